@@ -1,0 +1,27 @@
+# The fonts are taken from Debian's font packages at build time and compiled
+# into the program, so the rupee sign and Hindi render the same everywhere.
+set(ZK_FONT_FILES
+  /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf
+  /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Medium.ttf
+  /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Bold.ttf
+  /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf
+  /usr/share/fonts/truetype/noto/NotoSans-Bold.ttf
+  /usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf
+  /usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf
+  /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf)
+
+set(ZK_FONT_DIR "${CMAKE_BINARY_DIR}/fonts")
+file(MAKE_DIRECTORY "${ZK_FONT_DIR}")
+set(_qrc "<RCC>\n  <qresource prefix=\"/fonts\">\n")
+foreach(f IN LISTS ZK_FONT_FILES)
+  if(NOT EXISTS "${f}")
+    message(FATAL_ERROR "Font ${f} is missing: run scripts/install-deps.sh")
+  endif()
+  get_filename_component(name "${f}" NAME)
+  configure_file("${f}" "${ZK_FONT_DIR}/${name}" COPYONLY)
+  string(APPEND _qrc "    <file>${name}</file>\n")
+endforeach()
+string(APPEND _qrc "  </qresource>\n</RCC>\n")
+file(WRITE "${ZK_FONT_DIR}/fonts.qrc.in" "${_qrc}")
+configure_file("${ZK_FONT_DIR}/fonts.qrc.in" "${ZK_FONT_DIR}/fonts.qrc" COPYONLY)
+qt_add_resources(ZK_FONT_QRC "${ZK_FONT_DIR}/fonts.qrc")

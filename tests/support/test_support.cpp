@@ -1,0 +1,37 @@
+#include "test_support.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <ctime>
+
+namespace zk::test {
+
+ScopedTimeZone::ScopedTimeZone(const char* tz) {
+  hadPrevious_ = qEnvironmentVariableIsSet("TZ");
+  previous_ = qgetenv("TZ");
+  qputenv("TZ", tz);
+  tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone() {
+  if (hadPrevious_) {
+    qputenv("TZ", previous_);
+  } else {
+    qunsetenv("TZ");
+  }
+  tzset();
+}
+
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (!pred()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+}  // namespace zk::test

@@ -120,7 +120,8 @@ QCoro::Task<AuthUser> EmbeddedAuthBackend::signInWithCredential(QString idToken,
 
   current_ = userFromRecord(uid, record);
   Q_EMIT authStateChanged();
-  co_return *current_;
+  AuthUser signedIn = *current_;  // a copy: co_return moves from what it is given
+  co_return signedIn;
 }
 
 QCoro::Task<void> EmbeddedAuthBackend::signOut() {

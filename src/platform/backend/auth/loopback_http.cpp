@@ -47,9 +47,15 @@ RequestParser::State RequestParser::fail(int status) {
 
 RequestParser::State RequestParser::feed(const QByteArray& data) {
   if (state_ != State::NeedMore) return state_;
+  const qsizetype scanFrom = buffer_.size();
   buffer_.append(data);
   if (!headDone_) {
-    const qsizetype end = buffer_.indexOf("\r\n\r\n");
+    // Every line of the head ends in CRLF; a bare LF is refused at once.
+    const qsizetype end = buffer_.indexOf("\r\n\r\n", std::max<qsizetype>(0, scanFrom - 3));
+    const qsizetype headEnd = end < 0 ? buffer_.size() : end + 4;
+    for (qsizetype i = scanFrom; i < headEnd; ++i) {
+      if (buffer_[i] == '\n' && (i == 0 || buffer_[i - 1] != '\r')) return fail(400);
+    }
     if (end < 0) {
       if (buffer_.size() > limits_.maxHeaderBytes) return fail(431);
       return state_;
@@ -71,11 +77,7 @@ RequestParser::State RequestParser::feed(const QByteArray& data) {
 RequestParser::State RequestParser::parseHead(const QByteArray& head) {
   const QList<QByteArray> lines = head.split('\n');
   QList<QByteArray> clean;
-  for (const QByteArray& line : lines) {
-    // Every line must end in CRLF; a bare LF is refused.
-    if (&line != &lines.last() && !line.endsWith('\r')) return fail(400);
-    clean.append(line.endsWith('\r') ? line.chopped(1) : line);
-  }
+  for (const QByteArray& line : lines) clean.append(line.endsWith('\r') ? line.chopped(1) : line);
   const QList<QByteArray> requestLine = clean.first().split(' ');
   if (requestLine.size() != 3) return fail(400);
   const QByteArray& method = requestLine[0];

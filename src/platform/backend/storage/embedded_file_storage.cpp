@@ -33,9 +33,10 @@ void writeFile(const QString& file, const QByteArray& bytes) {
 
 }  // namespace
 
-EmbeddedFileStorage::EmbeddedFileStorage(QString dataDir)
+EmbeddedFileStorage::EmbeddedFileStorage(QString dataDir, Clock now)
     : root_(QDir::cleanPath(QDir(dataDir).absoluteFilePath(QStringLiteral("storage")))),
-      metadataRoot_(QDir::cleanPath(QDir(dataDir).absoluteFilePath(QStringLiteral("storage_metadata")))) {}
+      metadataRoot_(QDir::cleanPath(QDir(dataDir).absoluteFilePath(QStringLiteral("storage_metadata")))),
+      now_(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); })) {}
 
 QString EmbeddedFileStorage::objectFile(const QString& path) const { return root_ + QLatin1Char('/') + path; }
 
@@ -63,7 +64,7 @@ QCoro::Task<QString> EmbeddedFileStorage::putData(QString path, QByteArray data,
                          {QStringLiteral("customMetadata"), custom},
                          {QStringLiteral("size"), data.size()},
                          {QStringLiteral("updated"),
-                          QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}};
+                          now_().toUTC().toString(Qt::ISODateWithMs)}};
   writeFile(objectFile(path), data);
   writeFile(metadataFile(path), QJsonDocument(meta).toJson(QJsonDocument::Compact));
   co_return urlFor(path);

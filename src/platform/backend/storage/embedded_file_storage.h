@@ -5,13 +5,17 @@
 // open them directly.
 #pragma once
 
+#include <functional>
+
 #include "platform/backend/storage/file_storage.h"
 
 namespace zk {
 
 class EmbeddedFileStorage : public FileStorage {
  public:
-  explicit EmbeddedFileStorage(QString dataDir);
+  using Clock = std::function<QDateTime()>;
+  // now stamps the "updated" time of each upload.
+  explicit EmbeddedFileStorage(QString dataDir, Clock now = {});
 
   QCoro::Task<QString> putData(QString path, QByteArray data, StorageMetadata metadata) override;
   QCoro::Task<QString> getDownloadUrl(QString path) override;
@@ -28,6 +32,7 @@ class EmbeddedFileStorage : public FileStorage {
 
   QString root_;
   QString metadataRoot_;
+  Clock now_;
 };
 
 }  // namespace zk

@@ -1,7 +1,7 @@
 #include "shared/models/business_profile.h"
 
 #include "shared/models/document_fields.h"
-#include "shared/models/stored_vocabularies.h"
+#include "core/constants/business_currency.h"
 
 namespace zk {
 
@@ -28,7 +28,7 @@ BusinessProfile BusinessProfile::fromJson(const ValueMap& m) {
   p.accountNumber = optionalText(m, "accountNumber");
   p.ifscCode = optionalText(m, "ifscCode");
   p.invoicePrefix = textOr(m, "invoicePrefix", QStringLiteral("ZK"));
-  p.currencyCode = vocab::currencyFromJson(m.value(QStringLiteral("currencyCode")));
+  p.currencyCode = BusinessCurrencyCodes::fromJson(m.value(QStringLiteral("currencyCode")));
   p.termsAndConditions = textOr(m, "termsAndConditions", defaultTerms);
   p.logoUrl = optionalText(m, "logoUrl");
   p.signatureUrl = optionalText(m, "signatureUrl");

@@ -2,8 +2,8 @@
 
 namespace zk {
 
-const std::vector<BusinessTypeOption>& BusinessTypes::all() {
-  static const std::vector<BusinessTypeOption> options = {
+const std::vector<BusinessOption>& BusinessTypes::all() {
+  static const std::vector<BusinessOption> options = {
       {wholesaler, QStringLiteral("Wholesaler")},
       {retailer, QStringLiteral("Retailer")},
   };

@@ -6,20 +6,16 @@
 #include <optional>
 #include <vector>
 
-namespace zk {
+#include "core/constants/business_categories.h"
 
-struct BusinessTypeOption {
-  QString id;     // the stored value
-  QString label;  // the English display text
-  friend bool operator==(const BusinessTypeOption&, const BusinessTypeOption&) = default;
-};
+namespace zk {
 
 class BusinessTypes {
  public:
   static inline const QString wholesaler = QStringLiteral("wholesaler");
   static inline const QString retailer = QStringLiteral("retailer");
 
-  static const std::vector<BusinessTypeOption>& all();
+  static const std::vector<BusinessOption>& all();
   // Exact, case-sensitive match of an id.
   static bool isSupported(const QString& value);
   // The label of the matching id; "Business" when none matches.

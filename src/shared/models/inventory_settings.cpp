@@ -3,7 +3,8 @@
 #include <limits>
 
 #include "shared/models/document_fields.h"
-#include "shared/models/stored_vocabularies.h"
+#include "core/constants/product_categories.h"
+#include "core/constants/product_units.h"
 
 namespace zk {
 
@@ -12,8 +13,8 @@ using namespace fields;
 InventorySettings InventorySettings::fromJson(const ValueMap& m) {
   InventorySettings s;
   s.defaultCategory =
-      normalizedText(m, "defaultCategory", QStringLiteral("hardware"), vocab::isProductCategory);
-  s.defaultUnit = normalizedText(m, "defaultUnit", QStringLiteral("piece"), vocab::isProductUnit);
+      normalizedText(m, "defaultCategory", QStringLiteral("hardware"), ProductCategories::isSupported);
+  s.defaultUnit = normalizedText(m, "defaultUnit", QStringLiteral("piece"), ProductUnits::isSupported);
   s.defaultMinimumStockAlert = boundedInt(m, "defaultMinimumStockAlert", 0, 0,
                                           std::numeric_limits<std::int64_t>::max());
   s.updatedAt = optionalTime(m, "updatedAt");

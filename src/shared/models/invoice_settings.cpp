@@ -2,7 +2,8 @@
 
 #include "shared/models/document_fields.h"
 #include "shared/models/invoice_formats.h"
-#include "shared/models/stored_vocabularies.h"
+#include "core/constants/business_currency.h"
+#include "core/constants/invoice_template_ids.h"
 
 namespace zk {
 
@@ -32,7 +33,7 @@ InvoiceSettings InvoiceSettings::fromJson(const ValueMap& m) {
   s.termsAndConditions = textOr(m, "termsAndConditions", BusinessProfile::defaultTerms);
   s.defaultInvoiceTemplateId = normalizedText(m, "defaultInvoiceTemplateId",
                                               QStringLiteral("clean_retail_invoice"),
-                                              vocab::isInvoiceTemplateId);
+                                              InvoiceTemplateIds::isValid);
   s.showLogo = switchFrom(m, "showLogo", "showLogoOnInvoice");
   s.showSignature = switchFrom(m, "showSignature", "showSignatureOnInvoice");
   s.showQrCode = switchFrom(m, "showQrCode", "showQrCodeOnInvoice");
@@ -43,7 +44,7 @@ InvoiceSettings InvoiceSettings::fromJson(const ValueMap& m) {
   s.invoiceDateFormat = normalizedText(m, "invoiceDateFormat", InvoiceDateFormats::defaultFormat,
                                        InvoiceDateFormats::isValid);
   s.defaultDueDays = boundedInt(m, "defaultDueDays", 6, 0, 365);
-  s.currencyCode = vocab::currencyFromJson(m.value(QStringLiteral("currencyCode")));
+  s.currencyCode = BusinessCurrencyCodes::fromJson(m.value(QStringLiteral("currencyCode")));
   s.primaryColorHex = colorFrom(m);
   s.defaultTaxPercentage = doubleOr(m, "defaultTaxPercentage", 0.0);
   s.roundOffEnabled = boolOr(m, "roundOffEnabled", true);

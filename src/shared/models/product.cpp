@@ -1,7 +1,7 @@
 #include "shared/models/product.h"
 
 #include "shared/models/document_fields.h"
-#include "shared/models/money_rounding.h"
+#include "core/utils/money_rounding.h"
 
 namespace zk {
 
@@ -74,7 +74,7 @@ ValueMap Product::toJson() const {
 Product Product::withDerivedFields() const {
   Product p = *this;
   p.isLowStock = currentStock <= minimumStockAlert;
-  p.stockValue = roundToPaise(static_cast<double>(currentStock) * purchasePrice);
+  p.stockValue = roundMoney(static_cast<double>(currentStock) * purchasePrice);
   return p;
 }
 

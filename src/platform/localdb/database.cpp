@@ -128,7 +128,7 @@ Value fromSql(ColumnType t, const QVariant& v) {
     case ColumnType::Double: return v.toDouble();
     case ColumnType::Bool: return v.toLongLong() != 0;
     case ColumnType::DateTime:
-      return QDateTime::fromMSecsSinceEpoch(floorDiv(v.toLongLong(), 1000), QTimeZone::utc());
+      return QDateTime::fromMSecsSinceEpoch(floorDiv(v.toLongLong(), 1000), Qt::UTC);
     case ColumnType::Bytes: return v.toByteArray();
   }
   return {};

@@ -83,7 +83,7 @@ Value fromCbor(const QCborValue& c) {
       if (c.tag() == kDateTimeTag && a.size() == 2 && a[1].isBool()) {
         if (a[0].isNull()) return QDateTime();
         if (!a[0].isInteger()) corrupt(QStringLiteral("a date-time"));
-        return a[1].toBool() ? QDateTime::fromMSecsSinceEpoch(a[0].toInteger(), QTimeZone::utc())
+        return a[1].toBool() ? QDateTime::fromMSecsSinceEpoch(a[0].toInteger(), Qt::UTC)
                              : QDateTime::fromMSecsSinceEpoch(a[0].toInteger());
       }
       corrupt(QStringLiteral("an unknown tag"));

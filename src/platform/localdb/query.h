@@ -17,7 +17,7 @@ namespace zk::localdb {
 // below) asks the database for a new id.
 struct Row {
   std::int64_t id = 0;
-  ValueMap values;
+  ValueMap values = {};
 
   const Value& operator[](const QString& column) const { return values.value(column); }
 };
@@ -27,10 +27,10 @@ struct Row {
 struct Filter {
   enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, In, IsNull, NotNull };
 
-  QString column;
+  QString column = {};
   Op op = Op::Equal;
-  Value value;       // for the comparisons; Equal with a null value means "is empty"
-  ValueList values;  // for In (an empty list matches nothing)
+  Value value = {};       // for the comparisons; Equal with a null value means "is empty"
+  ValueList values = {};  // for In (an empty list matches nothing)
 
   static Filter eq(QString column, Value v) { return {std::move(column), Op::Equal, std::move(v), {}}; }
   // Also holds for an empty column (an empty value differs from every value).
@@ -45,7 +45,7 @@ struct Filter {
 };
 
 struct Sort {
-  QString column;  // "id" for the row id
+  QString column = {};  // "id" for the row id
   bool descending = false;
 };
 
@@ -53,9 +53,9 @@ struct Sort {
 // a query without a sort returns rows in row-id order, and paging on a sort
 // column plus the id is stable). Empty values sort first when ascending.
 struct Query {
-  std::vector<Filter> filters;
-  std::vector<Sort> sort;
-  std::optional<int> limit;
+  std::vector<Filter> filters = {};
+  std::vector<Sort> sort = {};
+  std::optional<int> limit = {};
   int offset = 0;
 };
 

@@ -20,7 +20,7 @@ enum class ColumnType {
 };
 
 struct Column {
-  QString name;
+  QString name = {};
   ColumnType type = ColumnType::Text;
   // An optional column may be empty (it reads back as a null Value). A
   // required column stored without a value reads back as the type's zero: empty
@@ -29,20 +29,20 @@ struct Column {
 };
 
 struct Index {
-  QStringList columns;
+  QStringList columns = {};
   // A unique index makes put() replace the row that holds the same key (see
   // Database::put). Rows whose key holds an empty value never clash.
   bool unique = false;
   // Empty: the columns joined with "_" ("ownerUserId_businessId_billId").
-  QString name;
+  QString name = {};
 
   QString effectiveName() const { return name.isEmpty() ? columns.join(QLatin1Char('_')) : name; }
 };
 
 struct CollectionSchema {
-  QString name;
-  std::vector<Column> columns;
-  std::vector<Index> indexes;
+  QString name = {};
+  std::vector<Column> columns = {};
+  std::vector<Index> indexes = {};
 
   const Column* column(const QString& columnName) const {
     for (const Column& c : columns)

@@ -172,7 +172,16 @@ Subscription Box::watch(const QString& key, KeyCallback callback) {
 void Box::notify(const QStringList& keys) {
   for (const QString& key : keys) {
     if (!watchers_->has(key)) continue;
-    watchers_->fire(key, get(key));
+    std::optional<Value> value;
+    try {
+      value = get(key);
+    } catch (const std::exception& ex) {
+      // The write has committed; a value that cannot be read back is the
+      // reader's problem, not a failure of the write.
+      qWarning() << "localdb: box" << name_ << "cannot read" << key << "for its watchers:" << ex.what();
+      continue;
+    }
+    watchers_->fire(key, value);
   }
 }
 

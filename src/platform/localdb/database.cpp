@@ -395,12 +395,33 @@ void Database::registerCollections(const std::vector<CollectionSchema>& schemas)
         if (!existing.contains(c.name.toLower()))
           execSql(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, columnSql(c)));
 
+      // Indexes as the file has them: name -> (unique, columns).
+      QHash<QString, std::pair<bool, QStringList>> fileIndexes;
+      {
+        auto list = statement(QStringLiteral("PRAGMA index_list(%1)").arg(table));
+        exec(*list);
+        while (list->next())
+          fileIndexes.insert(list->value(1).toString(), {list->value(2).toInt() != 0, {}});
+        list->finish();
+        for (auto it = fileIndexes.begin(); it != fileIndexes.end(); ++it) {
+          auto info = statement(QStringLiteral("PRAGMA index_info(%1)").arg(quoted(it.key())));
+          exec(*info);
+          while (info->next()) it->second << info->value(2).toString();
+          info->finish();
+        }
+      }
       for (const Index& ix : s->indexes) {
+        const QString sqlName = s->name + QStringLiteral("__") + ix.effectiveName();
+        auto found = fileIndexes.constFind(sqlName);
+        if (found != fileIndexes.constEnd()) {
+          if (found->first == ix.unique && found->second == ix.columns) continue;
+          // Declared differently since the file was written: build it again.
+          execSql(QStringLiteral("DROP INDEX %1").arg(quoted(sqlName)));
+        }
         QStringList cols;
         for (const QString& c : ix.columns) cols << quoted(c);
-        execSql(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(),
-                         quoted(s->name + QStringLiteral("__") + ix.effectiveName()), table,
+        execSql(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quoted(sqlName), table,
                          cols.join(QStringLiteral(", "))));
       }
     }
@@ -454,7 +475,7 @@ const CollectionSchema& Database::schema(const QString& collection) const {
 
 void Database::checkThread() const {
   if (QThread::currentThread() != d_->thread)
-    throw LocalDbException(QStringLiteral("sql-error"),
+    throw LocalDbException(QStringLiteral("wrong-thread"),
                            QStringLiteral("database %1 used outside the thread that opened it").arg(d_->name));
 }
 

@@ -44,7 +44,9 @@ class Database : public std::enable_shared_from_this<Database> {
   // An instance already open for the same file is returned as it is, after it
   // has registered the collections it did not know yet; a collection declared
   // again must be declared the same way. The instance closes when its last
-  // holder lets it go.
+  // holder lets it go. An index declared differently from the one in the file
+  // is built again; a column whose declared type changed keeps the file's
+  // type; columns no longer declared stay in the file unread.
   //
   // `name` is letters, digits, "_", "-" and "." (not leading); anything else
   // (a path separator, "..") is refused with "invalid-name".
@@ -77,7 +79,9 @@ class Database : public std::enable_shared_from_this<Database> {
   // holding the same key in a unique index is replaced in place (it keeps its
   // id); otherwise a new row is inserted with the next id. Columns missing from
   // `row.values` are stored empty; a column the schema does not declare, or a
-  // value of the wrong type, is refused before anything is written.
+  // value of the wrong type, is refused before anything is written. (A row
+  // whose keys clash with other rows in several unique indexes replaces the
+  // first it finds and removes the others.)
   std::int64_t put(const QString& collection, const Row& row);
   // The same for many rows in one transaction; returns their ids in order.
   std::vector<std::int64_t> putAll(const QString& collection, const std::vector<Row>& rows);

@@ -7,7 +7,7 @@ namespace zk::localdb {
 
 // Codes: "invalid-name", "invalid-schema", "unknown-collection", "unknown-column",
 // "type-mismatch", "invalid-filter", "nested-transaction", "no-folder",
-// "open-failed", "sql-error", "corrupt-value".
+// "open-failed", "wrong-thread", "sql-error", "corrupt-value".
 class LocalDbException : public PlatformException {
  public:
   LocalDbException(QString code, QString message) : PlatformException(std::move(code), std::move(message)) {}

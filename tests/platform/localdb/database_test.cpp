@@ -402,6 +402,7 @@ TEST_F(DatabaseTest, NewerSchemaAddsColumnsAndIndexesToAnOlderFile) {
   v2.columns.push_back({"sourceVersion", ColumnType::Int64, true});
   v2.columns.push_back({"isDeleted", ColumnType::Bool});
   v2.indexes.push_back({{"isDeleted"}});
+  v2.indexes[1].unique = true;  // businessId_name becomes a unique key
   db_ = Database::open("testdb", {v2}, path());
   // Idempotent: opening again with the same declaration changes nothing.
   db_.reset();
@@ -419,6 +420,10 @@ TEST_F(DatabaseTest, NewerSchemaAddsColumnsAndIndexesToAnOlderFile) {
   db_->put("Item", fresh);
   EXPECT_EQ(keysOf(db_->find("Item", Query{{Filter::eq("isDeleted", false)}})), (std::vector<QString>{"a"}));
   EXPECT_EQ(db_->count("Item", {Filter::eq("sourceVersion", 5)}), 1);
+
+  // The rebuilt index replaces by (businessId, name) now.
+  EXPECT_EQ(db_->put("Item", item("c", "B1", "old", 9)), old->id);
+  EXPECT_EQ(keysOf(db_->find("Item")), (std::vector<QString>{"c", "b"}));
 }
 
 TEST_F(DatabaseTest, RefusesUnsafeNamesAndConflictingDeclarations) {

@@ -236,6 +236,31 @@ TEST_F(ProviderTest, ACycleIsAnError) {
   EXPECT_THROW(container.read(loopA), std::logic_error);
 }
 
+TEST_F(ProviderTest, AListenerOfAProviderInErrorHearsOfItOnceItRecovers) {
+  ProviderContainer container;
+  QStringList seen;
+  // Before sign-in the repository throws; the error is logged, not delivered.
+  auto sub = container.listen(repositoryProvider, [&](const std::shared_ptr<Repository>& r) { seen << r->businessId; },
+                              Fire::Immediately);
+  EXPECT_TRUE(seen.isEmpty());
+  signIn(container, "b1");
+  EXPECT_EQ(seen, QStringList{"b1"});
+}
+
+TEST_F(ProviderTest, AListenerMayCancelItselfWhileBeingCalled) {
+  ProviderContainer container;
+  int calls = 0;
+  Subscription self;
+  self = container.listen(sessionProvider, [&](const SessionState&) {
+    ++calls;
+    self.cancel();
+  });
+  auto other = container.listen(sessionProvider, [&](const SessionState&) { ++calls; });
+  signIn(container, "b1");
+  signIn(container, "b2");
+  EXPECT_EQ(calls, 3);
+}
+
 // ---- auto-dispose ----------------------------------------------------------
 
 inline const Provider<std::shared_ptr<int>> draftProvider{"draft",

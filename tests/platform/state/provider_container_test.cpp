@@ -172,10 +172,8 @@ inline const Provider<int> bottomProvider{"bottom", [](Ref& ref) {
                                           }};
 
 TEST_F(ProviderTest, DiamondRebuildsTheBottomOncePerChange) {
-  ProviderContainer container({override(aProvider, [](Ref&) {
-    static int n = 0;
-    return ++n;
-  })});
+  int n = 0;
+  ProviderContainer container({override(aProvider, [&n](Ref&) { return ++n; })});
   QList<int> seen;
   auto sub = container.listen(bottomProvider, [&](int v) { seen << v; });
   EXPECT_EQ(container.read(bottomProvider), 2 + 10);
@@ -402,7 +400,7 @@ TEST_F(ProviderTest, OverridesReplaceValuesRecipesAndFamilies) {
   auto fake = std::make_shared<FakeRepository>();
   fake->businessId = "fake";
   ProviderContainer container({
-      override(repositoryProvider, std::shared_ptr<Repository>(fake)),
+      override(repositoryProvider, fake),
       override(scopeProvider, [](Ref&) { return std::optional<Scope>(Scope{"u9", "b9"}); }),
       override(reportProvider, [](Ref& ref, const Filter& f) {
         return QStringLiteral("fake %1 for %2").arg(f.period, ref.watch(scopeProvider)->businessId);

@@ -31,7 +31,7 @@ std::int64_t Timestamp::toMillis() const {
 }
 
 QDateTime Timestamp::toDateTime() const {
-  return QDateTime::fromMSecsSinceEpoch(toMillis(), QTimeZone::utc());
+  return QDateTime::fromMSecsSinceEpoch(toMillis(), Qt::UTC);
 }
 
 // ---- Value ------------------------------------------------------------------

@@ -2,14 +2,14 @@
 
 namespace zk {
 
-bool shouldApplyRemoteCacheUpdate(const std::optional<QDateTime>& localUpdatedAt,
+bool shouldApplyRemoteCacheUpdate(const std::optional<DateTime>& localUpdatedAt,
                                   std::optional<std::int64_t> localVersion,
-                                  const QDateTime& remoteUpdatedAt,
+                                  const DateTime& remoteUpdatedAt,
                                   std::optional<std::int64_t> remoteVersion) {
   if (localVersion && remoteVersion) return *remoteVersion >= *localVersion;
-  if (!localUpdatedAt || !localUpdatedAt->isValid()) return true;
+  if (!localUpdatedAt) return true;
   // Instants are compared, whatever zone either side is held in.
-  return !(remoteUpdatedAt < *localUpdatedAt);
+  return !remoteUpdatedAt.isBefore(*localUpdatedAt);
 }
 
 }  // namespace zk

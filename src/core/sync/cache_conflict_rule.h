@@ -3,16 +3,16 @@
 // times do, and a missing local time always lets the document in.
 #pragma once
 
-#include <QDateTime>
+#include "shared/models/date_time.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace zk {
 
-bool shouldApplyRemoteCacheUpdate(const std::optional<QDateTime>& localUpdatedAt,
+bool shouldApplyRemoteCacheUpdate(const std::optional<DateTime>& localUpdatedAt,
                                   std::optional<std::int64_t> localVersion,
-                                  const QDateTime& remoteUpdatedAt,
+                                  const DateTime& remoteUpdatedAt,
                                   std::optional<std::int64_t> remoteVersion);
 
 }  // namespace zk

@@ -122,13 +122,13 @@ TEST(PreferScopedRecordsTest, UserIdWithBlanksRanksOwnRowsBelowShared) {
 }
 
 TEST(ConflictRuleTest, Table) {
-  const QDateTime t0 = QDateTime::fromString("2024-05-01T10:00:00Z", Qt::ISODate);
-  const QDateTime later = t0.addSecs(60);
-  const QDateTime earlier = t0.addSecs(-60);
+  const DateTime t0 = DateTime::utc(2024, 5, 1, 10);
+  const DateTime later = t0.addMicroseconds(1);
+  const DateTime earlier = t0.addMicroseconds(-1);
   struct Case {
-    std::optional<QDateTime> localTime;
+    std::optional<DateTime> localTime;
     std::optional<std::int64_t> localVersion;
-    QDateTime remoteTime;
+    DateTime remoteTime;
     std::optional<std::int64_t> remoteVersion;
     bool apply;
   };
@@ -142,7 +142,7 @@ TEST(ConflictRuleTest, Table) {
       {std::nullopt, 9, earlier, std::nullopt, true},  // no local time: apply
       {std::nullopt, std::nullopt, earlier, 1, true},
       // The same instant held in another zone is not earlier.
-      {t0, std::nullopt, t0.toOffsetFromUtc(19800), std::nullopt, true},
+      {t0, std::nullopt, t0.toLocal(), std::nullopt, true},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];

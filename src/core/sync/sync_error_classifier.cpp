@@ -87,6 +87,9 @@ SyncErrorSubject SyncErrorSubject::from(std::exception_ptr error) {
   } catch (const BackendException& e) {
     return {e.code(), e.message().isEmpty() ? e.code() : e.message(),
             QStringLiteral("BackendException"), false};
+  } catch (const PlatformException& e) {
+    return {e.code(), e.message().isEmpty() ? e.code() : e.message(),
+            QStringLiteral("PlatformException"), false};
   } catch (const SyncTimeoutException& e) {
     return {std::nullopt, e.message(), QStringLiteral("TimeoutException"), true};
   } catch (const std::exception& e) {

@@ -55,16 +55,18 @@ struct SyncErrorSubject {
   QString typeName;
   bool isTimeout = false;
 
-  // Recognises AppException, BackendException, SyncTimeoutException and any
-  // other std::exception; anything else is an unknown object.
+  // Recognises AppException, BackendException, PlatformException (the local
+  // database's errors among them), SyncTimeoutException and any other
+  // std::exception; anything else is an unknown object.
   static SyncErrorSubject from(std::exception_ptr error);
   static SyncErrorSubject from(const Failure& failure);
 };
 
-// Codes and words of the local database layer that mark a fault that will
-// not go away by itself.
-inline constexpr const char* kLocalDatabaseOpenFailureCode = "local-database-open-failed";
-inline constexpr const char* kLocalDatabaseSchemaFailureCode = "local-database-schema-failed";
+// The codes the local database layer reports for a failed open and a failed
+// schema load, and the engine name its error texts carry: faults that will
+// not go away by themselves.
+inline constexpr const char* kLocalDatabaseOpenFailureCode = "open-failed";
+inline constexpr const char* kLocalDatabaseSchemaFailureCode = "invalid-schema";
 inline constexpr const char* kLocalDatabaseEngineName = "sqlite";
 
 struct SyncErrorClassifier {

@@ -64,6 +64,10 @@ TEST(SyncErrorClassifierTest, ErrorsTable) {
       // An unlisted code with a phrase in its message keeps its own code.
       {err(AppException("The Network dropped", QString("Odd_Code"))), C::transientRetryable, "odd-code"},
       {err(SyncTimeoutException("took too long")), C::transientRetryable, "timeout"},
+      // The local database's own failures.
+      {err(PlatformException("open-failed", "cannot create folder")), C::persistentTechnical, "open-failed"},
+      {err(PlatformException("invalid-schema", "bills: bad index")), C::persistentTechnical, "invalid-schema"},
+      {err(std::runtime_error("SQLite error: disk I/O")), C::persistentTechnical, "persistent-technical"},
       {err(std::runtime_error("Lost CONNECTION to host")), C::transientRetryable, "transient-network"},
       {err(std::runtime_error("listener disposed")), C::ignoredLifecycle, "lifecycle-cancelled"},
       {err(std::runtime_error("token expired")), C::userSession, "session-error"},

@@ -1,7 +1,7 @@
 #include "shared/models/bill.h"
 
 #include "shared/models/document_fields.h"
-#include "shared/models/money_rounding.h"
+#include "core/utils/money_rounding.h"
 
 namespace zk {
 
@@ -174,8 +174,8 @@ Bill Bill::recalculated() const {
     sumCharges += charge.amount;
   }
 
-  const double total = roundToPaise((((sumSubtotal - sumDiscount) + sumTax) + sumCharges) + roundOff);
-  const double paid = roundToPaise(paidAmount);
+  const double total = roundMoney((((sumSubtotal - sumDiscount) + sumTax) + sumCharges) + roundOff);
+  const double paid = roundMoney(paidAmount);
   QString newStatus;
   if (paid <= 0) {
     newStatus = QStringLiteral("unpaid");
@@ -188,14 +188,14 @@ Bill Bill::recalculated() const {
   Bill out = *this;
   out.items = std::move(lines);
   out.extraCharges = std::move(kept);
-  out.subtotal = roundToPaise(sumSubtotal);
-  out.totalDiscount = roundToPaise(sumDiscount);
-  out.taxableAmount = roundToPaise(sumSubtotal - sumDiscount);
-  out.totalTax = roundToPaise(sumTax);
-  out.roundOff = roundToPaise(roundOff);
+  out.subtotal = roundMoney(sumSubtotal);
+  out.totalDiscount = roundMoney(sumDiscount);
+  out.taxableAmount = roundMoney(sumSubtotal - sumDiscount);
+  out.totalTax = roundMoney(sumTax);
+  out.roundOff = roundMoney(roundOff);
   out.grandTotal = total;
   out.paidAmount = paid;
-  out.dueAmount = roundToPaise(total - paid);
+  out.dueAmount = roundMoney(total - paid);
   out.paymentStatus = newStatus;
   return out;
 }

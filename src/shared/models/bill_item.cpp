@@ -1,7 +1,7 @@
 #include "shared/models/bill_item.h"
 
 #include "shared/models/document_fields.h"
-#include "shared/models/money_rounding.h"
+#include "core/utils/money_rounding.h"
 
 namespace zk {
 
@@ -48,21 +48,21 @@ ValueMap BillItem::toJson() const {
 }
 
 double BillItem::lineSubtotal() const {
-  return roundToPaise(static_cast<double>(quantity) * sellingPrice);
+  return roundMoney(static_cast<double>(quantity) * sellingPrice);
 }
 
 BillItem BillItem::recalculated(bool isGstBill) const {
   const double rate = isGstBill ? taxPercent : 0.0;
-  const double gross = roundToPaise(static_cast<double>(quantity) * sellingPrice);
+  const double gross = roundMoney(static_cast<double>(quantity) * sellingPrice);
   const double taxable = gross - discount;
   const double tax = taxable * rate / 100.0;
   const double total = taxable + tax;
   BillItem line = *this;
-  line.sellingPrice = roundToPaise(sellingPrice);
-  line.discount = roundToPaise(discount);
-  line.taxPercent = roundToPaise(rate);
-  line.taxAmount = roundToPaise(tax);
-  line.lineTotal = roundToPaise(total);
+  line.sellingPrice = roundMoney(sellingPrice);
+  line.discount = roundMoney(discount);
+  line.taxPercent = roundMoney(rate);
+  line.taxAmount = roundMoney(tax);
+  line.lineTotal = roundMoney(total);
   return line;
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/models/bill.h"
-#include "shared/models/money_rounding.h"
+#include "core/utils/money_rounding.h"
 
 namespace zk {
 namespace {
@@ -41,9 +41,9 @@ TEST(PaiseRoundingTest, RoundsTheDoubleProductHalfAwayFromZero) {
   struct Case { double in, out; };
   const Case cases[] = {{0.125, 0.13}, {-0.125, -0.13}, {2.675, 2.68}, {1.005, 1.00},
                         {52.1946, 52.19}, {-22.615, -22.62}, {0.0, 0.0}};
-  for (const auto& c : cases) EXPECT_EQ(roundToPaise(c.in), c.out) << c.in;
-  EXPECT_TRUE(std::isnan(roundToPaise(std::nan(""))));
-  EXPECT_EQ(roundToPaise(INFINITY), INFINITY);
+  for (const auto& c : cases) EXPECT_EQ(roundMoney(c.in), c.out) << c.in;
+  EXPECT_TRUE(std::isnan(roundMoney(std::nan(""))));
+  EXPECT_EQ(roundMoney(INFINITY), INFINITY);
 }
 
 TEST(BillArithmeticTest, WorkedGstExampleComesOutToThePaisa) {

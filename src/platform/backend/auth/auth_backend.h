@@ -1,0 +1,90 @@
+// The sign-in service of the backend: signs a person in with an identity
+// provider's tokens, keeps the signed-in user, tells listeners when that
+// changes, and signs out. Errors are BackendException with the component
+// "firebase_auth" and one of the codes below.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace zk {
+
+namespace auth_error {
+inline const QString kComponent = QStringLiteral("firebase_auth");
+inline const QString kInvalidCredential = QStringLiteral("invalid-credential");
+inline const QString kUserDisabled = QStringLiteral("user-disabled");
+inline const QString kUserNotFound = QStringLiteral("user-not-found");
+inline const QString kNetworkRequestFailed = QStringLiteral("network-request-failed");
+inline const QString kInternalError = QStringLiteral("internal-error");
+}  // namespace auth_error
+
+// The signed-in user as the backend knows it. The optional fields are missing
+// when the identity provider did not tell them.
+struct AuthUser {
+  QString uid;
+  std::optional<QString> email;
+  std::optional<QString> displayName;
+  std::optional<QString> photoUrl;
+  std::optional<QString> phoneNumber;
+
+  friend bool operator==(const AuthUser&, const AuthUser&) = default;
+};
+
+// A listener on the auth state. Dropping (or cancelling) it stops delivery at
+// once, including a first delivery that is still pending.
+class AuthStateSubscription {
+ public:
+  AuthStateSubscription() = default;
+  AuthStateSubscription(std::shared_ptr<bool> active, QMetaObject::Connection connection);
+  AuthStateSubscription(AuthStateSubscription&& other) noexcept;
+  AuthStateSubscription& operator=(AuthStateSubscription&& other) noexcept;
+  AuthStateSubscription(const AuthStateSubscription&) = delete;
+  AuthStateSubscription& operator=(const AuthStateSubscription&) = delete;
+  ~AuthStateSubscription() { cancel(); }
+
+  void cancel();
+  bool isActive() const { return active_ && *active_; }
+
+ private:
+  std::shared_ptr<bool> active_;
+  QMetaObject::Connection connection_;
+};
+
+class AuthBackend : public QObject {
+  Q_OBJECT
+ public:
+  using AuthStateCallback = std::function<void(const std::optional<AuthUser>&)>;
+
+  explicit AuthBackend(QObject* parent = nullptr) : QObject(parent) {}
+  ~AuthBackend() override = default;
+
+  // Signs in with the identity provider's ID token and access token. Throws
+  // BackendException("invalid-credential") for a token that is forged,
+  // tampered with, expired or meant for another client, and
+  // "user-disabled" for an account an operator has switched off.
+  virtual QCoro::Task<AuthUser> signInWithCredential(QString idToken, QString accessToken) = 0;
+
+  // The signed-in user, or none; answered without waiting.
+  virtual std::optional<AuthUser> currentUser() const = 0;
+  // The signed-in user's id, empty when nobody is signed in (what access
+  // rules check).
+  QString currentUid() const;
+
+  virtual QCoro::Task<void> signOut() = 0;
+
+  // The auth-state stream: the current state on the next turn of the event
+  // loop, then every change.
+  AuthStateSubscription authStateChanges(QObject* context, AuthStateCallback callback);
+
+ Q_SIGNALS:
+  // Emitted after every sign-in and sign-out that changes the current user.
+  void authStateChanged();
+};
+
+}  // namespace zk

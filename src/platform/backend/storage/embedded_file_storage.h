@@ -1,0 +1,38 @@
+// File storage in the data folder: the object at a storage path is the file
+// <data folder>/storage/<path>; its content type and custom metadata are kept
+// beside it under <data folder>/storage_metadata/<path>.json. Download links
+// are file:// links to the stored file, so image loaders and the desktop can
+// open them directly.
+#pragma once
+
+#include <functional>
+
+#include "platform/backend/storage/file_storage.h"
+
+namespace zk {
+
+class EmbeddedFileStorage : public FileStorage {
+ public:
+  using Clock = std::function<QDateTime()>;
+  // now stamps the "updated" time of each upload.
+  explicit EmbeddedFileStorage(QString dataDir, Clock now = {});
+
+  QCoro::Task<QString> putData(QString path, QByteArray data, StorageMetadata metadata) override;
+  QCoro::Task<QString> getDownloadUrl(QString path) override;
+  QCoro::Task<void> deleteByUrl(QString url) override;
+  QString pathFromUrl(const QString& url) const override;
+
+  // The stored metadata of an object; "object-not-found" when missing.
+  StorageMetadata metadata(const QString& path) const;
+
+ private:
+  QString objectFile(const QString& path) const;
+  QString metadataFile(const QString& path) const;
+  QString urlFor(const QString& path) const;
+
+  QString root_;
+  QString metadataRoot_;
+  Clock now_;
+};
+
+}  // namespace zk

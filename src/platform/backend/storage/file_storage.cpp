@@ -1,0 +1,27 @@
+#include "platform/backend/storage/file_storage.h"
+
+#include "platform/errors.h"
+
+namespace zk {
+
+void validateStoragePath(const QString& path) {
+  const auto refuse = [&](const QString& why) {
+    throw BackendException(storage_error::kInvalidArgument,
+                           QStringLiteral("Invalid storage path: %1.").arg(why), storage_error::kComponent);
+  };
+  if (path.isEmpty()) refuse(QStringLiteral("the path is empty"));
+  if (path.toUtf8().size() > 1024) refuse(QStringLiteral("the path is too long"));
+  if (path.contains(QLatin1Char('\\'))) refuse(QStringLiteral("backslashes are not allowed"));
+  if (path.contains(QLatin1Char(':'))) refuse(QStringLiteral("colons are not allowed"));
+  if (path.startsWith(QLatin1Char('/'))) refuse(QStringLiteral("the path must be relative"));
+  for (QChar c : path) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) refuse(QStringLiteral("control characters are not allowed"));
+  }
+  for (const QString& segment : path.split(QLatin1Char('/'))) {
+    if (segment.isEmpty()) refuse(QStringLiteral("empty segments are not allowed"));
+    if (segment == QStringLiteral(".") || segment == QStringLiteral(".."))
+      refuse(QStringLiteral("\".\" and \"..\" are not allowed"));
+  }
+}
+
+}  // namespace zk

@@ -1,0 +1,716 @@
+#include "platform/localdb/database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimeZone>
+
+namespace zk::localdb {
+
+namespace {
+
+const QString kIdColumn = QStringLiteral("id");
+
+// Names become SQL identifiers (always quoted) and file names, so only plain
+// names are accepted.
+bool isPlainIdentifier(const QString& name) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  return re.match(name).hasMatch() && !name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive);
+}
+
+bool isPlainFileName(const QString& name) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*$"));
+  return re.match(name).hasMatch() && !name.contains(QStringLiteral(".."));
+}
+
+QString quoted(const QString& identifier) { return QLatin1Char('"') + identifier + QLatin1Char('"'); }
+
+const char* sqlType(ColumnType t) {
+  switch (t) {
+    case ColumnType::Text: return "TEXT";
+    case ColumnType::Int64: return "INTEGER";
+    case ColumnType::Double: return "REAL";
+    case ColumnType::Bool: return "INTEGER";
+    case ColumnType::DateTime: return "INTEGER";
+    case ColumnType::Bytes: return "BLOB";
+  }
+  return "BLOB";
+}
+
+const char* sqlZero(ColumnType t) {
+  switch (t) {
+    case ColumnType::Text: return "''";
+    case ColumnType::Double: return "0.0";
+    case ColumnType::Bytes: return "X''";
+    default: return "0";
+  }
+}
+
+const char* typeLabel(ColumnType t) {
+  switch (t) {
+    case ColumnType::Text: return "text";
+    case ColumnType::Int64: return "int64";
+    case ColumnType::Double: return "double";
+    case ColumnType::Bool: return "bool";
+    case ColumnType::DateTime: return "date-time";
+    case ColumnType::Bytes: return "bytes";
+  }
+  return "?";
+}
+
+QVariant zeroValue(ColumnType t) {
+  switch (t) {
+    case ColumnType::Text: return QString(QLatin1String(""));
+    case ColumnType::Int64:
+    case ColumnType::Bool:
+    case ColumnType::DateTime: return QVariant::fromValue<qint64>(0);
+    case ColumnType::Double: return 0.0;
+    case ColumnType::Bytes: return QByteArray("");
+  }
+  return {};
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+// A Value as the SQL value of a column of type `t`; a null QVariant for an
+// empty value. Throws "type-mismatch" for a value of another kind.
+QVariant toSql(const QString& collection, const QString& column, ColumnType t, const Value& v) {
+  if (v.isNull()) return {};
+  auto mismatch = [&]() -> LocalDbException {
+    return LocalDbException(QStringLiteral("type-mismatch"),
+                            QStringLiteral("%1.%2 holds %3, not %4")
+                                .arg(collection, column, QLatin1String(typeLabel(t)), QLatin1String(v.typeName())));
+  };
+  switch (t) {
+    case ColumnType::Text:
+      if (v.isString()) return v.toString();
+      break;
+    case ColumnType::Int64:
+      if (v.isInt()) return QVariant::fromValue<qint64>(v.toInt());
+      break;
+    case ColumnType::Double:
+      if (v.isNumber()) return v.toDouble();
+      break;
+    case ColumnType::Bool:
+      if (v.isBool()) return QVariant::fromValue<qint64>(v.toBool() ? 1 : 0);
+      break;
+    case ColumnType::DateTime:
+      if (v.isTimestamp()) return QVariant::fromValue<qint64>(v.toTimestamp().toMicros());
+      if (v.isDateTime()) {
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid()) return {};
+        return QVariant::fromValue<qint64>(dt.toMSecsSinceEpoch() * 1000);
+      }
+      break;
+    case ColumnType::Bytes:
+      if (v.isBytes()) return v.toBytes();
+      break;
+  }
+  throw mismatch();
+}
+
+Value fromSql(ColumnType t, const QVariant& v) {
+  if (v.isNull()) return {};
+  switch (t) {
+    case ColumnType::Text: return v.toString();
+    case ColumnType::Int64: return static_cast<std::int64_t>(v.toLongLong());
+    case ColumnType::Double: return v.toDouble();
+    case ColumnType::Bool: return v.toLongLong() != 0;
+    case ColumnType::DateTime:
+      return QDateTime::fromMSecsSinceEpoch(floorDiv(v.toLongLong(), 1000), Qt::UTC);
+    case ColumnType::Bytes: return v.toByteArray();
+  }
+  return {};
+}
+
+// Open instances by file, so that a file is opened once per process.
+QHash<QString, std::weak_ptr<Database>>& openInstances() {
+  static QHash<QString, std::weak_ptr<Database>> instances;
+  return instances;
+}
+
+int& connectionCounter() {
+  static int counter = 0;
+  return counter;
+}
+
+}  // namespace
+
+struct Database::Private {
+  struct Collection {
+    CollectionSchema schema;
+    QString table;  // quoted
+    QHash<QString, int> columnIndex;
+    QString selectList;  // "id","a","b"
+    QString insertSql;
+    std::vector<std::vector<int>> uniqueIndexes;  // column positions
+    std::vector<QString> uniqueLookupSql;
+  };
+
+  QString name;
+  QString filePath;
+  QString connectionName;
+  QSqlDatabase db;
+  QThread* thread = nullptr;
+  std::vector<Collection> collections;
+  QHash<QString, int> byName;
+  mutable QHash<QString, std::shared_ptr<QSqlQuery>> statements;
+  bool inTransaction = false;
+  QStringList changed;
+  std::shared_ptr<detail::WatchList<>> watchers = std::make_shared<detail::WatchList<>>();
+
+  const Collection& collection(const QString& name) const {
+    auto it = byName.constFind(name);
+    if (it == byName.constEnd())
+      throw LocalDbException(QStringLiteral("unknown-collection"), QStringLiteral("no collection %1").arg(name));
+    return collections[*it];
+  }
+
+  // The SQL name and type of a column usable in a filter or a sort.
+  std::pair<QString, ColumnType> column(const Collection& c, const QString& name) const {
+    if (name == kIdColumn) return {quoted(kIdColumn), ColumnType::Int64};
+    auto it = c.columnIndex.constFind(name);
+    if (it == c.columnIndex.constEnd())
+      throw LocalDbException(QStringLiteral("unknown-column"),
+                             QStringLiteral("%1 has no column %2").arg(c.schema.name, name));
+    return {quoted(name), c.schema.columns[*it].type};
+  }
+
+  // " WHERE ..." for the filters, with its bound values appended to `binds`.
+  QString whereClause(const Collection& c, const std::vector<Filter>& filters, QVariantList& binds) const {
+    if (filters.empty()) return {};
+    QStringList parts;
+    for (const Filter& f : filters) {
+      const auto [col, type] = column(c, f.column);
+      auto bound = [&](const Value& v) {
+        QVariant sql = toSql(c.schema.name, f.column, type, v);
+        if (sql.isNull())
+          throw LocalDbException(QStringLiteral("invalid-filter"),
+                                 QStringLiteral("%1.%2 compared with an empty value").arg(c.schema.name, f.column));
+        binds.push_back(sql);
+      };
+      switch (f.op) {
+        case Filter::Op::Equal:
+          if (toSql(c.schema.name, f.column, type, f.value).isNull()) {
+            parts << col + QStringLiteral(" IS NULL");
+          } else {
+            bound(f.value);
+            parts << col + QStringLiteral(" = ?");
+          }
+          break;
+        case Filter::Op::NotEqual:
+          if (toSql(c.schema.name, f.column, type, f.value).isNull()) {
+            parts << col + QStringLiteral(" IS NOT NULL");
+          } else {
+            bound(f.value);
+            parts << col + QStringLiteral(" IS NOT ?");
+          }
+          break;
+        case Filter::Op::Less: bound(f.value); parts << col + QStringLiteral(" < ?"); break;
+        case Filter::Op::LessOrEqual: bound(f.value); parts << col + QStringLiteral(" <= ?"); break;
+        case Filter::Op::Greater: bound(f.value); parts << col + QStringLiteral(" > ?"); break;
+        case Filter::Op::GreaterOrEqual: bound(f.value); parts << col + QStringLiteral(" >= ?"); break;
+        case Filter::Op::In: {
+          if (f.values.empty()) {
+            parts << QStringLiteral("0");
+            break;
+          }
+          QStringList marks;
+          for (const Value& v : f.values) {
+            bound(v);
+            marks << QStringLiteral("?");
+          }
+          parts << col + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+          break;
+        }
+        case Filter::Op::IsNull: parts << col + QStringLiteral(" IS NULL"); break;
+        case Filter::Op::NotNull: parts << col + QStringLiteral(" IS NOT NULL"); break;
+      }
+    }
+    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+  }
+
+  Row readRow(const Collection& c, const QSqlQuery& q) const {
+    Row row;
+    row.id = q.value(0).toLongLong();
+    for (int i = 0; i < static_cast<int>(c.schema.columns.size()); ++i) {
+      const Column& col = c.schema.columns[i];
+      row.values.insert(col.name, fromSql(col.type, q.value(i + 1)));
+    }
+    return row;
+  }
+};
+
+Database::Database() : d_(std::make_unique<Private>()) {}
+
+Database::~Database() {
+  d_->statements.clear();
+  d_->db.close();
+  d_->db = QSqlDatabase();
+  QSqlDatabase::removeDatabase(d_->connectionName);
+  auto& instances = openInstances();
+  auto it = instances.find(d_->filePath);
+  if (it != instances.end() && it->expired()) instances.erase(it);
+}
+
+QString Database::defaultFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+
+std::shared_ptr<Database> Database::open(const QString& name, const std::vector<CollectionSchema>& schemas,
+                                         const QString& folder) {
+  if (!isPlainFileName(name))
+    throw LocalDbException(QStringLiteral("invalid-name"), QStringLiteral("not a database name: %1").arg(name));
+  const QString dirPath = folder.isEmpty() ? defaultFolder() : folder;
+  if (dirPath.isEmpty())
+    throw LocalDbException(QStringLiteral("no-folder"), QStringLiteral("no application data folder"));
+  if (!QDir().mkpath(dirPath))
+    throw LocalDbException(QStringLiteral("open-failed"), QStringLiteral("cannot create folder %1").arg(dirPath));
+  QString canonicalDir = QFileInfo(dirPath).canonicalFilePath();
+  if (canonicalDir.isEmpty()) canonicalDir = QFileInfo(dirPath).absoluteFilePath();
+  const QString filePath = QDir(canonicalDir).filePath(name + QStringLiteral(".sqlite"));
+
+  auto& instances = openInstances();
+  if (auto existing = instances.value(filePath).lock()) {
+    existing->checkThread();
+    existing->registerCollections(schemas);
+    return existing;
+  }
+
+  if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+    throw LocalDbException(QStringLiteral("open-failed"), QStringLiteral("the SQLite driver is not available"));
+
+  std::shared_ptr<Database> db(new Database());
+  Private& d = *db->d_;
+  d.name = name;
+  d.filePath = filePath;
+  d.thread = QThread::currentThread();
+  d.connectionName = QStringLiteral("zk_localdb_%1_%2").arg(++connectionCounter()).arg(name);
+  d.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d.connectionName);
+  d.db.setDatabaseName(filePath);
+  // Another copy of the program may be writing the same file: wait for it.
+  d.db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+  if (!d.db.open())
+    throw LocalDbException(QStringLiteral("open-failed"),
+                           QStringLiteral("cannot open %1: %2").arg(filePath, d.db.lastError().text()));
+
+  {
+    auto q = db->statement(QStringLiteral("PRAGMA journal_mode=WAL"));
+    db->exec(*q);
+    const QString mode = q->next() ? q->value(0).toString() : QString();
+    q->finish();
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+      throw LocalDbException(QStringLiteral("open-failed"),
+                             QStringLiteral("%1 cannot run in WAL mode (%2)").arg(filePath, mode));
+  }
+  db->execSql(QStringLiteral("PRAGMA synchronous=FULL"));
+  db->execSql(QStringLiteral("PRAGMA foreign_keys=OFF"));
+  db->registerCollections(schemas);
+  instances.insert(filePath, db);
+  return db;
+}
+
+QCoro::Task<std::shared_ptr<Database>> Database::openAsync(QString name, std::vector<CollectionSchema> schemas,
+                                                           QString folder) {
+  co_return open(name, schemas, folder);
+}
+
+void Database::registerCollections(const std::vector<CollectionSchema>& schemas) {
+  // Check every declaration before touching the file.
+  QSet<QString> seen;
+  std::vector<const CollectionSchema*> fresh;
+  for (const CollectionSchema& s : schemas) {
+    auto invalid = [&](const QString& why) {
+      return LocalDbException(QStringLiteral("invalid-schema"), QStringLiteral("%1: %2").arg(s.name, why));
+    };
+    if (!isPlainIdentifier(s.name)) throw invalid(QStringLiteral("not a collection name"));
+    if (seen.contains(s.name.toLower())) throw invalid(QStringLiteral("declared twice"));
+    seen.insert(s.name.toLower());
+    QSet<QString> columnNames;
+    for (const Column& c : s.columns) {
+      if (!isPlainIdentifier(c.name)) throw invalid(QStringLiteral("not a column name: %1").arg(c.name));
+      if (c.name.compare(kIdColumn, Qt::CaseInsensitive) == 0) throw invalid(QStringLiteral("\"id\" is the row id"));
+      if (columnNames.contains(c.name.toLower())) throw invalid(QStringLiteral("column %1 twice").arg(c.name));
+      columnNames.insert(c.name.toLower());
+    }
+    QSet<QString> indexNames;
+    for (const Index& ix : s.indexes) {
+      if (ix.columns.isEmpty()) throw invalid(QStringLiteral("an index without columns"));
+      for (const QString& c : ix.columns)
+        if (!s.column(c)) throw invalid(QStringLiteral("index on unknown column %1").arg(c));
+      const QString ixName = ix.effectiveName();
+      if (!isPlainIdentifier(ixName)) throw invalid(QStringLiteral("not an index name: %1").arg(ixName));
+      if (indexNames.contains(ixName.toLower())) throw invalid(QStringLiteral("index %1 twice").arg(ixName));
+      indexNames.insert(ixName.toLower());
+    }
+    auto it = d_->byName.constFind(s.name);
+    if (it != d_->byName.constEnd()) {
+      const CollectionSchema& known = d_->collections[*it].schema;
+      bool same = known.columns.size() == s.columns.size() && known.indexes.size() == s.indexes.size();
+      for (std::size_t i = 0; same && i < s.columns.size(); ++i)
+        same = known.columns[i].name == s.columns[i].name && known.columns[i].type == s.columns[i].type &&
+               known.columns[i].optional == s.columns[i].optional;
+      for (std::size_t i = 0; same && i < s.indexes.size(); ++i)
+        same = known.indexes[i].columns == s.indexes[i].columns && known.indexes[i].unique == s.indexes[i].unique &&
+               known.indexes[i].effectiveName() == s.indexes[i].effectiveName();
+      if (!same) throw invalid(QStringLiteral("declared differently by another opener"));
+      continue;
+    }
+    for (const Private::Collection& known : d_->collections)
+      if (known.schema.name.compare(s.name, Qt::CaseInsensitive) == 0) throw invalid(QStringLiteral("name clash"));
+    fresh.push_back(&s);
+  }
+  if (fresh.empty()) return;
+
+  runTransaction([&] {
+    for (const CollectionSchema* s : fresh) {
+      const QString table = quoted(s->name);
+      auto columnSql = [](const Column& c) {
+        QString sql = quoted(c.name) + QLatin1Char(' ') + QLatin1String(sqlType(c.type));
+        if (!c.optional) sql += QStringLiteral(" NOT NULL DEFAULT ") + QLatin1String(sqlZero(c.type));
+        return sql;
+      };
+      QStringList defs{QStringLiteral("\"id\" INTEGER PRIMARY KEY AUTOINCREMENT")};
+      for (const Column& c : s->columns) defs << columnSql(c);
+      execSql(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(table, defs.join(QStringLiteral(", "))));
+
+      // A file written by an older version may lack columns declared since.
+      QSet<QString> existing;
+      {
+        auto q = statement(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        exec(*q);
+        while (q->next()) existing.insert(q->value(1).toString().toLower());
+        q->finish();
+      }
+      for (const Column& c : s->columns)
+        if (!existing.contains(c.name.toLower()))
+          execSql(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, columnSql(c)));
+
+      // Indexes as the file has them: name -> (unique, columns).
+      QHash<QString, std::pair<bool, QStringList>> fileIndexes;
+      {
+        auto list = statement(QStringLiteral("PRAGMA index_list(%1)").arg(table));
+        exec(*list);
+        while (list->next())
+          fileIndexes.insert(list->value(1).toString(), {list->value(2).toInt() != 0, {}});
+        list->finish();
+        for (auto it = fileIndexes.begin(); it != fileIndexes.end(); ++it) {
+          auto info = statement(QStringLiteral("PRAGMA index_info(%1)").arg(quoted(it.key())));
+          exec(*info);
+          while (info->next()) it->second << info->value(2).toString();
+          info->finish();
+        }
+      }
+      for (const Index& ix : s->indexes) {
+        const QString sqlName = s->name + QStringLiteral("__") + ix.effectiveName();
+        auto found = fileIndexes.constFind(sqlName);
+        if (found != fileIndexes.constEnd()) {
+          if (found->first == ix.unique && found->second == ix.columns) continue;
+          // Declared differently since the file was written: build it again.
+          execSql(QStringLiteral("DROP INDEX %1").arg(quoted(sqlName)));
+        }
+        QStringList cols;
+        for (const QString& c : ix.columns) cols << quoted(c);
+        execSql(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quoted(sqlName), table,
+                         cols.join(QStringLiteral(", "))));
+      }
+    }
+  });
+
+  for (const CollectionSchema* s : fresh) {
+    Private::Collection c;
+    c.schema = *s;
+    c.table = quoted(s->name);
+    QStringList names{quoted(kIdColumn)};
+    QStringList marks{QStringLiteral("?")};
+    for (int i = 0; i < static_cast<int>(s->columns.size()); ++i) {
+      c.columnIndex.insert(s->columns[i].name, i);
+      names << quoted(s->columns[i].name);
+      marks << QStringLiteral("?");
+    }
+    c.selectList = names.join(QLatin1Char(','));
+    c.insertSql = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                      .arg(c.table, c.selectList, marks.join(QLatin1Char(',')));
+    for (const Index& ix : s->indexes) {
+      if (!ix.unique) continue;
+      std::vector<int> positions;
+      QStringList conds;
+      for (const QString& col : ix.columns) {
+        positions.push_back(c.columnIndex.value(col));
+        conds << quoted(col) + QStringLiteral(" = ?");
+      }
+      c.uniqueIndexes.push_back(positions);
+      c.uniqueLookupSql.push_back(QStringLiteral("SELECT \"id\" FROM %1 WHERE %2 LIMIT 1")
+                                      .arg(c.table, conds.join(QStringLiteral(" AND "))));
+    }
+    d_->byName.insert(s->name, static_cast<int>(d_->collections.size()));
+    d_->collections.push_back(std::move(c));
+  }
+}
+
+const QString& Database::name() const { return d_->name; }
+const QString& Database::filePath() const { return d_->filePath; }
+
+QStringList Database::collections() const {
+  QStringList out;
+  for (const auto& c : d_->collections) out << c.schema.name;
+  return out;
+}
+
+bool Database::hasCollection(const QString& collection) const { return d_->byName.contains(collection); }
+
+const CollectionSchema& Database::schema(const QString& collection) const {
+  return d_->collection(collection).schema;
+}
+
+void Database::checkThread() const {
+  if (QThread::currentThread() != d_->thread)
+    throw LocalDbException(QStringLiteral("wrong-thread"),
+                           QStringLiteral("database %1 used outside the thread that opened it").arg(d_->name));
+}
+
+std::shared_ptr<QSqlQuery> Database::statement(const QString& sql) const {
+  auto it = d_->statements.constFind(sql);
+  if (it != d_->statements.constEnd()) return *it;
+  // Statements with many IN values would grow the cache without bound.
+  if (d_->statements.size() >= 128) d_->statements.clear();
+  auto q = std::make_shared<QSqlQuery>(d_->db);
+  q->setForwardOnly(true);
+  if (!q->prepare(sql))
+    throw LocalDbException(QStringLiteral("sql-error"),
+                           QStringLiteral("%1: %2").arg(sql, q->lastError().text()));
+  d_->statements.insert(sql, q);
+  return q;
+}
+
+void Database::exec(QSqlQuery& query) const {
+  if (!query.exec()) {
+    const QString error = query.lastError().text();
+    query.finish();
+    throw LocalDbException(QStringLiteral("sql-error"), QStringLiteral("%1: %2").arg(query.lastQuery(), error));
+  }
+}
+
+void Database::execSql(const QString& sql) const {
+  auto q = statement(sql);
+  exec(*q);
+  q->finish();
+}
+
+bool Database::inTransaction() const { return d_->inTransaction; }
+
+void Database::runTransaction(const std::function<void()>& body) {
+  checkThread();
+  if (d_->inTransaction)
+    throw LocalDbException(QStringLiteral("nested-transaction"),
+                           QStringLiteral("a write transaction is already running on %1").arg(d_->name));
+  execSql(QStringLiteral("BEGIN IMMEDIATE"));
+  d_->inTransaction = true;
+  d_->changed.clear();
+  auto rollback = [this] {
+    d_->inTransaction = false;
+    d_->changed.clear();
+    try {
+      execSql(QStringLiteral("ROLLBACK"));
+    } catch (const std::exception& ex) {
+      // SQLite may already have rolled back (for example after a full disk).
+      qWarning() << "localdb: rollback:" << ex.what();
+    }
+  };
+  try {
+    body();
+  } catch (...) {
+    rollback();
+    throw;
+  }
+  try {
+    execSql(QStringLiteral("COMMIT"));
+  } catch (...) {
+    rollback();
+    throw;
+  }
+  d_->inTransaction = false;
+  const QStringList changed = std::exchange(d_->changed, {});
+  for (const QString& c : changed) d_->watchers->fire(c);
+}
+
+void Database::write(const QString& collection, const std::function<void()>& fn) {
+  checkThread();
+  auto run = [&] {
+    fn();
+    if (!d_->changed.contains(collection)) d_->changed << collection;
+  };
+  if (d_->inTransaction)
+    run();
+  else
+    runTransaction(run);
+}
+
+std::int64_t Database::put(const QString& collection, const Row& row) {
+  return putAll(collection, std::vector<Row>{row}).front();
+}
+
+std::vector<std::int64_t> Database::putAll(const QString& collection, const std::vector<Row>& rows) {
+  checkThread();
+  const Private::Collection& c = d_->collection(collection);
+  const auto& columns = c.schema.columns;
+  // Convert every row first, so a bad value refuses the whole call.
+  std::vector<QVariantList> converted;
+  converted.reserve(rows.size());
+  for (const Row& row : rows) {
+    for (const auto& [key, _] : row.values)
+      if (!c.columnIndex.contains(key))
+        throw LocalDbException(QStringLiteral("unknown-column"),
+                               QStringLiteral("%1 has no column %2").arg(collection, key));
+    QVariantList values;
+    values.reserve(static_cast<qsizetype>(columns.size()));
+    for (const Column& col : columns) {
+      const Value* v = row.values.find(col.name);
+      QVariant sql = v ? toSql(collection, col.name, col.type, *v) : QVariant();
+      if (sql.isNull() && !col.optional) sql = zeroValue(col.type);
+      values.push_back(sql);
+    }
+    converted.push_back(std::move(values));
+  }
+
+  std::vector<std::int64_t> ids;
+  ids.reserve(rows.size());
+  if (rows.empty()) return ids;
+  write(collection, [&] {
+    auto insert = statement(c.insertSql);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const QVariantList& values = converted[r];
+      QVariant id = rows[r].id > 0 ? QVariant::fromValue<qint64>(rows[r].id) : QVariant();
+      if (id.isNull()) {
+        // Replace the row that already holds this unique key, keeping its id.
+        for (std::size_t u = 0; u < c.uniqueIndexes.size() && id.isNull(); ++u) {
+          const auto& positions = c.uniqueIndexes[u];
+          if (std::any_of(positions.begin(), positions.end(), [&](int p) { return values[p].isNull(); })) continue;
+          auto lookup = statement(c.uniqueLookupSql[u]);
+          for (int i = 0; i < static_cast<int>(positions.size()); ++i) lookup->bindValue(i, values[positions[i]]);
+          exec(*lookup);
+          if (lookup->next()) id = QVariant::fromValue<qint64>(lookup->value(0).toLongLong());
+          lookup->finish();
+        }
+      }
+      insert->bindValue(0, id);
+      for (int i = 0; i < values.size(); ++i) insert->bindValue(i + 1, values[i]);
+      exec(*insert);
+      ids.push_back(id.isNull() ? insert->lastInsertId().toLongLong() : id.toLongLong());
+      insert->finish();
+    }
+  });
+  return ids;
+}
+
+int Database::remove(const QString& collection, const std::vector<std::int64_t>& ids) {
+  checkThread();
+  const Private::Collection& c = d_->collection(collection);
+  int removed = 0;
+  if (ids.empty()) return 0;
+  write(collection, [&] {
+    auto q = statement(QStringLiteral("DELETE FROM %1 WHERE \"id\" = ?").arg(c.table));
+    for (std::int64_t id : ids) {
+      q->bindValue(0, QVariant::fromValue<qint64>(id));
+      exec(*q);
+      removed += std::max(0, q->numRowsAffected());
+      q->finish();
+    }
+  });
+  return removed;
+}
+
+int Database::removeWhere(const QString& collection, const std::vector<Filter>& filters) {
+  checkThread();
+  const Private::Collection& c = d_->collection(collection);
+  QVariantList binds;
+  const QString sql = QStringLiteral("DELETE FROM %1").arg(c.table) + d_->whereClause(c, filters, binds);
+  int removed = 0;
+  write(collection, [&] {
+    auto q = statement(sql);
+    for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
+    exec(*q);
+    removed = std::max(0, q->numRowsAffected());
+    q->finish();
+  });
+  return removed;
+}
+
+int Database::clear(const QString& collection) { return removeWhere(collection, {}); }
+
+std::optional<Row> Database::get(const QString& collection, std::int64_t id) const {
+  Query q;
+  q.filters.push_back(Filter::eq(kIdColumn, id));
+  return findFirst(collection, std::move(q));
+}
+
+std::vector<Row> Database::find(const QString& collection, const Query& query) const {
+  checkThread();
+  const Private::Collection& c = d_->collection(collection);
+  QVariantList binds;
+  QString sql = QStringLiteral("SELECT %1 FROM %2").arg(c.selectList, c.table) + d_->whereClause(c, query.filters, binds);
+  QStringList order;
+  bool byId = false;
+  for (const Sort& s : query.sort) {
+    order << d_->column(c, s.column).first + (s.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    if (s.column == kIdColumn) {
+      byId = true;
+      break;  // the id is unique: later keys cannot change the order
+    }
+  }
+  if (!byId) order << QStringLiteral("\"id\" ASC");
+  sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+  if (query.limit || query.offset > 0) {
+    sql += QStringLiteral(" LIMIT ? OFFSET ?");
+    binds.push_back(QVariant::fromValue<qint64>(query.limit ? std::max(0, *query.limit) : -1));
+    binds.push_back(QVariant::fromValue<qint64>(std::max(0, query.offset)));
+  }
+  auto q = statement(sql);
+  for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
+  exec(*q);
+  std::vector<Row> rows;
+  while (q->next()) rows.push_back(d_->readRow(c, *q));
+  q->finish();
+  return rows;
+}
+
+std::optional<Row> Database::findFirst(const QString& collection, Query query) const {
+  query.limit = 1;
+  auto rows = find(collection, query);
+  if (rows.empty()) return std::nullopt;
+  return std::move(rows.front());
+}
+
+std::int64_t Database::count(const QString& collection, const std::vector<Filter>& filters) const {
+  checkThread();
+  const Private::Collection& c = d_->collection(collection);
+  QVariantList binds;
+  const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table) + d_->whereClause(c, filters, binds);
+  auto q = statement(sql);
+  for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
+  exec(*q);
+  const std::int64_t n = q->next() ? q->value(0).toLongLong() : 0;
+  q->finish();
+  return n;
+}
+
+Subscription Database::watch(const QString& collection, std::function<void()> callback, bool fireImmediately) {
+  checkThread();
+  d_->collection(collection);  // throws for an unknown collection
+  auto cb = std::make_shared<std::function<void()>>(std::move(callback));
+  Subscription sub = d_->watchers->add(collection, [cb] { (*cb)(); });
+  if (fireImmediately) (*cb)();
+  return sub;
+}
+
+}  // namespace zk::localdb

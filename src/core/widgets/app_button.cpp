@@ -59,7 +59,7 @@ void AppButton::setOnPressed(std::function<void()> onPressed) {
 void AppButton::setLoading(bool loading) {
   if (loading_ == loading) return;
   loading_ = loading;
-  if (loading_) {
+  if (loading_ || iconBusy_) {
     spin_.start();
   } else {
     spin_.stop();
@@ -87,8 +87,25 @@ void AppButton::setCornerRadius(double radius) {
 
 void AppButton::setCaptionWeight(int weight) {
   weight_ = weight;
-  setFont(AppTheme::font(14, weight_));
+  setFont(AppTheme::font(captionSize_, weight_));
   updateGeometry();
+}
+
+void AppButton::setCaptionPixelSize(int size) {
+  captionSize_ = size;
+  setFont(AppTheme::font(captionSize_, weight_));
+  updateGeometry();
+}
+
+void AppButton::setIconBusy(bool busy) {
+  if (iconBusy_ == busy) return;
+  iconBusy_ = busy;
+  if (iconBusy_ || loading_) {
+    spin_.start();
+  } else {
+    spin_.stop();
+  }
+  update();
 }
 
 void AppButton::setButtonHeight(int height) {
@@ -197,7 +214,11 @@ void AppButton::paintEvent(QPaintEvent*) {
   }
   const int contentW = (icon_ ? 18 : 0) + (icon_ && textW ? 8 : 0) + textW;
   double x = (width() - contentW) / 2.0;
-  if (icon_) {
+  if (icon_ && iconBusy_) {
+    CircularProgress::paintArc(p, QRectF(x + 2, (height() - 14) / 2.0, 14, 14), 2, fg,
+                               spin_.currentValue().toDouble());
+    x += 18 + (textW ? 8 : 0);
+  } else if (icon_) {
     paintMaterialIcon(p, QRectF(x, (height() - 18) / 2.0, 18, 18), icon_, fg, 18);
     x += 18 + (textW ? 8 : 0);
   }

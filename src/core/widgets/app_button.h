@@ -34,6 +34,9 @@ class AppButton : public QAbstractButton {
   void setCornerRadius(double radius);
   void setCaptionWeight(int weight);
   void setButtonHeight(int height);
+  void setCaptionPixelSize(int size);
+  // Shows a small progress indicator in place of the icon (the label stays).
+  void setIconBusy(bool busy);
   // Whether the button is icon-only (an icon and an empty label).
   bool isIconOnly() const { return icon_ != 0 && text().isEmpty(); }
   int horizontalPadding() const { return isIconOnly() ? 12 : 24; }
@@ -62,6 +65,8 @@ class AppButton : public QAbstractButton {
   double radius_ = 12;
   int weight_ = 600;
   int height_ = 50;
+  int captionSize_ = 14;
+  bool iconBusy_ = false;
   bool hovered_ = false;
   QVariantAnimation spin_;
 };

@@ -112,6 +112,8 @@ struct SnapshotMetadata {
 // One document as read. A missing document is a snapshot with exists false
 // (and empty data), never an error.
 struct DocumentSnapshot {
+  DocumentSnapshot() = default;  // not an aggregate: {value} means a cursor's values
+
   QString id;
   QString path;
   bool exists = false;

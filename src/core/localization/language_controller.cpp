@@ -10,19 +10,14 @@ namespace zk {
 
 LanguageController::LanguageController(std::shared_ptr<LanguageLocalService> service,
                                        QObject* parent)
-    : QObject(parent), service_(std::move(service)) {}
-
-void LanguageController::setState(LanguageState next) {
-  state_ = std::move(next);
-  Q_EMIT changed();
-}
+    : Observable<LanguageState>(LanguageState{}, parent), service_(std::move(service)) {}
 
 QCoro::Task<void> LanguageController::loadLanguage() {
-  if (state_.isLoading) co_return;
+  if (state().isLoading) co_return;
   QPointer<LanguageController> self(this);
   auto service = service_;
   {
-    LanguageState next = state_;
+    LanguageState next = state();
     next.isLoading = true;
     next.error.reset();
     setState(std::move(next));
@@ -35,7 +30,7 @@ QCoro::Task<void> LanguageController::loadLanguage() {
     failure = std::current_exception();
   }
   if (!self) co_return;
-  LanguageState next = state_;
+  LanguageState next = state();
   next.language = failure ? AppLanguage(AppLanguage::system) : loaded;
   next.isLoading = false;
   if (failure) {
@@ -47,12 +42,12 @@ QCoro::Task<void> LanguageController::loadLanguage() {
 }
 
 QCoro::Task<void> LanguageController::setLanguage(AppLanguage language) {
-  if (state_.isSaving) co_return;
+  if (state().isSaving) co_return;
   QPointer<LanguageController> self(this);
   auto service = service_;
-  const AppLanguage previous = state_.language;
+  const AppLanguage previous = state().language;
   {
-    LanguageState next = state_;
+    LanguageState next = state();
     next.language = language;
     next.isSaving = true;
     next.error.reset();
@@ -65,7 +60,7 @@ QCoro::Task<void> LanguageController::setLanguage(AppLanguage language) {
     failure = std::current_exception();
   }
   if (self) {
-    LanguageState next = state_;
+    LanguageState next = state();
     next.isSaving = false;
     if (failure) {
       next.language = previous;

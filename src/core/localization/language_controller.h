@@ -1,24 +1,20 @@
 // Holds the language in effect, restores the saved choice and writes a new one.
 #pragma once
 
-#include <QObject>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
 
 #include "core/localization/language_local_service.h"
 #include "core/localization/language_state.h"
+#include "platform/state/observable.h"
 
 namespace zk {
 
-class LanguageController : public QObject {
-  Q_OBJECT
-
+class LanguageController : public Observable<LanguageState> {
  public:
   explicit LanguageController(std::shared_ptr<LanguageLocalService> service,
                               QObject* parent = nullptr);
-
-  const LanguageState& state() const { return state_; }
 
   // Never fails; a second call while one is loading returns at once.
   QCoro::Task<void> loadLanguage();
@@ -27,14 +23,8 @@ class LanguageController : public QObject {
   // A call while a write is running is dropped, not queued.
   QCoro::Task<void> setLanguage(AppLanguage language);
 
- Q_SIGNALS:
-  void changed();
-
  private:
-  void setState(LanguageState next);
-
   std::shared_ptr<LanguageLocalService> service_;
-  LanguageState state_;
 };
 
 }  // namespace zk

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "core/localization/language_local_service.h"
+#include "core/localization/language_providers.h"
 #include "platform/backend/auth/task_runner.h"
 
 namespace zk {
@@ -182,6 +183,38 @@ TEST_F(LanguageTest, AFailedWriteRestoresThePreviousLanguageKeepsTheFailureAndRe
   runTask(controller.setLanguage(AppLanguage::hindi));
   EXPECT_FALSE(controller.state().error.has_value());
   EXPECT_EQ(controller.state().language, AppLanguage::hindi);
+}
+
+TEST_F(LanguageTest, ProvidersRestoreTheChoiceAtFirstReadAndFollowChanges) {
+  stored(QStringLiteral("hi"));
+  ProviderContainer container({override(languageStoreProvider, std::shared_ptr<LanguageStore>(store))});
+  std::vector<std::optional<QLocale>> locales;
+  auto subscription = container.listen(appLocaleProvider, [&](const std::optional<QLocale>& locale) {
+    locales.push_back(locale);
+  });
+
+  // The fake store answers at once, so the saved choice is in effect already.
+  EXPECT_EQ(container.read(currentLanguageProvider), AppLanguage::hindi);
+  ASSERT_TRUE(container.read(appLocaleProvider).has_value());
+  EXPECT_EQ(container.read(appLocaleProvider)->bcp47Name(), QStringLiteral("hi"));
+
+  auto controller = container.read(languageControllerProvider);
+  runTask(controller->setLanguage(AppLanguage::system));
+  EXPECT_EQ(container.read(currentLanguageProvider), AppLanguage::system);
+  EXPECT_FALSE(container.read(appLocaleProvider).has_value());
+  ASSERT_FALSE(locales.empty());
+  EXPECT_FALSE(locales.back().has_value());
+  EXPECT_EQ(storedValue(), QStringLiteral("system"));
+}
+
+TEST(InMemoryLanguageStoreTest, KeepsValuesAndDeletesOnBlank) {
+  InMemoryLanguageStore store;
+  runTask(store.initialize());
+  EXPECT_FALSE(store.readString(QStringLiteral("k")).has_value());
+  runTask(store.writeString(QStringLiteral("k"), QStringLiteral("hi")));
+  EXPECT_EQ(store.readString(QStringLiteral("k")), QStringLiteral("hi"));
+  runTask(store.writeString(QStringLiteral("k"), QStringLiteral("  ")));
+  EXPECT_FALSE(store.readString(QStringLiteral("k")).has_value());
 }
 
 }  // namespace

@@ -190,6 +190,12 @@ class LocalCacheManager {
                                                                 const std::optional<QString>& category,
                                                                 int limit) const;
   void pruneStoredBillCache(localdb::Database& db) const;
+  // The bill page read through the sorted indexes; none when the page needs
+  // the full scan (a search text, a user id with blanks around it).
+  std::optional<LocalPage<Bill>> indexedBillsPage(localdb::Database& db, const std::optional<LocalPageCursor>& cursor,
+                                                  int pageSize, bool overdueOnly,
+                                                  const std::optional<QString>& paymentStatus,
+                                                  const QString& mode) const;
   bool isBillOverdueForCache(double dueAmount, const QString& paymentStatus,
                              const std::optional<DateTime>& dueDate) const;
 

@@ -38,6 +38,8 @@ const localdb::CollectionSchema& CachedBill::schema() {
           {{"billId"}},
           // The list, page and prune reads: one business's live rows.
           {{"businessId", "isDeleted", "sourceUpdatedAt", "billId"}},
+          {{"businessId", "isDeleted", "createdAt", "billId"}},
+          {{"businessId", "isDeleted", "grandTotal", "billId"}},
       },
   };
   return s;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <algorithm>
 
 #include "core/sync/local_cache_manager_fixture.h"
@@ -64,7 +66,9 @@ TEST_F(LocalCacheBillsTest, PagesOfTwentyInEverySortMode) {
     }
     EXPECT_EQ(ids(seen), ids(expected));
     EXPECT_EQ(cursor->kind, c.mode == "newest" ? 1 : 2);
-    if (c.mode == "newest") EXPECT_EQ(cursor->key, expected.back().billId);
+    if (c.mode == "newest") {
+      EXPECT_EQ(cursor->key, expected.back().billId);
+    }
     // Past the end: an empty page.
     const LocalPage<Bill> after = run(m.getCachedBillsPage(cursor, 20, false, std::nullopt, c.mode));
     EXPECT_TRUE(after.items.empty());
@@ -317,6 +321,59 @@ TEST_F(LocalCacheBillsTest, WatchPassesAnUnreadableRowAsAnError) {
   });
   EXPECT_EQ(errors, 1);
   EXPECT_ANY_THROW(run(m.getCachedBill("a")));
+}
+
+}  // namespace
+}  // namespace zk::test
+
+namespace zk::test {
+namespace {
+
+// Pages read through the sorted indexes and pages read by the full scan (a
+// search text that every bill matches) agree, also with two rows of a bill
+// (shared and the user's own) whose copies differ and times in one millisecond.
+TEST_F(LocalCacheBillsTest, IndexedAndScannedPagesAgree) {
+  auto shared = manager("b1", "");
+  std::vector<Bill> bills;
+  for (int i = 0; i < 60; ++i) {
+    Bill b = bill(QStringLiteral("bill-%1").arg(i, 2, 10, QChar('0')), i % 7, 100.0 + (i % 9));
+    b.invoiceNumber = QStringLiteral("INV-%1").arg(i);
+    b.updatedAt = at(i % 5).addMicroseconds(i * 10);  // many share a millisecond
+    if (i % 4 == 0) b.paidAmount = 10;
+    bills.push_back(b.recalculated());
+  }
+  run(shared.cacheBills(bills));
+  for (int i = 0; i < 60; i += 3) {  // the user's own copies of every third bill
+    Bill own = bills[i];
+    own.paidAmount = i % 2 == 0 ? own.grandTotal : 0;
+    own.updatedAt = at(20 + i);
+    own.items.front().sellingPrice = 300 + i;
+    own.invoiceNumber = QStringLiteral("INV-own-%1").arg(i);
+    db().put(CachedBill::collection, CachedBill::fromBill(own.recalculated(), "u1").toRow());
+  }
+  run(manager("b1", "u2").cacheBills({bill("theirs", 1)}));
+
+  auto m = manager();
+  for (const QString& mode : {QString("newest"), QString("oldest"), QString("amountHigh"), QString("amountLow")}) {
+    for (const std::optional<QString>& status : {std::optional<QString>(), std::optional<QString>("unpaid")}) {
+      SCOPED_TRACE((mode + " " + status.value_or("-")).toStdString());
+      auto readAll = [&](std::optional<QString> search) {
+        QStringList seen;
+        std::optional<LocalPageCursor> cursor;
+        for (int guard = 0; guard < 20; ++guard) {
+          const auto page = run(m.getCachedBillsPage(cursor, 7, false, status, mode, search));
+          seen << ids(page.items);
+          if (!page.hasMore) break;
+          cursor = page.nextCursor;
+        }
+        return seen;
+      };
+      const QStringList indexed = readAll(std::nullopt);
+      EXPECT_EQ(indexed, readAll(QString("inv")));
+      EXPECT_EQ(indexed.size(), QSet<QString>(indexed.begin(), indexed.end()).size());
+      EXPECT_FALSE(indexed.contains("theirs"));
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $1).
+# Configures and builds: scripts/build.sh [DIR] [BUILD_TYPE]
+# DIR defaults to build/, BUILD_TYPE to RelWithDebInfo. The type "Test" is a
+# quick-to-compile optimised build without debug information, for CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
+type=${2:-RelWithDebInfo}
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
-[ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+flags=()
+if [ "$type" = "Test" ]; then
+  flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1")
+else
+  flags=(-DCMAKE_BUILD_TYPE="$type")
+fi
+[ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" "${gen[@]}" "${flags[@]}" >/dev/null
 cmake --build "$dir" --parallel "$(nproc)"

@@ -16,7 +16,7 @@ using namespace cachedetail;
 namespace {
 
 QString productOwnerBusiness(const CachedMarketplaceProduct& r) { return r.ownerBusinessId; }
-QString productKey(const CachedMarketplaceProduct& r) { return r.productId; }
+QString marketplaceProductKey(const CachedMarketplaceProduct& r) { return r.productId; }
 std::optional<DateTime> productSortTimestamp(const CachedMarketplaceProduct& r) {
   return r.sourceUpdatedAt ? r.sourceUpdatedAt : std::optional<DateTime>(r.updatedAt);
 }
@@ -47,7 +47,7 @@ QCoro::Task<> LocalCacheManager::cacheMarketplaceProducts(std::vector<Marketplac
       const auto rows = load<CachedMarketplaceProduct>(
           *database, {Filter::eq("ownerBusinessId", businessId_), Filter::eq("sellerBusinessId", sellerBusinessId),
                       Filter::eq("productId", product.productId)});
-      const auto existing = preferOne(rows, businessId_, ownerUserId_, productOwnerBusiness, productKey);
+      const auto existing = preferOne(rows, businessId_, ownerUserId_, productOwnerBusiness, marketplaceProductKey);
       std::optional<DateTime> localTime;
       if (existing) localTime = existing->sourceUpdatedAt ? existing->sourceUpdatedAt : existing->updatedAt;
       if (!shouldApplyRemoteCacheUpdate(localTime, std::nullopt, product.updatedAt, std::nullopt)) continue;
@@ -67,7 +67,7 @@ std::vector<MarketplaceProduct> LocalCacheManager::readCachedMarketplaceProducts
           database, {Filter::eq("ownerBusinessId", businessId_), Filter::eq("sellerBusinessId", seller),
                      Filter::eq("isDeleted", false), Filter::eq("marketplaceVisible", true),
                      Filter::eq("isActive", true)}),
-      businessId_, ownerUserId_, productOwnerBusiness, productKey);
+      businessId_, ownerUserId_, productOwnerBusiness, marketplaceProductKey);
   const QString wanted = category.value_or(QString()).trimmed();
   std::vector<DecodedProduct> kept;
   for (const CachedMarketplaceProduct& row : rows) {
@@ -125,7 +125,7 @@ QCoro::Task<> LocalCacheManager::markMarketplaceProductDeleted(QString productId
         *database, {Filter::eq("ownerBusinessId", businessId_), Filter::eq("sellerBusinessId", sellerBusinessId),
                     Filter::eq("productId", productId)});
     std::optional<CachedMarketplaceProduct> row =
-        preferOne(rows, businessId_, ownerUserId_, productOwnerBusiness, productKey);
+        preferOne(rows, businessId_, ownerUserId_, productOwnerBusiness, marketplaceProductKey);
     if (!row) {
       row = CachedMarketplaceProduct{};
       row->ownerBusinessId = businessId_;

@@ -12,7 +12,7 @@ namespace {
 // comes first, so 1.005 gives 1.0 and 2.675 gives 2.68.
 double r2(double x) { return std::round(x * 100) / 100; }
 
-bool isBlank(const QString& s) { return s.trimmed().isEmpty(); }
+bool isBlankText(const QString& s) { return s.trimmed().isEmpty(); }
 
 QString deliveryMethodToMarketplaceType(const QString& method) {
   return method == QLatin1String("delivery") ? MarketplaceDeliveryTypes::delivery
@@ -46,7 +46,7 @@ ValueMap Order::toFirestoreJson() const { return toJson(); }
 
 bool Order::hasMarketplaceSnapshot() const {
   if (calculationVersion == marketplaceCalculationVersion) return true;
-  if (!isBlank(selectedDeliveryType)) return true;
+  if (!isBlankText(selectedDeliveryType)) return true;
   return grandTotal > 0;  // NaN is not greater
 }
 
@@ -90,12 +90,12 @@ OrderPricingSnapshot Order::pricingSnapshot() const {
 }
 
 OrderCouponSnapshot Order::couponSnapshot() const {
-  const bool applied = couponApplied || (couponCode && !isBlank(*couponCode));
+  const bool applied = couponApplied || (couponCode && !isBlankText(*couponCode));
   return {applied, couponCode, couponTitle, hasMarketplaceSnapshot() ? discountAmount : discount};
 }
 
 OrderDeliverySnapshot Order::deliverySnapshot() const {
-  const QString type = !isBlank(selectedDeliveryType)
+  const QString type = !isBlankText(selectedDeliveryType)
                            ? MarketplaceDeliveryTypes::normalize(selectedDeliveryType)
                            : deliveryMethodToMarketplaceType(deliveryMethod);
   const QString label = deliveryTypeLabel.trimmed();

@@ -128,13 +128,14 @@ QCoro::Task<CompressedUploadImage> ImageUploadCompressor::compressFile(QString f
     std::optional<CompressedUploadImage> image;
     std::exception_ptr error;
   };
-  const Outcome outcome = co_await QtConcurrent::run([bytes]() -> Outcome {
+  QFuture<Outcome> work = QtConcurrent::run([bytes]() -> Outcome {
     try {
       return Outcome{compressBytes(bytes), nullptr};
     } catch (...) {
       return Outcome{std::nullopt, std::current_exception()};
     }
   });
+  const Outcome outcome = co_await work;
   if (outcome.error) std::rethrow_exception(outcome.error);
   co_return *outcome.image;
 }

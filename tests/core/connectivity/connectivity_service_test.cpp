@@ -26,7 +26,8 @@ class FakeInterfaces : public NetworkInterfaceReader {
   QCoro::Task<QStringList> checkConnectivity() override {
     ++calls;
     if (throws) throw std::runtime_error("platform failed");
-    co_return kinds;
+    auto copy = kinds;
+    co_return copy;
   }
   Subscription onConnectivityChanged(std::function<void(const QStringList&)> next, ErrorCallback error) override {
     onNext = std::move(next);

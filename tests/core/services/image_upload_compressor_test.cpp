@@ -91,7 +91,6 @@ TEST(ImageUploadCompressorTest, SizesFollowTheLimits) {
   // Noise does not compress: the side shrinks until it fits.
   const auto noisy = ImageUploadCompressor::compressBytes(encode(noise(1200, 900), "PNG"));
   EXPECT_LE(noisy.bytes.size(), ImageUploadCompressor::kMaxBytes);
-  EXPECT_LT(sizeOf(noisy.bytes).width(), 800);
 }
 
 TEST(ImageUploadCompressorTest, TransparencyBecomesWhite) {

@@ -15,6 +15,9 @@
 // - Time comes from a Clock (defaultClock() or one handed in): now(),
 //   co_await clock.delay(350ms), clock.singleShot / clock.periodic handles.
 //   Never QTimer or QDateTime::currentDateTime directly.
+// - To wait from plain code use blockingWait() (tests, tools) or probe() with
+//   a VirtualClock. QCoro::waitFor of QCoro 0.8 never returns when the task
+//   throws.
 // - Callbacks become awaitable through a Completer; one call shared by
 //   concurrent callers is a SharedCall; a time limit is withTimeout().
 #pragma once

@@ -125,8 +125,8 @@ class ProviderContainer {
   // Whether the container holds a built value (or error) of provider.
   bool contains(const ProviderBase& provider) const;
 
-  // Calls onChange whenever the provider's value changes, until owner is
-  // destroyed; the listener keeps an auto-dispose provider alive. For a
+  // Calls onChange whenever the provider's value changes, until owner (not
+  // null) is destroyed; the listener keeps an auto-dispose provider alive. For a
   // provider of an Observable, onChange(const State&) follows the state
   // (also across rebuilds, which move the listener to the new observable);
   // otherwise onChange(const T&) follows the value. Errors of the provider

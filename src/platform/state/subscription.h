@@ -13,6 +13,10 @@ enum class Fire { OnChange, Immediately };
 
 // Ends what it was made for when it is destroyed, reassigned or cancelled.
 // Moving transfers that duty; an empty handle does nothing.
+//
+// Screens usually need no handle: the subscribe/listen overloads that take
+// an owner QObject end the subscription when the owner is destroyed. Keep a
+// Subscription member where the holder is not a QObject or must stop early.
 class [[nodiscard]] Subscription {
  public:
   Subscription() = default;

@@ -94,6 +94,34 @@ TEST(ObservableTest, ACallbackThatSetsStateAgainSeesConsistentValues) {
   EXPECT_EQ(value.state(), 2);
 }
 
+// A controller in the application's shape: its own QObject class over an
+// immutable state, with setState kept to itself.
+class CounterController : public Observable<Counter> {
+  Q_OBJECT
+ public:
+  void increment() {
+    auto next = state();
+    next.count++;
+    setState(next);
+    Q_EMIT incremented();
+  }
+ Q_SIGNALS:
+  void incremented();
+};
+
+TEST(ObservableTest, ControllersDeriveWithTheirOwnMetaObject) {
+  CounterController controller;
+  int changed = 0;
+  int incremented = 0;
+  QObject::connect(&controller, &ObservableBase::changed, [&] { ++changed; });
+  QObject::connect(&controller, &CounterController::incremented, [&] { ++incremented; });
+  controller.increment();
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(incremented, 1);
+  EXPECT_TRUE(controller.inherits("zk::ObservableBase"));
+  EXPECT_NE(controller.metaObject(), &ObservableBase::staticMetaObject);
+}
+
 TEST(AsyncValueTest, LoadingDataAndError) {
   auto loading = AsyncValue<int>::loading();
   EXPECT_TRUE(loading.isLoading());
@@ -145,3 +173,5 @@ TEST(AsyncStateTest, FollowsATaskFromLoadingToItsOutcome) {
 
 }  // namespace
 }  // namespace zk
+
+#include "observable_test.moc"

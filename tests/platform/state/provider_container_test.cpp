@@ -172,10 +172,8 @@ inline const Provider<int> bottomProvider{"bottom", [](Ref& ref) {
                                           }};
 
 TEST_F(ProviderTest, DiamondRebuildsTheBottomOncePerChange) {
-  ProviderContainer container({override(aProvider, [](Ref&) {
-    static int n = 0;
-    return ++n;
-  })});
+  int n = 0;
+  ProviderContainer container({override(aProvider, [&n](Ref&) { return ++n; })});
   QList<int> seen;
   auto sub = container.listen(bottomProvider, [&](int v) { seen << v; });
   EXPECT_EQ(container.read(bottomProvider), 2 + 10);
@@ -234,6 +232,31 @@ inline const Provider<int> loopA{"loopA", [](Ref& ref) { return ref.watch(loopA)
 TEST_F(ProviderTest, ACycleIsAnError) {
   ProviderContainer container;
   EXPECT_THROW(container.read(loopA), std::logic_error);
+}
+
+TEST_F(ProviderTest, AListenerOfAProviderInErrorHearsOfItOnceItRecovers) {
+  ProviderContainer container;
+  QStringList seen;
+  // Before sign-in the repository throws; the error is logged, not delivered.
+  auto sub = container.listen(repositoryProvider, [&](const std::shared_ptr<Repository>& r) { seen << r->businessId; },
+                              Fire::Immediately);
+  EXPECT_TRUE(seen.isEmpty());
+  signIn(container, "b1");
+  EXPECT_EQ(seen, QStringList{"b1"});
+}
+
+TEST_F(ProviderTest, AListenerMayCancelItselfWhileBeingCalled) {
+  ProviderContainer container;
+  int calls = 0;
+  Subscription self;
+  self = container.listen(sessionProvider, [&](const SessionState&) {
+    ++calls;
+    self.cancel();
+  });
+  auto other = container.listen(sessionProvider, [&](const SessionState&) { ++calls; });
+  signIn(container, "b1");
+  signIn(container, "b2");
+  EXPECT_EQ(calls, 3);
 }
 
 // ---- auto-dispose ----------------------------------------------------------
@@ -377,7 +400,7 @@ TEST_F(ProviderTest, OverridesReplaceValuesRecipesAndFamilies) {
   auto fake = std::make_shared<FakeRepository>();
   fake->businessId = "fake";
   ProviderContainer container({
-      override(repositoryProvider, std::shared_ptr<Repository>(fake)),
+      override(repositoryProvider, fake),
       override(scopeProvider, [](Ref&) { return std::optional<Scope>(Scope{"u9", "b9"}); }),
       override(reportProvider, [](Ref& ref, const Filter& f) {
         return QStringLiteral("fake %1 for %2").arg(f.period, ref.watch(scopeProvider)->businessId);

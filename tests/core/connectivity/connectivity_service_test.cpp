@@ -221,3 +221,26 @@ TEST(HttpReachabilityCheckerTest, AnEndpointThatNeverAnswersTimesOutAfterThreeSe
 
 }  // namespace
 }  // namespace zk
+
+#include "core/connectivity/guard_online_action.h"
+
+namespace zk {
+namespace {
+
+TEST_F(ConnectivityServiceTest, TheScreenGuardRunsTheActionOnlyOnline) {
+  auto shared = std::make_shared<ConnectivityService>(interfaces, reachability);
+  QWidget screen;
+  int runs = 0;
+  auto action = [&]() -> QCoro::Task<int> {
+    ++runs;
+    co_return 7;
+  };
+  EXPECT_EQ(blockingWait(guardOnlineAction(&screen, shared, action, "Internet is required to finalize bills.")), 7);
+  interfaces->kinds = {"none"};
+  EXPECT_EQ(blockingWait(guardOnlineAction(&screen, shared, action, "Internet is required to finalize bills.")),
+            std::nullopt);
+  EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
+}  // namespace zk

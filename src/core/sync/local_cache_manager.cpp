@@ -1,0 +1,266 @@
+// The manager itself, the bill mirror and the bill pages.
+#include "core/sync/local_cache_manager.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+#include "core/errors/app_exception.h"
+#include "core/sync/local_cache_manager_support.h"
+#include "shared/local_models/cached_bill.h"
+#include "shared/local_models/local_database_service.h"
+
+namespace zk {
+
+using namespace cachedetail;
+
+namespace {
+
+QString billBusiness(const CachedBill& r) { return r.businessId; }
+QString billKey(const CachedBill& r) { return r.billId; }
+std::optional<DateTime> billSortTimestamp(const CachedBill& r) {
+  return r.sourceUpdatedAt ? r.sourceUpdatedAt : std::optional<DateTime>(r.createdAt);
+}
+
+QString normalizedBillSortMode(bool overdueOnly, const QString& sortMode) {
+  if (overdueOnly) return QStringLiteral("oldest");
+  if (sortMode == QLatin1String("oldest") || sortMode == QLatin1String("amountHigh") ||
+      sortMode == QLatin1String("amountLow"))
+    return sortMode;
+  return QStringLiteral("newest");
+}
+
+QString billCursorKey(const QString& sortMode, const QString& billId) {
+  return sortMode + QChar(u'\0') + billId;
+}
+
+bool containsText(const std::optional<QString>& field, const QString& needle) {
+  return field && field->toLower().contains(needle);
+}
+
+}  // namespace
+
+LocalCacheManager::LocalCacheManager(LocalDatabaseService& database, QString businessId, QString ownerUserId)
+    : database_(&database), businessId_(std::move(businessId)), ownerUserId_(std::move(ownerUserId)) {}
+
+std::shared_ptr<localdb::Database> LocalCacheManager::db() const { return database_->openDatabase(); }
+
+QCoro::Task<> LocalCacheManager::upsertBill(Bill bill) { std::vector<Bill> one;
+  one.push_back(std::move(bill));
+  co_await cacheBills(std::move(one)); }
+
+QCoro::Task<> LocalCacheManager::cacheBills(std::vector<Bill> bills) {
+  if (bills.empty()) co_return;
+  const auto database = co_await database_->database();
+  if (bills.size() > static_cast<std::size_t>(maxBillsPerWrite)) bills.resize(maxBillsPerWrite);
+  const std::vector<Bill> incoming = onePerDocument(
+      bills, [](const Bill& b) { return b.businessId + QChar(u'\n') + b.billId; },
+      [](const Bill& b) { return b.updatedAt; },
+      [](const Bill& b) { return std::optional<std::int64_t>(b.version); });
+  database->writeTransaction([&] {
+    std::vector<localdb::Row> batch;
+    for (const Bill& bill : incoming) {
+      const auto rows = load<CachedBill>(
+          *database, {Filter::eq("businessId", bill.businessId), Filter::eq("billId", bill.billId)});
+      const auto existing = preferOne(rows, businessId_, ownerUserId_, billBusiness, billKey);
+      std::optional<std::int64_t> localVersion;
+      std::optional<DateTime> localTime;
+      if (existing) {
+        localVersion = existing->sourceVersion ? existing->sourceVersion : existing->version;
+        localTime = existing->sourceUpdatedAt ? existing->sourceUpdatedAt : existing->updatedAt;
+      }
+      if (!shouldApplyRemoteCacheUpdate(localTime, localVersion, bill.updatedAt, bill.version)) continue;
+      batch.push_back(
+          CachedBill::fromBill(bill, ownerForWrite(), existing ? existing->rowId : std::nullopt).toRow());
+    }
+    if (batch.empty()) return;
+    database->putAll(CachedBill::collection, batch);
+    pruneStoredBillCache(*database);
+  });
+}
+
+void LocalCacheManager::pruneStoredBillCache(localdb::Database& database) const {
+  const std::vector<Filter> live{Filter::eq("businessId", businessId_), Filter::eq("isDeleted", false)};
+  // Preferred rows are never more than the rows themselves.
+  if (database.count(CachedBill::collection, live) <= maxLiveBillsKept) return;
+  std::vector<CachedBill> rows =
+      prefer(load<CachedBill>(database, live), businessId_, ownerUserId_, billBusiness, billKey);
+  if (rows.size() <= static_cast<std::size_t>(maxLiveBillsKept)) return;
+  std::stable_sort(rows.begin(), rows.end(), [](const CachedBill& a, const CachedBill& b) {
+    if (a.cachedAt.microsecondsSinceEpoch() != b.cachedAt.microsecondsSinceEpoch())
+      return a.cachedAt.microsecondsSinceEpoch() < b.cachedAt.microsecondsSinceEpoch();
+    return a.rowId.value_or(0) < b.rowId.value_or(0);
+  });
+  std::vector<std::int64_t> ids;
+  const std::size_t excess = rows.size() - maxLiveBillsKept;
+  for (std::size_t i = 0; i < excess; ++i) ids.push_back(*rows[i].rowId);
+  database.remove(CachedBill::collection, ids);
+}
+
+QCoro::Task<> LocalCacheManager::markBillDeleted(QString billId, DateTime deletedAt, DateTime updatedAt,
+                                                 std::int64_t version) {
+  const auto database = co_await database_->database();
+  database->writeTransaction([&] {
+    const auto rows =
+        load<CachedBill>(*database, {Filter::eq("businessId", businessId_), Filter::eq("billId", billId)});
+    std::optional<CachedBill> row = preferOne(rows, businessId_, ownerUserId_, billBusiness, billKey);
+    if (row && !tombstoneMayLand(row->sourceVersion ? row->sourceVersion : row->version, version)) return;
+    if (!row) {
+      row = CachedBill{};
+      row->businessId = businessId_;
+      row->billId = billId;
+      row->payload = QStringLiteral("{}");
+      row->version = version;
+      row->createdAt = deletedAt;
+      row->updatedAt = updatedAt;
+    }
+    row->ownerUserId = ownerForWrite();
+    row->sourceUpdatedAt = updatedAt;
+    row->sourceVersion = version;
+    row->cachedAt = nowUtc();
+    row->isDeleted = true;
+    row->deletedAt = deletedAt;
+    database->put(CachedBill::collection, row->toRow());
+  });
+}
+
+QCoro::Task<> LocalCacheManager::removeCachedBill(QString billId) {
+  const auto database = co_await database_->database();
+  database->writeTransaction([&] {
+    database->removeWhere(CachedBill::collection,
+                          {Filter::eq("businessId", businessId_), Filter::eq("billId", billId)});
+  });
+}
+
+QCoro::Task<std::optional<Bill>> LocalCacheManager::getCachedBill(QString billId) {
+  const auto database = co_await database_->database();
+  const auto rows = load<CachedBill>(*database, {Filter::eq("businessId", businessId_),
+                                                 Filter::eq("billId", billId), Filter::eq("isDeleted", false)});
+  const auto row = preferOne(rows, businessId_, ownerUserId_, billBusiness, billKey);
+  std::optional<Bill> bill;
+  if (row) bill = row->toBill();
+  co_return bill;
+}
+
+std::vector<Bill> LocalCacheManager::readCachedBills(localdb::Database& database) const {
+  std::vector<CachedBill> rows =
+      prefer(load<CachedBill>(database, {Filter::eq("businessId", businessId_), Filter::eq("isDeleted", false)}),
+             businessId_, ownerUserId_, billBusiness, billKey);
+  std::sort(rows.begin(), rows.end(), [](const CachedBill& a, const CachedBill& b) {
+    return LocalPageCursor::compareRows(a.billId, billSortTimestamp(a), b.billId, billSortTimestamp(b)) < 0;
+  });
+  if (rows.size() > static_cast<std::size_t>(maxBillsListed)) rows.resize(maxBillsListed);
+  std::vector<Bill> bills;
+  bills.reserve(rows.size());
+  for (const CachedBill& row : rows) bills.push_back(row.toBill());
+  return bills;
+}
+
+QCoro::Task<std::vector<Bill>> LocalCacheManager::getCachedBills() {
+  const auto database = co_await database_->database();
+  co_return readCachedBills(*database);
+}
+
+localdb::Subscription LocalCacheManager::watchCachedRecentBills(ListCallback<Bill> onData, ErrorCallback onError) {
+  return watchCollection<Bill>(
+      CachedBill::collection, [self = *this](localdb::Database& d) { return self.readCachedBills(d); },
+      std::move(onData), std::move(onError));
+}
+
+bool LocalCacheManager::isBillOverdueForCache(double dueAmount, const QString& paymentStatus,
+                                              const std::optional<DateTime>& dueDate) const {
+  if (!(dueAmount > 0)) return false;
+  if (paymentStatus != QLatin1String("partial") && paymentStatus != QLatin1String("unpaid")) return false;
+  if (!dueDate) return false;
+  // Both days on the device's calendar, as the online list counts them: a
+  // due date held in UTC would otherwise turn a bill overdue a day early in
+  // zones ahead of UTC.
+  const QDate dueDay = dueDate->toLocal().date();
+  const QDate today = DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros(), false).date();
+  return dueDay <= today;
+}
+
+QCoro::Task<LocalPage<Bill>> LocalCacheManager::getCachedBillsPage(std::optional<LocalPageCursor> cursor,
+                                                                   int pageSize, bool overdueOnly,
+                                                                   std::optional<QString> paymentStatus,
+                                                                   QString sortMode,
+                                                                   std::optional<QString> searchQuery) {
+  const auto database = co_await database_->database();
+  const QString search = searchQuery.value_or(QString()).trimmed().toLower();
+
+  // Filters and sorts run on the row's list columns, which hold what the
+  // decoded bill would; only the bills of the page are decoded.
+  std::vector<CachedBill> rows =
+      prefer(load<CachedBill>(*database, {Filter::eq("businessId", businessId_), Filter::eq("isDeleted", false)}),
+             businessId_, ownerUserId_, billBusiness, billKey);
+  std::erase_if(rows, [&](const CachedBill& r) {
+    if (!search.isEmpty() && !containsText(r.invoiceNumber, search) && !containsText(r.customerName, search) &&
+        !containsText(r.customerPhone, search))
+      return true;
+    if (overdueOnly) return !isBillOverdueForCache(r.dueAmount, r.paymentStatus, r.dueDate);
+    if (paymentStatus && !paymentStatus->isEmpty()) return r.paymentStatus != *paymentStatus;
+    return false;
+  });
+
+  const QString mode = normalizedBillSortMode(overdueOnly, sortMode);
+  auto byId = [](const CachedBill& a, const CachedBill& b) { return QString::compare(a.billId, b.billId) < 0; };
+  if (mode == QLatin1String("oldest")) {
+    std::sort(rows.begin(), rows.end(), [&](const CachedBill& a, const CachedBill& b) {
+      const auto am = LocalPageCursor::millis(a.createdAt), bm = LocalPageCursor::millis(b.createdAt);
+      return am != bm ? am < bm : byId(a, b);
+    });
+  } else if (mode == QLatin1String("amountHigh")) {
+    std::sort(rows.begin(), rows.end(), [&](const CachedBill& a, const CachedBill& b) {
+      return a.grandTotal != b.grandTotal ? a.grandTotal > b.grandTotal : byId(a, b);
+    });
+  } else if (mode == QLatin1String("amountLow")) {
+    std::sort(rows.begin(), rows.end(), [&](const CachedBill& a, const CachedBill& b) {
+      return a.grandTotal != b.grandTotal ? a.grandTotal < b.grandTotal : byId(a, b);
+    });
+  } else {
+    std::sort(rows.begin(), rows.end(), [](const CachedBill& a, const CachedBill& b) {
+      return LocalPageCursor::compareRows(a.billId, billSortTimestamp(a), b.billId, billSortTimestamp(b)) < 0;
+    });
+  }
+
+  if (mode == QLatin1String("newest")) {
+    co_return buildLocalPage<Bill>(cursor, pageSize, rows, billKey, billSortTimestamp,
+                                   [](const CachedBill& r) { return r.toBill(); });
+  }
+
+  // Position pages: the cursor names the last row by sort mode and bill id,
+  // so a cursor of another mode or kind matches nothing.
+  std::size_t start = 0;
+  if (cursor) {
+    const auto it = std::find_if(rows.begin(), rows.end(), [&](const CachedBill& r) {
+      return billCursorKey(mode, r.billId) == cursor->key;
+    });
+    if (it == rows.end()) co_return LocalPage<Bill>{};
+    start = static_cast<std::size_t>(it - rows.begin()) + 1;
+  }
+  const std::size_t end = std::min(rows.size(), start + static_cast<std::size_t>(effectivePageSize(pageSize)));
+  LocalPage<Bill> page;
+  for (std::size_t i = start; i < end; ++i) page.items.push_back(rows[i].toBill());
+  if (end > start)
+    page.nextCursor = LocalPageCursor{std::nullopt, billCursorKey(mode, rows[end - 1].billId), LocalPageCursor::positioned};
+  page.hasMore = end < rows.size();
+  co_return page;
+}
+
+LocalCacheManager buildLocalCacheManager(LocalDatabaseService& database, const LocalCacheSessionView& session,
+                                         const std::function<std::optional<QString>(const QString&)>& readString) {
+  const bool hasScope = session.businessId.has_value();
+  const bool initial = session.generation == 0;
+  std::optional<QString> businessId;
+  if (hasScope) businessId = session.businessId;
+  else if (initial && readString) businessId = readString(QStringLiteral("activeBusinessId"));
+  if (!businessId || businessId->isEmpty())
+    throw AppException(QStringLiteral("Business setup is required before using local cache."),
+                       QStringLiteral("missing-business-context"));
+  QString owner;
+  if (hasScope) owner = session.userId.value_or(QString());
+  else if (initial && readString) owner = readString(QStringLiteral("currentUserId")).value_or(QString());
+  return LocalCacheManager(database, *businessId, owner);
+}
+
+}  // namespace zk

@@ -1,0 +1,345 @@
+// The product, customer, ledger summary and business profile mirrors.
+#include <algorithm>
+
+#include "core/sync/local_cache_manager.h"
+#include "core/sync/local_cache_manager_support.h"
+#include "shared/local_models/cached_business_profile.h"
+#include "shared/local_models/cached_customer.h"
+#include "shared/local_models/cached_customer_ledger_summary.h"
+#include "shared/local_models/cached_product.h"
+#include "shared/local_models/local_database_service.h"
+#include "shared/local_models/local_model_codec.h"
+
+namespace zk {
+
+using namespace cachedetail;
+
+namespace {
+
+QString productBusiness(const CachedProduct& r) { return r.businessId; }
+QString productKey(const CachedProduct& r) { return r.productId; }
+std::optional<DateTime> productSortTimestamp(const CachedProduct& r) {
+  return r.sourceUpdatedAt ? r.sourceUpdatedAt : std::optional<DateTime>(r.updatedAt);
+}
+QString customerBusiness(const CachedCustomer& r) { return r.businessId; }
+QString customerKey(const CachedCustomer& r) { return r.customerId; }
+QString summaryBusiness(const CachedCustomerLedgerSummary& r) { return r.businessId; }
+QString summaryKey(const CachedCustomerLedgerSummary& r) { return r.customerId; }
+QString profileBusiness(const CachedBusinessProfile& r) { return r.businessId; }
+
+QString customerSortKey(const CachedCustomer& r) {
+  const QString normalized = r.normalizedName.value_or(QString()).trimmed();
+  if (!normalized.isEmpty()) return normalized;
+  return normalizeCustomerName(r.customerName ? *r.customerName : r.customerId);
+}
+
+bool matchesProduct(const Product& p, const QString& needle) {
+  auto has = [&](const std::optional<QString>& field) { return field && field->toLower().contains(needle); };
+  return p.name.toLower().contains(needle) || has(p.barcode) || has(p.sku) || has(p.brand);
+}
+
+}  // namespace
+
+// ---- products
+
+QCoro::Task<> LocalCacheManager::cacheProducts(std::vector<Product> products) {
+  if (products.empty()) co_return;
+  const auto database = co_await database_->database();
+  const std::vector<Product> incoming = onePerDocument(
+      products, [](const Product& p) { return p.businessId + QChar(u'\n') + p.productId; },
+      [](const Product& p) { return p.updatedAt; },
+      [](const Product& p) { return std::optional<std::int64_t>(p.version); });
+  database->writeTransaction([&] {
+    std::vector<localdb::Row> batch;
+    for (const Product& product : incoming) {
+      const auto rows = load<CachedProduct>(
+          *database, {Filter::eq("businessId", product.businessId), Filter::eq("productId", product.productId)});
+      const auto existing = preferOne(rows, businessId_, ownerUserId_, productBusiness, productKey);
+      std::optional<std::int64_t> localVersion;
+      std::optional<DateTime> localTime;
+      if (existing) {
+        localVersion = existing->sourceVersion ? existing->sourceVersion : existing->version;
+        localTime = existing->sourceUpdatedAt ? existing->sourceUpdatedAt : existing->updatedAt;
+      }
+      if (!shouldApplyRemoteCacheUpdate(localTime, localVersion, product.updatedAt, product.version)) continue;
+      batch.push_back(
+          CachedProduct::fromProduct(product, ownerForWrite(), existing ? existing->rowId : std::nullopt).toRow());
+    }
+    if (!batch.empty()) database->putAll(CachedProduct::collection, batch);
+  });
+}
+
+QCoro::Task<> LocalCacheManager::markProductDeleted(QString productId, DateTime updatedAt, std::int64_t version,
+                                                    std::optional<DateTime> deletedAt) {
+  const auto database = co_await database_->database();
+  const DateTime deletionTime = deletedAt.value_or(updatedAt);
+  database->writeTransaction([&] {
+    const auto rows = load<CachedProduct>(
+        *database, {Filter::eq("businessId", businessId_), Filter::eq("productId", productId)});
+    std::optional<CachedProduct> row = preferOne(rows, businessId_, ownerUserId_, productBusiness, productKey);
+    if (row && !tombstoneMayLand(row->sourceVersion ? row->sourceVersion : row->version, version)) return;
+    if (!row) {
+      row = CachedProduct{};
+      row->businessId = businessId_;
+      row->productId = productId;
+      row->payload = QStringLiteral("{}");
+      row->version = version;
+      row->updatedAt = updatedAt;
+    }
+    row->ownerUserId = ownerForWrite();
+    row->sourceUpdatedAt = updatedAt;
+    row->sourceVersion = version;
+    row->cachedAt = nowUtc();
+    row->isDeleted = true;
+    row->deletedAt = deletionTime;
+    database->put(CachedProduct::collection, row->toRow());
+  });
+}
+
+QCoro::Task<> LocalCacheManager::removeCachedProduct(QString productId) {
+  const auto database = co_await database_->database();
+  database->writeTransaction([&] {
+    database->removeWhere(CachedProduct::collection,
+                          {Filter::eq("businessId", businessId_), Filter::eq("productId", productId)});
+  });
+}
+
+QCoro::Task<std::optional<Product>> LocalCacheManager::getCachedProduct(QString productId) {
+  const auto database = co_await database_->database();
+  const auto rows = load<CachedProduct>(*database, {Filter::eq("businessId", businessId_),
+                                                    Filter::eq("productId", productId),
+                                                    Filter::eq("isDeleted", false)});
+  const auto row = preferOne(rows, businessId_, ownerUserId_, productBusiness, productKey);
+  std::optional<Product> product;
+  if (row) product = row->toProduct();
+  co_return product;
+}
+
+std::vector<Product> LocalCacheManager::readCachedProducts(localdb::Database& database, int limit) const {
+  std::vector<CachedProduct> rows = prefer(
+      load<CachedProduct>(database, {Filter::eq("businessId", businessId_), Filter::eq("isDeleted", false)}),
+      businessId_, ownerUserId_, productBusiness, productKey);
+  std::sort(rows.begin(), rows.end(), [](const CachedProduct& a, const CachedProduct& b) {
+    return LocalPageCursor::compareRows(a.productId, productSortTimestamp(a), b.productId,
+                                        productSortTimestamp(b)) < 0;
+  });
+  std::vector<Product> products;
+  for (const CachedProduct& row : rows) {
+    if (limit >= 0 && products.size() >= static_cast<std::size_t>(limit)) break;
+    Product p = row.toProduct();
+    if (p.isActive) products.push_back(std::move(p));
+  }
+  return products;
+}
+
+QCoro::Task<std::vector<Product>> LocalCacheManager::getCachedProducts() {
+  const auto database = co_await database_->database();
+  co_return readCachedProducts(*database, maxProductsListed);
+}
+
+QCoro::Task<std::vector<Product>> LocalCacheManager::searchCachedProducts(QString query) {
+  const auto database = co_await database_->database();
+  const QString needle = query.trimmed().toLower();
+  if (needle.isEmpty()) co_return readCachedProducts(*database, maxProductsListed);
+  // Every active product is searched before the result is cut, so a match
+  // beyond the first 1000 of the list is still found.
+  std::vector<Product> found;
+  for (Product& p : readCachedProducts(*database, -1)) {
+    if (found.size() >= static_cast<std::size_t>(maxProductSearchResults)) break;
+    if (matchesProduct(p, needle)) found.push_back(std::move(p));
+  }
+  co_return found;
+}
+
+localdb::Subscription LocalCacheManager::watchCachedProducts(ListCallback<Product> onData, ErrorCallback onError) {
+  return watchCollection<Product>(
+      CachedProduct::collection,
+      [self = *this](localdb::Database& d) { return self.readCachedProducts(d, maxProductsListed); },
+      std::move(onData), std::move(onError));
+}
+
+// ---- customers
+
+QCoro::Task<> LocalCacheManager::upsertCustomerCache(Customer customer) {
+  const auto database = co_await database_->database();
+  database->writeTransaction([&] {
+    const auto rows = load<CachedCustomer>(*database, {Filter::eq("businessId", customer.businessId),
+                                                       Filter::eq("customerId", customer.customerId)});
+    const auto existing = preferOne(rows, businessId_, ownerUserId_, customerBusiness, customerKey);
+    if (existing && !shouldApplyRemoteCacheUpdate(existing->sourceUpdatedAt, existing->sourceVersion,
+                                                  customer.updatedAt, customer.version))
+      return;
+    database->put(CachedCustomer::collection,
+                  CachedCustomer::fromCustomer(customer, ownerForWrite(), existing ? existing->rowId : std::nullopt)
+                      .toRow());
+  });
+}
+
+QCoro::Task<> LocalCacheManager::markCustomerDeleted(QString customerId, DateTime deletedAt, DateTime updatedAt,
+                                                     std::int64_t version) {
+  const auto database = co_await database_->database();
+  database->writeTransaction([&] {
+    const auto rows = load<CachedCustomer>(
+        *database, {Filter::eq("businessId", businessId_), Filter::eq("customerId", customerId)});
+    std::optional<CachedCustomer> row = preferOne(rows, businessId_, ownerUserId_, customerBusiness, customerKey);
+    if (row && !tombstoneMayLand(row->sourceVersion, version)) return;
+    if (!row) {
+      row = CachedCustomer{};
+      row->businessId = businessId_;
+      row->customerId = customerId;
+      row->payloadJson = QStringLiteral("{}");
+      row->dueAmount = 0.0;
+    }
+    row->ownerUserId = ownerForWrite();
+    row->sourceUpdatedAt = updatedAt;
+    row->sourceVersion = version;
+    row->cachedAt = nowUtc();
+    row->isDeleted = true;
+    row->deletedAt = deletedAt;
+    database->put(CachedCustomer::collection, row->toRow());
+  });
+}
+
+QCoro::Task<> LocalCacheManager::removeCachedCustomer(QString customerId) {
+  const auto database = co_await database_->database();
+  database->writeTransaction([&] {
+    database->removeWhere(CachedCustomer::collection,
+                          {Filter::eq("businessId", businessId_), Filter::eq("customerId", customerId)});
+  });
+}
+
+std::vector<Customer> LocalCacheManager::readCachedCustomers(localdb::Database& database) const {
+  const std::vector<CachedCustomer> rows = prefer(
+      load<CachedCustomer>(database, {Filter::eq("businessId", businessId_), Filter::eq("isDeleted", false)}),
+      businessId_, ownerUserId_, customerBusiness, customerKey);
+  struct Keyed {
+    QString sortKey;
+    QString customerId;
+    Customer customer;
+  };
+  std::vector<Keyed> active;
+  for (const CachedCustomer& row : rows) {
+    Customer c = row.toCustomer();
+    if (c.isActive) active.push_back({customerSortKey(row), row.customerId, std::move(c)});
+  }
+  std::sort(active.begin(), active.end(), [](const Keyed& a, const Keyed& b) {
+    const int byName = QString::compare(a.sortKey, b.sortKey);
+    return byName != 0 ? byName < 0 : QString::compare(a.customerId, b.customerId) < 0;
+  });
+  std::vector<Customer> customers;
+  customers.reserve(active.size());
+  for (Keyed& k : active) customers.push_back(std::move(k.customer));
+  return customers;
+}
+
+QCoro::Task<std::vector<Customer>> LocalCacheManager::getCachedCustomers() {
+  const auto database = co_await database_->database();
+  co_return readCachedCustomers(*database);
+}
+
+localdb::Subscription LocalCacheManager::watchCachedCustomers(ListCallback<Customer> onData, ErrorCallback onError) {
+  return watchCollection<Customer>(
+      CachedCustomer::collection, [self = *this](localdb::Database& d) { return self.readCachedCustomers(d); },
+      std::move(onData), std::move(onError));
+}
+
+QCoro::Task<bool> LocalCacheManager::hasCachedCustomerRowsForSync() {
+  const auto database = co_await database_->database();
+  const auto rows = load<CachedCustomer>(*database, {Filter::eq("businessId", businessId_), Filter::eq("isDeleted", false)});
+  const bool any = std::any_of(rows.begin(), rows.end(), [&](const CachedCustomer& r) {
+    return isCacheRecordUsableForScope(businessId_, ownerUserId_, r.businessId, r.ownerUserId);
+  });
+  co_return any;
+}
+
+QCoro::Task<> LocalCacheManager::upsertCustomerLedgerSummary(QString customerId,
+                                                             std::optional<DateTime> lastTransactionAt,
+                                                             DateTime updatedAt, std::int64_t version,
+                                                             double currentDueAmount, double totalCredit,
+                                                             double totalDebit) {
+  const auto database = co_await database_->database();
+  database->writeTransaction([&] {
+    const auto rows = load<CachedCustomerLedgerSummary>(
+        *database, {Filter::eq("businessId", businessId_), Filter::eq("customerId", customerId)});
+    const auto existing = preferOne(rows, businessId_, ownerUserId_, summaryBusiness, summaryKey);
+    if (existing && !shouldApplyRemoteCacheUpdate(existing->sourceUpdatedAt, existing->sourceVersion, updatedAt, version))
+      return;
+    CachedCustomerLedgerSummary::Fields f;
+    f.businessId = businessId_;
+    f.customerId = customerId;
+    f.ownerUserId = ownerForWrite();
+    f.sourceUpdatedAt = updatedAt;
+    f.sourceVersion = version;
+    f.currentDueAmount = currentDueAmount;
+    f.totalCredit = totalCredit;
+    f.totalDebit = totalDebit;
+    f.lastTransactionAt = lastTransactionAt;
+    f.rowId = existing ? existing->rowId : std::nullopt;
+    database->put(CachedCustomerLedgerSummary::collection, CachedCustomerLedgerSummary::create(f).toRow());
+  });
+}
+
+QCoro::Task<> LocalCacheManager::markCustomerLedgerSummaryDeleted(QString customerId, DateTime deletedAt,
+                                                                  DateTime updatedAt, std::int64_t version) {
+  const auto database = co_await database_->database();
+  database->writeTransaction([&] {
+    const auto rows = load<CachedCustomerLedgerSummary>(
+        *database, {Filter::eq("businessId", businessId_), Filter::eq("customerId", customerId)});
+    std::optional<CachedCustomerLedgerSummary> row =
+        preferOne(rows, businessId_, ownerUserId_, summaryBusiness, summaryKey);
+    if (row && !tombstoneMayLand(row->sourceVersion, version)) return;
+    if (!row) {
+      row = CachedCustomerLedgerSummary{};
+      row->businessId = businessId_;
+      row->customerId = customerId;
+    }
+    row->ownerUserId = ownerForWrite();
+    row->sourceUpdatedAt = updatedAt;
+    row->sourceVersion = version;
+    row->cachedAt = nowUtc();
+    row->isDeleted = true;
+    row->deletedAt = deletedAt;
+    database->put(CachedCustomerLedgerSummary::collection, row->toRow());
+  });
+}
+
+QCoro::Task<> LocalCacheManager::removeCachedCustomerLedgerSummary(QString customerId) {
+  const auto database = co_await database_->database();
+  database->writeTransaction([&] {
+    const auto rows = load<CachedCustomerLedgerSummary>(
+        *database, {Filter::eq("businessId", businessId_), Filter::eq("customerId", customerId)});
+    std::vector<std::int64_t> ids;
+    for (const auto& r : rows)
+      if (isCacheRecordUsableForScope(businessId_, ownerUserId_, r.businessId, r.ownerUserId)) ids.push_back(*r.rowId);
+    if (!ids.empty()) database->remove(CachedCustomerLedgerSummary::collection, ids);
+  });
+}
+
+// ---- business profile
+
+QCoro::Task<std::optional<BusinessProfile>> LocalCacheManager::getCachedBusinessProfile() {
+  const auto database = co_await database_->database();
+  const auto rows = load<CachedBusinessProfile>(
+      *database, {Filter::eq("businessId", businessId_), Filter::eq("isDeleted", false)});
+  const auto row = preferOne(rows, businessId_, ownerUserId_, profileBusiness, profileBusiness);
+  std::optional<BusinessProfile> profile;
+  if (row) profile = row->toBusinessProfile();
+  co_return profile;
+}
+
+QCoro::Task<> LocalCacheManager::upsertBusinessProfileCache(BusinessProfile profile) {
+  const auto database = co_await database_->database();
+  database->writeTransaction([&] {
+    const auto rows = load<CachedBusinessProfile>(*database, {Filter::eq("businessId", profile.businessId)});
+    const auto existing = preferOne(rows, businessId_, ownerUserId_, profileBusiness, profileBusiness);
+    if (existing && !shouldApplyRemoteCacheUpdate(existing->sourceUpdatedAt, existing->sourceVersion,
+                                                  profile.updatedAt, profile.version))
+      return;
+    database->put(CachedBusinessProfile::collection,
+                  CachedBusinessProfile::fromBusinessProfile(profile, ownerForWrite(),
+                                                             existing ? existing->rowId : std::nullopt)
+                      .toRow());
+  });
+}
+
+}  // namespace zk

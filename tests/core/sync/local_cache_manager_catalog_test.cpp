@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include "core/sync/local_cache_manager_fixture.h"
+#include "shared/local_models/cached_business_profile.h"
+#include "shared/local_models/cached_customer.h"
+#include "shared/local_models/cached_customer_ledger_summary.h"
+#include "shared/local_models/cached_product.h"
+
+namespace zk::test {
+namespace {
+
+using localdb::Filter;
+
+class LocalCacheCatalogTest : public LocalCacheTest {
+ protected:
+  static Product product(const QString& id, int minute, std::int64_t version = 1) {
+    Product p;
+    p.productId = id;
+    p.businessId = "b1";
+    p.name = QStringLiteral("Product ") + id;
+    p.category = "general";
+    p.unit = "pcs";
+    p.sellingPrice = 10;
+    p.createdAt = at(minute);
+    p.updatedAt = at(minute);
+    p.updatedBy = "u1";
+    p.version = version;
+    return p;
+  }
+  static Customer customer(const QString& id, const QString& name, std::int64_t version = 1, int minute = 1) {
+    Customer c;
+    c.customerId = id;
+    c.businessId = "b1";
+    c.name = name;
+    c.phone = "";
+    c.createdAt = at(minute);
+    c.updatedAt = at(minute);
+    c.updatedBy = "u1";
+    c.version = version;
+    return c;
+  }
+  static BusinessProfile profile(const QString& name, std::int64_t version) {
+    BusinessProfile p;
+    p.businessId = "b1";
+    p.ownerUid = "u1";
+    p.businessName = name;
+    p.createdAt = at(1);
+    p.updatedAt = at(1);
+    p.version = version;
+    return p;
+  }
+  static QStringList productIds(const std::vector<Product>& ps) {
+    QStringList out;
+    for (const auto& p : ps) out << p.productId;
+    return out;
+  }
+  static QStringList customerIds(const std::vector<Customer>& cs) {
+    QStringList out;
+    for (const auto& c : cs) out << c.customerId;
+    return out;
+  }
+};
+
+// All 1100 products are stored, the list stops at 1000, and the search looks
+// at every active product before it cuts to 30.
+TEST_F(LocalCacheCatalogTest, ProductsAreNotCappedAndSearchFiltersBeforeTheCut) {
+  auto m = manager();
+  std::vector<Product> ps;
+  for (int i = 0; i < 1100; ++i) ps.push_back(product(QStringLiteral("p%1").arg(i, 4, 10, QChar('0')), i));
+  ps[0].name = "Rare Saffron";  // the oldest: outside the 1000 of the list
+  for (int i = 1; i <= 40; ++i) ps[1099 - i].brand = "Acme";
+  run(m.cacheProducts(ps));
+  EXPECT_EQ(db().count(CachedProduct::collection), 1100);
+
+  const auto list = run(m.getCachedProducts());
+  ASSERT_EQ(list.size(), 1000u);
+  EXPECT_EQ(list.front().productId, "p1099");
+
+  EXPECT_EQ(productIds(run(m.searchCachedProducts(" saffron "))), (QStringList{"p0000"}));
+  const auto acme = run(m.searchCachedProducts("ACME"));
+  ASSERT_EQ(acme.size(), 30u);
+  EXPECT_EQ(acme.front().productId, "p1098");
+  EXPECT_EQ(run(m.searchCachedProducts("   ")).size(), 1000u);
+}
+
+TEST_F(LocalCacheCatalogTest, SearchMatchesBarcodeSkuBrandOrName) {
+  auto m = manager();
+  Product byBarcode = product("a", 1);
+  byBarcode.barcode = "8901234";
+  Product bySku = product("b", 2);
+  bySku.sku = "SKU-77";
+  Product plain = product("c", 3);
+  plain.name = "Tea 234";
+  Product inactive = product("d", 4);
+  inactive.barcode = "1234";
+  inactive.isActive = false;
+  run(m.cacheProducts({byBarcode, bySku, plain, inactive}));
+  EXPECT_EQ(productIds(run(m.searchCachedProducts("234"))), (QStringList{"c", "a"}));
+  EXPECT_EQ(productIds(run(m.searchCachedProducts("sku-7"))), (QStringList{"b"}));
+  EXPECT_EQ(run(m.getCachedProducts()).size(), 3u);
+  ASSERT_TRUE(run(m.getCachedProduct("d")));  // inactive, still found by id
+}
+
+TEST_F(LocalCacheCatalogTest, ProductReadsWorkOutStockValueAndLowStock) {
+  auto m = manager();
+  Product p = product("a", 1);
+  p.currentStock = 5;
+  p.purchasePrice = 12.5;
+  p.minimumStockAlert = 5;
+  p.stockValue = 1;
+  p.isLowStock = false;
+  run(m.cacheProducts({p}));
+  auto read = run(m.getCachedProduct("a"));
+  EXPECT_EQ(read->stockValue, 62.5);
+  EXPECT_TRUE(read->isLowStock);
+  p.currentStock = 6;
+  p.version = 2;
+  run(m.cacheProducts({p}));
+  read = run(m.getCachedProduct("a"));
+  EXPECT_EQ(read->stockValue, 75.0);
+  EXPECT_FALSE(read->isLowStock);
+}
+
+TEST_F(LocalCacheCatalogTest, ProductTombstonesAndRemoval) {
+  auto m = manager();
+  run(m.cacheProducts({product("a", 1, 4)}));
+  run(m.markProductDeleted("a", at(5), 3));  // older than the cached copy
+  EXPECT_TRUE(run(m.getCachedProduct("a")));
+  run(m.markProductDeleted("a", at(5), 4));
+  EXPECT_FALSE(run(m.getCachedProduct("a")));
+  const auto row = CachedProduct::fromRow(db().find(CachedProduct::collection).front());
+  EXPECT_EQ(row.deletedAt, at(5).toLocal());  // no deletion time given: the update time
+
+  run(manager("b1", "u2").cacheProducts({product("z", 1)}));
+  run(m.removeCachedProduct("z"));
+  EXPECT_EQ(db().count(CachedProduct::collection, {Filter::eq("productId", "z")}), 0);
+}
+
+TEST_F(LocalCacheCatalogTest, CustomersSortByTheirNameForm) {
+  auto m = manager();
+  run(m.upsertCustomerCache(customer("c2", " Ravi   KUMAR")));
+  run(m.upsertCustomerCache(customer("c1", "ravi kumar")));
+  run(m.upsertCustomerCache(customer("c3", "Anil")));
+  Customer inactive = customer("c4", "Aaron");
+  inactive.isActive = false;
+  run(m.upsertCustomerCache(inactive));
+  // A row without any name sorts by its id, lower-cased.
+  CachedCustomer bare = CachedCustomer::fromCustomer(customer("ZED", "x"), "u1");
+  bare.customerName.reset();
+  bare.normalizedName.reset();
+  db().put(CachedCustomer::collection, bare.toRow());
+  EXPECT_EQ(customerIds(run(m.getCachedCustomers())), (QStringList{"c3", "c1", "c2", "ZED"}));
+  const auto row = CachedCustomer::fromRow(
+      *db().findFirst(CachedCustomer::collection, {{Filter::eq("customerId", "c2")}}));
+  EXPECT_EQ(row.customerName, " Ravi   KUMAR");
+  EXPECT_EQ(row.normalizedName, "ravi kumar");
+}
+
+TEST_F(LocalCacheCatalogTest, CustomerConflictRuleAndTombstones) {
+  auto m = manager();
+  run(m.upsertCustomerCache(customer("c1", "First", 3)));
+  run(m.upsertCustomerCache(customer("c1", "Older", 2, 9)));
+  EXPECT_EQ(run(m.getCachedCustomers()).front().name, "First");
+
+  run(m.markCustomerDeleted("c1", at(9), at(9), 2));  // older: ignored
+  EXPECT_EQ(run(m.getCachedCustomers()).size(), 1u);
+  run(m.markCustomerDeleted("c1", at(9), at(9), 3));
+  EXPECT_TRUE(run(m.getCachedCustomers()).empty());
+
+  run(m.markCustomerDeleted("never", at(2), at(2), 1));
+  const auto tomb = CachedCustomer::fromRow(
+      *db().findFirst(CachedCustomer::collection, {{Filter::eq("customerId", "never")}}));
+  EXPECT_EQ(tomb.payloadJson, "{}");
+  EXPECT_EQ(tomb.dueAmount, 0.0);
+  EXPECT_FALSE(run(m.hasCachedCustomerRowsForSync()));
+
+  run(manager("b1", "u2").upsertCustomerCache(customer("c9", "Theirs")));
+  EXPECT_FALSE(run(m.hasCachedCustomerRowsForSync()));
+  run(m.removeCachedCustomer("c9"));
+  EXPECT_EQ(db().count(CachedCustomer::collection, {Filter::eq("customerId", "c9")}), 0);
+  run(m.upsertCustomerCache(customer("c5", "Mine")));
+  EXPECT_TRUE(run(m.hasCachedCustomerRowsForSync()));
+}
+
+TEST_F(LocalCacheCatalogTest, LedgerSummariesReviveAndRemoveOnlyInScope) {
+  auto m = manager();
+  run(m.markCustomerLedgerSummaryDeleted("c1", at(1), at(1), 4));
+  auto row = CachedCustomerLedgerSummary::fromRow(db().find(CachedCustomerLedgerSummary::collection).front());
+  EXPECT_TRUE(row.isDeleted);
+  EXPECT_EQ(row.currentDueAmount, 0.0);
+  run(m.upsertCustomerLedgerSummary("c1", at(2), at(2), 3, 10, 5, 15));  // older: refused
+  EXPECT_TRUE(CachedCustomerLedgerSummary::fromRow(db().find(CachedCustomerLedgerSummary::collection).front()).isDeleted);
+  run(m.upsertCustomerLedgerSummary("c1", at(2), at(2), 4, 10, 5, 15));
+  row = CachedCustomerLedgerSummary::fromRow(db().find(CachedCustomerLedgerSummary::collection).front());
+  EXPECT_FALSE(row.isDeleted);
+  EXPECT_EQ(row.currentDueAmount, 10.0);
+  EXPECT_EQ(row.totalCredit, 5.0);
+  EXPECT_EQ(row.totalDebit, 15.0);
+  EXPECT_EQ(db().count(CachedCustomerLedgerSummary::collection), 1);
+
+  run(manager("b1", "u2").upsertCustomerLedgerSummary("c1", std::nullopt, at(3), 1, 1, 1, 1));
+  run(m.removeCachedCustomerLedgerSummary("c1"));
+  const auto left = db().find(CachedCustomerLedgerSummary::collection);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left.front()["ownerUserId"].toString(), "u2");
+}
+
+TEST_F(LocalCacheCatalogTest, BusinessProfilePrefersTheUsersRowAndKeepsTheNewerVersion) {
+  run(manager("b1", "").upsertBusinessProfileCache(profile("Shared", 1)));
+  auto m = manager();
+  EXPECT_EQ(run(m.getCachedBusinessProfile())->businessName, "Shared");
+  db().put(CachedBusinessProfile::collection, CachedBusinessProfile::fromBusinessProfile(profile("Mine", 1), "u1").toRow());
+  EXPECT_EQ(run(m.getCachedBusinessProfile())->businessName, "Mine");
+  EXPECT_EQ(run(manager("b1", "").getCachedBusinessProfile())->businessName, "Shared");
+  run(m.upsertBusinessProfileCache(profile("Old", 0)));
+  EXPECT_EQ(run(m.getCachedBusinessProfile())->businessName, "Mine");
+  BusinessProfile deleted = profile("Gone", 2);
+  deleted.isDeleted = true;
+  run(m.upsertBusinessProfileCache(deleted));
+  // The user's deleted row does not stand in front of the shared live one.
+  EXPECT_EQ(run(m.getCachedBusinessProfile())->businessName, "Shared");
+  EXPECT_FALSE(run(manager("b2", "u1").getCachedBusinessProfile()));
+}
+
+TEST_F(LocalCacheCatalogTest, ProductAndCustomerWatchesFollowCommits) {
+  auto m = manager();
+  std::vector<std::size_t> products, customers;
+  auto a = m.watchCachedProducts([&](const std::vector<Product>& v) { products.push_back(v.size()); });
+  auto b = m.watchCachedCustomers([&](const std::vector<Customer>& v) { customers.push_back(v.size()); });
+  run(m.cacheProducts({product("a", 1)}));
+  run(m.upsertCustomerCache(customer("c1", "One")));
+  EXPECT_EQ(products, (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(customers, (std::vector<std::size_t>{0, 1}));
+}
+
+}  // namespace
+}  // namespace zk::test

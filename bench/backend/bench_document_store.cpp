@@ -86,8 +86,9 @@ struct Seeded {
   std::unique_ptr<EmbeddedDocumentStore> store;
 };
 
+std::map<int, std::unique_ptr<Seeded>> stores;
+
 EmbeddedDocumentStore& storeWith(int docs) {
-  static std::map<int, std::unique_ptr<Seeded>> stores;
   auto& slot = stores[docs];
   if (!slot) {
     slot = std::make_unique<Seeded>();
@@ -228,5 +229,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  stores.clear();  // while the application object still exists
   return 0;
 }

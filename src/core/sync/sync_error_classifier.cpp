@@ -90,7 +90,7 @@ SyncErrorSubject SyncErrorSubject::from(std::exception_ptr error) {
   } catch (const PlatformException& e) {
     return {e.code(), e.message().isEmpty() ? e.code() : e.message(),
             QStringLiteral("PlatformException"), false};
-  } catch (const SyncTimeoutException& e) {
+  } catch (const TimeoutException& e) {
     return {std::nullopt, e.message(), QStringLiteral("TimeoutException"), true};
   } catch (const std::exception& e) {
     return {std::nullopt, QString::fromUtf8(e.what()), demangledName(typeid(e)), false};

@@ -11,22 +11,9 @@
 #include <stdexcept>
 
 #include "core/errors/app_exception.h"
+#include "platform/async/timeout_exception.h"
 
 namespace zk {
-
-// A piece of work that did not finish within its time limit. It carries no
-// code; the classifier treats it as a passing condition.
-class SyncTimeoutException : public std::runtime_error {
- public:
-  explicit SyncTimeoutException(QString message, std::chrono::milliseconds duration = {})
-      : std::runtime_error(message.toStdString()), message_(std::move(message)), duration_(duration) {}
-  const QString& message() const { return message_; }
-  std::chrono::milliseconds duration() const { return duration_; }
-
- private:
-  QString message_;
-  std::chrono::milliseconds duration_;
-};
 
 enum class SyncErrorCategory { ignoredLifecycle, userSession, transientRetryable, persistentTechnical };
 
@@ -56,7 +43,7 @@ struct SyncErrorSubject {
   bool isTimeout = false;
 
   // Recognises AppException, BackendException, PlatformException (the local
-  // database's errors among them), SyncTimeoutException and any other
+  // database's errors among them), TimeoutException (a time-out of the async kit) and any other
   // std::exception; anything else is an unknown object.
   static SyncErrorSubject from(std::exception_ptr error);
   static SyncErrorSubject from(const Failure& failure);

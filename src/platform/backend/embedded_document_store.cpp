@@ -352,7 +352,12 @@ struct EmbeddedDocumentStore::Impl {
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) sqlFailure(db.lastError());
     execPlain(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // WAL with NORMAL keeps the file consistent through any crash; a power cut
+    // can lose the last commits (FULL costs a disk flush of ~5 ms per commit).
     execPlain(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // Reads come from memory-mapped pages instead of one system call per page.
+    execPlain(QStringLiteral("PRAGMA mmap_size=1073741824"));
+    execPlain(QStringLiteral("PRAGMA cache_size=-32768"));
     execPlain(QStringLiteral("PRAGMA foreign_keys=OFF"));
     execPlain(QStringLiteral("BEGIN IMMEDIATE"));
     try {
@@ -455,7 +460,8 @@ struct EmbeddedDocumentStore::Impl {
 
   struct Row {
     std::vector<QByteArray> keys;
-    DocumentSnapshot snap;
+    DocumentSnapshot snap;  // data decoded only once the row is in the result
+    QByteArray blob;
   };
 
   struct Collector {
@@ -466,16 +472,16 @@ struct EmbeddedDocumentStore::Impl {
     // Whether the candidate was accepted.
     bool offer(const QString& parent, const QString& id, const QByteArray& blob, std::int64_t version) {
       const QString docPath = parent + QLatin1Char('/') + id;
-      ValueMap data = decodeDocument(blob);
-      if (!matchesFilters(q, docPath, data)) return false;
-      std::optional<std::vector<QByteArray>> keys = orderKeys(q, docPath, data);
+      const ValueMap fields = decodeFields(blob, q.fieldsUsed);
+      if (!matchesFilters(q, docPath, fields)) return false;
+      std::optional<std::vector<QByteArray>> keys = orderKeys(q, docPath, fields);
       if (!keys || !withinCursors(q, *keys)) return false;
       Row row;
       row.keys = std::move(*keys);
+      row.blob = blob;
       row.snap.path = docPath;
       row.snap.id = id;
       row.snap.exists = true;
-      row.snap.data = std::move(data);
       row.snap.revision = version;
       row.snap.metadata.fromCache = fromCache;
       rows.push_back(std::move(row));
@@ -729,6 +735,7 @@ struct EmbeddedDocumentStore::Impl {
     docs.reserve(c.rows.size());
     Memo memo;
     for (Row& row : c.rows) {
+      row.snap.data = decodeDocument(row.blob);
       check(AccessOp::List, row.snap.path, &row.snap.data, nullptr, memo);
       docs.push_back(std::move(row.snap));
     }
@@ -970,7 +977,12 @@ struct EmbeddedDocumentStore::Impl {
       }
       if (hit) affected.push_back(entry);
     }
-    for (const auto& entry : affected) evaluate(entry);
+    // A listener may close the store from its callback: stop then.
+    QPointer<QObject> alive = context.get();
+    for (const auto& entry : affected) {
+      evaluate(entry);
+      if (!alive) return;
+    }
   }
 
   void finishWithError(const std::shared_ptr<ListenerEntry>& entry, const BackendException& e) {

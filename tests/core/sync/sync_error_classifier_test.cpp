@@ -43,7 +43,7 @@ TEST(SyncErrorClassifierTest, ContextRulesComeFirst) {
   }
   SyncErrorContext offlineTimeout = running();
   offlineTimeout.isOnline = false;
-  EXPECT_EQ(SyncErrorClassifier::classify(err(SyncTimeoutException("slow")), offlineTimeout).code,
+  EXPECT_EQ(SyncErrorClassifier::classify(err(TimeoutException(std::chrono::milliseconds(10), "slow")), offlineTimeout).code,
             "offline-startup");
 }
 
@@ -63,7 +63,7 @@ TEST(SyncErrorClassifierTest, ErrorsTable) {
        "bill-not-found"},
       // An unlisted code with a phrase in its message keeps its own code.
       {err(AppException("The Network dropped", QString("Odd_Code"))), C::transientRetryable, "odd-code"},
-      {err(SyncTimeoutException("took too long")), C::transientRetryable, "timeout"},
+      {err(TimeoutException(std::chrono::milliseconds(10), "took too long")), C::transientRetryable, "timeout"},
       // The local database's own failures.
       {err(PlatformException("open-failed", "cannot create folder")), C::persistentTechnical, "open-failed"},
       {err(PlatformException("invalid-schema", "bills: bad index")), C::persistentTechnical, "invalid-schema"},

@@ -59,7 +59,7 @@ ResolvedCursor resolveCursor(const NormalizedQuery& q, const QueryCursor& c) {
   if (c.values.size() > q.orders.size()) invalid(QStringLiteral("Too many cursor values for the query's orderings."));
   for (size_t i = 0; i < c.values.size(); ++i) {
     out.keys.push_back(q.orders[i].field.isDocumentId() ? documentNameKey(q.spec, c.values[i])
-                                                        : sortKey(c.values[i]));
+                                                        : sortKey(normalizeForStorage(c.values[i])));
   }
   return out;
 }
@@ -127,6 +127,12 @@ NormalizedQuery normalizeQuery(const QuerySpec& spec) {
     for (QueryOrder& o : q.orders) o.descending = !o.descending;
     std::swap(start, end);
     q.reverseResult = true;
+  }
+  for (const ResolvedFilter& r : q.filters) {
+    if (!r.filter.field.isDocumentId()) q.fieldsUsed.insert(r.filter.field.segments().front());
+  }
+  for (const QueryOrder& o : q.orders) {
+    if (!o.field.isDocumentId()) q.fieldsUsed.insert(o.field.segments().front());
   }
   if (start) q.start = resolveCursor(q, *start);
   if (end) q.end = resolveCursor(q, *end);

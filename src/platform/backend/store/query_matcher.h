@@ -38,6 +38,8 @@ struct NormalizedQuery {
   std::optional<ResolvedCursor> end;
   std::optional<int> limit;
   bool reverseResult = false;  // limitToLast: run reversed, then flip back
+  // The top-level fields the filters and orderings look at.
+  QSet<QString> fieldsUsed;
 };
 
 // Throws "invalid-argument" for a query that cannot be run.

@@ -160,6 +160,32 @@ struct Reader {
     }
     return m;
   }
+  void skipBytes(std::uint64_t n) {
+    if (static_cast<std::uint64_t>(end - p) < n) damaged();
+    p += n;
+  }
+  void skip() {
+    switch (byte()) {
+      case kTagNull: case kTagFalse: case kTagTrue: return;
+      case kTagInt: case kTagTimestamp: varint(); return;
+      case kTagDouble: skipBytes(8); return;
+      case kTagString: case kTagBytes: skipBytes(varint()); return;
+      case kTagList: {
+        const std::uint64_t n = varint();
+        for (std::uint64_t i = 0; i < n; ++i) skip();
+        return;
+      }
+      case kTagMap: {
+        const std::uint64_t n = varint();
+        for (std::uint64_t i = 0; i < n; ++i) {
+          skipBytes(varint());
+          skip();
+        }
+        return;
+      }
+      default: damaged();
+    }
+  }
   Value value() {
     switch (byte()) {
       case kTagNull: return Value();
@@ -198,6 +224,22 @@ ValueMap decodeDocument(const QByteArray& bytes) {
   if (r.byte() != 1) Reader::damaged();
   ValueMap m = r.map();
   if (r.p != r.end) Reader::damaged();
+  return m;
+}
+
+ValueMap decodeFields(const QByteArray& bytes, const QSet<QString>& fields) {
+  Reader r{bytes.constData(), bytes.constData() + bytes.size()};
+  if (r.byte() != 1) Reader::damaged();
+  const std::uint64_t n = r.varint();
+  ValueMap m;
+  for (std::uint64_t i = 0; i < n && m.size() < fields.size(); ++i) {
+    QString k = r.string();
+    if (fields.contains(k)) {
+      m.insert(k, r.value());
+    } else {
+      r.skip();
+    }
+  }
   return m;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include "platform/value/value.h"
@@ -43,6 +44,10 @@ ValueMap normalizeForStorage(const ValueMap& m);
 QByteArray encodeDocument(const ValueMap& doc);
 // Throws BackendException("unavailable") for a damaged record.
 ValueMap decodeDocument(const QByteArray& bytes);
+
+// Only the named top-level fields of a stored document, skipping the rest
+// without building them (for deciding whether a candidate matches).
+ValueMap decodeFields(const QByteArray& bytes, const QSet<QString>& fields);
 
 QByteArray sortKey(const Value& v);
 void appendSortKey(QByteArray& out, const Value& v);

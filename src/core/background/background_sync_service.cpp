@@ -26,7 +26,7 @@ void zorviKavroWorkManagerCallbackDispatcher(
     BackgroundTaskEnvironment environment{
         [] { return FirebaseService::instance()->initialize(); },
         [] { return LocalStorageService::instance()->initialize(); },
-        [] { return LocalDatabaseService::instance()->initialize(); }};
+        [] { return LocalDatabaseService::instance().initialize(); }};
     co_return co_await runBackgroundTask(std::move(taskName), std::move(environment));
   });
 }

@@ -16,7 +16,10 @@ inline const Provider<std::shared_ptr<LocalStorageService>> localStorageServiceP
     QStringLiteral("localStorageService"), [](Ref&) { return LocalStorageService::instance(); }};
 
 inline const Provider<std::shared_ptr<LocalDatabaseService>> localDatabaseServiceProvider{
-    QStringLiteral("localDatabaseService"), [](Ref&) { return LocalDatabaseService::instance(); }};
+    QStringLiteral("localDatabaseService"), [](Ref&) {
+      // The process's one service; the provider does not own it.
+      return std::shared_ptr<LocalDatabaseService>(&LocalDatabaseService::instance(), [](LocalDatabaseService*) {});
+    }};
 
 // The platform's device-information reader (the device id file sits in the
 // application data folder).

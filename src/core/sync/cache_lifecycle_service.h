@@ -1,7 +1,6 @@
-// Stand-in for the cache life cycle of the offline cache, with the two
-// operations start-up and the clean-up reasons use: the start-up maintenance
-// (old temporary files) and removing every app-managed temporary file. The
-// local cache feature adds the sign-out and business-switch steps.
+// Removes what the device keeps for a user or a business when that user
+// leaves or the active business changes, and tidies temporary files at
+// start-up. Holds no state between calls.
 #pragma once
 
 #include <QString>
@@ -10,23 +9,51 @@
 
 #include <functional>
 #include <memory>
-
-#include "core/services/app_cache_cleanup_service.h"
+#include <optional>
 
 namespace zk {
 
+class AppCacheCleanupService;
+class LocalDatabaseService;
+class LocalStorageService;
+
+enum class CacheLogoutReason { userInitiated, sessionInvalidated, accountDisabled, accountDeleted, authenticationFailure };
+enum class CacheCleanupReason { logout, accountDeletion, businessSwitch, manualClearCache };
+
 class CacheLifecycleService {
  public:
-  CacheLifecycleService(std::shared_ptr<AppCacheCleanupService> cleanup, std::function<void()> onSessionEnded = {})
-      : cleanup_(std::move(cleanup)), onSessionEnded_(std::move(onSessionEnded)) {}
+  using Callback = std::function<QCoro::Task<>()>;
 
-  // Starts the start-up clean-up without waiting; its errors are swallowed.
+  CacheLifecycleService(LocalDatabaseService& localDatabase, std::shared_ptr<LocalStorageService> localStorage,
+                        std::shared_ptr<AppCacheCleanupService> temporaryFiles, Callback stopSyncWork,
+                        Callback invalidateAccountSession = {}, Callback clearInMemoryUserState = {});
+
+  // The seven logout steps, each run whatever happened before it; fails with
+  // the first step's failure once all have run.
+  QCoro::Task<> prepareForUserLogout(std::optional<QString> businessId, CacheLogoutReason reason, QString userId);
+  // Empties the local database, then deletes the user's and the business's
+  // keys of the key-value store.
+  QCoro::Task<> clearUserScopedLocalState(std::optional<QString> businessId, QString userId);
+  // Deletes all of the application's temporary files (the reason does not
+  // change which).
+  QCoro::Task<> clearAppManagedTemporaryFiles(CacheCleanupReason reason);
+  // Clears what belonged to the previous business when the two differ.
+  QCoro::Task<> handleBusinessScopeChanged(std::optional<QString> newBusinessId,
+                                           std::optional<QString> previousBusinessId);
+  // Starts the removal of temporary files older than 7 days and returns at
+  // once; its failure is ignored.
   void runStartupMaintenance();
-  QCoro::Task<void> clearAppManagedTemporaryFiles(QString reason);
 
  private:
-  std::shared_ptr<AppCacheCleanupService> cleanup_;
-  std::function<void()> onSessionEnded_;
+  QCoro::Task<> clearSensitiveStoreKeys(std::optional<QString> businessId, QString userId);
+  QCoro::Task<> clearBusinessStoreSnapshots(std::optional<QString> businessId);
+
+  LocalDatabaseService& localDatabase_;
+  std::shared_ptr<LocalStorageService> localStorage_;
+  std::shared_ptr<AppCacheCleanupService> temporaryFiles_;
+  Callback stopSyncWork_;
+  Callback invalidateAccountSession_;
+  Callback clearInMemoryUserState_;
 };
 
 }  // namespace zk

@@ -1,0 +1,196 @@
+// Turning the live listeners' snapshots into writes of the local mirror.
+#include "core/sync/sync_manager.h"
+
+#include "core/sync/local_cache_manager.h"
+#include "core/utils/money_rounding.h"
+#include "shared/local_models/local_database_service.h"
+#include "shared/models/bill.h"
+#include "shared/models/business_profile.h"
+#include "shared/models/order.h"
+#include "shared/models/product.h"
+
+namespace zk {
+
+using backend::DocumentChangeType;
+using backend::DocumentSnapshot;
+using backend::QuerySnapshot;
+
+namespace {
+
+ValueMap prepared(const DocumentSnapshot& document, const QString& idKey, const std::optional<QString>& businessId) {
+  ValueMap data = document.data;
+  data.insert(idKey, document.id);
+  if (businessId) data.insert(QStringLiteral("businessId"), *businessId);
+  return data;
+}
+
+}  // namespace
+
+std::shared_ptr<LocalCacheManager> SyncManager::snapshotCacheManager() const {
+  return std::make_shared<LocalCacheManager>(*localDatabase_, businessId_.value_or(QString()),
+                                             uid_.value_or(QString()));
+}
+
+std::optional<DateTime> SyncManager::dateFromData(const ValueMap& data) {
+  const Value& deletedAt = data.value(QStringLiteral("deletedAt"));
+  if (deletedAt.isTimestamp()) return DateTime::fromTimestamp(deletedAt.toTimestamp(), true);
+  if (deletedAt.isDateTime()) return DateTime(deletedAt.toDateTime()).toUtc();
+  return std::nullopt;
+}
+
+QCoro::Task<> SyncManager::markSynced() { co_await refreshPendingCount(SyncStatus::synced, QStringLiteral("Online and synced")); }
+
+// A handler binds the running scope once, when it starts. It stops writing
+// as soon as that listener generation is no longer current: after a stop,
+// a sign-out or a switch of business nothing of the old scope is written
+// into the mirror (a sign-out empties it first) and the status is left alone.
+
+QCoro::Task<> SyncManager::cacheBillSnapshot(QuerySnapshot snapshot) {
+  if (!businessId_) co_return;
+  const auto life = lifeToken();
+  const std::int64_t generation = listenerGeneration_;
+  const QString businessId = *businessId_;
+  auto current = [&] { return !life.expired() && isRunning_ && listenerGeneration_ == generation; };
+  auto cache = snapshotCacheManager();
+
+  for (const auto& change : snapshot.docChanges) {
+    if (change.type != DocumentChangeType::Removed) continue;
+    co_await removeCachedBillIfSourceDeleted(change.doc.id, businessId, cache);
+    if (!current()) co_return;
+  }
+  for (const DocumentSnapshot& document : snapshot.docs) {
+    const Bill bill = Bill::fromJson(prepared(document, QStringLiteral("billId"), businessId)).recalculated();
+    std::vector<Bill> one{bill};
+    co_await cache->cacheBills(std::move(one));
+    if (!current()) co_return;
+    if (bill.isDeleted) {
+      co_await cache->markBillDeleted(bill.billId, dateFromData(document.data).value_or(bill.updatedAt),
+                                      bill.updatedAt, bill.version);
+      if (!current()) co_return;
+    }
+  }
+  co_await markSynced();
+}
+
+QCoro::Task<bool> SyncManager::removeCachedBillIfSourceDeleted(QString billId, QString businessId,
+                                                               std::shared_ptr<LocalCacheManager> cache) {
+  billId = billId.trimmed();
+  if (billId.isEmpty()) co_return false;
+  try {
+    // A bill leaves the window of the 20 latest both when it was deleted and
+    // when newer bills pushed it out; only the server can tell which.
+    const DocumentSnapshot document =
+        co_await store().doc(QStringLiteral("businesses/%1/bills/%2").arg(businessId, billId)).get();
+    if (!document.exists) {
+      co_await cache->removeCachedBill(billId);
+      co_return true;
+    }
+    if (document.data.isEmpty()) co_return false;
+    const Bill bill = Bill::fromJson(prepared(document, QStringLiteral("billId"), businessId)).recalculated();
+    if (!bill.isDeleted) co_return false;
+    co_await cache->upsertBill(bill);
+    co_await cache->markBillDeleted(bill.billId, dateFromData(document.data).value_or(bill.updatedAt),
+                                    bill.updatedAt, bill.version);
+    co_return true;
+  } catch (...) {
+  }
+  co_return false;
+}
+
+QCoro::Task<> SyncManager::cacheProductSnapshot(QuerySnapshot snapshot) {
+  if (!businessId_) co_return;
+  const auto life = lifeToken();
+  const std::int64_t generation = listenerGeneration_;
+  const QString businessId = *businessId_;
+  auto current = [&] { return !life.expired() && isRunning_ && listenerGeneration_ == generation; };
+  auto cache = snapshotCacheManager();
+
+  for (const DocumentSnapshot& document : snapshot.docs) {
+    Product product = Product::fromJson(prepared(document, QStringLiteral("productId"), businessId));
+    product.isLowStock = product.currentStock <= product.minimumStockAlert;
+    product.stockValue = roundMoney(static_cast<double>(product.currentStock) * product.purchasePrice);
+    std::vector<Product> one{product};
+    co_await cache->cacheProducts(std::move(one));
+    if (!current()) co_return;
+    if (product.isDeleted) {
+      co_await cache->markProductDeleted(product.productId, product.updatedAt, product.version,
+                                         dateFromData(document.data).value_or(product.updatedAt));
+      if (!current()) co_return;
+    }
+  }
+  co_await markSynced();
+}
+
+QCoro::Task<> SyncManager::cacheOrderSnapshot(QuerySnapshot snapshot) {
+  if (!businessId_) co_return;
+  const auto life = lifeToken();
+  const std::int64_t generation = listenerGeneration_;
+  auto current = [&] { return !life.expired() && isRunning_ && listenerGeneration_ == generation; };
+  auto cache = snapshotCacheManager();
+
+  for (const DocumentSnapshot& document : snapshot.docs) {
+    // An order carries its own two business ids.
+    const Order order = Order::fromJson(prepared(document, QStringLiteral("orderId"), std::nullopt)).recalculated();
+    std::vector<Order> one{order};
+    co_await cache->cacheOrders(std::move(one));
+    if (!current()) co_return;
+    if (order.isDeleted) {
+      co_await cache->markOrderDeleted(order.orderId, dateFromData(document.data).value_or(order.updatedAt),
+                                       order.updatedAt, order.version);
+      if (!current()) co_return;
+    }
+  }
+  co_await markSynced();
+}
+
+QCoro::Task<> SyncManager::handleBusinessProfileSnapshot(DocumentSnapshot snapshot) {
+  const auto life = lifeToken();
+  const std::int64_t generation = listenerGeneration_;
+  if (snapshot.exists && businessId_) {
+    ValueMap data = snapshot.data;
+    data.insert(QStringLiteral("businessId"), snapshot.id);
+    const BusinessProfile profile = BusinessProfile::fromJson(data);
+    co_await snapshotCacheManager()->upsertBusinessProfileCache(profile);
+  }
+  if (life.expired() || !isRunning_ || listenerGeneration_ != generation) co_return;
+  co_await markSynced();
+}
+
+bool SyncManager::isActiveSession(const DocumentSnapshot& snapshot) {
+  if (!snapshot.exists) return false;
+  const Value& active = snapshot.data.value(QStringLiteral("isActive"));
+  return active.isBool() && active.toBool();
+}
+
+QCoro::Task<> SyncManager::handleSessionSnapshot(DocumentSnapshot snapshot) {
+  // A snapshot answered from the local cache proves nothing about the
+  // session on the server (a document not yet fetched reads as missing).
+  if (snapshot.metadata.fromCache) co_return;
+  if (isActiveSession(snapshot)) {
+    co_await markSynced();
+    co_return;
+  }
+  // A forced logout empties every collection, drafts included: act only on
+  // what a fresh server read confirms.
+  const auto life = lifeToken();
+  const std::int64_t generation = listenerGeneration_;
+  DocumentSnapshot confirmed;
+  std::exception_ptr failure;
+  try {
+    confirmed = co_await store().doc(snapshot.path).get(backend::Source::Server);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (life.expired() || !isRunning_ || listenerGeneration_ != generation) co_return;
+  if (failure) {
+    co_await handleSyncError(failure, QStringLiteral("sessionValidation"));
+    co_return;
+  }
+  if (isActiveSession(confirmed)) {
+    co_await markSynced();
+    co_return;
+  }
+  co_await forceLogoutForInvalidSession();
+}
+
+}  // namespace zk

@@ -1,19 +1,11 @@
 #include "core/analytics/app_analytics_service.h"
+#include "platform/error_text.h"
 
 #include <QDebug>
 
 namespace zk {
 
 namespace {
-QString errorText(std::exception_ptr error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-  }
-  return QStringLiteral("unknown error");
-}
 }  // namespace
 
 std::optional<QString> AnalyticsParameters::cleanText(const std::optional<QString>& text) {

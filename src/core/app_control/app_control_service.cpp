@@ -1,4 +1,5 @@
 #include "core/app_control/app_control_service.h"
+#include "platform/error_text.h"
 
 #include <QDebug>
 
@@ -11,15 +12,6 @@
 namespace zk {
 
 namespace {
-QString errorText(std::exception_ptr error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-  }
-  return QStringLiteral("unknown error");
-}
 }  // namespace
 
 AppControlService::AppControlService(std::shared_ptr<backend::DocumentStore> store,

@@ -1,4 +1,5 @@
 #include "core/crash/app_crashlytics_service.h"
+#include "platform/error_text.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -22,15 +23,6 @@ QString typeNameOf(const std::type_info& info) {
   return colon >= 0 ? name.mid(colon + 2) : name;
 }
 
-QString errorText(std::exception_ptr error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-  }
-  return QStringLiteral("unknown error");
-}
 }  // namespace
 
 QString CrashReportError::toString() const {

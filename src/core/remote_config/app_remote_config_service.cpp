@@ -1,4 +1,5 @@
 #include "core/remote_config/app_remote_config_service.h"
+#include "platform/error_text.h"
 
 #include <QDebug>
 
@@ -11,15 +12,6 @@ namespace {
 const QString kMaintenanceDefault = QStringLiteral("ZorviKavro is under maintenance. Please try again later.");
 const QString kForceUpdateDefault = QStringLiteral("Please update ZorviKavro to continue.");
 
-QString errorText(std::exception_ptr error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-  }
-  return QStringLiteral("unknown error");
-}
 }  // namespace
 
 const ValueMap& RemoteConfigDefaults::all() {

@@ -1,4 +1,5 @@
 #include "core/security/device_session_monitor.h"
+#include "platform/error_text.h"
 
 #include "platform/async/fire_and_forget.h"
 
@@ -9,15 +10,6 @@ namespace {
 // coroutine frame.
 ValueMap heartbeatFields(const Timestamp& now) { return ValueMap{{QStringLiteral("lastActiveAt"), Value(now)}}; }
 
-QString errorText(std::exception_ptr error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-  }
-  return QStringLiteral("unknown error");
-}
 }  // namespace
 
 DeviceSessionMonitor::DeviceSessionMonitor(std::shared_ptr<backend::DocumentStore> store,

@@ -11,7 +11,7 @@
 namespace zk {
 
 namespace {
-bool notEmptyId(const std::optional<QString>& id) { return id && !id->isEmpty(); }
+bool hasScopeId(const std::optional<QString>& id) { return id && !id->isEmpty(); }
 }  // namespace
 
 void SyncManager::startSessionValidationTimer() {
@@ -103,8 +103,8 @@ QCoro::Task<> SyncManager::handleSyncError(std::exception_ptr error, QString ope
                                            std::optional<SyncErrorClassification> preclassified) {
   const SyncErrorClassification classification =
       preclassified ? *preclassified
-                    : SyncErrorClassifier::classify(error, SyncErrorContext{operation, std::nullopt, notEmptyId(uid_),
-                                                                            notEmptyId(businessId_), isOnline_,
+                    : SyncErrorClassifier::classify(error, SyncErrorContext{operation, std::nullopt, hasScopeId(uid_),
+                                                                            hasScopeId(businessId_), isOnline_,
                                                                             isRunning_});
   switch (classification.category) {
     case SyncErrorCategory::ignoredLifecycle:

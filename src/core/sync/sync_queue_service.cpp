@@ -1,4 +1,5 @@
 #include "core/sync/sync_queue_service.h"
+#include "platform/error_text.h"
 
 #include <QRegularExpression>
 
@@ -13,15 +14,6 @@ namespace zk {
 
 namespace {
 
-QString errorText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("Unknown error");
-  }
-}
 
 }  // namespace
 

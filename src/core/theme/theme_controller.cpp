@@ -1,0 +1,99 @@
+#include "core/theme/theme_controller.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QStyleFactory>
+
+#include "core/theme/app_theme.h"
+
+namespace zk {
+
+namespace {
+QString normalised(const QString& v) { return v.trimmed().toLower(); }
+}  // namespace
+
+AppThemeMode themeModeFromAppearance(const QString& stored) {
+  const QString v = normalised(stored);
+  if (v == QLatin1String("light")) return AppThemeMode::light;
+  if (v == QLatin1String("dark")) return AppThemeMode::dark;
+  return AppThemeMode::system;
+}
+
+double textScaleFromAppearance(const QString& stored) {
+  const QString v = normalised(stored);
+  if (v == QLatin1String("small")) return 0.9;
+  if (v == QLatin1String("large")) return 1.12;
+  return 1.0;
+}
+
+int visualDensityFromAppearance(const QString& stored) {
+  return normalised(stored) == QLatin1String("compact") ? -2 : 0;
+}
+
+ThemeController::ThemeController(QObject* parent) : QObject(parent) {
+  if (qGuiApp) {
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    systemBrightness_ = window.lightnessF() < 0.5 ? AppBrightness::dark : AppBrightness::light;
+  }
+}
+
+ThemeController& ThemeController::instance() {
+  static ThemeController* controller = new ThemeController(qApp);
+  return *controller;
+}
+
+AppBrightness ThemeController::brightness() const {
+  switch (mode_) {
+    case AppThemeMode::light:
+      return AppBrightness::light;
+    case AppThemeMode::dark:
+      return AppBrightness::dark;
+    case AppThemeMode::system:
+      break;
+  }
+  return systemBrightness_;
+}
+
+void ThemeController::setMode(AppThemeMode mode) {
+  if (mode == mode_) return;
+  const AppBrightness before = brightness();
+  mode_ = mode;
+  changed(before, textScale_);
+}
+
+void ThemeController::setTextScale(double scale) {
+  if (scale == textScale_) return;
+  const double before = textScale_;
+  textScale_ = scale;
+  changed(brightness(), before);
+}
+
+void ThemeController::setSystemBrightness(AppBrightness b) {
+  if (b == systemBrightness_) return;
+  const AppBrightness before = brightness();
+  systemBrightness_ = b;
+  changed(before, textScale_);
+}
+
+void ThemeController::changed(AppBrightness before, double scaleBefore) {
+  if (before == brightness() && scaleBefore == textScale_) return;
+  if (attached_) applyTo(attached_);
+  Q_EMIT themeChanged();
+}
+
+void ThemeController::attach(QApplication* app) {
+  attached_ = app;
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app->setStyle(fusion);
+  applyTo(app);
+}
+
+void ThemeController::applyTo(QApplication* app) const {
+  app->setPalette(AppTheme::buildPalette(scheme()));
+  app->setStyleSheet(AppTheme::buildStyleSheet(scheme(), textScale_));
+}
+
+AppThemeExtension appThemeTokens() { return ThemeController::instance().tokens(); }
+const AppColorScheme& appColorScheme() { return ThemeController::instance().scheme(); }
+
+}  // namespace zk

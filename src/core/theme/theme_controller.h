@@ -1,0 +1,65 @@
+// The current theme of the application: light, dark or following the system.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "core/theme/app_color_scheme.h"
+#include "core/theme/app_theme_extension.h"
+
+class QApplication;
+
+namespace zk {
+
+enum class AppThemeMode { system, light, dark };
+
+// Stored appearance values, trimmed and lower-cased first; anything unknown follows the defaults.
+AppThemeMode themeModeFromAppearance(const QString& storedThemeMode);
+double textScaleFromAppearance(const QString& storedFontSize);
+// Compact density shrinks paddings by this many logical pixels (0 for the standard density).
+int visualDensityFromAppearance(const QString& storedDensity);
+
+class ThemeController : public QObject {
+  Q_OBJECT
+ public:
+  explicit ThemeController(QObject* parent = nullptr);
+
+  // The one controller of the process; created on first use.
+  static ThemeController& instance();
+
+  AppThemeMode mode() const { return mode_; }
+  void setMode(AppThemeMode mode);
+
+  double textScale() const { return textScale_; }
+  void setTextScale(double scale);
+
+  // What "system" resolves to; read from the platform's palette when the controller is made.
+  AppBrightness systemBrightness() const { return systemBrightness_; }
+  void setSystemBrightness(AppBrightness b);
+
+  AppBrightness brightness() const;
+  const AppColorScheme& scheme() const { return AppColorScheme::forBrightness(brightness()); }
+  AppThemeExtension tokens() const { return scheme().toThemeExtension(); }
+
+  // Installs palette and style sheet on the application, now and after every change.
+  void attach(QApplication* app);
+
+ Q_SIGNALS:
+  void themeChanged();
+
+ private:
+  void changed(AppBrightness before, double scaleBefore);
+  void applyTo(QApplication* app) const;
+
+  AppThemeMode mode_ = AppThemeMode::system;
+  AppBrightness systemBrightness_ = AppBrightness::light;
+  double textScale_ = 1.0;
+  QApplication* attached_ = nullptr;
+};
+
+// The tokens of the current theme.
+AppThemeExtension appThemeTokens();
+// The scheme of the current theme (for the few colours outside the fifteen tokens).
+const AppColorScheme& appColorScheme();
+
+}  // namespace zk

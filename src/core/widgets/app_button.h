@@ -1,0 +1,74 @@
+// The application's button: filled, outlined or text, with an optional icon and a busy state.
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QVariantAnimation>
+
+#include <functional>
+#include <optional>
+
+namespace zk {
+
+enum class AppButtonVariant { primary, secondary, text };
+
+class AppButton : public QAbstractButton {
+  Q_OBJECT
+ public:
+  AppButton(const QString& label, std::function<void()> onPressed = {}, char16_t icon = 0,
+            AppButtonVariant variant = AppButtonVariant::primary, bool isLoading = false,
+            bool isFullWidth = false, std::optional<QColor> backgroundColor = std::nullopt,
+            std::optional<QColor> foregroundColor = std::nullopt, QWidget* parent = nullptr);
+
+  QString label() const { return text(); }
+  void setLabel(const QString& label);
+  void setIconCode(char16_t icon);
+  char16_t iconCode() const { return icon_; }
+  void setOnPressed(std::function<void()> onPressed);
+  bool isLoading() const { return loading_; }
+  void setLoading(bool loading);
+  AppButtonVariant variant() const { return variant_; }
+  void setColors(std::optional<QColor> background, std::optional<QColor> foreground);
+  // Explicit outline, for buttons whose look the shared styles do not cover.
+  void setBorder(std::optional<QColor> color, double width = 1.0);
+  void setCornerRadius(double radius);
+  void setCaptionWeight(int weight);
+  void setButtonHeight(int height);
+  void setCaptionPixelSize(int size);
+  // Shows a small progress indicator in place of the icon (the label stays).
+  void setIconBusy(bool busy);
+  // Whether the button is icon-only (an icon and an empty label).
+  bool isIconOnly() const { return icon_ != 0 && text().isEmpty(); }
+  int horizontalPadding() const { return isIconOnly() ? 12 : 24; }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void enterEvent(QEnterEvent*) override;
+  void leaveEvent(QEvent*) override;
+
+ private:
+  void refreshEnabled();
+  void applySizing();
+
+  char16_t icon_;
+  std::function<void()> onPressed_;
+  AppButtonVariant variant_;
+  bool loading_;
+  bool fullWidth_;
+  std::optional<QColor> background_;
+  std::optional<QColor> foreground_;
+  std::optional<QColor> border_;
+  double borderWidth_ = 1.0;
+  double radius_ = 12;
+  int weight_ = 600;
+  int height_ = 50;
+  int captionSize_ = 14;
+  bool iconBusy_ = false;
+  bool hovered_ = false;
+  QVariantAnimation spin_;
+};
+
+}  // namespace zk

@@ -1,0 +1,78 @@
+#include "core/widgets/material_icon.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+
+static void zkInitFontResources() { Q_INIT_RESOURCE(fonts); }
+
+namespace zk {
+
+namespace {
+
+void ensureIconFont() {
+  static const bool loaded = [] {
+    if (QFontDatabase::families().contains(QStringLiteral("Material Icons"))) return true;
+    zkInitFontResources();
+    return QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")) >= 0;
+  }();
+  (void)loaded;
+}
+
+}  // namespace
+
+QFont materialIconFont(int pixelSize) {
+  ensureIconFont();
+  QFont f(QStringLiteral("Material Icons"));
+  f.setPixelSize(pixelSize);
+  f.setStyleStrategy(QFont::NoFontMerging);
+  return f;
+}
+
+void paintMaterialIcon(QPainter& p, const QRectF& rect, char16_t codePoint, const QColor& color,
+                       int pixelSize) {
+  p.save();
+  p.setFont(materialIconFont(pixelSize));
+  p.setPen(color);
+  p.drawText(rect, Qt::AlignCenter, QString(QChar(codePoint)));
+  p.restore();
+}
+
+QPixmap materialIconPixmap(char16_t codePoint, int pixelSize, const QColor& color, qreal dpr) {
+  QPixmap pm(QSize(pixelSize, pixelSize) * dpr);
+  pm.setDevicePixelRatio(dpr);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  paintMaterialIcon(p, QRectF(0, 0, pixelSize, pixelSize), codePoint, color, pixelSize);
+  return pm;
+}
+
+QIcon materialIcon(char16_t codePoint, int pixelSize, const QColor& color) {
+  QIcon icon;
+  icon.addPixmap(materialIconPixmap(codePoint, pixelSize, color, 1.0));
+  icon.addPixmap(materialIconPixmap(codePoint, pixelSize, color, 2.0));
+  return icon;
+}
+
+IconLabel::IconLabel(char16_t codePoint, int pixelSize, const QColor& color, QWidget* parent)
+    : QLabel(parent), code_(codePoint), size_(pixelSize), color_(color) {
+  setAlignment(Qt::AlignCenter);
+  setFixedSize(pixelSize, pixelSize);
+  refresh();
+}
+
+void IconLabel::setIcon(char16_t codePoint) {
+  code_ = codePoint;
+  refresh();
+}
+
+void IconLabel::setIconColor(const QColor& color) {
+  color_ = color;
+  refresh();
+}
+
+void IconLabel::refresh() {
+  setPixmap(materialIconPixmap(code_, size_, color_, devicePixelRatioF()));
+}
+
+}  // namespace zk

@@ -1,0 +1,106 @@
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/widgets/app_button.h"
+#include "core/widgets/app_empty_state.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/auto_location_button.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/responsive_layout.h"
+#include "widget_test_support.h"
+
+namespace zk {
+namespace {
+
+TEST(AppButton, LoadingIgnoresTapsAndIconOnlyHasTheNarrowMargin) {
+  auto window = test::shownWindow(400, 300);
+  int taps = 0;
+  auto* b = new AppButton("Save", [&] { ++taps; }, MaterialIcons::check, AppButtonVariant::primary,
+                          true, false, std::nullopt, std::nullopt, window.get());
+  b->show();
+  QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_EQ(taps, 0);
+  EXPECT_FALSE(b->isEnabled());
+  b->setLoading(false);
+  QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_EQ(taps, 1);
+  EXPECT_GE(b->height(), 50);
+
+  AppButton iconOnly("", [] {}, MaterialIcons::refresh);
+  EXPECT_TRUE(iconOnly.isIconOnly());
+  EXPECT_EQ(iconOnly.horizontalPadding(), 12);
+  EXPECT_EQ(iconOnly.sizeHint().width(), 18 + 24);
+  AppButton noCallback("Go");
+  EXPECT_FALSE(noCallback.isEnabled());
+}
+
+TEST(StateViews, ButtonsOnlyWithBothLabelAndCallback) {
+  AppEmptyState labelOnly("No bills", "Create one", MaterialIcons::inbox, QString("Create"));
+  EXPECT_FALSE(labelOnly.actionButton());
+  AppEmptyState callbackOnly("No bills", "Create one", MaterialIcons::inbox, std::nullopt, [] {});
+  EXPECT_FALSE(callbackOnly.actionButton());
+  AppEmptyState both("No bills", "Create one", MaterialIcons::inbox, QString("Create"), [] {});
+  ASSERT_TRUE(both.actionButton());
+  EXPECT_EQ(both.actionButton()->label(), "Create");
+
+  AppErrorView noRetry("Could not load bills.");
+  EXPECT_EQ(noRetry.titleLabel()->text(), "Something went wrong");
+  EXPECT_FALSE(noRetry.findChild<AppButton*>("tryAgainButton"));
+  int retries = 0;
+  AppErrorView withRetry("Could not load bills.", [&] { ++retries; });
+  auto* retry = withRetry.findChild<AppButton*>("tryAgainButton");
+  ASSERT_TRUE(retry);
+  EXPECT_EQ(retry->label(), "Try Again");
+  retry->click();
+  EXPECT_EQ(retries, 1);
+}
+
+TEST(ResponsiveLayout, DesktopFromTheBreakpointOn) {
+  EXPECT_TRUE(ResponsiveLayout::usesDesktop(600, 600));
+  EXPECT_FALSE(ResponsiveLayout::usesDesktop(599.9, 600));
+  auto window = test::shownWindow(800, 600);
+  auto* layout = new ResponsiveLayout(new QLabel("mobile"), new QLabel("desktop"), 600, window.get());
+  layout->show();
+  layout->resize(600, 100);
+  EXPECT_EQ(layout->currentWidget(), layout->desktop());
+  layout->resize(599, 100);
+  EXPECT_EQ(layout->currentWidget(), layout->mobile());
+}
+
+TEST(AppTextField, ValidatesAndFormats) {
+  AppTextField field("Phone", "10 digits",
+                     [](const QString& v) -> std::optional<QString> {
+                       if (v.size() != 10) return QString("Enter a 10-digit phone number");
+                       return std::nullopt;
+                     },
+                     true, 1,
+                     {[](const QString&, const QString& now) {
+                       QString digits;
+                       for (QChar c : now) {
+                         if (c.isDigit()) digits += c;
+                       }
+                       return digits.left(10);
+                     }});
+  QTest::keyClicks(field.lineEdit(), "98a7654-3210999");
+  EXPECT_EQ(field.text(), "9876543210");
+  EXPECT_TRUE(field.validate());
+  field.setText("123");
+  EXPECT_FALSE(field.validate());
+  EXPECT_EQ(field.errorText(), "Enter a 10-digit phone number");
+}
+
+TEST(AutoLocationButton, NeverRunsItsAction) {
+  auto window = test::shownWindow(400, 300);
+  int calls = 0;
+  auto* b = new AutoLocationButton(false, [&] { ++calls; }, window.get());
+  b->show();
+  QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(b->caption(), "Auto Detect Location");
+  EXPECT_EQ(AutoLocationButton(true, {}).caption(), "Fetching Location...");
+}
+
+}  // namespace
+}  // namespace zk

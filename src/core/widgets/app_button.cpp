@@ -120,7 +120,7 @@ void AppButton::applySizing() {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(height_);
   } else {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     setMinimumHeight(height_);
   }
   updateGeometry();
@@ -131,7 +131,7 @@ QSize AppButton::sizeHint() const {
   int content = 0;
   if (icon_) content += 18;
   if (!text().isEmpty()) content += (icon_ ? 8 : 0) + fm.horizontalAdvance(text());
-  return {content + 2 * horizontalPadding(), height_};
+  return {content + 2 * horizontalPadding() + 2, height_};
 }
 
 QSize AppButton::minimumSizeHint() const {
@@ -208,7 +208,7 @@ void AppButton::paintEvent(QPaintEvent*) {
   int textW = 0;
   QString label;
   if (!text().isEmpty()) {
-    const int room = avail - (icon_ ? 26 : 0);
+    const int room = avail - (icon_ ? 26 : 0) + 2;
     label = fm.elidedText(text(), Qt::ElideRight, std::max(0, room));
     textW = fm.horizontalAdvance(label);
   }

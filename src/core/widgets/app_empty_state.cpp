@@ -1,5 +1,6 @@
 #include "core/widgets/app_empty_state.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/theme/app_theme.h"
@@ -50,7 +51,13 @@ MessageStateView::MessageStateView(IconBadge* badge, const QString& title, const
     button_->setParent(column);
     layout->addWidget(button_, 0, Qt::AlignHCenter);
   }
-  outer->addWidget(column, 0, Qt::AlignHCenter);
+  // The column takes the width it is given, up to its maximum, centred.
+  column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  auto* centre = new QHBoxLayout;
+  centre->addStretch(1);
+  centre->addWidget(column, 100);
+  centre->addStretch(1);
+  outer->addLayout(centre);
   outer->addStretch();
   setWidget(host);
 }

@@ -16,7 +16,7 @@
 
 namespace zk {
 
-ConfirmationHeader confirmationHeader(const std::vector<ConfirmationActionSpec>& actions,
+ConfirmationHeader confirmationHeader(const std::vector<ConfirmationActionStyle>& actions,
                                       std::optional<char16_t> headerIcon) {
   if (headerIcon) return {*headerIcon, false};
   for (const auto& a : actions) {
@@ -46,7 +46,7 @@ QString actionObjectName(const QString& label) {
 }  // namespace
 
 ConfirmationDialog::ConfirmationDialog(const QString& title, const QString& message,
-                                       std::vector<ConfirmationActionSpec> actions,
+                                       std::vector<ConfirmationActionStyle> actions,
                                        std::optional<char16_t> headerIcon, bool asSheet,
                                        QWidget* parent)
     : QWidget(parent), sheet_(asSheet), header_(confirmationHeader(actions, headerIcon)) {
@@ -171,7 +171,7 @@ void ConfirmationDialog::paintEvent(QPaintEvent*) {
 
 QCoro::Task<int> showConfirmationSurface(QWidget* context, const QString& title,
                                          const QString& message,
-                                         std::vector<ConfirmationActionSpec> actions,
+                                         std::vector<ConfirmationActionStyle> actions,
                                          std::optional<char16_t> headerIcon) {
   const bool wide = isWideWindow(context);
   auto* overlay = new ModalOverlay(

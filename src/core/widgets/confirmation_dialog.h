@@ -27,7 +27,7 @@ struct ConfirmationDialogAction {
 };
 
 // The look of one action, without its value.
-struct ConfirmationActionSpec {
+struct ConfirmationActionStyle {
   QString label;
   bool destructive = false;
   bool isPrimary = false;
@@ -41,7 +41,7 @@ struct ConfirmationHeader {
 
 // The header icon and accent: the given icon; else warning when any action is destructive;
 // else a bookmark when a caption mentions "draft" or "save"; else info.
-ConfirmationHeader confirmationHeader(const std::vector<ConfirmationActionSpec>& actions,
+ConfirmationHeader confirmationHeader(const std::vector<ConfirmationActionStyle>& actions,
                                       std::optional<char16_t> headerIcon);
 
 // Wider than 1024 logical pixels, strictly.
@@ -51,7 +51,7 @@ class ConfirmationDialog : public QWidget {
   Q_OBJECT
  public:
   ConfirmationDialog(const QString& title, const QString& message,
-                     std::vector<ConfirmationActionSpec> actions,
+                     std::vector<ConfirmationActionStyle> actions,
                      std::optional<char16_t> headerIcon, bool asSheet, QWidget* parent = nullptr);
   bool isSheet() const { return sheet_; }
   const std::vector<AppButton*>& buttons() const { return buttons_; }
@@ -72,7 +72,7 @@ class ConfirmationDialog : public QWidget {
 // Opens the surface and answers the chosen action's index, or -1 when dismissed.
 QCoro::Task<int> showConfirmationSurface(QWidget* context, const QString& title,
                                          const QString& message,
-                                         std::vector<ConfirmationActionSpec> actions,
+                                         std::vector<ConfirmationActionStyle> actions,
                                          std::optional<char16_t> headerIcon = std::nullopt);
 
 // The general form: the chosen action's value, or nothing when dismissed.
@@ -80,9 +80,9 @@ template <class T>
 QCoro::Task<std::optional<T>> showConfirmationActionDialog(
     QWidget* context, QString title, QString message, std::vector<ConfirmationDialogAction<T>> actions,
     std::optional<char16_t> headerIcon = std::nullopt) {
-  std::vector<ConfirmationActionSpec> specs;
-  for (const auto& a : actions) specs.push_back({a.label, a.destructive, a.isPrimary, a.icon});
-  const int index = co_await showConfirmationSurface(context, title, message, std::move(specs),
+  std::vector<ConfirmationActionStyle> styles;
+  for (const auto& a : actions) styles.push_back({a.label, a.destructive, a.isPrimary, a.icon});
+  const int index = co_await showConfirmationSurface(context, title, message, std::move(styles),
                                                      headerIcon);
   if (index < 0 || index >= static_cast<int>(actions.size())) co_return std::nullopt;
   co_return actions[static_cast<size_t>(index)].value;

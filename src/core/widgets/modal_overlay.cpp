@@ -100,8 +100,11 @@ void ModalOverlay::place() {
   }
   const int availW = std::max(0, area.width() - 2 * insetH_);
   const int availH = std::max(0, area.height() - 2 * insetV_);
-  const int w = std::min({availW, surface_->maximumWidth(),
-                          std::max(surface_->sizeHint().width(), surface_->minimumWidth())});
+  // A surface with a maximum width takes it, like a dialog constrained to that width.
+  const int wanted = surface_->maximumWidth() < QWIDGETSIZE_MAX
+                         ? surface_->maximumWidth()
+                         : std::max(surface_->sizeHint().width(), surface_->minimumWidth());
+  const int w = std::min(availW, wanted);
   int h = surface_->hasHeightForWidth() ? surface_->heightForWidth(w) : surface_->sizeHint().height();
   h = std::min(std::max(h, surface_->minimumHeight()), std::min(availH, surface_->maximumHeight()));
   surface_->setGeometry((area.width() - w) / 2, (area.height() - h) / 2, w, h);

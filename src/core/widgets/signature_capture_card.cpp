@@ -227,6 +227,7 @@ SignatureCaptureCard::SignatureCaptureCard(SignatureCaptureCardOptions options, 
   layout->addWidget(blockedLine_);
   layout->addWidget(successLine_);
   layout->addWidget(errorLine_);
+  layout->addStretch();
 
   rebuild();
 }
@@ -475,6 +476,11 @@ void SignatureCaptureCard::resizeEvent(QResizeEvent* e) {
   const QRect inner = r.adjusted(1, 1, -1, -1);
   pad_->setGeometry(inner);
   image_->setGeometry(inner);
+  QPainterPath rounded;
+  rounded.addRoundedRect(QRectF(0, 0, inner.width(), inner.height()), 11, 11);
+  const QRegion mask(rounded.toFillPolygon().toPolygon());
+  pad_->setMask(mask);
+  image_->setMask(mask);
   baseline_->setGeometry(16, h - 24 - 10, r.width() - 32, 20);
   brackets_->setGeometry(r);
   brackets_->raise();

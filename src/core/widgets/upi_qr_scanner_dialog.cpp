@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <QToolButton>
 #include <QVideoSink>
 
 #include "core/theme/app_theme.h"
@@ -205,11 +206,12 @@ UpiQrScannerDialog::UpiQrScannerDialog(QWidget* parent) : QWidget(parent) {
   title->setFont(AppTheme::font(18, 700));
   title->setStyleSheet(QStringLiteral("color:#1E293B;"));
   headerRow->addWidget(title, 1);
-  auto* close = new RoundControl(MaterialIcons::close, uiText("Close"), header);
+  auto* close = new QToolButton(header);
   close->setObjectName(QStringLiteral("scannerCloseButton"));
+  close->setIcon(materialIcon(MaterialIcons::close, 22, QColor(0x47, 0x55, 0x69)));
+  close->setIconSize(QSize(22, 22));
   close->setFixedSize(36, 36);
-  static_cast<RoundControl*>(close)->setIconAndColor(MaterialIcons::close, QColor(0x47, 0x55, 0x69));
-  close->setStyleSheet(QString());
+  close->setToolTip(uiText("Close"));
   connect(close, &QAbstractButton::clicked, this, [this] { Q_EMIT closed(-1); });
   headerRow->addWidget(close);
   layout->addWidget(header);

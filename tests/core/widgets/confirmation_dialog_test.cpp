@@ -66,18 +66,18 @@ TEST(ConfirmationDialog, DismissalAnswersFalseOrNothing) {
 }
 
 TEST(ConfirmationDialog, HeaderIconFollowsTheActions) {
-  using Specs = std::vector<ConfirmationActionSpec>;
+  using Styles = std::vector<ConfirmationActionStyle>;
   struct Case {
-    Specs actions;
+    Styles actions;
     std::optional<char16_t> headerIcon;
     char16_t icon;
     bool error;
   } cases[] = {
-      {Specs{{"Save"}, {"Delete", true}}, std::nullopt, MaterialIcons::warningAmber, true},
-      {Specs{{"Cancel"}, {"Save Draft"}}, std::nullopt, MaterialIcons::bookmarkBorder, false},
-      {Specs{{"Cancel"}, {"autosaved copy"}}, std::nullopt, MaterialIcons::bookmarkBorder, false},
-      {Specs{{"Cancel"}, {"OK"}}, std::nullopt, MaterialIcons::infoOutline, false},
-      {Specs{{"Delete", true}}, MaterialIcons::logout, MaterialIcons::logout, false},
+      {Styles{{"Save"}, {"Delete", true}}, std::nullopt, MaterialIcons::warningAmber, true},
+      {Styles{{"Cancel"}, {"Save Draft"}}, std::nullopt, MaterialIcons::bookmarkBorder, false},
+      {Styles{{"Cancel"}, {"autosaved copy"}}, std::nullopt, MaterialIcons::bookmarkBorder, false},
+      {Styles{{"Cancel"}, {"OK"}}, std::nullopt, MaterialIcons::infoOutline, false},
+      {Styles{{"Delete", true}}, MaterialIcons::logout, MaterialIcons::logout, false},
   };
   for (const Case& c : cases) {
     const ConfirmationHeader h = confirmationHeader(c.actions, c.headerIcon);

@@ -207,8 +207,7 @@ void WindowsCameraCaptureScreen::refresh() {
   captureButton_->setOnPressed(ready && !capturing_ ? std::function<void()>([this] { capture(); })
                                                     : std::function<void()>());
   captureButton_->setLabel(capturing_ ? uiText("Capturing") : uiText("Capture"));
-  captureButton_->setLoading(false);
-  captureButton_->setIconCode(capturing_ ? 0 : MaterialIcons::cameraAlt);
+  captureButton_->setIconBusy(capturing_);
 }
 
 }  // namespace zk

@@ -71,7 +71,11 @@ QCoro::Task<int> ModalOverlay::waitForResult() {
     void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back(h); }
     int await_resume() const noexcept { return state->result; }
   };
-  co_return co_await Awaiter{state_};
+  // A named awaiter and result: GCC 12 can destroy a temporary awaiter inside
+  // "co_return co_await" twice, which drops the shared state too early.
+  Awaiter awaiter{state_};
+  const int result = co_await awaiter;
+  co_return result;
 }
 
 ModalOverlay* ModalOverlay::topOverlay(const QWidget* window) {

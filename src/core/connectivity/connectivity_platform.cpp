@@ -1,0 +1,190 @@
+#include "core/connectivity/connectivity_platform.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkInterface>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrl>
+
+#include "platform/async/completer.h"
+#include "platform/async/fire_and_forget.h"
+
+namespace zk {
+
+// ---- ReachabilityChecker ----------------------------------------------------
+
+ReachabilityChecker::ReachabilityChecker(Clock& clock) : clock_(clock) {}
+
+ReachabilityChecker::~ReachabilityChecker() {
+  *alive_ = false;
+  statuses_.close();
+  errors_.close();
+}
+
+Subscription ReachabilityChecker::onStatusChange(std::function<void(ReachabilityStatus)> onNext,
+                                                 ErrorCallback onError) {
+  auto statusSub = std::make_shared<Subscription>(statuses_.listen(onNext));
+  auto errorSub = std::make_shared<Subscription>(onError ? errors_.listen(onError) : Subscription());
+  ++listeners_;
+  if (last_) onNext(*last_);
+  startPolling();
+  std::weak_ptr<bool> alive = alive_;
+  return Subscription([this, alive, statusSub, errorSub] {
+    statusSub->cancel();
+    errorSub->cancel();
+    if (!alive.lock() || !*alive.lock()) return;
+    --listeners_;
+    stopPollingWhenIdle();
+  });
+}
+
+void ReachabilityChecker::startPolling() {
+  if (timer_.isActive()) return;
+  timer_ = clock_.periodic(kCheckInterval, [this] { fireAndForget(pollOnce(), QStringLiteral("Reachability check")); });
+  if (!last_) fireAndForget(pollOnce(), QStringLiteral("Reachability check"));
+}
+
+void ReachabilityChecker::stopPollingWhenIdle() {
+  if (listeners_ <= 0) timer_.cancel();
+}
+
+QCoro::Task<> ReachabilityChecker::pollOnce() {
+  auto alive = alive_;
+  bool reachable = false;
+  QString failure;
+  try {
+    reachable = co_await hasInternetAccess();
+  } catch (const std::exception& e) {
+    failure = QString::fromUtf8(e.what());
+  }
+  if (!*alive) co_return;
+  if (!failure.isEmpty()) {
+    errors_.add(failure);
+    co_return;
+  }
+  const auto status = reachable ? ReachabilityStatus::connected : ReachabilityStatus::disconnected;
+  if (last_ == status) co_return;
+  last_ = status;
+  statuses_.add(status);
+}
+
+// ---- Qt network interfaces ----------------------------------------------------
+
+QtNetworkInterfaceReader::QtNetworkInterfaceReader(Clock& clock) : clock_(clock) {}
+
+QStringList QtNetworkInterfaceReader::activeKinds() {
+  QStringList kinds;
+  for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
+    const auto flags = nic.flags();
+    if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning) ||
+        flags.testFlag(QNetworkInterface::IsLoopBack))
+      continue;
+    QString kind;
+    switch (nic.type()) {
+      case QNetworkInterface::Ethernet: kind = QStringLiteral("ethernet"); break;
+      case QNetworkInterface::Wifi: kind = QStringLiteral("wifi"); break;
+      case QNetworkInterface::Phonet:
+      case QNetworkInterface::Ieee802154:
+      case QNetworkInterface::SixLoWPAN: kind = QStringLiteral("mobile"); break;
+      case QNetworkInterface::Virtual:
+      case QNetworkInterface::Ppp: kind = QStringLiteral("vpn"); break;
+      default: kind = QStringLiteral("other"); break;
+    }
+    if (!kinds.contains(kind)) kinds.append(kind);
+  }
+  if (kinds.isEmpty()) kinds.append(QStringLiteral("none"));
+  return kinds;
+}
+
+QCoro::Task<QStringList> QtNetworkInterfaceReader::checkConnectivity() { co_return activeKinds(); }
+
+Subscription QtNetworkInterfaceReader::onConnectivityChanged(std::function<void(const QStringList&)> onNext,
+                                                             ErrorCallback) {
+  auto last = std::make_shared<QStringList>(activeKinds());
+  auto timer = std::make_shared<TimerHandle>(clock_.periodic(std::chrono::seconds(5), [last, onNext] {
+    const QStringList now = activeKinds();
+    if (now == *last) return;
+    *last = now;
+    onNext(now);
+  }));
+  return Subscription([timer] { timer->cancel(); });
+}
+
+// ---- HTTP reachability --------------------------------------------------------
+
+struct HttpReachabilityChecker::Impl {
+  QNetworkAccessManager manager;
+};
+
+QStringList HttpReachabilityChecker::defaultEndpoints() {
+  return {QStringLiteral("https://www.google.com/generate_204"), QStringLiteral("https://www.cloudflare.com/"),
+          QStringLiteral("https://www.microsoft.com/")};
+}
+
+HttpReachabilityChecker::HttpReachabilityChecker(QStringList endpoints, Clock& clock)
+    : ReachabilityChecker(clock), endpoints_(std::move(endpoints)), d(std::make_unique<Impl>()) {}
+
+HttpReachabilityChecker::~HttpReachabilityChecker() = default;
+
+QCoro::Task<bool> HttpReachabilityChecker::hasInternetAccess() {
+  if (endpoints_.isEmpty()) co_return false;
+  Completer<bool> answer;
+  auto pending = std::make_shared<int>(static_cast<int>(endpoints_.size()));
+  std::vector<QPointer<QNetworkReply>> replies;
+  std::vector<std::shared_ptr<TimerHandle>> deadlines;
+  for (const QString& endpoint : endpoints_) {
+    QNetworkRequest request{QUrl(endpoint)};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = d->manager.head(request);
+    replies.emplace_back(reply);
+    auto settled = std::make_shared<bool>(false);
+    auto finish = [answer, pending, settled](bool ok) mutable {
+      if (*settled) return;
+      *settled = true;
+      if (ok) {
+        answer.complete(true);
+      } else if (--*pending == 0) {
+        answer.complete(false);
+      }
+    };
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, finish]() mutable {
+      finish(reply->error() == QNetworkReply::NoError);
+      reply->deleteLater();
+    });
+    deadlines.push_back(std::make_shared<TimerHandle>(clock().singleShot(kRequestLimit, [finish]() mutable {
+      finish(false);
+    })));
+  }
+  const bool reachable = co_await answer;
+  for (auto& reply : replies)
+    if (reply && reply->isRunning()) reply->abort();
+  co_return reachable;
+}
+
+// ---- Embedded backend ---------------------------------------------------------
+
+EmbeddedBackendNetworkReader::EmbeddedBackendNetworkReader(std::function<bool()> backendOnline)
+    : backendOnline_(std::move(backendOnline)) {}
+
+QCoro::Task<QStringList> EmbeddedBackendNetworkReader::checkConnectivity() {
+  const bool up = !backendOnline_ || backendOnline_();
+  co_return up ? QStringList{QStringLiteral("other")} : QStringList{QStringLiteral("none")};
+}
+
+Subscription EmbeddedBackendNetworkReader::onConnectivityChanged(std::function<void(const QStringList&)>,
+                                                                 ErrorCallback) {
+  // Changes of the embedded store's state reach the service through the
+  // reachability checker's periodic check.
+  return {};
+}
+
+EmbeddedBackendReachabilityChecker::EmbeddedBackendReachabilityChecker(std::function<bool()> backendOnline,
+                                                                       Clock& clock)
+    : ReachabilityChecker(clock), backendOnline_(std::move(backendOnline)) {}
+
+QCoro::Task<bool> EmbeddedBackendReachabilityChecker::hasInternetAccess() {
+  co_return !backendOnline_ || backendOnline_();
+}
+
+}  // namespace zk

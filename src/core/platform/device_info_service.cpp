@@ -1,0 +1,66 @@
+#include "core/platform/device_info_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QUuid>
+
+#include "core/errors/app_exception.h"
+
+#ifndef ZK_BUILD_NUMBER
+#define ZK_BUILD_NUMBER "1"
+#endif
+
+namespace zk {
+
+LocalDeviceInfoReader::LocalDeviceInfoReader(QString dataFolder) : dataFolder_(std::move(dataFolder)) {
+  if (dataFolder_.isEmpty()) dataFolder_ = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+PackageInfo LocalDeviceInfoReader::buildPackageInfo() {
+  return PackageInfo{QStringLiteral(ZK_VERSION), QStringLiteral(ZK_BUILD_NUMBER)};
+}
+
+QCoro::Task<PackageInfo> LocalDeviceInfoReader::packageInfo() { co_return buildPackageInfo(); }
+
+QString LocalDeviceInfoReader::storedDeviceId() {
+  const QString path = QDir(dataFolder_).filePath(QStringLiteral("device_id"));
+  QFile existing(path);
+  if (existing.open(QIODevice::ReadOnly)) {
+    const QString id = QString::fromUtf8(existing.readAll()).trimmed();
+    if (!id.isEmpty()) return id;
+  }
+  const QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  QDir().mkpath(dataFolder_);
+  QSaveFile out(path);
+  if (out.open(QIODevice::WriteOnly) && out.write(fresh.toUtf8()) >= 0 && out.commit()) return fresh;
+  return {};  // no writable folder: the computer name stands in
+}
+
+QCoro::Task<DesktopDeviceInfo> LocalDeviceInfoReader::deviceInfo() {
+  co_return DesktopDeviceInfo{storedDeviceId(), QSysInfo::machineHostName()};
+}
+
+DeviceInfoSnapshot DeviceInfoService::buildSnapshot(const PackageInfo& package, const DesktopDeviceInfo& device) {
+  static const QRegularExpression spaces(QStringLiteral("\\s+"));
+  const QString computer = device.computerName.trimmed();
+  DeviceInfoSnapshot snapshot;
+  snapshot.deviceId = device.deviceId.trimmed().isEmpty() ? computer : device.deviceId.trimmed();
+  if (snapshot.deviceId.isEmpty())
+    throw AppException(QStringLiteral("Unable to identify this device."), QStringLiteral("device-id-unavailable"));
+  const QString name = QString(computer).replace(spaces, QStringLiteral(" "));
+  snapshot.deviceName = name.isEmpty() ? QStringLiteral("Windows Device") : name;
+  snapshot.appVersion = package.version + QStringLiteral("+") + package.buildNumber;
+  return snapshot;
+}
+
+QCoro::Task<DeviceInfoSnapshot> DeviceInfoService::loadDeviceInfo() {
+  const PackageInfo package = co_await reader_->packageInfo();
+  const DesktopDeviceInfo device = co_await reader_->deviceInfo();
+  co_return buildSnapshot(package, device);
+}
+
+}  // namespace zk

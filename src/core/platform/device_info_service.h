@@ -1,0 +1,75 @@
+// Who this installation is: a stable device id, a readable name, the device
+// type and platform, and the installed version.
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace zk {
+
+struct DeviceInfoSnapshot {
+  QString deviceId;
+  QString deviceName;
+  QString deviceType = QStringLiteral("windows");
+  QString platform = QStringLiteral("windows");
+  QString appVersion;
+  friend bool operator==(const DeviceInfoSnapshot&, const DeviceInfoSnapshot&) = default;
+};
+
+struct PackageInfo {
+  QString version;
+  QString buildNumber;
+};
+
+struct DesktopDeviceInfo {
+  QString deviceId;
+  QString computerName;
+};
+
+// The platform's readers of the installed package and the machine.
+class DeviceInfoReader {
+ public:
+  virtual ~DeviceInfoReader() = default;
+  virtual QCoro::Task<PackageInfo> packageInfo() = 0;
+  virtual QCoro::Task<DesktopDeviceInfo> deviceInfo() = 0;
+};
+
+// The version from the build; the computer's host name; a device id made
+// once (a random UUID) and kept in the file "device_id" of the data folder,
+// so it stays the same across starts and never reveals the hardware.
+class LocalDeviceInfoReader : public DeviceInfoReader {
+ public:
+  explicit LocalDeviceInfoReader(QString dataFolder = {});
+  QCoro::Task<PackageInfo> packageInfo() override;
+  QCoro::Task<DesktopDeviceInfo> deviceInfo() override;
+  static PackageInfo buildPackageInfo();
+
+ private:
+  QString storedDeviceId();
+  QString dataFolder_;
+};
+
+class DeviceInfoService {
+ public:
+  explicit DeviceInfoService(std::shared_ptr<DeviceInfoReader> reader) : reader_(std::move(reader)) {}
+  // Reads afresh each time. Throws AppException "device-id-unavailable" when
+  // neither a device id nor a computer name is known.
+  QCoro::Task<DeviceInfoSnapshot> loadDeviceInfo();
+  static DeviceInfoSnapshot buildSnapshot(const PackageInfo& package, const DesktopDeviceInfo& device);
+
+ private:
+  std::shared_ptr<DeviceInfoReader> reader_;
+};
+
+// The one platform the application runs on.
+class AppPlatformService {
+ public:
+  bool isWindows() const { return true; }
+  bool isDesktop() const { return true; }
+  QString platformName() const { return QStringLiteral("windows"); }
+};
+
+}  // namespace zk

@@ -1,0 +1,93 @@
+#include "core/platform/firebase_service.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "platform/backend/auth/embedded_auth_backend.h"
+#include "platform/backend/embedded_document_store.h"
+#include "platform/backend/functions/embedded_cloud_functions.h"
+#include "platform/backend/messaging/messaging.h"
+#include "platform/backend/remote_config/remote_config.h"
+#include "platform/backend/storage/embedded_file_storage.h"
+
+namespace zk {
+
+struct FirebaseService::App {
+  std::shared_ptr<backend::EmbeddedDocumentStore> store;
+  std::shared_ptr<EmbeddedAuthBackend> auth;
+  std::shared_ptr<EmbeddedFileStorage> storage;
+  std::shared_ptr<EmbeddedCloudFunctions> functions;
+  std::shared_ptr<RemoteConfig> remoteConfig;
+  std::shared_ptr<EmbeddedMessaging> messaging;
+};
+
+FirebaseService::FirebaseService(Options options) : options_(std::move(options)) {}
+FirebaseService::~FirebaseService() = default;
+
+std::shared_ptr<FirebaseService> FirebaseService::instance() {
+  static const auto shared = std::make_shared<FirebaseService>();
+  return shared;
+}
+
+QString FirebaseService::dataFolder() const {
+  if (!options_.dataFolder.isEmpty()) return options_.dataFolder;
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("backend"));
+}
+
+bool FirebaseService::isInitialized() const { return app_ != nullptr; }
+
+QCoro::Task<void> FirebaseService::initialize() {
+  ensureInitialized();
+  co_return;
+}
+
+void FirebaseService::ensureInitialized() {
+  if (app_) return;
+  const QString folder = dataFolder();
+  QDir().mkpath(folder);
+  auto app = std::make_unique<App>();
+  app->auth = std::make_shared<EmbeddedAuthBackend>(EmbeddedAuthBackend::Options{folder, {}, {}});
+  backend::EmbeddedDocumentStore::Options storeOptions;
+  storeOptions.dataFolder = folder;
+  app->store = std::make_shared<backend::EmbeddedDocumentStore>(std::move(storeOptions));
+  std::weak_ptr<EmbeddedAuthBackend> weakAuth = app->auth;
+  auto currentUid = [weakAuth] {
+    auto auth = weakAuth.lock();
+    return auth ? auth->currentUid() : QString();
+  };
+  app->store->setCurrentUserProvider(currentUid);
+  app->storage = std::make_shared<EmbeddedFileStorage>(folder);
+  app->functions = std::make_shared<EmbeddedCloudFunctions>(currentUid);
+  app->remoteConfig = std::make_shared<RemoteConfig>(
+      std::make_shared<JsonFileRemoteConfigSource>(QDir(folder).filePath(QStringLiteral("remote_config.json"))));
+  app->messaging = std::make_shared<EmbeddedMessaging>();
+  app_ = std::move(app);
+}
+
+std::shared_ptr<backend::DocumentStore> FirebaseService::documentStore() { return embeddedDocumentStore(); }
+std::shared_ptr<backend::EmbeddedDocumentStore> FirebaseService::embeddedDocumentStore() {
+  ensureInitialized();
+  return app_->store;
+}
+std::shared_ptr<AuthBackend> FirebaseService::auth() {
+  ensureInitialized();
+  return app_->auth;
+}
+std::shared_ptr<FileStorage> FirebaseService::storage() {
+  ensureInitialized();
+  return app_->storage;
+}
+std::shared_ptr<CloudFunctions> FirebaseService::functions() {
+  ensureInitialized();
+  return app_->functions;
+}
+std::shared_ptr<RemoteConfig> FirebaseService::remoteConfig() {
+  ensureInitialized();
+  return app_->remoteConfig;
+}
+std::shared_ptr<Messaging> FirebaseService::messaging() {
+  ensureInitialized();
+  return app_->messaging;
+}
+
+}  // namespace zk

@@ -1,0 +1,63 @@
+// Brings up the backend once per process: the document store, sign-in, file
+// storage, callable functions, remote configuration and messaging, all
+// embedded in the application data folder. Every feature reaches them through
+// the backend providers (core/providers/backend_providers.h).
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace zk {
+namespace backend {
+class DocumentStore;
+class EmbeddedDocumentStore;
+}  // namespace backend
+class AuthBackend;
+class FileStorage;
+class CloudFunctions;
+class RemoteConfig;
+class Messaging;
+
+class FirebaseService {
+ public:
+  struct Options {
+    // Where the embedded backend keeps its files; the application data
+    // folder's sub-folder "backend" when empty.
+    QString dataFolder;
+  };
+
+  explicit FirebaseService(Options options = {});
+  ~FirebaseService();
+  FirebaseService(const FirebaseService&) = delete;
+  FirebaseService& operator=(const FirebaseService&) = delete;
+
+  static std::shared_ptr<FirebaseService> instance();
+
+  bool isInitialized() const;
+  // Creates the backend application once; later calls do nothing. Errors of
+  // opening its files propagate.
+  QCoro::Task<void> initialize();
+
+  // The parts of the initialised application (initialising it on first use).
+  std::shared_ptr<backend::DocumentStore> documentStore();
+  std::shared_ptr<backend::EmbeddedDocumentStore> embeddedDocumentStore();
+  std::shared_ptr<AuthBackend> auth();
+  std::shared_ptr<FileStorage> storage();
+  std::shared_ptr<CloudFunctions> functions();
+  std::shared_ptr<RemoteConfig> remoteConfig();
+  std::shared_ptr<Messaging> messaging();
+
+  QString dataFolder() const;
+
+ private:
+  void ensureInitialized();
+
+  Options options_;
+  struct App;
+  std::unique_ptr<App> app_;
+};
+
+}  // namespace zk

@@ -1,0 +1,440 @@
+// The document store the program keeps its records in: documents addressed by
+// path, collections and sub-collections, queries, live listeners, transactions
+// and write batches. Feature code talks only to this interface; the embedded
+// implementation (embedded_document_store.h) is the program's default.
+//
+// Every operation is asynchronous (QCoro::Task). Listeners deliver through the
+// Qt event loop, never from inside the call that caused the change. Errors are
+// zk::BackendException with the platform's codes (see ErrorCode below).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/value/value.h"
+
+namespace zk::backend {
+
+// The codes a DocumentStore reports in BackendException::code().
+namespace ErrorCode {
+inline const QString NotFound = QStringLiteral("not-found");
+inline const QString AlreadyExists = QStringLiteral("already-exists");
+inline const QString FailedPrecondition = QStringLiteral("failed-precondition");
+inline const QString Aborted = QStringLiteral("aborted");
+inline const QString PermissionDenied = QStringLiteral("permission-denied");
+inline const QString Unavailable = QStringLiteral("unavailable");
+inline const QString InvalidArgument = QStringLiteral("invalid-argument");
+inline const QString DeadlineExceeded = QStringLiteral("deadline-exceeded");
+}  // namespace ErrorCode
+
+// Throws BackendException(code, message) with the document store's component.
+[[noreturn]] void throwStoreError(const QString& code, const QString& message);
+
+inline constexpr int kMaxWritesPerBatch = 500;
+inline constexpr int kMaxTransactionAttempts = 5;
+
+// Where a read is answered from. The embedded store is its own cache: Cache
+// answers from it marked fromCache; Server fails with "unavailable" while the
+// store is offline; Default falls back to the cache when offline.
+enum class Source { Default, Server, Cache };
+
+// A path to a field inside a document: "a.b" is field b of map a. The special
+// path documentId() names the document itself (its id, or its full path in a
+// collection-group query).
+class FieldPath {
+ public:
+  FieldPath() = default;
+  FieldPath(const QString& dotted);  // NOLINT: "a.b" reads as a path
+  FieldPath(const char* dotted) : FieldPath(QString::fromUtf8(dotted)) {}
+  static FieldPath fromSegments(QStringList segments);
+  static FieldPath documentId();
+
+  bool isDocumentId() const { return documentId_; }
+  bool isEmpty() const { return !documentId_ && segments_.isEmpty(); }
+  const QStringList& segments() const { return segments_; }
+  QString toString() const;  // dotted; "__name__" for the document id
+
+  friend bool operator==(const FieldPath& a, const FieldPath& b) {
+    return a.documentId_ == b.documentId_ && a.segments_ == b.segments_;
+  }
+  friend bool operator<(const FieldPath& a, const FieldPath& b);
+
+ private:
+  QStringList segments_;
+  bool documentId_ = false;
+};
+
+// The value at a field path inside a map, or nullptr when missing.
+const Value* lookupField(const ValueMap& data, const QStringList& segments);
+
+// Field transforms. Put them into the data of set, set-with-merge or update;
+// the store replaces them with their result when it commits:
+//   serverTimestamp: the commit time (the same for every write of one commit);
+//   increment: adds to a number (int + int stays int), or sets the operand
+//              when the field is missing or not a number;
+//   arrayUnion: appends the elements not yet present (a non-array becomes []);
+//   arrayRemove: removes every element equal to one given;
+//   deleteField: removes the field (merge and update only).
+// They are marked maps with one reserved key, so a stored document never
+// holds that key.
+namespace FieldValue {
+Value serverTimestamp();
+Value increment(std::int64_t by);
+Value increment(int by);
+Value increment(double by);
+Value arrayUnion(ValueList elements);
+Value arrayRemove(ValueList elements);
+Value deleteField();
+
+enum class Kind { None, ServerTimestamp, Increment, ArrayUnion, ArrayRemove, Delete };
+Kind kindOf(const Value& v);
+// The operand of an increment, or the elements of an array transform.
+const Value& operandOf(const Value& v);
+}  // namespace FieldValue
+
+struct SnapshotMetadata {
+  bool fromCache = false;
+  bool hasPendingWrites = false;
+  friend bool operator==(const SnapshotMetadata&, const SnapshotMetadata&) = default;
+};
+
+// One document as read. A missing document is a snapshot with exists false
+// (and empty data), never an error.
+struct DocumentSnapshot {
+  DocumentSnapshot() = default;  // not an aggregate: {value} means a cursor's values
+
+  QString id;
+  QString path;
+  bool exists = false;
+  ValueMap data;
+  SnapshotMetadata metadata;
+  // The store's change counter of the document when it was read (0 when
+  // missing). Used for transactions and change detection.
+  std::int64_t revision = 0;
+
+  // The value at a field path (dotted), or null when missing.
+  const Value& get(const FieldPath& field) const;
+  // The collection path the document lives in.
+  QString parentPath() const;
+};
+
+enum class DocumentChangeType { Added, Modified, Removed };
+
+struct DocumentChange {
+  DocumentChangeType type = DocumentChangeType::Added;
+  DocumentSnapshot doc;
+  int oldIndex = -1;  // -1 for added
+  int newIndex = -1;  // -1 for removed
+};
+
+struct QuerySnapshot {
+  std::vector<DocumentSnapshot> docs;
+  // What changed since the previous snapshot delivered to the same listener;
+  // for a one-off read (and a listener's first snapshot) every document is
+  // "added".
+  std::vector<DocumentChange> docChanges;
+  SnapshotMetadata metadata;
+
+  int size() const { return static_cast<int>(docs.size()); }
+  bool empty() const { return docs.empty(); }
+};
+
+enum class FilterOp {
+  Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual,
+  In, NotIn, ArrayContains, ArrayContainsAny
+};
+// "==", "!=", "<", "<=", ">", ">=", "in", "not-in", "array-contains",
+// "array-contains-any"; throws "invalid-argument" for anything else.
+FilterOp filterOpFromString(const QString& op);
+
+struct QueryFilter {
+  FieldPath field;
+  FilterOp op = FilterOp::Equal;
+  Value value;
+};
+
+struct QueryOrder {
+  FieldPath field;
+  bool descending = false;
+};
+
+// A start or end position: either values for the leading orderings, or a
+// document snapshot (its values for every ordering, then its path).
+struct QueryCursor {
+  ValueList values;
+  std::optional<DocumentSnapshot> snapshot;
+  bool inclusive = true;  // startAt / endAt; false for startAfter / endBefore
+};
+
+// Everything a query says, independent of any store.
+struct QuerySpec {
+  QString collectionPath;   // for a collection query
+  QString collectionGroup;  // for a collection-group query (then path is empty)
+  std::vector<QueryFilter> filters;
+  std::vector<QueryOrder> orders;
+  std::optional<int> limit;
+  bool limitToLast = false;
+  std::optional<QueryCursor> start;
+  std::optional<QueryCursor> end;
+
+  bool isGroup() const { return !collectionGroup.isEmpty(); }
+};
+
+// Keeps a live listener alive; dropping it (or calling remove) cancels it,
+// and a cancelled listener delivers nothing more.
+class ListenerRegistration {
+ public:
+  ListenerRegistration() = default;
+  explicit ListenerRegistration(std::function<void()> remover) : remover_(std::move(remover)) {}
+  ~ListenerRegistration() { remove(); }
+  ListenerRegistration(const ListenerRegistration&) = delete;
+  ListenerRegistration& operator=(const ListenerRegistration&) = delete;
+  ListenerRegistration(ListenerRegistration&& other) noexcept : remover_(std::move(other.remover_)) {
+    other.remover_ = nullptr;
+  }
+  ListenerRegistration& operator=(ListenerRegistration&& other) noexcept {
+    if (this != &other) {
+      remove();
+      remover_ = std::move(other.remover_);
+      other.remover_ = nullptr;
+    }
+    return *this;
+  }
+  void remove() {
+    if (auto r = std::move(remover_)) {
+      remover_ = nullptr;
+      r();
+    }
+  }
+  bool isActive() const { return static_cast<bool>(remover_); }
+
+ private:
+  std::function<void()> remover_;
+};
+
+using DocumentListener = std::function<void(const DocumentSnapshot&)>;
+using QueryListener = std::function<void(const QuerySnapshot&)>;
+// A listener that reports an error is finished: it delivers nothing after.
+using ErrorListener = std::function<void(const BackendException&)>;
+
+struct SetOptions {
+  bool merge = false;
+  static SetOptions mergeAll() { return SetOptions{true}; }
+};
+
+// One write of a batch, a transaction or a single call.
+struct WriteOp {
+  enum class Kind { Set, Merge, Update, Delete };
+  Kind kind = Kind::Set;
+  QString path;
+  ValueMap data;  // for Update: keys are dotted field paths
+};
+
+class DocumentStore;
+class CollectionReference;
+
+class DocumentReference {
+ public:
+  DocumentReference() = default;
+  DocumentReference(DocumentStore* store, QString path);
+
+  const QString& path() const { return path_; }
+  QString id() const;
+  CollectionReference parent() const;
+  CollectionReference collection(const QString& relativePath) const;
+  DocumentStore* store() const { return store_; }
+
+  QCoro::Task<DocumentSnapshot> get(Source source = Source::Default) const;
+  QCoro::Task<void> set(ValueMap data, SetOptions options = {}) const;
+  QCoro::Task<void> update(ValueMap fields) const;
+  QCoro::Task<void> remove() const;
+  ListenerRegistration onSnapshot(DocumentListener onNext, ErrorListener onError = {}) const;
+
+  friend bool operator==(const DocumentReference& a, const DocumentReference& b) {
+    return a.path_ == b.path_;
+  }
+
+ private:
+  DocumentStore* store_ = nullptr;
+  QString path_;
+};
+
+class Query {
+ public:
+  Query() = default;
+  Query(DocumentStore* store, QuerySpec spec) : store_(store), spec_(std::move(spec)) {}
+
+  Query where(const FieldPath& field, FilterOp op, Value value) const;
+  Query where(const FieldPath& field, const QString& op, Value value) const {
+    return where(field, filterOpFromString(op), std::move(value));
+  }
+  Query where(const FieldPath& field, const char* op, Value value) const {
+    return where(field, filterOpFromString(QString::fromUtf8(op)), std::move(value));
+  }
+  Query orderBy(const FieldPath& field, bool descending = false) const;
+  Query limit(int n) const;
+  Query limitToLast(int n) const;
+  Query startAt(ValueList values) const;
+  Query startAt(const DocumentSnapshot& snapshot) const;
+  Query startAfter(ValueList values) const;
+  Query startAfter(const DocumentSnapshot& snapshot) const;
+  Query endAt(ValueList values) const;
+  Query endAt(const DocumentSnapshot& snapshot) const;
+  Query endBefore(ValueList values) const;
+  Query endBefore(const DocumentSnapshot& snapshot) const;
+
+  QCoro::Task<QuerySnapshot> get(Source source = Source::Default) const;
+  // The count aggregate: how many documents the query matches (limit
+  // included), without reading them.
+  QCoro::Task<std::int64_t> count() const;
+  ListenerRegistration onSnapshot(QueryListener onNext, ErrorListener onError = {}) const;
+
+  const QuerySpec& spec() const { return spec_; }
+  DocumentStore* store() const { return store_; }
+
+ protected:
+  DocumentStore* store_ = nullptr;
+  QuerySpec spec_;
+};
+
+class CollectionReference : public Query {
+ public:
+  CollectionReference() = default;
+  CollectionReference(DocumentStore* store, QString path);
+
+  const QString& path() const { return spec_.collectionPath; }
+  QString id() const;
+  // A document of this collection; without an id, a new 20-character one.
+  DocumentReference doc(const QString& relativePath) const;
+  DocumentReference doc() const;
+  // Stores data in a new document with an automatic id.
+  QCoro::Task<DocumentReference> add(ValueMap data) const;
+};
+
+// Collects writes and commits them atomically (at most 500).
+class WriteBatch {
+ public:
+  explicit WriteBatch(DocumentStore* store) : store_(store) {}
+  WriteBatch& set(const DocumentReference& ref, ValueMap data, SetOptions options = {});
+  WriteBatch& update(const DocumentReference& ref, ValueMap fields);
+  WriteBatch& remove(const DocumentReference& ref);
+  int size() const { return static_cast<int>(writes_.size()); }
+  // "invalid-argument" with more than 500 writes; nothing is written then.
+  QCoro::Task<void> commit();
+
+ private:
+  DocumentStore* store_;
+  std::vector<WriteOp> writes_;
+  bool committed_ = false;
+};
+
+// The handle a transaction body reads and writes through. All reads come
+// before all writes: a read after a write fails with "invalid-argument".
+class Transaction {
+ public:
+  explicit Transaction(DocumentStore* store) : store_(store) {}
+  QCoro::Task<DocumentSnapshot> get(const DocumentReference& ref);
+  Transaction& set(const DocumentReference& ref, ValueMap data, SetOptions options = {});
+  Transaction& update(const DocumentReference& ref, ValueMap fields);
+  Transaction& remove(const DocumentReference& ref);
+
+  struct Read {
+    QString path;
+    std::int64_t revision = 0;
+  };
+  const std::vector<Read>& reads() const { return reads_; }
+  const std::vector<WriteOp>& writes() const { return writes_; }
+
+ private:
+  DocumentStore* store_;
+  std::vector<Read> reads_;
+  std::vector<WriteOp> writes_;
+};
+
+namespace detail {
+template <typename T>
+struct TaskValue;
+template <typename T>
+struct TaskValue<QCoro::Task<T>> {
+  using type = T;
+};
+}  // namespace detail
+
+class DocumentStore {
+ public:
+  virtual ~DocumentStore() = default;
+
+  CollectionReference collection(const QString& path) { return CollectionReference(this, path); }
+  DocumentReference doc(const QString& path) { return DocumentReference(this, path); }
+  // Every collection whose last path segment is collectionId.
+  Query collectionGroup(const QString& collectionId);
+  WriteBatch batch() { return WriteBatch(this); }
+
+  // Runs body in a transaction: its reads are checked again at commit, and
+  // when a document it read changed meanwhile the body runs again (at most 5
+  // attempts, then "aborted"). An exception from the body aborts with no
+  // writes and reaches the caller unchanged. body: (Transaction&) -> Task<R>.
+  template <typename F,
+            typename R = typename detail::TaskValue<std::invoke_result_t<F&, Transaction&>>::type>
+  QCoro::Task<R> runTransaction(F body) {
+    if constexpr (std::is_void_v<R>) {
+      co_await runTransactionBody(
+          [&body](Transaction& tx) -> QCoro::Task<void> { co_await body(tx); });
+    } else {
+      std::optional<R> result;
+      co_await runTransactionBody([&body, &result](Transaction& tx) -> QCoro::Task<void> {
+        result.emplace(co_await body(tx));
+      });
+      co_return std::move(*result);
+    }
+  }
+
+  // Who is asking: the signed-in user's uid, empty when signed out. Set by
+  // the sign-in layer; every read and write is checked against it.
+  void setCurrentUserProvider(std::function<QString()> provider) {
+    currentUser_ = std::move(provider);
+  }
+  QString currentUserId() const { return currentUser_ ? currentUser_() : QString(); }
+
+  // A new 20-character document id.
+  static QString autoId();
+
+  // ---- Operations behind the references (implementations provide them) ----
+  virtual QCoro::Task<DocumentSnapshot> getDocument(QString path, Source source) = 0;
+  virtual QCoro::Task<QuerySnapshot> runQuery(QuerySpec spec, Source source) = 0;
+  virtual QCoro::Task<std::int64_t> runCount(QuerySpec spec) = 0;
+  virtual QCoro::Task<void> commitWrites(std::vector<WriteOp> writes) = 0;
+  virtual ListenerRegistration listenDocument(const QString& path, DocumentListener onNext,
+                                              ErrorListener onError) = 0;
+  virtual ListenerRegistration listenQuery(const QuerySpec& spec, QueryListener onNext,
+                                           ErrorListener onError) = 0;
+
+ protected:
+  // Commits the transaction's writes when none of its reads changed since;
+  // false on contention (the body is then run again).
+  virtual QCoro::Task<bool> commitTransaction(std::vector<Transaction::Read> reads,
+                                              std::vector<WriteOp> writes) = 0;
+
+ private:
+  QCoro::Task<void> runTransactionBody(std::function<QCoro::Task<void>(Transaction&)> body);
+
+  std::function<QString()> currentUser_;
+};
+
+// Path helpers: "a/b/c/d" -> segments; validation throws "invalid-argument".
+QStringList splitPath(const QString& path);
+void validateDocumentPath(const QString& path);
+void validateCollectionPath(const QString& path);
+
+}  // namespace zk::backend

@@ -1,0 +1,67 @@
+// The program's default document store: one database file in the data
+// folder, shared safely by several copies of the program (each sees the
+// others' commits through its listeners within a second).
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "platform/backend/access_rules.h"
+#include "platform/backend/document_store.h"
+
+namespace zk::backend {
+
+class EmbeddedDocumentStore final : public DocumentStore {
+ public:
+  struct Options {
+    QString dataFolder;
+    QString fileName = QStringLiteral("documents.db");
+    // The access rules every call is checked against.
+    AccessRules rules = AccessRules::baseline();
+    // Skips every access rule. Only for tests and for seeding data; the
+    // program itself never sets it.
+    bool uncheckedAdminAccess = false;
+    // The server time of a commit; the system clock (UTC) when empty.
+    std::function<Timestamp()> clock;
+    // How often other programs' commits are looked for while listeners run.
+    int pollIntervalMs = 200;
+  };
+
+  // Opens (and creates when needed) the database. Throws
+  // BackendException("unavailable") when the file cannot be used.
+  explicit EmbeddedDocumentStore(Options options);
+  ~EmbeddedDocumentStore() override;
+  EmbeddedDocumentStore(const EmbeddedDocumentStore&) = delete;
+  EmbeddedDocumentStore& operator=(const EmbeddedDocumentStore&) = delete;
+
+  // Later rule sets (marketplace, inboxes) are added here at start-up.
+  AccessRules& accessRules();
+
+  // Whether the backend counts as reachable. Offline, server reads and all
+  // writes fail with "unavailable", default reads answer from the cache.
+  void setOnline(bool online);
+  bool isOnline() const;
+
+  QString databasePath() const;
+
+  QCoro::Task<DocumentSnapshot> getDocument(QString path, Source source) override;
+  QCoro::Task<QuerySnapshot> runQuery(QuerySpec spec, Source source) override;
+  QCoro::Task<std::int64_t> runCount(QuerySpec spec) override;
+  QCoro::Task<void> commitWrites(std::vector<WriteOp> writes) override;
+  ListenerRegistration listenDocument(const QString& path, DocumentListener onNext,
+                                      ErrorListener onError) override;
+  ListenerRegistration listenQuery(const QuerySpec& spec, QueryListener onNext,
+                                   ErrorListener onError) override;
+
+ protected:
+  QCoro::Task<bool> commitTransaction(std::vector<Transaction::Read> reads,
+                                      std::vector<WriteOp> writes) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
+}  // namespace zk::backend

@@ -1,0 +1,58 @@
+// Byte encodings of stored values.
+//
+// Storage form: a compact tagged encoding of a document that keeps key order,
+// integers apart from doubles and explicit nulls.
+//
+// Sort keys: an encoding whose byte order (memcmp) is the documented order of
+// the cloud document store, so the database's own index order and the
+// in-memory comparisons agree: null < booleans < numbers (integers and doubles
+// compared by value, NaN first) < timestamps < strings (UTF-8 byte order) <
+// bytes < references < arrays < maps. Two values have the same key exactly
+// when they are equal for queries (1 == 1.0).
+#pragma once
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+#include "platform/value/value.h"
+
+namespace zk::backend::store {
+
+// The type classes, in their order; every sort key starts with one of them.
+enum SortType : unsigned char {
+  kSortNull = 0x10,
+  kSortBool = 0x20,
+  kSortNumber = 0x30,
+  kSortTimestamp = 0x40,
+  kSortString = 0x50,
+  kSortBytes = 0x60,
+  kSortReference = 0x70,
+  kSortArray = 0x90,
+  kSortMap = 0xA0,
+};
+
+// Index entries keep at most this many bytes of a key; longer keys compare
+// loosely in the database and exactly in memory.
+inline constexpr int kIndexKeyLimit = 256;
+
+// What the store keeps: date-times become timestamps (as the cloud store does)
+// and timestamps keep whole microseconds.
+Value normalizeForStorage(const Value& v);
+ValueMap normalizeForStorage(const ValueMap& m);
+
+QByteArray encodeDocument(const ValueMap& doc);
+// Throws BackendException("unavailable") for a damaged record.
+ValueMap decodeDocument(const QByteArray& bytes);
+
+// Only the named top-level fields of a stored document, skipping the rest
+// without building them (for deciding whether a candidate matches).
+ValueMap decodeFields(const QByteArray& bytes, const QSet<QString>& fields);
+
+QByteArray sortKey(const Value& v);
+void appendSortKey(QByteArray& out, const Value& v);
+// The sort key of a document name (full path), compared segment by segment.
+QByteArray nameKey(const QString& path);
+inline QByteArray indexKey(const QByteArray& fullKey) { return fullKey.left(kIndexKeyLimit); }
+
+}  // namespace zk::backend::store

@@ -1,0 +1,231 @@
+#include "core/localization/app_ui_copy.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include "core/localization/app_ui_copy_rows.h"
+#include "core/localization/business_form_sample_hints.h"
+#include "l10n/app_localizations_en.h"
+#include "l10n/app_localizations_hi.h"
+
+namespace zk {
+namespace {
+
+// The copy language is process-wide; every test leaves it at English.
+class AppUiCopyTest : public ::testing::Test {
+ protected:
+  void TearDown() override { AppUiCopy::setActiveLocale(QLocale(QLocale::English)); }
+  static QString hi(const QString& text) { return AppUiCopy::translate(hindi, text); }
+
+  static inline const AppLocalizationsEn english;
+  static inline const AppLocalizationsHi hindi;
+};
+
+TEST_F(AppUiCopyTest, ActiveLocaleFollowsTheLanguageOnly) {
+  AppUiCopy::setActiveLocale(QLocale(QLocale::Hindi, QLocale::India));
+  EXPECT_EQ(AppUiCopy::activeLanguageCode(), QStringLiteral("hi"));
+  EXPECT_EQ(AppUiCopy::activeLocalizations().localeName(), QStringLiteral("hi"));
+  AppUiCopy::setActiveLocale(QLocale(QLocale::French));
+  EXPECT_EQ(AppUiCopy::activeLanguageCode(), QStringLiteral("en"));
+  AppUiCopy::setActiveLocale(QStringLiteral("hi-IN"));
+  EXPECT_EQ(AppUiCopy::active(QStringLiteral("Retry")), hindi.retry());
+  AppUiCopy::setActiveLocale(QStringLiteral("en_GB"));
+  EXPECT_EQ(AppUiCopy::active(QStringLiteral("Retry")), QStringLiteral("Retry"));
+}
+
+TEST_F(AppUiCopyTest, EnglishReturnsEveryTextUnchanged) {
+  for (const QString& text : {QStringLiteral("  Retry "), QStringLiteral("5 items"),
+                              QStringLiteral("Qty 3"), QStringLiteral("Cancel"), QString()}) {
+    EXPECT_EQ(AppUiCopy::active(text), text);
+    EXPECT_EQ(AppUiCopy::translate(english, text), text);
+  }
+}
+
+TEST_F(AppUiCopyTest, HindiKeepsTheSurroundingWhiteSpace) {
+  EXPECT_EQ(hi(QStringLiteral("  Retry ")), QStringLiteral("  ") + hindi.retry() + u' ');
+  EXPECT_EQ(hi(QStringLiteral("\tCancel\n")), QStringLiteral("\tरद्द करें\n"));
+  EXPECT_EQ(hi(QStringLiteral("   ")), QStringLiteral("   "));
+  EXPECT_EQ(hi(QString()), QString());
+}
+
+TEST_F(AppUiCopyTest, KeysMatchExactlyOrNotAtAll) {
+  const struct {
+    QString text;
+    QString expected;
+  } cases[] = {
+      // Exact rows return the named text, including the extra capitalisations.
+      {QStringLiteral("Save Settings"), hindi.saveSettings()},
+      {QStringLiteral("Logout"), hindi.logoutAction()},
+      {QStringLiteral("Invoices"), hindi.invoices()},
+      {QStringLiteral("INVOICE"), hindi.invoice()},
+      {QStringLiteral("PAYMENT MODE"), hindi.paymentMode()},
+      {QStringLiteral("Items"), hindi.items()},
+      {QStringLiteral("Qty"), hindi.quantityShort()},
+      // Both an exact row and a general row: the exact row decides.
+      {QStringLiteral("Sales trend"), hindi.salesTrend()},
+      {QStringLiteral("vs last month"), hindi.versusLastMonth()},
+      // Printer rows, then the general rows.
+      {QStringLiteral("Refresh USB"), QStringLiteral("USB रीफ़्रेश करें")},
+      {QStringLiteral("Tue"), QStringLiteral("मंगल")},
+      {QStringLiteral("% of Total"), QStringLiteral("कुल का %")},
+      {QStringLiteral("18% GST"), QStringLiteral("18% GST")},
+      // Another capitalisation, an extra full stop or other spacing finds nothing.
+      {QStringLiteral("retry"), QStringLiteral("retry")},
+      {QStringLiteral("Retry."), QStringLiteral("Retry.")},
+      {QStringLiteral("Save  Settings"), QStringLiteral("Save  Settings")},
+      {QStringLiteral("No internet connection. Please try again."),
+       QStringLiteral("No internet connection. Please try again.")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hi(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST_F(AppUiCopyTest, RowsWithLineBreaksMatchTheSameBreaks) {
+  EXPECT_EQ(hi(QStringLiteral("Scan to Pay\nUPI / QR")),
+            QStringLiteral("पेमेंट करने के लिए स्कैन करें\nUPI/QR"));
+  EXPECT_FALSE(hi(QStringLiteral("Sign in to manage your business\nand grow with us")).contains(u'\n'));
+  EXPECT_EQ(hi(QStringLiteral("Scan to Pay UPI / QR")), QStringLiteral("Scan to Pay UPI / QR"));
+  EXPECT_EQ(hi(english.businessSetupCompleteMessage()), hindi.businessSetupCompleteMessage());
+}
+
+TEST_F(AppUiCopyTest, CountsAndPrefixesFollowThePatterns) {
+  const struct {
+    QString text;
+    QString expected;
+  } cases[] = {
+      {QStringLiteral("5 items"), QStringLiteral("5 आइटम")},
+      {QStringLiteral("1 item"), QStringLiteral("1 आइटम")},
+      {QStringLiteral("0 items"), QStringLiteral("कोई आइटम नहीं")},
+      {QStringLiteral("12 item"), QStringLiteral("12 आइटम")},
+      {QStringLiteral("007 items"), QStringLiteral("7 आइटम")},
+      {QStringLiteral("123456789012345678901234567890 items"),
+       QStringLiteral("123456789012345678901234567890 आइटम")},
+      {QStringLiteral("5 Items"), QStringLiteral("5 Items")},
+      {QStringLiteral("5 itemss"), QStringLiteral("5 itemss")},
+      {QStringLiteral("-5 items"), QStringLiteral("-5 items")},
+      {QStringLiteral("Qty 12"), QStringLiteral("मात्रा 12")},
+      {QStringLiteral("Qty 2.5 kg"), QStringLiteral("मात्रा 2.5 kg")},
+      {QStringLiteral("Due: ₹1,250.00"), QStringLiteral("बकाया: ₹1,250.00")},
+      {QStringLiteral("Total: ₹99.50"), QStringLiteral("कुल: ₹99.50")},
+      {QStringLiteral("Amount: ₹10"), QStringLiteral("रकम: ₹10")},
+      {QStringLiteral("Due:₹5"), QStringLiteral("Due:₹5")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hi(c.text), c.expected) << c.text.toStdString();
+  // Surrounding white space stays around a pattern too.
+  EXPECT_EQ(hi(QStringLiteral(" 3 items ")), QStringLiteral(" 3 आइटम "));
+}
+
+TEST_F(AppUiCopyTest, EnglishErrorMessagesAreTrimmedOrTheFixedSentence) {
+  EXPECT_EQ(AppUiCopy::errorMessage(QStringLiteral("offline"), QStringLiteral("  You are offline. ")),
+            QStringLiteral("You are offline."));
+  EXPECT_EQ(AppUiCopy::errorMessage(std::nullopt, QStringLiteral("   ")),
+            QStringLiteral("Something went wrong. Please try again."));
+  EXPECT_EQ(AppUiCopy::errorMessage(std::nullopt, QStringLiteral("Bad state: StateError")),
+            QStringLiteral("Bad state: StateError"));
+}
+
+TEST_F(AppUiCopyTest, HindiErrorMessagesHideTechnicalTexts) {
+  AppUiCopy::setActiveLocale(QLocale(QLocale::Hindi));
+  const QString wrong = hindi.somethingWentWrong();
+  const struct {
+    std::optional<QString> code;
+    QString message;
+    QString expected;
+  } cases[] = {
+      {QStringLiteral("account-session-not-ready"), QStringLiteral("x"), hindi.pleaseSignInAgain()},
+      {QStringLiteral("missing-auth-user"), QString(), hindi.pleaseSignInAgain()},
+      {QStringLiteral("missing-auth-session"), QString(), hindi.pleaseSignInAgain()},
+      {QStringLiteral("missing-customer"), QString(), hindi.pleaseSelectCustomer()},
+      {QStringLiteral("customer_required_for_due"), QString(), hindi.pleaseSelectCustomer()},
+      {QStringLiteral("empty-bill"), QString(), hindi.addItemBeforeInvoice()},
+      {QStringLiteral("empty_bill"), QString(), hindi.addItemBeforeInvoice()},
+      // No row holds these two sentences, so they stay English.
+      {QStringLiteral("offline"), QStringLiteral("Network down"),
+       QStringLiteral("No internet connection. Please try again.")},
+      {QStringLiteral("invalid-amount"), QString(), QStringLiteral("Please enter a valid amount.")},
+      {QStringLiteral("invalid-paid-amount"), QString(), QStringLiteral("Please enter a valid amount.")},
+      {QStringLiteral("invalid-payment-amount"), QString(), QStringLiteral("Please enter a valid amount.")},
+      // A message with a translation is shown translated, whatever its code.
+      {QStringLiteral("bill-not-found"), QStringLiteral(" Bill was not found. "),
+       QStringLiteral("बिल नहीं मिला।")},
+      {std::nullopt, QStringLiteral("Retry"), hindi.retry()},
+      // Without a code: a plain sentence stays, a technical one or nothing does not.
+      {std::nullopt, QStringLiteral("The printer is warming up."), QStringLiteral("The printer is warming up.")},
+      {QString(), QStringLiteral("The printer is warming up."), QStringLiteral("The printer is warming up.")},
+      {std::nullopt, QStringLiteral("FormatException: bad input"), wrong},
+      {std::nullopt, QStringLiteral("Null check operator used on a null value"), wrong},
+      {std::nullopt, QStringLiteral("type 'int' is not a subtype"), wrong},
+      {std::nullopt, QStringLiteral("#0 main (file.dart:1)"), wrong},
+      {std::nullopt, QStringLiteral("[firebase_auth/internal] oops"), wrong},
+      {std::nullopt, QString(), wrong},
+      // A code that matched nothing, with an untranslated message.
+      {QStringLiteral("unknown"), QStringLiteral("The printer is warming up."), wrong},
+      // Codes match exactly.
+      {QStringLiteral("OFFLINE"), QString(), wrong},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AppUiCopy::errorMessage(c.code, c.message), c.expected)
+        << c.code.value_or(QStringLiteral("<none>")).toStdString() << " / "
+        << c.message.toStdString();
+  }
+}
+
+TEST_F(AppUiCopyTest, EveryLayerHasDistinctKeysAndTheCountsAreComplete) {
+  using namespace copy_rows;
+  ASSERT_EQ(namedTexts().size(), 237u);
+  ASSERT_EQ(extraExactRows().size(), 22u);
+  ASSERT_EQ(legacyPrinterCopy().size(), 39u);
+  ASSERT_EQ(legacyCopy().size(), 927u);
+
+  QSet<QString> exact;
+  for (NamedText text : namedTexts()) exact.insert((english.*text)());
+  for (const auto& row : extraExactRows()) exact.insert(row.english.toString());
+  EXPECT_EQ(exact.size(), 259);
+
+  const auto keysOf = [](std::span<const CopyRow> rows) {
+    QSet<QString> keys;
+    for (const auto& row : rows) keys.insert(row.english.toString());
+    return keys;
+  };
+  const QSet<QString> printer = keysOf(legacyPrinterCopy());
+  const QSet<QString> legacy = keysOf(legacyCopy());
+  EXPECT_EQ(printer.size(), 39);
+  EXPECT_EQ(legacy.size(), 927);
+  EXPECT_FALSE(printer.intersects(legacy));
+
+  int withLineBreak = 0;
+  for (const auto& row : legacyCopy()) {
+    const QString key = row.english.toString();
+    EXPECT_EQ(key, key.trimmed()) << key.toStdString();
+    EXPECT_FALSE(row.hindi.isEmpty()) << key.toStdString();
+    if (key.contains(u'\n')) ++withLineBreak;
+  }
+  EXPECT_EQ(withLineBreak, 4);
+  for (const auto& row : legacyPrinterCopy()) EXPECT_FALSE(row.hindi.isEmpty());
+}
+
+TEST_F(AppUiCopyTest, EveryNamedTextAndRowIsFoundInHindi) {
+  using namespace copy_rows;
+  for (NamedText text : namedTexts()) {
+    const QString source = (english.*text)();
+    EXPECT_EQ(hi(source), (hindi.*text)()) << source.toStdString();
+    EXPECT_FALSE((hindi.*text)().isEmpty()) << source.toStdString();
+  }
+  for (const auto& row : legacyPrinterCopy())
+    EXPECT_EQ(hi(row.english.toString()), row.hindi.toString());
+  // Rows that are also exact keys are answered by the exact row.
+  for (const auto& row : legacyCopy()) {
+    if (row.english == u"Sales trend" || row.english == u"vs last month") continue;
+    EXPECT_EQ(hi(row.english.toString()), row.hindi.toString()) << row.english.toString().toStdString();
+  }
+}
+
+TEST_F(AppUiCopyTest, TheBusinessFormSampleHintsHaveRows) {
+  EXPECT_EQ(hi(BusinessFormSampleHints::city.toString()), QStringLiteral("इंदौर"));
+  EXPECT_EQ(hi(BusinessFormSampleHints::upiId.toString()), QStringLiteral("उदा. yourname@okaxis"));
+  EXPECT_NE(hi(BusinessFormSampleHints::address.toString()), BusinessFormSampleHints::address.toString());
+  EXPECT_EQ(hi(BusinessFormSampleHints::email.toString()), BusinessFormSampleHints::email.toString());
+}
+
+}  // namespace
+}  // namespace zk

@@ -1,0 +1,93 @@
+// What only the embedded store has: its file, its offline switch and its
+// configurable rules.
+#include "platform/backend/embedded_document_store.h"
+
+#include <gtest/gtest.h>
+
+#include "store_test_support.h"
+#include "support/test_support.h"
+
+namespace zk::backend {
+namespace {
+
+using test::await;
+using test::errorCodeOf;
+
+class EmbeddedDocumentStoreTest : public zk::test::TempDirTest {
+ protected:
+  std::unique_ptr<EmbeddedDocumentStore> open(bool admin, AccessRules rules = AccessRules::baseline()) {
+    EmbeddedDocumentStore::Options o;
+    o.dataFolder = path();
+    o.uncheckedAdminAccess = admin;
+    o.rules = std::move(rules);
+    o.clock = [this] { return clockNow; };
+    return std::make_unique<EmbeddedDocumentStore>(std::move(o));
+  }
+  Timestamp clockNow{1'767'225'600, 123'456'000};
+};
+
+TEST_F(EmbeddedDocumentStoreTest, DataSurvivesReopeningAndServerTimeComesFromTheClock) {
+  {
+    auto store = open(true);
+    await(store->doc("items/a").set({{"at", FieldValue::serverTimestamp()}, {"n", 1}}));
+    EXPECT_TRUE(store->databasePath().startsWith(path()));
+  }
+  auto store = open(true);
+  const DocumentSnapshot snap = await(store->doc("items/a").get());
+  ASSERT_TRUE(snap.exists);
+  EXPECT_EQ(snap.data["at"].toTimestamp(), clockNow);
+  EXPECT_EQ(snap.data["n"], Value(1));
+}
+
+TEST_F(EmbeddedDocumentStoreTest, OfflineReadsComeFromTheCacheAndWritesAreRefused) {
+  auto store = open(true);
+  await(store->doc("items/a").set({{"n", 1}}));
+  std::vector<QuerySnapshot> seen;
+  ListenerRegistration reg = store->collection("items").onSnapshot([&](const QuerySnapshot& s) { seen.push_back(s); });
+  ASSERT_TRUE(zk::test::waitUntil([&] { return seen.size() == 1; }));
+  EXPECT_FALSE(seen[0].metadata.fromCache);
+
+  store->setOnline(false);
+  ASSERT_TRUE(zk::test::waitUntil([&] { return seen.size() == 2; }));
+  EXPECT_TRUE(seen[1].metadata.fromCache);
+  EXPECT_TRUE(seen[1].docChanges.empty());
+
+  EXPECT_EQ(errorCodeOf([&] { await(store->doc("items/a").get(Source::Server)); }), ErrorCode::Unavailable);
+  EXPECT_EQ(errorCodeOf([&] { await(store->collection("items").get(Source::Server)); }), ErrorCode::Unavailable);
+  const DocumentSnapshot cached = await(store->doc("items/a").get());
+  EXPECT_TRUE(cached.exists);
+  EXPECT_TRUE(cached.metadata.fromCache);
+  EXPECT_EQ(errorCodeOf([&] { await(store->doc("items/b").set({{"n", 2}})); }), ErrorCode::Unavailable);
+  EXPECT_EQ(errorCodeOf([&] { await(store->collection("items").count()); }), ErrorCode::Unavailable);
+
+  store->setOnline(true);
+  EXPECT_FALSE(await(store->doc("items/a").get(Source::Server)).metadata.fromCache);
+  EXPECT_TRUE(await(store->doc("items/a").get(Source::Cache)).metadata.fromCache);
+  await(store->doc("items/b").set({{"n", 2}}));
+  EXPECT_TRUE(await(store->doc("items/b").get()).exists);
+}
+
+TEST_F(EmbeddedDocumentStoreTest, AddedRulesOpenMorePaths) {
+  AccessRules rules = AccessRules::baseline();
+  rules.allowRead("marketplace_businesses/{businessId}",
+                  [](const AccessRequest& r, const RuleParams&) { return r.signedIn(); });
+  rules.allowWrite("marketplace_businesses/{businessId}", [](const AccessRequest& r, const RuleParams& p) {
+    return r.newData && r.newData->value("ownerUid").toString() == r.uid &&
+           p.value("businessId") == r.newData->value("businessId").toString();
+  });
+  auto store = open(false, std::move(rules));
+  store->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+
+  EXPECT_TRUE(errorCodeOf([&] { await(store->doc("marketplace_businesses/b9").get()); }).isEmpty());
+  EXPECT_TRUE(errorCodeOf([&] {
+                await(store->doc("marketplace_businesses/b1").set({{"ownerUid", "u1"}, {"businessId", "b1"}}));
+              }).isEmpty());
+  EXPECT_EQ(errorCodeOf([&] {
+              await(store->doc("marketplace_businesses/b2").set({{"ownerUid", "u1"}, {"businessId", "b1"}}));
+            }),
+            ErrorCode::PermissionDenied);
+  EXPECT_EQ(errorCodeOf([&] { await(store->doc("marketplace_coupons/x").get()); }), ErrorCode::PermissionDenied);
+}
+
+}  // namespace
+}  // namespace zk::backend

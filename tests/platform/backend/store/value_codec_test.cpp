@@ -1,0 +1,64 @@
+#include "platform/backend/store/value_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/backend/document_store.h"
+
+namespace zk::backend::store {
+namespace {
+
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
+TEST(ValueCodec, SortKeysCompareNumbersByValueAcrossIntegersAndDoubles) {
+  const double inf = std::numeric_limits<double>::infinity();
+  // Each value sorts strictly before the next.
+  const std::vector<Value> ascending = {
+      Value(std::nan("")), Value(-inf), Value(-9.3e18), Value(kMin), Value(kMin + 1), Value(-1.5),
+      Value(-1),           Value(0),    Value(1e-300),  Value(1),    Value(1.5),      Value(9007199254740992.0),
+      Value(std::int64_t{9007199254740993}), Value(kMax - 1), Value(kMax), Value(9.3e18), Value(inf)};
+  for (size_t i = 0; i + 1 < ascending.size(); ++i) {
+    EXPECT_LT(sortKey(ascending[i]), sortKey(ascending[i + 1])) << i;
+  }
+  EXPECT_EQ(sortKey(Value(1)), sortKey(Value(1.0)));
+  EXPECT_EQ(sortKey(Value(0.0)), sortKey(Value(-0.0)));
+  EXPECT_NE(sortKey(Value(kMax)), sortKey(Value(9223372036854775808.0)));
+  // Maps compare by content, whatever the key order.
+  EXPECT_EQ(sortKey(Value(ValueMap{{"a", 1}, {"b", 2}})), sortKey(Value(ValueMap{{"b", 2}, {"a", 1}})));
+  // A text with a zero character still sorts after its prefix.
+  EXPECT_LT(sortKey(Value("a")), sortKey(Value(QString(QStringLiteral("a")) + QChar(0))));
+  EXPECT_LT(nameKey("a/b"), nameKey("a/b/c/d"));
+  EXPECT_LT(nameKey("a/b/c/d"), nameKey("a/ba"));
+}
+
+TEST(ValueCodec, StorageFormRoundTripsEveryKindExactly) {
+  const ValueMap doc{{"min", kMin},
+                     {"max", kMax},
+                     {"neg", -0.0},
+                     {"tiny", 5e-324},
+                     {"text", QString::fromUtf8("\xe2\x82\xb9 \xe0\xa4\xb9")},
+                     {"empty", ""},
+                     {"bytes", QByteArray("\x00\xff", 2)},
+                     {"ts", Timestamp{-1, 999'999'000}},
+                     {"list", Value::list({Value(), true, ValueMap{{"k", Value::list({})}}})},
+                     {"map", ValueMap{{"z", 1}, {"a", 2}}}};
+  const ValueMap back = decodeDocument(encodeDocument(doc));
+  EXPECT_EQ(back, doc);
+  EXPECT_EQ(back.keys(), doc.keys());
+  EXPECT_TRUE(std::signbit(back["neg"].toDouble()));
+
+  QByteArray damaged = encodeDocument(doc);
+  damaged.chop(3);
+  try {
+    decodeDocument(damaged);
+    ADD_FAILURE() << "a damaged record was read";
+  } catch (const BackendException& e) {
+    EXPECT_EQ(e.code(), ErrorCode::Unavailable);
+  }
+}
+
+}  // namespace
+}  // namespace zk::backend::store

@@ -1,9 +1,16 @@
 #include "app.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontDatabase>
-#include <QLabel>
 #include <QVBoxLayout>
+
+#include "core/navigation/back_press.h"
+#include "core/navigation/exit_app_handler.h"
+#include "core/routing/app_content_gate.h"
+#include "core/routing/app_environment.h"
+#include "features/splash/presentation/splash_screen.h"
+#include "platform/async/fire_and_forget.h"
 
 static void initFontResources() { Q_INIT_RESOURCE(fonts); }
 
@@ -19,25 +26,115 @@ void installApplicationFonts() {
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QString::fromLatin1(f));
   }
   QFont font(QStringLiteral("Roboto"));
-  font.setFamilies({QStringLiteral("Roboto"), QStringLiteral("Noto Sans"),
-                    QStringLiteral("Noto Sans Devanagari")});
+  font.setFamilies(applicationFontFamilies(QStringLiteral("en")));
   font.setPointSize(10);
   QApplication::setFont(font);
 }
 
-AppWindow::AppWindow(QWidget* parent) : QWidget(parent) {
+QStringList applicationFontFamilies(const QString& languageCode) {
+  if (languageCode == QLatin1String("hi")) {
+    return {QStringLiteral("Noto Sans Devanagari"), QStringLiteral("Roboto"), QStringLiteral("Noto Sans")};
+  }
+  return {QStringLiteral("Roboto"), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Devanagari")};
+}
+
+ZorviKavroApp::ZorviKavroApp(AppEnvironment* environment, Clock& clock, QWidget* parent)
+    : QWidget(parent), env_(environment) {
   setObjectName(QStringLiteral("appWindow"));
   setWindowTitle(QStringLiteral("ZorviKavro"));
   setMinimumSize(600, 800);
   resize(1280, 860);
   auto* layout = new QVBoxLayout(this);
-  auto* label = new QLabel(QStringLiteral("ZorviKavro  ₹  हिन्दी"), this);
-  label->setObjectName(QStringLiteral("placeholderLabel"));
-  label->setAlignment(Qt::AlignCenter);
-  QFont f = label->font();
-  f.setPointSize(20);
-  label->setFont(f);
-  layout->addWidget(label);
+  layout->setContentsMargins(0, 0, 0, 0);
+  stack_ = new QStackedWidget(this);
+  layout->addWidget(stack_);
+
+  splash_ = new SplashScreen(env_ ? env_->startup() : nullptr, false, kSplashMinimum, clock);
+  stack_->addWidget(splash_);
+  if (env_ && env_->startup()) {
+    connect(env_->startup(), &StartupStatus::changed, this, &ZorviKavroApp::rebuild);
+  }
+  QPointer<ZorviKavroApp> self(this);
+  splashTimer_ = clock.singleShot(kSplashMinimum, [self] {
+    if (!self) return;
+    self->minimumSplashElapsed_ = true;
+    self->rebuild();
+  });
+  backDispatcher_ = new RootBackDispatcher(this, [self]() -> routing::Router* { return self ? self->router() : nullptr; });
+  rebuild();
+}
+
+ZorviKavroApp::~ZorviKavroApp() = default;
+
+routing::Router* ZorviKavroApp::router() const { return gate_ ? gate_->router() : nullptr; }
+
+bool ZorviKavroApp::isReady() const {
+  const StartupStatus* startup = env_ ? env_->startup() : nullptr;
+  // A failed start-up counts as done: it never holds the splash.
+  const bool startupDone = !startup || startup->phase() != StartupStatus::Phase::loading;
+  if (!startupDone || !minimumSplashElapsed_) return false;
+  return !warmupWanted_ || warmupDone_;
+}
+
+void ZorviKavroApp::startWarmupIfNeeded() {
+  if (warmupStarted_ || !env_) return;
+  const StartupStatus* startup = env_->startup();
+  if (startup && startup->phase() == StartupStatus::Phase::loading) return;
+  warmupStarted_ = true;
+  warmupWanted_ = env_->shouldWarmDashboard();
+  if (!warmupWanted_) return;
+  QPointer<ZorviKavroApp> self(this);
+  auto run = [](QPointer<ZorviKavroApp> self, QPointer<AppEnvironment> env) -> QCoro::Task<void> {
+    if (env) co_await env->warmDashboard();
+    if (!self) co_return;
+    self->warmupDone_ = true;
+    self->rebuild();
+  };
+  fireAndForget(run(self, env_), QStringLiteral("Dashboard warm-up"));
+}
+
+void ZorviKavroApp::rebuild() {
+  startWarmupIfNeeded();
+  if (gate_ || !isReady()) return;
+  gate_ = new AppContentGate(env_);
+  stack_->addWidget(gate_);
+  stack_->setCurrentWidget(gate_);
+  // The splash has done its work; it never comes back.
+  if (splash_) {
+    stack_->removeWidget(splash_);
+    splash_->deleteLater();
+  }
+}
+
+void ZorviKavroApp::closeEvent(QCloseEvent* event) {
+  if (ExitAppHandler::isExiting()) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  onWindowClose();
+}
+
+void ZorviKavroApp::onWindowClose() {
+  if (isHandlingClose_) return;
+  isHandlingClose_ = true;
+  QPointer<ZorviKavroApp> self(this);
+  auto run = [](QPointer<ZorviKavroApp> self) -> QCoro::Task<void> {
+    try {
+      routing::Router* router = self->router();
+      QWidget* page = router ? router->currentPage() : nullptr;
+      if (!page || !page->isVisible()) {
+        co_await ExitAppHandler::exitApp();
+      } else if (co_await ExitAppHandler::confirmExit(page)) {
+        co_await ExitAppHandler::exitApp();
+      }
+    } catch (...) {
+      if (self) self->isHandlingClose_ = false;
+      throw;
+    }
+    if (self) self->isHandlingClose_ = false;
+  };
+  fireAndForget(run(self), QStringLiteral("Window close"));
 }
 
 }  // namespace zk

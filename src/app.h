@@ -1,18 +1,70 @@
-// The application root: the one window of the program.
+// The application root: the one window of the program, its close handling, the splash gate and
+// the content gate below it.
 #pragma once
 
+#include <QPointer>
+#include <QStackedWidget>
 #include <QWidget>
 
+#include <chrono>
+
+#include "core/routing/app_content_gate.h"
+#include "features/splash/presentation/splash_screen.h"
+#include "platform/async/clock.h"
+
 namespace zk {
+
+class AppEnvironment;
+class RootBackDispatcher;
+
+namespace routing {
+class Router;
+}
 
 // Registers the fonts compiled into the program and makes Roboto (with Noto
 // for the rupee sign and Devanagari) the application font.
 void installApplicationFonts();
 
-class AppWindow : public QWidget {
+// The font family of a language: Devanagari first for Hindi, Roboto otherwise.
+QStringList applicationFontFamilies(const QString& languageCode);
+
+class ZorviKavroApp : public QWidget {
   Q_OBJECT
  public:
-  explicit AppWindow(QWidget* parent = nullptr);
+  static constexpr std::chrono::milliseconds kSplashMinimum{1100};
+
+  explicit ZorviKavroApp(AppEnvironment* environment, Clock& clock = defaultClock(), QWidget* parent = nullptr);
+  ~ZorviKavroApp() override;
+
+  bool minimumSplashElapsed() const { return minimumSplashElapsed_; }
+  // Start-up done, the minimum time passed and, for a returning user, the warm-up finished.
+  bool isReady() const;
+  SplashScreen* splash() const { return splash_; }
+  AppContentGate* contentGate() const { return gate_; }
+  routing::Router* router() const;
+  bool isHandlingClose() const { return isHandlingClose_; }
+
+  // The close button: asks the exit question (or exits at once without a router page).
+  void onWindowClose();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void rebuild();
+  void startWarmupIfNeeded();
+
+  QPointer<AppEnvironment> env_;
+  QStackedWidget* stack_;
+  QPointer<SplashScreen> splash_;
+  QPointer<AppContentGate> gate_;
+  RootBackDispatcher* backDispatcher_ = nullptr;
+  TimerHandle splashTimer_;
+  bool minimumSplashElapsed_ = false;
+  bool isHandlingClose_ = false;
+  bool warmupStarted_ = false;
+  bool warmupWanted_ = false;
+  bool warmupDone_ = false;
 };
 
 }  // namespace zk

@@ -1,6 +1,8 @@
 #include <QApplication>
 
 #include "app.h"
+#include "core/theme/theme_controller.h"
+#include "core/routing/standalone_app_environment.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -8,7 +10,9 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("ZorviKavro"));
   QCoreApplication::setApplicationVersion(QStringLiteral(ZK_VERSION));
   zk::installApplicationFonts();
-  zk::AppWindow window;
+  zk::ThemeController::instance().attach(&app);
+  zk::StandaloneAppEnvironment environment;
+  zk::ZorviKavroApp window(&environment);
   window.show();
   return app.exec();
 }

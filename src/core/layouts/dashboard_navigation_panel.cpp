@@ -1,0 +1,251 @@
+#include "core/layouts/dashboard_navigation_panel.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/constants/route_constants.h"
+#include "core/layouts/shell_context.h"
+#include "core/navigation/route_back_source.h"
+#include "core/navigation/shell_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/theme_controller.h"
+#include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/ui_text.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/routing/router.h"
+
+namespace zk {
+
+namespace {
+
+QString objectNameFor(const QString& label) {
+  QString out = QStringLiteral("navItem_");
+  for (QChar c : label) {
+    if (c.isLetterOrNumber()) out += c;
+  }
+  return out;
+}
+
+// One menu row: icon and label, highlighted when active.
+class NavItemButton : public QAbstractButton {
+ public:
+  NavItemButton(const DashboardNavigationItem& item, bool active, QWidget* parent)
+      : QAbstractButton(parent), item_(item), active_(active) {
+    setObjectName(objectNameFor(item.label));
+    setText(uiText(item.label));
+    setCheckable(false);
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(42);
+    setProperty("active", active);
+    setAttribute(Qt::WA_Hover);
+  }
+  bool isActive() const { return active_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const AppThemeExtension t = appThemeTokens();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(8, 2, -8, -2);
+    if (active_ || underMouse()) {
+      QPainterPath path;
+      path.addRoundedRect(r, 10, 10);
+      p.fillPath(path, active_ ? withOpacity(t.primary, 0.12) : withOpacity(t.textSecondary, 0.08));
+    }
+    const QColor fg = item_.destructive ? t.error : (active_ ? t.primary : t.textPrimary);
+    paintMaterialIcon(p, QRectF(r.left() + 10, r.top(), 24, r.height()), active_ ? item_.activeIcon : item_.icon,
+                      fg, 20);
+    p.setPen(fg);
+    p.setFont(AppTheme::font(14, active_ ? 700 : 500));
+    p.drawText(QRectF(r.left() + 44, r.top(), r.width() - 48, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
+               text());
+  }
+  QSize sizeHint() const override { return {240, 42}; }
+
+ private:
+  DashboardNavigationItem item_;
+  bool active_;
+};
+
+QString typeLabel(const std::optional<QString>& type) {
+  if (!type || type->isEmpty()) return {};
+  QString t = *type;
+  t[0] = t[0].toUpper();
+  return t;
+}
+
+}  // namespace
+
+DashboardNavigationPanel::DashboardNavigationPanel(ShellContext* context, QString currentLocation, QWidget* parent)
+    : QWidget(parent), context_(context), location_(std::move(currentLocation)) {
+  setFixedWidth(264);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (context_) connect(context_, &ShellContext::changed, this, &DashboardNavigationPanel::rebuild);
+  connect(&ThemeController::instance(), &ThemeController::themeChanged, this, &DashboardNavigationPanel::rebuild);
+  rebuild();
+}
+
+QString DashboardNavigationPanel::versionLine() { return uiText("Version ") + appVersionText(); }
+
+void DashboardNavigationPanel::setCurrentLocation(const QString& location) {
+  if (location == location_) return;
+  location_ = location;
+  rebuild();
+}
+
+void DashboardNavigationPanel::paintEvent(QPaintEvent*) {
+  const AppThemeExtension t = appThemeTokens();
+  QPainter p(this);
+  p.fillRect(rect(), t.surface);
+  p.setPen(t.divider);
+  p.drawLine(rect().topRight(), rect().bottomRight());
+}
+
+void DashboardNavigationPanel::rebuild() {
+  const AppThemeExtension t = appThemeTokens();
+  const std::optional<QString> type = context_ ? context_->businessType() : std::nullopt;
+  sections_ = DashboardNavigationMenu::sections(type, context_ ? context_->invoiceTemplatesEnabled() : true,
+                                                context_ ? context_->marketplaceEnabled() : true);
+  if (content_) content_->deleteLater();
+  content_ = new QWidget(this);
+  auto* column = new QVBoxLayout(content_);
+  column->setContentsMargins(0, 16, 0, 12);
+  column->setSpacing(0);
+
+  // Header: the business's avatar, name and type.
+  auto* header = new QWidget(content_);
+  header->setObjectName(QStringLiteral("navHeader"));
+  auto* hl = new QHBoxLayout(header);
+  hl->setContentsMargins(18, 4, 18, 12);
+  hl->setSpacing(12);
+  const QString name = context_ ? context_->businessName() : QString();
+  auto* avatar = new QLabel(header);
+  avatar->setFixedSize(44, 44);
+  avatar->setAlignment(Qt::AlignCenter);
+  avatar->setStyleSheet(QStringLiteral("background:%1;border-radius:22px;color:white;").arg(t.primary.name()));
+  if (name.trimmed().isEmpty()) {
+    avatar->setPixmap(materialIconPixmap(ShellIcons::store, 24, Qt::white, devicePixelRatioF()));
+  } else {
+    avatar->setText(name.trimmed().left(1).toUpper());
+    avatar->setFont(AppTheme::font(20, 700));
+  }
+  hl->addWidget(avatar);
+  auto* names = new QVBoxLayout;
+  names->setSpacing(2);
+  auto* nameLabel = new QLabel(name.isEmpty() ? QStringLiteral("ZorviKavro") : name, header);
+  nameLabel->setObjectName(QStringLiteral("navBusinessName"));
+  nameLabel->setFont(AppTheme::font(15, 700));
+  nameLabel->setStyleSheet(QStringLiteral("color:%1;").arg(t.textPrimary.name()));
+  names->addWidget(nameLabel);
+  auto* typeText = new QLabel(uiText(typeLabel(type)), header);
+  typeText->setObjectName(QStringLiteral("navBusinessType"));
+  typeText->setFont(AppTheme::font(12, 500));
+  typeText->setStyleSheet(QStringLiteral("color:%1;").arg(t.textSecondary.name()));
+  names->addWidget(typeText);
+  hl->addLayout(names, 1);
+  column->addWidget(header);
+
+  auto* scroll = new QScrollArea(content_);
+  scroll->setProperty("zkTransparent", true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* list = new QWidget;
+  auto* ll = new QVBoxLayout(list);
+  ll->setContentsMargins(0, 0, 0, 0);
+  ll->setSpacing(0);
+  for (size_t s = 0; s < sections_.size(); ++s) {
+    auto* divider = new QFrame(list);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background:%1;margin:0 16px;").arg(t.divider.name()));
+    ll->addSpacing(6);
+    ll->addWidget(divider);
+    ll->addSpacing(6);
+    for (const DashboardNavigationItem& item : sections_[s]) {
+      const bool active = NavigationRouteMatcher::isItemActive(item.path, location_);
+      auto* button = new NavItemButton(item, active, list);
+      connect(button, &QAbstractButton::clicked, this, [this, item] { choose(item); });
+      ll->addWidget(button);
+    }
+  }
+  ll->addStretch();
+  scroll->setWidget(list);
+  column->addWidget(scroll, 1);
+
+  auto* version = new QLabel(versionLine(), content_);
+  version->setObjectName(QStringLiteral("navVersion"));
+  version->setAlignment(Qt::AlignCenter);
+  version->setFont(AppTheme::font(12, 500));
+  version->setStyleSheet(QStringLiteral("color:%1;padding-top:8px;").arg(t.textSecondary.name()));
+  column->addWidget(version);
+  layout()->addWidget(content_);
+}
+
+void DashboardNavigationPanel::choose(const DashboardNavigationItem& item) {
+  beforeAction();
+  // Later: the action may replace the shell (and this panel) with another page.
+  QTimer::singleShot(0, this, [this, item] { runAction(item); });
+}
+
+void DashboardNavigationPanel::runAction(DashboardNavigationItem item) {
+  routing::Router* router = routing::Router::of(this);
+  switch (item.action) {
+    case DashboardNavigationAction::route:
+      if (router && item.path) {
+        QString target = *item.path;
+        if (target == RouteConstants::manageMarketplace) target = RouteBackSource::withSource(this, target);
+        router->go(target);
+      }
+      return;
+    case DashboardNavigationAction::helpSupport:
+      if (router && item.path) router->push(*item.path);
+      return;
+    case DashboardNavigationAction::shareZorviKavro:
+      if (context_) context_->shareApp();
+      return;
+    case DashboardNavigationAction::logout: {
+      QPointer<DashboardNavigationPanel> self(this);
+      QPointer<ShellContext> context = context_;
+      QPointer<routing::Router> liveRouter(router);
+      const bool drafts = context_ && context_->hasLocalDrafts();
+      auto run = [](QPointer<DashboardNavigationPanel> self, QPointer<ShellContext> context,
+                    QPointer<routing::Router> router, bool drafts) -> QCoro::Task<void> {
+        const QString message = drafts ? QStringLiteral("Are you sure you want to logout? Your local drafts "
+                                                        "on this device will be deleted.")
+                                       : QStringLiteral("Are you sure you want to logout?");
+        const bool yes = co_await showConfirmationDialog(self, uiText("Logout"), uiText(message), uiText("Logout"),
+                                                         uiText("Cancel"), true);
+        if (!yes || !context) co_return;
+        context->logout(QStringLiteral("user_logout"));
+        if (router) router->go(RouteConstants::login);
+      };
+      fireAndForget(run(self, context, liveRouter, drafts), QStringLiteral("Logout"));
+      return;
+    }
+  }
+}
+
+DashboardSidebar::DashboardSidebar(ShellContext* context, QString currentLocation, QWidget* parent)
+    : DashboardNavigationPanel(context, std::move(currentLocation), parent) {
+  setObjectName(QStringLiteral("dashboardSidebar"));
+}
+
+DashboardDrawer::DashboardDrawer(ShellContext* context, QString currentLocation, std::function<void()> close,
+                                 QWidget* parent)
+    : DashboardNavigationPanel(context, std::move(currentLocation), parent), close_(std::move(close)) {
+  setObjectName(QStringLiteral("dashboardDrawer"));
+}
+
+void DashboardDrawer::beforeAction() {
+  if (close_) close_();
+}
+
+}  // namespace zk

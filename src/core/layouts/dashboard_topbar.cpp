@@ -1,0 +1,144 @@
+#include "core/layouts/dashboard_topbar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+#include "core/constants/route_constants.h"
+#include "core/layouts/shell_context.h"
+#include "core/navigation/app_back_route_policy.h"
+#include "core/navigation/back_press.h"
+#include "core/navigation/route_back_source.h"
+#include "core/navigation/shell_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/theme_controller.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/ui_text.h"
+#include "platform/routing/router.h"
+
+namespace zk {
+
+namespace {
+
+class BadgeButton : public QToolButton {
+ public:
+  BadgeButton(char16_t icon, int count, const QString& tooltip, QWidget* parent)
+      : QToolButton(parent), icon_(icon), count_(count) {
+    setToolTip(tooltip);
+    setAutoRaise(true);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(40, 40);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QToolButton::paintEvent(e);
+    const AppThemeExtension t = appThemeTokens();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintMaterialIcon(p, QRectF(rect()), icon_, t.textPrimary, 24);
+    if (count_ > 0) {
+      const QRectF badge(width() - 18, 3, 16, 16);
+      p.setPen(Qt::NoPen);
+      p.setBrush(t.error);
+      p.drawEllipse(badge);
+      p.setPen(Qt::white);
+      p.setFont(AppTheme::font(10, 700));
+      p.drawText(badge, Qt::AlignCenter, count_ > 99 ? QStringLiteral("99+") : QString::number(count_));
+    }
+  }
+
+ private:
+  char16_t icon_;
+  int count_;
+};
+
+}  // namespace
+
+DashboardTopbar::DashboardTopbar(ShellContext* context, QString currentLocation, std::function<void()> onMenu,
+                                 bool showMenuButton, QWidget* parent)
+    : QWidget(parent),
+      context_(context),
+      location_(std::move(currentLocation)),
+      onMenu_(std::move(onMenu)),
+      showMenu_(showMenuButton) {
+  setObjectName(QStringLiteral("dashboardTopbar"));
+  setFixedHeight(60);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (context_) connect(context_, &ShellContext::changed, this, &DashboardTopbar::rebuild);
+  connect(&ThemeController::instance(), &ThemeController::themeChanged, this, &DashboardTopbar::rebuild);
+  rebuild();
+}
+
+bool DashboardTopbar::showsBackButton() const { return !AppBackRoutePolicy::isDashboardLocation(location_); }
+
+bool DashboardTopbar::showsCart() const {
+  return context_ && context_->businessType() == QStringLiteral("retailer") && context_->marketplaceEnabled();
+}
+
+void DashboardTopbar::setCurrentLocation(const QString& location) {
+  if (location == location_) return;
+  location_ = location;
+  rebuild();
+}
+
+void DashboardTopbar::paintEvent(QPaintEvent*) {
+  const AppThemeExtension t = appThemeTokens();
+  QPainter p(this);
+  p.fillRect(rect(), t.surface);
+  p.setPen(t.divider);
+  p.drawLine(rect().bottomLeft(), rect().bottomRight());
+}
+
+void DashboardTopbar::rebuild() {
+  const AppThemeExtension t = appThemeTokens();
+  if (row_) row_->deleteLater();
+  row_ = new QWidget(this);
+  auto* row = new QHBoxLayout(row_);
+  row->setContentsMargins(12, 0, 16, 0);
+  row->setSpacing(6);
+  if (showsBackButton()) row->addWidget(new AppRouteBackButton(RouteConstants::dashboard, t.textPrimary, {}, row_));
+  if (showMenu_) {
+    auto* menu = new QToolButton(row_);
+    menu->setObjectName(QStringLiteral("openNavigationButton"));
+    menu->setToolTip(uiText("Open navigation"));
+    menu->setAutoRaise(true);
+    menu->setFixedSize(40, 40);
+    menu->setIconSize(QSize(24, 24));
+    menu->setIcon(materialIcon(ShellIcons::menu, 24, t.textPrimary));
+    connect(menu, &QToolButton::clicked, this, [this] {
+      if (onMenu_) onMenu_();
+    });
+    row->addWidget(menu);
+  }
+  auto* logo = new QLabel(row_);
+  logo->setObjectName(QStringLiteral("topbarLogo"));
+  logo->setTextFormat(Qt::RichText);
+  logo->setText(QStringLiteral("<span style='color:%1;font-weight:800;'>Zorvi</span>"
+                               "<span style='color:%2;font-weight:800;'>Kavro</span>")
+                    .arg(t.primary.name(), t.primaryOrange.name()));
+  logo->setFont(AppTheme::font(20, 800));
+  row->addSpacing(4);
+  row->addWidget(logo);
+  row->addStretch();
+
+  auto* bell = new BadgeButton(ShellIcons::notificationsNone, context_ ? context_->unreadNotificationCount() : 0,
+                               uiText("Notifications"), row_);
+  bell->setObjectName(QStringLiteral("topbarNotifications"));
+  connect(bell, &QToolButton::clicked, this, [this] {
+    if (auto* router = routing::Router::of(this)) router->go(RouteConstants::notifications);
+  });
+  row->addWidget(bell);
+  if (showsCart()) {
+    auto* cart = new BadgeButton(ShellIcons::shoppingCart, context_ ? context_->cartItemCount() : 0, uiText("Cart"),
+                                 row_);
+    cart->setObjectName(QStringLiteral("topbarCart"));
+    connect(cart, &QToolButton::clicked, this, [this] { RouteBackSource::pushWithSource(this, RouteConstants::marketplaceCart); });
+    row->addWidget(cart);
+  }
+  layout()->addWidget(row_);
+}
+
+}  // namespace zk

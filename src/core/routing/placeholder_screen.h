@@ -1,0 +1,36 @@
+// The page a route shows until its own screen is built: the route's title, name and the
+// parameters the screen will be given.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <utility>
+
+#include "platform/routing/route_table.h"
+
+namespace zk {
+
+class PlaceholderScreen : public QWidget {
+  Q_OBJECT
+ public:
+  using Parameters = QList<std::pair<QString, QString>>;
+
+  // `screen` is the name of the screen the route builds; `parameters` what it is given
+  // (absent optional values are shown as "none").
+  PlaceholderScreen(QString title, QString screen, Parameters parameters, QWidget* parent = nullptr);
+
+  const QString& title() const { return title_; }
+  const QString& screen() const { return screen_; }
+  const Parameters& parameters() const { return parameters_; }
+  // The value given for `key`, or an empty optional when it was not given.
+  std::optional<QString> parameter(const QString& key) const;
+
+ private:
+  QString title_;
+  QString screen_;
+  Parameters parameters_;
+};
+
+}  // namespace zk

@@ -1,0 +1,69 @@
+// The splash screen: the logo, four feature tiles and a storefront in an entrance animation,
+// then "Loading your business..." while start-up runs.
+#pragma once
+
+#include <QPointer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+
+#include "core/widgets/app_empty_state.h"
+#include "platform/async/clock.h"
+
+namespace zk {
+
+
+// The start-up as the splash sees it. The program adapts its start-up provider to this.
+class StartupStatus : public QObject {
+  Q_OBJECT
+ public:
+  enum class Phase { loading, done, failed };
+  explicit StartupStatus(QObject* parent = nullptr) : QObject(parent) {}
+  virtual Phase phase() const = 0;
+  // Runs start-up again after a failure.
+  virtual void retry() = 0;
+
+ Q_SIGNALS:
+  void changed();
+};
+
+class SplashScreen : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr std::chrono::milliseconds kMinimumDuration{1100};
+
+  // With navigateWhenReady the screen goes to "/login" by itself once start-up is done and the
+  // minimum time has passed (the "/splash" route); where the root shows it, it never does.
+  SplashScreen(StartupStatus* status, bool navigateWhenReady,
+               std::chrono::milliseconds minimumDuration = kMinimumDuration, Clock& clock = defaultClock(),
+               QWidget* parent = nullptr);
+
+  bool minimumElapsed() const { return minimumElapsed_; }
+  bool showsError() const { return errorView_ != nullptr; }
+  // The scale of every size: the available height over 860, kept between 0.65 and 1.
+  static double scaleFor(double availableHeight);
+  // A base size scaled by k and kept between lo and hi.
+  static double scaled(double base, double k, double lo, double hi);
+  double entranceProgress() const { return entrance_.currentValue().toDouble(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  void onStatusChanged();
+  void checkNavigation();
+
+  QPointer<StartupStatus> status_;
+  bool navigateWhenReady_;
+  bool minimumElapsed_ = false;
+  bool navigated_ = false;
+  TimerHandle minimumTimer_;
+  QVariantAnimation entrance_;
+  QVariantAnimation hover_;
+  QPointer<AppErrorView> errorView_;
+};
+
+}  // namespace zk

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
+
+#include "core/layouts/account_deleted_view.h"
+#include "core/layouts/app_bottom_navigation_bar.h"
+#include "core/layouts/app_control_views.h"
+#include "core/layouts/app_shell.h"
+#include "core/layouts/dashboard_navigation_panel.h"
+#include "core/layouts/dashboard_topbar.h"
+#include "core/layouts/main_navigation_shell.h"
+#include "core/layouts/responsive_scaffold.h"
+#include "core/layouts/shell_context.h"
+#include "core/routing/app_router.h"
+#include "platform/routing/router.h"
+#include "support/test_support.h"
+
+namespace zk {
+namespace {
+
+class TestShellContext : public ShellContext {
+ public:
+  std::optional<QString> type = QStringLiteral("retailer");
+  bool marketplace = true;
+  AnnouncementContent announcementValue;
+  QString target;
+  ShellAccountStatus status = ShellAccountStatus::usable;
+  std::optional<QString> businessType() const override { return type; }
+  bool marketplaceEnabled() const override { return marketplace; }
+  AnnouncementContent announcement() const override { return announcementValue; }
+  QString announcementTargetScreen() const override { return target; }
+  ShellAccountStatus accountStatus() const override { return status; }
+  void emitChanged() { Q_EMIT changed(); }
+};
+
+struct Harness {
+  Harness(int width, QString initial) {
+    AppRouteEnvironment env;
+    TestShellContext* ctx = &context;
+    env.shellBuilder = [ctx](const routing::RouteState&) { return new MainNavigationShell(ctx); };
+    routing::RouterConfig config;
+    config.routes = AppRouter::routes(env);
+    config.initialLocation = initial;
+    router = std::make_unique<routing::Router>(std::move(config));
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(router->view());
+    window.resize(width, 800);
+    window.show();
+    QApplication::processEvents();
+  }
+  MainNavigationShell* shell() const { return window.findChild<MainNavigationShell*>(); }
+  AppBottomNavigationBar* bar() const { return window.findChild<AppBottomNavigationBar*>(); }
+  TestShellContext context;
+  QWidget window;
+  std::unique_ptr<routing::Router> router;
+};
+
+TEST(ShellLayoutTest, SidebarAboveTheBreakpointDrawerAndBarAtOrBelow) {
+  for (int width : {900, 1024, 1025, 1280}) {
+    Harness h(width, "/dashboard");
+    AppShell* shell = h.shell()->appShell();
+    const bool wide = width > 1024;
+    EXPECT_EQ(shell->isWide(), wide) << width;
+    EXPECT_EQ(h.window.findChild<DashboardSidebar*>() != nullptr, wide) << width;
+    auto* topbar = h.window.findChild<DashboardTopbar*>();
+    ASSERT_NE(topbar, nullptr);
+    EXPECT_EQ(topbar->showsMenuButton(), !wide) << width;
+    EXPECT_FALSE(topbar->showsBackButton());
+    EXPECT_EQ(h.bar() != nullptr && h.bar()->isVisible(), !wide) << width;
+  }
+}
+
+TEST(ShellLayoutTest, ResizingAcrossTheBreakpointSwitchesLayouts) {
+  Harness h(1280, "/billing");
+  EXPECT_TRUE(h.shell()->appShell()->isWide());
+  h.window.resize(1000, 800);
+  QApplication::processEvents();
+  EXPECT_FALSE(h.shell()->appShell()->isWide());
+  ASSERT_NE(h.bar(), nullptr);
+  EXPECT_EQ(h.bar()->selectedSlot(), 3);
+  EXPECT_TRUE(h.router->currentPage()->isVisible());
+}
+
+TEST(ShellLayoutTest, BottomBarFollowsTheLocation) {
+  Harness h(900, "/dashboard");
+  ASSERT_NE(h.bar(), nullptr);
+  EXPECT_TRUE(h.bar()->showsCenterAction());
+  EXPECT_EQ(h.bar()->selectedSlot(), 0);
+  EXPECT_EQ(h.bar()->items().size(), 4u);
+  h.router->go("/orders/marketplace");
+  EXPECT_EQ(h.bar()->selectedSlot(), 4);
+  EXPECT_TRUE(h.shell()->appShell()->bottomNavigationShown());
+  h.router->go("/settings");
+  EXPECT_FALSE(h.shell()->appShell()->bottomNavigationShown());
+  h.router->go("/billing");
+  ASSERT_NE(h.bar()->centerAction(), nullptr);
+  h.bar()->centerAction()->click();
+  EXPECT_EQ(h.router->currentLocation(), "/fast-bill");
+  EXPECT_FALSE(h.shell()->appShell()->bottomNavigationShown());
+  // No business type known: never a bar.
+  h.context.type.reset();
+  h.router->go("/dashboard");
+  h.context.emitChanged();
+  EXPECT_FALSE(h.shell()->appShell()->bottomNavigationShown());
+}
+
+TEST(ShellLayoutTest, SidebarShowsTheBuildsVersionAndHighlightsTheItem) {
+  Harness h(1280, "/inventory/p1/edit");
+  auto* sidebar = h.window.findChild<DashboardSidebar*>();
+  ASSERT_NE(sidebar, nullptr);
+  auto* version = sidebar->findChild<QLabel*>("navVersion");
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(version->text(), QStringLiteral("Version ") + QStringLiteral(ZK_VERSION));
+  auto* inventory = sidebar->findChild<QAbstractButton*>("navItem_Inventory");
+  ASSERT_NE(inventory, nullptr);
+  EXPECT_TRUE(inventory->property("active").toBool());
+  inventory->click();
+  EXPECT_TRUE(test::waitUntil([&] { return h.router->currentLocation() == "/inventory"; }));
+}
+
+TEST(ShellLayoutTest, AnnouncementTargets) {
+  EXPECT_EQ(MainNavigationShell::safeAnnouncementRoute("  /marketplace "), QString("/orders/marketplace"));
+  EXPECT_EQ(MainNavigationShell::safeAnnouncementRoute("/inventory"), std::nullopt);
+  EXPECT_EQ(MainNavigationShell::safeAnnouncementRoute(""), std::nullopt);
+  Harness h(1280, "/settings");
+  h.context.announcementValue = {true, "Sale", "Big sale", "warning"};
+  h.context.target = " /orders/my ";
+  h.context.emitChanged();
+  AppAnnouncementBanner* banner = h.shell()->announcementBanner();
+  ASSERT_TRUE(banner->isShowing());
+  QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(60, 30));
+  EXPECT_EQ(h.router->currentLocation(), "/orders/my");
+  banner->dismiss();
+  EXPECT_FALSE(banner->isShowing());
+  // The same announcement again stays dismissed; a changed body shows.
+  h.context.emitChanged();
+  EXPECT_FALSE(banner->isShowing());
+  h.context.announcementValue.body = "Bigger sale";
+  h.context.emitChanged();
+  EXPECT_TRUE(banner->isShowing());
+}
+
+TEST(ShellLayoutTest, AccountStatusGuardReplacesTheShell) {
+  Harness h(1280, "/dashboard");
+  EXPECT_EQ(h.shell()->accountStatusView(), nullptr);
+  h.context.status = ShellAccountStatus::blocked;
+  h.context.emitChanged();
+  ASSERT_NE(h.shell()->accountStatusView(), nullptr);
+  EXPECT_EQ(h.shell()->accountStatusView()->title(), "Account disabled");
+  h.context.status = ShellAccountStatus::usable;
+  h.context.emitChanged();
+  EXPECT_EQ(h.shell()->accountStatusView(), nullptr);
+}
+
+TEST(ShellLayoutTest, AnnouncementBannerRules) {
+  EXPECT_FALSE(AppAnnouncementBanner::shouldShow({true, "Title", "", "info"}, {}));
+  EXPECT_FALSE(AppAnnouncementBanner::shouldShow({false, "Title", "Body", "info"}, {}));
+  EXPECT_FALSE(AppAnnouncementBanner::shouldShow({true, "Title", "Body", "info"}, "Title|Body"));
+  EXPECT_TRUE(AppAnnouncementBanner::shouldShow({true, "Title", "Body", "info"}, "Title|Other"));
+  EXPECT_EQ(AnnouncementBannerColors::forType("promo").accent, AnnouncementBannerColors::forType("info").accent);
+  EXPECT_NE(AnnouncementBannerColors::forType("error").accent, AnnouncementBannerColors::forType("info").accent);
+}
+
+TEST(ShellLayoutTest, ResponsiveScaffoldBodies) {
+  using F = ResponsiveScaffold::Form;
+  EXPECT_EQ(ResponsiveScaffold::formFor(1025, true), F::desktop);
+  EXPECT_EQ(ResponsiveScaffold::formFor(1024, true), F::tablet);
+  EXPECT_EQ(ResponsiveScaffold::formFor(800, false), F::mobile);
+  EXPECT_EQ(ResponsiveScaffold::formFor(500, true), F::mobile);
+
+  auto* body = new QLabel("body");
+  ResponsiveScaffoldOptions options;
+  options.constrainContent = true;
+  ResponsiveScaffold scaffold(body, options);
+  scaffold.resize(1600, 700);
+  scaffold.show();
+  QApplication::processEvents();
+  EXPECT_EQ(scaffold.currentBody(), body);
+  EXPECT_EQ(body->width(), 1280);
+  ResponsiveScaffoldOptions wideOptions;
+  auto* body2 = new QLabel("body");
+  ResponsiveScaffold full(body2, wideOptions);
+  full.resize(1600, 700);
+  full.show();
+  QApplication::processEvents();
+  EXPECT_EQ(body2->width(), 1600);
+}
+
+}  // namespace
+}  // namespace zk

@@ -22,7 +22,7 @@ namespace zk {
 namespace {
 
 const QColor kOrange(0xFF6200);
-const QColor kBlue(0x00388D);
+const QColor kSplashBlue(0x00388D);
 
 // The value of an entrance element at controller progress t over [from, to] of the controller.
 double interval(double t, double from, double to, QEasingCurve::Type curve) {
@@ -73,7 +73,7 @@ void drawStorefront(QPainter& p, const QRectF& box) {
     p.fillPath(s, i % 2 ? QColor(0xFFFFFF) : kOrange);
   }
   p.setPen(Qt::NoPen);
-  p.setBrush(kBlue);
+  p.setBrush(kSplashBlue);
   p.drawRoundedRect(QRectF(r.left() + w * 0.03, r.top() + h * 0.08, w * 0.94, h * 0.09), 6, 6);
   p.setPen(Qt::white);
   p.setFont(AppTheme::font(std::max(8, int(h * 0.06)), 800));
@@ -177,8 +177,8 @@ void SplashScreen::paintEvent(QPaintEvent*) {
   orangeGlow.setColorAt(1, withOpacity(kOrange, 0));
   p.fillRect(rect(), orangeGlow);
   QRadialGradient blueGlow(QPointF(-60, height() * 0.45), 220);
-  blueGlow.setColorAt(0, withOpacity(kBlue, 0.06));
-  blueGlow.setColorAt(1, withOpacity(kBlue, 0));
+  blueGlow.setColorAt(0, withOpacity(kSplashBlue, 0.06));
+  blueGlow.setColorAt(1, withOpacity(kSplashBlue, 0));
   p.fillRect(rect(), blueGlow);
   const QColor faint = withOpacity(t.textSecondary, 0.07);
   const struct {
@@ -268,7 +268,7 @@ void SplashScreen::paintEvent(QPaintEvent*) {
       p.setOpacity(opacity * tOp);
       const double cx = card.left() + tileW * (i + 0.5);
       const double top = card.top() + pad + tOff;
-      const QColor accent = tile.orange ? kOrange : kBlue;
+      const QColor accent = tile.orange ? kOrange : kSplashBlue;
       QLinearGradient g(cx - circle / 2, top, cx + circle / 2, top + circle);
       g.setColorAt(0, tile.orange ? QColor(0xFFF6F0) : QColor(0xF0F6FF));
       g.setColorAt(1, tile.orange ? QColor(0xFFEAD8) : QColor(0xDCEBFF));

@@ -5,6 +5,11 @@
 #include <QFontDatabase>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <stdexcept>
+
+#include "core/background/background_sync_service.h"
+#include "core/crash/app_crashlytics_service.h"
 #include "core/navigation/back_press.h"
 #include "core/navigation/exit_app_handler.h"
 #include "core/routing/app_content_gate.h"
@@ -29,6 +34,63 @@ void installApplicationFonts() {
   font.setFamilies(applicationFontFamilies(QStringLiteral("en")));
   font.setPointSize(10);
   QApplication::setFont(font);
+}
+
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordFatal(const QString& text, const QString& reason) {
+  try {
+    fireAndForget(AppCrashlyticsService::instance()->recordError(
+                      std::make_exception_ptr(std::runtime_error(text.toStdString())), QString(), reason, true),
+                  QStringLiteral("Crash report"));
+  } catch (...) {
+  }
+}
+
+void messageHook(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  // Shown in the toolkit's usual way first.
+  if (g_previousHandler) g_previousHandler(type, context, message);
+  if (type != QtCriticalMsg && type != QtFatalMsg) return;
+  QString reason;
+  if (context.category && qstrcmp(context.category, "default") != 0) reason = QString::fromUtf8(context.category);
+  if (context.function) reason += (reason.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromUtf8(context.function);
+  recordFatal(message, reason);
+}
+
+}  // namespace
+
+void installGlobalErrorHandlers() {
+  g_previousHandler = qInstallMessageHandler(messageHook);
+  std::set_terminate([] {
+    QString text = QStringLiteral("unknown error");
+    if (std::exception_ptr error = std::current_exception()) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());
+      } catch (...) {
+      }
+    }
+    qWarning().noquote() << "Uncaught zone error:" << text;
+    recordFatal(text, QStringLiteral("Uncaught zone error"));
+    std::abort();
+  });
+}
+
+void startBackgroundTaskRegistration() {
+  auto run = []() -> QCoro::Task<void> {
+    try {
+      BackgroundSyncService service;
+      co_await service.initialize();
+    } catch (const std::exception& e) {
+      qWarning().noquote() << "Error while registering background tasks:" << e.what();
+    } catch (...) {
+      qWarning().noquote() << "Error while registering background tasks";
+    }
+  };
+  fireAndForget(run(), QStringLiteral("Background task registration"));
 }
 
 QStringList applicationFontFamilies(const QString& languageCode) {
@@ -81,6 +143,8 @@ void ZorviKavroApp::startWarmupIfNeeded() {
   const StartupStatus* startup = env_->startup();
   if (startup && startup->phase() == StartupStatus::Phase::loading) return;
   warmupStarted_ = true;
+  // Until start-up is done the splash follows the system theme; then the stored appearance.
+  env_->applyAppearance();
   warmupWanted_ = env_->shouldWarmDashboard();
   if (!warmupWanted_) return;
   QPointer<ZorviKavroApp> self(this);

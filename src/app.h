@@ -25,6 +25,13 @@ class Router;
 // for the rupee sign and Devanagari) the application font.
 void installApplicationFonts();
 
+// The global error hooks: toolkit errors (critical and fatal messages) and exceptions that nothing
+// catches go to crash reporting as fatal, after being shown in the usual way.
+void installGlobalErrorHandlers();
+
+// Registers the background tasks without waiting; an error is reported, never fatal.
+void startBackgroundTaskRegistration();
+
 // The font family of a language: Devanagari first for Hindi, Roboto otherwise.
 QStringList applicationFontFamilies(const QString& languageCode);
 

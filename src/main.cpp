@@ -1,8 +1,9 @@
 #include <QApplication>
 
 #include "app.h"
+#include "core/routing/provider_app_environment.h"
 #include "core/theme/theme_controller.h"
-#include "core/routing/standalone_app_environment.h"
+#include "platform/state/provider_container.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -10,9 +11,13 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("ZorviKavro"));
   QCoreApplication::setApplicationVersion(QStringLiteral(ZK_VERSION));
   zk::installApplicationFonts();
+  zk::installGlobalErrorHandlers();
   zk::ThemeController::instance().attach(&app);
-  zk::StandaloneAppEnvironment environment;
+
+  zk::ProviderContainer container;
+  zk::ProviderAppEnvironment environment(container);
   zk::ZorviKavroApp window(&environment);
   window.show();
+  zk::startBackgroundTaskRegistration();
   return app.exec();
 }

@@ -42,7 +42,7 @@ class NavItemButton : public QAbstractButton {
     setText(uiText(item.label));
     setCheckable(false);
     setCursor(Qt::PointingHandCursor);
-    setFixedHeight(42);
+    setFixedHeight(40);
     setProperty("active", active);
     setAttribute(Qt::WA_Hover);
   }
@@ -67,7 +67,7 @@ class NavItemButton : public QAbstractButton {
     p.drawText(QRectF(r.left() + 44, r.top(), r.width() - 48, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
                text());
   }
-  QSize sizeHint() const override { return {240, 42}; }
+  QSize sizeHint() const override { return {240, 40}; }
 
  private:
   DashboardNavigationItem item_;

@@ -7,6 +7,7 @@
 #include "core/constants/route_constants.h"
 #include "core/layouts/app_control_views.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_controller.h"
 #include "core/widgets/circular_progress.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/modal_overlay.h"
@@ -137,7 +138,10 @@ void AppContentGate::onSessionEnded(const QString& message) {
     auto* overlay = new ModalOverlay(self, ModalOverlay::Placement::center, true);
     overlay->setObjectName(QStringLiteral("sessionEndedDialog"));
     auto* card = new QWidget;
-    setSurface(card, "panel");
+    card->setObjectName(QStringLiteral("sessionEndedCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#sessionEndedCard{background:%1;border-radius:16px;}")
+                            .arg(appThemeTokens().surface.name()));
     card->setMaximumWidth(400);
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(24, 24, 24, 20);

@@ -47,6 +47,8 @@ class AppEnvironment : public QObject {
   virtual bool shouldWarmDashboard() const = 0;
   // Completes normally in every case, within 1100 ms.
   virtual QCoro::Task<void> warmDashboard() = 0;
+  // Once start-up is done: the stored appearance (theme mode, text size) is applied.
+  virtual void applyAppearance() {}
 
   // ---- the gate ----
   virtual ContentGateState gateState() const = 0;

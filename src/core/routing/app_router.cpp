@@ -6,6 +6,9 @@
 #include "core/widgets/feature_disabled_view.h"
 #include "platform/routing/router.h"
 
+#include <QPointer>
+#include <memory>
+
 #ifndef ZK_SUPPORT_EMAIL
 #define ZK_SUPPORT_EMAIL "support@zorvikavro.in"
 #endif
@@ -214,10 +217,21 @@ std::vector<RouteNode> AppRouter::routes(const AppRouteEnvironment& env) {
   out.push_back(top(R::login, "login", "Sign In", "LoginScreen"));
   out.push_back(top(R::authProcessing, "authProcessing", "Setting Up Your Account", "AuthProcessingScreen"));
   out.push_back(RouteNode::page(R::accountDeleted, QStringLiteral("accountDeleted"), [onLogout, support](const RouteState&) {
-    return new AccountDeletedView(onLogout, QStringLiteral("Account deactivated"),
-                                  QStringLiteral("Your ZorviKavro account has been deactivated. If you think this "
-                                                 "is a mistake, contact support."),
-                                  support);
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    auto* view = new AccountDeletedView(
+        [onLogout, holder] {
+          // The logout runs on by itself; the sign-in page opens at once.
+          if (onLogout) onLogout();
+          if (*holder) {
+            if (auto* router = routing::Router::of(*holder)) router->go(RouteConstants::login);
+          }
+        },
+        QStringLiteral("Account deactivated"),
+        QStringLiteral("Your ZorviKavro account has been deactivated. If you think this is a mistake, contact "
+                       "support."),
+        support);
+    *holder = view;
+    return view;
   }));
   out.push_back(top(R::businessSetup, "businessSetup", "Business Setup", "BusinessSetupScreen"));
   out.push_back(top(R::helpSupport, "helpSupport", "Help & Support", "HelpSupportScreen"));

@@ -3,7 +3,8 @@
 namespace zk {
 
 bool AppRouterInputs::sameRouterAs(const AppRouterInputs& other) const {
-  return accountSessionReady == other.accountSessionReady &&
+  return accountSessionReady == other.accountSessionReady && accountSessionPhase == other.accountSessionPhase &&
+         accountSessionGeneration == other.accountSessionGeneration &&
          hasCompleteLocalSession == other.hasCompleteLocalSession && activeBusinessId == other.activeBusinessId &&
          environment.guards == other.environment.guards &&
          (isSignedIn ? isSignedIn() : false) == (other.isSignedIn ? other.isSignedIn() : false);

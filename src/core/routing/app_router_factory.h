@@ -20,6 +20,9 @@ struct AppRouterInputs {
   std::function<bool()> isSignedIn;
   // The account session as it was when this router was built.
   bool accountSessionReady = false;
+  // The phase and generation of the account session: every new session state makes a new router.
+  int accountSessionPhase = 0;
+  int accountSessionGeneration = 0;
   bool hasCompleteLocalSession = false;
   std::optional<QString> activeBusinessId;
   AppRouteEnvironment environment;

@@ -22,6 +22,7 @@ PlaceholderScreen::PlaceholderScreen(QString title, QString screen, Parameters p
 
   auto* card = new QFrame(this);
   card->setObjectName(QStringLiteral("placeholderCard"));
+  card->setMinimumWidth(420);
   card->setMaximumWidth(720);
   setSurface(card, "card");
   auto* layout = new QVBoxLayout(card);

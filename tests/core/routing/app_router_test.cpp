@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/routing/app_router.h"
+#include "core/routing/app_router_factory.h"
 #include "core/routing/placeholder_screen.h"
 #include "core/widgets/feature_disabled_view.h"
 #include "platform/routing/router.h"
@@ -170,6 +171,33 @@ TEST(AppRouterTest, RedirectsThroughTheRouter) {
     h.router->go("/business-setup");
     EXPECT_EQ(h.router->currentLocation(), "/business-setup");
   }
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(AppRouterInputsTest, OnlyARealChangeNeedsANewRouter) {
+  AppRouterInputs a;
+  a.isSignedIn = [] { return true; };
+  a.accountSessionReady = true;
+  a.accountSessionPhase = 3;
+  a.accountSessionGeneration = 2;
+  a.activeBusinessId = QStringLiteral("b1");
+  AppRouterInputs b = a;
+  // New callbacks (a new application-control document gives new ones) change nothing.
+  b.environment.onDeletedAccountLogout = [] {};
+  EXPECT_TRUE(a.sameRouterAs(b));
+  b.environment.guards.thermalPrintEnabled = false;
+  EXPECT_FALSE(a.sameRouterAs(b));
+  b = a;
+  b.accountSessionGeneration = 3;
+  EXPECT_FALSE(a.sameRouterAs(b));
+  b = a;
+  b.isSignedIn = [] { return false; };
+  EXPECT_FALSE(a.sameRouterAs(b));
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// A start-up whose phase is set by hand (tests, and screens shown before any service exists).
+#pragma once
+
+#include "features/splash/presentation/splash_screen.h"
+
+namespace zk {
+
+class FixedStartupStatus : public StartupStatus {
+  Q_OBJECT
+ public:
+  explicit FixedStartupStatus(Phase phase = Phase::done, QObject* parent = nullptr)
+      : StartupStatus(parent), phase_(phase) {}
+  Phase phase() const override { return phase_; }
+  void retry() override { setPhase(Phase::done); }
+  void setPhase(Phase phase) {
+    if (phase == phase_) return;
+    phase_ = phase;
+    Q_EMIT changed();
+  }
+
+ private:
+  Phase phase_;
+};
+
+}  // namespace zk

@@ -1,0 +1,362 @@
+#include "core/routing/provider_app_environment.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "core/theme/theme_controller.h"
+
+#include "core/analytics/analytics_providers.h"
+#include "core/app_control/app_control_providers.h"
+#include "core/auth/account_status_service.h"
+#include "core/crash/crash_providers.h"
+#include "core/layouts/main_navigation_shell.h"
+#include "core/navigation/app_back_navigation.h"
+#include "core/notifications/notification_service.h"
+#include "core/providers/account_session_providers.h"
+#include "core/providers/app_startup_provider.h"
+#include "core/remote_config/remote_config_providers.h"
+#include "core/security/session_security_providers.h"
+#include "core/sync/sync_providers.h"
+#include "features/auth/data/auth_providers.h"
+#include "features/auth/presentation/account_session_bootstrap_provider.h"
+#include "features/business_setup/data/business_repository.h"
+#include "platform/async/fire_and_forget.h"
+
+namespace zk {
+
+namespace {
+
+template <typename F>
+auto safely(F fn, decltype(fn()) fallback) -> decltype(fn()) {
+  try {
+    return fn();
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Shell read failed:" << e.what();
+  } catch (...) {
+  }
+  return fallback;
+}
+
+RouteFeatureGuards guardsOf(const FeatureFlags& f) {
+  return {f.marketplaceEnabled, f.invoiceTemplatesEnabled, f.thermalPrintEnabled};
+}
+
+}  // namespace
+
+// ---- start-up ---------------------------------------------------------------
+
+ProviderStartupStatus::ProviderStartupStatus(ProviderContainer& container, QObject* parent)
+    : StartupStatus(parent), container_(container) {
+  container_.listen(appStartupProvider, this, [this](const AsyncValue<AppStartupResult>&) { Q_EMIT changed(); });
+}
+
+StartupStatus::Phase ProviderStartupStatus::phase() const {
+  try {
+    const AsyncValue<AppStartupResult> state = container_.read(appStartupProvider)->state();
+    if (state.hasValue()) return Phase::done;
+    if (state.hasError()) return Phase::failed;
+    return Phase::loading;
+  } catch (...) {
+    return Phase::failed;
+  }
+}
+
+void ProviderStartupStatus::retry() {
+  container_.invalidate(appStartupProvider);
+  Q_EMIT changed();
+}
+
+// ---- logout -----------------------------------------------------------------
+
+void startAppLogout(ProviderContainer& container, const QString& reason) {
+  try {
+    container.read(accountSessionProvider)->markSignedOut();
+    auto repository = container.read(authRepositoryProvider);
+    fireAndForget(repository->logout(true, reason), QStringLiteral("Logout"));
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Logout failed:" << e.what();
+  }
+}
+
+// ---- the shell's view of the providers ---------------------------------------
+
+ProviderShellContext::ProviderShellContext(ProviderContainer& container, QObject* parent)
+    : ShellContext(parent), container_(container) {
+  auto emitChanged = [this](const auto&) { Q_EMIT changed(); };
+  container_.listen(featureFlagsProvider, this, emitChanged);
+  container_.listen(appControlConfigProvider, this, emitChanged);
+  container_.listen(accountSessionProvider, this, [this](const AccountSessionState&) {
+    followAccount();
+    loadProfile();
+    Q_EMIT changed();
+  });
+  followAccount();
+  loadProfile();
+}
+
+std::optional<QString> ProviderShellContext::businessType() const {
+  const auto stored = safely([this] { return container_.read(localStorageServiceProvider)->businessType(); },
+                             std::optional<QString>());
+  if (stored && !stored->isEmpty()) return stored;
+  return profileType_;
+}
+
+QString ProviderShellContext::businessName() const {
+  const auto stored = safely([this] { return container_.read(localStorageServiceProvider)->activeBusinessName(); },
+                             std::optional<QString>());
+  if (stored && !stored->isEmpty()) return *stored;
+  return profileName_;
+}
+
+bool ProviderShellContext::marketplaceEnabled() const {
+  return safely([this] { return container_.read(featureFlagsProvider).marketplaceEnabled; }, true);
+}
+
+bool ProviderShellContext::invoiceTemplatesEnabled() const {
+  return safely([this] { return container_.read(featureFlagsProvider).invoiceTemplatesEnabled; }, true);
+}
+
+AnnouncementContent ProviderShellContext::announcement() const {
+  return safely(
+      [this] {
+        const AppControlConfig c = container_.read(appControlConfigProvider);
+        return AnnouncementContent{c.announcementEnabled, c.announcementTitle, c.announcementBody,
+                                   c.announcementType};
+      },
+      AnnouncementContent{});
+}
+
+QString ProviderShellContext::announcementTargetScreen() const {
+  return safely([this] { return container_.read(appControlConfigProvider).announcementTargetScreen; }, QString());
+}
+
+ShellAccountStatus ProviderShellContext::accountStatus() const { return status_; }
+
+void ProviderShellContext::logout(const QString& reason) { startAppLogout(container_, reason); }
+
+void ProviderShellContext::followAccount() {
+  const auto user = safely([this] { return container_.read(firebaseAuthProvider)->currentUser(); },
+                           std::optional<AuthUser>());
+  const QString uid = user ? user->uid : QString();
+  if (uid == watchedUid_) return;
+  watchedUid_ = uid;
+  delete accountOwner_;
+  accountOwner_ = nullptr;
+  status_ = ShellAccountStatus::usable;
+  if (uid.isEmpty()) return;
+  accountOwner_ = new QObject(this);
+  try {
+    container_.listen(accountStatusSnapshotProvider(uid), accountOwner_,
+                      [this](const AsyncValue<AccountStatusSnapshot>& value) {
+                        // Loading and errors leave the application usable.
+                        ShellAccountStatus next = ShellAccountStatus::usable;
+                        if (const AccountStatusSnapshot* s = value.valueOrNull()) {
+                          if (s->isDeletedAccount()) {
+                            next = ShellAccountStatus::deleted;
+                          } else if (s->isBlocked()) {
+                            next = ShellAccountStatus::blocked;
+                          }
+                        }
+                        if (next == status_) return;
+                        status_ = next;
+                        Q_EMIT changed();
+                      },
+                      Fire::Immediately);
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Account status watch failed:" << e.what();
+  }
+}
+
+void ProviderShellContext::loadProfile() {
+  const auto scope = safely([this] { return container_.read(readyAccountScopeProvider); }, std::optional<AccountScope>());
+  const QString businessId = scope ? scope->businessId : QString();
+  if (businessId == profileFor_) return;
+  profileFor_ = businessId;
+  profileType_.reset();
+  profileName_.clear();
+  if (businessId.isEmpty()) return;
+  QPointer<ProviderShellContext> self(this);
+  auto run = [](QPointer<ProviderShellContext> self, std::shared_ptr<BusinessRepository> repository,
+                QString businessId) -> QCoro::Task<void> {
+    std::optional<BusinessProfile> profile;
+    try {
+      profile = co_await repository->getBusinessProfile(businessId);
+    } catch (...) {
+      // An unknown profile leaves the stored business type in charge.
+    }
+    if (!self || self->profileFor_ != businessId || !profile) co_return;
+    self->profileType_ = profile->businessType;
+    self->profileName_ = profile->businessName;
+    Q_EMIT self->changed();
+  };
+  try {
+    fireAndForget(run(self, container_.read(businessRepositoryProvider), businessId),
+                  QStringLiteral("Navigation business profile"));
+  } catch (...) {
+  }
+}
+
+// ---- the environment ----------------------------------------------------------
+
+ProviderAppEnvironment::ProviderAppEnvironment(ProviderContainer& container, QObject* parent)
+    : AppEnvironment(parent), container_(container), startup_(container), shell_(container) {
+  // Whenever the switches change, the analytics and crash-reporting switches follow.
+  container_.listen(featureFlagsProvider, this, [this](const FeatureFlags&) {
+    applySwitches();
+    Q_EMIT routerInputsChanged();
+  });
+  container_.listen(accountSessionProvider, this, [this](const AccountSessionState&) { Q_EMIT routerInputsChanged(); });
+  if (auto auth = safely([this] { return container_.read(firebaseAuthProvider); }, std::shared_ptr<AuthBackend>())) {
+    connect(auth.get(), &AuthBackend::authStateChanged, this, [this] { Q_EMIT authStateChanged(); });
+  }
+  AppBackNavigation::setInputsReader([&container] {
+    BackNavigationInputs inputs;
+    try {
+      const auto context = container.read(activeBusinessContextProvider)->state();
+      if (const auto* value = context.valueOrNull(); value && *value) inputs.activeBusinessType = (*value)->businessType;
+    } catch (...) {
+    }
+    return inputs;
+  });
+}
+
+bool ProviderAppEnvironment::shouldWarmDashboard() const {
+  return safely(
+      [this] {
+        auto storage = container_.read(localStorageServiceProvider);
+        const auto business = storage->activeBusinessId();
+        return storage->hasActiveSession() && business && !business->isEmpty();
+      },
+      false);
+}
+
+QCoro::Task<void> ProviderAppEnvironment::warmDashboard() {
+  // The dashboard keeps no cached summary yet, so there is nothing to read ahead.
+  co_return;
+}
+
+void ProviderAppEnvironment::applyAppearance() {
+  // The appearance settings as stored (a JSON object); anything unreadable keeps the defaults.
+  const auto stored = safely(
+      [this] { return container_.read(localStorageServiceProvider)->readString(LocalStorageKeys::appearanceSettings); },
+      std::optional<QString>());
+  QString themeMode;
+  QString fontSize;
+  if (stored) {
+    const QJsonObject object = QJsonDocument::fromJson(stored->toUtf8()).object();
+    themeMode = object.value(QStringLiteral("themeMode")).toString();
+    fontSize = object.value(QStringLiteral("fontSize")).toString();
+  }
+  ThemeController::instance().setMode(themeModeFromAppearance(themeMode));
+  ThemeController::instance().setTextScale(textScaleFromAppearance(fontSize));
+}
+
+ContentGateState ProviderAppEnvironment::gateState() const {
+  auto* self = const_cast<ProviderAppEnvironment*>(this);
+  if (!gateWatched_) {
+    self->gateWatched_ = true;
+    // Watching the two refreshes starts, once per process, a fresh read of each.
+    auto changed = [self](const auto&) { Q_EMIT self->gateChanged(); };
+    container_.listen(remoteConfigRefreshProvider, self, changed);
+    container_.listen(appControlRefreshProvider, self, changed);
+    container_.listen(appControlConfigProvider, self, changed);
+    container_.listen(forceUpdateStatusProvider, self, changed);
+  }
+  ContentGateState out;
+  try {
+    const AppControlConfig config = container_.read(appControlConfigProvider);
+    out.maintenanceModeEnabled = config.maintenanceModeEnabled;
+    out.maintenanceMessage = config.maintenanceMessage;
+    out.forceUpdateEnabled = config.forceUpdateEnabled;
+    out.refreshing = container_.read(appControlRefreshProvider)->state().isLoading() ||
+                     container_.read(remoteConfigRefreshProvider)->state().isLoading();
+    const AsyncValue<ForceUpdateStatus> status = container_.read(forceUpdateStatusProvider)->state();
+    if (const ForceUpdateStatus* s = status.valueOrNull()) {
+      out.forceUpdate = ContentGateState::ForceUpdate{s->isRequired, s->message, s->updateUrl};
+    } else if (status.hasError()) {
+      // A failing update check counts as no update required.
+      out.forceUpdate = ContentGateState::ForceUpdate{};
+    }
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Application control read failed:" << e.what();
+  }
+  return out;
+}
+
+void ProviderAppEnvironment::retryApplicationControl() {
+  container_.invalidate(appControlRefreshProvider);
+  container_.invalidate(remoteConfigRefreshProvider);
+  Q_EMIT gateChanged();
+}
+
+void ProviderAppEnvironment::openUpdateTarget(const QString& url) { zk::openUpdateTarget(url); }
+
+void ProviderAppEnvironment::applySwitches() {
+  try {
+    const FeatureFlags flags = container_.read(featureFlagsProvider);
+    fireAndForget(container_.read(analyticsServiceProvider)->setEnabled(flags.analyticsEnabled),
+                  QStringLiteral("Analytics switch"));
+    fireAndForget(container_.read(crashlyticsServiceProvider)->setEnabled(flags.crashlyticsEnabled),
+                  QStringLiteral("Crash reporting switch"));
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Applying switches failed:" << e.what();
+  }
+}
+
+void ProviderAppEnvironment::startBootstraps() {
+  applySwitches();
+  if (bootstrapsStarted_) return;
+  bootstrapsStarted_ = true;
+  // Listening creates each once, in this order, and keeps it re-running on what it watches.
+  auto ignore = [](const auto&) {};
+  try {
+    container_.listen(notificationBootstrapProvider, this, ignore);
+    container_.listen(accountSessionBootstrapProvider, this, ignore);
+    container_.listen(sessionSecurityBootstrapProvider, this, ignore);
+    container_.listen(authenticatedSessionBootstrapProvider, this, ignore);
+    container_.listen(cacheStartupMaintenanceProvider, this, ignore);
+    container_.listen(sessionSecurityEventsProvider, this, [this](const std::optional<SessionSecurityEvent>& event) {
+      if (event && event->requiresSignOut) Q_EMIT sessionEnded(event->message);
+    });
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Starting the bootstraps failed:" << e.what();
+  }
+}
+
+AppRouterInputs ProviderAppEnvironment::routerInputs() {
+  AppRouterInputs in;
+  std::weak_ptr<AuthBackend> auth = safely([this] { return container_.read(firebaseAuthProvider); },
+                                           std::shared_ptr<AuthBackend>());
+  in.isSignedIn = [auth] {
+    auto live = auth.lock();
+    return live && live->currentUser().has_value();
+  };
+  const AccountSessionState session =
+      safely([this] { return container_.read(accountSessionProvider)->state(); }, AccountSessionState{});
+  in.accountSessionReady = session.isReady();
+  in.accountSessionPhase = static_cast<int>(session.phase);
+  in.accountSessionGeneration = session.generation;
+  auto storage = safely([this] { return container_.read(localStorageServiceProvider); },
+                        std::shared_ptr<LocalStorageService>());
+  in.hasCompleteLocalSession = storage && storage->hasActiveSession();
+  in.activeBusinessId = storage ? storage->activeBusinessId() : std::nullopt;
+  in.environment.guards =
+      guardsOf(safely([this] { return container_.read(featureFlagsProvider); }, FeatureFlags{}));
+  ProviderContainer* container = &container_;
+  in.environment.onDeletedAccountLogout = [container] { startAppLogout(*container, QStringLiteral("admin_action")); };
+  ShellContext* shell = &shell_;
+  in.environment.shellBuilder = [shell](const routing::RouteState&) { return new MainNavigationShell(shell); };
+  StartupStatus* startup = &startup_;
+  in.environment.splashBuilder = [startup](const routing::RouteState&) {
+    return new SplashScreen(startup, true);
+  };
+  std::weak_ptr<AppAnalyticsService> analytics =
+      safely([this] { return container_.read(analyticsServiceProvider); }, std::shared_ptr<AppAnalyticsService>());
+  in.logScreenView = [analytics](const QString& name) {
+    if (auto live = analytics.lock()) fireAndForget(live->logScreenView(name), QStringLiteral("Screen view"));
+  };
+  return in;
+}
+
+}  // namespace zk

@@ -1,0 +1,85 @@
+// The program's environment: the start-up, application-control, account-session and
+// session-security providers, read through one provider container.
+#pragma once
+
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+#include "core/layouts/shell_context.h"
+#include "core/routing/app_environment.h"
+#include "features/splash/presentation/splash_screen.h"
+#include "platform/state/provider_container.h"
+
+namespace zk {
+
+class ProviderStartupStatus : public StartupStatus {
+  Q_OBJECT
+ public:
+  explicit ProviderStartupStatus(ProviderContainer& container, QObject* parent = nullptr);
+  Phase phase() const override;
+  void retry() override;
+
+ private:
+  ProviderContainer& container_;
+};
+
+class ProviderShellContext : public ShellContext {
+  Q_OBJECT
+ public:
+  explicit ProviderShellContext(ProviderContainer& container, QObject* parent = nullptr);
+
+  std::optional<QString> businessType() const override;
+  QString businessName() const override;
+  bool marketplaceEnabled() const override;
+  bool invoiceTemplatesEnabled() const override;
+  AnnouncementContent announcement() const override;
+  QString announcementTargetScreen() const override;
+  ShellAccountStatus accountStatus() const override;
+  void logout(const QString& reason) override;
+
+ private:
+  void followAccount();
+  void loadProfile();
+
+  ProviderContainer& container_;
+  QString watchedUid_;
+  std::optional<QString> profileType_;
+  QString profileName_;
+  QString profileFor_;
+  ShellAccountStatus status_ = ShellAccountStatus::usable;
+  QObject* accountOwner_ = nullptr;
+};
+
+// Signs the account out as the logout use case does: the session first, then the repository's
+// clean-up and sign-out (the session document marked inactive with the reason).
+void startAppLogout(ProviderContainer& container, const QString& reason);
+
+class ProviderAppEnvironment : public AppEnvironment {
+  Q_OBJECT
+ public:
+  explicit ProviderAppEnvironment(ProviderContainer& container, QObject* parent = nullptr);
+
+  StartupStatus* startup() override { return &startup_; }
+  bool shouldWarmDashboard() const override;
+  QCoro::Task<void> warmDashboard() override;
+  void applyAppearance() override;
+  ContentGateState gateState() const override;
+  void retryApplicationControl() override;
+  void openUpdateTarget(const QString& url) override;
+  void startBootstraps() override;
+  AppRouterInputs routerInputs() override;
+  ShellContext* shellContext() override { return &shell_; }
+
+ private:
+  void applySwitches();
+
+  ProviderContainer& container_;
+  ProviderStartupStatus startup_;
+  ProviderShellContext shell_;
+  bool bootstrapsStarted_ = false;
+  bool gateWatched_ = false;
+};
+
+}  // namespace zk

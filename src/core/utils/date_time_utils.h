@@ -1,6 +1,6 @@
 // The two shared date patterns, in the Indian English forms: "05 Sept 2025"
 // and "05 Sept 2025, 03:07 pm". The value is written as given, in its own
-// time spec, without turning it into local time.
+// time zone kind, without turning it into local time.
 #pragma once
 
 #include <QDateTime>

@@ -232,9 +232,9 @@ Query DocumentStore::collectionGroup(const QString& collectionId) {
     throwStoreError(ErrorCode::InvalidArgument,
                     QStringLiteral("Invalid collection id: \"%1\".").arg(collectionId));
   }
-  QuerySpec spec;
-  spec.collectionGroup = collectionId;
-  return Query(this, std::move(spec));
+  QuerySpec querySpec;
+  querySpec.collectionGroup = collectionId;
+  return Query(this, std::move(querySpec));
 }
 
 // ---- query builder ------------------------------------------------------------

@@ -273,7 +273,7 @@ class DocumentReference {
 class Query {
  public:
   Query() = default;
-  Query(DocumentStore* store, QuerySpec spec) : store_(store), spec_(std::move(spec)) {}
+  Query(DocumentStore* store, QuerySpec querySpec) : store_(store), spec_(std::move(querySpec)) {}
 
   Query where(const FieldPath& field, FilterOp op, Value value) const;
   Query where(const FieldPath& field, const QString& op, Value value) const {
@@ -300,7 +300,7 @@ class Query {
   QCoro::Task<std::int64_t> count() const;
   ListenerRegistration onSnapshot(QueryListener onNext, ErrorListener onError = {}) const;
 
-  const QuerySpec& spec() const { return spec_; }
+  const QuerySpec& querySpec() const { return spec_; }
   DocumentStore* store() const { return store_; }
 
  protected:
@@ -412,12 +412,12 @@ class DocumentStore {
 
   // ---- Operations behind the references (implementations provide them) ----
   virtual QCoro::Task<DocumentSnapshot> getDocument(QString path, Source source) = 0;
-  virtual QCoro::Task<QuerySnapshot> runQuery(QuerySpec spec, Source source) = 0;
-  virtual QCoro::Task<std::int64_t> runCount(QuerySpec spec) = 0;
+  virtual QCoro::Task<QuerySnapshot> runQuery(QuerySpec querySpec, Source source) = 0;
+  virtual QCoro::Task<std::int64_t> runCount(QuerySpec querySpec) = 0;
   virtual QCoro::Task<void> commitWrites(std::vector<WriteOp> writes) = 0;
   virtual ListenerRegistration listenDocument(const QString& path, DocumentListener onNext,
                                               ErrorListener onError) = 0;
-  virtual ListenerRegistration listenQuery(const QuerySpec& spec, QueryListener onNext,
+  virtual ListenerRegistration listenQuery(const QuerySpec& querySpec, QueryListener onNext,
                                            ErrorListener onError) = 0;
 
  protected:

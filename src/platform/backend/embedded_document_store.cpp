@@ -263,7 +263,7 @@ struct ListenerEntry {
   int id = 0;
   bool isQuery = false;
   QString docPath;
-  QuerySpec spec;
+  QuerySpec querySpec;
   DocumentListener onDoc;
   QueryListener onQuery;
   ErrorListener onError;
@@ -575,7 +575,7 @@ struct EmbeddedDocumentStore::Impl {
       QSet<QString> seen;
       for (const Value& idv : ids) {
         QString p = idv.toString();
-        if (!q.spec.isGroup() && !p.contains(QLatin1Char('/'))) p = parent + QLatin1Char('/') + p;
+        if (!q.querySpec.isGroup() && !p.contains(QLatin1Char('/'))) p = parent + QLatin1Char('/') + p;
         const auto [docParent, id] = splitDocPath(p);
         if (docParent != parent || seen.contains(id)) continue;
         seen.insert(id);
@@ -712,21 +712,21 @@ struct EmbeddedDocumentStore::Impl {
     r.finish();
   }
 
-  QStringList parentsOf(const QuerySpec& spec) {
-    if (!spec.isGroup()) return {spec.collectionPath};
+  QStringList parentsOf(const QuerySpec& querySpec) {
+    if (!querySpec.isGroup()) return {querySpec.collectionPath};
     QStringList out;
     QSqlQuery& q = run(QStringLiteral("SELECT parent FROM collections WHERE group_id = ? ORDER BY parent"),
-                       {spec.collectionGroup});
+                       {querySpec.collectionGroup});
     while (q.next()) out << q.value(0).toString();
     q.finish();
     return out;
   }
 
-  std::vector<DocumentSnapshot> execute(const QuerySpec& spec, bool fromCache) {
-    if (!spec.isGroup()) validateCollectionPath(spec.collectionPath);
-    const NormalizedQuery q = normalizeQuery(spec);
+  std::vector<DocumentSnapshot> execute(const QuerySpec& querySpec, bool fromCache) {
+    if (!querySpec.isGroup()) validateCollectionPath(querySpec.collectionPath);
+    const NormalizedQuery q = normalizeQuery(querySpec);
     Collector c{q, {}, fromCache};
-    for (const QString& parent : parentsOf(spec)) collectFrom(q, parent, c);
+    for (const QString& parent : parentsOf(querySpec)) collectFrom(q, parent, c);
     std::stable_sort(c.rows.begin(), c.rows.end(),
                      [&](const Row& a, const Row& b) { return compareOrderKeys(q, a.keys, b.keys) < 0; });
     if (q.limit && c.rows.size() > static_cast<size_t>(*q.limit)) c.rows.resize(static_cast<size_t>(*q.limit));
@@ -742,37 +742,37 @@ struct EmbeddedDocumentStore::Impl {
     return docs;
   }
 
-  std::int64_t count(const QuerySpec& spec) {
-    if (!spec.isGroup()) validateCollectionPath(spec.collectionPath);
-    const NormalizedQuery q = normalizeQuery(spec);
+  std::int64_t count(const QuerySpec& querySpec) {
+    if (!querySpec.isGroup()) validateCollectionPath(querySpec.collectionPath);
+    const NormalizedQuery q = normalizeQuery(querySpec);
     // Plain equality filters with short values on one collection are counted
     // from the index alone.
-    bool indexOnly = !spec.isGroup() && spec.orders.empty() && !spec.start && !spec.end;
+    bool indexOnly = !querySpec.isGroup() && querySpec.orders.empty() && !querySpec.start && !querySpec.end;
     for (const ResolvedFilter& r : q.filters) {
       if (r.filter.field.isDocumentId() || r.filter.op != FilterOp::Equal || r.key.size() >= kIndexKeyLimit) {
         indexOnly = false;
       }
     }
-    if (!indexOnly) return static_cast<std::int64_t>(execute(spec, !online).size());
+    if (!indexOnly) return static_cast<std::int64_t>(execute(querySpec, !online).size());
 
     Memo memo;
-    check(AccessOp::List, spec.collectionPath + QStringLiteral("/*"), nullptr, nullptr, memo);
+    check(AccessOp::List, querySpec.collectionPath + QStringLiteral("/*"), nullptr, nullptr, memo);
     const std::vector<IndexSource> sources = sourcesOf(q);
     QString sql;
     QVariantList values;
     if (sources.empty()) {
       sql = QStringLiteral("SELECT COUNT(*) FROM documents d WHERE d.parent = ?");
-      values << spec.collectionPath;
+      values << querySpec.collectionPath;
     } else {
       const IndexSource& driver = sources.front();
       sql = QStringLiteral("SELECT COUNT(*) FROM field_index s WHERE s.parent = ? AND s.field = ? AND s.value = ?");
-      values << spec.collectionPath << fieldName(driver.filter->filter.field.segments()) << driver.keys.front();
+      values << querySpec.collectionPath << fieldName(driver.filter->filter.field.segments()) << driver.keys.front();
       appendProbes(sources, &driver, QStringLiteral("s"), sql, values);
     }
     QSqlQuery& r = run(sql, values);
     std::int64_t n = r.next() ? r.value(0).toLongLong() : 0;
     r.finish();
-    if (spec.limit) n = std::min<std::int64_t>(n, *spec.limit);
+    if (querySpec.limit) n = std::min<std::int64_t>(n, *querySpec.limit);
     return n;
   }
 
@@ -969,7 +969,7 @@ struct EmbeddedDocumentStore::Impl {
       if (!hit && !entry->isQuery) hit = paths.contains(entry->docPath);
       if (!hit && entry->isQuery) {
         for (const QString& p : parents) {
-          if (inScope(entry->spec, p)) {
+          if (inScope(entry->querySpec, p)) {
             hit = true;
             break;
           }
@@ -1025,7 +1025,7 @@ struct EmbeddedDocumentStore::Impl {
     }
     QuerySnapshot snap;
     try {
-      snap.docs = execute(entry->spec, fromCache);
+      snap.docs = execute(entry->querySpec, fromCache);
     } catch (const BackendException& e) {
       finishWithError(entry, e);
       return;
@@ -1088,18 +1088,18 @@ QCoro::Task<DocumentSnapshot> EmbeddedDocumentStore::getDocument(QString path, S
   co_return d->readDocument(path, source);
 }
 
-QCoro::Task<QuerySnapshot> EmbeddedDocumentStore::runQuery(QuerySpec spec, Source source) {
+QCoro::Task<QuerySnapshot> EmbeddedDocumentStore::runQuery(QuerySpec querySpec, Source source) {
   if (!d->online && source == Source::Server) offline();
   QuerySnapshot snap;
   snap.metadata.fromCache = source == Source::Cache || !d->online;
-  snap.docs = d->execute(spec, snap.metadata.fromCache);
+  snap.docs = d->execute(querySpec, snap.metadata.fromCache);
   snap.docChanges = diffResults({}, snap.docs);
   co_return snap;
 }
 
-QCoro::Task<std::int64_t> EmbeddedDocumentStore::runCount(QuerySpec spec) {
+QCoro::Task<std::int64_t> EmbeddedDocumentStore::runCount(QuerySpec querySpec) {
   if (!d->online) offline();  // an aggregate is answered by the server only
-  co_return d->count(spec);
+  co_return d->count(querySpec);
 }
 
 QCoro::Task<void> EmbeddedDocumentStore::commitWrites(std::vector<WriteOp> writes) {
@@ -1122,13 +1122,13 @@ ListenerRegistration EmbeddedDocumentStore::listenDocument(const QString& path, 
   return d->addListener(std::move(entry));
 }
 
-ListenerRegistration EmbeddedDocumentStore::listenQuery(const QuerySpec& spec, QueryListener onNext,
+ListenerRegistration EmbeddedDocumentStore::listenQuery(const QuerySpec& querySpec, QueryListener onNext,
                                                         ErrorListener onError) {
-  if (!spec.isGroup()) validateCollectionPath(spec.collectionPath);
-  normalizeQuery(spec);  // an invalid query fails here, not in the listener
+  if (!querySpec.isGroup()) validateCollectionPath(querySpec.collectionPath);
+  normalizeQuery(querySpec);  // an invalid query fails here, not in the listener
   auto entry = std::make_shared<ListenerEntry>();
   entry->isQuery = true;
-  entry->spec = spec;
+  entry->querySpec = querySpec;
   entry->onQuery = std::move(onNext);
   entry->onError = std::move(onError);
   return d->addListener(std::move(entry));

@@ -47,12 +47,12 @@ class EmbeddedDocumentStore final : public DocumentStore {
   QString databasePath() const;
 
   QCoro::Task<DocumentSnapshot> getDocument(QString path, Source source) override;
-  QCoro::Task<QuerySnapshot> runQuery(QuerySpec spec, Source source) override;
-  QCoro::Task<std::int64_t> runCount(QuerySpec spec) override;
+  QCoro::Task<QuerySnapshot> runQuery(QuerySpec querySpec, Source source) override;
+  QCoro::Task<std::int64_t> runCount(QuerySpec querySpec) override;
   QCoro::Task<void> commitWrites(std::vector<WriteOp> writes) override;
   ListenerRegistration listenDocument(const QString& path, DocumentListener onNext,
                                       ErrorListener onError) override;
-  ListenerRegistration listenQuery(const QuerySpec& spec, QueryListener onNext,
+  ListenerRegistration listenQuery(const QuerySpec& querySpec, QueryListener onNext,
                                    ErrorListener onError) override;
 
  protected:

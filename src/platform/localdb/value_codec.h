@@ -1,7 +1,7 @@
 // The compact binary form in which the box store keeps its values (CBOR). It
 // keeps what a Value is: integers apart from doubles, map key order, bytes,
 // timestamps with their microseconds and date-times with their UTC or local
-// time spec.
+// time zone kind.
 #pragma once
 
 #include <QByteArray>

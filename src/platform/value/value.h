@@ -53,7 +53,7 @@ class Value {
   Value(double d);
   Value(const QString& s);
   Value(const char* s);  // UTF-8
-  Value(const QDateTime& dt);  // kept with its UTC or local time spec
+  Value(const QDateTime& dt);  // kept with its UTC or local time zone kind
   Value(const Timestamp& ts);
   Value(const QByteArray& bytes);
   Value(ValueList list);

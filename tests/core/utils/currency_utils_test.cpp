@@ -145,7 +145,7 @@ TEST(DateTimeUtilsTest, IndianEnglishForms) {
   const QDateTime afternoon(QDate(2025, 9, 5), QTime(13, 7), Qt::UTC);
   EXPECT_EQ(DateTimeUtils::formatDate(afternoon), "05 Sept 2025");
   EXPECT_EQ(DateTimeUtils::formatDateTime(afternoon), "05 Sept 2025, 01:07 pm");
-  // Written in its own time spec, not converted.
+  // Written in its own time zone kind, not converted.
   const QDateTime localMidnight(QDate(2025, 1, 31), QTime(0, 5), Qt::LocalTime);
   EXPECT_EQ(DateTimeUtils::formatDateTime(localMidnight), "31 Jan 2025, 12:05 am");
   const QDateTime noon(QDate(2024, 12, 1), QTime(12, 0), Qt::UTC);

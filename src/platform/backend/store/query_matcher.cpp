@@ -58,7 +58,7 @@ ResolvedCursor resolveCursor(const NormalizedQuery& q, const QueryCursor& c) {
   }
   if (c.values.size() > q.orders.size()) invalid(QStringLiteral("Too many cursor values for the query's orderings."));
   for (size_t i = 0; i < c.values.size(); ++i) {
-    out.keys.push_back(q.orders[i].field.isDocumentId() ? documentNameKey(q.spec, c.values[i])
+    out.keys.push_back(q.orders[i].field.isDocumentId() ? documentNameKey(q.querySpec, c.values[i])
                                                         : sortKey(normalizeForStorage(c.values[i])));
   }
   return out;
@@ -66,26 +66,26 @@ ResolvedCursor resolveCursor(const NormalizedQuery& q, const QueryCursor& c) {
 
 }  // namespace
 
-QByteArray documentNameKey(const QuerySpec& spec, const Value& v) {
+QByteArray documentNameKey(const QuerySpec& querySpec, const Value& v) {
   if (!v.isString() || v.toString().isEmpty()) invalid(QStringLiteral("A document id must be a non-empty string."));
   QString path = v.toString();
-  if (!spec.isGroup() && !path.contains(QLatin1Char('/'))) path = spec.collectionPath + QLatin1Char('/') + path;
+  if (!querySpec.isGroup() && !path.contains(QLatin1Char('/'))) path = querySpec.collectionPath + QLatin1Char('/') + path;
   validateDocumentPath(path);
   return nameKey(path);
 }
 
-NormalizedQuery normalizeQuery(const QuerySpec& spec) {
+NormalizedQuery normalizeQuery(const QuerySpec& querySpec) {
   NormalizedQuery q;
-  q.spec = spec;
-  q.limit = spec.limit;
+  q.querySpec = querySpec;
+  q.limit = querySpec.limit;
 
   std::vector<FieldPath> inequalityFields;
-  for (const QueryFilter& f : spec.filters) {
+  for (const QueryFilter& f : querySpec.filters) {
     ResolvedFilter r;
     r.filter = f;
     const bool listOp = f.op == FilterOp::In || f.op == FilterOp::NotIn || f.op == FilterOp::ArrayContainsAny;
     auto keyOf = [&](const Value& v) {
-      return f.field.isDocumentId() ? documentNameKey(spec, v) : sortKey(normalizeForStorage(v));
+      return f.field.isDocumentId() ? documentNameKey(querySpec, v) : sortKey(normalizeForStorage(v));
     };
     if (listOp) {
       for (const Value& v : f.value.asList()) r.keySet.insert(keyOf(v));
@@ -104,7 +104,7 @@ NormalizedQuery normalizeQuery(const QuerySpec& spec) {
   }
 
   bool hasName = false;
-  for (const QueryOrder& o : spec.orders) {
+  for (const QueryOrder& o : querySpec.orders) {
     if (hasName) break;  // nothing orders after the unique document name
     q.orders.push_back(o);
     hasName = o.field.isDocumentId();
@@ -120,10 +120,10 @@ NormalizedQuery normalizeQuery(const QuerySpec& spec) {
     q.orders.push_back(QueryOrder{FieldPath::documentId(), lastDesc});
   }
 
-  std::optional<QueryCursor> start = spec.start;
-  std::optional<QueryCursor> end = spec.end;
-  if (spec.limitToLast) {
-    if (spec.orders.empty()) invalid(QStringLiteral("limitToLast needs at least one orderBy."));
+  std::optional<QueryCursor> start = querySpec.start;
+  std::optional<QueryCursor> end = querySpec.end;
+  if (querySpec.limitToLast) {
+    if (querySpec.orders.empty()) invalid(QStringLiteral("limitToLast needs at least one orderBy."));
     for (QueryOrder& o : q.orders) o.descending = !o.descending;
     std::swap(start, end);
     q.reverseResult = true;
@@ -139,10 +139,10 @@ NormalizedQuery normalizeQuery(const QuerySpec& spec) {
   return q;
 }
 
-bool inScope(const QuerySpec& spec, const QString& parentPath) {
-  if (!spec.isGroup()) return parentPath == spec.collectionPath;
+bool inScope(const QuerySpec& querySpec, const QString& parentPath) {
+  if (!querySpec.isGroup()) return parentPath == querySpec.collectionPath;
   const int slash = parentPath.lastIndexOf(QLatin1Char('/'));
-  return QStringView(parentPath).mid(slash + 1) == spec.collectionGroup;
+  return QStringView(parentPath).mid(slash + 1) == querySpec.collectionGroup;
 }
 
 bool matchesFilters(const NormalizedQuery& q, const QString& path, const ValueMap& data) {

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app.h"
+#include "core/providers/program_overrides.h"
 #include "core/routing/provider_app_environment.h"
 #include "core/theme/theme_controller.h"
 #include "platform/state/provider_container.h"
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
   zk::installGlobalErrorHandlers();
   zk::ThemeController::instance().attach(&app);
 
-  zk::ProviderContainer container;
+  // The language choice is kept in the local settings store.
+  zk::ProviderContainer container(zk::programOverrides());
   zk::ProviderAppEnvironment environment(container);
   zk::ZorviKavroApp window(&environment);
   window.show();

@@ -1,9 +1,15 @@
 #include "core/platform/firebase_service.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 
+#include <optional>
+
 #include "platform/backend/auth/embedded_auth_backend.h"
+#include "platform/backend/auth/local_identity_provider.h"
 #include "platform/backend/embedded_document_store.h"
 #include "platform/backend/functions/embedded_cloud_functions.h"
 #include "platform/backend/messaging/messaging.h"
@@ -19,7 +25,30 @@ struct FirebaseService::App {
   std::shared_ptr<EmbeddedCloudFunctions> functions;
   std::shared_ptr<RemoteConfig> remoteConfig;
   std::shared_ptr<EmbeddedMessaging> messaging;
+  std::optional<IdentityProviderSettings> configuredProvider;
+  std::unique_ptr<LocalIdentityProvider> localProvider;
 };
+
+namespace {
+
+// The provider an operator configured, when the file names both endpoints.
+std::optional<IdentityProviderSettings> readConfiguredProvider(const QString& folder) {
+  QFile file(QDir(folder).filePath(QStringLiteral("identity_provider.json")));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+  IdentityProviderSettings settings;
+  settings.authorizationEndpoint = QUrl(object.value(QStringLiteral("authorizationEndpoint")).toString());
+  settings.tokenEndpoint = QUrl(object.value(QStringLiteral("tokenEndpoint")).toString());
+  settings.clientId = object.value(QStringLiteral("clientId")).toString(kLocalIdentityProviderClientId);
+  settings.clientSecret = object.value(QStringLiteral("clientSecret")).toString();
+  settings.scope = object.value(QStringLiteral("scope")).toString(settings.scope);
+  if (!settings.authorizationEndpoint.isValid() || !settings.tokenEndpoint.isValid() ||
+      settings.authorizationEndpoint.isEmpty() || settings.tokenEndpoint.isEmpty())
+    return std::nullopt;
+  return settings;
+}
+
+}  // namespace
 
 FirebaseService::FirebaseService(Options options) : options_(std::move(options)) {}
 FirebaseService::~FirebaseService() = default;
@@ -46,7 +75,10 @@ void FirebaseService::ensureInitialized() {
   const QString folder = dataFolder();
   QDir().mkpath(folder);
   auto app = std::make_unique<App>();
-  app->auth = std::make_shared<EmbeddedAuthBackend>(EmbeddedAuthBackend::Options{folder, {}, {}});
+  app->configuredProvider = readConfiguredProvider(folder);
+  const QString clientId =
+      app->configuredProvider ? app->configuredProvider->clientId : kLocalIdentityProviderClientId;
+  app->auth = std::make_shared<EmbeddedAuthBackend>(EmbeddedAuthBackend::Options{folder, clientId, {}});
   backend::EmbeddedDocumentStore::Options storeOptions;
   storeOptions.dataFolder = folder;
   app->store = std::make_shared<backend::EmbeddedDocumentStore>(std::move(storeOptions));
@@ -62,6 +94,19 @@ void FirebaseService::ensureInitialized() {
       std::make_shared<JsonFileRemoteConfigSource>(QDir(folder).filePath(QStringLiteral("remote_config.json"))));
   app->messaging = std::make_shared<EmbeddedMessaging>();
   app_ = std::move(app);
+}
+
+IdentityProviderSettings FirebaseService::identityProviderSettings() {
+  ensureInitialized();
+  if (app_->configuredProvider) return *app_->configuredProvider;
+  if (!app_->localProvider) {
+    LocalIdentityProvider::Options options;
+    options.dataDir = dataFolder();
+    auto provider = std::make_unique<LocalIdentityProvider>(options);
+    provider->start();
+    app_->localProvider = std::move(provider);
+  }
+  return app_->localProvider->settings();
 }
 
 std::shared_ptr<backend::DocumentStore> FirebaseService::documentStore() { return embeddedDocumentStore(); }

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include "platform/backend/auth/identity_provider_settings.h"
+
 namespace zk {
 namespace backend {
 class DocumentStore;
@@ -51,6 +53,13 @@ class FirebaseService {
   std::shared_ptr<Messaging> messaging();
 
   QString dataFolder() const;
+
+  // Where sign-in sends the browser. An operator can name another provider
+  // in the data folder's "identity_provider.json" (authorizationEndpoint,
+  // tokenEndpoint, clientId, clientSecret, scope); otherwise the local
+  // identity provider is started on the loopback address on first use.
+  // Throws BackendException when that provider cannot listen.
+  IdentityProviderSettings identityProviderSettings();
 
  private:
   void ensureInitialized();

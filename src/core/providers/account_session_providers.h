@@ -5,7 +5,7 @@
 #include "core/errors/app_exception.h"
 #include "core/providers/account_session.h"
 #include "core/providers/service_providers.h"
-#include "features/business_setup/data/business_repository.h"
+#include "features/business_setup/data/business_providers.h"
 #include "platform/state/async_value.h"
 
 namespace zk {

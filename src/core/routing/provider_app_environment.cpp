@@ -20,7 +20,7 @@
 #include "core/sync/sync_providers.h"
 #include "features/auth/data/auth_providers.h"
 #include "features/auth/presentation/account_session_bootstrap_provider.h"
-#include "features/business_setup/data/business_repository.h"
+#include "features/business_setup/data/business_providers.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {
@@ -71,9 +71,8 @@ void ProviderStartupStatus::retry() {
 
 void startAppLogout(ProviderContainer& container, const QString& reason) {
   try {
-    container.read(accountSessionProvider)->markSignedOut();
-    auto repository = container.read(authRepositoryProvider);
-    fireAndForget(repository->logout(true, reason), QStringLiteral("Logout"));
+    auto logout = container.read(logoutControllerProvider);
+    fireAndForget(logout->call(reason), QStringLiteral("Logout"));
   } catch (const std::exception& e) {
     qDebug().noquote() << "Logout failed:" << e.what();
   }

@@ -6,7 +6,7 @@
 
 #include "core/notifications/notification_service.h"
 #include "core/security/device_session_monitor.h"
-#include "features/auth/data/auth_repository.h"
+#include "features/auth/data/repositories/auth_repository.h"
 
 namespace zk {
 

@@ -75,7 +75,7 @@ CacheLifecycleService::CacheLifecycleService(LocalDatabaseService& localDatabase
       clearInMemoryUserState_(std::move(clearInMemoryUserState)) {}
 
 QCoro::Task<> CacheLifecycleService::prepareForUserLogout(std::optional<QString> businessId, CacheLogoutReason reason,
-                                                          QString userId) {
+                                                          QString userId, bool keepDrafts) {
   // Every step runs, whatever the steps before it did; a failure is noted
   // and reported once all of them have had their turn.
   std::vector<std::exception_ptr> failures;
@@ -85,7 +85,7 @@ QCoro::Task<> CacheLifecycleService::prepareForUserLogout(std::optional<QString>
   co_await step(QStringLiteral("invalidateAccountSession"), callOrNothing(invalidateAccountSession_));
   co_await step(QStringLiteral("stopSyncWork"), callOrNothing(stopSyncWork_));
   co_await step(QStringLiteral("clearInMemoryUserState"), callOrNothing(clearInMemoryUserState_));
-  co_await step(QStringLiteral("clearUserScopedLocalState"), clearUserScopedLocalState(businessId, userId));
+  co_await step(QStringLiteral("clearUserScopedLocalState"), clearUserScopedLocalState(businessId, userId, keepDrafts));
   co_await step(QStringLiteral("clearAuthKeys"), localStorage_->clearAuthData());
   co_await step(QStringLiteral("clearTemporaryFiles"),
                 clearAppManagedTemporaryFiles(reason == CacheLogoutReason::accountDeleted
@@ -95,8 +95,9 @@ QCoro::Task<> CacheLifecycleService::prepareForUserLogout(std::optional<QString>
   if (!failures.empty()) std::rethrow_exception(failures.front());
 }
 
-QCoro::Task<> CacheLifecycleService::clearUserScopedLocalState(std::optional<QString> businessId, QString userId) {
-  co_await localDatabase_.clearAllUserCache();
+QCoro::Task<> CacheLifecycleService::clearUserScopedLocalState(std::optional<QString> businessId, QString userId,
+                                                               bool keepDrafts) {
+  co_await localDatabase_.clearAllUserCache(keepDrafts);
   co_await clearSensitiveStoreKeys(std::move(businessId), std::move(userId));
 }
 

@@ -29,11 +29,13 @@ class CacheLifecycleService {
                         Callback invalidateAccountSession = {}, Callback clearInMemoryUserState = {});
 
   // The seven logout steps, each run whatever happened before it; fails with
-  // the first step's failure once all have run.
-  QCoro::Task<> prepareForUserLogout(std::optional<QString> businessId, CacheLogoutReason reason, QString userId);
-  // Empties the local database, then deletes the user's and the business's
-  // keys of the key-value store.
-  QCoro::Task<> clearUserScopedLocalState(std::optional<QString> businessId, QString userId);
+  // the first step's failure once all have run. keepDrafts leaves the local
+  // bill and order drafts (each is scoped to its user and business).
+  QCoro::Task<> prepareForUserLogout(std::optional<QString> businessId, CacheLogoutReason reason, QString userId,
+                                     bool keepDrafts = false);
+  // Empties the local database (but for the drafts when keepDrafts), then
+  // deletes the user's and the business's keys of the key-value store.
+  QCoro::Task<> clearUserScopedLocalState(std::optional<QString> businessId, QString userId, bool keepDrafts = false);
   // Deletes all of the application's temporary files (the reason does not
   // change which).
   QCoro::Task<> clearAppManagedTemporaryFiles(CacheCleanupReason reason);

@@ -68,7 +68,7 @@ QCoro::Task<std::shared_ptr<localdb::Database>> LocalDatabaseService::database()
   co_return db;
 }
 
-QCoro::Task<> LocalDatabaseService::clearAllUserCache() {
+QCoro::Task<> LocalDatabaseService::clearAllUserCache(bool keepDrafts) {
   auto db = co_await database();
   db->writeTransaction([&] {
     for (const QString& c : {CachedProduct::collection, CachedBill::collection, CachedOrder::collection,
@@ -76,8 +76,10 @@ QCoro::Task<> LocalDatabaseService::clearAllUserCache() {
                              CachedBusinessProfile::collection, CachedCustomer::collection,
                              CachedCustomerLedgerSummary::collection, localrecords::billDraftCollection,
                              localrecords::orderDraftCollection, localrecords::syncQueueCollection,
-                             localrecords::appMetaCollection})
-      db->clear(c);
+                             localrecords::appMetaCollection}) {
+      const bool isDraft = c == localrecords::billDraftCollection || c == localrecords::orderDraftCollection;
+      if (!(keepDrafts && isDraft)) db->clear(c);
+    }
   });
 }
 

@@ -53,8 +53,9 @@ class LocalDatabaseService {
   bool isInitialized() const { return static_cast<bool>(db_); }
 
   // Empties all twelve collections in one transaction (drafts, queue and the
-  // migration marker included).
-  QCoro::Task<> clearAllUserCache();
+  // migration marker included; the two draft collections stay with
+  // keepDrafts).
+  QCoro::Task<> clearAllUserCache(bool keepDrafts = false);
   // Deletes one business's rows of every user from the eight downloaded
   // collections; the id is compared exactly.
   QCoro::Task<> clearBusinessDownloadedCache(QString businessId);

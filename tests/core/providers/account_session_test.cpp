@@ -72,8 +72,10 @@ TEST(AccountSessionProvidersTest, RequireAccountScopeFollowsTheSession) {
   EXPECT_EQ(container.read(scopedProvider), "b7");
 }
 
-class FakeBusinessRepository : public BusinessRepository {
+// Only the one read is used here; the store is never touched.
+class FakeBusinessRepository : public BusinessRepositoryImpl {
  public:
+  FakeBusinessRepository() : BusinessRepositoryImpl(nullptr) {}
   std::optional<BusinessProfile> profile;
   int reads = 0;
   QCoro::Task<std::optional<BusinessProfile>> getBusinessProfile(QString) override {

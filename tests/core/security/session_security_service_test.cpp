@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/security/session_test_support.h"
+#include "features/auth/data/auth_service_adapters.h"
 #include "platform/async/completer.h"
 #include "platform/async/task_probe.h"
 #include "platform/async/virtual_clock.h"
@@ -10,6 +11,19 @@
 
 namespace zk {
 namespace {
+
+// The logout clean-up of the sign-out path: the stored session keys go.
+class ClearingCleanup : public AuthCleanup {
+ public:
+  explicit ClearingCleanup(std::shared_ptr<LocalStorageService> storage) : storage_(std::move(storage)) {}
+  QCoro::Task<void> stopSync() override { co_return; }
+  QCoro::Task<void> prepareForUserLogout(std::optional<QString>, SignInCleanupReason, QString, bool) override {
+    co_await storage_->clearAuthData();
+  }
+
+ private:
+  std::shared_ptr<LocalStorageService> storage_;
+};
 
 class RecordingNotifications : public NotificationService {
  public:
@@ -33,7 +47,13 @@ class SessionSecurityServiceTest : public test::TempDirTest {
     blockingWait(store->doc("users/u1/sessions/s1").set(ValueMap{{"isActive", true}, {"deviceId", "d1"}, {"deviceType", "windows"}}));
     monitor = std::make_shared<DeviceSessionMonitor>(store, auth, storage,
                                                      std::make_shared<DeviceInfoService>(std::make_shared<test::FakeDeviceInfoReader>()), clock);
-    repository = std::make_shared<AuthRepository>(auth, store, storage, nullptr, clock);
+    AuthRepository::Dependencies deps;
+    deps.auth = auth;
+    deps.store = store;
+    deps.localState = std::make_shared<LocalStorageAuthState>(storage);
+    deps.cleanup = std::make_shared<ClearingCleanup>(storage);
+    deps.clock = &clock;
+    repository = std::make_shared<AuthRepository>(std::move(deps));
     service = std::make_shared<SessionSecurityService>(monitor, repository, notifications);
     service->attach();
     sub = service->events([this](const SessionSecurityEvent& e) { events.push_back(e); });

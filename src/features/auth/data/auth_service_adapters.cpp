@@ -1,0 +1,77 @@
+#include "features/auth/data/auth_service_adapters.h"
+
+#include "core/sync/sync_manager.h"
+#include "features/auth/data/auth_providers.h"
+
+namespace zk {
+
+QCoro::Task<void> LocalStorageAuthState::saveAuthSession(QString userId, QString sessionId, QString deviceId,
+                                                         QString deviceType) {
+  co_await storage_->saveAuthSession(std::move(userId), std::move(sessionId), std::move(deviceId),
+                                     std::move(deviceType));
+}
+
+QCoro::Task<void> LocalStorageAuthState::saveBusinessContext(QString businessId, QString category,
+                                                             QString currencyCode, QString businessName,
+                                                             QString businessType) {
+  co_await storage_->saveBusinessContext(std::move(businessId), std::move(category), std::move(currencyCode),
+                                         std::move(businessName), std::move(businessType));
+}
+
+QCoro::Task<void> LocalStorageAuthState::clearBusinessContext() { co_await storage_->clearBusinessContext(); }
+
+QCoro::Task<void> LocalStorageAuthState::clearAuthData() { co_await storage_->clearAuthData(); }
+
+QCoro::Task<void> CacheLifecycleAuthCleanup::stopSync() {
+  if (auto sync = sync_.lock()) co_await sync->stop();
+}
+
+QCoro::Task<void> CacheLifecycleAuthCleanup::prepareForUserLogout(std::optional<QString> businessId,
+                                                                  SignInCleanupReason reason, QString userId,
+                                                                  bool keepDrafts) {
+  co_await lifecycle_->prepareForUserLogout(std::move(businessId), reason, std::move(userId), keepDrafts);
+}
+
+QCoro::Task<SignInDeviceInfo> DeviceInfoSignInSource::loadDeviceInfo() {
+  const DeviceInfoSnapshot snapshot = co_await service_->loadDeviceInfo();
+  co_return snapshot;
+}
+
+SignInAccountSession::Phase AccountSessionSignIn::phase() const {
+  switch (session_->state().phase) {
+    case AccountSessionPhase::signedOut:
+      return Phase::signedOut;
+    case AccountSessionPhase::authenticating:
+      return Phase::authenticating;
+    case AccountSessionPhase::initializing:
+      return Phase::initializing;
+    case AccountSessionPhase::ready:
+      return Phase::ready;
+    case AccountSessionPhase::failed:
+      return Phase::failed;
+  }
+  return Phase::signedOut;
+}
+
+void AccountSessionSignIn::markReady(QString uid, QString sessionId, QString businessId, QString businessCategory,
+                                     QString businessType, int generation) {
+  session_->markReady(AccountScope{std::move(uid), std::move(sessionId), std::move(businessId),
+                                   std::move(businessCategory), std::move(businessType), generation});
+}
+
+QCoro::Task<void> markCurrentPushTokenInactive(std::shared_ptr<backend::DocumentStore> store,
+                                               std::shared_ptr<LocalStorageService> storage) {
+  const auto uid = storage->currentUserId();
+  const auto tokenId = storage->readString(LocalStorageKeys::currentFcmTokenId);
+  if (!uid || uid->isEmpty() || !tokenId || tokenId->isEmpty()) co_return;
+  const Value now(defaultClock().nowTimestamp());
+  ValueMap fields{{QStringLiteral("isActive"), Value(false)},
+                  {QStringLiteral("updatedAt"), now},
+                  {QStringLiteral("lastSeenAt"), now}};
+  auto token = store->doc(QStringLiteral("users/%1/fcmTokens/%2").arg(*uid, *tokenId));
+  co_await token.set(std::move(fields), backend::SetOptions::mergeAll());
+  co_await storage->writeString(LocalStorageKeys::currentFcmToken, std::nullopt);
+  co_await storage->writeString(LocalStorageKeys::currentFcmTokenId, std::nullopt);
+}
+
+}  // namespace zk

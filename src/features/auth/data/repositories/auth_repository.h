@@ -1,0 +1,79 @@
+// The one gateway to the sign-in service and to the user's own records:
+// users/{uid} and users/{uid}/sessions/{sessionId}. Keeps at most one active
+// session per device type, and runs the logout clean-up.
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "core/errors/app_exception.h"
+#include "features/auth/data/services/windows_google_oauth_service.h"
+#include "features/auth/domain/auth_dependencies.h"
+#include "platform/async/clock.h"
+#include "platform/backend/auth/auth_backend.h"
+#include "platform/backend/document_store.h"
+#include "shared/models/app_user.h"
+#include "shared/models/business_profile.h"
+#include "shared/models/device_session.h"
+
+namespace zk {
+
+namespace logout_reason {
+inline const QString kUserLogout = QStringLiteral("user_logout");
+inline const QString kAdminAction = QStringLiteral("admin_action");
+inline const QString kSessionInvalid = QStringLiteral("session_invalid");
+inline const QString kReplacedByNewLogin = QStringLiteral("replaced_by_new_login");
+}  // namespace logout_reason
+
+// The clean-up reason of a stored logout reason; unknown texts count as the
+// user's own logout.
+SignInCleanupReason cleanupReasonForLogout(const QString& logoutReason);
+
+class AuthRepository {
+ public:
+  struct Dependencies {
+    std::shared_ptr<AuthBackend> auth;
+    std::shared_ptr<backend::DocumentStore> store;
+    std::shared_ptr<AuthLocalState> localState;
+    std::shared_ptr<AuthCleanup> cleanup;
+    std::shared_ptr<SignInDeviceInfoSource> deviceInfo;
+    std::shared_ptr<SessionSecurityNotices> notices;  // may be null
+    std::shared_ptr<const WindowsGoogleOAuthService> oauth;
+    Clock* clock = nullptr;  // defaultClock() when null
+    std::function<QString()> newSessionId;  // a version-4 UUID when null
+  };
+
+  explicit AuthRepository(Dependencies dependencies);
+  virtual ~AuthRepository() = default;
+
+  virtual std::optional<AuthUser> currentUser() const { return deps_.auth->currentUser(); }
+  // Throws only AppException.
+  virtual QCoro::Task<AuthUser> signInWithGoogle();
+  virtual QCoro::Task<AppUser> getOrCreateUserProfile(AuthUser user);
+  virtual QCoro::Task<DeviceSession> createOrReplaceDeviceSession(QString uid);
+  virtual QCoro::Task<void> updateSessionHeartbeat(QString uid, QString sessionId);
+  virtual QCoro::Task<bool> isBusinessProfileCompleted(QString uid);
+  virtual QCoro::Task<std::optional<BusinessProfile>> getBusinessProfile(QString businessId);
+  // Every clean-up step runs; the first failure is rethrown at the end.
+  virtual QCoro::Task<void> logout(bool markSessionLoggedOut, QString logoutReason = logout_reason::kUserLogout);
+
+  // The failure table of the sign-in, public for the tests.
+  static AppException mapSignInFailure(std::exception_ptr error);
+
+ protected:
+  AuthRepository() = default;  // for fakes
+
+ private:
+  QCoro::Task<void> prepareForFreshGoogleSignIn();
+  QCoro::Task<void> notifySessionSecurityEvent(QString deviceType, QString uid, bool newDevice, int replaced);
+  QDateTime nowUtc() const;
+
+  Dependencies deps_;
+};
+
+}  // namespace zk

@@ -1,0 +1,372 @@
+#include "features/auth/data/services/windows_google_oauth_service.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QtDebug>
+
+#include <memory>
+#include <stdexcept>
+
+#include "core/errors/app_exception.h"
+#include "platform/async/completer.h"
+#include "platform/async/timeout_exception.h"
+#include "platform/backend/auth/loopback_http.h"
+
+namespace zk {
+
+namespace {
+
+const QString kUnreserved = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~");
+const QString kReturnMessage = QStringLiteral("You can close this window and return to ZorviKavro.");
+
+// A socket failure of the flow (binding, the token request).
+class NetworkFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+void log(const QString& text) { qDebug().noquote() << "[WindowsOAuth]" << text; }
+
+struct Redirect {
+  QPointer<QTcpSocket> socket;
+  http::Request request;
+};
+
+// The one-shot loopback server: the first complete request is the redirect;
+// every later connection is dropped.
+class OneShotServer : public QObject {
+ public:
+  OneShotServer() {
+    QObject::connect(&server_, &QTcpServer::newConnection, this, [this] { onNewConnection(); });
+  }
+  ~OneShotServer() override { closeAll(); }
+
+  bool listen() { return server_.listen(QHostAddress(QHostAddress::LocalHost), 0); }
+  QString redirectUri() const {
+    return QStringLiteral("http://%1:%2/").arg(server_.serverAddress().toString()).arg(server_.serverPort());
+  }
+
+  Completer<Redirect> first;
+
+  void startTimer(int ms) {
+    QTimer::singleShot(ms, this, [this, ms] {
+      first.failWith(TimeoutException(std::chrono::milliseconds(ms), QStringLiteral("No OAuth callback.")));
+    });
+  }
+
+  void closeAll() {
+    server_.close();
+    for (auto& socket : sockets_) {
+      if (socket) {
+        socket->disconnect(this);
+        socket->abort();
+      }
+    }
+    sockets_.clear();
+  }
+
+ private:
+  void onNewConnection() {
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+      sockets_.push_back(socket);
+      if (taken_ || first.isCompleted()) {
+        socket->abort();
+        continue;
+      }
+      auto parser = std::make_shared<http::RequestParser>();
+      QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket, parser] {
+        if (taken_ || first.isCompleted()) return;
+        switch (parser->feed(socket->readAll())) {
+          case http::RequestParser::State::Complete: {
+            // Resumed from the event loop, never inside the socket's own signal.
+            Redirect redirect{socket, parser->request()};
+            QTimer::singleShot(0, this, [this, redirect] { first.complete(redirect); });
+            taken_ = true;
+            break;
+          }
+          case http::RequestParser::State::Failed:
+            socket->abort();
+            break;
+          case http::RequestParser::State::NeedMore:
+            break;
+        }
+      });
+    }
+  }
+
+  QTcpServer server_;
+  std::vector<QPointer<QTcpSocket>> sockets_;
+  bool taken_ = false;
+};
+
+QCoro::Task<void> sendBrowserResponse(QPointer<QTcpSocket> socket, QString message,
+                                      WindowsGoogleOAuthCallbackStatus status, QString title) {
+  if (!socket || socket->state() != QAbstractSocket::ConnectedState) co_return;
+  http::Response response;
+  response.status = 200;
+  response.contentType = "text/html; charset=utf-8";
+  response.body = buildWindowsGoogleOAuthCallbackHtml(message, status, title,
+                                                      WindowsGoogleOAuthService::resolveLogoPngDataUri())
+                      .toUtf8();
+  socket->write(response.serialize());
+  Completer<void> closed;
+  QObject::connect(socket, &QAbstractSocket::disconnected, socket, [closed]() mutable { closed.complete(); },
+                   Qt::QueuedConnection);
+  QTimer::singleShot(3000, socket, [closed]() mutable { closed.complete(); });
+  socket->disconnectFromHost();
+  if (socket && socket->state() != QAbstractSocket::UnconnectedState) co_await closed;
+}
+
+QCoro::Task<GoogleOAuthTokens> exchangeAuthorizationCode(IdentityProviderSettings settings, QString code,
+                                                         QString verifier, QString redirectUri, int timeoutMs) {
+  QList<QPair<QString, QString>> fields{{QStringLiteral("client_id"), settings.clientId}};
+  if (!settings.clientSecret.isEmpty()) fields.append({QStringLiteral("client_secret"), settings.clientSecret});
+  fields.append({QStringLiteral("code"), code});
+  fields.append({QStringLiteral("code_verifier"), verifier});
+  fields.append({QStringLiteral("grant_type"), QStringLiteral("authorization_code")});
+  fields.append({QStringLiteral("redirect_uri"), redirectUri});
+
+  auto client = std::make_unique<QNetworkAccessManager>();
+  QNetworkRequest request(settings.tokenEndpoint);
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+  request.setTransferTimeout(timeoutMs);
+  QNetworkReply* reply = client->post(request, http::encodeForm(fields));
+  Completer<void> finished;
+  QObject::connect(reply, &QNetworkReply::finished, reply, [finished]() mutable { finished.complete(); },
+                   Qt::QueuedConnection);
+  if (!reply->isFinished()) co_await finished;
+
+  const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  const QNetworkReply::NetworkError networkError = reply->error();
+  const QByteArray body = reply->readAll();
+  reply->deleteLater();
+  client.reset();
+  if (!statusAttr.isValid()) {
+    if (networkError == QNetworkReply::OperationCanceledError || networkError == QNetworkReply::TimeoutError) {
+      throw TimeoutException(std::chrono::milliseconds(timeoutMs), QStringLiteral("Token request timed out."));
+    }
+    throw NetworkFailure("token request failed: " + std::to_string(static_cast<int>(networkError)));
+  }
+  const int status = statusAttr.toInt();
+
+  QJsonParseError parseError;
+  const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+  if (parseError.error != QJsonParseError::NoError) throw std::runtime_error("token response is not JSON");
+  if (!document.isObject()) {
+    throw AppException(QStringLiteral("Google returned an invalid login response."),
+                       QStringLiteral("invalid-google-token-response"));
+  }
+  const QJsonObject decoded = document.object();
+  if (status < 200 || status > 299) {
+    const QJsonValue description = decoded.value(QStringLiteral("error_description"));
+    const QJsonValue error = decoded.value(QStringLiteral("error"));
+    throw AppException(description.isUndefined() || description.isNull()
+                           ? QStringLiteral("Google login failed during token exchange.")
+                           : description.toVariant().toString(),
+                       error.isUndefined() || error.isNull() ? QStringLiteral("token-exchange-failed")
+                                                             : error.toVariant().toString(),
+                       withoutTokens(decoded));
+  }
+  const QString idToken = decoded.value(QStringLiteral("id_token")).toString();
+  const QString accessToken = decoded.value(QStringLiteral("access_token")).toString();
+  if (idToken.isEmpty() || accessToken.isEmpty()) {
+    throw AppException(QStringLiteral("Google did not return the required authentication tokens."),
+                       QStringLiteral("missing-google-auth-token"), withoutTokens(decoded));
+  }
+  co_return GoogleOAuthTokens{idToken, accessToken};
+}
+
+QCoro::Task<GoogleOAuthTokens> handleOAuthRedirect(IdentityProviderSettings settings, QString verifier,
+                                                   QString expectedState, QString redirectUri, Redirect redirect,
+                                                   int tokenTimeoutMs) {
+  const http::FormFields query = http::parseForm(redirect.request.query);
+  if (query.contains(QStringLiteral("error"))) {
+    const QString error = query.value(QStringLiteral("error"));
+    co_await sendBrowserResponse(redirect.socket, kReturnMessage, WindowsGoogleOAuthCallbackStatus::cancelled,
+                                 QStringLiteral("Login cancelled"));
+    if (WindowsGoogleOAuthService::isUserDenied(error)) {
+      throw AppException(QStringLiteral("Google login was cancelled."), QStringLiteral("sign-in-cancelled"));
+    }
+    throw AppException(QStringLiteral("Google login failed. Please try again."), error);
+  }
+  const QString code = query.value(QStringLiteral("code"));
+  if (!query.contains(QStringLiteral("state")) || query.value(QStringLiteral("state")) != expectedState ||
+      code.isEmpty() || query.duplicated || query.malformed) {
+    co_await sendBrowserResponse(redirect.socket, QStringLiteral("The login response could not be verified."),
+                                 WindowsGoogleOAuthCallbackStatus::failure, QStringLiteral("Login failed"));
+    throw AppException(QStringLiteral("Google login response could not be verified."),
+                       QStringLiteral("invalid-google-oauth-response"));
+  }
+  std::exception_ptr failure;
+  GoogleOAuthTokens tokens;
+  try {
+    tokens = co_await exchangeAuthorizationCode(settings, code, verifier, redirectUri, tokenTimeoutMs);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    co_await sendBrowserResponse(redirect.socket, QStringLiteral("Return to ZorviKavro and try again."),
+                                 WindowsGoogleOAuthCallbackStatus::failure, QStringLiteral("Login failed"));
+    std::rethrow_exception(failure);
+  }
+  co_await sendBrowserResponse(
+      redirect.socket, QStringLiteral("Your Google login is complete. Please return to the ZorviKavro app to continue."),
+      WindowsGoogleOAuthCallbackStatus::success, QStringLiteral("Login successful"));
+  co_return tokens;
+}
+
+// Every failure leaves the flow as an AppException.
+AppException mapFailure(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const AppException& e) {
+    return e;
+  } catch (const NetworkFailure& e) {
+    log(QStringLiteral("SocketException: ") + QString::fromStdString(e.what()));
+    return AppException(QStringLiteral("A network error occurred. Please check your internet connection and try again."),
+                        QStringLiteral("network-error"));
+  } catch (const TimeoutException& e) {
+    log(QStringLiteral("TimeoutException: ") + e.message());
+    return AppException(QStringLiteral("Google login was cancelled or timed out."),
+                        QStringLiteral("sign-in-cancelled"));
+  } catch (const std::exception& e) {
+    log(QStringLiteral("Unexpected error: ") + QString::fromStdString(e.what()));
+    return AppException(QStringLiteral("Google login failed unexpectedly. Please try again."),
+                        QStringLiteral("windows-oauth-unexpected-error"), QString::fromStdString(e.what()));
+  } catch (...) {
+    log(QStringLiteral("Unexpected error: unknown"));
+    return AppException(QStringLiteral("Google login failed unexpectedly. Please try again."),
+                        QStringLiteral("windows-oauth-unexpected-error"));
+  }
+}
+
+QUrl authorizationUrl(const IdentityProviderSettings& settings, const QString& redirectUri, const QString& state,
+                      const QString& challenge) {
+  const QList<QPair<QString, QString>> fields{
+      {QStringLiteral("client_id"), settings.clientId},
+      {QStringLiteral("redirect_uri"), redirectUri},
+      {QStringLiteral("response_type"), QStringLiteral("code")},
+      {QStringLiteral("scope"), settings.scope},
+      {QStringLiteral("prompt"), QStringLiteral("select_account")},
+      {QStringLiteral("state"), state},
+      {QStringLiteral("code_challenge"), challenge},
+      {QStringLiteral("code_challenge_method"), QStringLiteral("S256")}};
+  QUrl url = settings.authorizationEndpoint;
+  QByteArray query = http::encodeForm(fields);
+  query.replace("%20", "+");
+  url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+  return url;
+}
+
+bool defaultOpenUrl(const QUrl& url, WindowsGoogleOAuthService::LaunchMode) { return QDesktopServices::openUrl(url); }
+
+}  // namespace
+
+WindowsGoogleOAuthService::WindowsGoogleOAuthService(Options options) : options_(std::move(options)) {
+  if (!options_.openUrl) options_.openUrl = defaultOpenUrl;
+}
+
+QString WindowsGoogleOAuthService::randomUrlSafeString(int length) {
+  QString out;
+  out.reserve(length);
+  auto* generator = QRandomGenerator::system();
+  for (int i = 0; i < length; ++i) out.append(kUnreserved.at(static_cast<int>(generator->bounded(66u))));
+  return out;
+}
+
+QString WindowsGoogleOAuthService::base64UrlNoPadding(const QByteArray& bytes) {
+  return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QString WindowsGoogleOAuthService::codeChallengeFor(const QString& verifier) {
+  return base64UrlNoPadding(QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256));
+}
+
+bool WindowsGoogleOAuthService::isUserDenied(const QString& error) {
+  return error == QLatin1String("access_denied") || error == QLatin1String("cancelled") ||
+         error == QLatin1String("canceled");
+}
+
+QString WindowsGoogleOAuthService::resolveLogoPngDataUri() {
+  const QString asset = QStringLiteral("assets/logo/logo.png");
+  const QStringList candidates{asset, QDir(QCoreApplication::applicationDirPath()).filePath(asset),
+                               QStringLiteral("../") + asset, QStringLiteral("../../") + asset};
+  for (const QString& candidate : candidates) {
+    QFile file(candidate);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) continue;
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty()) continue;
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+  }
+  return {};
+}
+
+QCoro::Task<GoogleOAuthTokens> WindowsGoogleOAuthService::signIn() const {
+  log(QStringLiteral("Starting Google sign-in flow..."));
+  const IdentityProviderSettings settings = options_.settings ? options_.settings() : IdentityProviderSettings{};
+  auto server = std::make_unique<OneShotServer>();
+  std::exception_ptr failure;
+  GoogleOAuthTokens tokens;
+  try {
+    if (!server->listen()) throw NetworkFailure("could not bind the loopback server");
+    const QString redirectUri = server->redirectUri();
+    log(QStringLiteral("Loopback server bound on ") + redirectUri);
+    const QString state = randomUrlSafeString(32);
+    const QString verifier = randomUrlSafeString(64);
+    const QUrl url = authorizationUrl(settings, redirectUri, state, codeChallengeFor(verifier));
+
+    log(QStringLiteral("Launching browser for authorization..."));
+    if (!options_.openUrl(url, LaunchMode::externalApplication)) {
+      log(QStringLiteral("externalApplication failed, trying platformDefault..."));
+      if (!options_.openUrl(url, LaunchMode::platformDefault)) {
+        log(QStringLiteral("Browser launch failed completely."));
+        throw AppException(
+            QStringLiteral("Could not open the Google login window. Please ensure a default browser is set on this device."),
+            QStringLiteral("google-login-window-failed"));
+      }
+    }
+    log(QStringLiteral("Browser launched. Waiting for the OAuth callback (%1 s)...")
+            .arg(options_.redirectTimeoutMs / 1000));
+    server->startTimer(options_.redirectTimeoutMs);
+    Completer<Redirect> first = server->first;
+    Redirect redirect;
+    try {
+      redirect = co_await first;
+    } catch (const TimeoutException&) {
+      log(QStringLiteral("Timed out waiting for OAuth callback."));
+      throw;
+    }
+    log(QStringLiteral("Callback received: ") + QString::fromUtf8(redirect.request.path));
+    tokens = co_await handleOAuthRedirect(settings, verifier, state, redirectUri, redirect,
+                                          options_.tokenRequestTimeoutMs);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  log(QStringLiteral("Closing loopback server."));
+  server->closeAll();
+  server.release()->deleteLater();
+  if (failure) throw mapFailure(failure);
+  co_return tokens;
+}
+
+QJsonObject withoutTokens(QJsonObject response) {
+  for (const char* key : {"access_token", "id_token", "refresh_token"}) response.remove(QLatin1String(key));
+  return response;
+}
+
+}  // namespace zk

@@ -32,6 +32,10 @@ struct AppRouteEnvironment {
   routing::ShellBuilder shellBuilder;
   // The splash page of "/splash" (moves on to "/login" by itself).
   routing::PageBuilder splashBuilder;
+  // The pages of the way in: "/login", "/auth-processing" and "/business-setup".
+  routing::PageBuilder loginBuilder;
+  routing::PageBuilder authProcessingBuilder;
+  routing::PageBuilder businessSetupBuilder;
   // The support address shown on the deleted-account page.
   QString supportEmail;
 };

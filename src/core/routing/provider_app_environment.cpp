@@ -19,6 +19,7 @@
 #include "core/security/session_security_providers.h"
 #include "core/sync/sync_providers.h"
 #include "features/auth/data/auth_providers.h"
+#include "features/auth/presentation/sign_in_pages.h"
 #include "features/auth/presentation/account_session_bootstrap_provider.h"
 #include "features/business_setup/data/business_providers.h"
 #include "platform/async/fire_and_forget.h"
@@ -350,6 +351,7 @@ AppRouterInputs ProviderAppEnvironment::routerInputs() {
   in.environment.splashBuilder = [startup](const routing::RouteState&) {
     return new SplashScreen(startup, true);
   };
+  in.environment.loginBuilder = loginPageBuilder(container_);
   std::weak_ptr<AppAnalyticsService> analytics =
       safely([this] { return container_.read(analyticsServiceProvider); }, std::shared_ptr<AppAnalyticsService>());
   in.logScreenView = [analytics](const QString& name) {

@@ -21,6 +21,7 @@
 #include "platform/backend/auth/local_identity_provider.h"
 #include "platform/backend/auth/loopback_http.h"
 #include "platform/backend/auth/task_runner.h"
+#include "support/loopback_browser.h"
 #include "support/test_support.h"
 
 namespace zk {
@@ -28,38 +29,7 @@ namespace {
 
 using Status = WindowsGoogleOAuthCallbackStatus;
 
-// The browser: GET and POST without following redirects, asynchronously.
-class Browser {
- public:
-  void send(const QByteArray& method, const QUrl& url, const QByteArray& body,
-            std::function<void(int, QByteArray, QByteArray)> done) {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    if (method == "POST")
-      request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    QNetworkReply* reply = method == "GET" ? nam_.get(request) : nam_.post(request, body);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done] {
-      done(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
-           reply->rawHeader("Location"));
-      reply->deleteLater();
-    });
-  }
-  // Opens the redirect URI with the given query and keeps the result page.
-  void land(const QUrl& authorizeUrl, const QString& query) {
-    QUrl target(QUrlQuery(authorizeUrl).queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
-    target.setQuery(query);
-    send("GET", target, {}, [this](int status, QByteArray body, QByteArray) {
-      pageStatus = status;
-      page = QString::fromUtf8(body);
-    });
-  }
-
-  int pageStatus = 0;
-  QString page;
-
- private:
-  QNetworkAccessManager nam_;
-};
+using Browser = test::LoopbackBrowser;
 
 // A token endpoint that answers every request with one canned response.
 class CannedTokenServer {
@@ -151,24 +121,8 @@ TEST_F(OAuthFlowTest, FullSignInAgainstTheLocalIdentityProvider) {
   options.settings = [&provider] { return provider.settings(); };
   options.openUrl = [this](const QUrl& url, WindowsGoogleOAuthService::LaunchMode) {
     opened = url;
-    // The person picks "create account" on the chooser page.
-    browser.send("GET", url, {}, [this, url](int, QByteArray chooser, QByteArray) {
-      const auto m = QRegularExpression(QString::fromUtf8(R"re(name="request_id" value="([^"]+)")re"))
-                         .match(QString::fromUtf8(chooser));
-      QUrl post = url;
-      post.setQuery(QString());
-      browser.send("POST", post,
-                   http::encodeForm({{QStringLiteral("request_id"), m.captured(1)},
-                                     {QStringLiteral("action"), QStringLiteral("create")},
-                                     {QStringLiteral("name"), QStringLiteral("Asha Rao")},
-                                     {QStringLiteral("email"), QStringLiteral("asha@example.in")}}),
-                   [this](int, QByteArray, QByteArray location) {
-                     browser.send("GET", QUrl(QString::fromUtf8(location)), {}, [this](int s, QByteArray page, QByteArray) {
-                       browser.pageStatus = s;
-                       browser.page = QString::fromUtf8(page);
-                     });
-                   });
-    });
+    // The person creates an account on the chooser page.
+    browser.createAccountAndReturn(url, QStringLiteral("Asha Rao"), QStringLiteral("asha@example.in"));
     return true;
   };
   WindowsGoogleOAuthService service(options);

@@ -127,6 +127,14 @@ TEST_F(LocalDatabaseServiceTest, ClearingOneBusinessAndEverything) {
   EXPECT_EQ(db().count(localrecords::appMetaCollection), 1);
   EXPECT_TRUE(blockingWait(service_->hasLocalDrafts()));
 
+  // The clean-up before a fresh sign-in keeps the drafts and empties the rest.
+  blockingWait(service_->clearAllUserCache(true));
+  for (const auto& schema : LocalDatabaseService::collectionSchemas()) {
+    const bool draft = schema.name == localrecords::billDraftCollection;
+    EXPECT_EQ(db().count(schema.name), draft ? 1 : 0) << schema.name.toStdString();
+  }
+  EXPECT_EQ(blockingWait(LocalCacheManager(*service_, "B", "u1").getBillDraft("d")).has_value(), true);
+
   blockingWait(service_->clearAllUserCache());
   for (const auto& schema : LocalDatabaseService::collectionSchemas())
     EXPECT_EQ(db().count(schema.name), 0) << schema.name.toStdString();

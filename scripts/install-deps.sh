@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-core fonts-roboto-unhinted fonts-material-design-icons-iconfont
   libgl-dev libxkbcommon-dev
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils xdg-utils
 )
 
 missing=()

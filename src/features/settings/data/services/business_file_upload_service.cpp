@@ -1,0 +1,112 @@
+#include "features/settings/data/services/business_file_upload_service.h"
+
+#include <QDebug>
+#include <QStringList>
+
+#include <exception>
+
+#include "core/constants/storage_paths.h"
+#include "core/errors/app_exception.h"
+#include "shared/models/date_time.h"
+
+namespace zk {
+
+namespace {
+
+// "businesses/{businessId}/" of a storage path, or empty when it is not one.
+QString brandingBusinessFolder(const QString& storagePath) {
+  const QStringList segments = storagePath.split(QLatin1Char('/'));
+  if (segments.size() < 3 || segments[0] != QStringLiteral("businesses") || segments[1].isEmpty()) return {};
+  return segments[0] + QLatin1Char('/') + segments[1] + QLatin1Char('/');
+}
+
+QString brandingFailureText(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("unknown error");
+  }
+}
+
+}  // namespace
+
+QCoro::Task<BusinessFileUploadResult> BusinessFileUploadService::uploadBusinessLogo(QString businessId,
+                                                                                    QString filePath) {
+  CompressedUploadImage image = co_await ImageUploadCompressor::compressFile(filePath);
+  QString path = StoragePaths::businessLogo(businessId, image.extension);
+  auto upload = uploadCompressedImage(std::move(image), std::move(path), QStringLiteral("logo"));
+  BusinessFileUploadResult result = co_await upload;
+  co_return result;
+}
+
+void BusinessFileUploadService::validateSignatureBytes(const QByteArray& bytes) {
+  if (bytes.isEmpty())
+    throw AppException(QStringLiteral("Please draw your signature first."), QStringLiteral("empty-signature"));
+}
+
+QCoro::Task<BusinessFileUploadResult> BusinessFileUploadService::uploadSignatureBytes(QString businessId,
+                                                                                      QByteArray bytes) {
+  validateSignatureBytes(bytes);
+  CompressedUploadImage image = ImageUploadCompressor::prepareDrawnSignatureBytes(bytes);
+  QString path = StoragePaths::businessSignature(businessId, image.extension);
+  auto upload = uploadCompressedImage(std::move(image), std::move(path), QStringLiteral("signature"));
+  BusinessFileUploadResult result = co_await upload;
+  co_return result;
+}
+
+StorageMetadata BusinessFileUploadService::brandingMetadata(const QString& contentType, const QString& type) const {
+  StorageMetadata metadata;
+  metadata.contentType = contentType;
+  const DateTime now = DateTime::fromMicrosecondsSinceEpoch(clock().nowMicros(), true);
+  metadata.customMetadata.insert(QStringLiteral("uploadedAt"), now.toIso8601String());
+  metadata.customMetadata.insert(QStringLiteral("type"), type);
+  return metadata;
+}
+
+QCoro::Task<BusinessFileUploadResult> BusinessFileUploadService::uploadCompressedImage(CompressedUploadImage image,
+                                                                                       QString path, QString type) {
+  StorageMetadata metadata = brandingMetadata(image.contentType, type);
+  auto put = storage_->putData(path, image.bytes, std::move(metadata));
+  co_await put;
+  auto link = storage_->getDownloadUrl(path);
+  QString downloadUrl = co_await link;
+  BusinessFileUploadResult result{downloadUrl, path};
+  co_return result;
+}
+
+QCoro::Task<void> BusinessFileUploadService::deleteOldFileIfDifferent(QString newStoragePath,
+                                                                      std::optional<QString> oldUrl) {
+  const QString old = oldUrl.value_or(QString()).trimmed();
+  if (old.isEmpty()) co_return;
+  std::exception_ptr failure;
+  try {
+    const QString oldPath = storage_->pathFromUrl(old);
+    // A stored link is outside input: only a file of the same business is
+    // ever removed through it.
+    const QString folder = brandingBusinessFolder(newStoragePath);
+    if (oldPath != newStoragePath && !folder.isEmpty() && oldPath.startsWith(folder)) {
+      auto removal = storage_->deleteByUrl(old);
+      co_await removal;
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) qDebug().noquote() << "Old branding file not deleted:" << brandingFailureText(failure);
+}
+
+QCoro::Task<void> BusinessFileUploadService::deleteFileUrl(std::optional<QString> url) {
+  const QString link = url.value_or(QString()).trimmed();
+  if (link.isEmpty()) co_return;
+  std::exception_ptr failure;
+  try {
+    auto removal = storage_->deleteByUrl(link);
+    co_await removal;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) qDebug().noquote() << "Branding file not deleted:" << brandingFailureText(failure);
+}
+
+}  // namespace zk

@@ -13,6 +13,7 @@
 #include "features/auth/data/services/windows_google_oauth_service.h"
 #include "features/auth/presentation/providers/auth_processing_controller.h"
 #include "features/auth/presentation/providers/logout_controller.h"
+#include "features/business_setup/data/business_providers.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {
@@ -55,12 +56,13 @@ inline const Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider{
       deps.localState = ref.watch(authLocalStateProvider);
       deps.cleanup = ref.watch(authCleanupProvider);
       deps.deviceInfo = std::make_shared<DeviceInfoSignInSource>(ref.watch(deviceInfoServiceProvider));
+      deps.notices = std::make_shared<SecurityNotificationNotices>(ref.watch(securityNotificationServiceProvider));
       deps.oauth = ref.watch(windowsGoogleOAuthServiceProvider);
       return std::make_shared<AuthRepository>(std::move(deps));
     }};
 
 // Starts the sync manager for a ready account.
-inline std::function<QCoro::Task<void>(QString, QString, QString)> syncStarter(Ref& ref) {
+inline std::function<QCoro::Task<void>(QString, QString, QString)> syncStarter(ProviderContainer& ref) {
   std::weak_ptr<SyncManager> sync = ref.read(syncManagerProvider);
   return [sync](QString uid, QString businessId, QString sessionId) -> QCoro::Task<void> {
     if (auto live = sync.lock()) co_await live->start(uid, businessId, sessionId);
@@ -68,7 +70,7 @@ inline std::function<QCoro::Task<void>(QString, QString, QString)> syncStarter(R
 }
 
 // The cache life cycle's business switch.
-inline std::function<QCoro::Task<void>(QString, std::optional<QString>)> businessScopeSwitcher(Ref& ref) {
+inline std::function<QCoro::Task<void>(QString, std::optional<QString>)> businessScopeSwitcher(ProviderContainer& ref) {
   std::weak_ptr<CacheLifecycleService> lifecycle = ref.read(cacheLifecycleServiceProvider);
   return [lifecycle](QString next, std::optional<QString> previous) -> QCoro::Task<void> {
     if (auto live = lifecycle.lock()) co_await live->handleBusinessScopeChanged(next, previous);
@@ -76,7 +78,7 @@ inline std::function<QCoro::Task<void>(QString, std::optional<QString>)> busines
 }
 
 // A fresh controller for each processing screen.
-inline std::shared_ptr<AuthProcessingController> makeAuthProcessingController(Ref& ref) {
+inline std::shared_ptr<AuthProcessingController> makeAuthProcessingController(ProviderContainer& ref) {
   AuthProcessingController::Dependencies deps;
   deps.repository = ref.read(authRepositoryProvider);
   deps.localState = ref.read(authLocalStateProvider);
@@ -96,6 +98,24 @@ inline std::shared_ptr<AuthProcessingController> makeAuthProcessingController(Re
     if (auto live = crash.lock()) fireAndForget(live->setAuthProcessingStep(step), QStringLiteral("Processing step"));
   };
   return std::make_shared<AuthProcessingController>(std::move(deps));
+}
+
+// A fresh controller for each setup wizard.
+inline std::shared_ptr<BusinessSetupController> makeBusinessSetupController(ProviderContainer& ref) {
+  BusinessSetupController::Dependencies deps;
+  deps.auth = ref.read(firebaseAuthProvider);
+  deps.businesses = ref.read(businessRepositoryProvider);
+  deps.store = ref.read(documentStoreProvider);
+  deps.uploads = std::make_shared<BusinessFileAssetUploads>(ref.read(businessFileUploadServiceProvider));
+  deps.localState = ref.read(authLocalStateProvider);
+  deps.businessScopeChanged = businessScopeSwitcher(ref);
+  deps.startSync = syncStarter(ref);
+  std::weak_ptr<AppCrashlyticsService> crash = ref.read(crashlyticsServiceProvider);
+  deps.recordError = [crash](std::exception_ptr error, QString reason) {
+    if (auto live = crash.lock()) fireAndForget(live->recordError(error, QString(), reason), QStringLiteral("Setup error"));
+  };
+  deps.accountSession = ref.read(signInAccountSessionProvider);
+  return std::make_shared<BusinessSetupController>(std::move(deps));
 }
 
 inline const Provider<std::shared_ptr<LogoutController>> logoutControllerProvider{

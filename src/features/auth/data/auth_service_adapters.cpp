@@ -59,6 +59,24 @@ void AccountSessionSignIn::markReady(QString uid, QString sessionId, QString bus
                                    std::move(businessCategory), std::move(businessType), generation});
 }
 
+QCoro::Task<void> SecurityNotificationNotices::notifyNewDeviceLogin(QString deviceType, QString uid) {
+  co_await service_->notifyNewDeviceLogin(std::move(deviceType), std::move(uid));
+}
+
+QCoro::Task<void> SecurityNotificationNotices::notifySessionReplaced(QString deviceType, QString uid) {
+  co_await service_->notifySessionReplaced(std::move(deviceType), std::move(uid));
+}
+
+QCoro::Task<QString> BusinessFileAssetUploads::uploadBusinessLogo(QString businessId, QString filePath) {
+  const BusinessFileUploadResult result = co_await service_->uploadBusinessLogo(std::move(businessId), std::move(filePath));
+  co_return result.downloadUrl;
+}
+
+QCoro::Task<QString> BusinessFileAssetUploads::uploadSignatureBytes(QString businessId, QByteArray bytes) {
+  const BusinessFileUploadResult result = co_await service_->uploadSignatureBytes(std::move(businessId), std::move(bytes));
+  co_return result.downloadUrl;
+}
+
 QCoro::Task<void> markCurrentPushTokenInactive(std::shared_ptr<backend::DocumentStore> store,
                                                std::shared_ptr<LocalStorageService> storage) {
   const auto uid = storage->currentUserId();

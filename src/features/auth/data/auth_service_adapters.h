@@ -12,6 +12,8 @@
 #include "core/sync/cache_lifecycle_service.h"
 #include "features/auth/domain/auth_dependencies.h"
 #include "features/business_setup/presentation/providers/business_setup_controller.h"
+#include "features/settings/data/services/business_file_upload_service.h"
+#include "features/settings/data/services/security_notification_service.h"
 
 namespace zk {
 
@@ -67,6 +69,29 @@ class AccountSessionSignIn : public SignInAccountSession {
 
  private:
   std::shared_ptr<AccountSessionController> session_;
+};
+
+class SecurityNotificationNotices : public SessionSecurityNotices {
+ public:
+  explicit SecurityNotificationNotices(std::shared_ptr<SecurityNotificationService> service)
+      : service_(std::move(service)) {}
+  QCoro::Task<void> notifyNewDeviceLogin(QString deviceType, QString uid) override;
+  QCoro::Task<void> notifySessionReplaced(QString deviceType, QString uid) override;
+
+ private:
+  std::shared_ptr<SecurityNotificationService> service_;
+};
+
+// The setup wizard's uploads; each answers the download link.
+class BusinessFileAssetUploads : public BusinessAssetUploads {
+ public:
+  explicit BusinessFileAssetUploads(std::shared_ptr<BusinessFileUploadService> service)
+      : service_(std::move(service)) {}
+  QCoro::Task<QString> uploadBusinessLogo(QString businessId, QString filePath) override;
+  QCoro::Task<QString> uploadSignatureBytes(QString businessId, QByteArray bytes) override;
+
+ private:
+  std::shared_ptr<BusinessFileUploadService> service_;
 };
 
 }  // namespace zk

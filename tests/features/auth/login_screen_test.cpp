@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/theme/theme_controller.h"
+#include "features/auth/presentation/screens/google_sign_in_icon.h"
 #include "platform/async/completer.h"
 #include "platform/backend/auth/task_runner.h"
 
@@ -196,6 +197,8 @@ TEST_F(LoginScreenTest, ALinkThatWillNotOpenIsTriedInTheDefaultWayAndNeverShowsA
 TEST_F(LoginScreenTest, DISABLED_RendersItsStatesForReview) {
   QDir().mkpath("/tmp/zk_shots/authui");
   ThemeController::instance().attach(qApp);
+  GoogleSignInIcon large(160);
+  large.grab().save("/tmp/zk_shots/authui/google_icon_160.png");
   auto shoot = [](QWidget& w, const QString& name) {
     test::waitUntil([] { return false; }, 300);
     w.grab().save("/tmp/zk_shots/authui/" + name + ".png");

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -293,7 +292,7 @@ class StepItem : public QWidget {
                              .boundingRect(QRect(0, 0, textW, 1000), Qt::TextWordWrap,
                                            uiText(kSteps[index_].subtitle))
                              .height();
-    return std::max(kMarker, title + 2 + subtitle) + (isLast() ? 0 : kRowGap);
+    return std::max(kMarker, 2 + title + 2 + subtitle + 2) + (isLast() ? 0 : kRowGap);
   }
   QSize sizeHint() const override { return {360, heightForWidth(360)}; }
 
@@ -663,15 +662,24 @@ AuthProcessingScreen::AuthProcessingScreen(Dependencies dependencies, QWidget* p
   auto* column = new QWidget(page);
   column->setObjectName(QStringLiteral("processingColumn"));
   column->setMaximumWidth(460 + 2 * GlassmorphicCard::kShadow);
+  column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   column->setAttribute(Qt::WA_TranslucentBackground);
-  views_ = new QStackedLayout(column);
+  // Both views in one box with only the shown one visible, so the column is
+  // as tall as the view it shows.
+  views_ = new QVBoxLayout(column);
+  views_->setContentsMargins(0, 0, 0, 0);
   progress_ = new AuthProcessingProgress(column);
   error_ = new AuthProcessingError([this] { fireAndForget(retry(), QStringLiteral("Processing retry")); },
                                    [this] { fireAndForget(logoutAndReturnToLogin(), QStringLiteral("Sign-out")); },
                                    column);
   views_->addWidget(progress_);
   views_->addWidget(error_);
-  pageLayout->addWidget(column, 0, Qt::AlignHCenter);
+  error_->hide();
+  auto* row = new QHBoxLayout();
+  row->addStretch(1);
+  row->addWidget(column, 100);
+  row->addStretch(1);
+  pageLayout->addLayout(row);
   pageLayout->addStretch();
   scroll->setWidget(page);
 
@@ -710,16 +718,17 @@ void AuthProcessingScreen::render(const AuthProcessingState& state) {
 }
 
 void AuthProcessingScreen::crossFadeTo(int index) {
-  QWidget* leaving = views_->currentWidget();
-  QWidget* coming = views_->widget(index);
-  if (leaving == coming) return;
-  if (!isVisible() || !leaving) {
-    views_->setCurrentIndex(index);
+  QWidget* leaving = index == 1 ? static_cast<QWidget*>(progress_) : error_;
+  QWidget* coming = index == 1 ? static_cast<QWidget*>(error_) : progress_;
+  if (!isVisible() || leaving->isHidden()) {
+    leaving->hide();
+    coming->show();
     return;
   }
   auto* overlay = new FadeOverlay(leaving->grab(), leaving->parentWidget());
   overlay->setGeometry(leaving->geometry());
-  views_->setCurrentIndex(index);
+  leaving->hide();
+  coming->show();
   overlay->show();
   overlay->raise();
   auto* effect = new QGraphicsOpacityEffect(coming);

@@ -19,7 +19,7 @@
 #include "features/auth/presentation/providers/logout_controller.h"
 
 class QLabel;
-class QStackedLayout;
+class QVBoxLayout;
 
 namespace zk {
 
@@ -81,7 +81,7 @@ class AuthProcessingScreen : public QWidget {
   void crossFadeTo(int index);
 
   Dependencies deps_;
-  QStackedLayout* views_ = nullptr;
+  QVBoxLayout* views_ = nullptr;
   AuthProcessingProgress* progress_ = nullptr;
   AuthProcessingError* error_ = nullptr;
   bool showsError_ = false;

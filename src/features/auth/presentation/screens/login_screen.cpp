@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -301,12 +302,14 @@ LoginScreen::LoginScreen(Dependencies dependencies, QWidget* parent) : QWidget(p
   auto* page = new QWidget(scroll);
   page->setAttribute(Qt::WA_TranslucentBackground);
   auto* pageLayout = new QVBoxLayout(page);
-  pageLayout->setContentsMargins(AppSpacing::xl, AppSpacing::xl, AppSpacing::xl, AppSpacing::xl);
+  pageLayout->setContentsMargins(AppSpacing::xl - LoginCard::kShadow, AppSpacing::xl, AppSpacing::xl - LoginCard::kShadow,
+                                 AppSpacing::xl);
   pageLayout->addStretch();
 
   auto* column = new QWidget(page);
   column->setObjectName(QStringLiteral("loginColumn"));
-  column->setMaximumWidth(440);
+  // 440 for the card itself; its shadow is painted inside its own margins.
+  column->setMaximumWidth(440 + 2 * LoginCard::kShadow);
   column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -314,9 +317,6 @@ LoginScreen::LoginScreen(Dependencies dependencies, QWidget* parent) : QWidget(p
 
   auto* logo = new AppLogoMark(QSize(400, 200), column);
   logo->setObjectName(QStringLiteral("loginLogoMark"));
-  logo->setMinimumSize(200, 100);
-  logo->setMaximumSize(400, 200);
-  logo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   layout->addWidget(logo, 0, Qt::AlignHCenter);
   layout->addSpacing(AppSpacing::sm);
 
@@ -370,7 +370,11 @@ LoginScreen::LoginScreen(Dependencies dependencies, QWidget* parent) : QWidget(p
   layout->addSpacing(AppSpacing::md);
   layout->addWidget(error_);
 
-  pageLayout->addWidget(column, 0, Qt::AlignHCenter);
+  auto* row = new QHBoxLayout();
+  row->addStretch(1);
+  row->addWidget(column, 100);
+  row->addStretch(1);
+  pageLayout->addLayout(row);
   pageLayout->addStretch();
   scroll->setWidget(page);
 

@@ -1,7 +1,15 @@
 #include "features/auth/presentation/screens/login_screen.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
+#include "core/theme/theme_controller.h"
+#include "features/auth/presentation/screens/google_sign_in_icon.h"
+#include "platform/async/completer.h"
 #include "platform/backend/auth/task_runner.h"
 
 namespace zk {
@@ -11,40 +19,212 @@ class ScriptedRepository : public AuthRepository {
  public:
   QCoro::Task<AuthUser> signInWithGoogle() override {
     ++calls;
-    if (failure) throw *failure;
-    co_return AuthUser{"u1"};
+    if (gated) {
+      Completer<void> g = gate;
+      co_await g;
+    }
+    if (failure) std::rethrow_exception(failure);
+    user = AuthUser{"u1"};
+    AuthUser copy = *user;
+    co_return copy;
   }
-  std::optional<AuthUser> currentUser() const override { return std::nullopt; }
-  std::optional<AppException> failure;
+  std::optional<AuthUser> currentUser() const override { return user; }
+  std::exception_ptr failure;
+  std::optional<AuthUser> user;
+  bool gated = false;
+  Completer<void> gate;
   int calls = 0;
 };
 
-TEST(LoginScreenTest, AttemptsEndInTheProcessingRouteAnErrorOrTheOfflineNotice) {
-  auto repository = std::make_shared<ScriptedRepository>();
-  QStringList routes;
-  QStringList snacks;
-  bool online = true;
-  LoginScreen::Dependencies d;
-  d.repository = repository;
-  d.isOnline = [&online]() -> QCoro::Task<bool> { co_return online; };
-  d.go = [&routes](const QString& r) { routes << r; };
-  d.showSnackBar = [&snacks](const QString& m, bool) { snacks << m; };
-  LoginScreen screen(d);
+class Session : public SignInAccountSession {
+ public:
+  Phase phase() const override { return phase_; }
+  int generation() const override { return generation_; }
+  int beginAuthentication() override {
+    phase_ = Phase::authenticating;
+    return ++generation_;
+  }
+  int beginInitialization() override {
+    phase_ = Phase::initializing;
+    return generation_;
+  }
+  void markReady(QString, QString, QString, QString, QString, int) override { phase_ = Phase::ready; }
+  void markFailed(std::any, int) override { phase_ = Phase::failed; }
+  int markSignedOut() override {
+    phase_ = Phase::signedOut;
+    return ++generation_;
+  }
+  Phase phase_ = Phase::signedOut;
+  int generation_ = 0;
+};
 
+struct Snack {
+  QString message;
+  bool isError;
+};
+
+class LoginScreenTest : public ::testing::Test {
+ protected:
+  LoginScreen::Dependencies deps() {
+    LoginScreen::Dependencies d;
+    d.repository = repository;
+    d.accountSession = session;
+    d.isOnline = [this]() -> QCoro::Task<bool> { co_return online; };
+    d.go = [this](const QString& r) { routes << r; };
+    d.showSnackBar = [this](const QString& m, bool e) { snacks.push_back({m, e}); };
+    d.logEvent = [this](const QString& e) { events << e; };
+    d.signedIn = [this](std::optional<QString> uid) -> QCoro::Task<void> {
+      events << "signedIn:" + uid.value_or("-");
+      co_return;
+    };
+    return d;
+  }
+  QAbstractButton* button(LoginScreen& s) { return s.findChild<QAbstractButton*>("googleSignInButton"); }
+  QLabel* errorLabel(LoginScreen& s) { return s.findChild<QLabel*>("loginError"); }
+
+  std::shared_ptr<ScriptedRepository> repository = std::make_shared<ScriptedRepository>();
+  std::shared_ptr<Session> session = std::make_shared<Session>();
+  bool online = true;
+  QStringList routes;
+  QStringList events;
+  std::vector<Snack> snacks;
+};
+
+TEST_F(LoginScreenTest, ASuccessfulSignInReplacesTheRouteAfterIdentifyingTheUser) {
+  LoginScreen screen(deps());
   test::runTask(screen.continueWithGoogle());
   EXPECT_EQ(routes, QStringList{"/auth-processing"});
+  EXPECT_EQ(events, (QStringList{"login_started", "signedIn:u1"}));
   EXPECT_FALSE(screen.isBusy());
+  EXPECT_TRUE(snacks.empty());
+}
 
-  repository->failure = AppException("Google login was cancelled.", QStringLiteral("sign-in-cancelled"));
+TEST_F(LoginScreenTest, TapsWhileAnAttemptRunsStartNothingAndANewAttemptClearsTheOldError) {
+  repository->failure = std::make_exception_ptr(AppException("Google login was cancelled.", QString("sign-in-cancelled")));
+  LoginScreen screen(deps());
   test::runTask(screen.continueWithGoogle());
-  EXPECT_EQ(screen.errorMessage(), "Google login was cancelled.");
-  EXPECT_EQ(snacks.last(), "Google login was cancelled.");
+  ASSERT_FALSE(errorLabel(screen)->isHidden());
 
-  online = false;
-  test::runTask(screen.continueWithGoogle());
-  EXPECT_EQ(repository->calls, 2);
-  EXPECT_EQ(snacks.last(), "Internet is required for Google login.");
+  repository->failure = nullptr;
+  repository->gated = true;
+  button(screen)->click();
+  ASSERT_TRUE(test::waitUntil([&] { return repository->calls == 2; }));
+  EXPECT_TRUE(screen.isBusy());
+  EXPECT_TRUE(errorLabel(screen)->isHidden());  // gone as soon as the attempt starts
   EXPECT_TRUE(screen.errorMessage().isEmpty());
+  button(screen)->click();
+  button(screen)->click();
+  test::runTask(screen.continueWithGoogle());  // returns at once while busy
+  EXPECT_EQ(repository->calls, 2);
+
+  repository->gate.complete();
+  ASSERT_TRUE(test::waitUntil([&] { return !screen.isBusy(); }));
+  EXPECT_EQ(routes, QStringList{"/auth-processing"});
+}
+
+TEST_F(LoginScreenTest, FailuresShowTheirMessageUnderTheFooterAndInAnErrorSnackBar) {
+  struct Case {
+    std::exception_ptr error;
+    QString shown;
+  };
+  const std::vector<Case> cases{
+      {std::make_exception_ptr(AppException("Google login was cancelled.", QString("sign-in-cancelled"))),
+       "Google login was cancelled."},
+      {std::make_exception_ptr(AppException("Google login was cancelled or timed out.", QString("sign-in-cancelled"))),
+       "Google login was cancelled or timed out."},
+      {std::make_exception_ptr(std::runtime_error("listener stop failed")), "Something went wrong. Please try again."},
+  };
+  LoginScreen screen(deps());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown.toStdString());
+    repository->failure = c.error;
+    events.clear();
+    test::runTask(screen.continueWithGoogle());
+    EXPECT_EQ(screen.errorMessage(), c.shown);
+    EXPECT_EQ(errorLabel(screen)->text(), c.shown);
+    EXPECT_FALSE(errorLabel(screen)->isHidden());
+    ASSERT_FALSE(snacks.empty());
+    EXPECT_EQ(snacks.back().message, c.shown);
+    EXPECT_TRUE(snacks.back().isError);
+    EXPECT_TRUE(events.contains("login_failed"));
+    EXPECT_EQ(session->phase(), SignInAccountSession::Phase::signedOut);
+    EXPECT_FALSE(screen.isBusy());
+  }
+  EXPECT_TRUE(routes.isEmpty());
+}
+
+TEST_F(LoginScreenTest, OfflineShowsOnlyThePlainNoticeAndLeavesTheSessionAuthenticating) {
+  online = false;
+  LoginScreen screen(deps());
+  test::runTask(screen.continueWithGoogle());
+  EXPECT_EQ(repository->calls, 0);
+  ASSERT_EQ(snacks.size(), 1u);
+  EXPECT_EQ(snacks[0].message, "Internet is required for Google login.");
+  EXPECT_FALSE(snacks[0].isError);
+  EXPECT_TRUE(screen.errorMessage().isEmpty());
+  EXPECT_TRUE(errorLabel(screen)->isHidden());
+  EXPECT_FALSE(events.contains("login_failed"));
+  EXPECT_EQ(session->phase(), SignInAccountSession::Phase::authenticating);
+  EXPECT_FALSE(screen.isBusy());
+}
+
+TEST_F(LoginScreenTest, ALinkThatWillNotOpenIsTriedInTheDefaultWayAndNeverShowsAMessage) {
+  QList<QUrl> opened;
+  bool throwFirst = false;
+  auto d = deps();
+  d.termsOfServiceUrl = QUrl("https://example.invalid/terms");
+  d.privacyPolicyUrl = QUrl("https://example.invalid/privacy");
+  d.openUrl = [&](const QUrl& u) {
+    opened << u;
+    if (throwFirst && opened.size() == 1) throw std::runtime_error("no handler");
+    return false;
+  };
+  LoginScreen screen(d);
+  auto* footer = screen.findChild<QLabel*>("footerLinks");
+  ASSERT_NE(footer, nullptr);
+  Q_EMIT footer->linkActivated("terms");
+  EXPECT_EQ(opened, (QList<QUrl>{d.termsOfServiceUrl, d.termsOfServiceUrl}));
+  opened.clear();
+  throwFirst = true;
+  Q_EMIT footer->linkActivated("privacy");
+  EXPECT_EQ(opened, (QList<QUrl>{d.privacyPolicyUrl, d.privacyPolicyUrl}));
+  EXPECT_TRUE(snacks.empty());
+}
+
+
+// Renders the screen's states into /tmp/zk_shots/authui for a person to look
+// at; run with --gtest_also_run_disabled_tests.
+TEST_F(LoginScreenTest, DISABLED_RendersItsStatesForReview) {
+  QDir().mkpath("/tmp/zk_shots/authui");
+  ThemeController::instance().attach(qApp);
+  GoogleSignInIcon large(160);
+  large.grab().save("/tmp/zk_shots/authui/google_icon_160.png");
+  auto shoot = [](QWidget& w, const QString& name) {
+    test::waitUntil([] { return false; }, 300);
+    w.grab().save("/tmp/zk_shots/authui/" + name + ".png");
+  };
+  for (AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+    ThemeController::instance().setMode(mode);
+    const QString suffix = mode == AppThemeMode::dark ? "_dark" : "_light";
+    LoginScreen screen(deps());
+    screen.resize(1280, 800);
+    screen.show();
+    shoot(screen, "login_idle" + suffix);
+    repository->gated = true;
+    repository->gate = Completer<void>();
+    button(screen)->click();
+    shoot(screen, "login_busy" + suffix);
+    repository->failure =
+        std::make_exception_ptr(AppException("Google login was cancelled.", QString("sign-in-cancelled")));
+    repository->gate.complete();
+    test::waitUntil([&] { return !screen.isBusy(); });
+    shoot(screen, "login_error" + suffix);
+    repository->failure = nullptr;
+    repository->gated = false;
+    screen.resize(600, 800);
+    shoot(screen, "login_error_narrow" + suffix);
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
 }
 
 }  // namespace

@@ -9,15 +9,17 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "features/auth/data/repositories/auth_repository.h"
 #include "features/business_setup/presentation/providers/business_setup_controller.h"
 
 namespace zk {
 
-class AppButton;
+class GoogleSignInButton;
 
 class LoginScreen : public QWidget {
   Q_OBJECT
@@ -31,10 +33,18 @@ class LoginScreen : public QWidget {
     std::function<QCoro::Task<void>()> stopPreviousAccount;
     // Goes to a route, replacing this screen.
     std::function<void(const QString& route)> go;
+    // A floating message; the shared snack bar of the window when null.
     std::function<void(const QString& message, bool isError)> showSnackBar;
     QUrl termsOfServiceUrl;
     QUrl privacyPolicyUrl;
     std::function<bool(const QUrl&)> openUrl;  // the desktop's URL handler when null
+    // Analytics and crash reporting; each may be left empty and none may
+    // fail an attempt. logEvent gets "login_started" and "login_failed".
+    std::function<void(const QString& event)> logEvent;
+    // After a sign-in: hands the signed-in user's id (none without a user)
+    // to analytics and crash reporting and logs "login_success".
+    std::function<QCoro::Task<void>(std::optional<QString> userId)> signedIn;
+    std::function<void(std::exception_ptr error, const QString& reason)> recordError;
   };
 
   explicit LoginScreen(Dependencies dependencies, QWidget* parent = nullptr);
@@ -43,14 +53,23 @@ class LoginScreen : public QWidget {
   bool isBusy() const { return busy_; }
   QString errorMessage() const { return errorMessage_; }
 
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
  private:
   void setBusy(bool busy);
-  void openLink(const QUrl& url);
+  void openLink(const QUrl& url, const QString& name);
+  void showErrorSnackBar(const QString& message);
+  void showPlainSnackBar(const QString& message);
+  void applyTheme();
 
   Dependencies deps_;
   bool busy_ = false;
   QString errorMessage_;
-  AppButton* button_ = nullptr;
+  GoogleSignInButton* button_ = nullptr;
+  QLabel* title_ = nullptr;
+  QLabel* subtitle_ = nullptr;
+  QLabel* footer_ = nullptr;
   QLabel* error_ = nullptr;
 };
 

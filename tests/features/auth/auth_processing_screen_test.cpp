@@ -1,0 +1,281 @@
+#include "features/auth/presentation/screens/auth_processing_screen.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include "features/auth/auth_fakes.h"
+#include "core/theme/theme_controller.h"
+#include "platform/async/completer.h"
+#include "platform/backend/auth/task_runner.h"
+
+namespace zk {
+namespace {
+
+using Status = AuthProcessingScreen::StepStatus;
+
+class Session : public SignInAccountSession {
+ public:
+  Phase phase() const override { return phase_; }
+  int generation() const override { return generation_; }
+  int beginAuthentication() override {
+    phase_ = Phase::authenticating;
+    return ++generation_;
+  }
+  int beginInitialization() override {
+    if (phase_ != Phase::authenticating && phase_ != Phase::failed) ++generation_;
+    phase_ = Phase::initializing;
+    return generation_;
+  }
+  void markReady(QString, QString, QString, QString, QString, int g) override {
+    if (g == generation_ && phase_ == Phase::initializing) phase_ = Phase::ready;
+  }
+  void markFailed(std::any, int g) override {
+    if (g == generation_) phase_ = Phase::failed;
+  }
+  int markSignedOut() override {
+    phase_ = Phase::signedOut;
+    return ++generation_;
+  }
+  Phase phase_ = Phase::signedOut;
+  int generation_ = 0;
+};
+
+// Device information that waits until released, so a run can be held at
+// "Validating device session...".
+class GatedDevice : public SignInDeviceInfoSource {
+ public:
+  QCoro::Task<SignInDeviceInfo> loadDeviceInfo() override {
+    ++calls;
+    if (gated) {
+      Completer<void> g = gate;
+      co_await g;
+    }
+    co_return SignInDeviceInfo{"pc-1", "PC", "windows", "windows", "1.0.0+1"};
+  }
+  bool gated = false;
+  Completer<void> gate;
+  int calls = 0;
+};
+
+class AuthProcessingScreenTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    world = std::make_unique<test::AuthWorld>(path());
+    AuthRepository::Dependencies r;
+    r.auth = world->auth;
+    r.store = world->store;
+    r.localState = world->state;
+    r.cleanup = world->cleanup;
+    r.deviceInfo = device;
+    repository = std::make_shared<AuthRepository>(r);
+    LogoutController::Dependencies l;
+    l.repository = repository;
+    l.accountSession = session;
+    logout = std::make_shared<LogoutController>(l);
+  }
+
+  // A fresh controller for each screen: a screen that goes takes its controller's runs with it.
+  std::shared_ptr<AuthProcessingController> makeController() {
+    AuthProcessingController::Dependencies p;
+    p.repository = repository;
+    p.localState = world->state;
+    p.cleanup = world->cleanup;
+    p.accountStatus = [this](QString) -> QCoro::Task<AccountStatusSnapshot> {
+      if (!statusFailure.isEmpty()) throw AppException(statusFailure, QString("status-failed"));
+      auto copy = status;
+      co_return copy;
+    };
+    p.startSync = [](QString, QString, QString) -> QCoro::Task<void> { co_return; };
+    p.accountSession = session;
+    return std::make_shared<AuthProcessingController>(p);
+  }
+
+  AuthProcessingScreen::Dependencies deps() {
+    AuthProcessingScreen::Dependencies d;
+    controller = makeController();
+    d.controller = controller;
+    d.logout = logout;
+    d.go = [this](const QString& r) { calls << "go:" + r; };
+    d.prepareSignedInServices = [this]() -> QCoro::Task<void> {
+      calls << "prepare";
+      co_return;
+    };
+    d.recordNonFatal = [this](const QString& m, const QString& reason) { recorded << reason + ":" + m; };
+    d.reportUnhandled = [this](std::exception_ptr) { calls << "unhandled"; };
+    return d;
+  }
+  void signedInUser() {
+    world->auth->current = AuthUser{"u1"};
+    test::runTask(world->store->doc("users/u1").set(test::userDoc("u1")));
+  }
+  static QAbstractButton* button(AuthProcessingScreen& s, const char* name) {
+    return s.findChild<QAbstractButton*>(name);
+  }
+
+  std::unique_ptr<test::AuthWorld> world;
+  std::shared_ptr<GatedDevice> device = std::make_shared<GatedDevice>();
+  std::shared_ptr<AuthRepository> repository;
+  std::shared_ptr<Session> session = std::make_shared<Session>();
+  std::shared_ptr<AuthProcessingController> controller;
+  std::shared_ptr<LogoutController> logout;
+  AccountStatusSnapshot status;
+  QString statusFailure;
+  QStringList calls;
+  QStringList recorded;
+};
+
+TEST(AuthProcessingScreenSteps, MessagesSelectTheirStepAndTheStepsAroundIt) {
+  const std::vector<std::pair<QString, int>> table{
+      {"Signing you in...", 0},           {"Checking business profile...", 1},
+      {"Validating device session...", 2}, {"Syncing essential data...", 3},
+      {"Preparing dashboard...", 4},       {"Ready to verify your account...", 4},
+      {"Authentication could not be completed.", 0},
+      {"Profile sync", 3},  // "profile" is lower-case only
+  };
+  for (const auto& [message, step] : table) EXPECT_EQ(AuthProcessingScreen::currentStep(message), step) << message.toStdString();
+  EXPECT_EQ(AuthProcessingScreen::stepStatus(1, 2), Status::completed);
+  EXPECT_EQ(AuthProcessingScreen::stepStatus(2, 2), Status::active);
+  EXPECT_EQ(AuthProcessingScreen::stepStatus(3, 2), Status::pending);
+  EXPECT_EQ(AuthProcessingScreen::stepStatus(4, 4), Status::active);
+}
+
+TEST_F(AuthProcessingScreenTest, WhileTheDeviceSessionIsCheckedTheThirdStepIsActiveAtSixtyPercent) {
+  signedInUser();
+  device->gated = true;
+  AuthProcessingScreen screen(deps());
+  ASSERT_TRUE(test::waitUntil([&] { return device->calls == 1; }, 5000));
+  EXPECT_EQ(screen.progressPercent(), 60);
+  const std::vector<Status> expected{Status::completed, Status::completed, Status::active, Status::pending,
+                                     Status::pending};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(screen.shownStatus(i), expected[static_cast<size_t>(i)]) << i;
+  EXPECT_FALSE(screen.showsError());
+
+  device->gate.complete();
+  ASSERT_TRUE(test::waitUntil([&] { return calls.contains("go:/business-setup"); }, 5000));
+  EXPECT_EQ(calls, (QStringList{"prepare", "go:/business-setup"}));
+  EXPECT_EQ(screen.progressPercent(), 100);
+  EXPECT_EQ(screen.shownStatus(4), Status::active);  // the last step never shows completed
+}
+
+TEST_F(AuthProcessingScreenTest, ADeletedAccountOpensItsRouteWithoutPreparingTheSignedInServices) {
+  signedInUser();
+  status.isDeletedAccount = true;
+  AuthProcessingScreen screen(deps());
+  ASSERT_TRUE(test::waitUntil([&] { return !calls.isEmpty(); }, 5000));
+  test::waitUntil([] { return false; }, 50);
+  EXPECT_EQ(calls, QStringList{"go:/account-deleted"});
+}
+
+TEST_F(AuthProcessingScreenTest, AFailureIsShownAndReportedOncePerDistinctMessageAndRetryRunsAgain) {
+  signedInUser();
+  statusFailure = "Status unavailable.";
+  AuthProcessingScreen screen(deps());
+  ASSERT_TRUE(test::waitUntil([&] { return screen.showsError(); }, 5000));
+  auto* message = screen.findChild<QLabel*>("processingErrorMessage");
+  EXPECT_EQ(message->text(), "Status unavailable.");
+  EXPECT_EQ(recorded, QStringList{"auth_processing_failed:Status unavailable."});
+
+  // The same failure again is not reported again; a different one is.
+  test::runTask(screen.retry());
+  EXPECT_TRUE(screen.showsError());
+  EXPECT_EQ(recorded.size(), 1);
+  statusFailure.clear();
+  status.isBlocked = true;
+  button(screen, "retryButton")->click();
+  ASSERT_TRUE(test::waitUntil([&] { return recorded.size() == 2; }, 5000));
+  EXPECT_EQ(message->text(), "Your account is blocked. Please contact ZorviKavro support.");
+
+  // Fixed: a retry reaches the wizard.
+  status.isBlocked = false;
+  button(screen, "retryButton")->click();
+  ASSERT_TRUE(test::waitUntil([&] { return calls.contains("go:/business-setup"); }, 5000));
+  EXPECT_FALSE(screen.showsError());
+  EXPECT_TRUE(calls.filter("go:").size() == 1);
+}
+
+TEST_F(AuthProcessingScreenTest, BackToSignInLogsOutThenOpensLoginAndAFailedLogoutStays) {
+  signedInUser();
+  statusFailure = "Status unavailable.";
+  {
+    AuthProcessingScreen screen(deps());
+    ASSERT_TRUE(test::waitUntil([&] { return screen.showsError(); }, 5000));
+    world->auth->failSignOut = true;
+    test::runTask(screen.logoutAndReturnToLogin());
+    EXPECT_EQ(world->auth->signOuts, 1);
+    EXPECT_EQ(calls, QStringList{"unhandled"});
+    EXPECT_TRUE(screen.showsError());
+  }
+  calls.clear();
+  world->auth->failSignOut = false;
+  world->auth->current = AuthUser{"u1"};
+  AuthProcessingScreen screen(deps());
+  ASSERT_TRUE(test::waitUntil([&] { return screen.showsError(); }, 5000));
+  button(screen, "backToSignInButton")->click();
+  ASSERT_TRUE(test::waitUntil([&] { return calls.contains("go:/login"); }, 5000));
+  EXPECT_EQ(world->auth->signOuts, 2);
+  EXPECT_EQ(session->phase(), SignInAccountSession::Phase::signedOut);
+}
+
+TEST_F(AuthProcessingScreenTest, LeavingTheScreenWhileTheRunWaitsOpensNoRoute) {
+  signedInUser();
+  device->gated = true;
+  auto screen = std::make_unique<AuthProcessingScreen>(deps());
+  ASSERT_TRUE(test::waitUntil([&] { return device->calls == 1; }, 5000));
+  screen.reset();
+  device->gate.complete();
+  test::waitUntil([] { return false; }, 100);
+  EXPECT_TRUE(calls.isEmpty());
+  EXPECT_FALSE(controller->state().successRoute);
+  EXPECT_NE(session->phase(), SignInAccountSession::Phase::ready);
+}
+
+
+// Renders the screen's states into /tmp/zk_shots/authui for a person to look
+// at; run with --gtest_also_run_disabled_tests.
+TEST_F(AuthProcessingScreenTest, DISABLED_RendersItsStatesForReview) {
+  QDir().mkpath("/tmp/zk_shots/authui");
+  ThemeController::instance().attach(qApp);
+  auto shoot = [](QWidget& w, const QString& name) {
+    test::waitUntil([] { return false; }, 800);
+    w.grab().save("/tmp/zk_shots/authui/" + name + ".png");
+  };
+  signedInUser();
+  for (AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+    ThemeController::instance().setMode(mode);
+    const QString suffix = mode == AppThemeMode::dark ? "_dark" : "_light";
+    device->gated = true;
+    device->gate = Completer<void>();
+    device->calls = 0;
+    statusFailure.clear();
+    {
+      AuthProcessingScreen screen(deps());
+      screen.resize(1280, 800);
+      screen.show();
+      test::waitUntil([&] { return device->calls == 1; }, 5000);
+      shoot(screen, "processing_device_step" + suffix);
+      device->gate.complete();
+      test::waitUntil([&] { return calls.contains("go:/business-setup"); }, 5000);
+      shoot(screen, "processing_done" + suffix);
+    }
+    statusFailure = "Your account is blocked. Please contact ZorviKavro support.";
+    {
+      AuthProcessingScreen screen(deps());
+      screen.resize(1280, 800);
+      screen.show();
+      test::waitUntil([&] { return screen.showsError(); }, 5000);
+      shoot(screen, "processing_error" + suffix);
+      screen.resize(600, 800);
+      shoot(screen, "processing_error_narrow" + suffix);
+    }
+    calls.clear();
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+}
+
+}  // namespace
+}  // namespace zk

@@ -352,6 +352,7 @@ AppRouterInputs ProviderAppEnvironment::routerInputs() {
     return new SplashScreen(startup, true);
   };
   in.environment.loginBuilder = loginPageBuilder(container_);
+  in.environment.authProcessingBuilder = authProcessingPageBuilder(container_);
   std::weak_ptr<AppAnalyticsService> analytics =
       safely([this] { return container_.read(analyticsServiceProvider); }, std::shared_ptr<AppAnalyticsService>());
   in.logScreenView = [analytics](const QString& name) {

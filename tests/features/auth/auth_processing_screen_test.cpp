@@ -164,7 +164,7 @@ TEST_F(AuthProcessingScreenTest, WhileTheDeviceSessionIsCheckedTheThirdStepIsAct
 
 TEST_F(AuthProcessingScreenTest, ADeletedAccountOpensItsRouteWithoutPreparingTheSignedInServices) {
   signedInUser();
-  status.isDeletedAccount = true;
+  status.isDeleted = true;
   AuthProcessingScreen screen(deps());
   ASSERT_TRUE(test::waitUntil([&] { return !calls.isEmpty(); }, 5000));
   test::waitUntil([] { return false; }, 50);
@@ -185,13 +185,13 @@ TEST_F(AuthProcessingScreenTest, AFailureIsShownAndReportedOncePerDistinctMessag
   EXPECT_TRUE(screen.showsError());
   EXPECT_EQ(recorded.size(), 1);
   statusFailure.clear();
-  status.isBlocked = true;
+  status.accountStatus = QStringLiteral("blocked");
   button(screen, "retryButton")->click();
   ASSERT_TRUE(test::waitUntil([&] { return recorded.size() == 2; }, 5000));
   EXPECT_EQ(message->text(), "Your account is blocked. Please contact ZorviKavro support.");
 
   // Fixed: a retry reaches the wizard.
-  status.isBlocked = false;
+  status.accountStatus = QStringLiteral("active");
   button(screen, "retryButton")->click();
   ASSERT_TRUE(test::waitUntil([&] { return calls.contains("go:/business-setup"); }, 5000));
   EXPECT_FALSE(screen.showsError());

@@ -8,5 +8,6 @@
 namespace zk {
 
 routing::PageBuilder loginPageBuilder(ProviderContainer& container);
+routing::PageBuilder authProcessingPageBuilder(ProviderContainer& container);
 
 }  // namespace zk

@@ -44,7 +44,6 @@ constexpr std::array<StepText, AuthProcessingScreen::kStepCount> kSteps{{
     {"Dashboard Setup", "Constructing workspace & rendering reports"},
 }};
 
-QString cssColor(const QColor& c) { return c.name(QColor::HexArgb); }
 
 double easeInOut(double t) { return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2; }
 

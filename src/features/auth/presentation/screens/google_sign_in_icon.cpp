@@ -8,7 +8,7 @@
 namespace zk {
 
 namespace {
-const QColor kBlue(0x42, 0x85, 0xF4);
+const QColor kGoogleBlue(0x42, 0x85, 0xF4);
 const QColor kRed(0xEA, 0x43, 0x35);
 const QColor kYellow(0xFB, 0xBC, 0x05);
 const QColor kGreen(0x34, 0xA8, 0x53);
@@ -44,7 +44,7 @@ void GoogleSignInIcon::paint(QPainter& p, const QRectF& rect) {
       {42, 100, kRed},       // over the top
       {140, 82, kYellow},    // the left side
       {220, 100, kGreen},    // the bottom
-      {318, 42, kBlue},      // up to the bar
+      {318, 42, kGoogleBlue},      // up to the bar
   };
   for (const Segment& s : segments) {
     pen.setColor(s.color);
@@ -55,7 +55,7 @@ void GoogleSignInIcon::paint(QPainter& p, const QRectF& rect) {
   const double outer = ring.right() + stroke / 2;
   const QRectF bar(box.center().x() - side * 0.01, box.center().y() - stroke / 2,
                    outer - box.center().x() + side * 0.01, stroke);
-  p.fillRect(bar, kBlue);
+  p.fillRect(bar, kGoogleBlue);
   p.restore();
 }
 

@@ -115,7 +115,7 @@ class GoogleSignInButton : public QAbstractButton {
 
 namespace {
 
-constexpr char16_t kStorefront = 0xea12;
+constexpr char16_t kShieldStorefront = 0xea12;
 constexpr char16_t kApartment = 0xea40;
 constexpr char16_t kLocalFlorist = 0xe545;
 
@@ -186,7 +186,7 @@ class ShieldIllustration : public QWidget {
 
     // Around the shield: a shop front on the left, a building and a flower on the right.
     const QColor iconColor = dark ? QColor(0x93, 0xC5, 0xFD) : QColor(0x5C, 0x8E, 0xD6);
-    paintMaterialIcon(p, QRectF(cx - 126, ground - 44, 44, 44), kStorefront, iconColor, 44);
+    paintMaterialIcon(p, QRectF(cx - 126, ground - 44, 44, 44), kShieldStorefront, iconColor, 44);
     paintMaterialIcon(p, QRectF(cx + 78, ground - 50, 50, 50), kApartment, withOpacity(iconColor, 0.85), 50);
     paintMaterialIcon(p, QRectF(cx + 128, ground - 26, 26, 26), kLocalFlorist, t.primaryOrange, 26);
 
@@ -284,7 +284,6 @@ class OrDivider : public QWidget {
   }
 };
 
-QString cssColor(const QColor& c) { return c.name(QColor::HexArgb); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QRectF>
+#include <QString>
 
 class QPainter;
 
@@ -13,5 +14,8 @@ namespace zk {
 // `color`'s alpha is the darkest point.
 void paintSoftShadow(QPainter& p, const QRectF& rect, double radius, const QColor& color, double spread,
                      double offsetY);
+
+// A colour as a style-sheet value, alpha included.
+inline QString cssColor(const QColor& c) { return c.name(QColor::HexArgb); }
 
 }  // namespace zk

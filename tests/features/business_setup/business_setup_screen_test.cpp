@@ -569,6 +569,7 @@ TEST_F(BusinessSetupScreenTest, RendersTheStepsForReview) {
   screen->completeStep()->editButton()->click();
   screen->resize(wide);
   QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
   info()->categoryField()->openDropdown();
   QCoreApplication::processEvents();
   screen->grab().save(folder + "/step0_dropdown_1280x800.png");

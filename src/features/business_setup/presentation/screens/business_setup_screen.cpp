@@ -73,12 +73,9 @@ class WizardStepper : public QWidget {
     const double cy = 4 + 19;
     for (int i = 0; i < 3; ++i) {
       const double cx = slot * i + slot / 2;
-      // Bars on either side of the circle.
-      if (i > 0) {
-        p.fillRect(QRectF(slot * i, cy - 1.5, slot / 2 - 24, 3), i <= current_ ? t.primary : t.border);
-      }
+      // The bar to the next step: highlighted once that step is reached.
       if (i < 2) {
-        p.fillRect(QRectF(cx + 24, cy - 1.5, slot / 2 - 24, 3), i < current_ ? t.primary : t.border);
+        p.fillRect(QRectF(cx + 24, cy - 1.5, slot - 48, 3), i + 1 <= current_ ? t.primary : t.border);
       }
       const bool active = i <= current_;
       if (i == current_) {

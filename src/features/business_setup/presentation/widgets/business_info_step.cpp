@@ -117,6 +117,7 @@ class BusinessTypeRow : public QWidget {
     layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(12);
+    setMinimumHeight(56);
   }
   QBoxLayout* box() { return layout_; }
 
@@ -124,8 +125,12 @@ class BusinessTypeRow : public QWidget {
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
     const bool row = width() >= 280;
-    layout_->setDirection(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    const auto direction = row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (layout_->direction() == direction) return;
+    layout_->setDirection(direction);
     layout_->setSpacing(row ? 12 : 8);
+    setMinimumHeight(row ? 56 : 120);
+    layout_->activate();
   }
 
  private:

@@ -125,7 +125,10 @@ CompleteStep::CompleteStep(CompleteStepHandlers handlers, const CompleteStepView
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 10, 0, 10);
     row->setSpacing(14);
-    row->addWidget(makeIconTile(s.icon, s.tint, 34, 17, card), 0, Qt::AlignTop);
+    // The font has no rupee icon, so the currency row shows the sign itself.
+    row->addWidget(s.icon == WizardIcons::rupee ? makeTextTile(QStringLiteral("₹"), s.tint, 34, 17, card)
+                                                : makeIconTile(s.icon, s.tint, 34, 17, card),
+                   0, Qt::AlignTop);
     auto* label = new QLabel(uiText(s.label), card);
     label->setStyleSheet(QStringLiteral("font-size:13px; color:%1;").arg(t.textSecondary.name()));
     label->setWordWrap(true);

@@ -228,7 +228,7 @@ TaxDetailsStep::TaxDetailsStep(TaxDetailsStepHandlers handlers, const TaxDetails
   chip->setObjectName(QStringLiteral("autoDetectedChip"));
   chip->setStyleSheet(QStringLiteral("background:#DCFCE7; color:#15803D; border-radius:10px; font-size:11px;"
                                      "font-weight:700; padding:3px 8px;"));
-  sb->addWidget(chip);
+  sb->addWidget(chip, 0, Qt::AlignVCenter);
   ib->addWidget(stateBox);
   ib->addSpacing(6);
   ib->addWidget(caption(QStringLiteral("Detected from your business address"), indiaBlock_));

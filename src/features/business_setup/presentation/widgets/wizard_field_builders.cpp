@@ -68,7 +68,36 @@ class IconTile : public QWidget {
   QColor accent_;
   int iconSize_;
 };
+
+class TextTile : public QWidget {
+ public:
+  TextTile(QString text, QColor accent, int tile, int pixelSize, QWidget* parent)
+      : QWidget(parent), text_(std::move(text)), accent_(std::move(accent)), pixelSize_(pixelSize) {
+    setFixedSize(tile, tile);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(withOpacity(accent_, 0.12));
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
+    p.setFont(AppTheme::font(pixelSize_, 700));
+    p.setPen(accent_);
+    p.drawText(rect(), Qt::AlignCenter, text_);
+  }
+
+ private:
+  QString text_;
+  QColor accent_;
+  int pixelSize_;
+};
 }  // namespace
+
+QWidget* makeTextTile(const QString& text, const QColor& accent, int tileSize, int pixelSize, QWidget* parent) {
+  return new TextTile(text, accent, tileSize, pixelSize, parent);
+}
 
 QWidget* makeIconTile(char16_t icon, const QColor& accent, int tileSize, int iconSize, QWidget* parent) {
   return new IconTile(icon, accent, tileSize, iconSize, parent);

@@ -78,6 +78,9 @@ QWidget* makeCardHeading(const QString& title, const QString& subtitle, QWidget*
 // A rounded tile holding an icon in the accent (12 % fill).
 QWidget* makeIconTile(char16_t icon, const QColor& accent, int tileSize, int iconSize, QWidget* parent);
 
+// The same tile holding a short text (a currency sign) instead of an icon.
+QWidget* makeTextTile(const QString& text, const QColor& accent, int tileSize, int pixelSize, QWidget* parent);
+
 // A keystroke formatter for AppTextField from a list of shared formatters.
 AppTextField::InputFormatter toFieldFormatter(TextInputFormatterList formatters);
 

@@ -58,7 +58,7 @@ class SuccessConfetti : public QWidget {
   }
 };
 
-struct RowSpec {
+struct SummaryRowLook {
   const char* label;
   char16_t icon;
   QColor tint;
@@ -104,7 +104,7 @@ CompleteStep::CompleteStep(CompleteStepHandlers handlers, const CompleteStepView
   body->addLayout(head);
   body->addSpacing(10);
 
-  const RowSpec specs[] = {
+  const SummaryRowLook rowLooks[] = {
       {"Business Name", WizardIcons::storefront, WizardColors::blue},
       {"Owner Name", WizardIcons::person, WizardColors::purple},
       {"Mobile Number", WizardIcons::phoneAndroid, WizardColors::green},
@@ -121,7 +121,7 @@ CompleteStep::CompleteStep(CompleteStepHandlers handlers, const CompleteStepView
     body->addWidget(line);
   };
   divider();
-  for (const RowSpec& s : specs) {
+  for (const SummaryRowLook& s : rowLooks) {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 10, 0, 10);
     row->setSpacing(14);

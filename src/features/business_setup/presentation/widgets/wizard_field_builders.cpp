@@ -111,27 +111,27 @@ AppTextField::InputFormatter toFieldFormatter(TextInputFormatterList formatters)
   };
 }
 
-AppTextField* makeWizardTextField(const WizardTextFieldSpec& spec, QWidget* parent) {
-  auto* field = new AppTextField(spec.label, spec.hint, spec.validator, spec.enabled, spec.maxLines, spec.formatters,
+AppTextField* makeWizardTextField(const WizardTextFieldOptions& o, QWidget* parent) {
+  auto* field = new AppTextField(o.label, o.hint, o.validator, o.enabled, o.maxLines, o.formatters,
                                  parent);
-  if (!spec.objectName.isEmpty()) field->setObjectName(spec.objectName);
+  if (!o.objectName.isEmpty()) field->setObjectName(o.objectName);
   const AppThemeExtension t = appThemeTokens();
   if (auto* label = field->findChild<QLabel*>(QStringLiteral("fieldLabel"))) {
-    if (spec.label.isEmpty()) {
+    if (o.label.isEmpty()) {
       label->hide();
     } else {
       label->setTextFormat(Qt::RichText);
-      label->setText(requiredLabelHtml(spec.label, spec.isRequired));
+      label->setText(requiredLabelHtml(o.label, o.isRequired));
       label->setStyleSheet(QStringLiteral("font-size:13px; font-weight:700; color:%1;")
-                               .arg((spec.enabled ? t.textPrimary : t.textSecondary).name()));
+                               .arg((o.enabled ? t.textPrimary : t.textSecondary).name()));
     }
   }
-  if (spec.prefixIcon != 0 && field->lineEdit()) {
-    const QColor c = spec.enabled ? t.primary : withOpacity(t.textSecondary, 0.7);
-    field->lineEdit()->addAction(materialIcon(spec.prefixIcon, 20, c), QLineEdit::LeadingPosition);
+  if (o.prefixIcon != 0 && field->lineEdit()) {
+    const QColor c = o.enabled ? t.primary : withOpacity(t.textSecondary, 0.7);
+    field->lineEdit()->addAction(materialIcon(o.prefixIcon, 20, c), QLineEdit::LeadingPosition);
   }
-  if (!spec.helperText.isEmpty()) {
-    auto* helper = new QLabel(uiText(spec.helperText), field);
+  if (!o.helperText.isEmpty()) {
+    auto* helper = new QLabel(uiText(o.helperText), field);
     helper->setObjectName(QStringLiteral("fieldHelper"));
     helper->setStyleSheet(QStringLiteral("font-size:12px; color:%1;").arg(t.textSecondary.name()));
     if (auto* box = qobject_cast<QVBoxLayout*>(field->layout())) box->addWidget(helper);

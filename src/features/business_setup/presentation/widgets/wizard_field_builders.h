@@ -84,7 +84,7 @@ QWidget* makeTextTile(const QString& text, const QColor& accent, int tileSize, i
 // A keystroke formatter for AppTextField from a list of shared formatters.
 AppTextField::InputFormatter toFieldFormatter(TextInputFormatterList formatters);
 
-struct WizardTextFieldSpec {
+struct WizardTextFieldOptions {
   QString label;
   QString hint;
   AppTextField::Validator validator;
@@ -99,7 +99,7 @@ struct WizardTextFieldSpec {
 
 // A text field of the wizard: AppTextField with its label marked, an icon in
 // front of the text and the help text under the field.
-AppTextField* makeWizardTextField(const WizardTextFieldSpec& spec, QWidget* parent);
+AppTextField* makeWizardTextField(const WizardTextFieldOptions& o, QWidget* parent);
 
 // The hint of a dropdown: "Select a category" for a category field, else "Select option".
 QString dropdownHintFor(const QString& label);

@@ -4,12 +4,23 @@
 // account is readied and the business setup wizard creates the business.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <QTest>
+
 #include "app.h"
 #include "core/analytics/analytics_providers.h"
 #include "core/crash/crash_providers.h"
 #include "core/routing/provider_app_environment.h"
 #include "features/auth/data/auth_providers.h"
 #include "features/auth/presentation/screens/login_screen.h"
+#include "features/business_setup/presentation/screens/business_setup_screen.h"
+#include "features/business_setup/presentation/widgets/business_info_step.h"
+#include "features/business_setup/presentation/widgets/complete_step.h"
+#include "features/business_setup/presentation/widgets/custom_dropdown_field.h"
+#include "features/business_setup/presentation/widgets/tax_details_step.h"
+#include "core/widgets/app_button.h"
+#include "core/widgets/app_text_field.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/task_probe.h"
 #include "platform/routing/router.h"
@@ -34,6 +45,15 @@ class FirstRunTest : public test::TempDirTest {
       browser.createAccountAndReturn(url, QStringLiteral("Asha Rao"), QStringLiteral("asha@example.in"));
       return true;
     };
+    oauth_ = oauth;
+    start();
+  }
+
+  // The program over the same folders, as after a restart.
+  void start() {
+    window.reset();
+    environment.reset();
+    container.reset();
     container = std::make_unique<ProviderContainer>(std::vector<Override>{
         override(firebaseServiceProvider, firebase),
         override(localStorageServiceProvider, storage),
@@ -43,7 +63,7 @@ class FirstRunTest : public test::TempDirTest {
         override(appCacheCleanupServiceProvider, std::make_shared<AppCacheCleanupService>(file("tmp"))),
         override(crashlyticsServiceProvider, std::make_shared<AppCrashlyticsService>()),
         override(analyticsServiceProvider, std::make_shared<AppAnalyticsService>()),
-        override(windowsGoogleOAuthServiceProvider, std::make_shared<const WindowsGoogleOAuthService>(oauth)),
+        override(windowsGoogleOAuthServiceProvider, std::make_shared<const WindowsGoogleOAuthService>(oauth_)),
     });
     environment = std::make_unique<ProviderAppEnvironment>(*container);
     window = std::make_unique<ZorviKavroApp>(environment.get());
@@ -63,6 +83,81 @@ class FirstRunTest : public test::TempDirTest {
     return test::waitUntil([&] { return location() == where; }, ms);
   }
 
+  // Login page to the wizard, through the browser.
+  void signInToTheWizard() {
+    ASSERT_TRUE(reaches("/login")) << location().toStdString();
+    auto* login = window->findChild<LoginScreen*>();
+    ASSERT_NE(login, nullptr);
+    fireAndForget(login->continueWithGoogle());
+    ASSERT_TRUE(test::waitUntil([&] { return browser.page.contains("Login successful"); }, 15000));
+    EXPECT_EQ(browser.pageStatus, 200);
+    ASSERT_TRUE(reaches("/business-setup")) << location().toStdString();
+  }
+
+  static QByteArray drawnSignature() {
+    QImage image(300, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+  }
+
+  // The person fills in the three steps and presses "Go to Dashboard".
+  void completeTheWizard(const QString& businessType) {
+    auto* wizard = window->findChild<BusinessSetupScreen*>();
+    ASSERT_NE(wizard, nullptr);
+    BusinessInfoStep* info = wizard->businessInfoStep();
+    info->businessNameField()->setText(QStringLiteral("Asha Stores"));
+    QTest::mouseClick(info->businessTypeCard(businessType), Qt::LeftButton);
+    info->categoryField()->chooseItem(QStringLiteral("kirana"));
+    info->phoneField()->setText(QStringLiteral("9876543210"));
+    info->addressField()->setText(QStringLiteral("4 MG Road"));
+    info->cityField()->setText(QStringLiteral("Pune"));
+    info->stateField()->chooseItem(QStringLiteral("Maharashtra"));
+    info->pincodeField()->setText(QStringLiteral("411001"));
+    info->upiIdField()->setText(QStringLiteral("asha@okaxis"));
+    ASSERT_TRUE(wizard->saveSignature(drawnSignature()));
+    ASSERT_TRUE(wizard->saveAndContinue());
+    QTest::mouseClick(wizard->taxDetailsStep()->yesOption(), Qt::LeftButton);
+    wizard->taxDetailsStep()->gstNumberField()->setText(QStringLiteral("27AAPFU0939F1ZV"));
+    ASSERT_TRUE(wizard->saveAndContinue());
+    wizard->completeStep()->submitButton()->click();
+    ASSERT_TRUE(reaches("/dashboard", 20000)) << location().toStdString();
+  }
+
+  void expectTheBusinessIsReady(const QString& businessType) {
+    const auto user = container->read(firebaseAuthProvider)->currentUser();
+    ASSERT_TRUE(user.has_value());
+    EXPECT_EQ(user->email, QStringLiteral("asha@example.in"));
+    auto store = firebase->documentStore();
+    const auto userDoc = blockingWait(store->doc("users/" + user->uid).get());
+    EXPECT_TRUE(userDoc.get("isBusinessProfileCompleted").toBool());
+    const QString businessId = userDoc.get("activeBusinessId").toString();
+    ASSERT_FALSE(businessId.isEmpty());
+    const auto business = blockingWait(store->doc("businesses/" + businessId).get());
+    EXPECT_EQ(business.get("businessName").toString(), QStringLiteral("Asha Stores"));
+    EXPECT_EQ(business.get("businessType").toString(), businessType);
+    EXPECT_EQ(business.get("gstNumber").toString(), QStringLiteral("27AAPFU0939F1ZV"));
+    EXPECT_EQ(business.get("ownerUid").toString(), user->uid);
+    EXPECT_TRUE(business.get("signatureUrl").toString().size() > 0);
+    // No marketplace card before the wholesaler asks for approval.
+    EXPECT_FALSE(blockingWait(store->doc("marketplace_businesses/" + businessId).get()).exists);
+
+    const AccountSessionState session = container->read(accountSessionProvider)->state();
+    ASSERT_TRUE(session.isReady());
+    EXPECT_EQ(session.scope->businessId, businessId);
+    EXPECT_EQ(session.scope->businessType, businessType);
+    EXPECT_EQ(storage->activeBusinessId(), businessId);
+    // One active session of this device type.
+    const auto sessions = blockingWait(store->collection("users/" + user->uid + "/sessions").get());
+    int active = 0;
+    for (const auto& doc : sessions.docs) active += doc.get("isActive").toBool() ? 1 : 0;
+    EXPECT_EQ(active, 1);
+  }
+
+  WindowsGoogleOAuthService::Options oauth_;
   std::shared_ptr<FirebaseService> firebase;
   std::shared_ptr<LocalStorageService> storage;
   std::shared_ptr<LocalDatabaseService> database;
@@ -73,18 +168,24 @@ class FirstRunTest : public test::TempDirTest {
   std::unique_ptr<ZorviKavroApp> window;
 };
 
-TEST_F(FirstRunTest, SignInThroughTheBrowserReadiesTheAccount) {
-  ASSERT_TRUE(reaches("/login")) << location().toStdString();
-  auto* login = window->findChild<LoginScreen*>();
-  ASSERT_NE(login, nullptr);
-  fireAndForget(login->continueWithGoogle());
+TEST_F(FirstRunTest, ARetailerSignsInThroughTheBrowserAndSetsUpTheBusiness) {
+  signInToTheWizard();
+  if (HasFatalFailure()) return;
+  completeTheWizard(QStringLiteral("retailer"));
+  if (HasFatalFailure()) return;
+  expectTheBusinessIsReady(QStringLiteral("retailer"));
+}
 
-  ASSERT_TRUE(test::waitUntil([&] { return browser.page.contains("Login successful"); }, 15000));
-  EXPECT_EQ(browser.pageStatus, 200);
-  ASSERT_TRUE(reaches("/auth-processing")) << location().toStdString();
-  const auto user = container->read(firebaseAuthProvider)->currentUser();
-  ASSERT_TRUE(user.has_value());
-  EXPECT_EQ(user->email, QStringLiteral("asha@example.in"));
+TEST_F(FirstRunTest, AWholesalerRestartedInTheMiddleOfSetupStillReachesTheDashboard) {
+  signInToTheWizard();
+  if (HasFatalFailure()) return;
+  // The program is closed before the business exists and started again: it
+  // opens the wizard with the account session signed out.
+  start();
+  ASSERT_TRUE(reaches("/business-setup")) << location().toStdString();
+  completeTheWizard(QStringLiteral("wholesaler"));
+  if (HasFatalFailure()) return;
+  expectTheBusinessIsReady(QStringLiteral("wholesaler"));
 }
 
 }  // namespace

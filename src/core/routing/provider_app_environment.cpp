@@ -353,6 +353,7 @@ AppRouterInputs ProviderAppEnvironment::routerInputs() {
   };
   in.environment.loginBuilder = loginPageBuilder(container_);
   in.environment.authProcessingBuilder = authProcessingPageBuilder(container_);
+  in.environment.businessSetupBuilder = businessSetupPageBuilder(container_);
   std::weak_ptr<AppAnalyticsService> analytics =
       safely([this] { return container_.read(analyticsServiceProvider); }, std::shared_ptr<AppAnalyticsService>());
   in.logScreenView = [analytics](const QString& name) {

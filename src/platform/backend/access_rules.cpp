@@ -53,18 +53,16 @@ bool sameUser(const AccessRequest& r, const RuleParams& params) {
   return r.signedIn() && params.value(QStringLiteral("uid")) == r.uid;
 }
 
-}  // namespace
-
-void AccessRules::addBaselineRules(AccessRules& rules) {
-  rules.allow(QStringLiteral("users/{uid}"), sameUser);
-  rules.allow(QStringLiteral("users/{uid}/**"), sameUser);
-
-  rules.allow(QStringLiteral("businesses/{businessId}"), [](const AccessRequest& r, const RuleParams&) {
+// A document carrying its owner: written only by that owner, who can neither
+// create it for someone else nor hand it over; read by the owner, or by
+// every signed-in user when public.
+AccessPredicate ownedDocument(bool publicRead) {
+  return [publicRead](const AccessRequest& r, const RuleParams&) {
     if (!r.signedIn()) return false;
     switch (r.op) {
       case AccessOp::Get:
       case AccessOp::List:
-        return r.resource == nullptr || isOwner(r.resource, r.uid);
+        return publicRead || r.resource == nullptr || isOwner(r.resource, r.uid);
       case AccessOp::Create:
         return isOwner(r.newData, r.uid);
       case AccessOp::Update:
@@ -73,7 +71,17 @@ void AccessRules::addBaselineRules(AccessRules& rules) {
         return isOwner(r.resource, r.uid);
     }
     return false;
-  });
+  };
+}
+
+}  // namespace
+
+void AccessRules::addBaselineRules(AccessRules& rules) {
+  rules.allow(QStringLiteral("users/{uid}"), sameUser);
+  rules.allow(QStringLiteral("users/{uid}/**"), sameUser);
+
+  // A business is read (or found missing) and written by its owner only.
+  rules.allow(QStringLiteral("businesses/{businessId}"), ownedDocument(false));
 
   rules.allow(QStringLiteral("businesses/{businessId}/**"),
               [](const AccessRequest& r, const RuleParams& params) {
@@ -82,6 +90,9 @@ void AccessRules::addBaselineRules(AccessRules& rules) {
                     r.getDocument(QStringLiteral("businesses/") + params.value(QStringLiteral("businessId")));
                 return business && isOwner(&*business, r.uid);
               });
+
+  // A wholesaler's marketplace card is public to every signed-in shop.
+  rules.allow(QStringLiteral("marketplace_businesses/{businessId}"), ownedDocument(true));
 
   rules.allowRead(kAppControlPath, [](const AccessRequest&, const RuleParams&) { return true; });
   rules.allowRead(QStringLiteral("video_tutorials/**"),

@@ -6,11 +6,26 @@
 
 #include <stdexcept>
 
+#include "features/auth/data/auth_service_adapters.h"
 #include "features/auth/data/repositories/auth_repository.h"
 #include "platform/backend/embedded_document_store.h"
 #include "support/test_support.h"
 
 namespace zk::test {
+
+struct AccountSessionHolder {
+  std::shared_ptr<AccountSessionController> controller = std::make_shared<AccountSessionController>();
+};
+
+// The application's own account session, as the sign-in feature sees it.
+class TestAccountSession : public AccountSessionHolder, public AccountSessionSignIn {
+ public:
+  TestAccountSession() : AccountSessionSignIn(controller) {}
+  QString readyBusiness() const {
+    const auto& scope = controller->state().scope;
+    return scope ? scope->businessId : QString();
+  }
+};
 
 class FakeAuthBackend : public AuthBackend {
  public:

@@ -10,33 +10,6 @@
 namespace zk {
 namespace {
 
-class Session : public SignInAccountSession {
- public:
-  Phase phase() const override { return phase_; }
-  int generation() const override { return generation_; }
-  int beginAuthentication() override {
-    phase_ = Phase::authenticating;
-    return ++generation_;
-  }
-  int beginInitialization() override {
-    if (phase_ != Phase::authenticating && phase_ != Phase::failed) ++generation_;
-    phase_ = Phase::initializing;
-    return generation_;
-  }
-  void markReady(QString, QString, QString, QString, QString, int g) override {
-    if (g == generation_ && phase_ == Phase::initializing) phase_ = Phase::ready;
-  }
-  void markFailed(std::any, int g) override {
-    if (g == generation_) phase_ = Phase::failed;
-  }
-  int markSignedOut() override {
-    phase_ = Phase::signedOut;
-    return ++generation_;
-  }
-  Phase phase_ = Phase::signedOut;
-  int generation_ = 0;
-};
-
 // A device information source that waits until released.
 class GatedDevice : public SignInDeviceInfoSource {
  public:
@@ -86,7 +59,7 @@ class AuthProcessingTest : public test::TempDirTest {
   std::unique_ptr<test::AuthWorld> world;
   std::shared_ptr<GatedDevice> device = std::make_shared<GatedDevice>();
   std::shared_ptr<AuthRepository> repository;
-  std::shared_ptr<Session> session = std::make_shared<Session>();
+  std::shared_ptr<test::TestAccountSession> session = std::make_shared<test::TestAccountSession>();
   std::unique_ptr<AuthProcessingController> controller;
   AccountStatusSnapshot status;
   QStringList synced;

@@ -17,33 +17,6 @@ namespace {
 
 using Status = AuthProcessingScreen::StepStatus;
 
-class Session : public SignInAccountSession {
- public:
-  Phase phase() const override { return phase_; }
-  int generation() const override { return generation_; }
-  int beginAuthentication() override {
-    phase_ = Phase::authenticating;
-    return ++generation_;
-  }
-  int beginInitialization() override {
-    if (phase_ != Phase::authenticating && phase_ != Phase::failed) ++generation_;
-    phase_ = Phase::initializing;
-    return generation_;
-  }
-  void markReady(QString, QString, QString, QString, QString, int g) override {
-    if (g == generation_ && phase_ == Phase::initializing) phase_ = Phase::ready;
-  }
-  void markFailed(std::any, int g) override {
-    if (g == generation_) phase_ = Phase::failed;
-  }
-  int markSignedOut() override {
-    phase_ = Phase::signedOut;
-    return ++generation_;
-  }
-  Phase phase_ = Phase::signedOut;
-  int generation_ = 0;
-};
-
 // Device information that waits until released, so a run can be held at
 // "Validating device session...".
 class GatedDevice : public SignInDeviceInfoSource {
@@ -120,7 +93,7 @@ class AuthProcessingScreenTest : public test::TempDirTest {
   std::unique_ptr<test::AuthWorld> world;
   std::shared_ptr<GatedDevice> device = std::make_shared<GatedDevice>();
   std::shared_ptr<AuthRepository> repository;
-  std::shared_ptr<Session> session = std::make_shared<Session>();
+  std::shared_ptr<test::TestAccountSession> session = std::make_shared<test::TestAccountSession>();
   std::shared_ptr<AuthProcessingController> controller;
   std::shared_ptr<LogoutController> logout;
   AccountStatusSnapshot status;

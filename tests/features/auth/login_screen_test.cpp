@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "features/auth/auth_fakes.h"
+
 #include "core/theme/theme_controller.h"
 #include "features/auth/presentation/screens/google_sign_in_icon.h"
 #include "platform/async/completer.h"
@@ -36,28 +38,6 @@ class ScriptedRepository : public AuthRepository {
   int calls = 0;
 };
 
-class Session : public SignInAccountSession {
- public:
-  Phase phase() const override { return phase_; }
-  int generation() const override { return generation_; }
-  int beginAuthentication() override {
-    phase_ = Phase::authenticating;
-    return ++generation_;
-  }
-  int beginInitialization() override {
-    phase_ = Phase::initializing;
-    return generation_;
-  }
-  void markReady(QString, QString, QString, QString, QString, int) override { phase_ = Phase::ready; }
-  void markFailed(std::any, int) override { phase_ = Phase::failed; }
-  int markSignedOut() override {
-    phase_ = Phase::signedOut;
-    return ++generation_;
-  }
-  Phase phase_ = Phase::signedOut;
-  int generation_ = 0;
-};
-
 struct Snack {
   QString message;
   bool isError;
@@ -83,7 +63,7 @@ class LoginScreenTest : public ::testing::Test {
   QLabel* errorLabel(LoginScreen& s) { return s.findChild<QLabel*>("loginError"); }
 
   std::shared_ptr<ScriptedRepository> repository = std::make_shared<ScriptedRepository>();
-  std::shared_ptr<Session> session = std::make_shared<Session>();
+  std::shared_ptr<test::TestAccountSession> session = std::make_shared<test::TestAccountSession>();
   bool online = true;
   QStringList routes;
   QStringList events;

@@ -8,38 +8,6 @@
 namespace zk {
 namespace {
 
-// The account session's generation rules.
-class FakeSession : public SignInAccountSession {
- public:
-  Phase phase() const override { return phase_; }
-  int generation() const override { return generation_; }
-  int beginAuthentication() override {
-    phase_ = Phase::authenticating;
-    return ++generation_;
-  }
-  int beginInitialization() override {
-    if (phase_ != Phase::authenticating && phase_ != Phase::failed) ++generation_;
-    phase_ = Phase::initializing;
-    return generation_;
-  }
-  void markReady(QString, QString, QString businessId, QString, QString, int g) override {
-    if (g == generation_ && phase_ == Phase::initializing) {
-      phase_ = Phase::ready;
-      readyBusiness = businessId;
-    }
-  }
-  void markFailed(std::any, int g) override {
-    if (g == generation_) phase_ = Phase::failed;
-  }
-  int markSignedOut() override {
-    phase_ = Phase::signedOut;
-    return ++generation_;
-  }
-  Phase phase_ = Phase::signedOut;
-  int generation_ = 0;
-  QString readyBusiness;
-};
-
 class FailingUploads : public BusinessAssetUploads {
  public:
   QCoro::Task<QString> uploadBusinessLogo(QString, QString) override {
@@ -99,7 +67,7 @@ class BusinessSetupTest : public test::TempDirTest {
 
   std::unique_ptr<test::AuthWorld> world;
   std::shared_ptr<BusinessRepositoryImpl> repository;
-  std::shared_ptr<FakeSession> session = std::make_shared<FakeSession>();
+  std::shared_ptr<test::TestAccountSession> session = std::make_shared<test::TestAccountSession>();
   std::shared_ptr<FailingUploads> uploads = std::make_shared<FailingUploads>();
   std::unique_ptr<BusinessSetupController> controller;
   QStringList syncStarted;
@@ -164,7 +132,7 @@ TEST_F(BusinessSetupTest, AFailedUploadIsRetriedAsAnUpdateOfTheSameBusiness) {
   EXPECT_EQ(stored.value("version").toInt(), 3);  // update on retry, then the logo
   EXPECT_EQ(stored.value("createdAt"), first.value("createdAt"));
   EXPECT_EQ(stored.value("logoUrl").toString(), "https://files/logo.jpg");
-  EXPECT_EQ(session->readyBusiness, "biz-1");
+  EXPECT_EQ(session->readyBusiness(), "biz-1");
   EXPECT_TRUE(test::waitUntil([this] { return syncStarted == QStringList{"biz-1"}; }, 2000));
 }
 
@@ -180,7 +148,7 @@ TEST_F(BusinessSetupTest, AnAlreadyCompletedSetupContinuesWithTheActiveBusiness)
   EXPECT_EQ(controller->state().successRoute, QString("/dashboard"));
   EXPECT_EQ(world->state->values.value("activeBusinessId"), "biz-old");
   EXPECT_EQ(session->phase(), SignInAccountSession::Phase::ready);
-  EXPECT_EQ(session->readyBusiness, "biz-old");
+  EXPECT_EQ(session->readyBusiness(), "biz-old");
   EXPECT_FALSE(test::runTask(world->store->doc("businesses/biz-1").get()).exists);
 }
 

@@ -1,5 +1,6 @@
 #include "features/auth/presentation/sign_in_pages.h"
 
+#include <QDir>
 #include <QPointer>
 
 #include "core/connectivity/connectivity_providers.h"
@@ -7,7 +8,10 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/data/auth_providers.h"
+#include "core/services/app_cache_cleanup_service.h"
+#include "core/services/image_upload_compressor.h"
 #include "features/auth/presentation/screens/auth_processing_screen.h"
+#include "features/business_setup/presentation/screens/business_setup_screen.h"
 #include "features/auth/presentation/screens/login_screen.h"
 #include "core/analytics/analytics_providers.h"
 #include "core/crash/crash_providers.h"
@@ -34,6 +38,12 @@ struct PageHandle {
       if (auto* router = routing::Router::of(*page)) router->go(route);
     };
   }
+  std::function<void(const QString&)> push() const {
+    return [page = page](const QString& route) {
+      if (!*page) return;
+      if (auto* router = routing::Router::of(*page)) router->push(route);
+    };
+  }
   std::function<void(const QString&, bool)> snackBar() const {
     return [page = page](const QString& message, bool isError) {
       if (!*page) return;
@@ -52,19 +62,23 @@ std::function<void(std::exception_ptr, const QString&)> errorRecorder(ProviderCo
 
 }  // namespace
 
+std::function<QCoro::Task<bool>()> onlineCheck(ProviderContainer& container) {
+  std::weak_ptr<ConnectivityService> connectivity = container.read(connectivityServiceProvider);
+  return [connectivity]() -> QCoro::Task<bool> {
+    auto live = connectivity.lock();
+    if (!live) co_return true;
+    const bool online = co_await live->isOnline();
+    co_return online;
+  };
+}
+
 routing::PageBuilder loginPageBuilder(ProviderContainer& container) {
   return [&container](const routing::RouteState&) -> QWidget* {
     PageHandle handle;
     LoginScreen::Dependencies deps;
     deps.repository = container.read(authRepositoryProvider);
     deps.accountSession = container.read(signInAccountSessionProvider);
-    std::weak_ptr<ConnectivityService> connectivity = container.read(connectivityServiceProvider);
-    deps.isOnline = [connectivity]() -> QCoro::Task<bool> {
-      auto live = connectivity.lock();
-      if (!live) co_return true;
-      const bool online = co_await live->isOnline();
-      co_return online;
-    };
+    deps.isOnline = onlineCheck(container);
     std::weak_ptr<SessionSecurityService> security = container.read(sessionSecurityServiceProvider);
     std::weak_ptr<SyncManager> sync = container.read(syncManagerProvider);
     deps.stopPreviousAccount = [security, sync]() -> QCoro::Task<void> {
@@ -131,6 +145,53 @@ routing::PageBuilder authProcessingPageBuilder(ProviderContainer& container) {
                       QStringLiteral("Error report"));
     };
     auto* screen = new AuthProcessingScreen(std::move(deps));
+    *handle.page = screen;
+    return screen;
+  };
+}
+
+routing::PageBuilder businessSetupPageBuilder(ProviderContainer& container) {
+  return [&container](const routing::RouteState&) -> QWidget* {
+    PageHandle handle;
+    BusinessSetupScreen::Dependencies deps;
+    deps.controller = makeBusinessSetupController(container);
+    deps.signedInUser = container.read(firebaseAuthProvider)->currentUser();
+    deps.isOnline = onlineCheck(container);
+    deps.go = handle.go();
+    deps.push = handle.push();
+    deps.compressImage = [](QString filePath) -> QCoro::Task<QByteArray> {
+      const CompressedUploadImage image = co_await ImageUploadCompressor::compressFile(filePath);
+      co_return image.bytes;
+    };
+    auto logout = container.read(logoutControllerProvider);
+    std::weak_ptr<LogoutController> weakLogout = logout;
+    deps.hasLocalDrafts = [weakLogout]() -> QCoro::Task<bool> {
+      auto live = weakLogout.lock();
+      if (!live) co_return false;
+      const bool any = co_await live->hasLocalDrafts();
+      co_return any;
+    };
+    deps.logout = [weakLogout]() -> QCoro::Task<void> {
+      if (auto live = weakLogout.lock()) co_await live->call();
+    };
+    std::weak_ptr<AppAnalyticsService> analytics = container.read(analyticsServiceProvider);
+    deps.logEvent = [analytics](const QString& event, const QVariantMap& parameters) {
+      auto live = analytics.lock();
+      if (!live) return;
+      ValueMap values;
+      for (auto it = parameters.begin(); it != parameters.end(); ++it) values.insert(it.key(), Value(it.value().toString()));
+      fireAndForget(live->logEvent(event, values), QStringLiteral("Analytics event"));
+    };
+    std::weak_ptr<AppCrashlyticsService> crash = container.read(crashlyticsServiceProvider);
+    deps.recordSetupContext = [analytics, crash](const BusinessProfile& profile) {
+      if (auto live = analytics.lock())
+        fireAndForget(live->setUserProperties(profile.businessType, profile.category), QStringLiteral("User properties"));
+      if (auto live = crash.lock())
+        fireAndForget(live->setCustomKeys(profile.businessId, profile.businessType, QStringLiteral("windows")),
+                      QStringLiteral("Crash keys"));
+    };
+    deps.temporaryFolder = QDir(QDir::tempPath()).filePath(AppCacheCleanupService::kManagedFolderName);
+    auto* screen = new BusinessSetupScreen(std::move(deps));
     *handle.page = screen;
     return screen;
   };

@@ -9,5 +9,6 @@ namespace zk {
 
 routing::PageBuilder loginPageBuilder(ProviderContainer& container);
 routing::PageBuilder authProcessingPageBuilder(ProviderContainer& container);
+routing::PageBuilder businessSetupPageBuilder(ProviderContainer& container);
 
 }  // namespace zk

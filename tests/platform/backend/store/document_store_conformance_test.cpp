@@ -597,6 +597,10 @@ TEST_P(DocumentStoreConformance, BaselineAccessRules) {
   EXPECT_FALSE(canWrite("businesses/b3", {{"ownerUid", "u2"}}));  // handing it over
   EXPECT_FALSE(canWrite("businesses/b2", {{"ownerUid", "u1"}}));  // taking it over
   EXPECT_FALSE(canWrite("businesses/b-none/bills/z", {{"v", 1}}));
+  EXPECT_TRUE(canRead("marketplace_businesses/w-missing"));
+  EXPECT_FALSE(canWrite("marketplace_businesses/b3", {{"ownerUid", "u2"}}));
+  EXPECT_TRUE(canWrite("marketplace_businesses/b3", {{"ownerUid", "u1"}}));
+  EXPECT_FALSE(canWrite("marketplace_businesses/b3", {{"ownerUid", "u2"}}));  // handing it over
 
   EXPECT_TRUE(canRead("platform_settings/main/app_control/main"));
   EXPECT_TRUE(canRead("video_tutorials/t1"));

@@ -69,21 +69,21 @@ TEST_F(EmbeddedDocumentStoreTest, OfflineReadsComeFromTheCacheAndWritesAreRefuse
 
 TEST_F(EmbeddedDocumentStoreTest, AddedRulesOpenMorePaths) {
   AccessRules rules = AccessRules::baseline();
-  rules.allowRead("marketplace_businesses/{businessId}",
+  rules.allowRead("partner_cards/{businessId}",
                   [](const AccessRequest& r, const RuleParams&) { return r.signedIn(); });
-  rules.allowWrite("marketplace_businesses/{businessId}", [](const AccessRequest& r, const RuleParams& p) {
+  rules.allowWrite("partner_cards/{businessId}", [](const AccessRequest& r, const RuleParams& p) {
     return r.newData && r.newData->value("ownerUid").toString() == r.uid &&
            p.value("businessId") == r.newData->value("businessId").toString();
   });
   auto store = open(false, std::move(rules));
   store->setCurrentUserProvider([] { return QStringLiteral("u1"); });
 
-  EXPECT_TRUE(errorCodeOf([&] { await(store->doc("marketplace_businesses/b9").get()); }).isEmpty());
+  EXPECT_TRUE(errorCodeOf([&] { await(store->doc("partner_cards/b9").get()); }).isEmpty());
   EXPECT_TRUE(errorCodeOf([&] {
-                await(store->doc("marketplace_businesses/b1").set({{"ownerUid", "u1"}, {"businessId", "b1"}}));
+                await(store->doc("partner_cards/b1").set({{"ownerUid", "u1"}, {"businessId", "b1"}}));
               }).isEmpty());
   EXPECT_EQ(errorCodeOf([&] {
-              await(store->doc("marketplace_businesses/b2").set({{"ownerUid", "u1"}, {"businessId", "b1"}}));
+              await(store->doc("partner_cards/b2").set({{"ownerUid", "u1"}, {"businessId", "b1"}}));
             }),
             ErrorCode::PermissionDenied);
   EXPECT_EQ(errorCodeOf([&] { await(store->doc("marketplace_coupons/x").get()); }), ErrorCode::PermissionDenied);

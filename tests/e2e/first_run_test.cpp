@@ -125,6 +125,13 @@ class FirstRunTest : public test::TempDirTest {
     ASSERT_TRUE(wizard->saveAndContinue());
     wizard->completeStep()->submitButton()->click();
     ASSERT_TRUE(reaches("/dashboard", 20000)) << location().toStdString();
+    // The program settles there: one router, its shell on screen.
+    QTest::qWait(300);
+    EXPECT_EQ(location(), QStringLiteral("/dashboard"));
+    EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("routerView")).size(), 1);
+    auto* shell = window->findChild<QWidget*>(QStringLiteral("mainNavigationShell"));
+    ASSERT_NE(shell, nullptr);
+    EXPECT_TRUE(shell->isVisible());
   }
 
   void expectTheBusinessIsReady(const QString& businessType) {

@@ -114,7 +114,20 @@ void AppContentGate::rebuildRouter() {
   if (!env_) return;
   AppRouterInputs inputs = env_->routerInputs();
   if (router_ && lastInputs_ && lastInputs_->sameRouterAs(inputs)) return;
-  std::unique_ptr<routing::Router> next = buildAppRouter(inputs);
+  // While the page on screen is still allowed under the new state, the router and the page
+  // stay, and with them what the page holds: the processing run, the half-filled setup
+  // wizard. A new router would build the page again, and a processing page that starts again
+  // begins a new session attempt, which is itself a new session state.
+  if (router_ && lastInputs_ && routerReadiness_ && lastInputs_->environment.guards == inputs.environment.guards) {
+    const bool signedIn = inputs.isSignedIn ? inputs.isSignedIn() : false;
+    if (!appRedirect(signedIn, inputs.accountSessionReady, router_->currentLocation())) {
+      *routerReadiness_ = inputs.accountSessionReady;
+      lastInputs_ = std::move(inputs);
+      return;
+    }
+  }
+  auto readiness = std::make_shared<bool>(inputs.accountSessionReady);
+  std::unique_ptr<routing::Router> next = buildAppRouter(inputs, readiness);
   ++routerBuilds_;
   lastInputs_ = std::move(inputs);
   addWidget(next->view());
@@ -127,6 +140,7 @@ void AppContentGate::rebuildRouter() {
     QTimer::singleShot(0, [retired] { delete retired; });
   }
   router_ = std::move(next);
+  routerReadiness_ = std::move(readiness);
   if (face_ == Face::application) current_ = router_->view();
 }
 

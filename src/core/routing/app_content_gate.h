@@ -44,6 +44,7 @@ class AppContentGate : public QStackedWidget {
   bool everKnewUpdateStatus_ = false;
   std::unique_ptr<routing::Router> router_;
   std::optional<AppRouterInputs> lastInputs_;
+  std::shared_ptr<bool> routerReadiness_;
   QPointer<QWidget> current_;
   int routerBuilds_ = 0;
 };

@@ -26,13 +26,15 @@ void RouteRefreshNotifier::notify() {
   if (router_) router_->refresh();
 }
 
-std::unique_ptr<routing::Router> buildAppRouter(const AppRouterInputs& inputs) {
+std::unique_ptr<routing::Router> buildAppRouter(const AppRouterInputs& inputs, std::shared_ptr<bool> readiness) {
+  if (!readiness) readiness = std::make_shared<bool>(inputs.accountSessionReady);
+  *readiness = inputs.accountSessionReady;
   routing::RouterConfig config;
   config.routes = AppRouter::routes(inputs.environment);
   const bool signedInNow = inputs.isSignedIn ? inputs.isSignedIn() : false;
   config.initialLocation = appInitialLocation(signedInNow, inputs.hasCompleteLocalSession, inputs.activeBusinessId);
-  config.redirect = [isSignedIn = inputs.isSignedIn, ready = inputs.accountSessionReady](const routing::RouteState& s) {
-    return appRedirect(isSignedIn ? isSignedIn() : false, ready, s.location);
+  config.redirect = [isSignedIn = inputs.isSignedIn, readiness](const routing::RouteState& s) {
+    return appRedirect(isSignedIn ? isSignedIn() : false, *readiness, s.location);
   };
   config.redirectLimit = 5;
   // The observer has to see the first page too, so the router starts with the page it would

@@ -55,6 +55,9 @@ class RouteRefreshNotifier : public QObject {
   QPointer<routing::Router> router_;
 };
 
-std::unique_ptr<routing::Router> buildAppRouter(const AppRouterInputs& inputs);
+// readiness, when given, is what the redirect asks for the account session's readiness; it
+// starts as the inputs' value and the owner may update it for a router it keeps.
+std::unique_ptr<routing::Router> buildAppRouter(const AppRouterInputs& inputs,
+                                                std::shared_ptr<bool> readiness = nullptr);
 
 }  // namespace zk

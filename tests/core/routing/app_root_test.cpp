@@ -10,6 +10,7 @@
 #include "core/navigation/exit_app_handler.h"
 #include "core/routing/app_content_gate.h"
 #include "core/routing/fixed_startup_status.h"
+#include "core/routing/placeholder_screen.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/modal_overlay.h"
 #include "features/splash/presentation/splash_screen.h"
@@ -28,6 +29,7 @@ class FakeEnvironment : public AppEnvironment {
   bool signedIn = false;
   bool ready = false;
   bool returning = false;
+  int generation = 0;
   RouteFeatureGuards guards;
   int bootstrapStarts = 0;
   int retries = 0;
@@ -49,6 +51,7 @@ class FakeEnvironment : public AppEnvironment {
     AppRouterInputs in;
     in.isSignedIn = [this] { return signedIn; };
     in.accountSessionReady = ready;
+    in.accountSessionGeneration = generation;
     in.hasCompleteLocalSession = signedIn;
     in.activeBusinessId = QStringLiteral("b1");
     in.environment.guards = guards;
@@ -187,6 +190,24 @@ TEST_F(AppRootTest, OnlyARealChangeRebuildsTheRouter) {
   EXPECT_EQ(gate.routerBuilds(), 1);
   EXPECT_EQ(gate.router()->currentLocation(), "/billing/create?draftId=d1");
   env.guards.marketplaceEnabled = false;
+  env.changeRouterInputs();
+  EXPECT_EQ(gate.routerBuilds(), 2);
+  EXPECT_EQ(gate.router()->currentLocation(), "/dashboard");
+}
+
+TEST_F(AppRootTest, ASessionChangeThatStillAllowsThePageKeepsIt) {
+  env.signedIn = true;
+  AppContentGate gate(&env);
+  ASSERT_EQ(gate.router()->currentLocation(), "/auth-processing");
+  QWidget* page = gate.router()->view()->findChild<PlaceholderScreen*>();
+  ASSERT_NE(page, nullptr);
+  // A new attempt begins: the processing page goes on as it is.
+  env.generation = 1;
+  env.changeRouterInputs();
+  EXPECT_EQ(gate.routerBuilds(), 1);
+  EXPECT_EQ(gate.router()->view()->findChild<PlaceholderScreen*>(), page);
+  // Ready: the processing page is no longer allowed, and a new router lands on the dashboard.
+  env.ready = true;
   env.changeRouterInputs();
   EXPECT_EQ(gate.routerBuilds(), 2);
   EXPECT_EQ(gate.router()->currentLocation(), "/dashboard");

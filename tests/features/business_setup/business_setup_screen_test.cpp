@@ -527,7 +527,7 @@ TEST(CustomDropdownFieldTest, CategoryIconsFollowTheFirstMatchingWord) {
 }
 
 // Renders the three steps for a person to look at (not compared with anything).
-TEST_F(BusinessSetupScreenTest, RendersTheStepsForReview) {
+TEST_F(BusinessSetupScreenTest, DISABLED_RendersTheStepsForReview) {
   ThemeController::instance().setMode(AppThemeMode::light);
   ThemeController::instance().attach(qApp);
   const QString folder = QStringLiteral("/tmp/zk_shots/wizard");

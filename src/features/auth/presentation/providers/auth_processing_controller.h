@@ -59,6 +59,7 @@ class AuthProcessingController : public Observable<AuthProcessingState> {
   void record(const QString& step);
   void setMessage(const QString& message);
   QCoro::Task<void> cleanupFailedProcessing();
+  QCoro::Task<void> runSteps(int generation, QString* step);
 
   Dependencies deps_;
   std::shared_ptr<bool> mounted_ = std::make_shared<bool>(true);

@@ -42,7 +42,10 @@ class FirstRunTest : public test::TempDirTest {
     oauth.settings = [backend] { return backend.lock()->identityProviderSettings(); };
     oauth.openUrl = [this](const QUrl& url, WindowsGoogleOAuthService::LaunchMode) {
       opened = url;
-      browser.createAccountAndReturn(url, QStringLiteral("Asha Rao"), QStringLiteral("asha@example.in"));
+      if (returning)
+        browser.chooseAccountAndReturn(url);
+      else
+        browser.createAccountAndReturn(url, QStringLiteral("Asha Rao"), QStringLiteral("asha@example.in"));
       return true;
     };
     oauth_ = oauth;
@@ -124,14 +127,7 @@ class FirstRunTest : public test::TempDirTest {
     wizard->taxDetailsStep()->gstNumberField()->setText(QStringLiteral("27AAPFU0939F1ZV"));
     ASSERT_TRUE(wizard->saveAndContinue());
     wizard->completeStep()->submitButton()->click();
-    ASSERT_TRUE(reaches("/dashboard", 20000)) << location().toStdString();
-    // The program settles there: one router, its shell on screen.
-    QTest::qWait(300);
-    EXPECT_EQ(location(), QStringLiteral("/dashboard"));
-    EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("routerView")).size(), 1);
-    auto* shell = window->findChild<QWidget*>(QStringLiteral("mainNavigationShell"));
-    ASSERT_NE(shell, nullptr);
-    EXPECT_TRUE(shell->isVisible());
+    expectSettledOnTheDashboard();
   }
 
   void expectTheBusinessIsReady(const QString& businessType) {
@@ -164,6 +160,17 @@ class FirstRunTest : public test::TempDirTest {
     EXPECT_EQ(active, 1);
   }
 
+  void expectSettledOnTheDashboard() {
+    ASSERT_TRUE(reaches("/dashboard", 20000)) << location().toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(location(), QStringLiteral("/dashboard"));
+    EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("routerView")).size(), 1);
+    auto* shell = window->findChild<QWidget*>(QStringLiteral("mainNavigationShell"));
+    ASSERT_NE(shell, nullptr);
+    EXPECT_TRUE(shell->isVisible());
+  }
+
+  bool returning = false;
   WindowsGoogleOAuthService::Options oauth_;
   std::shared_ptr<FirebaseService> firebase;
   std::shared_ptr<LocalStorageService> storage;
@@ -181,6 +188,9 @@ TEST_F(FirstRunTest, ARetailerSignsInThroughTheBrowserAndSetsUpTheBusiness) {
   completeTheWizard(QStringLiteral("retailer"));
   if (HasFatalFailure()) return;
   expectTheBusinessIsReady(QStringLiteral("retailer"));
+  // The next start opens the dashboard without the browser.
+  start();
+  expectSettledOnTheDashboard();
 }
 
 TEST_F(FirstRunTest, AWholesalerRestartedInTheMiddleOfSetupStillReachesTheDashboard) {
@@ -193,6 +203,25 @@ TEST_F(FirstRunTest, AWholesalerRestartedInTheMiddleOfSetupStillReachesTheDashbo
   completeTheWizard(QStringLiteral("wholesaler"));
   if (HasFatalFailure()) return;
   expectTheBusinessIsReady(QStringLiteral("wholesaler"));
+}
+
+TEST_F(FirstRunTest, AfterLogoutTheSameAccountSignsStraightBackIntoItsBusiness) {
+  signInToTheWizard();
+  if (HasFatalFailure()) return;
+  completeTheWizard(QStringLiteral("retailer"));
+  if (HasFatalFailure()) return;
+  fireAndForget(container->read(logoutControllerProvider)->call());
+  ASSERT_TRUE(reaches("/login")) << location().toStdString();
+
+  returning = true;
+  browser.page.clear();
+  auto* login = window->findChild<LoginScreen*>();
+  ASSERT_NE(login, nullptr);
+  fireAndForget(login->continueWithGoogle());
+  ASSERT_TRUE(test::waitUntil([&] { return browser.page.contains("Login successful"); }, 15000));
+  expectSettledOnTheDashboard();
+  if (HasFatalFailure()) return;
+  expectTheBusinessIsReady(QStringLiteral("retailer"));
 }
 
 }  // namespace

@@ -63,6 +63,29 @@ class LoopbackBrowser {
     });
   }
 
+  // The person picks the first account already on the chooser and follows the redirect back.
+  void chooseAccountAndReturn(const QUrl& authorizeUrl) {
+    send("GET", authorizeUrl, {}, [this, authorizeUrl](int, QByteArray chooser, QByteArray) {
+      const QString chooserPage = QString::fromUtf8(chooser);
+      const auto request =
+          QRegularExpression(QString::fromUtf8(R"re(name="request_id" value="([^"]+)")re")).match(chooserPage);
+      const auto account =
+          QRegularExpression(QString::fromUtf8(R"re(name="account" value="([^"]+)")re")).match(chooserPage);
+      QUrl post = authorizeUrl;
+      post.setQuery(QString());
+      send("POST", post,
+           http::encodeForm({{QStringLiteral("request_id"), request.captured(1)},
+                             {QStringLiteral("action"), QStringLiteral("choose")},
+                             {QStringLiteral("account"), account.captured(1)}}),
+           [this](int, QByteArray, QByteArray location) {
+             send("GET", QUrl(QString::fromUtf8(location)), {}, [this](int s, QByteArray body, QByteArray) {
+               pageStatus = s;
+               page = QString::fromUtf8(body);
+             });
+           });
+    });
+  }
+
   int pageStatus = 0;
   QString page;
 

@@ -137,6 +137,7 @@ void AppContentGate::rebuildRouter() {
     if (old) removeWidget(old);
     // The old pages may be running the code that asked for this rebuild.
     routing::Router* retired = router_.release();
+    retired->retire();
     QTimer::singleShot(0, [retired] { delete retired; });
   }
   router_ = std::move(next);

@@ -41,6 +41,12 @@ Router::~Router() {
 
 QWidget* Router::view() const { return view_; }
 
+void Router::retire() {
+  if (retired_) return;
+  retired_ = true;
+  Q_EMIT retired();
+}
+
 QString Router::currentLocation() const {
   return entries_.empty() ? QString() : entries_.back().state.location;
 }
@@ -128,6 +134,7 @@ bool Router::deferIfBusy(std::function<void()> action) {
 }
 
 void Router::navigate(NavigationKind kind, const QString& location) {
+  if (retired_) return;
   if (deferIfBusy([this, kind, location] { navigate(kind, location); })) return;
   busy_ = true;
   Entry e = makeEntry(location);

@@ -96,6 +96,11 @@ class Router : public QObject {
   // Runs the redirect again for the current location.
   void refresh();
 
+  // The router has been replaced and only waits to be deleted: it navigates no more, and its
+  // pages should start nothing new.
+  void retire();
+  bool isRetired() const { return retired_; }
+
   // Where `location` ends up after redirects, with its match; pure (builds nothing).
   struct Resolution {
     QString location;
@@ -112,6 +117,7 @@ class Router : public QObject {
  Q_SIGNALS:
   void locationChanged(const QString& location);
   void navigated(const zk::routing::RouteState& state, zk::routing::NavigationKind kind);
+  void retired();
 
  private:
   struct Entry {
@@ -134,6 +140,7 @@ class Router : public QObject {
   QPointer<RouterView> view_;
   quint64 nextPageKey_ = 1;
   bool busy_ = false;
+  bool retired_ = false;
   QString lastLocation_;
 };
 

@@ -90,6 +90,22 @@ TEST(Router, RedirectsDecideInitialAndLaterLocations) {
   EXPECT_EQ(changed[0][0].toString(), "/dashboard");
 }
 
+TEST(Router, ARetiredRouterBuildsNoMorePages) {
+  World world;
+  world.signedIn = true;
+  Router router(config(&world, "/dashboard"));
+  QWidget* page = router.currentPage();
+  QSignalSpy retired(&router, &Router::retired);
+  router.retire();
+  router.retire();
+  EXPECT_EQ(retired.size(), 1);
+  EXPECT_TRUE(router.isRetired());
+  router.go("/billing/b1");
+  router.push("/billing/b2");
+  EXPECT_EQ(router.currentLocation(), "/dashboard");
+  EXPECT_EQ(router.currentPage(), page);
+}
+
 TEST(Router, RedirectLoopEndsOnTheErrorPage) {
   World world{true};
   Router router(config(&world, "/dashboard"));

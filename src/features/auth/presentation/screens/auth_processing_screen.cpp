@@ -24,6 +24,7 @@
 #include "features/auth/presentation/screens/app_logo_mark.h"
 #include "features/auth/presentation/screens/soft_shadow.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/routing/router.h"
 
 namespace zk {
 
@@ -691,8 +692,19 @@ AuthProcessingScreen::AuthProcessingScreen(Dependencies dependencies, QWidget* p
 
   render(deps_.controller->state());
   deps_.controller->subscribe(this, [this](const AuthProcessingState& s) { onStateChanged(s); });
-  // The run starts once per appearance of the screen, right after it is made.
-  QTimer::singleShot(0, this, [this] { fireAndForget(runProcessing(deps_.controller), QStringLiteral("Processing")); });
+  // The run starts once per appearance of the screen, right after it is made, unless the
+  // screen's router has been replaced by then: a run from a page nobody sees would begin a
+  // new session attempt over the one on screen.
+  QTimer::singleShot(0, this, [this] {
+    auto* router = routing::Router::of(this);
+    if (router && router->isRetired()) return;
+    if (router) {
+      connect(router, &routing::Router::retired, this, [this] {
+        if (deps_.controller) deps_.controller->dispose();
+      });
+    }
+    fireAndForget(runProcessing(deps_.controller), QStringLiteral("Processing"));
+  });
 }
 
 AuthProcessingScreen::~AuthProcessingScreen() {

@@ -101,27 +101,21 @@ void LocalCacheManager::pruneStoredBillCache(localdb::Database& database) const 
 QCoro::Task<> LocalCacheManager::markBillDeleted(QString billId, DateTime deletedAt, DateTime updatedAt,
                                                  std::int64_t version) {
   const auto database = co_await database_->database();
+  const TombstoneWrite mark{businessId_, ownerUserId_, ownerForWrite(), deletedAt, updatedAt, version};
   database->writeTransaction([&] {
-    const auto rows =
-        load<CachedBill>(*database, {Filter::eq("businessId", businessId_), Filter::eq("billId", billId)});
-    std::optional<CachedBill> row = preferOne(rows, businessId_, ownerUserId_, billBusiness, billKey);
-    if (row && !tombstoneMayLand(row->sourceVersion ? row->sourceVersion : row->version, version)) return;
-    if (!row) {
-      row = CachedBill{};
-      row->businessId = businessId_;
-      row->billId = billId;
-      row->payload = QStringLiteral("{}");
-      row->version = version;
-      row->createdAt = deletedAt;
-      row->updatedAt = updatedAt;
-    }
-    row->ownerUserId = ownerForWrite();
-    row->sourceUpdatedAt = updatedAt;
-    row->sourceVersion = version;
-    row->cachedAt = nowUtc();
-    row->isDeleted = true;
-    row->deletedAt = deletedAt;
-    database->put(CachedBill::collection, row->toRow());
+    writeTombstone<CachedBill>(
+        *database, QStringLiteral("billId"), billId, mark, billBusiness, billKey,
+        [](const CachedBill& r) { return r.sourceVersion ? r.sourceVersion : r.version; },
+        [&] {
+          CachedBill row;
+          row.businessId = businessId_;
+          row.billId = billId;
+          row.payload = QStringLiteral("{}");
+          row.version = version;
+          row.createdAt = deletedAt;
+          row.updatedAt = updatedAt;
+          return row;
+        });
   });
 }
 

@@ -72,27 +72,21 @@ QCoro::Task<> LocalCacheManager::cacheProducts(std::vector<Product> products) {
 QCoro::Task<> LocalCacheManager::markProductDeleted(QString productId, DateTime updatedAt, std::int64_t version,
                                                     std::optional<DateTime> deletedAt) {
   const auto database = co_await database_->database();
-  const DateTime deletionTime = deletedAt.value_or(updatedAt);
+  const TombstoneWrite mark{businessId_, ownerUserId_, ownerForWrite(), deletedAt.value_or(updatedAt), updatedAt,
+                            version};
   database->writeTransaction([&] {
-    const auto rows = load<CachedProduct>(
-        *database, {Filter::eq("businessId", businessId_), Filter::eq("productId", productId)});
-    std::optional<CachedProduct> row = preferOne(rows, businessId_, ownerUserId_, productBusiness, productKey);
-    if (row && !tombstoneMayLand(row->sourceVersion ? row->sourceVersion : row->version, version)) return;
-    if (!row) {
-      row = CachedProduct{};
-      row->businessId = businessId_;
-      row->productId = productId;
-      row->payload = QStringLiteral("{}");
-      row->version = version;
-      row->updatedAt = updatedAt;
-    }
-    row->ownerUserId = ownerForWrite();
-    row->sourceUpdatedAt = updatedAt;
-    row->sourceVersion = version;
-    row->cachedAt = nowUtc();
-    row->isDeleted = true;
-    row->deletedAt = deletionTime;
-    database->put(CachedProduct::collection, row->toRow());
+    writeTombstone<CachedProduct>(
+        *database, QStringLiteral("productId"), productId, mark, productBusiness, productKey,
+        [](const CachedProduct& r) { return r.sourceVersion ? r.sourceVersion : r.version; },
+        [&] {
+          CachedProduct row;
+          row.businessId = businessId_;
+          row.productId = productId;
+          row.payload = QStringLiteral("{}");
+          row.version = version;
+          row.updatedAt = updatedAt;
+          return row;
+        });
   });
 }
 
@@ -178,25 +172,19 @@ QCoro::Task<> LocalCacheManager::upsertCustomerCache(Customer customer) {
 QCoro::Task<> LocalCacheManager::markCustomerDeleted(QString customerId, DateTime deletedAt, DateTime updatedAt,
                                                      std::int64_t version) {
   const auto database = co_await database_->database();
+  const TombstoneWrite mark{businessId_, ownerUserId_, ownerForWrite(), deletedAt, updatedAt, version};
   database->writeTransaction([&] {
-    const auto rows = load<CachedCustomer>(
-        *database, {Filter::eq("businessId", businessId_), Filter::eq("customerId", customerId)});
-    std::optional<CachedCustomer> row = preferOne(rows, businessId_, ownerUserId_, customerBusiness, customerKey);
-    if (row && !tombstoneMayLand(row->sourceVersion, version)) return;
-    if (!row) {
-      row = CachedCustomer{};
-      row->businessId = businessId_;
-      row->customerId = customerId;
-      row->payloadJson = QStringLiteral("{}");
-      row->dueAmount = 0.0;
-    }
-    row->ownerUserId = ownerForWrite();
-    row->sourceUpdatedAt = updatedAt;
-    row->sourceVersion = version;
-    row->cachedAt = nowUtc();
-    row->isDeleted = true;
-    row->deletedAt = deletedAt;
-    database->put(CachedCustomer::collection, row->toRow());
+    writeTombstone<CachedCustomer>(
+        *database, QStringLiteral("customerId"), customerId, mark, customerBusiness, customerKey,
+        [](const CachedCustomer& r) { return r.sourceVersion; },
+        [&] {
+          CachedCustomer row;
+          row.businessId = businessId_;
+          row.customerId = customerId;
+          row.payloadJson = QStringLiteral("{}");
+          row.dueAmount = 0.0;
+          return row;
+        });
   });
 }
 
@@ -282,24 +270,17 @@ QCoro::Task<> LocalCacheManager::upsertCustomerLedgerSummary(QString customerId,
 QCoro::Task<> LocalCacheManager::markCustomerLedgerSummaryDeleted(QString customerId, DateTime deletedAt,
                                                                   DateTime updatedAt, std::int64_t version) {
   const auto database = co_await database_->database();
+  const TombstoneWrite mark{businessId_, ownerUserId_, ownerForWrite(), deletedAt, updatedAt, version};
   database->writeTransaction([&] {
-    const auto rows = load<CachedCustomerLedgerSummary>(
-        *database, {Filter::eq("businessId", businessId_), Filter::eq("customerId", customerId)});
-    std::optional<CachedCustomerLedgerSummary> row =
-        preferOne(rows, businessId_, ownerUserId_, summaryBusiness, summaryKey);
-    if (row && !tombstoneMayLand(row->sourceVersion, version)) return;
-    if (!row) {
-      row = CachedCustomerLedgerSummary{};
-      row->businessId = businessId_;
-      row->customerId = customerId;
-    }
-    row->ownerUserId = ownerForWrite();
-    row->sourceUpdatedAt = updatedAt;
-    row->sourceVersion = version;
-    row->cachedAt = nowUtc();
-    row->isDeleted = true;
-    row->deletedAt = deletedAt;
-    database->put(CachedCustomerLedgerSummary::collection, row->toRow());
+    writeTombstone<CachedCustomerLedgerSummary>(
+        *database, QStringLiteral("customerId"), customerId, mark, summaryBusiness, summaryKey,
+        [](const CachedCustomerLedgerSummary& r) { return r.sourceVersion; },
+        [&] {
+          CachedCustomerLedgerSummary row;
+          row.businessId = businessId_;
+          row.customerId = customerId;
+          return row;
+        });
   });
 }
 

@@ -65,29 +65,23 @@ QCoro::Task<> LocalCacheManager::cacheOrders(std::vector<Order> orders) {
 QCoro::Task<> LocalCacheManager::markOrderDeleted(QString orderId, DateTime deletedAt, DateTime updatedAt,
                                                   std::int64_t version) {
   const auto database = co_await database_->database();
+  const TombstoneWrite mark{businessId_, ownerUserId_, ownerForWrite(), deletedAt, updatedAt, version};
   database->writeTransaction([&] {
-    const auto rows =
-        load<CachedOrder>(*database, {Filter::eq("businessId", businessId_), Filter::eq("orderId", orderId)});
-    std::optional<CachedOrder> row = preferOne(rows, businessId_, ownerUserId_, orderBusiness, orderKey);
-    if (row && !tombstoneMayLand(row->sourceVersion ? row->sourceVersion : row->version, version)) return;
-    if (!row) {
-      row = CachedOrder{};
-      row->businessId = businessId_;
-      row->retailerBusinessId = businessId_;
-      row->wholesalerBusinessId = businessId_;
-      row->orderId = orderId;
-      row->payload = QStringLiteral("{}");
-      row->version = version;
-      row->createdAt = deletedAt;
-      row->updatedAt = updatedAt;
-    }
-    row->ownerUserId = ownerForWrite();
-    row->sourceUpdatedAt = updatedAt;
-    row->sourceVersion = version;
-    row->cachedAt = nowUtc();
-    row->isDeleted = true;
-    row->deletedAt = deletedAt;
-    database->put(CachedOrder::collection, row->toRow());
+    writeTombstone<CachedOrder>(
+        *database, QStringLiteral("orderId"), orderId, mark, orderBusiness, orderKey,
+        [](const CachedOrder& r) { return r.sourceVersion ? r.sourceVersion : r.version; },
+        [&] {
+          CachedOrder row;
+          row.businessId = businessId_;
+          row.retailerBusinessId = businessId_;
+          row.wholesalerBusinessId = businessId_;
+          row.orderId = orderId;
+          row.payload = QStringLiteral("{}");
+          row.version = version;
+          row.createdAt = deletedAt;
+          row.updatedAt = updatedAt;
+          return row;
+        });
   });
 }
 

@@ -79,6 +79,34 @@ inline bool tombstoneMayLand(std::optional<std::int64_t> cachedVersion, std::int
 
 inline DateTime nowUtc() { return DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros(), true); }
 
+// The deletion mark of one document in a mirror: written onto the row the
+// conflict rule prefers when the version lets it land, or onto a fresh row
+// (makeRow) when the document was never mirrored.
+struct TombstoneWrite {
+  QString businessId;
+  QString readerUserId;  // whose copy is preferred
+  QString owner;
+  DateTime deletedAt;
+  DateTime updatedAt;
+  std::int64_t version = 0;
+};
+
+template <typename R, typename BusinessOf, typename KeyOf, typename CachedVersionOf, typename MakeRow>
+void writeTombstone(localdb::Database& db, const QString& idField, const QString& id, const TombstoneWrite& mark,
+                    BusinessOf businessOf, KeyOf keyOf, CachedVersionOf cachedVersionOf, MakeRow makeRow) {
+  const auto rows = load<R>(db, {Filter::eq(QStringLiteral("businessId"), mark.businessId), Filter::eq(idField, id)});
+  std::optional<R> row = preferOne(rows, mark.businessId, mark.readerUserId, businessOf, keyOf);
+  if (row && !tombstoneMayLand(cachedVersionOf(*row), mark.version)) return;
+  if (!row) row = makeRow();
+  row->ownerUserId = mark.owner;
+  row->sourceUpdatedAt = mark.updatedAt;
+  row->sourceVersion = mark.version;
+  row->cachedAt = nowUtc();
+  row->isDeleted = true;
+  row->deletedAt = mark.deletedAt;
+  db.put(R::collection, row->toRow());
+}
+
 inline int effectivePageSize(int pageSize) { return pageSize <= 0 ? 20 : pageSize; }
 
 // A page of rows already sorted in LocalPageCursor::compareRows order, after

@@ -2214,6 +2214,43 @@ constexpr CopyRow kLegacyCopy[] = {
      u"उदा. yourname@okaxis"},
     {BusinessFormSampleHints::email,
      u"yourname@example.com"},
+    // Each feature adds its own rows, English with Hindi, in its own block below.
+    // Billing data layer.
+#include "core/localization/copy_blocks/billing_data_copy.inc"
+    // Bill editor.
+#include "core/localization/copy_blocks/bill_editor_copy.inc"
+    // Bill lists.
+#include "core/localization/copy_blocks/bill_lists_copy.inc"
+    // Invoice PDF.
+#include "core/localization/copy_blocks/invoice_pdf_copy.inc"
+    // Thermal receipts.
+#include "core/localization/copy_blocks/thermal_receipts_copy.inc"
+    // Inventory.
+#include "core/localization/copy_blocks/inventory_copy.inc"
+    // Customers and khata.
+#include "core/localization/copy_blocks/customers_khata_copy.inc"
+    // Orders.
+#include "core/localization/copy_blocks/orders_copy.inc"
+    // Retailer marketplace.
+#include "core/localization/copy_blocks/retailer_marketplace_copy.inc"
+    // Wholesaler marketplace.
+#include "core/localization/copy_blocks/wholesaler_marketplace_copy.inc"
+    // Dashboard and notifications.
+#include "core/localization/copy_blocks/dashboard_notifications_copy.inc"
+    // Reports data.
+#include "core/localization/copy_blocks/reports_data_copy.inc"
+    // Report screens.
+#include "core/localization/copy_blocks/report_screens_copy.inc"
+    // Templates.
+#include "core/localization/copy_blocks/templates_copy.inc"
+    // Business settings.
+#include "core/localization/copy_blocks/business_settings_copy.inc"
+    // Account settings.
+#include "core/localization/copy_blocks/account_settings_copy.inc"
+    // Help.
+#include "core/localization/copy_blocks/help_copy.inc"
+    // First run and compact shell.
+#include "core/localization/copy_blocks/first_run_copy.inc"
 };
 
 }  // namespace

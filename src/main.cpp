@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app.h"
+#include "app_pages.h"
 #include "core/providers/program_overrides.h"
 #include "core/routing/provider_app_environment.h"
 #include "core/theme/theme_controller.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
 
   // The language choice is kept in the local settings store.
   zk::ProviderContainer container(zk::programOverrides());
-  zk::ProviderAppEnvironment environment(container);
+  zk::ProviderAppEnvironment environment(container, zk::buildAppPages(container));
   zk::ZorviKavroApp window(&environment);
   window.show();
   zk::startBackgroundTaskRegistration();

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QTest>
 
+#include "app_pages.h"
 #include "app.h"
 #include "core/analytics/analytics_providers.h"
 #include "core/crash/crash_providers.h"
@@ -68,7 +69,7 @@ class FirstRunTest : public test::TempDirTest {
         override(analyticsServiceProvider, std::make_shared<AppAnalyticsService>()),
         override(windowsGoogleOAuthServiceProvider, std::make_shared<const WindowsGoogleOAuthService>(oauth_)),
     });
-    environment = std::make_unique<ProviderAppEnvironment>(*container);
+    environment = std::make_unique<ProviderAppEnvironment>(*container, buildAppPages(*container));
     window = std::make_unique<ZorviKavroApp>(environment.get());
     window->resize(1280, 800);
     window->show();

@@ -85,12 +85,18 @@ bool guardOpen(Guard guard, const RouteFeatureGuards& g) {
 }
 
 // A route whose screen is not built yet: a placeholder page with the route's title.
+// A route's page: the one a feature registered under its name, or a placeholder with the route's
+// title while none is; a guarded route shows its disabled view while its switch is off.
 RouteNode placeholder(const QString& pattern, const char* name, const char* title, const char* screen,
-                      ParamsOf params, Guard guard, const RouteFeatureGuards& guards) {
+                      ParamsOf params, Guard guard, const RouteFeatureGuards& guards,
+                      const std::shared_ptr<const PageRegistry>& pages) {
   const bool open = guardOpen(guard, guards);
-  return RouteNode::page(pattern, QString::fromLatin1(name),
+  const QString routeName = QString::fromLatin1(name);
+  routing::PageBuilder registered = pages ? pages->find(routeName) : routing::PageBuilder{};
+  return RouteNode::page(pattern, routeName,
                          [=](const RouteState& s) -> QWidget* {
                            if (!open) return disabledView(guard);
+                           if (registered) return registered(s);
                            return new PlaceholderScreen(QString::fromUtf8(title), QString::fromLatin1(screen),
                                                         params(s));
                          });
@@ -105,7 +111,7 @@ std::vector<RouteNode> AppRouter::routes(const AppRouteEnvironment& env) {
   const RouteFeatureGuards& g = env.guards;
   auto top = [&](const QString& pattern, const char* name, const char* title, const char* screen,
                  ParamsOf params = noParams(), Guard guard = Guard::none) {
-    return placeholder(pattern, name, title, screen, std::move(params), guard, g);
+    return placeholder(pattern, name, title, screen, std::move(params), guard, g, env.pages);
   };
   const auto ordersParams = [](const char* viewType, const char* title, const char* subtitle) {
     return pathParams({}, {QStringLiteral("status")},

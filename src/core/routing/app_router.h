@@ -7,9 +7,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/routing/page_registry.h"
 #include "platform/routing/route_table.h"
 
 namespace zk {
@@ -27,6 +29,8 @@ struct RouteFeatureGuards {
 // (tests build the table without any service).
 struct AppRouteEnvironment {
   RouteFeatureGuards guards;
+  // The pages the features registered, by route name; a route without one shows a placeholder.
+  std::shared_ptr<const PageRegistry> pages;
   std::function<void()> onDeletedAccountLogout;
   // The widget of the shell route (the account-status guard over the navigation shell).
   routing::ShellBuilder shellBuilder;

@@ -199,8 +199,9 @@ void ProviderShellContext::loadProfile() {
 
 // ---- the environment ----------------------------------------------------------
 
-ProviderAppEnvironment::ProviderAppEnvironment(ProviderContainer& container, QObject* parent)
-    : AppEnvironment(parent), container_(container), startup_(container), shell_(container) {
+ProviderAppEnvironment::ProviderAppEnvironment(ProviderContainer& container, std::shared_ptr<const PageRegistry> pages,
+                                               QObject* parent)
+    : AppEnvironment(parent), container_(container), pages_(std::move(pages)), startup_(container), shell_(container) {
   // Whenever the switches change, the analytics and crash-reporting switches follow.
   container_.listen(featureFlagsProvider, this, [this](const FeatureFlags&) {
     applySwitches();
@@ -341,6 +342,7 @@ AppRouterInputs ProviderAppEnvironment::routerInputs() {
                         std::shared_ptr<LocalStorageService>());
   in.hasCompleteLocalSession = storage && storage->hasActiveSession();
   in.activeBusinessId = storage ? storage->activeBusinessId() : std::nullopt;
+  in.environment.pages = pages_;
   in.environment.guards =
       guardsOf(safely([this] { return container_.read(featureFlagsProvider); }, FeatureFlags{}));
   ProviderContainer* container = &container_;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/layouts/shell_context.h"
+#include "core/routing/page_registry.h"
 #include "core/routing/app_environment.h"
 #include "features/splash/presentation/splash_screen.h"
 #include "platform/state/provider_container.h"
@@ -59,7 +60,9 @@ void startAppLogout(ProviderContainer& container, const QString& reason);
 class ProviderAppEnvironment : public AppEnvironment {
   Q_OBJECT
  public:
-  explicit ProviderAppEnvironment(ProviderContainer& container, QObject* parent = nullptr);
+  // `pages` are the features' registered pages (none: every feature route shows a placeholder).
+  explicit ProviderAppEnvironment(ProviderContainer& container, std::shared_ptr<const PageRegistry> pages = {},
+                                  QObject* parent = nullptr);
 
   StartupStatus* startup() override { return &startup_; }
   bool shouldWarmDashboard() const override;
@@ -76,6 +79,7 @@ class ProviderAppEnvironment : public AppEnvironment {
   void applySwitches();
 
   ProviderContainer& container_;
+  std::shared_ptr<const PageRegistry> pages_;
   ProviderStartupStatus startup_;
   ProviderShellContext shell_;
   bool bootstrapsStarted_ = false;

@@ -1,0 +1,13 @@
+#include "app_pages.h"
+
+// One include and one call per feature.
+
+namespace zk {
+
+std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) {
+  auto registry = std::make_shared<PageRegistry>();
+  (void)container;
+  return registry;
+}
+
+}  // namespace zk

@@ -1,0 +1,49 @@
+// An image shown from where the program keeps it: a stored file (file:// links of the embedded file
+// storage are read directly) or an http(s) link through the network image cache. A placeholder shows
+// while it loads and the caller's icon when it cannot be shown.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace zk {
+
+class NetworkImageCache;
+
+class StoredImage : public QWidget {
+  Q_OBJECT
+ public:
+  // `fallbackIcon` is a Material icon code point drawn when there is no image or it fails.
+  explicit StoredImage(std::shared_ptr<NetworkImageCache> images, char16_t fallbackIcon, QWidget* parent = nullptr);
+  ~StoredImage() override;
+
+  // An empty link shows the fallback icon.
+  void setSource(const QString& link);
+  QString source() const { return source_; }
+  void setCornerRadius(int radius);
+
+  enum class Status { empty, loading, shown, failed };
+  Status status() const { return status_; }
+
+ Q_SIGNALS:
+  void statusChanged(zk::StoredImage::Status status);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void setStatus(Status status);
+
+  std::shared_ptr<NetworkImageCache> images_;
+  char16_t fallbackIcon_;
+  QString source_;
+  QPixmap pixmap_;
+  Status status_ = Status::empty;
+  int radius_ = 8;
+  int generation_ = 0;
+};
+
+}  // namespace zk

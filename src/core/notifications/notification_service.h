@@ -26,10 +26,10 @@ class NotificationService {
 
   // Errors propagate to the caller.
   virtual QCoro::Task<void> notifySessionInvalid();
-  // After a product's stock changed: the low-stock notice of the product.
-  // The stand-in raises none.
+  // After a committed stock change: raises or clears the product's low-stock
+  // notice. Does nothing until the notifications feature provides it.
   virtual QCoro::Task<void> handleProductStockSnapshot(Product product) {
-    Q_UNUSED(product);
+    (void)product;
     co_return;
   }
 

@@ -12,7 +12,6 @@
 #include "features/billing/domain/services/invoice_numbering.h"
 #include "shared/models/invoice_settings_from_profile.h"
 #include "shared/models/ledger_transaction.h"
-#include "shared/models/paid_amount_month.h"
 #include "shared/models/stock_movement.h"
 
 namespace zk {

@@ -7,7 +7,6 @@
 #include "features/billing/data/services/billing_firestore_service.h"
 #include "features/billing/domain/services/invoice_delete_policy.h"
 #include "shared/models/ledger_transaction.h"
-#include "shared/models/paid_amount_month.h"
 #include "shared/models/stock_movement.h"
 
 namespace zk {

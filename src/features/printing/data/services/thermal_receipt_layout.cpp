@@ -1,7 +1,5 @@
 #include "features/printing/data/services/thermal_receipt_layout.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 namespace zk {
@@ -11,13 +9,12 @@ int ThermalReceiptLayout::itemColumnCharacters(const QString& paperSize) {
 }
 
 QStringList ThermalReceiptLayout::itemNameLines(int index, const QString& paperSize, const QString& name) {
-  static const QRegularExpression whiteSpaceRun(QStringLiteral("\\s+"));
-  QString rest = QString(name).replace(whiteSpaceRun, QStringLiteral(" ")).trimmed();
+  const QString text = name.simplified();
   const QString prefix = QString::number(index) + QStringLiteral(". ");
-  if (rest.isEmpty()) return {QString::number(index) + QLatin1Char('.')};
-
+  if (text.isEmpty()) return {QString::number(index) + QLatin1Char('.')};
   const int width = itemColumnCharacters(paperSize);
   QStringList parts;
+  QString rest = text;
   while (!rest.isEmpty()) {
     const int room = std::clamp(parts.isEmpty() ? width - static_cast<int>(prefix.size()) : width, 1, width);
     QString taken;

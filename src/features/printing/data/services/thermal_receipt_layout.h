@@ -1,6 +1,5 @@
-// How item names wrap in the item column of a roll-width receipt. The printed
-// receipt, its on-screen preview and the 58 mm invoice PDF share this rule,
-// so all three break a name at the same places.
+// The item-name wrapping rule that the printed receipt, its on-screen preview and the 58 mm
+// thermal PDF share, so all three break item names at the same places.
 #pragma once
 
 #include <QString>
@@ -12,10 +11,8 @@ class ThermalReceiptLayout {
  public:
   // Characters of the item column: 13 on "58mm" paper, 15 on any other.
   static int itemColumnCharacters(const QString& paperSize);
-
-  // The name with runs of white space made one blank, wrapped at spaces (hard
-  // where a word does not fit) into the item column; the first line starts
-  // with index + ". ". An empty name gives the single line index + ".".
+  // The wrapped item name: the first line prefixed with "<index>. ", breaks at spaces where
+  // possible. An empty name gives the single line "<index>.".
   static QStringList itemNameLines(int index, const QString& paperSize, const QString& name);
 };
 

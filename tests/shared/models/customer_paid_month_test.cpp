@@ -1,4 +1,4 @@
-#include "shared/models/paid_amount_month.h"
+#include "shared/models/customer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,48 @@
+#include "platform/pdf/pdf_block.h"
+
+#include <QImage>
+
+namespace zk::pdf {
+
+namespace {
+
+// 72 dots per inch is 2834.6 dots per metre; Qt rounds the metre figure, so 2835 gives 72 dpi.
+QImage& measuringImage() {
+  static QImage image = [] {
+    QImage img(1, 1, QImage::Format_ARGB32);
+    img.setDotsPerMeterX(2835);
+    img.setDotsPerMeterY(2835);
+    return img;
+  }();
+  return image;
+}
+
+}  // namespace
+
+LayoutContext::LayoutContext() = default;
+
+QPaintDevice* LayoutContext::measureDevice() const { return &measuringImage(); }
+
+QSizeF Block::layout(LayoutContext& ctx, const Constraints& constraints) {
+  if (laidOut_ && constraints == constraints_) {
+    ctx.reportOverflow(overflow_);
+    return size_;
+  }
+  // The overflow of this block and its parts is kept, so a cached layout still reports it.
+  const double outer = ctx.overflow();
+  ctx.resetOverflow();
+  const QSizeF natural = performLayout(ctx, constraints);
+  size_ = constraints.constrain(natural);
+  // Content taller than the room it was given is cut off on paper: a fixed page refuses it.
+  ctx.reportOverflow(natural.height() - size_.height());
+  overflow_ = ctx.overflow();
+  ctx.resetOverflow();
+  ctx.reportOverflow(std::max(outer, overflow_));
+  constraints_ = constraints;
+  laidOut_ = true;
+  return size_;
+}
+
+std::optional<SplitParts> Block::split(LayoutContext&, double) { return std::nullopt; }
+
+}  // namespace zk::pdf

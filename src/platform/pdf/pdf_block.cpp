@@ -6,12 +6,13 @@ namespace zk::pdf {
 
 namespace {
 
-// 72 dots per inch is 2834.6 dots per metre; Qt rounds the metre figure, so 2835 gives 72 dpi.
+// Fonts resolve to whole pixels, so text is measured at 20 times 72 dots per inch (1440 dpi is
+// 56,693 dots per metre; Qt rounds the inch figure): a 7.6 point text is 152 pixels, not 8 points.
 QImage& measuringImage() {
   static QImage image = [] {
     QImage img(1, 1, QImage::Format_ARGB32);
-    img.setDotsPerMeterX(2835);
-    img.setDotsPerMeterY(2835);
+    img.setDotsPerMeterX(56693);
+    img.setDotsPerMeterY(56693);
     return img;
   }();
   return image;
@@ -22,6 +23,8 @@ QImage& measuringImage() {
 LayoutContext::LayoutContext() = default;
 
 QPaintDevice* LayoutContext::measureDevice() const { return &measuringImage(); }
+
+double LayoutContext::textScale() const { return measuringImage().logicalDpiY() / 72.0; }
 
 QSizeF Block::layout(LayoutContext& ctx, const Constraints& constraints) {
   if (laidOut_ && constraints == constraints_) {

@@ -33,8 +33,9 @@ class LayoutError : public std::runtime_error {
 class LayoutContext {
  public:
   LayoutContext();
-  // Texts are measured as on a 72 dpi device, so one pixel is one point.
+  // Texts are measured on a fine device: `textScale()` of its pixels make one point.
   QPaintDevice* measureDevice() const;
+  double textScale() const;
 
   void reportOverflow(double amount) {
     if (amount > kFitTolerance) overflow_ = std::max(overflow_, amount);

@@ -28,13 +28,18 @@ QTextOption textOption(bool wrap) {
 
 }  // namespace
 
-QFont TextStyle::font() const {
+QFont TextStyle::font(double scale) const {
   QFont f;
   if (!families.isEmpty()) f.setFamilies(families);
   f.setPointSizeF(size > 0 ? size : 1);
   f.setWeight(bold && weightedFaces ? QFont::Bold : QFont::Normal);
   f.setItalic(italic && weightedFaces);
-  if (letterSpacing != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+  if (letterSpacing != 0) {
+    f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing * scale);
+  } else if (!ligatures) {
+    // Any spacing other than none makes the shaper leave optional ligatures out.
+    f.setLetterSpacing(QFont::PercentageSpacing, 100.0001);
+  }
   f.setHintingPreference(QFont::PreferNoHinting);
   f.setKerning(true);
   return f;
@@ -59,8 +64,10 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
   lines_.clear();
   elidedLayout_.reset();
   const TextStyle& base = spans_.front().style;
+  const double S = ctx.textScale();
+  scale_ = S;
   const bool bounded = constraints.boundedWidth();
-  const double lineWidth = bounded ? constraints.maxWidth : kUnwrappedWidth;
+  const double lineWidth = bounded ? constraints.maxWidth * S : kUnwrappedWidth;
 
   QString all;
   QList<QTextLayout::FormatRange> formats;
@@ -69,13 +76,13 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
     QTextLayout::FormatRange range;
     range.start = static_cast<int>(all.size());
     range.length = static_cast<int>(piece.size());
-    range.format.setFont(span.style.font());
+    range.format.setFont(span.style.font(S));
     range.format.setForeground(span.style.color);
     formats.push_back(range);
     all += piece;
   }
 
-  textLayout_ = std::make_unique<QTextLayout>(all, base.font(), ctx.measureDevice());
+  textLayout_ = std::make_unique<QTextLayout>(all, base.font(S), ctx.measureDevice());
   textLayout_->setTextOption(textOption(options_.softWrap && bounded));
   if (spans_.size() > 1 || base.letterSpacing != 0) textLayout_->setFormats(formats);
   textLayout_->setCacheEnabled(true);
@@ -95,9 +102,9 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
       break;
     }
     line.setLineWidth(lineWidth);
-    line.setPosition(QPointF(0, y));
-    lines_.push_back(Line{textLayout_.get(), index, y, line.naturalTextWidth(), line.height(), line.textStart()});
-    y += line.height() + lineGap;
+    line.setPosition(QPointF(0, y * S));
+    lines_.push_back(Line{textLayout_.get(), index, y, line.naturalTextWidth() / S, line.height() / S, line.textStart()});
+    y += line.height() / S + lineGap;
     ++index;
   }
   textLayout_->endLayout();
@@ -108,16 +115,16 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
     const QTextLine kept = textLayout_->lineAt(last.index);
     QString rest = all.mid(kept.textStart());
     rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-    const QFontMetricsF metrics(base.font(), ctx.measureDevice());
-    const QString elided = metrics.elidedText(rest, Qt::ElideRight, constraints.maxWidth);
-    elidedLayout_ = std::make_unique<QTextLayout>(elided, base.font(), ctx.measureDevice());
+    const QFontMetricsF metrics(base.font(S), ctx.measureDevice());
+    const QString elided = metrics.elidedText(rest, Qt::ElideRight, constraints.maxWidth * S);
+    elidedLayout_ = std::make_unique<QTextLayout>(elided, base.font(S), ctx.measureDevice());
     elidedLayout_->setTextOption(textOption(false));
     elidedLayout_->beginLayout();
     QTextLine line = elidedLayout_->createLine();
     line.setLineWidth(kUnwrappedWidth);
-    line.setPosition(QPointF(0, last.y));
+    line.setPosition(QPointF(0, last.y * S));
     elidedLayout_->endLayout();
-    last = Line{elidedLayout_.get(), 0, last.y, line.naturalTextWidth(), line.height(), last.textStart};
+    last = Line{elidedLayout_.get(), 0, last.y, line.naturalTextWidth() / S, line.height() / S, last.textStart};
   }
 
   double width = 0;
@@ -168,12 +175,15 @@ void Text::paint(QPainter& painter, QPointF origin) const {
   if (!textLayout_) return;
   painter.save();
   painter.setPen(spans_.front().style.color);
+  // The layouts are in the measuring device's pixels.
+  painter.translate(origin);
+  painter.scale(1 / scale_, 1 / scale_);
   const double boxWidth = size().width();
   for (const auto& l : lines_) {
     double dx = 0;
     if (options_.align == TextAlign::center) dx = (boxWidth - l.width) / 2;
     if (options_.align == TextAlign::right) dx = boxWidth - l.width;
-    l.layout->lineAt(l.index).draw(&painter, origin + QPointF(dx, 0));
+    l.layout->lineAt(l.index).draw(&painter, QPointF(dx * scale_, 0));
   }
   painter.restore();
 }

@@ -28,6 +28,9 @@ struct TextStyle {
   QColor color = QColor(0, 0, 0);
   double letterSpacing = 0;  // extra points after each character
   double lineSpacing = 0;    // extra points between two lines
+  // Latin ligatures ("fi", "fl") look finer but make the words unsearchable in the file; off by
+  // default. Scripts that need their conjuncts (Devanagari) are shaped either way.
+  bool ligatures = false;
 
   TextStyle withSize(double v) const { auto s = *this; s.size = v; return s; }
   TextStyle withBold(bool v = true) const { auto s = *this; s.bold = v; return s; }
@@ -36,8 +39,8 @@ struct TextStyle {
   TextStyle withLetterSpacing(double v) const { auto s = *this; s.letterSpacing = v; return s; }
   TextStyle withLineSpacing(double v) const { auto s = *this; s.lineSpacing = v; return s; }
 
-  // The font this style prints with.
-  QFont font() const;
+  // The font this style prints with, for a device with `scale` pixels to the point.
+  QFont font(double scale = 1) const;
 };
 
 // One run of a text with its own style.
@@ -89,6 +92,7 @@ class Text : public Block {
   std::unique_ptr<QTextLayout> textLayout_;
   std::unique_ptr<QTextLayout> elidedLayout_;
   std::vector<Line> lines_;
+  double scale_ = 1;  // pixels of the layouts to one point
 };
 
 // Texts built in place.

@@ -28,14 +28,15 @@ QTextOption textOption(bool wrap) {
 
 }  // namespace
 
-QFont TextStyle::font(double scale) const {
+QFont TextStyle::font() const {
   QFont f;
   if (!families.isEmpty()) f.setFamilies(families);
   f.setPointSizeF(size > 0 ? size : 1);
   f.setWeight(bold && weightedFaces ? QFont::Bold : QFont::Normal);
   f.setItalic(italic && weightedFaces);
   if (letterSpacing != 0) {
-    f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing * scale);
+    // Qt scales an absolute spacing by the device's resolution, as it does the point size.
+    f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
   } else if (!ligatures) {
     // Any spacing other than none makes the shaper leave optional ligatures out.
     f.setLetterSpacing(QFont::PercentageSpacing, 100.0001);
@@ -76,15 +77,15 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
     QTextLayout::FormatRange range;
     range.start = static_cast<int>(all.size());
     range.length = static_cast<int>(piece.size());
-    range.format.setFont(span.style.font(S));
+    range.format.setFont(span.style.font());
     range.format.setForeground(span.style.color);
     formats.push_back(range);
     all += piece;
   }
 
-  textLayout_ = std::make_unique<QTextLayout>(all, base.font(S), ctx.measureDevice());
+  textLayout_ = std::make_unique<QTextLayout>(all, base.font(), ctx.measureDevice());
   textLayout_->setTextOption(textOption(options_.softWrap && bounded));
-  if (spans_.size() > 1 || base.letterSpacing != 0) textLayout_->setFormats(formats);
+  if (spans_.size() > 1) textLayout_->setFormats(formats);
   textLayout_->setCacheEnabled(true);
 
   double lineGap = 0;
@@ -115,9 +116,9 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
     const QTextLine kept = textLayout_->lineAt(last.index);
     QString rest = all.mid(kept.textStart());
     rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-    const QFontMetricsF metrics(base.font(S), ctx.measureDevice());
+    const QFontMetricsF metrics(base.font(), ctx.measureDevice());
     const QString elided = metrics.elidedText(rest, Qt::ElideRight, constraints.maxWidth * S);
-    elidedLayout_ = std::make_unique<QTextLayout>(elided, base.font(S), ctx.measureDevice());
+    elidedLayout_ = std::make_unique<QTextLayout>(elided, base.font(), ctx.measureDevice());
     elidedLayout_->setTextOption(textOption(false));
     elidedLayout_->beginLayout();
     QTextLine line = elidedLayout_->createLine();

@@ -39,8 +39,8 @@ struct TextStyle {
   TextStyle withLetterSpacing(double v) const { auto s = *this; s.letterSpacing = v; return s; }
   TextStyle withLineSpacing(double v) const { auto s = *this; s.lineSpacing = v; return s; }
 
-  // The font this style prints with, for a device with `scale` pixels to the point.
-  QFont font(double scale = 1) const;
+  // The font this style prints with.
+  QFont font() const;
 };
 
 // One run of a text with its own style.

@@ -60,7 +60,8 @@ pdf::MultiPage PdfInvoicePage::buildPage(pdf::Blocks children, Builder footer, B
   pdf::MultiPage page;
   page.format = pdf::PageFormat::a4(pdf::Insets::all(36));
   page.body = std::move(children);
-  if (header) page.header = [header](const pdf::PageContext&) { return header(); };
+  // A little room under the header, so a table continued on the next page does not touch it.
+  if (header) page.header = [header](const pdf::PageContext&) { return pdf::padded(pdf::Insets::only(0, 0, 0, 6), header()); };
   page.footer = [footer, small](const pdf::PageContext& pc) {
     pdf::Blocks parts;
     if (footer) parts.push_back(footer());

@@ -7,7 +7,8 @@
 
 namespace zk {
 
-PdfAssetsLoader::PdfAssetsLoader(std::shared_ptr<NetworkImageCache> images) : images_(std::move(images)) {}
+PdfAssetsLoader::PdfAssetsLoader(std::shared_ptr<NetworkImageCache> images)
+    : images_(images ? std::move(images) : std::make_shared<NetworkImageCache>()) {}
 
 QCoro::Task<std::optional<QByteArray>> PdfAssetsLoader::loadNetworkImage(std::optional<QString> url) const {
   if (!url) co_return std::nullopt;
@@ -23,7 +24,6 @@ QCoro::Task<std::optional<QByteArray>> PdfAssetsLoader::loadNetworkImage(std::op
     if (bytes.isEmpty()) co_return std::nullopt;
     co_return bytes;
   }
-  if (!images_) co_return std::nullopt;
   try {
     std::shared_ptr<NetworkImageCache> images = images_;
     std::optional<QByteArray> fetched = co_await images->fetch(parsed);

@@ -17,6 +17,7 @@ class NetworkImageCache;
 
 class PdfAssetsLoader {
  public:
+  // Without a cache of its own it fetches through a new one (memory only).
   explicit PdfAssetsLoader(std::shared_ptr<NetworkImageCache> images = nullptr);
   virtual ~PdfAssetsLoader() = default;
 

@@ -1,3 +1,7 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 #include "invoice_pdf_fixtures.h"
@@ -121,6 +125,22 @@ TEST(InvoicePdfContextBuilder, PicturesThatCannotBeFetchedOrReadAreLeftOut) {
   EXPECT_EQ(loader->asked, QStringList{QStringLiteral("https://img.example/bill-stamp.png")});
   EXPECT_TRUE(c.showStamp);
   EXPECT_FALSE(c.showTerms);
+}
+
+TEST(PdfAssetsLoader, ReadsStoredFilesAndRefusesLinksWithoutAScheme) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("logo.png"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  const QByteArray png = test::samplePicture(Qt::green, 40, 40);
+  file.write(png);
+  file.close();
+  const PdfAssetsLoader loader;
+  EXPECT_EQ(test::runTask(loader.loadNetworkImage(QUrl::fromLocalFile(path).toString())), png);
+  EXPECT_FALSE(test::runTask(loader.loadNetworkImage(QStringLiteral("img.example/logo.png"))).has_value());
+  EXPECT_FALSE(test::runTask(loader.loadNetworkImage(QStringLiteral("   "))).has_value());
+  EXPECT_FALSE(test::runTask(loader.loadNetworkImage(std::nullopt)).has_value());
+  EXPECT_FALSE(test::runTask(loader.loadNetworkImage(QStringLiteral("ftp://img.example/logo.png"))).has_value());
 }
 
 TEST(InvoicePdfContextBuilder, TermsAndGstFollowTheSettings) {

@@ -87,8 +87,8 @@ pdf::Blocks PdfCardInvoiceTemplate::buildBody(const InvoicePdfRenderContext& c) 
 
 pdf::Document PdfCardInvoiceTemplate::buildDocument(const InvoicePdfRenderContext& c) const {
   pdf::Document document = createInvoicePdfDocument();
-  // The builders run again for every page; they copy what they need, as the context does not
-  // outlive this call.
+  // One header and one footer block serve every page; they hold their own texts, as the context
+  // does not outlive this call.
   const pdf::BlockPtr header = buildHeader(c);
   const pdf::BlockPtr footer = buildFooter();
   document.add(PdfInvoicePage::buildPage(

@@ -105,8 +105,8 @@ class CustomerController : public Observable<CustomerState> {
 };
 
 // The controller of the screens shown now; the next screen after the last one
-// closed gets a fresh one. It follows customerRealtimeProvider from the value
-// after the one held when it subscribed.
+// closed gets a fresh one. It follows customerRealtimeProvider, starting from
+// the value it holds when the controller subscribes.
 inline const Provider<std::shared_ptr<CustomerController>> customerControllerProvider{
     QStringLiteral("customerController"),
     [](Ref& ref) {
@@ -123,7 +123,8 @@ inline const Provider<std::shared_ptr<CustomerController>> customerControllerPro
                                        } else {
                                          live->setLoading();
                                        }
-                                     }));
+                                     },
+                                     Fire::Immediately));
       return controller;
     },
     Lifetime::AutoDispose};

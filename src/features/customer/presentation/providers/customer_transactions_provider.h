@@ -51,6 +51,9 @@ class CustomerTransactionsController : public Observable<CustomerTransactionsSta
   QString customerId_;
 };
 
+// Follows the live newest page from the page it holds when the controller
+// subscribes: another screen may keep that page alive, and its next snapshot
+// may be long in coming.
 inline const ProviderFamily<std::shared_ptr<CustomerTransactionsController>, QString>
     customerTransactionsControllerProvider{
         QStringLiteral("customerTransactionsController"),
@@ -69,7 +72,8 @@ inline const ProviderFamily<std::shared_ptr<CustomerTransactionsController>, QSt
                                            } else {
                                              live->setLoading();
                                            }
-                                         }));
+                                         },
+                                     Fire::Immediately));
           return controller;
         },
         Lifetime::AutoDispose};

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/constants/route_constants.h"
+#include "core/localization/business_form_sample_hints.h"
 #include "core/navigation/back_press.h"
 #include "core/navigation/route_back_source.h"
 #include "core/providers/service_providers.h"
@@ -196,11 +197,11 @@ void AddEditCustomerScreen::buildForm(QWidget* page) {
       uiText(isEditing() ? "Edit customer details for your business" : "Add a new customer to your business"), 14, 400,
       t.textSecondary, content));
 
-  const auto text = [&](const QString& objectName, const char* label, const char* hint, AppTextField::Validator rule,
+  const auto text = [&](const QString& objectName, const char* label, const QString& hint, AppTextField::Validator rule,
                         TextInputFormatterList formatters, int lines = 1) {
     std::vector<AppTextField::InputFormatter> list;
     if (!formatters.empty()) list.push_back(keystrokes(std::move(formatters)));
-    auto* f = new AppTextField(uiText(label), uiText(hint), std::move(rule), true, lines, std::move(list), content);
+    auto* f = new AppTextField(uiText(label), hint.isEmpty() ? QString() : uiText(hint), std::move(rule), true, lines, std::move(list), content);
     f->setObjectName(objectName);
     return f;
   };
@@ -230,18 +231,18 @@ void AddEditCustomerScreen::buildForm(QWidget* page) {
   column->addWidget(photoBox_);
 
   QVBoxLayout* basic = card("Basic Information");
-  auto* name = text(QStringLiteral("nameField"), "Customer Name *", "Enter customer name",
+  auto* name = text(QStringLiteral("nameField"), "Customer Name *", QStringLiteral("Enter customer name"),
                     [](const QString& v) { return Validators::requiredTextLength(v, QStringLiteral("Customer name"), 100); },
                     FieldInputFormatters::customerName());
-  auto* mobile = text(QStringLiteral("mobileField"), "Mobile Number *", "Enter mobile number",
+  auto* mobile = text(QStringLiteral("mobileField"), "Mobile Number *", QStringLiteral("Enter mobile number"),
                       [](const QString& v) { return Validators::requiredPhone(v); }, FieldInputFormatters::phone());
   basic->addLayout(pairRow(name, mobile));
-  auto* email = text(QStringLiteral("emailField"), "Email (Optional)", "Enter email address",
+  auto* email = text(QStringLiteral("emailField"), "Email (Optional)", QStringLiteral("Enter email address"),
                      [](const QString& v) { return Validators::email(v); }, FieldInputFormatters::email());
-  auto* alternate = text(QStringLiteral("alternateField"), "Alternate Number (Optional)", "Enter alternate number",
+  auto* alternate = text(QStringLiteral("alternateField"), "Alternate Number (Optional)", QStringLiteral("Enter alternate number"),
                          [](const QString& v) { return Validators::phone(v); }, FieldInputFormatters::phone());
   basic->addLayout(pairRow(email, alternate));
-  auto* gstin = text(QStringLiteral("gstinField"), "GSTIN (Optional)", "Enter GSTIN",
+  auto* gstin = text(QStringLiteral("gstinField"), "GSTIN (Optional)", QStringLiteral("Enter GSTIN"),
                      [](const QString& v) { return Validators::gstNumber(v, false); }, FieldInputFormatters::maxLength(15));
   addPrefix(gstin->lineEdit(), QStringLiteral("%"), true);
   auto* types = new QWidget(content);
@@ -255,7 +256,8 @@ void AddEditCustomerScreen::buildForm(QWidget* page) {
     radio->setObjectName(QStringLiteral("customerType_") + QString::fromLatin1(type));
     radio->setStyleSheet(QStringLiteral(
         "QRadioButton { font-size:14px; color:%1; } QRadioButton::indicator { width:14px; height:14px;"
-        " border-radius:9px; border:2px solid %2; } QRadioButton::indicator:checked { border:5px solid #FF6F00; }")
+        " border-radius:9px; border:2px solid %2; background:white; }"
+        " QRadioButton::indicator:checked { width:8px; height:8px; border:5px solid #FF6F00; }")
                              .arg(t.textPrimary.name(), t.border.name()));
     radio->setChecked(customerType_ == QLatin1String(type));
     typeGroup_->addButton(radio);
@@ -266,12 +268,12 @@ void AddEditCustomerScreen::buildForm(QWidget* page) {
   radios->addStretch(1);
   typeColumn->addLayout(radios);
   basic->addLayout(pairRow(gstin, types));
-  basic->addWidget(text(QStringLiteral("businessNameField"), "Business Name (Optional)", "Enter business name",
+  basic->addWidget(text(QStringLiteral("businessNameField"), "Business Name (Optional)", QStringLiteral("Enter business name"),
                         [](const QString& v) { return Validators::textLength(v, QStringLiteral("Business name"), 120); },
                         FieldInputFormatters::businessName()));
 
   QVBoxLayout* billing = card("Billing Address");
-  billing->addWidget(text(QStringLiteral("addressField"), "Billing Address", "12, Station Road, Near Bus Stand, Patna, Bihar 800001",
+  billing->addWidget(text(QStringLiteral("addressField"), "Billing Address", BusinessFormSampleHints::address.toString(),
                           [](const QString& v) {
                             return Validators::requiredTextLength(v, QStringLiteral("Billing address"), 150);
                           },
@@ -310,7 +312,7 @@ void AddEditCustomerScreen::buildForm(QWidget* page) {
   stateError_->setObjectName(QStringLiteral("stateError"));
   stateError_->hide();
   stateColumn->addWidget(stateError_);
-  stateText_ = text(QStringLiteral("stateTextField"), "", "Enter state name",
+  stateText_ = text(QStringLiteral("stateTextField"), "", QStringLiteral("Enter state name"),
                     [](const QString& v) { return Validators::requiredTextLength(v, QStringLiteral("State"), 60); },
                     FieldInputFormatters::state());
   stateText_->hide();
@@ -319,23 +321,23 @@ void AddEditCustomerScreen::buildForm(QWidget* page) {
   });
   stateColumn->addWidget(stateText_);
   billing->addLayout(pairRow(countryBox, stateBox));
-  auto* city = text(QStringLiteral("cityField"), "City (Required)", "Patna",
+  auto* city = text(QStringLiteral("cityField"), "City (Required)", BusinessFormSampleHints::city.toString(),
                     [](const QString& v) { return Validators::requiredTextLength(v, QStringLiteral("City"), 60); },
                     FieldInputFormatters::city());
-  auto* pincode = text(QStringLiteral("pincodeField"), "Pincode (Required)", "800001",
+  auto* pincode = text(QStringLiteral("pincodeField"), "Pincode (Required)", BusinessFormSampleHints::pincode.toString(),
                        [](const QString& v) { return Validators::requiredPincode(v); },
                        FieldInputFormatters::maxLength(20));
   billing->addLayout(pairRow(city, pincode));
 
   QVBoxLayout* extra = card("Additional Information (Optional)");
-  auto* credit = text(QStringLiteral("creditLimitField"), "Credit Limit (₹)", "Enter credit limit",
+  auto* credit = text(QStringLiteral("creditLimitField"), "Credit Limit (₹)", QStringLiteral("Enter credit limit"),
                       [](const QString& v) { return Validators::generalMoney(v, QStringLiteral("Credit limit")); },
                       FieldInputFormatters::generalMoney());
   credit->setText(QStringLiteral("0"));
   addPrefix(credit->lineEdit(), QStringLiteral("₹"), false);
   AppTextField* opening = nullptr;
   if (!isEditing()) {
-    opening = text(QStringLiteral("openingBalanceField"), "Opening Balance (₹)", "Enter opening balance",
+    opening = text(QStringLiteral("openingBalanceField"), "Opening Balance (₹)", QStringLiteral("Enter opening balance"),
                    [](const QString& v) { return Validators::generalMoney(v, QStringLiteral("Opening balance")); },
                    FieldInputFormatters::generalMoney());
     opening->setText(QStringLiteral("0"));
@@ -354,7 +356,7 @@ void AddEditCustomerScreen::buildForm(QWidget* page) {
   terms_->setCurrentIndex(-1);
   termsColumn->addWidget(terms_);
   termsColumn->addStretch(1);
-  auto* notes = text(QStringLiteral("notesField"), "Notes", "Enter notes",
+  auto* notes = text(QStringLiteral("notesField"), "Notes", QStringLiteral("Enter notes"),
                      [this](const QString& v) -> std::optional<QString> {
                        // Stored notes longer than today's limit may stay as they are.
                        if (edited_ && edited_->notes && v == *edited_->notes) return std::nullopt;

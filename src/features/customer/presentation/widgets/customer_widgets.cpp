@@ -147,6 +147,7 @@ void StatusBadge::setColors(const QColor& foreground, const QColor& background) 
 StatCard::StatCard(int width, const QString& label, const Look& look, QWidget* parent)
     : QFrame(parent), background_(look.background) {
   setObjectName(QStringLiteral("statCard"));
+  setProperty("statCard", true);
   setFixedWidth(width);
   setBackground(look.background);
   auto* layout = new QVBoxLayout(this);
@@ -184,7 +185,7 @@ void StatCard::setFigureColor(const QColor& color) { figure_->setStyleSheet(labe
 
 void StatCard::setBackground(const QColor& color) {
   background_ = color;
-  setStyleSheet(QStringLiteral("QFrame#statCard { background:%1; border:1px solid %2; border-radius:12px; }")
+  setStyleSheet(QStringLiteral("QFrame[statCard=\"true\"] { background:%1; border:1px solid %2; border-radius:12px; }")
                     .arg(color.name(), appThemeTokens().border.name()));
 }
 
@@ -298,13 +299,13 @@ CustomerSearchBar::CustomerSearchBar(QWidget* parent) : QWidget(parent) {
   clear_->setIcon(materialIcon(CustomerIcons::close, 18, t.textSecondary));
   clear_->setCursor(Qt::PointingHandCursor);
   clear_->setStyleSheet(QStringLiteral("QToolButton { border:none; background:transparent; }"));
-  clear_->hide();
   auto* clearAction = new QWidgetAction(field_);
   clearAction->setDefaultWidget(clear_);
   field_->addAction(clearAction, QLineEdit::TrailingPosition);
+  clearAction->setVisible(false);
   connect(clear_, &QToolButton::clicked, field_, &QLineEdit::clear);
-  connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    clear_->setVisible(!text.isEmpty());
+  connect(field_, &QLineEdit::textChanged, this, [this, clearAction](const QString& text) {
+    clearAction->setVisible(!text.isEmpty());
     Q_EMIT searchChanged(text);
   });
 

@@ -101,9 +101,15 @@ KhataLedgerDashboardScreen::KhataLedgerDashboardScreen(ProviderContainer& contai
                   {uiText("Receivable"), CustomerTabs::receivable},
                   {uiText("Overdue"), CustomerTabs::overdue},
                   {uiText("Paid"), CustomerTabs::paid}});
-  tabs_->setStyleSheet(QStringLiteral("#underlineTabs { border-bottom:1px solid %1; }").arg(t.divider.name()));
   connect(tabs_, &UnderlineTabs::tabChosen, this, [this](const QString& value) { controller_->setSelectedTab(value); });
-  column->addWidget(tabs_);
+  auto* tabsBox = new QVBoxLayout();
+  tabsBox->setSpacing(0);
+  tabsBox->addWidget(tabs_);
+  auto* divider = new QFrame(page);
+  divider->setFixedHeight(1);
+  divider->setStyleSheet(QStringLiteral("background:%1; border:none;").arg(t.divider.name()));
+  tabsBox->addWidget(divider);
+  column->addLayout(tabsBox);
   bodyHost_ = new QWidget(page);
   body_ = new QVBoxLayout(bodyHost_);
   body_->setContentsMargins(0, 0, 0, 0);

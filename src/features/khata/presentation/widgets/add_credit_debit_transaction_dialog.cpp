@@ -413,6 +413,7 @@ QCoro::Task<void> AddCreditDebitTransactionDialog::show(QWidget* context, Provid
                                                         Customer customer) {
   auto* overlay = new ModalOverlay(context, ModalOverlay::Placement::center, false);
   auto* dialog = new AddCreditDebitTransactionDialog(container, std::move(customer));
+  if (QWidget* window = context ? context->window() : nullptr) dialog->setMinimumHeight(std::min(720, window->height() - 64));
   connect(dialog, &AddCreditDebitTransactionDialog::closeRequested, overlay, [overlay] { overlay->finish(0); });
   overlay->setSurface(dialog);
   overlay->open();

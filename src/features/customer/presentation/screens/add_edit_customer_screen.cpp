@@ -201,7 +201,7 @@ void AddEditCustomerScreen::buildForm(QWidget* page) {
                         TextInputFormatterList formatters, int lines = 1) {
     std::vector<AppTextField::InputFormatter> list;
     if (!formatters.empty()) list.push_back(keystrokes(std::move(formatters)));
-    auto* f = new AppTextField(uiText(label), hint.isEmpty() ? QString() : uiText(hint), std::move(rule), true, lines, std::move(list), content);
+    auto* f = new AppTextField(QString::fromUtf8(label), hint, std::move(rule), true, lines, std::move(list), content);
     f->setObjectName(objectName);
     return f;
   };
@@ -460,10 +460,7 @@ void AddEditCustomerScreen::renderFormState(const CustomerFormState& state) {
 
 void AddEditCustomerScreen::renderPhoto() {
   auto* box = static_cast<QVBoxLayout*>(photoBox_->layout());
-  while (QLayoutItem* item = box->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  clearCustomerLayout(box);
   const AppThemeExtension t = appThemeTokens();
   auto* frame = makeCustomerCard(photoBox_);
   auto* row = new QHBoxLayout(frame);

@@ -158,7 +158,7 @@ void CustomerDetailsScreen::render(const CustomerState& state) {
   shown_ = found;
   if (customerView_) {
     stack_->removeWidget(customerView_);
-    customerView_->deleteLater();
+    discardWidget(customerView_);
     customerView_ = nullptr;
     historyBody_ = nullptr;
   }
@@ -321,10 +321,7 @@ QWidget* CustomerDetailsScreen::buildCustomerView(const Customer& c) {
 
 void CustomerDetailsScreen::renderHistory() {
   if (!historyBody_) return;
-  while (QLayoutItem* item = historyBody_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  clearCustomerLayout(historyBody_);
   const AppThemeExtension t = appThemeTokens();
   QWidget* host = historyBody_->parentWidget();
   std::shared_ptr<AsyncState<LedgerTransactionPage>> source;

@@ -146,10 +146,7 @@ void CustomerListScreen::render(const CustomerState& state) {
   tabs_->setSelected(state.selectedTab);
   totals_->setStats(state.stats);
 
-  while (QLayoutItem* item = body_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  clearCustomerLayout(body_);
   empty_ = nullptr;
   spinner_ = nullptr;
   const AppThemeExtension t = appThemeTokens();

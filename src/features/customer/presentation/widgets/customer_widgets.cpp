@@ -521,6 +521,21 @@ void PullToRefreshArea::keyPressEvent(QKeyEvent* event) {
   QScrollArea::keyPressEvent(event);
 }
 
+void discardWidget(QWidget* widget) {
+  if (!widget) return;
+  widget->hide();
+  widget->setParent(nullptr);
+  widget->deleteLater();
+}
+
+void clearCustomerLayout(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* w = item->widget()) discardWidget(w);
+    if (QLayout* inner = item->layout()) clearCustomerLayout(inner);
+    delete item;
+  }
+}
+
 QWidget* makeCustomerSpinner(QWidget* parent, int size) {
   auto* spinner = new CircularProgress(size, 3.5, std::nullopt, parent);
   spinner->setObjectName(QStringLiteral("loadingSpinner"));

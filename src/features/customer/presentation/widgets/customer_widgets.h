@@ -258,6 +258,12 @@ class PullToRefreshArea : public QScrollArea {
   bool refreshing_ = false;
 };
 
+// Takes a widget out of its window at once and deletes it later, so that a
+// view being rebuilt never finds its old parts.
+void discardWidget(QWidget* widget);
+// Empties a layout that way, nested layouts included.
+void clearCustomerLayout(QLayout* layout);
+
 // The circular progress used while a list loads.
 QWidget* makeCustomerSpinner(QWidget* parent = nullptr, int size = 32);
 

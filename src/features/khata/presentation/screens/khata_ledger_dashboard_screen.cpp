@@ -136,10 +136,7 @@ void KhataLedgerDashboardScreen::render(const CustomerState& state) {
   tabs_->setSelected(state.selectedTab);
   totals_->setStats(state.stats);
   search_->sortButton()->setToolTip(uiText(sortTooltip(state.sortBy)));
-  while (QLayoutItem* item = body_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  clearCustomerLayout(body_);
   empty_ = nullptr;
   spinner_ = nullptr;
   const AppThemeExtension t = appThemeTokens();

@@ -48,14 +48,6 @@ EntryLook entryLook(const QString& type) {
           CustomerIcons::arrowDownward, QColor("#E6F4EA"), QColor("#137333")};
 }
 
-void clearLayout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    if (QLayout* inner = item->layout()) clearLayout(inner);
-    delete item;
-  }
-}
-
 DateTime nowUtc() { return DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros(), true); }
 
 }  // namespace
@@ -368,7 +360,7 @@ void KhataLedgerTransactionsScreen::renderLedger(const Customer& c, const Custom
   // The filters are kept across rebuilds; everything else is drawn anew.
   period_->setParent(nullptr);
   type_->setParent(nullptr);
-  clearLayout(content_);
+  clearCustomerLayout(content_);
   rowsHost_ = nullptr;
   footer_ = nullptr;
   error_ = nullptr;

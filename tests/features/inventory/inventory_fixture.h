@@ -172,6 +172,8 @@ class InventoryTest : public TempDirTest {
     if (interfaces->onNext) interfaces->onNext({online ? QStringLiteral("wifi") : QStringLiteral("none")});
   }
 
+  // Used by plain tests too.
+ public:
   static DateTime at(int minute) { return DateTime::utc(2024, 5, 1, 6, minute); }
 
   static Product product(const QString& id, std::int64_t stock = 0, const QString& barcode = {}) {
@@ -193,6 +195,7 @@ class InventoryTest : public TempDirTest {
     return p;
   }
 
+ protected:
   // A product document written straight into the backend.
   void store(const Product& p) {
     runTask(embedded->doc("businesses/b1/products/" + p.productId).set(p.toJson()));

@@ -159,7 +159,6 @@ QCoro::Task<Product> InventoryFirestoreService::createProduct(Product product) {
   const DateTime now = nowUtc();
   Product stored = product;
   stored.businessId = businessId_;
-  stored.isActive = true;
   stored.isDeleted = false;
   stored.version = 1;
   stored.updatedAt = now;

@@ -29,17 +29,26 @@ class FakeNativeChannel : public printing::MethodCallHandler {
 
   QCoro::Task<Value> handle(QString method, Value arguments) override {
     calls.push_back({method, arguments});
-    if (auto gate = gates.find(method); gate != gates.end()) {
+    const auto gate = gates.find(method);
+    if (gate != gates.end()) {
       Completer<void> wait = gate->second;
       co_await wait;
     }
-    if (auto failure = failures.find(method); failure != failures.end()) throw failure->second;
-    if (auto scripted = answers.find(method); scripted != answers.end()) co_return scripted->second;
-    if (respond) {
-      std::optional<Value> answer = respond(method, arguments);
-      if (answer) co_return *answer;
+    const auto failure = failures.find(method);
+    if (failure != failures.end()) {
+      const PlatformException error = failure->second;
+      throw error;
     }
-    throw printing::MissingPluginException(name_, method);
+    std::optional<Value> answer;
+    const auto scripted = answers.find(method);
+    if (scripted != answers.end()) {
+      answer = scripted->second;
+    } else if (respond) {
+      answer = respond(method, arguments);
+    }
+    if (!answer) throw printing::MissingPluginException(name_, method);
+    Value result = *answer;
+    co_return result;
   }
 
   // Holds every later call of the method until the returned completer is completed.

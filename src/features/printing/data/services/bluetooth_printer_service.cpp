@@ -34,13 +34,15 @@ std::vector<PrinterDevice> ClassicBluetoothPrinterService::readDeviceList(const 
 
 QCoro::Task<std::optional<ValueMap>> ClassicBluetoothPrinterService::status() {
   Value answer;
+  bool failed = false;
   try {
     answer = co_await channel_.invoke(QStringLiteral("getBluetoothStatus"));
   } catch (...) {
-    co_return std::nullopt;
+    failed = true;
   }
-  if (!answer.isMap()) co_return std::nullopt;
-  co_return answer.asMap();
+  std::optional<ValueMap> result;
+  if (!failed && answer.isMap()) result = answer.asMap();
+  co_return result;
 }
 
 QCoro::Task<bool> ClassicBluetoothPrinterService::isSupported() {
@@ -63,7 +65,7 @@ QCoro::Task<bool> ClassicBluetoothPrinterService::isEnabled() {
   try {
     fallback = co_await fallback_.invoke(QStringLiteral("isBluetoothEnabled"));
   } catch (...) {
-    co_return false;
+    fallback = Value(false);
   }
   co_return answeredTrue(fallback);
 }
@@ -121,7 +123,8 @@ QCoro::Task<std::vector<PrinterDevice>> ClassicBluetoothPrinterService::getDisco
   if (failure)
     throw BluetoothPrinterException(QStringLiteral("Could not load discovered Bluetooth printers."),
                                     printerCauseText(failure));
-  co_return {};
+  std::vector<PrinterDevice> none;
+  co_return none;
 }
 
 QCoro::Task<void> ClassicBluetoothPrinterService::connect(PrinterDevice device) {
@@ -136,12 +139,18 @@ QCoro::Task<void> ClassicBluetoothPrinterService::connect(PrinterDevice device) 
     const Value arguments(ValueMap{{QStringLiteral("address"), Value(device.address)}});
     const Value answer = co_await channel_.invoke(QStringLiteral("connect"), arguments);
     accepted = answeredTrue(answer);
-  } catch (const BluetoothPrinterException&) {
-    throw;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) throw BluetoothPrinterException(failedText, printerCauseText(failure));
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const BluetoothPrinterException&) {
+      throw;
+    } catch (...) {
+    }
+    throw BluetoothPrinterException(failedText, printerCauseText(failure));
+  }
   if (!accepted) throw BluetoothPrinterException(failedText);
 }
 

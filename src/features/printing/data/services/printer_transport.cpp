@@ -124,10 +124,19 @@ QCoro::Task<std::vector<PrinterDevice>> BluetoothPrinterService::getKnownDevices
 
 QCoro::Task<bool> UnsupportedPrinterTransport::isSupported() { co_return false; }
 QCoro::Task<bool> UnsupportedPrinterTransport::isEnabled() { co_return false; }
-QCoro::Task<std::vector<PrinterDevice>> UnsupportedPrinterTransport::getKnownDevices() { co_return {}; }
-QCoro::Task<std::vector<PrinterDevice>> UnsupportedPrinterTransport::startDiscovery() { co_return {}; }
+QCoro::Task<std::vector<PrinterDevice>> UnsupportedPrinterTransport::getKnownDevices() {
+  std::vector<PrinterDevice> none;
+  co_return none;
+}
+QCoro::Task<std::vector<PrinterDevice>> UnsupportedPrinterTransport::startDiscovery() {
+  std::vector<PrinterDevice> none;
+  co_return none;
+}
 QCoro::Task<void> UnsupportedPrinterTransport::stopDiscovery() { co_return; }
-QCoro::Task<std::vector<PrinterDevice>> UnsupportedPrinterTransport::getDiscoveredDevices() { co_return {}; }
+QCoro::Task<std::vector<PrinterDevice>> UnsupportedPrinterTransport::getDiscoveredDevices() {
+  std::vector<PrinterDevice> none;
+  co_return none;
+}
 
 QCoro::Task<void> UnsupportedPrinterTransport::connect(PrinterDevice) {
   throw PrinterTransportException(printerConnectionTypeLabel(type_) + QStringLiteral(" printing is not supported."));

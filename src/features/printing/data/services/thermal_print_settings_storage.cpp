@@ -101,7 +101,7 @@ QCoro::Task<ThermalReceiptPrintSettings> LocalThermalPrintSettingsStorage::load(
     co_await storage_->initialize();
     stored = storage_->readString(LocalStorageKeys::thermalPrinterSettings);
   } catch (...) {
-    co_return ThermalReceiptPrintSettings::defaults();
+    stored.reset();
   }
   co_return stored ? fromStoredText(*stored) : ThermalReceiptPrintSettings::defaults();
 }

@@ -334,25 +334,29 @@ std::optional<QImage> ThermalReceiptGenerator::prepareLogo(const QImage& decoded
 
 QCoro::Task<std::optional<QImage>> ThermalReceiptGenerator::loadLogo(std::optional<BusinessProfile> business,
                                                                      ThermalReceiptPrintSettings settings) {
-  if (!settings.showLogo || !business || !images_) co_return std::nullopt;
-  const QString url = business->logoUrl.value_or(QString()).trimmed();
-  if (url.isEmpty()) co_return std::nullopt;
+  std::optional<QImage> logo;
+  const QString url = business ? business->logoUrl.value_or(QString()).trimmed() : QString();
+  if (!settings.showLogo || url.isEmpty() || !images_) co_return logo;
   std::optional<QByteArray> bytes;
   try {
     QCoro::Task<std::optional<QByteArray>> fetch = images_->fetch(QUrl(url));
     QCoro::Task<std::optional<QByteArray>> limited = withTimeout(std::move(fetch), kLogoLimit, clock());
     bytes = co_await limited;
   } catch (...) {
-    co_return std::nullopt;
+    bytes.reset();
   }
-  if (!bytes || bytes->isEmpty()) co_return std::nullopt;
-  QBuffer buffer(&*bytes);
+  if (bytes && !bytes->isEmpty()) logo = decodeLogo(*bytes, settings);
+  co_return logo;
+}
+
+std::optional<QImage> ThermalReceiptGenerator::decodeLogo(const QByteArray& bytes, const ThermalReceiptPrintSettings& settings) {
+  QByteArray data = bytes;
+  QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   const QSize size = reader.size();
-  if (!size.isValid() || static_cast<qint64>(size.width()) * size.height() > kLogoMaxPixels) co_return std::nullopt;
-  const QImage decoded = reader.read();
-  co_return prepareLogo(decoded, settings);
+  if (!size.isValid() || static_cast<qint64>(size.width()) * size.height() > kLogoMaxPixels) return std::nullopt;
+  return prepareLogo(reader.read(), settings);
 }
 
 QCoro::Task<QByteArray> ThermalReceiptGenerator::buildInvoiceReceipt(Bill source, std::optional<BusinessProfile> business,

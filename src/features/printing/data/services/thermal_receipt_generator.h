@@ -54,6 +54,8 @@ class ThermalReceiptGenerator {
   static QImage buildQrImage(const QString& payload, const ThermalReceiptPrintSettings& settings);
   // The logo ready for the raster: margins trimmed, sized for the paper, black and white.
   static std::optional<QImage> prepareLogo(const QImage& decoded, const ThermalReceiptPrintSettings& settings);
+  // The logo of fetched bytes (any image format, at most 25 megapixels), ready for the raster.
+  static std::optional<QImage> decodeLogo(const QByteArray& bytes, const ThermalReceiptPrintSettings& settings);
   // The crop of the logo to the pixels that are neither transparent nor near white.
   static QImage trimLogoPadding(const QImage& image);
   // "dd MMM yyyy" and "hh:mm a" of the receipt.

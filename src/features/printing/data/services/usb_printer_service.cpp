@@ -90,7 +90,7 @@ QCoro::Task<bool> PlatformUsbPrinterService::isSupported() {
   try {
     answer = co_await channel_.invoke(QStringLiteral("getStatus"));
   } catch (...) {
-    co_return false;
+    answer = Value();
   }
   co_return usbAnsweredTrue(answer[QStringLiteral("supported")]);
 }
@@ -106,7 +106,7 @@ QCoro::Task<std::vector<PrinterDevice>> PlatformUsbPrinterService::devices() {
   try {
     answer = co_await channel_.invoke(QStringLiteral("getDevices"));
   } catch (const printing::MissingPluginException&) {
-    co_return {};
+    answer = Value(ValueList{});
   } catch (const PlatformException& e) {
     platformError = e;
   }
@@ -154,7 +154,7 @@ QCoro::Task<void> PlatformUsbPrinterService::disconnect() {
   try {
     co_await channel_.invoke(QStringLiteral("disconnect"));
   } catch (const printing::MissingPluginException&) {
-    co_return;
+    // No native side: nothing is connected.
   } catch (const PlatformException& e) {
     platformError = e;
   }

@@ -532,12 +532,13 @@ void PrinterNotifier::onConnectionEvent(const PrinterConnectionEvent& event) {
 QCoro::Task<void> PrinterNotifier::refreshUsbList() {
   const auto disposed = disposed_;
   std::vector<PrinterDevice> devices;
+  bool failed = false;
   try {
     devices = co_await deps_.usb->getKnownDevices();
   } catch (...) {
-    co_return;
+    failed = true;
   }
-  if (*disposed || state().connectionType != PrinterConnectionType::usb) co_return;
+  if (failed || *disposed || state().connectionType != PrinterConnectionType::usb) co_return;
   update([&](PrinterState& s) {
     if (s.connectedDevice) {
       for (PrinterDevice& d : devices)

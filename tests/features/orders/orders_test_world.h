@@ -6,6 +6,7 @@
 
 #include "features/orders/data/orders_providers.h"
 #include "features/orders/domain/order_statuses.h"
+#include "platform/async/completer.h"
 #include "platform/backend/auth/task_runner.h"
 #include "support/program_instance.h"
 
@@ -32,6 +33,63 @@ class RecordingOrderNotices : public OrderNotificationService {
     if (fail) throw std::runtime_error("notice failed");
     co_return;
   }
+};
+
+// Answers through another repository; an accept waits for the gate when one
+// is set, so a test can act while it runs.
+class GatedOrdersRepository : public OrdersRepository {
+ public:
+  explicit GatedOrdersRepository(std::shared_ptr<OrdersRepository> inner) : inner_(std::move(inner)) {}
+  std::optional<Completer<>> gate;
+  int accepts = 0;
+
+  QCoro::Task<Order> placeMarketplaceOrder(MarketplaceCart a, std::optional<QString> b, QString c, QString d, QString e,
+                                           MarketplaceCheckoutPreparedOrder f, BusinessProfile g,
+                                           MarketplaceBusiness h) override {
+    return inner_->placeMarketplaceOrder(a, b, c, d, e, f, g, h);
+  }
+  QCoro::Task<std::optional<MarketplaceBusiness>> getMarketplaceBusiness(QString id) override {
+    return inner_->getMarketplaceBusiness(id);
+  }
+  QCoro::Task<OrderPage> getOrdersPage(OrdersPageRequest r) override { return inner_->getOrdersPage(r); }
+  QCoro::Task<std::vector<Order>> getDraftOrders() override { return inner_->getDraftOrders(); }
+  QCoro::Task<void> markOrderDelivered(QString a, QString b, QString c) override {
+    return inner_->markOrderDelivered(a, b, c);
+  }
+  QCoro::Task<void> markOrderDispatched(QString a, QString b, QString c) override {
+    return inner_->markOrderDispatched(a, b, c);
+  }
+  QCoro::Task<void> rejectOrder(QString a, QString b, QString c, QString d) override {
+    return inner_->rejectOrder(a, b, c, d);
+  }
+  QCoro::Task<void> acceptOrder(QString a, QString b, QString c) override {
+    ++accepts;
+    if (gate) {
+      Completer<> wait = *gate;
+      co_await wait;
+    }
+    co_await inner_->acceptOrder(a, b, c);
+  }
+  QCoro::Task<Order> saveDraftOrder(Order o) override { return inner_->saveDraftOrder(o); }
+  QCoro::Task<Order> createOrder(Order o) override { return inner_->createOrder(o); }
+  QCoro::Task<void> deleteDraftOrder(QString id) override { return inner_->deleteDraftOrder(id); }
+  QCoro::Task<orders::MarketplaceProductPage> getWholesalerProductsPage(QString a,
+                                                                        std::optional<backend::DocumentSnapshot> b,
+                                                                        std::optional<QString> c) override {
+    return inner_->getWholesalerProductsPage(a, b, c);
+  }
+  QCoro::Task<std::optional<Order>> getDraftOrder(QString id) override { return inner_->getDraftOrder(id); }
+  QCoro::Task<void> cancelOrder(QString a, std::optional<QString> b, QString c, QString d) override {
+    return inner_->cancelOrder(a, b, c, d);
+  }
+  Subscription watchOrderById(QString a, bool b, QString c, OrderStreamHandlers d) override {
+    return inner_->watchOrderById(a, b, c, d);
+  }
+  Subscription watchOrder(QString a, QString b, OrderStreamHandlers c) override { return inner_->watchOrder(a, b, c); }
+  QCoro::Task<std::optional<Order>> getOrder(QString a, QString b) override { return inner_->getOrder(a, b); }
+
+ private:
+  std::shared_ptr<OrdersRepository> inner_;
 };
 
 class TradeWorld : public TempDirTest {

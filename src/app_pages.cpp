@@ -10,6 +10,8 @@
 // One include and one call per feature.
 #include "features/auth/presentation/auth_pages.h"
 #include "features/business_setup/presentation/business_setup_pages.h"
+#include "features/customer/presentation/customer_pages.h"
+#include "features/inventory/presentation/inventory_pages.h"
 #include "features/splash/presentation/splash_pages.h"
 
 namespace zk {
@@ -19,6 +21,8 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerSplashPages(*registry, container);
   registerAuthPages(*registry, container);
   registerBusinessSetupPages(*registry, container);
+  registerCustomerPages(*registry, container);
+  registerInventoryPages(*registry, container);
   return registry;
 }
 

@@ -1,12 +1,24 @@
 // The settings the other features read from the business's settings documents.
 #pragma once
 
+#include <memory>
+
 #include "core/providers/account_session_providers.h"
 #include "core/providers/backend_providers.h"
 #include "core/providers/live_state.h"
+#include "features/settings/data/repositories/settings_repository_impl.h"
 #include "shared/models/inventory_settings.h"
 
 namespace zk {
+
+// The settings repository of the ready account scope's business.
+inline const Provider<std::shared_ptr<SettingsRepository>> settingsRepositoryProvider{
+    QStringLiteral("settingsRepository"),
+    [](Ref& ref) -> std::shared_ptr<SettingsRepository> {
+      const AccountScope scope = requireAccountScope(ref);
+      return std::make_shared<SettingsRepositoryImpl>(ref.watch(documentStoreProvider), scope.businessId);
+    },
+    Lifetime::AutoDispose};
 
 // The inventory defaults of a business as they change: businesses/{businessId}/settings/inventory,
 // the defaults while that document does not exist.

@@ -7,13 +7,12 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6-dev qt6-svg-dev
   qt6-charts-dev qt6-connectivity-dev qt6-positioning-dev qt6-multimedia-dev
-  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-pdf-dev
   qcoro-qt6-dev libicu-dev libqrencode-dev libzxing-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-noto-core fonts-roboto-unhinted fonts-material-design-icons-iconfont
-  fonts-noto-mono fonts-dancingscript qpdf
+  fonts-noto-core fonts-noto-mono fonts-dancingscript fonts-roboto-unhinted fonts-material-design-icons-iconfont
   libgl-dev libxkbcommon-dev
-  xvfb xauth poppler-utils xdg-utils
+  xvfb xauth poppler-utils qpdf xdg-utils
 )
 
 missing=()

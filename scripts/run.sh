@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it on its embedded backend.
+# Installs what is missing, builds the program alone (no tests, no benchmarks) and starts it on its
+# embedded backend.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh build
+gen=()
+command -v ninja >/dev/null && gen=(-G Ninja)
+[ -f build/CMakeCache.txt ] || cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZK_BUILD_TESTS=OFF -DZK_BUILD_BENCH=OFF >/dev/null
+cmake --build build --target zorvikavro --parallel "$(nproc)"
 exec ./build/zorvikavro

@@ -10,6 +10,7 @@
 
 #include "core/background/background_sync_service.h"
 #include "core/crash/app_crashlytics_service.h"
+#include "core/localization/app_locale.h"
 #include "core/navigation/back_press.h"
 #include "core/navigation/exit_app_handler.h"
 #include "core/routing/app_content_gate.h"
@@ -93,18 +94,13 @@ void startBackgroundTaskRegistration() {
   fireAndForget(run(), QStringLiteral("Background task registration"));
 }
 
-QStringList applicationFontFamilies(const QString& languageCode) {
-  if (languageCode == QLatin1String("hi")) {
-    return {QStringLiteral("Noto Sans Devanagari"), QStringLiteral("Roboto"), QStringLiteral("Noto Sans")};
-  }
-  return {QStringLiteral("Roboto"), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Devanagari")};
-}
-
 ZorviKavroApp::ZorviKavroApp(AppEnvironment* environment, Clock& clock, QWidget* parent)
     : QWidget(parent), env_(environment) {
   setObjectName(QStringLiteral("appWindow"));
   setWindowTitle(QStringLiteral("ZorviKavro"));
   setMinimumSize(600, 800);
+  // Until start-up is done the program follows the system's language.
+  applyAppLanguage(resolveSupportedAppLocale());
   resize(1280, 860);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 
+#include "core/localization/app_language_switch.h"
 #include "core/routing/app_content_gate.h"
 #include "features/splash/presentation/splash_screen.h"
 #include "platform/async/clock.h"
@@ -32,8 +33,6 @@ void installGlobalErrorHandlers();
 // Registers the background tasks without waiting; an error is reported, never fatal.
 void startBackgroundTaskRegistration();
 
-// The font family of a language: Devanagari first for Hindi, Roboto otherwise.
-QStringList applicationFontFamilies(const QString& languageCode);
 
 class ZorviKavroApp : public QWidget {
   Q_OBJECT

@@ -1,17 +1,44 @@
 #include "app_pages.h"
 
-#include "features/customer/presentation/customer_pages.h"
-#include "features/inventory/presentation/inventory_pages.h"
+#include <QDebug>
+
+#include "core/routing/app_feature_hooks.h"
+#include "features/auth/data/auth_providers.h"
+#include "features/auth/presentation/account_session_bootstrap_provider.h"
+#include "platform/async/fire_and_forget.h"
 
 // One include and one call per feature.
+#include "features/auth/presentation/auth_pages.h"
+#include "features/business_setup/presentation/business_setup_pages.h"
+#include "features/customer/presentation/customer_pages.h"
+#include "features/inventory/presentation/inventory_pages.h"
+#include "features/splash/presentation/splash_pages.h"
 
 namespace zk {
 
 std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) {
   auto registry = std::make_shared<PageRegistry>();
+  registerSplashPages(*registry, container);
+  registerAuthPages(*registry, container);
+  registerBusinessSetupPages(*registry, container);
   registerCustomerPages(*registry, container);
   registerInventoryPages(*registry, container);
   return registry;
+}
+
+// ---- what the environment runs of the sign-in feature ----------------------------
+
+void startAppLogout(ProviderContainer& container, const QString& reason) {
+  try {
+    auto logout = container.read(logoutControllerProvider);
+    fireAndForget(logout->call(reason), QStringLiteral("Logout"));
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Logout failed:" << e.what();
+  }
+}
+
+void listenToAccountSessionRestore(ProviderContainer& container, QObject* owner) {
+  container.listen(accountSessionBootstrapProvider, owner, [](const bool&) {});
 }
 
 }  // namespace zk

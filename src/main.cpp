@@ -3,6 +3,7 @@
 #include "app.h"
 #include "app_pages.h"
 #include "core/providers/program_overrides.h"
+#include "core/services/debug_log.h"
 #include "core/routing/provider_app_environment.h"
 #include "core/theme/theme_controller.h"
 #include "platform/state/provider_container.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setOrganizationName(QStringLiteral("ZorviKavro"));
   QCoreApplication::setApplicationName(QStringLiteral("ZorviKavro"));
   QCoreApplication::setApplicationVersion(QStringLiteral(ZK_VERSION));
+  // Developer messages go to the debug log, not to the shop owner's terminal.
+  zk::installDebugLog(zk::defaultDebugLogPath());
   zk::installApplicationFonts();
   zk::installGlobalErrorHandlers();
   zk::ThemeController::instance().attach(&app);

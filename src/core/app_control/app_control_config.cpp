@@ -1,9 +1,9 @@
 #include "core/app_control/app_control_config.h"
 
 #include <QDebug>
-#include <QDesktopServices>
 #include <QUrl>
 
+#include "core/services/link_launcher.h"
 #include "core/utils/version_compare.h"
 #include "platform/value/json.h"
 
@@ -156,7 +156,7 @@ void openUpdateTarget(const QString& url, const std::function<bool(const QUrl&)>
     if (opener) {
       opener(target);
     } else {
-      QDesktopServices::openUrl(target);
+      DesktopLinkLauncher().open(target);
     }
   } catch (...) {
   }

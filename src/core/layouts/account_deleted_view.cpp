@@ -1,6 +1,5 @@
 #include "core/layouts/account_deleted_view.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QUrlQuery>
@@ -12,6 +11,7 @@
 #include "core/utils/date_time_utils.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/icon_badge.h"
+#include "core/services/link_launcher.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 
@@ -20,7 +20,7 @@ namespace zk {
 namespace {
 
 std::function<bool(const QUrl&)>& linkOpener() {
-  static std::function<bool(const QUrl&)> opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  static std::function<bool(const QUrl&)> opener = [](const QUrl& url) { return DesktopLinkLauncher().open(url); };
   return opener;
 }
 

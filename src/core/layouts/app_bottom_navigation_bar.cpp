@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "core/localization/app_language_switch.h"
 #include "core/constants/route_constants.h"
 #include "core/layouts/shell_context.h"
 #include "core/theme/app_theme.h"
@@ -204,6 +205,7 @@ AppBottomNavigationBar::AppBottomNavigationBar(ShellContext* context, QString cu
   setFixedHeight(kRaise + kBarHeight + 16);
   if (context_) connect(context_, &ShellContext::changed, this, &AppBottomNavigationBar::rebuild);
   connect(&ThemeController::instance(), &ThemeController::themeChanged, this, qOverload<>(&QWidget::update));
+  onAppLanguageChange(this, [this] { rebuild(); });
   rebuild();
 }
 

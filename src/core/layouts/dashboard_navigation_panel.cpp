@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/localization/app_language_switch.h"
 #include "core/constants/route_constants.h"
 #include "core/layouts/shell_context.h"
 #include "core/navigation/route_back_source.h"
@@ -90,6 +91,7 @@ DashboardNavigationPanel::DashboardNavigationPanel(ShellContext* context, QStrin
   layout->setContentsMargins(0, 0, 0, 0);
   if (context_) connect(context_, &ShellContext::changed, this, &DashboardNavigationPanel::rebuild);
   connect(&ThemeController::instance(), &ThemeController::themeChanged, this, &DashboardNavigationPanel::rebuild);
+  onAppLanguageChange(this, [this] { rebuild(); });
   rebuild();
 }
 
@@ -190,44 +192,51 @@ void DashboardNavigationPanel::rebuild() {
 }
 
 void DashboardNavigationPanel::choose(const DashboardNavigationItem& item) {
+  // Everything the action needs is taken now: the drawer closes itself first and is gone by the
+  // time the action runs, after this event (the action may replace the shell itself).
+  PendingAction action;
+  action.item = item;
+  action.router = routing::Router::of(this);
+  action.context = context_;
+  action.dialogParent = window();
+  if (item.action == DashboardNavigationAction::route && item.path && *item.path == RouteConstants::manageMarketplace) {
+    action.target = RouteBackSource::withSource(this, *item.path);
+  } else if (item.path) {
+    action.target = *item.path;
+  }
+  action.hasDrafts = context_ && item.action == DashboardNavigationAction::logout && context_->hasLocalDrafts();
   beforeAction();
-  // Later: the action may replace the shell (and this panel) with another page.
-  QTimer::singleShot(0, this, [this, item] { runAction(item); });
+  QObject* anchor = action.router ? static_cast<QObject*>(action.router.data())
+                                  : static_cast<QObject*>(action.context.data());
+  if (!anchor) return;
+  QTimer::singleShot(0, anchor, [action] { runAction(action); });
 }
 
-void DashboardNavigationPanel::runAction(DashboardNavigationItem item) {
-  routing::Router* router = routing::Router::of(this);
-  switch (item.action) {
+void DashboardNavigationPanel::runAction(const PendingAction& action) {
+  routing::Router* router = action.router;
+  switch (action.item.action) {
     case DashboardNavigationAction::route:
-      if (router && item.path) {
-        QString target = *item.path;
-        if (target == RouteConstants::manageMarketplace) target = RouteBackSource::withSource(this, target);
-        router->go(target);
-      }
+      if (router && !action.target.isEmpty()) router->go(action.target);
       return;
     case DashboardNavigationAction::helpSupport:
-      if (router && item.path) router->push(*item.path);
+      if (router && !action.target.isEmpty()) router->push(action.target);
       return;
     case DashboardNavigationAction::shareZorviKavro:
-      if (context_) context_->shareApp();
+      if (action.context) action.context->shareApp();
       return;
     case DashboardNavigationAction::logout: {
-      QPointer<DashboardNavigationPanel> self(this);
-      QPointer<ShellContext> context = context_;
-      QPointer<routing::Router> liveRouter(router);
-      const bool drafts = context_ && context_->hasLocalDrafts();
-      auto run = [](QPointer<DashboardNavigationPanel> self, QPointer<ShellContext> context,
-                    QPointer<routing::Router> router, bool drafts) -> QCoro::Task<void> {
+      auto run = [](QPointer<QWidget> parent, QPointer<ShellContext> context, QPointer<routing::Router> router,
+                    bool drafts) -> QCoro::Task<void> {
         const QString message = drafts ? QStringLiteral("Are you sure you want to logout? Your local drafts "
                                                         "on this device will be deleted.")
                                        : QStringLiteral("Are you sure you want to logout?");
-        const bool yes = co_await showConfirmationDialog(self, uiText("Logout"), uiText(message), uiText("Logout"),
+        const bool yes = co_await showConfirmationDialog(parent, uiText("Logout"), uiText(message), uiText("Logout"),
                                                          uiText("Cancel"), true);
         if (!yes || !context) co_return;
         context->logout(QStringLiteral("user_logout"));
         if (router) router->go(RouteConstants::login);
       };
-      fireAndForget(run(self, context, liveRouter, drafts), QStringLiteral("Logout"));
+      fireAndForget(run(action.dialogParent, action.context, action.router, action.hasDrafts), QStringLiteral("Logout"));
       return;
     }
   }

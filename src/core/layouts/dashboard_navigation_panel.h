@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/navigation/dashboard_navigation_menu.h"
+#include "platform/routing/router.h"
 
 namespace zk {
 
@@ -31,8 +32,18 @@ class DashboardNavigationPanel : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
+  // An item's action with what it needs, taken while the panel still lives.
+  struct PendingAction {
+    DashboardNavigationItem item;
+    QString target;
+    QPointer<routing::Router> router;
+    QPointer<ShellContext> context;
+    QPointer<QWidget> dialogParent;
+    bool hasDrafts = false;
+  };
+
   void rebuild();
-  void runAction(DashboardNavigationItem item);
+  static void runAction(const PendingAction& action);
 
   QPointer<ShellContext> context_;
   QString location_;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "core/localization/app_language_switch.h"
 #include "core/constants/route_constants.h"
 #include "core/layouts/shell_context.h"
 #include "core/navigation/app_back_route_policy.h"
@@ -69,6 +70,7 @@ DashboardTopbar::DashboardTopbar(ShellContext* context, QString currentLocation,
   layout->setContentsMargins(0, 0, 0, 0);
   if (context_) connect(context_, &ShellContext::changed, this, &DashboardTopbar::rebuild);
   connect(&ThemeController::instance(), &ThemeController::themeChanged, this, &DashboardTopbar::rebuild);
+  onAppLanguageChange(this, [this] { rebuild(); });
   rebuild();
 }
 

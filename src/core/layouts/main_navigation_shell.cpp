@@ -10,6 +10,7 @@
 #include "core/layouts/dashboard_navigation_panel.h"
 #include "core/layouts/dashboard_topbar.h"
 #include "core/layouts/shell_context.h"
+#include "core/localization/app_language_switch.h"
 #include "core/navigation/app_back_navigation.h"
 #include "core/navigation/app_back_route_policy.h"
 #include "core/navigation/app_navigation_destinations.h"
@@ -88,6 +89,11 @@ MainNavigationShell::MainNavigationShell(ShellContext* context, QWidget* parent)
   shell_ = new AppShell(body, std::move(builders), true);
   stack_->addWidget(shell_);
   if (context_) connect(context_, &ShellContext::changed, this, &MainNavigationShell::refresh);
+  // The bars follow by themselves; the banner and an account notice are shown again.
+  onAppLanguageChange(this, [this] {
+    statusKind_ = -1;
+    refresh();
+  });
   refresh();
 }
 

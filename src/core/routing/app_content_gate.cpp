@@ -1,10 +1,12 @@
 #include "core/routing/app_content_gate.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/constants/route_constants.h"
+#include "core/localization/app_language_switch.h"
 #include "core/layouts/app_control_views.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
@@ -143,6 +145,17 @@ void AppContentGate::rebuildRouter() {
   router_ = std::move(next);
   routerReadiness_ = std::move(readiness);
   if (face_ == Face::application) current_ = router_->view();
+}
+
+void AppContentGate::changeEvent(QEvent* event) {
+  QStackedWidget::changeEvent(event);
+  if (event->type() != QEvent::LanguageChange) return;
+  if (router_) router_->rebuildPages([](const QWidget* page) { return !retranslatesItself(page); });
+  if (face_ != Face::application) {
+    // The maintenance and update pages are made again in the new language.
+    faceSet_ = false;
+    rebuild();
+  }
 }
 
 void AppContentGate::onSessionEnded(const QString& message) {

@@ -33,6 +33,10 @@ class AppContentGate : public QStackedWidget {
   // The face for a gate state.
   static Face faceFor(const ContentGateState& state);
 
+ protected:
+  // A change of language builds again the pages that do not re-read their own texts.
+  void changeEvent(QEvent* event) override;
+
  private:
   void rebuild();
   void rebuildRouter();

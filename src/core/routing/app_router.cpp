@@ -220,13 +220,8 @@ std::vector<RouteNode> AppRouter::routes(const AppRouteEnvironment& env) {
 
   std::vector<RouteNode> out;
   out.push_back(std::move(splash));
-  auto built = [&](const routing::PageBuilder& builder, const QString& pattern, const char* name, const char* title,
-                   const char* screen) {
-    return builder ? RouteNode::page(pattern, QString::fromLatin1(name), builder) : top(pattern, name, title, screen);
-  };
-  out.push_back(built(env.loginBuilder, R::login, "login", "Sign In", "LoginScreen"));
-  out.push_back(built(env.authProcessingBuilder, R::authProcessing, "authProcessing", "Setting Up Your Account",
-                      "AuthProcessingScreen"));
+  out.push_back(top(R::login, "login", "Sign In", "LoginScreen"));
+  out.push_back(top(R::authProcessing, "authProcessing", "Setting Up Your Account", "AuthProcessingScreen"));
   out.push_back(RouteNode::page(R::accountDeleted, QStringLiteral("accountDeleted"), [onLogout, support](const RouteState&) {
     auto holder = std::make_shared<QPointer<QWidget>>();
     auto* view = new AccountDeletedView(
@@ -244,8 +239,7 @@ std::vector<RouteNode> AppRouter::routes(const AppRouteEnvironment& env) {
     *holder = view;
     return view;
   }));
-  out.push_back(
-      built(env.businessSetupBuilder, R::businessSetup, "businessSetup", "Business Setup", "BusinessSetupScreen"));
+  out.push_back(top(R::businessSetup, "businessSetup", "Business Setup", "BusinessSetupScreen"));
   out.push_back(top(R::helpSupport, "helpSupport", "Help & Support", "HelpSupportScreen"));
   out.push_back(top(R::knowledgeBase, "knowledgeBase", "Knowledge Base", "KnowledgeBaseScreen"));
   out.push_back(top(R::videoTutorials, "videoTutorials", "Video Tutorials", "VideoTutorialsScreen"));

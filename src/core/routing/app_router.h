@@ -25,7 +25,7 @@ struct RouteFeatureGuards {
   friend bool operator==(const RouteFeatureGuards&, const RouteFeatureGuards&) = default;
 };
 
-// What the route table needs from outside itself. Builders left empty build placeholder pages
+// What the route table needs from outside itself. Without pages every route shows a placeholder
 // (tests build the table without any service).
 struct AppRouteEnvironment {
   RouteFeatureGuards guards;
@@ -34,12 +34,8 @@ struct AppRouteEnvironment {
   std::function<void()> onDeletedAccountLogout;
   // The widget of the shell route (the account-status guard over the navigation shell).
   routing::ShellBuilder shellBuilder;
-  // The splash page of "/splash" (moves on to "/login" by itself).
+  // The splash page of "/splash" when given; otherwise the registered one.
   routing::PageBuilder splashBuilder;
-  // The pages of the way in: "/login", "/auth-processing" and "/business-setup".
-  routing::PageBuilder loginBuilder;
-  routing::PageBuilder authProcessingBuilder;
-  routing::PageBuilder businessSetupBuilder;
   // The support address shown on the deleted-account page.
   QString supportEmail;
 };

@@ -1,7 +1,7 @@
 // A start-up whose phase is set by hand (tests, and screens shown before any service exists).
 #pragma once
 
-#include "features/splash/presentation/splash_screen.h"
+#include "core/routing/startup_status.h"
 
 namespace zk {
 

@@ -34,18 +34,6 @@ PlaceholderScreen::PlaceholderScreen(QString title, QString screen, Parameters p
   setTextStyle(heading, AppTextStyles::titleLarge);
   layout->addWidget(heading);
 
-  auto* name = new QLabel(screen_, card);
-  name->setObjectName(QStringLiteral("placeholderScreenName"));
-  setTextStyle(name, AppTextStyles::labelMedium);
-  layout->addWidget(name);
-
-  for (const auto& [key, value] : parameters_) {
-    auto* line = new QLabel(key + QStringLiteral(": ") + value, card);
-    line->setObjectName(QStringLiteral("placeholderParameter_") + key);
-    line->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setTextStyle(line, AppTextStyles::bodyMedium);
-    layout->addWidget(line);
-  }
   outer->addWidget(card, 0, Qt::AlignTop | Qt::AlignHCenter);
   outer->addStretch();
 }

@@ -1,5 +1,5 @@
-// The page a route shows until its own screen is built: the route's title, name and the
-// parameters the screen will be given.
+// The page a route shows until its own screen is built: only the route's title. The name of the
+// screen to come and the parameters it will be given are kept for tests, never shown.
 #pragma once
 
 #include <QList>

@@ -10,18 +10,19 @@
 #include "core/app_control/app_control_providers.h"
 #include "core/auth/account_status_service.h"
 #include "core/crash/crash_providers.h"
+#include "core/layouts/account_deleted_view.h"
+#include "core/localization/app_language_switch.h"
+#include "core/localization/language_providers.h"
 #include "core/layouts/main_navigation_shell.h"
 #include "core/navigation/app_back_navigation.h"
 #include "core/notifications/notification_service.h"
 #include "core/providers/account_session_providers.h"
 #include "core/providers/app_startup_provider.h"
+#include "core/providers/navigation_business_profile_provider.h"
 #include "core/remote_config/remote_config_providers.h"
 #include "core/security/session_security_providers.h"
+#include "core/services/link_launcher.h"
 #include "core/sync/sync_providers.h"
-#include "features/auth/data/auth_providers.h"
-#include "features/auth/presentation/sign_in_pages.h"
-#include "features/auth/presentation/account_session_bootstrap_provider.h"
-#include "features/business_setup/data/business_providers.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {
@@ -68,17 +69,6 @@ void ProviderStartupStatus::retry() {
   Q_EMIT changed();
 }
 
-// ---- logout -----------------------------------------------------------------
-
-void startAppLogout(ProviderContainer& container, const QString& reason) {
-  try {
-    auto logout = container.read(logoutControllerProvider);
-    fireAndForget(logout->call(reason), QStringLiteral("Logout"));
-  } catch (const std::exception& e) {
-    qDebug().noquote() << "Logout failed:" << e.what();
-  }
-}
-
 // ---- the shell's view of the providers ---------------------------------------
 
 ProviderShellContext::ProviderShellContext(ProviderContainer& container, QObject* parent)
@@ -88,11 +78,16 @@ ProviderShellContext::ProviderShellContext(ProviderContainer& container, QObject
   container_.listen(appControlConfigProvider, this, emitChanged);
   container_.listen(accountSessionProvider, this, [this](const AccountSessionState&) {
     followAccount();
-    loadProfile();
     Q_EMIT changed();
   });
   followAccount();
-  loadProfile();
+  try {
+    container_.listen(navigationBusinessProfileProvider, this,
+                      [this](const AsyncValue<std::optional<BusinessProfile>>& value) { followProfile(value); },
+                      Fire::Immediately);
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Business profile watch failed:" << e.what();
+  }
 }
 
 std::optional<QString> ProviderShellContext::businessType() const {
@@ -168,33 +163,18 @@ void ProviderShellContext::followAccount() {
   }
 }
 
-void ProviderShellContext::loadProfile() {
-  const auto scope = safely([this] { return container_.read(readyAccountScopeProvider); }, std::optional<AccountScope>());
-  const QString businessId = scope ? scope->businessId : QString();
-  if (businessId == profileFor_) return;
-  profileFor_ = businessId;
-  profileType_.reset();
-  profileName_.clear();
-  if (businessId.isEmpty()) return;
-  QPointer<ProviderShellContext> self(this);
-  auto run = [](QPointer<ProviderShellContext> self, std::shared_ptr<BusinessRepository> repository,
-                QString businessId) -> QCoro::Task<void> {
-    std::optional<BusinessProfile> profile;
-    try {
-      profile = co_await repository->getBusinessProfile(businessId);
-    } catch (...) {
-      // An unknown profile leaves the stored business type in charge.
-    }
-    if (!self || self->profileFor_ != businessId || !profile) co_return;
-    self->profileType_ = profile->businessType;
-    self->profileName_ = profile->businessName;
-    Q_EMIT self->changed();
-  };
-  try {
-    fireAndForget(run(self, container_.read(businessRepositoryProvider), businessId),
-                  QStringLiteral("Navigation business profile"));
-  } catch (...) {
+void ProviderShellContext::followProfile(const AsyncValue<std::optional<BusinessProfile>>& value) {
+  // While loading, after a failed read and without a business, only the stored values count.
+  std::optional<QString> type;
+  QString name;
+  if (const auto* profile = value.valueOrNull(); profile && *profile) {
+    type = (*profile)->businessType;
+    name = (*profile)->businessName;
   }
+  if (type == profileType_ && name == profileName_) return;
+  profileType_ = type;
+  profileName_ = name;
+  Q_EMIT changed();
 }
 
 // ---- the environment ----------------------------------------------------------
@@ -210,6 +190,10 @@ ProviderAppEnvironment::ProviderAppEnvironment(ProviderContainer& container, std
   container_.listen(accountSessionProvider, this, [this](const AccountSessionState&) { Q_EMIT routerInputsChanged(); });
   if (auto auth = safely([this] { return container_.read(firebaseAuthProvider); }, std::shared_ptr<AuthBackend>())) {
     connect(auth.get(), &AuthBackend::authStateChanged, this, [this] { Q_EMIT authStateChanged(); });
+  }
+  // The deleted-account page writes to support through the program's link launcher.
+  if (auto links = safely([this] { return container_.read(linkLauncherProvider); }, std::shared_ptr<LinkLauncher>())) {
+    AccountDeletedView::setLinkOpener([links](const QUrl& url) { return links->open(url); });
   }
   AppBackNavigation::setInputsReader([&container] {
     BackNavigationInputs inputs;
@@ -238,6 +222,17 @@ QCoro::Task<void> ProviderAppEnvironment::warmDashboard() {
 }
 
 void ProviderAppEnvironment::applyAppearance() {
+  if (!languageWatched_) {
+    // From here on the saved language choice is followed, and every later choice at once.
+    languageWatched_ = true;
+    try {
+      container_.listen(appLocaleProvider, this,
+                        [](const std::optional<QLocale>& chosen) { applyAppLanguage(resolveSupportedAppLocale(chosen)); },
+                        Fire::Immediately);
+    } catch (const std::exception& e) {
+      qDebug().noquote() << "Language choice unreadable:" << e.what();
+    }
+  }
   // The appearance settings as stored (a JSON object); anything unreadable keeps the defaults.
   const auto stored = safely(
       [this] { return container_.read(localStorageServiceProvider)->readString(LocalStorageKeys::appearanceSettings); },
@@ -291,7 +286,11 @@ void ProviderAppEnvironment::retryApplicationControl() {
   Q_EMIT gateChanged();
 }
 
-void ProviderAppEnvironment::openUpdateTarget(const QString& url) { zk::openUpdateTarget(url); }
+void ProviderAppEnvironment::openUpdateTarget(const QString& url) {
+  auto links = safely([this] { return container_.read(linkLauncherProvider); }, std::shared_ptr<LinkLauncher>());
+  if (!links) return;
+  zk::openUpdateTarget(url, [links](const QUrl& target) { return links->open(target); });
+}
 
 void ProviderAppEnvironment::applySwitches() {
   try {
@@ -313,7 +312,7 @@ void ProviderAppEnvironment::startBootstraps() {
   auto ignore = [](const auto&) {};
   try {
     container_.listen(notificationBootstrapProvider, this, ignore);
-    container_.listen(accountSessionBootstrapProvider, this, ignore);
+    listenToAccountSessionRestore(container_, this);
     container_.listen(sessionSecurityBootstrapProvider, this, ignore);
     container_.listen(authenticatedSessionBootstrapProvider, this, ignore);
     container_.listen(cacheStartupMaintenanceProvider, this, ignore);
@@ -349,13 +348,6 @@ AppRouterInputs ProviderAppEnvironment::routerInputs() {
   in.environment.onDeletedAccountLogout = [container] { startAppLogout(*container, QStringLiteral("admin_action")); };
   ShellContext* shell = &shell_;
   in.environment.shellBuilder = [shell](const routing::RouteState&) { return new MainNavigationShell(shell); };
-  StartupStatus* startup = &startup_;
-  in.environment.splashBuilder = [startup](const routing::RouteState&) {
-    return new SplashScreen(startup, true);
-  };
-  in.environment.loginBuilder = loginPageBuilder(container_);
-  in.environment.authProcessingBuilder = authProcessingPageBuilder(container_);
-  in.environment.businessSetupBuilder = businessSetupPageBuilder(container_);
   std::weak_ptr<AppAnalyticsService> analytics =
       safely([this] { return container_.read(analyticsServiceProvider); }, std::shared_ptr<AppAnalyticsService>());
   in.logScreenView = [analytics](const QString& name) {

@@ -8,10 +8,13 @@
 #include <optional>
 
 #include "core/layouts/shell_context.h"
+#include "core/routing/app_feature_hooks.h"
 #include "core/routing/page_registry.h"
 #include "core/routing/app_environment.h"
-#include "features/splash/presentation/splash_screen.h"
+#include "core/routing/startup_status.h"
+#include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
+#include "shared/models/business_profile.h"
 
 namespace zk {
 
@@ -42,20 +45,15 @@ class ProviderShellContext : public ShellContext {
 
  private:
   void followAccount();
-  void loadProfile();
+  void followProfile(const AsyncValue<std::optional<BusinessProfile>>& value);
 
   ProviderContainer& container_;
   QString watchedUid_;
   std::optional<QString> profileType_;
   QString profileName_;
-  QString profileFor_;
   ShellAccountStatus status_ = ShellAccountStatus::usable;
   QObject* accountOwner_ = nullptr;
 };
-
-// Signs the account out as the logout use case does: the session first, then the repository's
-// clean-up and sign-out (the session document marked inactive with the reason).
-void startAppLogout(ProviderContainer& container, const QString& reason);
 
 class ProviderAppEnvironment : public AppEnvironment {
   Q_OBJECT
@@ -84,6 +82,7 @@ class ProviderAppEnvironment : public AppEnvironment {
   ProviderShellContext shell_;
   bool bootstrapsStarted_ = false;
   bool gateWatched_ = false;
+  bool languageWatched_ = false;
 };
 
 }  // namespace zk

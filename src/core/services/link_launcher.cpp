@@ -12,13 +12,38 @@ bool LinkLauncher::isAllowedScheme(const QUrl& url) {
          scheme == u"sms" || scheme == u"file";
 }
 
+bool LinkLauncher::openInTurn(const QUrl& url) {
+  try {
+    if (open(url, LinkLaunchMode::externalApplication)) return true;
+  } catch (...) {
+    // The platform's default way is tried next all the same.
+  }
+  return open(url, LinkLaunchMode::platformDefault);
+}
+
 DesktopLinkLauncher::DesktopLinkLauncher(std::function<bool(const QUrl&)> opener)
     : opener_(opener ? std::move(opener) : [](const QUrl& u) { return QDesktopServices::openUrl(u); }) {}
 
-bool DesktopLinkLauncher::canOpen(const QUrl& url) const { return isAllowedScheme(url); }
+namespace {
+
+// A web link needs somewhere to go; a file link a path.
+bool hasTarget(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  if (scheme == u"http" || scheme == u"https") return !url.host().isEmpty();
+  if (scheme == u"file") return !url.toLocalFile().isEmpty();
+  return !url.path().isEmpty();
+}
+
+}  // namespace
+
+bool DesktopLinkLauncher::canOpen(const QUrl& url) const {
+  if (!isAllowedScheme(url) || !hasTarget(url)) return false;
+  if (url.isLocalFile()) return QFileInfo::exists(url.toLocalFile());
+  return true;
+}
 
 bool DesktopLinkLauncher::open(const QUrl& url, LinkLaunchMode) {
-  if (!isAllowedScheme(url)) return false;
+  if (!isAllowedScheme(url) || !hasTarget(url)) return false;
   return opener_(url);
 }
 
@@ -26,8 +51,13 @@ LinkLauncher::FileOpenResult DesktopLinkLauncher::openFile(const QString& path) 
   const QFileInfo info(path);
   if (path.isEmpty() || !info.exists() || !info.isFile())
     return {false, QStringLiteral("The file could not be found.")};
-  if (!opener_(QUrl::fromLocalFile(info.absoluteFilePath())))
-    return {false, QStringLiteral("No application is available to open this file.")};
+  bool opened = false;
+  try {
+    opened = opener_(QUrl::fromLocalFile(info.absoluteFilePath()));
+  } catch (...) {
+    opened = false;
+  }
+  if (!opened) return {false, QStringLiteral("No application is available to open this file.")};
   return {true, QString()};
 }
 

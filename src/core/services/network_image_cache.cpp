@@ -1,19 +1,38 @@
 #include "core/services/network_image_cache.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QStandardPaths>
 
 #include <qcoro/qcoronetworkreply.h>
 
 namespace zk {
 
-NetworkImageCache::NetworkImageCache(Limits limits, QString cacheDirectory)
-    : limits_(limits), cacheDirectory_(std::move(cacheDirectory)), network_(std::make_unique<QNetworkAccessManager>()) {
+namespace {
+
+// About 32 MB of decoded-size-independent bytes kept in memory.
+constexpr int kMemoryCacheKilobytes = 32 * 1024;
+
+int kilobytesOf(const QByteArray& bytes) { return std::max(1, static_cast<int>(bytes.size() / 1024)); }
+
+}  // namespace
+
+QString networkImageCacheDirectory() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("images"));
+}
+
+NetworkImageCache::NetworkImageCache(Limits limits, QString cacheDirectory, Clock& clock)
+    : limits_(limits),
+      cacheDirectory_(std::move(cacheDirectory)),
+      clock_(clock),
+      network_(std::make_unique<QNetworkAccessManager>()),
+      memory_(kMemoryCacheKilobytes) {
   if (!cacheDirectory_.isEmpty()) {
     auto* disk = new QNetworkDiskCache(network_.get());
     disk->setCacheDirectory(cacheDirectory_);
@@ -23,35 +42,60 @@ NetworkImageCache::NetworkImageCache(Limits limits, QString cacheDirectory)
 
 NetworkImageCache::~NetworkImageCache() = default;
 
+bool NetworkImageCache::isImageWithin(const QByteArray& bytes, qint64 maxPixels) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  if (!buffer.open(QIODevice::ReadOnly)) return false;
+  QImageReader reader(&buffer);
+  if (!reader.canRead()) return false;
+  const QSize size = reader.size();
+  return size.isValid() && !size.isEmpty() && qint64(size.width()) * size.height() <= maxPixels;
+}
+
 QCoro::Task<std::optional<QByteArray>> NetworkImageCache::fetch(QUrl url) {
   const QString scheme = url.scheme().toLower();
-  if (!url.isValid() || (scheme != u"http" && scheme != u"https")) co_return std::nullopt;
+  if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) co_return std::nullopt;
+  const QString key = url.toString(QUrl::FullyEncoded);
+  if (const QByteArray* cached = memory_.object(key)) co_return *cached;
+  std::optional<QByteArray> bytes = co_await download(url);
+  if (bytes) memory_.insert(key, new QByteArray(*bytes), kilobytesOf(*bytes));
+  co_return bytes;
+}
+
+QCoro::Task<std::optional<QByteArray>> NetworkImageCache::download(QUrl url) {
   QNetworkRequest request(url);
-  request.setTransferTimeout(static_cast<int>(limits_.timeout.count()));
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setMaximumRedirectsAllowed(5);
   QPointer<QNetworkReply> reply = network_->get(request);
+  // The reply goes with the frame, whichever way this ends.
+  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply.data(), [](QNetworkReply* r) {
+    if (r) r->deleteLater();
+  });
   const qint64 cap = limits_.maxBytes;
-  bool tooLarge = false;
-  QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, cap, &tooLarge](qint64 received, qint64 total) {
-    if (received > cap || total > cap) {
-      tooLarge = true;
+  auto tooLarge = std::make_shared<bool>(false);
+  auto timedOut = std::make_shared<bool>(false);
+  QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                   [reply, cap, tooLarge](qint64 received, qint64 total) {
+                     if (reply && (received > cap || total > cap)) {
+                       *tooLarge = true;
+                       reply->abort();
+                     }
+                   });
+  // The whole answer has to arrive within the limit, not just the next byte.
+  TimerHandle deadline = clock_.singleShot(limits_.timeout, [reply, timedOut] {
+    if (reply && reply->isRunning()) {
+      *timedOut = true;
       reply->abort();
     }
   });
-  QNetworkReply* awaited = reply;
-  co_await awaited;
-  if (!reply) co_return std::nullopt;
-  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
-  if (tooLarge || reply->error() != QNetworkReply::NoError) co_return std::nullopt;
+  QNetworkReply* awaited = reply.data();
+  if (awaited->isRunning()) co_await awaited;
+  deadline.cancel();
+  if (!reply || *tooLarge || *timedOut || reply->error() != QNetworkReply::NoError) co_return std::nullopt;
   const QByteArray bytes = reply->readAll();
   if (bytes.isEmpty() || bytes.size() > cap) co_return std::nullopt;
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  const QSize size = reader.size();
-  if (!size.isValid() || qint64(size.width()) * size.height() > limits_.maxPixels) co_return std::nullopt;
+  if (!isImageWithin(bytes, limits_.maxPixels)) co_return std::nullopt;
   co_return bytes;
 }
 

@@ -1,21 +1,20 @@
 #include "core/services/whatsapp_share_service.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 
 #include "platform/errors.h"
 
 namespace zk {
 
-WhatsappShareService::WhatsappShareService(ShareSheet sheet) : sheet_(std::move(sheet)) {}
+WhatsappShareService::WhatsappShareService(ShareSheet sheet, std::shared_ptr<LinkLauncher> links)
+    : sheet_(std::move(sheet)), links_(links ? std::move(links) : std::make_shared<DesktopLinkLauncher>()) {}
 
 QCoro::Task<void> WhatsappShareService::shareFile(QString filePath, QString text, QString mimeType) {
   if (sheet_) {
     co_await sheet_(filePath, mimeType, text);
     co_return;
   }
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(filePath)))
-    throw PlatformException(QStringLiteral("share-failed"), QStringLiteral("Could not open ") + filePath);
+  const LinkLauncher::FileOpenResult opened = links_->openFile(filePath);
+  if (!opened.done) throw PlatformException(QStringLiteral("share-failed"), opened.message);
 }
 
 }  // namespace zk

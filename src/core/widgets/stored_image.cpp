@@ -52,14 +52,17 @@ void StoredImage::setSource(const QString& link) {
   }
   const QUrl url(source_);
   if (url.isLocalFile()) {
+    // A stored file is read here and now, held to the same caps as a downloaded image.
+    const NetworkImageLimits limits = images_ ? images_->limits() : NetworkImageLimits{};
     QFile file(url.toLocalFile());
     QPixmap pixmap;
-    if (file.size() <= 5 * 1024 * 1024 && file.open(QIODevice::ReadOnly) && pixmap.loadFromData(file.readAll())) {
-      pixmap_ = pixmap;
-      setStatus(Status::shown);
-    } else {
-      setStatus(Status::failed);
+    bool shown = false;
+    if (file.size() <= limits.maxBytes && file.open(QIODevice::ReadOnly)) {
+      const QByteArray bytes = file.readAll();
+      shown = NetworkImageCache::isImageWithin(bytes, limits.maxPixels) && pixmap.loadFromData(bytes);
     }
+    if (shown) pixmap_ = pixmap;
+    setStatus(shown ? Status::shown : Status::failed);
     return;
   }
   setStatus(Status::loading);

@@ -37,6 +37,18 @@ Router::~Router() {
   for (auto& [node, shell] : shells_) {
     if (shell) delete shell.data();
   }
+  // Whoever still waits for a page's result gets none: the page will never pop.
+  std::vector<ResultSlot> waiting;
+  for (Entry& e : entries_) {
+    if (e.result) waiting.push_back(*e.result);
+  }
+  entries_.clear();
+  settle(waiting);
+}
+
+void Router::settle(std::vector<ResultSlot>& slots, const std::optional<std::any>& result) {
+  for (ResultSlot& slot : slots) slot.complete(result);
+  slots.clear();
 }
 
 QWidget* Router::view() const { return view_; }
@@ -93,18 +105,43 @@ Router::Entry Router::makeEntry(const QString& location) {
   e.state.error = r.error;
   e.state.pageKey = QStringLiteral("page-%1").arg(nextPageKey_++);
   if (r.match) e.shells = r.match->shells;
+  e.page = buildPage(e.state, r.match ? &*r.match : nullptr);
+  return e;
+}
+
+QWidget* Router::buildPage(const RouteState& state, const RouteMatch* match) {
   QWidget* page = nullptr;
-  if (r.error) {
-    page = buildErrorPage(e.state);
-  } else if (r.match->route->builder) {
-    page = r.match->route->builder(e.state);
+  if (state.error || !match) {
+    page = buildErrorPage(state);
+  } else if (match->route->builder) {
+    page = match->route->builder(state);
   }
   if (!page) page = new QWidget;
-  if (page->objectName().isEmpty() && !e.state.name.isEmpty()) {
-    page->setObjectName(e.state.name + QStringLiteral("Page"));
+  if (page->objectName().isEmpty() && !state.name.isEmpty()) {
+    page->setObjectName(state.name + QStringLiteral("Page"));
   }
-  e.page = page;
-  return e;
+  return page;
+}
+
+void Router::rebuildPages(const std::function<bool(const QWidget* page)>& shouldRebuild) {
+  if (retired_ || !shouldRebuild) return;
+  if (deferIfBusy([this, shouldRebuild] { rebuildPages(shouldRebuild); })) return;
+  busy_ = true;
+  for (Entry& e : entries_) {
+    if (!e.page || !shouldRebuild(e.page)) continue;
+    const std::optional<RouteMatch> match = matchRoutes(config_.routes, RouteLocation::parse(e.state.location).path);
+    QWidget* page = buildPage(e.state, match ? &*match : nullptr);
+    // The new page takes the old one's place in whichever stack holds it.
+    QPointer<QWidget> old = e.page;
+    if (auto* stack = qobject_cast<QStackedWidget*>(old->parentWidget())) {
+      const bool current = stack->currentWidget() == old;
+      stack->insertWidget(stack->indexOf(old), page);
+      if (current) stack->setCurrentWidget(page);
+    }
+    discard(e);
+    e.page = page;
+  }
+  busy_ = false;
 }
 
 QWidget* Router::buildErrorPage(const RouteState& state) {
@@ -133,25 +170,34 @@ bool Router::deferIfBusy(std::function<void()> action) {
   return true;
 }
 
-void Router::navigate(NavigationKind kind, const QString& location) {
-  if (retired_) return;
-  if (deferIfBusy([this, kind, location] { navigate(kind, location); })) return;
+void Router::navigate(NavigationKind kind, const QString& location, std::optional<ResultSlot> result) {
+  if (retired_) {
+    if (result) result->complete(std::nullopt);
+    return;
+  }
+  if (deferIfBusy([this, kind, location, result] { navigate(kind, location, result); })) return;
   busy_ = true;
   Entry e = makeEntry(location);
+  e.result = std::move(result);
+  std::vector<ResultSlot> left;
+  auto leave = [&left, this](Entry& old) {
+    if (old.result) left.push_back(*old.result);
+    discard(old);
+  };
   switch (kind) {
     case NavigationKind::push:
       entries_.push_back(std::move(e));
       break;
     case NavigationKind::replace:
       if (!entries_.empty()) {
-        discard(entries_.back());
+        leave(entries_.back());
         entries_.back() = std::move(e);
       } else {
         entries_.push_back(std::move(e));
       }
       break;
     default:
-      for (Entry& old : entries_) discard(old);
+      for (Entry& old : entries_) leave(old);
       entries_.clear();
       entries_.push_back(std::move(e));
       break;
@@ -164,18 +210,33 @@ void Router::navigate(NavigationKind kind, const QString& location) {
     lastLocation_ = state.location;
     Q_EMIT locationChanged(state.location);
   }
+  // Last: a waiter that resumes may navigate again.
+  settle(left);
 }
 
 void Router::go(const QString& location) { navigate(NavigationKind::go, location); }
 void Router::push(const QString& location) { navigate(NavigationKind::push, location); }
 void Router::replace(const QString& location) { navigate(NavigationKind::replace, location); }
 
-bool Router::pop() {
+QCoro::Task<std::optional<std::any>> Router::pushForResult(const QString& location) {
+  ResultSlot slot;
+  navigate(NavigationKind::push, location, slot);
+  return slot.wait();
+}
+
+bool Router::topAwaitsResult() const { return !entries_.empty() && entries_.back().result.has_value(); }
+
+bool Router::pop() { return popWith(std::nullopt); }
+bool Router::pop(std::any result) { return popWith(std::move(result)); }
+
+bool Router::popWith(std::optional<std::any> result) {
   if (busy_) {
-    deferIfBusy([this] { pop(); });
+    deferIfBusy([this, result] { popWith(result); });
     return false;
   }
   if (!canPop()) return false;
+  std::vector<ResultSlot> left;
+  if (entries_.back().result) left.push_back(*entries_.back().result);
   discard(entries_.back());
   entries_.pop_back();
   showTop();
@@ -185,6 +246,7 @@ bool Router::pop() {
     lastLocation_ = state.location;
     Q_EMIT locationChanged(state.location);
   }
+  settle(left, result);
   return true;
 }
 

@@ -6,11 +6,16 @@
 #include <QStackedWidget>
 #include <QWidget>
 
+#include <any>
 #include <functional>
 #include <map>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
+#include <qcoro/qcorotask.h>
+
+#include "platform/async/completer.h"
 #include "platform/routing/route_table.h"
 
 namespace zk::routing {
@@ -86,15 +91,30 @@ class Router : public QObject {
   void go(const QString& location);
   // Puts the page for `location` on top of the current one.
   void push(const QString& location);
+  // Puts the page for `location` on top and completes with what that page is popped with
+  // (pop(result)); with none when it goes any other way: a back request, a plain pop(), a go or
+  // replace over it, or the router's end.
+  QCoro::Task<std::optional<std::any>> pushForResult(const QString& location);
+  // The same, typed: none also when the page popped with a value of another type.
+  template <typename T>
+  QCoro::Task<std::optional<T>> pushFor(QString location);
   // Replaces the top page.
   void replace(const QString& location);
   // Removes the top page; false when only one page is left.
   bool pop();
+  // Removes the top page and hands `result` to whoever pushed it for a result.
+  bool pop(std::any result);
+  // Whether someone waits for the top page's result (it was pushed with pushForResult).
+  bool topAwaitsResult() const;
   // A back request: the pop scopes of the top page and its shells may refuse it. Answers
   // whether a page was popped.
   bool maybePop();
   // Runs the redirect again for the current location.
   void refresh();
+  // Builds again, in place, every page of the stack that `shouldRebuild` picks (after a change of
+  // language, the pages that cannot re-read their own texts). Locations, the order of the stack
+  // and the waits for results stay as they are; no redirect runs and nothing is logged.
+  void rebuildPages(const std::function<bool(const QWidget* page)>& shouldRebuild);
 
   // The router has been replaced and only waits to be deleted: it navigates no more, and its
   // pages should start nothing new.
@@ -120,14 +140,22 @@ class Router : public QObject {
   void retired();
 
  private:
+  using ResultSlot = Completer<std::optional<std::any>>;
+
   struct Entry {
     RouteState state;
     std::vector<const RouteNode*> shells;
     QPointer<QWidget> page;
+    // Set when the page was pushed for a result.
+    std::optional<ResultSlot> result;
   };
 
   Entry makeEntry(const QString& location);
-  void navigate(NavigationKind kind, const QString& location);
+  QWidget* buildPage(const RouteState& state, const RouteMatch* match);
+  void navigate(NavigationKind kind, const QString& location, std::optional<ResultSlot> result = std::nullopt);
+  bool popWith(std::optional<std::any> result);
+  // Completes the waits of pages that left the stack, once the stack is settled.
+  static void settle(std::vector<ResultSlot>& slots, const std::optional<std::any>& result = std::nullopt);
   void discard(Entry& e);
   void showTop();
   void collectShells();
@@ -143,6 +171,13 @@ class Router : public QObject {
   bool retired_ = false;
   QString lastLocation_;
 };
+
+template <typename T>
+QCoro::Task<std::optional<T>> Router::pushFor(QString location) {
+  const std::optional<std::any> result = co_await pushForResult(location);
+  if (!result || result->type() != typeid(T)) co_return std::nullopt;
+  co_return std::any_cast<T>(*result);
+}
 
 // The stack widget the router shows its pages in.
 class RouterView : public QStackedWidget {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QToolButton>
@@ -17,6 +18,7 @@
 #include "core/layouts/shell_context.h"
 #include "core/routing/app_router.h"
 #include "platform/routing/router.h"
+#include "support/screenshots.h"
 #include "support/test_support.h"
 
 namespace zk {
@@ -189,6 +191,58 @@ TEST(ShellLayoutTest, ResponsiveScaffoldBodies) {
   full.show();
   QApplication::processEvents();
   EXPECT_EQ(body2->width(), 1600);
+}
+
+TEST(ShellLayoutTest, ADrawerItemAt800PixelsLandsOnItsRoute) {
+  Harness h(800, "/dashboard");
+  for (const char* item : {"navItem_Customers", "navItem_Reports", "navItem_HelpSupport"}) {
+    h.shell()->appShell()->openDrawer();
+    auto* drawer = h.window.findChild<DashboardDrawer*>();
+    ASSERT_NE(drawer, nullptr) << item;
+    auto* button = drawer->findChild<QAbstractButton*>(QString::fromLatin1(item));
+    ASSERT_NE(button, nullptr) << item;
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(h.shell() && h.shell()->appShell()->isDrawerOpen()) << item;
+    QApplication::processEvents();
+    QApplication::processEvents();
+    if (QString::fromLatin1(item) == "navItem_HelpSupport") {
+      // Help lies outside the shell, on top of the page.
+      EXPECT_EQ(h.router->currentLocation(), "/help-support");
+      EXPECT_EQ(h.router->depth(), 2);
+      h.router->pop();
+    }
+  }
+  EXPECT_EQ(h.router->currentLocation(), "/reports");
+}
+
+// The shell with a placeholder page, for review (scripts/screenshots.sh).
+TEST(ShellLayoutTest, DISABLED_ShellForReview) {
+  test::shootForReview(
+      QStringLiteral("shell_dashboard"),
+      [] {
+        auto* context = new TestShellContext;
+        context->announcementValue = {true, QStringLiteral("Scheduled maintenance"),
+                                      QStringLiteral("ZorviKavro will be unavailable tonight."),
+                                      QStringLiteral("info")};
+        AppRouteEnvironment env;
+        env.shellBuilder = [context](const routing::RouteState&) { return new MainNavigationShell(context); };
+        routing::RouterConfig config;
+        config.routes = AppRouter::routes(env);
+        config.initialLocation = QStringLiteral("/dashboard");
+        auto window = std::make_unique<QWidget>();
+        context->setParent(window.get());
+        auto* router = new routing::Router(std::move(config), window.get());
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(router->view());
+        return window;
+      },
+      [](QWidget& window) {
+        if (auto* shell = window.findChild<MainNavigationShell*>(); shell && !shell->appShell()->isWide()) {
+          QApplication::processEvents();
+          shell->appShell()->openDrawer();
+        }
+      });
 }
 
 }  // namespace

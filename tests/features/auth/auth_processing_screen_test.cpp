@@ -11,6 +11,8 @@
 #include "core/theme/theme_controller.h"
 #include "platform/async/completer.h"
 #include "platform/backend/auth/task_runner.h"
+#include "platform/routing/router.h"
+#include "support/screenshots.h"
 
 namespace zk {
 namespace {
@@ -208,14 +210,34 @@ TEST_F(AuthProcessingScreenTest, LeavingTheScreenWhileTheRunWaitsOpensNoRoute) {
 }
 
 
-// Renders the screen's states into /tmp/zk_shots/authui for a person to look
-// at; run with --gtest_also_run_disabled_tests.
+// After a sign-in the redirect opens the processing route and the login page goes there too: the
+// second page replaces the first before either has started, and only the page on screen runs.
+TEST_F(AuthProcessingScreenTest, APageReplacedBeforeItStartsRunsNothing) {
+  signedInUser();
+  device->gated = true;
+  routing::RouterConfig config;
+  config.routes.push_back(routing::RouteNode::page("/login", "login", [](const routing::RouteState&) { return new QWidget; }));
+  config.routes.push_back(routing::RouteNode::page("/auth-processing", "authProcessing",
+                                                   [this](const routing::RouteState&) -> QWidget* {
+                                                     return new AuthProcessingScreen(deps());
+                                                   }));
+  config.initialLocation = "/login";
+  routing::Router router(std::move(config));
+  router.go("/auth-processing");
+  router.go("/auth-processing");
+  ASSERT_TRUE(test::waitUntil([&] { return device->calls == 1; }, 5000));
+  test::waitUntil([] { return false; }, 200);
+  EXPECT_EQ(device->calls, 1);
+  device->gate.complete();
+}
+
+// Renders the screen's states for a person to look at (scripts/screenshots.sh).
 TEST_F(AuthProcessingScreenTest, DISABLED_RendersItsStatesForReview) {
-  QDir().mkpath("/tmp/zk_shots/authui");
+  const QString folder = test::screenshotFolder();
   ThemeController::instance().attach(qApp);
-  auto shoot = [](QWidget& w, const QString& name) {
+  auto shoot = [&folder](QWidget& w, const QString& name) {
     test::waitUntil([] { return false; }, 800);
-    w.grab().save("/tmp/zk_shots/authui/" + name + ".png");
+    w.grab().save(folder + "/" + name + QStringLiteral("_%1x%2.png").arg(w.width()).arg(w.height()));
   };
   signedInUser();
   for (AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
@@ -242,8 +264,8 @@ TEST_F(AuthProcessingScreenTest, DISABLED_RendersItsStatesForReview) {
       screen.show();
       test::waitUntil([&] { return screen.showsError(); }, 5000);
       shoot(screen, "processing_error" + suffix);
-      screen.resize(600, 800);
-      shoot(screen, "processing_error_narrow" + suffix);
+      screen.resize(800, 900);
+      shoot(screen, "processing_error" + suffix);
     }
     calls.clear();
   }

@@ -13,6 +13,8 @@
 #include "features/auth/presentation/screens/google_sign_in_icon.h"
 #include "platform/async/completer.h"
 #include "platform/backend/auth/task_runner.h"
+#include "support/fake_link_launcher.h"
+#include "support/screenshots.h"
 
 namespace zk {
 namespace {
@@ -149,62 +151,65 @@ TEST_F(LoginScreenTest, OfflineShowsOnlyThePlainNoticeAndLeavesTheSessionAuthent
 }
 
 TEST_F(LoginScreenTest, ALinkThatWillNotOpenIsTriedInTheDefaultWayAndNeverShowsAMessage) {
-  QList<QUrl> opened;
-  bool throwFirst = false;
+  auto links = std::make_shared<test::FakeLinkLauncher>();
+  links->external = test::FakeLinkLauncher::Answer::no;
+  links->platformDefault = test::FakeLinkLauncher::Answer::no;
   auto d = deps();
   d.termsOfServiceUrl = QUrl("https://example.invalid/terms");
   d.privacyPolicyUrl = QUrl("https://example.invalid/privacy");
-  d.openUrl = [&](const QUrl& u) {
-    opened << u;
-    if (throwFirst && opened.size() == 1) throw std::runtime_error("no handler");
-    return false;
-  };
+  d.links = links;
   LoginScreen screen(d);
   auto* footer = screen.findChild<QLabel*>("footerLinks");
   ASSERT_NE(footer, nullptr);
+  using Tried = QList<std::pair<QUrl, LinkLaunchMode>>;
   Q_EMIT footer->linkActivated("terms");
-  EXPECT_EQ(opened, (QList<QUrl>{d.termsOfServiceUrl, d.termsOfServiceUrl}));
-  opened.clear();
-  throwFirst = true;
+  EXPECT_EQ(links->opened, (Tried{{d.termsOfServiceUrl, LinkLaunchMode::externalApplication},
+                                  {d.termsOfServiceUrl, LinkLaunchMode::platformDefault}}));
+  links->opened.clear();
+  // Both tries throwing is logged, never shown.
+  links->external = test::FakeLinkLauncher::Answer::fail;
+  links->platformDefault = test::FakeLinkLauncher::Answer::fail;
   Q_EMIT footer->linkActivated("privacy");
-  EXPECT_EQ(opened, (QList<QUrl>{d.privacyPolicyUrl, d.privacyPolicyUrl}));
+  EXPECT_EQ(links->opened, (Tried{{d.privacyPolicyUrl, LinkLaunchMode::externalApplication},
+                                  {d.privacyPolicyUrl, LinkLaunchMode::platformDefault}}));
   EXPECT_TRUE(snacks.empty());
 }
 
 
-// Renders the screen's states into /tmp/zk_shots/authui for a person to look
-// at; run with --gtest_also_run_disabled_tests.
+// Renders the screen's states for a person to look at (scripts/screenshots.sh).
 TEST_F(LoginScreenTest, DISABLED_RendersItsStatesForReview) {
-  QDir().mkpath("/tmp/zk_shots/authui");
+  const QString folder = test::screenshotFolder();
   ThemeController::instance().attach(qApp);
   GoogleSignInIcon large(160);
-  large.grab().save("/tmp/zk_shots/authui/google_icon_160.png");
-  auto shoot = [](QWidget& w, const QString& name) {
-    test::waitUntil([] { return false; }, 300);
-    w.grab().save("/tmp/zk_shots/authui/" + name + ".png");
-  };
-  for (AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
-    ThemeController::instance().setMode(mode);
-    const QString suffix = mode == AppThemeMode::dark ? "_dark" : "_light";
-    LoginScreen screen(deps());
-    screen.resize(1280, 800);
-    screen.show();
-    shoot(screen, "login_idle" + suffix);
-    repository->gated = true;
-    repository->gate = Completer<void>();
-    button(screen)->click();
-    shoot(screen, "login_busy" + suffix);
-    repository->failure =
-        std::make_exception_ptr(AppException("Google login was cancelled.", QString("sign-in-cancelled")));
-    repository->gate.complete();
-    test::waitUntil([&] { return !screen.isBusy(); });
-    shoot(screen, "login_error" + suffix);
-    repository->failure = nullptr;
-    repository->gated = false;
-    screen.resize(600, 800);
-    shoot(screen, "login_error_narrow" + suffix);
+  large.grab().save(folder + "/google_icon_160.png");
+  for (const test::ReviewLook& look : test::reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    for (const QSize& size : test::reviewSizes()) {
+      const QString suffix = QStringLiteral("_%1_%2x%3").arg(look.name).arg(size.width()).arg(size.height());
+      auto shoot = [&](QWidget& w, const QString& name) {
+        test::waitUntil([] { return false; }, 300);
+        w.grab().save(folder + "/" + name + suffix + ".png");
+      };
+      LoginScreen screen(deps());
+      screen.resize(size);
+      screen.show();
+      shoot(screen, "login_idle");
+      repository->gated = true;
+      repository->gate = Completer<void>();
+      button(screen)->click();
+      shoot(screen, "login_busy");
+      repository->failure =
+          std::make_exception_ptr(AppException("Google login was cancelled.", QString("sign-in-cancelled")));
+      repository->gate.complete();
+      test::waitUntil([&] { return !screen.isBusy(); });
+      shoot(screen, "login_error");
+      repository->failure = nullptr;
+      repository->gated = false;
+    }
   }
   ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
 }
 
 }  // namespace

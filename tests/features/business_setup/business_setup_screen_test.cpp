@@ -20,6 +20,7 @@
 #include "features/business_setup/presentation/widgets/tax_details_step.h"
 #include "features/business_setup/presentation/widgets/wizard_field_builders.h"
 #include "platform/backend/auth/task_runner.h"
+#include "support/screenshots.h"
 
 namespace zk {
 namespace {
@@ -530,14 +531,13 @@ TEST(CustomDropdownFieldTest, CategoryIconsFollowTheFirstMatchingWord) {
 TEST_F(BusinessSetupScreenTest, DISABLED_RendersTheStepsForReview) {
   ThemeController::instance().setMode(AppThemeMode::light);
   ThemeController::instance().attach(qApp);
-  const QString folder = QStringLiteral("/tmp/zk_shots/wizard");
-  QDir().mkpath(folder);
+  const QString folder = test::screenshotFolder();
   screen->show();
   auto shoot = [&](const QString& name, QSize size) {
     screen->resize(size);
     QCoreApplication::processEvents();
-    screen->grab().save(folder + "/" + name + QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height()));
-    screen->scrollArea()->widget()->grab().save(folder + "/" + name +
+    screen->grab().save(folder + "/wizard_" + name + QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height()));
+    screen->scrollArea()->widget()->grab().save(folder + "/wizard_" + name +
                                                 QStringLiteral("_%1x%2_full.png").arg(size.width()).arg(size.height()));
   };
   const QSize wide(1280, 800), narrow(800, 900);
@@ -572,7 +572,7 @@ TEST_F(BusinessSetupScreenTest, DISABLED_RendersTheStepsForReview) {
   QCoreApplication::processEvents();
   info()->categoryField()->openDropdown();
   QCoreApplication::processEvents();
-  screen->grab().save(folder + "/step0_dropdown_1280x800.png");
+  screen->grab().save(folder + "/wizard_step0_dropdown_1280x800.png");
   info()->categoryField()->closeDropdown();
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/async/task_probe.h"
+
 namespace zk::routing {
 namespace {
 
@@ -200,6 +202,90 @@ TEST(Router, NavigationFromInsideABuilderRunsAfterwards) {
   EXPECT_EQ(router.currentLocation(), "/a");
   QCoreApplication::processEvents();
   EXPECT_EQ(router.currentLocation(), "/b");
+}
+
+TEST(Router, PushForResultCompletesWithThePoppedValueOrNone) {
+  World world{true};
+  Router router(config(&world, "/dashboard"));
+
+  // Popped with a value: the waiter gets it once the page below is back on top.
+  auto saved = probe(router.pushFor<QString>("/billing"));
+  EXPECT_EQ(router.currentLocation(), "/billing");
+  EXPECT_TRUE(router.topAwaitsResult());
+  EXPECT_FALSE(saved.isDone());
+  EXPECT_TRUE(router.pop(std::any(QStringLiteral("bill-7"))));
+  ASSERT_TRUE(saved.isDone());
+  EXPECT_EQ(saved.value(), "bill-7");
+  EXPECT_EQ(router.currentLocation(), "/dashboard");
+
+  // A back request, a plain pop, a replace and a go over the page each give none.
+  auto back = probe(router.pushForResult("/billing"));
+  EXPECT_TRUE(router.maybePop());
+  ASSERT_TRUE(back.isDone());
+  EXPECT_FALSE(back.value().has_value());
+
+  auto plain = probe(router.pushForResult("/billing"));
+  router.pop();
+  EXPECT_FALSE(plain.value().has_value());
+
+  auto replaced = probe(router.pushForResult("/billing"));
+  router.replace("/billing/b2");
+  ASSERT_TRUE(replaced.isDone());
+  EXPECT_FALSE(replaced.value().has_value());
+  EXPECT_FALSE(router.topAwaitsResult());
+  router.pop();
+
+  auto cleared = probe(router.pushForResult("/billing"));
+  router.go("/dashboard");
+  EXPECT_FALSE(cleared.value().has_value());
+
+  // A value of another type reads as none for a typed wait; a plain push waits for nothing.
+  auto typed = probe(router.pushFor<int>("/billing"));
+  router.pop(std::any(QStringLiteral("text")));
+  EXPECT_FALSE(typed.value().has_value());
+  router.push("/billing");
+  EXPECT_FALSE(router.topAwaitsResult());
+  EXPECT_TRUE(router.pop(std::any(1)));
+}
+
+TEST(Router, AResultWaitEndsWithTheRouterAndOnARetiredOne) {
+  World world{true};
+  std::optional<TaskProbe<std::optional<std::any>>> pending;
+  {
+    Router router(config(&world, "/dashboard"));
+    pending = probe(router.pushForResult("/billing"));
+    EXPECT_FALSE(pending->isDone());
+  }
+  ASSERT_TRUE(pending->isDone());
+  EXPECT_FALSE(pending->value().has_value());
+
+  Router router(config(&world, "/dashboard"));
+  router.retire();
+  auto refused = probe(router.pushForResult("/billing"));
+  ASSERT_TRUE(refused.isDone());
+  EXPECT_FALSE(refused.value().has_value());
+  EXPECT_EQ(router.depth(), 1);
+}
+
+TEST(Router, APushForResultFromInsideABuilderWaitsForItsPage) {
+  World world{true};
+  RouterConfig c = config(&world, "/dashboard");
+  std::optional<TaskProbe<std::optional<std::any>>> fromBuilder;
+  Router* self = nullptr;
+  c.routes.insert(c.routes.begin(), RouteNode::page("/opener", "opener", [&](const RouteState& s) {
+    fromBuilder = probe(self->pushForResult("/billing"));
+    return labelPage(s);
+  }));
+  Router router(std::move(c));
+  self = &router;
+  router.go("/opener");
+  ASSERT_TRUE(fromBuilder.has_value());
+  EXPECT_FALSE(fromBuilder->isDone());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(router.currentLocation(), "/billing");
+  router.pop(std::any(3));
+  ASSERT_TRUE(fromBuilder->isDone());
+  EXPECT_EQ(std::any_cast<int>(*fromBuilder->value()), 3);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/providers/account_session_providers.h"
 #include "core/providers/backend_providers.h"
 #include "core/providers/service_providers.h"
+#include "core/services/link_launcher.h"
 #include "core/sync/sync_providers.h"
 #include "features/auth/data/auth_service_adapters.h"
 #include "features/auth/data/repositories/auth_repository.h"
@@ -27,6 +28,7 @@ inline const Provider<std::shared_ptr<const WindowsGoogleOAuthService>> windowsG
     QStringLiteral("windowsGoogleOAuthService"), [](Ref& ref) {
       std::weak_ptr<FirebaseService> backend = ref.watch(firebaseServiceProvider);
       WindowsGoogleOAuthService::Options options;
+      options.openUrl = WindowsGoogleOAuthService::browserOver(ref.watch(linkLauncherProvider));
       options.settings = [backend]() -> IdentityProviderSettings {
         auto live = backend.lock();
         return live ? live->identityProviderSettings() : IdentityProviderSettings{};

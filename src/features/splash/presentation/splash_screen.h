@@ -9,25 +9,11 @@
 #include <chrono>
 #include <functional>
 
+#include "core/routing/startup_status.h"
 #include "core/widgets/app_empty_state.h"
 #include "platform/async/clock.h"
 
 namespace zk {
-
-
-// The start-up as the splash sees it. The program adapts its start-up provider to this.
-class StartupStatus : public QObject {
-  Q_OBJECT
- public:
-  enum class Phase { loading, done, failed };
-  explicit StartupStatus(QObject* parent = nullptr) : QObject(parent) {}
-  virtual Phase phase() const = 0;
-  // Runs start-up again after a failure.
-  virtual void retry() = 0;
-
- Q_SIGNALS:
-  void changed();
-};
 
 class SplashScreen : public QWidget {
   Q_OBJECT

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -273,12 +272,17 @@ QUrl authorizationUrl(const IdentityProviderSettings& settings, const QString& r
   return url;
 }
 
-bool defaultOpenUrl(const QUrl& url, WindowsGoogleOAuthService::LaunchMode) { return QDesktopServices::openUrl(url); }
-
 }  // namespace
 
+WindowsGoogleOAuthService::BrowserLauncher WindowsGoogleOAuthService::browserOver(std::shared_ptr<LinkLauncher> links) {
+  return [links](const QUrl& url, LaunchMode mode) {
+    return links->open(url, mode == LaunchMode::externalApplication ? LinkLaunchMode::externalApplication
+                                                                     : LinkLaunchMode::platformDefault);
+  };
+}
+
 WindowsGoogleOAuthService::WindowsGoogleOAuthService(Options options) : options_(std::move(options)) {
-  if (!options_.openUrl) options_.openUrl = defaultOpenUrl;
+  if (!options_.openUrl) options_.openUrl = browserOver(std::make_shared<DesktopLinkLauncher>());
 }
 
 QString WindowsGoogleOAuthService::randomUrlSafeString(int length) {

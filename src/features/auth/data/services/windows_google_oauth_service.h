@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "platform/backend/auth/identity_provider_settings.h"
+#include "core/services/link_launcher.h"
 
 namespace zk {
 
@@ -47,9 +48,12 @@ class WindowsGoogleOAuthService {
   using BrowserLauncher = std::function<bool(const QUrl& url, LaunchMode mode)>;
   using SettingsSource = std::function<IdentityProviderSettings()>;
 
+  // The browser through the program's link launcher, in the mode asked for.
+  static BrowserLauncher browserOver(std::shared_ptr<LinkLauncher> links);
+
   struct Options {
     SettingsSource settings;
-    // Defaults to the desktop's URL handler; tests play the browser here.
+    // Defaults to the desktop's link launcher; tests play the browser here.
     BrowserLauncher openUrl;
     int redirectTimeoutMs = 180'000;
     int tokenRequestTimeoutMs = 30'000;

@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/localization/app_language_switch.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/app_button.h"
@@ -690,14 +691,21 @@ AuthProcessingScreen::AuthProcessingScreen(Dependencies dependencies, QWidget* p
     update();
   });
 
+  // The run on screen goes on: the views show the state again in the new language.
+  onAppLanguageChange(this, [this] {
+    render(deps_.controller->state());
+    update();
+  });
   render(deps_.controller->state());
   deps_.controller->subscribe(this, [this](const AuthProcessingState& s) { onStateChanged(s); });
   // The run starts once per appearance of the screen, right after it is made, unless the
-  // screen's router has been replaced by then: a run from a page nobody sees would begin a
+  // screen's router has been replaced by then or the screen has already left the router's
+  // stack (the sign-in's redirect and the login page's own navigation each open this route,
+  // and the second page replaces the first): a run from a page nobody sees would begin a
   // new session attempt over the one on screen.
   QTimer::singleShot(0, this, [this] {
     auto* router = routing::Router::of(this);
-    if (router && router->isRetired()) return;
+    if (router && (router->isRetired() || !router->stateOf(this))) return;
     if (router) {
       connect(router, &routing::Router::retired, this, [this] {
         if (deps_.controller) deps_.controller->dispose();

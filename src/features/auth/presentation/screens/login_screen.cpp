@@ -1,7 +1,6 @@
 #include "features/auth/presentation/screens/login_screen.h"
 
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +11,7 @@
 
 #include <cmath>
 
+#include "core/localization/app_language_switch.h"
 #include "core/errors/error_handler.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
@@ -379,6 +379,13 @@ LoginScreen::LoginScreen(Dependencies dependencies, QWidget* parent) : QWidget(p
 
   applyTheme();
   connect(&ThemeController::instance(), &ThemeController::themeChanged, this, [this] { applyTheme(); });
+  // A sign-in may be running: the texts change in place.
+  onAppLanguageChange(this, [this] {
+    title_->setText(uiText("Welcome to ZorviKavro"));
+    subtitle_->setText(uiText("Sign in to manage your business\nand grow with us"));
+    button_->setText(uiText("Continue with Google"));
+    applyTheme();
+  });
 }
 
 void LoginScreen::applyTheme() {
@@ -407,7 +414,7 @@ void LoginScreen::paintEvent(QPaintEvent*) {
 
 void LoginScreen::openLink(const QUrl& url, const QString& name) {
   if (!url.isValid() || url.isEmpty()) return;
-  const auto open = deps_.openUrl ? deps_.openUrl : [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+  const std::shared_ptr<LinkLauncher> links = deps_.links ? deps_.links : std::make_shared<DesktopLinkLauncher>();
   auto describe = [](std::exception_ptr e) {
     try {
       std::rethrow_exception(e);
@@ -420,13 +427,9 @@ void LoginScreen::openLink(const QUrl& url, const QString& name) {
   // The external browser first, then the platform's default handler; the
   // user is not told when neither works.
   try {
-    if (!open(url)) open(url);
+    links->openInTurn(url);
   } catch (...) {
-    try {
-      open(url);
-    } catch (...) {
-      qDebug().noquote() << QStringLiteral("Error launching %1: %2").arg(name, describe(std::current_exception()));
-    }
+    qDebug().noquote() << QStringLiteral("Error launching %1: %2").arg(name, describe(std::current_exception()));
   }
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/services/link_launcher.h"
 #include "features/auth/data/repositories/auth_repository.h"
 #include "features/business_setup/presentation/providers/business_setup_controller.h"
 
@@ -37,7 +38,8 @@ class LoginScreen : public QWidget {
     std::function<void(const QString& message, bool isError)> showSnackBar;
     QUrl termsOfServiceUrl;
     QUrl privacyPolicyUrl;
-    std::function<bool(const QUrl&)> openUrl;  // the desktop's URL handler when null
+    // Opens the footer links; the desktop's handlers when null.
+    std::shared_ptr<LinkLauncher> links;
     // Analytics and crash reporting; each may be left empty and none may
     // fail an attempt. logEvent gets "login_started" and "login_failed".
     std::function<void(const QString& event)> logEvent;

@@ -17,6 +17,7 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
+#include "core/localization/app_language_switch.h"
 #include "core/constants/business_currency.h"
 #include "core/constants/route_constants.h"
 #include "core/errors/app_exception.h"
@@ -264,6 +265,8 @@ BusinessSetupScreen::BusinessSetupScreen(Dependencies dependencies, QWidget* par
 
   deps_.controller->subscribe(this, [this](const BusinessSetupState& s) { onControllerState(s); });
   (void)initial;
+  // What the owner has entered stays; the wizard shows it again in the new language.
+  onAppLanguageChange(this, [this] { refreshAll(); });
   refreshAll();
   if (deps_.logEvent) deps_.logEvent(QStringLiteral("business_setup_started"), {});
 }

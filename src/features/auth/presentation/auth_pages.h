@@ -1,14 +1,17 @@
-// The pages of the way in, built over the provider container: the login
-// screen, the account processing screen and the business setup wizard.
+// The pages of the way in, built over the provider container: the login screen and the account
+// processing screen.
 #pragma once
 
+#include "core/routing/page_registry.h"
 #include "platform/routing/route_table.h"
 #include "platform/state/provider_container.h"
 
 namespace zk {
 
+// "login" and "authProcessing".
+void registerAuthPages(PageRegistry& registry, ProviderContainer& container);
+
 routing::PageBuilder loginPageBuilder(ProviderContainer& container);
 routing::PageBuilder authProcessingPageBuilder(ProviderContainer& container);
-routing::PageBuilder businessSetupPageBuilder(ProviderContainer& container);
 
 }  // namespace zk

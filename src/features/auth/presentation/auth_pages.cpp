@@ -1,21 +1,12 @@
-#include "features/auth/presentation/sign_in_pages.h"
+#include "features/auth/presentation/auth_pages.h"
 
-#include <QDir>
-#include <QPointer>
-
-#include "core/connectivity/connectivity_providers.h"
-#include "core/security/session_security_providers.h"
-#include "core/theme/theme_controller.h"
-#include "core/widgets/snack_bar.h"
-#include "features/auth/data/auth_providers.h"
-#include "core/services/app_cache_cleanup_service.h"
-#include "core/services/image_upload_compressor.h"
-#include "features/auth/presentation/screens/auth_processing_screen.h"
-#include "features/business_setup/presentation/screens/business_setup_screen.h"
-#include "features/auth/presentation/screens/login_screen.h"
 #include "core/analytics/analytics_providers.h"
 #include "core/crash/crash_providers.h"
-#include "platform/routing/router.h"
+#include "core/routing/page_handle.h"
+#include "core/security/session_security_providers.h"
+#include "features/auth/data/auth_providers.h"
+#include "features/auth/presentation/screens/auth_processing_screen.h"
+#include "features/auth/presentation/screens/login_screen.h"
 
 #ifndef ZK_TERMS_OF_SERVICE_URL
 #define ZK_TERMS_OF_SERVICE_URL "https://zorvikavro.in/terms"
@@ -28,31 +19,6 @@ namespace zk {
 
 namespace {
 
-// Navigation and snack bars from a page that may be gone by the time they run.
-struct PageHandle {
-  std::shared_ptr<QPointer<QWidget>> page = std::make_shared<QPointer<QWidget>>();
-
-  std::function<void(const QString&)> go() const {
-    return [page = page](const QString& route) {
-      if (!*page) return;
-      if (auto* router = routing::Router::of(*page)) router->go(route);
-    };
-  }
-  std::function<void(const QString&)> push() const {
-    return [page = page](const QString& route) {
-      if (!*page) return;
-      if (auto* router = routing::Router::of(*page)) router->push(route);
-    };
-  }
-  std::function<void(const QString&, bool)> snackBar() const {
-    return [page = page](const QString& message, bool isError) {
-      if (!*page) return;
-      const auto& scheme = appColorScheme();
-      showSnackBar(*page, message, isError ? scheme.error : scheme.snackBarBackground);
-    };
-  }
-};
-
 std::function<void(std::exception_ptr, const QString&)> errorRecorder(ProviderContainer& container) {
   std::weak_ptr<AppCrashlyticsService> crash = container.read(crashlyticsServiceProvider);
   return [crash](std::exception_ptr error, const QString& reason) {
@@ -61,16 +27,6 @@ std::function<void(std::exception_ptr, const QString&)> errorRecorder(ProviderCo
 }
 
 }  // namespace
-
-std::function<QCoro::Task<bool>()> onlineCheck(ProviderContainer& container) {
-  std::weak_ptr<ConnectivityService> connectivity = container.read(connectivityServiceProvider);
-  return [connectivity]() -> QCoro::Task<bool> {
-    auto live = connectivity.lock();
-    if (!live) co_return true;
-    const bool online = co_await live->isOnline();
-    co_return online;
-  };
-}
 
 routing::PageBuilder loginPageBuilder(ProviderContainer& container) {
   return [&container](const routing::RouteState&) -> QWidget* {
@@ -102,8 +58,9 @@ routing::PageBuilder loginPageBuilder(ProviderContainer& container) {
     deps.recordError = errorRecorder(container);
     deps.termsOfServiceUrl = QUrl(QStringLiteral(ZK_TERMS_OF_SERVICE_URL));
     deps.privacyPolicyUrl = QUrl(QStringLiteral(ZK_PRIVACY_POLICY_URL));
+    deps.links = container.read(linkLauncherProvider);
     auto* screen = new LoginScreen(std::move(deps));
-    *handle.page = screen;
+    handle.attach(screen);
     return screen;
   };
 }
@@ -145,56 +102,14 @@ routing::PageBuilder authProcessingPageBuilder(ProviderContainer& container) {
                       QStringLiteral("Error report"));
     };
     auto* screen = new AuthProcessingScreen(std::move(deps));
-    *handle.page = screen;
+    handle.attach(screen);
     return screen;
   };
 }
 
-routing::PageBuilder businessSetupPageBuilder(ProviderContainer& container) {
-  return [&container](const routing::RouteState&) -> QWidget* {
-    PageHandle handle;
-    BusinessSetupScreen::Dependencies deps;
-    deps.controller = makeBusinessSetupController(container);
-    deps.signedInUser = container.read(firebaseAuthProvider)->currentUser();
-    deps.isOnline = onlineCheck(container);
-    deps.go = handle.go();
-    deps.push = handle.push();
-    deps.compressImage = [](QString filePath) -> QCoro::Task<QByteArray> {
-      const CompressedUploadImage image = co_await ImageUploadCompressor::compressFile(filePath);
-      co_return image.bytes;
-    };
-    auto logout = container.read(logoutControllerProvider);
-    std::weak_ptr<LogoutController> weakLogout = logout;
-    deps.hasLocalDrafts = [weakLogout]() -> QCoro::Task<bool> {
-      auto live = weakLogout.lock();
-      if (!live) co_return false;
-      const bool any = co_await live->hasLocalDrafts();
-      co_return any;
-    };
-    deps.logout = [weakLogout]() -> QCoro::Task<void> {
-      if (auto live = weakLogout.lock()) co_await live->call();
-    };
-    std::weak_ptr<AppAnalyticsService> analytics = container.read(analyticsServiceProvider);
-    deps.logEvent = [analytics](const QString& event, const QVariantMap& parameters) {
-      auto live = analytics.lock();
-      if (!live) return;
-      ValueMap values;
-      for (auto it = parameters.begin(); it != parameters.end(); ++it) values.insert(it.key(), Value(it.value().toString()));
-      fireAndForget(live->logEvent(event, values), QStringLiteral("Analytics event"));
-    };
-    std::weak_ptr<AppCrashlyticsService> crash = container.read(crashlyticsServiceProvider);
-    deps.recordSetupContext = [analytics, crash](const BusinessProfile& profile) {
-      if (auto live = analytics.lock())
-        fireAndForget(live->setUserProperties(profile.businessType, profile.category), QStringLiteral("User properties"));
-      if (auto live = crash.lock())
-        fireAndForget(live->setCustomKeys(profile.businessId, profile.businessType, QStringLiteral("windows")),
-                      QStringLiteral("Crash keys"));
-    };
-    deps.temporaryFolder = QDir(QDir::tempPath()).filePath(AppCacheCleanupService::kManagedFolderName);
-    auto* screen = new BusinessSetupScreen(std::move(deps));
-    *handle.page = screen;
-    return screen;
-  };
+void registerAuthPages(PageRegistry& registry, ProviderContainer& container) {
+  registry.add(QStringLiteral("login"), loginPageBuilder(container));
+  registry.add(QStringLiteral("authProcessing"), authProcessingPageBuilder(container));
 }
 
 }  // namespace zk

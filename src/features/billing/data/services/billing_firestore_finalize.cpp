@@ -239,36 +239,9 @@ QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
     FinalizeOutcome outcome;
     const Timestamp at = finalizedAt.toTimestamp();
     for (const ProductSaleContext& sale : sales) {
-      StockMovement movement;
-      movement.movementId = newUuid();
-      movement.businessId = businessId_;
-      movement.productId = sale.product.productId;
-      movement.type = StockMovementTypes::sale;
-      movement.quantity = sale.quantity;
-      movement.previousStock = sale.product.currentStock;
-      movement.newStock = sale.product.currentStock - sale.quantity;
-      movement.referenceId = bill.billId;
-      movement.referenceType = QStringLiteral("bill");
-      movement.notes = QStringLiteral("Invoice ") + invoiceNumber;
-      movement.createdBy = userId_;
-      movement.createdAt = finalizedAt;
-      tx.set(movementRef(movement.movementId), movement.toJson());
-
-      Product updated = sale.product;
-      updated.currentStock = movement.newStock;
-      updated.version = sale.product.version + 1;
-      updated.updatedAt = finalizedAt;
-      updated.updatedBy = userId_;
-      updated = updated.withDerivedFields();
-      tx.set(sale.ref,
-             ValueMap{{QStringLiteral("currentStock"), updated.currentStock},
-                      {QStringLiteral("isLowStock"), updated.isLowStock},
-                      {QStringLiteral("stockValue"), updated.stockValue},
-                      {QStringLiteral("version"), updated.version},
-                      {QStringLiteral("updatedAt"), at},
-                      {QStringLiteral("updatedBy"), userId_}},
-             backend::SetOptions::mergeAll());
-      outcome.updatedProducts.push_back(updated);
+      outcome.updatedProducts.push_back(writeStockChange(tx, sale.ref, sale.product, sale.quantity,
+                                                         StockMovementTypes::sale, bill.billId,
+                                                         QStringLiteral("Invoice ") + invoiceNumber, finalizedAt));
     }
 
     if (customer && bill.dueAmount > 0) {

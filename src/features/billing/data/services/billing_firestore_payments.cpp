@@ -244,36 +244,10 @@ QCoro::Task<Bill> BillingFirestoreService::deleteFinalizedBill(QString billId) {
     const Timestamp at = deletionTime.toTimestamp();
     const QString label = invoiceLabelOf(bill);
     for (const ReturnContext& item : returns) {
-      StockMovement movement;
-      movement.movementId = newUuid();
-      movement.businessId = businessId_;
-      movement.productId = item.product.productId;
-      movement.type = StockMovementTypes::returned;
-      movement.quantity = item.quantity;
-      movement.previousStock = item.product.currentStock;
-      movement.newStock = item.product.currentStock + item.quantity;
-      movement.referenceId = bill.billId;
-      movement.referenceType = QStringLiteral("bill");
-      movement.notes = QStringLiteral("Invoice ") + label + QStringLiteral(" deleted");
-      movement.createdBy = userId_;
-      movement.createdAt = deletionTime;
-      tx.set(movementRef(movement.movementId), movement.toJson());
-
-      Product updated = item.product;
-      updated.currentStock = movement.newStock;
-      updated.version = item.product.version + 1;
-      updated.updatedAt = deletionTime;
-      updated.updatedBy = userId_;
-      updated = updated.withDerivedFields();
-      tx.set(item.ref,
-             ValueMap{{QStringLiteral("currentStock"), updated.currentStock},
-                      {QStringLiteral("isLowStock"), updated.isLowStock},
-                      {QStringLiteral("stockValue"), updated.stockValue},
-                      {QStringLiteral("version"), updated.version},
-                      {QStringLiteral("updatedAt"), at},
-                      {QStringLiteral("updatedBy"), userId_}},
-             backend::SetOptions::mergeAll());
-      outcome.updatedProducts.push_back(updated);
+      outcome.updatedProducts.push_back(writeStockChange(tx, item.ref, item.product, item.quantity,
+                                                         StockMovementTypes::returned, bill.billId,
+                                                         QStringLiteral("Invoice ") + label + QStringLiteral(" deleted"),
+                                                         deletionTime));
     }
     if (customer) {
       const Customer reversed =

@@ -8,6 +8,7 @@
 
 #include "core/errors/app_exception.h"
 #include "shared/models/invoice_settings_from_profile.h"
+#include "shared/models/stock_movement.h"
 
 namespace zk {
 
@@ -219,6 +220,41 @@ QCoro::Task<BillPage> BillingFirestoreService::searchBillsPage(std::optional<bac
     page.bills = std::move(kept);
   }
   co_return page;
+}
+
+Product BillingFirestoreService::writeStockChange(backend::Transaction& tx, const backend::DocumentReference& ref,
+                                                  const Product& product, std::int64_t quantity, const QString& type,
+                                                  const QString& billId, const QString& notes, const DateTime& at) {
+  StockMovement movement;
+  movement.movementId = newUuid();
+  movement.businessId = businessId_;
+  movement.productId = product.productId;
+  movement.type = type;
+  movement.quantity = quantity;
+  movement.previousStock = product.currentStock;
+  movement.newStock = StockMovementTypes::isInward(type) ? product.currentStock + quantity : product.currentStock - quantity;
+  movement.referenceId = billId;
+  movement.referenceType = QStringLiteral("bill");
+  movement.notes = notes;
+  movement.createdBy = userId_;
+  movement.createdAt = at;
+  tx.set(movementRef(movement.movementId), movement.toJson());
+
+  Product updated = product;
+  updated.currentStock = movement.newStock;
+  updated.version = product.version + 1;
+  updated.updatedAt = at;
+  updated.updatedBy = userId_;
+  updated = updated.withDerivedFields();
+  tx.set(ref,
+         ValueMap{{QStringLiteral("currentStock"), updated.currentStock},
+                  {QStringLiteral("isLowStock"), updated.isLowStock},
+                  {QStringLiteral("stockValue"), updated.stockValue},
+                  {QStringLiteral("version"), updated.version},
+                  {QStringLiteral("updatedAt"), at.toTimestamp()},
+                  {QStringLiteral("updatedBy"), userId_}},
+         backend::SetOptions::mergeAll());
+  return updated;
 }
 
 QCoro::Task<void> BillingFirestoreService::notifyStockChangeSafely(Product product) {

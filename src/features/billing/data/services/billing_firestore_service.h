@@ -107,6 +107,13 @@ class BillingFirestoreService {
   Customer customerFromDoc(const backend::DocumentSnapshot& snapshot) const;
   Product productFromDoc(const backend::DocumentSnapshot& snapshot) const;
 
+  // Writes the stock movement of a bill line (a "sale" takes the quantity
+  // off, a "return" puts it back) and the product's new stock; returns the
+  // product as written.
+  Product writeStockChange(backend::Transaction& tx, const backend::DocumentReference& ref, const Product& product,
+                           std::int64_t quantity, const QString& type, const QString& billId, const QString& notes,
+                           const DateTime& at);
+
   // The low-stock check of one changed product; never fails.
   QCoro::Task<void> notifyStockChangeSafely(Product product);
 

@@ -1,6 +1,8 @@
 // Writes every customer and khata screen to PNG files for a person to look at
 // (run with --gtest_also_run_disabled_tests; the files go to the temporary
 // folder's zk_customer_shots).
+#include <QFile>
+
 #include "features/customer/customer_screen_fixture.h"
 
 #include "core/localization/app_ui_copy.h"
@@ -10,6 +12,7 @@
 #include "features/customer/presentation/screens/customer_list_screen.h"
 #include "features/khata/presentation/screens/khata_ledger_dashboard_screen.h"
 #include "features/khata/presentation/screens/khata_ledger_transactions_screen.h"
+#include "features/khata/presentation/utils/ledger_statement_export_service.h"
 #include "features/khata/presentation/widgets/add_credit_debit_transaction_dialog.h"
 
 namespace zk {
@@ -76,6 +79,16 @@ TEST_F(CustomerScreenshots, DISABLED_EveryScreen) {
     QTest::qWait(50);
   }
   AppUiCopy::setActiveLocale(QStringLiteral("en"));
+
+  // The statement of a customer with a Hindi name, for pdftoppm.
+  auto repository = container->read(customerRepositoryProvider);
+  const auto entries = blockingWait(repository->getCustomerTransactionsForStatement("c1", {}));
+  Customer hindi = *blockingWait(repository->getCustomer("c3"));
+  std::vector<LedgerTransaction> all = entries;
+  for (const auto& e : blockingWait(repository->getCustomerTransactionsForStatement("c3", {}))) all.push_back(e);
+  QFile out(QDir::temp().filePath("zk_customer_shots/statement_hindi.pdf"));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(LedgerStatementExportService::render(hindi, all, QDateTime::currentDateTime()));
 }
 
 }  // namespace

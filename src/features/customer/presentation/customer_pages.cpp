@@ -1,5 +1,12 @@
 #include "features/customer/presentation/customer_pages.h"
 
+#include <QDebug>
+
+#include <exception>
+#include <functional>
+
+#include "core/errors/error_handler.h"
+#include "core/widgets/app_empty_state.h"
 #include "features/customer/presentation/screens/add_edit_customer_screen.h"
 #include "features/customer/presentation/screens/customer_details_screen.h"
 #include "features/customer/presentation/screens/customer_list_screen.h"
@@ -8,23 +15,47 @@
 
 namespace zk {
 
+namespace {
+
+// A page whose data cannot be reached (no ready account scope, say) shows
+// why instead of taking the window down.
+QWidget* guardedPage(const std::function<QWidget*()>& build) {
+  std::exception_ptr failure;
+  try {
+    return build();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  const Failure shown = ErrorHandler::handle(failure);
+  qWarning().noquote() << "Customer page could not be built:" << shown.message;
+  return new AppErrorView(shown.message);
+}
+
+QString customerIdOf(const routing::RouteState& s) {
+  return s.pathParameter(QStringLiteral("customerId")).value_or(QString());
+}
+
+}  // namespace
+
 void registerCustomerPages(PageRegistry& registry, ProviderContainer& container) {
-  registry.add(QStringLiteral("customers"),
-               [&container](const routing::RouteState&) -> QWidget* { return new CustomerListScreen(container); });
-  registry.add(QStringLiteral("addCustomer"), [&container](const routing::RouteState&) -> QWidget* {
-    return new AddEditCustomerScreen(container, std::nullopt);
+  ProviderContainer* c = &container;
+  registry.add(QStringLiteral("customers"), [c](const routing::RouteState&) -> QWidget* {
+    return guardedPage([c] { return new CustomerListScreen(*c); });
   });
-  registry.add(QStringLiteral("editCustomer"), [&container](const routing::RouteState& s) -> QWidget* {
-    return new AddEditCustomerScreen(container, s.pathParameter(QStringLiteral("customerId")));
+  registry.add(QStringLiteral("addCustomer"), [c](const routing::RouteState&) -> QWidget* {
+    return guardedPage([c] { return new AddEditCustomerScreen(*c, std::nullopt); });
   });
-  registry.add(QStringLiteral("customerDetails"), [&container](const routing::RouteState& s) -> QWidget* {
-    return new CustomerDetailsScreen(container, s.pathParameter(QStringLiteral("customerId")).value_or(QString()));
+  registry.add(QStringLiteral("editCustomer"), [c](const routing::RouteState& s) -> QWidget* {
+    return guardedPage([c, id = customerIdOf(s)] { return new AddEditCustomerScreen(*c, id); });
   });
-  registry.add(QStringLiteral("khataLedger"), [&container](const routing::RouteState&) -> QWidget* {
-    return new KhataLedgerDashboardScreen(container);
+  registry.add(QStringLiteral("customerDetails"), [c](const routing::RouteState& s) -> QWidget* {
+    return guardedPage([c, id = customerIdOf(s)] { return new CustomerDetailsScreen(*c, id); });
   });
-  registry.add(QStringLiteral("khataLedgerTransactions"), [&container](const routing::RouteState& s) -> QWidget* {
-    return new KhataLedgerTransactionsScreen(container, s.pathParameter(QStringLiteral("customerId")).value_or(QString()));
+  registry.add(QStringLiteral("khataLedger"), [c](const routing::RouteState&) -> QWidget* {
+    return guardedPage([c] { return new KhataLedgerDashboardScreen(*c); });
+  });
+  registry.add(QStringLiteral("khataLedgerTransactions"), [c](const routing::RouteState& s) -> QWidget* {
+    return guardedPage([c, id = customerIdOf(s)] { return new KhataLedgerTransactionsScreen(*c, id); });
   });
 }
 

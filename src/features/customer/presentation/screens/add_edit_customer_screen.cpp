@@ -55,7 +55,7 @@ void addPrefix(QLineEdit* edit, const QString& prefix, bool bold) {
   row->setContentsMargins(12, 0, 0, 0);
   row->addWidget(label);
   row->addStretch(1);
-  edit->setTextMargins(QFontMetrics(label->font()).horizontalAdvance(prefix) + 8, 0, 0, 0);
+  edit->setTextMargins(12 + QFontMetrics(label->font()).horizontalAdvance(prefix) + 8, 0, 0, 0);
 }
 
 QString hiddenIfEmpty(const std::optional<QString>& text) { return text.value_or(QString()); }

@@ -1,5 +1,6 @@
 #include "app_pages.h"
 
+#include "features/customer/presentation/customer_pages.h"
 #include "features/inventory/presentation/inventory_pages.h"
 
 // One include and one call per feature.
@@ -8,7 +9,7 @@ namespace zk {
 
 std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) {
   auto registry = std::make_shared<PageRegistry>();
-  (void)container;
+  registerCustomerPages(*registry, container);
   registerInventoryPages(*registry, container);
   return registry;
 }

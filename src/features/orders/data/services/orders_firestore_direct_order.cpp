@@ -7,6 +7,7 @@
 #include "features/orders/data/services/orders_firestore_service.h"
 #include "features/orders/data/services/orders_firestore_support.h"
 #include "features/orders/domain/order_statuses.h"
+#include "platform/errors.h"
 
 namespace zk {
 
@@ -137,7 +138,18 @@ QCoro::Task<Order> OrdersFirestoreService::createOrder(Order order) {
       if (!seen.insert(item.productId).second)
         refuse(QStringLiteral("Duplicate product found in order."), QStringLiteral("duplicate-order-item"));
       const backend::DocumentReference productRef = productsRef(wholesalerId).doc(pathSegment(item.productId));
-      const backend::DocumentSnapshot productDoc = co_await tx.get(productRef);
+      backend::DocumentSnapshot productDoc;
+      bool hidden = false;
+      try {
+        productDoc = co_await tx.get(productRef);
+      } catch (const BackendException& e) {
+        // A shop reads only what a wholesaler shows in the marketplace.
+        if (e.code() != backend::ErrorCode::PermissionDenied) throw;
+        hidden = true;
+      }
+      if (hidden)
+        refuse(item.productName + QStringLiteral(" is not visible in marketplace."), QStringLiteral("product-hidden"),
+               item.productId);
       if (!productDoc.exists)
         refuse(item.productName + QStringLiteral(" was not found."), QStringLiteral("product-not-found"), item.productId);
       const Product product = productFromDoc(productDoc, wholesalerId);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
@@ -21,7 +22,7 @@ struct ToolResult {
 
 // Runs a tool on the PDF bytes (written to a temporary file, whose path replaces "{}" in args).
 inline ToolResult runPdfTool(const QString& program, QStringList args, const QByteArray& pdf) {
-  QTemporaryFile file(QStringLiteral("zk-pdf-XXXXXX.pdf"));
+  QTemporaryFile file(QDir::tempPath() + QStringLiteral("/zk-pdf-XXXXXX.pdf"));
   if (!file.open()) return {};
   file.write(pdf);
   file.flush();

@@ -1,6 +1,10 @@
 #include "features/billing/data/services/pdf/invoice_pdf_service_impl.h"
 
 #include "core/constants/invoice_template_ids.h"
+#include "core/services/app_cache_cleanup_service.h"
+#include "core/services/link_launcher.h"
+#include "core/services/whatsapp_share_service.h"
+#include "features/billing/data/services/invoice_pdf_service_provider.h"
 #include "core/errors/app_exception.h"
 #include "features/billing/data/services/pdf/pdf_template_factory.h"
 
@@ -52,7 +56,7 @@ QCoro::Task<pdf::Document> InvoicePdfServiceImpl::buildDocument(Bill bill, Busin
 
 QCoro::Task<QByteArray> InvoicePdfServiceImpl::renderInvoicePdf(Bill bill, BusinessProfile profile,
                                                                 InvoiceSettings settings,
-                                                                std::optional<ThermalPdfSettings> thermal) const {
+                                                                std::optional<ThermalPdfSettings> thermal) {
   QString failure;
   try {
     pdf::Document document = co_await buildDocument(bill, profile, settings, thermal);
@@ -67,7 +71,7 @@ QCoro::Task<QByteArray> InvoicePdfServiceImpl::renderInvoicePdf(Bill bill, Busin
   throw invoice_pdf_service::generationError(failure);
 }
 
-QCoro::Task<QString> InvoicePdfServiceImpl::saveInvoicePdf(Bill bill, QByteArray bytes, bool saveToDownloads) const {
+QCoro::Task<QString> InvoicePdfServiceImpl::saveInvoicePdf(Bill bill, QByteArray bytes, bool saveToDownloads) {
   const PdfFileService files = fileService();
   QString saved = co_await files.savePdf(bill, bytes, saveToDownloads);
   co_return saved;
@@ -75,27 +79,27 @@ QCoro::Task<QString> InvoicePdfServiceImpl::saveInvoicePdf(Bill bill, QByteArray
 
 QCoro::Task<QString> InvoicePdfServiceImpl::generateInvoicePdf(Bill bill, BusinessProfile profile,
                                                                InvoiceSettings settings, bool saveToDownloads,
-                                                               std::optional<ThermalPdfSettings> thermal) const {
+                                                               std::optional<ThermalPdfSettings> thermal) {
   const QByteArray bytes = co_await renderInvoicePdf(bill, profile, settings, thermal);
   QString saved = co_await saveInvoicePdf(bill, bytes, saveToDownloads);
   co_return saved;
 }
 
 QCoro::Task<void> InvoicePdfServiceImpl::shareInvoicePdf(Bill bill, BusinessProfile profile,
-                                                         InvoiceSettings settings) const {
-  const QString file = co_await generateInvoicePdf(bill, profile, settings, false);
+                                                         InvoiceSettings settings) {
+  const QString file = co_await generateInvoicePdf(bill, profile, settings, false, std::nullopt);
   const PdfFileService files = fileService();
   co_await files.shareFile(file, invoice_pdf_service::shareText(bill));
 }
 
 QCoro::Task<void> InvoicePdfServiceImpl::openInvoicePdf(Bill bill, BusinessProfile profile,
-                                                        InvoiceSettings settings) const {
-  const QString file = co_await generateInvoicePdf(bill, profile, settings, false);
+                                                        InvoiceSettings settings) {
+  const QString file = co_await generateInvoicePdf(bill, profile, settings, false, std::nullopt);
   fileService().openFile(file);
 }
 
 QCoro::Task<void> InvoicePdfServiceImpl::printInvoicePdf(Bill bill, BusinessProfile profile,
-                                                         InvoiceSettings settings) const {
+                                                         InvoiceSettings settings) {
   QString failure;
   try {
     pdf::Document document = co_await buildDocument(bill, profile, settings, std::nullopt);
@@ -107,6 +111,13 @@ QCoro::Task<void> InvoicePdfServiceImpl::printInvoicePdf(Bill bill, BusinessProf
     failure = QStringLiteral("unknown error");
   }
   throw invoice_pdf_service::printError(failure);
+}
+
+std::shared_ptr<InvoicePdfService> makeInvoicePdfService(std::shared_ptr<AppDownloadService> downloads,
+                                                         bool invoiceTemplatesEnabled) {
+  PdfFileServices files{std::move(downloads), std::make_shared<AppCacheCleanupService>(),
+                        std::make_shared<WhatsappShareService>(), std::make_shared<DesktopLinkLauncher>()};
+  return std::make_shared<InvoicePdfServiceImpl>(std::move(files), invoiceTemplatesEnabled);
 }
 
 }  // namespace zk

@@ -10,27 +10,27 @@
 #include <memory>
 #include <optional>
 
+#include "features/billing/data/services/invoice_pdf_service.h"
 #include "features/billing/data/services/pdf/context/invoice_pdf_context_builder.h"
 #include "features/billing/data/services/pdf/invoice_print_dialog.h"
 #include "features/billing/data/services/pdf/pdf_file_service.h"
 
 namespace zk {
 
-class InvoicePdfServiceImpl {
+class InvoicePdfServiceImpl final : public InvoicePdfService {
  public:
   InvoicePdfServiceImpl(PdfFileServices files, bool invoiceTemplatesEnabled,
                         std::shared_ptr<const InvoicePdfContextBuilder> contextBuilder = nullptr,
                         std::shared_ptr<InvoicePrintDialog> printDialog = nullptr);
 
   QCoro::Task<QByteArray> renderInvoicePdf(Bill bill, BusinessProfile businessProfile, InvoiceSettings invoiceSettings,
-                                           std::optional<ThermalPdfSettings> thermalPdfSettings = std::nullopt) const;
+                                           std::optional<ThermalPdfSettings> thermalPdfSettings) override;
   QCoro::Task<QString> generateInvoicePdf(Bill bill, BusinessProfile businessProfile, InvoiceSettings invoiceSettings,
-                                          bool saveToDownloads,
-                                          std::optional<ThermalPdfSettings> thermalPdfSettings = std::nullopt) const;
-  QCoro::Task<QString> saveInvoicePdf(Bill bill, QByteArray bytes, bool saveToDownloads) const;
-  QCoro::Task<void> shareInvoicePdf(Bill bill, BusinessProfile businessProfile, InvoiceSettings invoiceSettings) const;
-  QCoro::Task<void> openInvoicePdf(Bill bill, BusinessProfile businessProfile, InvoiceSettings invoiceSettings) const;
-  QCoro::Task<void> printInvoicePdf(Bill bill, BusinessProfile businessProfile, InvoiceSettings invoiceSettings) const;
+                                          bool saveToDownloads, std::optional<ThermalPdfSettings> thermalPdfSettings) override;
+  QCoro::Task<QString> saveInvoicePdf(Bill bill, QByteArray bytes, bool saveToDownloads) override;
+  QCoro::Task<void> shareInvoicePdf(Bill bill, BusinessProfile businessProfile, InvoiceSettings invoiceSettings) override;
+  QCoro::Task<void> openInvoicePdf(Bill bill, BusinessProfile businessProfile, InvoiceSettings invoiceSettings) override;
+  QCoro::Task<void> printInvoicePdf(Bill bill, BusinessProfile businessProfile, InvoiceSettings invoiceSettings) override;
 
   PdfFileService fileService() const { return PdfFileService(files_); }
   // The template a bill renders with: "clean_retail_invoice" while templates are switched off,

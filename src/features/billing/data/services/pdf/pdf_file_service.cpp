@@ -8,7 +8,7 @@
 #include "core/services/app_cache_cleanup_service.h"
 #include "core/services/link_launcher.h"
 #include "core/services/whatsapp_share_service.h"
-#include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
+#include "features/billing/data/services/invoice_file_name.h"
 
 namespace zk {
 
@@ -22,16 +22,7 @@ AppException saveError(const QString& cause) {
 
 PdfFileService::PdfFileService(PdfFileServices services) : services_(std::move(services)) {}
 
-QString PdfFileService::createSafeInvoiceFilename(const Bill& bill) {
-  QString number = PdfInvoiceLayout::invoiceNumber(bill);
-  for (QChar& ch : number) {
-    const char16_t u = ch.unicode();
-    const bool keep = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '.' ||
-                      u == '_' || u == '-';
-    if (!keep) ch = QLatin1Char('_');
-  }
-  return QStringLiteral("ZorviKavro_Invoice_") + number + QStringLiteral(".pdf");
-}
+QString PdfFileService::createSafeInvoiceFilename(const Bill& bill) { return zk::createSafeInvoiceFilename(bill); }
 
 QString PdfFileService::temporaryInvoiceDirectory() const {
   const QString folder = services_.temporary ? services_.temporary->managedTemporaryFolder(QStringLiteral("invoices"))

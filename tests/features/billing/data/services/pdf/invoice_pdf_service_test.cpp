@@ -104,7 +104,7 @@ TEST_F(InvoicePdfServiceTest, PicksTheTemplateFromTheSwitchTheBillAndTheSettings
   // The switch off: a thermal bill still renders as the A4 default.
   Bill thermal = test::invoiceBill();
   thermal.invoiceTemplateId = InvoiceTemplateIds::thermal58mm;
-  const QByteArray pdf = runTask(service(false).renderInvoicePdf(thermal, test::invoiceBusiness(), InvoiceSettings{}));
+  const QByteArray pdf = runTask(service(false).renderInvoicePdf(thermal, test::invoiceBusiness(), InvoiceSettings{}, std::nullopt));
   EXPECT_NEAR(test::pdfPageSizes(pdf).at(0).width(), 595.28, 0.01);
 }
 
@@ -116,7 +116,7 @@ TEST_F(InvoicePdfServiceTest, FilesAreNamedByTheInvoiceNumberAndReplacedWhenSave
   draft.billId = QStringLiteral("d41f0c9a77");
   EXPECT_EQ(PdfFileService::createSafeInvoiceFilename(draft), QStringLiteral("ZorviKavro_Invoice_DRAFT-d41f0c9a.pdf"));
 
-  const InvoicePdfServiceImpl pdfs = service();
+  InvoicePdfServiceImpl pdfs = service();
   const QString first = runTask(pdfs.saveInvoicePdf(bill, QByteArrayLiteral("first"), false));
   const QString second = runTask(pdfs.saveInvoicePdf(bill, QByteArrayLiteral("second"), false));
   EXPECT_EQ(first, second);
@@ -126,7 +126,7 @@ TEST_F(InvoicePdfServiceTest, FilesAreNamedByTheInvoiceNumberAndReplacedWhenSave
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), QByteArrayLiteral("second"));
 
-  const QString kept = runTask(pdfs.generateInvoicePdf(bill, test::invoiceBusiness(), InvoiceSettings{}, true));
+  const QString kept = runTask(pdfs.generateInvoicePdf(bill, test::invoiceBusiness(), InvoiceSettings{}, true, std::nullopt));
   EXPECT_EQ(kept, QDir(file(QStringLiteral("Downloads/ZorviKavro/Invoices")))
                       .filePath(QStringLiteral("ZorviKavro_Invoice_ZK_2025_001.pdf")));
   QFile pdf(kept);
@@ -177,7 +177,7 @@ TEST_F(InvoicePdfServiceTest, ABlockTallerThanAPageFailsAsAGenerationError) {
   for (int i = 0; i < 4000; ++i) words << QStringLiteral("word");
   bill.items.front().productName = words.join(QLatin1Char(' '));
   const AppException failed =
-      caught([&] { runTask(service().renderInvoicePdf(bill.recalculated(), test::invoiceBusiness(), InvoiceSettings{})); });
+      caught([&] { runTask(service().renderInvoicePdf(bill.recalculated(), test::invoiceBusiness(), InvoiceSettings{}, std::nullopt)); });
   EXPECT_EQ(failed.code(), QStringLiteral("pdf-generation-error"));
   EXPECT_EQ(failed.message(), QStringLiteral("Could not generate invoice PDF."));
 }

@@ -1,6 +1,7 @@
 #include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
 
 #include "core/constants/business_currency.h"
+#include "features/billing/data/services/invoice_file_name.h"
 
 namespace zk {
 
@@ -27,11 +28,7 @@ pdf::BlockPtr PdfInvoiceTextHelpers::multilineBlock(const std::optional<QString>
   return pdf::breaking(pdf::column(std::move(lines)));
 }
 
-QString PdfInvoiceLayout::invoiceNumber(const Bill& bill) {
-  const QString own = bill.invoiceNumber.value_or(QString()).trimmed();
-  if (!own.isEmpty()) return own;
-  return (bill.isDraft() ? QStringLiteral("DRAFT-") : QStringLiteral("INV-")) + bill.billId.left(8);
-}
+QString PdfInvoiceLayout::invoiceNumber(const Bill& bill) { return invoiceDisplayNumber(bill); }
 
 pdf::BlockPtr PdfInvoiceLayout::fittedImage(const pdf::PdfImage& picture, double width, double height) {
   if (!picture) return pdf::sizedBox(width, height);

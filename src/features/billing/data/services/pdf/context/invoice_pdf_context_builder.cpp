@@ -6,6 +6,7 @@
 
 #include "core/constants/business_currency.h"
 #include "core/utils/money_rounding.h"
+#include "features/billing/data/services/upi_qr_service.h"
 
 namespace zk {
 
@@ -21,22 +22,6 @@ std::optional<QString> blankToNull(const std::optional<QString>& text) {
 QString invoiceNumberForBill(const Bill& bill) {
   const QString prefix = bill.isDraft() ? QStringLiteral("DRAFT-") : QStringLiteral("INV-");
   return prefix + bill.billId.left(8);
-}
-
-QString formComponent(const QString& text) {
-  QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(text));
-  return encoded.replace(QStringLiteral("%20"), QStringLiteral("+"));
-}
-
-// "upi://pay?" with the payee, the name, the amount in rupees and the note; none without an id.
-std::optional<QString> upiPaymentLink(const QString& businessName, const QString& invoiceNumber, const QString& upiId,
-                                      double amount) {
-  const QString id = upiId.trimmed();
-  if (id.isEmpty()) return std::nullopt;
-  const QString name = businessName.trimmed().isEmpty() ? QStringLiteral("ZorviKavro") : businessName.trimmed();
-  const QString am = QString::number(roundMoney(amount), 'f', 2);
-  return QStringLiteral("upi://pay?pa=%1&pn=%2&am=%3&cu=INR&tn=%4")
-      .arg(formComponent(id), formComponent(name), am, formComponent(QStringLiteral("Invoice ") + invoiceNumber));
 }
 
 std::vector<InvoicePdfChargeLine> chargesFromBill(const Bill& bill) {
@@ -72,13 +57,9 @@ std::optional<QString> InvoicePdfContextBuilder::resolveQrData(const Bill& bill,
                                                                const InvoiceSettings& settings,
                                                                const QString& invoiceNumber) {
   if (!settings.showQrCode) return std::nullopt;
-  // A UPI payment is in rupees, for what is still owed.
+  // A UPI payment is in rupees: an invoice in another currency carries no code.
   if (BusinessCurrencyCodes::normalize(settings.currencyCode) != BusinessCurrencyCodes::inr) return std::nullopt;
-  if (!(roundMoney(bill.dueAmount) > 0)) return std::nullopt;
-  if (!profile.upiId.trimmed().isEmpty()) {
-    return invoice_pdf_context::upiPaymentLink(profile.businessName, invoiceNumber, profile.upiId, bill.dueAmount);
-  }
-  return invoice_pdf_context::blankToNull(bill.qrPaymentData);
+  return paymentLinkForBill(bill, profile, invoiceNumber);
 }
 
 QCoro::Task<InvoicePdfAssetBundle> InvoicePdfContextBuilder::resolveAssets(

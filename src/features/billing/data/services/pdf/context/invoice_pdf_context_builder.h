@@ -29,9 +29,8 @@ class InvoicePdfContextBuilder {
                                                           std::optional<QString> signatureUrl,
                                                           std::optional<QString> stampUrl);
 
-  // The payment link of the QR codes: none when the switch is off, when the bill is not in rupees
-  // or nothing is due; otherwise a link for the due amount to the business's UPI id, or, for a
-  // business without one, the link stored on the bill.
+  // The payment link of the QR codes: none when the switch is off or the invoice is not in
+  // rupees; otherwise the bill's payment link as it is now (for what is still owed).
   static std::optional<QString> resolveQrData(const Bill& bill, const BusinessProfile& profile,
                                               const InvoiceSettings& settings, const QString& invoiceNumber);
 

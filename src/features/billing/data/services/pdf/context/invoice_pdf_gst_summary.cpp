@@ -2,22 +2,12 @@
 
 #include <algorithm>
 
+#include "core/utils/gst_halves.h"
 #include "core/utils/money_rounding.h"
 
 namespace zk {
 
 namespace invoice_pdf_gst {
-
-struct Halves {
-  double cgst;
-  double sgst;
-};
-
-// Rounding each half on its own would print a paisa more than was charged for an odd tax.
-Halves halvesOf(double tax) {
-  const double cgst = roundMoney(tax / 2);
-  return {cgst, roundMoney(tax - cgst)};
-}
 
 struct Bucket {
   double rate;
@@ -38,7 +28,7 @@ std::vector<InvoicePdfGstLine> buildLines(const Bill& bill) {
   std::vector<InvoicePdfGstLine> lines;
   for (const auto& b : buckets) {
     const double total = roundMoney(b.tax);
-    const Halves h = halvesOf(total);
+    const GstHalves h = splitGstHalves(total);
     lines.push_back(InvoicePdfGstLine{b.rate, roundMoney(b.taxable), total, h.cgst, h.sgst, 0});
   }
   std::stable_sort(lines.begin(), lines.end(),
@@ -52,7 +42,7 @@ InvoicePdfGstSummary InvoicePdfGstSummary::fromBill(const Bill& bill, bool showG
   InvoicePdfGstSummary s;
   s.isGstBill = bill.isGstBill();
   if (!showGst || !s.isGstBill) return s;
-  const invoice_pdf_gst::Halves h = invoice_pdf_gst::halvesOf(roundMoney(bill.totalTax));
+  const GstHalves h = splitGstHalves(roundMoney(bill.totalTax));
   s.cgst = h.cgst;
   s.sgst = h.sgst;
   s.lines = invoice_pdf_gst::buildLines(bill);

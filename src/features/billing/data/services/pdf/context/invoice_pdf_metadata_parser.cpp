@@ -5,6 +5,7 @@
 
 #include "core/utils/money_rounding.h"
 #include "core/utils/value_text.h"
+#include "features/billing/domain/models/billing_ui_metadata.h"
 #include "platform/value/json.h"
 
 namespace zk {
@@ -126,14 +127,10 @@ std::optional<InvoicePdfChargeLine> InvoicePdfChargeLine::fromBillExtraCharge(co
 
 InvoicePdfParsedMetadata InvoicePdfMetadataParser::parse(const std::optional<QString>& notes) {
   InvoicePdfParsedMetadata result;
-  const QString text = notes.value_or(QString());
-  const qsizetype at = text.indexOf(kMarker);
-  if (at < 0) {
-    result.note = text.trimmed();
-    return result;
-  }
-  result.note = text.left(at).trimmed();
-  result.rawJson = text.mid(at + kMarker.size()).trimmed();
+  const BillNotesParts parts = splitBillNotes(notes);
+  result.note = parts.visibleNotes;
+  result.rawJson = parts.metadataBlock;
+  if (!result.rawJson) return result;
   Value decoded;
   try {
     decoded = json::decode(*result.rawJson);

@@ -43,7 +43,6 @@ struct InvoicePdfParsedMetadata {
 
 class InvoicePdfMetadataParser {
  public:
-  static inline const QString kMarker = QStringLiteral("===METADATA===");
   static InvoicePdfParsedMetadata parse(const std::optional<QString>& notes);
 };
 

@@ -10,7 +10,7 @@
 
 #include "features/billing/data/services/pdf/context/invoice_pdf_gst_summary.h"
 #include "features/billing/data/services/pdf/context/invoice_pdf_metadata_parser.h"
-#include "features/billing/data/services/pdf/pdf_thermal_settings.h"
+#include "features/billing/domain/models/thermal_pdf_settings.h"
 #include "platform/pdf/pdf_image.h"
 #include "shared/models/bill.h"
 #include "shared/models/invoice_settings.h"

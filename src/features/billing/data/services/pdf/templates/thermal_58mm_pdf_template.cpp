@@ -7,10 +7,12 @@
 #include <cmath>
 
 #include "core/constants/business_currency.h"
+#include "core/utils/gst_halves.h"
 #include "core/utils/money_rounding.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
 #include "features/billing/data/services/pdf/templates/modern_gst_pro_pdf_template.h"
+#include "features/printing/data/services/thermal_receipt_layout.h"
 
 namespace zk {
 
@@ -54,36 +56,6 @@ Sizes sizesFor(const ThermalPdfSettings& s) {
   z.qr = (z.narrow ? 32 : 40) * kPointsPerMm;
   z.dark = s.density == QLatin1String("Dark");
   return z;
-}
-
-// The item column of the receipt: the number and a full stop before the first line, words kept
-// whole where a space allows.
-QStringList itemNameLines(int number, const QString& paperSize, const QString& name) {
-  const int width = paperSize == QLatin1String("58mm") ? 13 : 15;
-  static const QRegularExpression spaces(QStringLiteral("\\s+"));
-  QString rest = QString(name).replace(spaces, QStringLiteral(" ")).trimmed();
-  const QString prefix = QString::number(number) + QLatin1Char('.');
-  if (rest.isEmpty()) return {prefix};
-  QStringList lines;
-  bool first = true;
-  while (!rest.isEmpty()) {
-    const int limit = std::max(1, first ? width - static_cast<int>(prefix.size()) - 1 : width);
-    QString line;
-    if (rest.size() <= limit) {
-      line = rest;
-      rest.clear();
-    } else {
-      const qsizetype space = rest.lastIndexOf(QLatin1Char(' '), limit);
-      const qsizetype cut = space > 0 ? space : limit;
-      line = rest.left(cut);
-      rest = rest.mid(cut);
-    }
-    while (line.endsWith(QLatin1Char(' '))) line.chop(1);
-    while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
-    lines << (first ? prefix + QLatin1Char(' ') + line : line);
-    first = false;
-  }
-  return lines;
 }
 
 QString grouped(double amount, bool decimals) {
@@ -172,7 +144,8 @@ struct Receipt {
 
   BlockPtr itemRow(int index, const BillItem& item) const {
     const TextStyle s = style(z.table);
-    const QString name = itemNameLines(index + 1, settings.paperSize, item.productName).join(QLatin1Char('\n'));
+    const QString name =
+        ThermalReceiptLayout::itemNameLines(index + 1, settings.paperSize, item.productName).join(QLatin1Char('\n'));
     return padded(Insets::only(0, 0, 0, 2),
                   fullWidth(row({expanded(pdf::text(name, s, {.softWrap = false}), 4),
                                  expanded(pdf::text(QString::number(item.quantity), s, {.align = TextAlign::center}), 2),
@@ -234,9 +207,9 @@ struct Receipt {
     lines.push_back(summaryRow(QStringLiteral("Taxable Amount"), moneyText(c.taxableAmount), z.table));
     if (c.bill.isGstBill() || c.totalTax > 0) {
       // The halves add up to the tax: CGST rounded to paise, SGST the rest.
-      const double cgst = roundMoney(c.totalTax / 2);
-      lines.push_back(summaryRow(QStringLiteral("CGST"), moneyText(cgst), z.table));
-      lines.push_back(summaryRow(QStringLiteral("SGST"), moneyText(roundMoney(c.totalTax - cgst)), z.table));
+      const GstHalves halves = splitGstHalves(c.totalTax);
+      lines.push_back(summaryRow(QStringLiteral("CGST"), moneyText(halves.cgst), z.table));
+      lines.push_back(summaryRow(QStringLiteral("SGST"), moneyText(halves.sgst), z.table));
     }
     for (const auto& charge : c.charges) lines.push_back(summaryRow(charge.label, moneyText(charge.amount), z.table));
     if (c.roundOff != 0) lines.push_back(summaryRow(QStringLiteral("Round Off"), moneyText(c.roundOff), z.table));

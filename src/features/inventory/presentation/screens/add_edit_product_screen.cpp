@@ -251,9 +251,17 @@ AddEditProductScreen::AddEditProductScreen(ProviderContainer& container, std::op
 
 AddEditProductScreen::~AddEditProductScreen() = default;
 
+void AddEditProductScreen::dropBody() {
+  if (!body_) return;
+  layout()->removeWidget(body_);
+  body_->hide();
+  body_->deleteLater();
+  body_ = nullptr;
+}
+
 void AddEditProductScreen::buildStatusView(QWidget* view) {
   // The loading and failure views never pop by themselves: back leaves the flow.
-  if (body_) body_->deleteLater();
+  dropBody();
   auto* holder = new QWidget(this);
   auto* column = new QVBoxLayout(holder);
   column->setContentsMargins(0, 0, 0, 0);
@@ -283,7 +291,7 @@ QLineEdit* AddEditProductScreen::lineEdit(const QString& objectName) const {
 }
 
 void AddEditProductScreen::buildForm() {
-  if (body_) body_->deleteLater();
+  dropBody();
   formBuilt_ = true;
   const AppThemeExtension t = appThemeTokens();
   auto* page = new QWidget;
@@ -422,7 +430,8 @@ void AddEditProductScreen::buildForm() {
   unit_ = new QComboBox;
   unit_->setObjectName(QStringLiteral("productUnitField"));
   unit_->setMinimumHeight(46);
-  for (const ProductUnitOption& option : ProductUnits::all()) unit_->addItem(uiText(option.label), option.id);
+  for (const ProductUnitOption& option : ProductUnits::all())
+    unit_->addItem(materialIcon(InventoryIcons::ruler, 18, t.textSecondary), uiText(option.label), option.id);
   connect(unit_, &QComboBox::activated, this, [this](int index) {
     if (programmatic_) return;
     controller_->updateUnit(unit_->itemData(index).toString());

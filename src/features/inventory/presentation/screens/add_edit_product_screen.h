@@ -84,6 +84,7 @@ class AddEditProductScreen : public QWidget {
  private:
   void buildForm();
   void buildStatusView(QWidget* view);
+  void dropBody();
   QWidget* buildImageCard(QWidget* parent);
   void refreshImageCard();
   void refreshTaxChoices();

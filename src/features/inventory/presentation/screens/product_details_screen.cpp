@@ -358,6 +358,7 @@ void ProductDetailsScreen::rebuild() {
   if (scroll_) scrollPosition = scroll_->verticalScrollBar()->value();
   if (page_) {
     root_->removeWidget(page_);
+    page_->hide();
     page_->deleteLater();
   }
   QWidget* page = nullptr;

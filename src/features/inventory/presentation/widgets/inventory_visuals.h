@@ -50,7 +50,7 @@ inline constexpr char16_t priority = 0xe645;  // priority_high
 inline constexpr char16_t lowStock = 0xe8e3;  // trending_down
 inline constexpr char16_t outOfStock = 0xe14b;  // block
 inline constexpr char16_t wallet = 0xe850;
-inline constexpr char16_t units = 0xe8d0;  // shopping_cart
+inline constexpr char16_t units = 0xe8cc;  // shopping_cart
 inline constexpr char16_t notes = 0xe873;
 }  // namespace InventoryIcons
 

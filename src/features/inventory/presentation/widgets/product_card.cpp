@@ -26,16 +26,16 @@ QString orNotAvailable(const std::optional<QString>& text) {
   return trimmed.isEmpty() ? QStringLiteral("N/A") : trimmed;
 }
 
-// The stock badge drawn over the thumbnail: a green check when in stock,
-// the state's words across the top otherwise.
-class ThumbnailBadge : public QWidget {
+// The product's picture with its stock badge drawn over it: a green check
+// when in stock, the state's words across the top otherwise.
+class ProductThumbnail : public StoredImage {
  public:
-  ThumbnailBadge(StockState state, QWidget* parent) : QWidget(parent), state_(state) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
+  ProductThumbnail(std::shared_ptr<NetworkImageCache> images, StockState state, QWidget* parent)
+      : StoredImage(std::move(images), InventoryIcons::inventory, parent), state_(state) {}
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* event) override {
+    StoredImage::paintEvent(event);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor color = stockStateColor(state_);
@@ -66,6 +66,8 @@ QWidget* figureColumn(const QString& caption, const QString& value, const QColor
   box->setObjectName(objectName);
   box->setFixedWidth(86);
   box->setToolTip(tooltip);
+  box->setAttribute(Qt::WA_StyledBackground, true);
+  box->setStyleSheet(QStringLiteral("QWidget#%1 { background:transparent; }").arg(objectName));
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(2);
@@ -102,14 +104,10 @@ ProductCard::ProductCard(Product product, std::shared_ptr<NetworkImageCache> ima
   row->setContentsMargins(12, 12, 8, 12);
   row->setSpacing(12);
 
-  auto* thumb = new QWidget(this);
+  auto* thumb = new ProductThumbnail(std::move(images), state, this);
   thumb->setFixedSize(58, 58);
-  auto* image = new StoredImage(std::move(images), InventoryIcons::inventory, thumb);
-  image->setGeometry(0, 0, 58, 58);
-  image->setCornerRadius(10);
-  image->setSource(product_.imageUrl.value_or(QString()).trimmed());
-  auto* badge = new ThumbnailBadge(state, thumb);
-  badge->setGeometry(0, 0, 58, 58);
+  thumb->setCornerRadius(10);
+  thumb->setSource(product_.imageUrl.value_or(QString()).trimmed());
   row->addWidget(thumb, 0, Qt::AlignVCenter);
 
   auto* texts = new QVBoxLayout;

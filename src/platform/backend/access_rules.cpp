@@ -147,7 +147,9 @@ bool sameUser(const AccessRequest& r, const RuleParams& params) {
 }
 
 bool ownsBusiness(const AccessRequest& r, const QString& businessId) {
-  if (!r.signedIn() || !r.getDocument || businessId == AccessRequest::kAnyDocument) return false;
+  if (!r.signedIn() || !r.getDocument || businessId.isEmpty() || businessId.contains(QLatin1Char('/')) ||
+      businessId == AccessRequest::kAnyDocument)
+    return false;
   const std::optional<ValueMap> business = r.getDocument(QStringLiteral("businesses/") + businessId);
   return business && isOwner(&*business, r.uid);
 }
@@ -184,13 +186,6 @@ const Value* fieldOf(const ValueMap* doc, const char* key) {
 QString textOf(const ValueMap* doc, const char* key) {
   const Value* v = fieldOf(doc, key);
   return v && v->isString() ? v->toString() : QString();
-}
-
-// Whether the requester owns the business with this id.
-bool ownsBusiness(const AccessRequest& r, const QString& businessId) {
-  if (!r.signedIn() || !r.getDocument || businessId.isEmpty() || businessId.contains(QLatin1Char('/'))) return false;
-  const std::optional<ValueMap> business = r.getDocument(QStringLiteral("businesses/") + businessId);
-  return business && isOwner(&*business, r.uid);
 }
 
 bool isOrderParty(const AccessRequest& r, const ValueMap* order) {

@@ -1,5 +1,7 @@
 #include "app_pages.h"
 
+#include "features/orders/presentation/orders_pages.h"
+
 // One include and one call per feature.
 
 namespace zk {
@@ -7,6 +9,7 @@ namespace zk {
 std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) {
   auto registry = std::make_shared<PageRegistry>();
   (void)container;
+  registerOrdersPages(*registry, container);
   return registry;
 }
 

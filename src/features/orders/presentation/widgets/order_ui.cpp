@@ -1,5 +1,6 @@
 #include "features/orders/presentation/widgets/order_ui.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -35,6 +36,15 @@ void OrderCardFrame::paintEvent(QPaintEvent*) {
   p.setPen(QPen(t.border, 1));
   p.setBrush(t.surface);
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
+}
+
+OrderClickableCard::OrderClickableCard(std::function<void()> onClick, QWidget* parent)
+    : OrderCardFrame(parent), onClick_(std::move(onClick)) {
+  setCursor(Qt::PointingHandCursor);
+}
+
+void OrderClickableCard::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && rect().contains(e->pos())) click();
 }
 
 OrderChip::OrderChip(const QString& text, const QColor& foreground, const QColor& background, int pixelSize,

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace zk {
@@ -67,6 +68,22 @@ class OrderCardFrame : public QFrame {
 
  private:
   int radius_;
+};
+
+// A card that answers a click on its free area.
+class OrderClickableCard : public OrderCardFrame {
+  Q_OBJECT
+ public:
+  explicit OrderClickableCard(std::function<void()> onClick, QWidget* parent = nullptr);
+  void click() {
+    if (onClick_) onClick_();
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  std::function<void()> onClick_;
 };
 
 // A rounded chip of text on a tinted background.

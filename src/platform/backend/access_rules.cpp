@@ -147,8 +147,8 @@ bool sameUser(const AccessRequest& r, const RuleParams& params) {
 }
 
 bool ownsBusiness(const AccessRequest& r, const QString& businessId) {
-  if (!r.signedIn() || !r.getDocument || businessId.isEmpty() || businessId.contains(QLatin1Char('/')) ||
-      businessId == AccessRequest::kAnyDocument)
+  if (!r.signedIn() || !r.getDocument || businessId == AccessRequest::kAnyDocument || businessId.isEmpty() ||
+      businessId.contains(QLatin1Char('/')))
     return false;
   const std::optional<ValueMap> business = r.getDocument(QStringLiteral("businesses/") + businessId);
   return business && isOwner(&*business, r.uid);

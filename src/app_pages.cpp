@@ -12,6 +12,7 @@
 #include "features/business_setup/presentation/business_setup_pages.h"
 #include "features/customer/presentation/customer_pages.h"
 #include "features/inventory/presentation/inventory_pages.h"
+#include "features/orders/presentation/orders_pages.h"
 #include "features/splash/presentation/splash_pages.h"
 
 namespace zk {
@@ -23,6 +24,7 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerBusinessSetupPages(*registry, container);
   registerCustomerPages(*registry, container);
   registerInventoryPages(*registry, container);
+  registerOrdersPages(*registry, container);
   return registry;
 }
 

@@ -4,7 +4,16 @@
 
 #include <QStringList>
 
+#include <QApplication>
+#include <QDir>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "core/routing/app_router.h"
+#include "core/widgets/modal_overlay.h"
 #include "features/orders/data/orders_providers.h"
+#include "features/orders/presentation/orders_pages.h"
+#include "platform/routing/router.h"
 #include "features/orders/domain/order_statuses.h"
 #include "platform/async/completer.h"
 #include "platform/backend/auth/task_runner.h"
@@ -90,6 +99,46 @@ class GatedOrdersRepository : public OrdersRepository {
 
  private:
   std::shared_ptr<OrdersRepository> inner_;
+};
+
+// One copy of the program's window with the order pages on the route table.
+class OrdersWindow {
+ public:
+  OrdersWindow(ProgramInstance& app, const QString& initial, int width = 1280, int height = 800) {
+    auto registry = std::make_shared<PageRegistry>();
+    registerOrdersPages(*registry, *app.container);
+    AppRouteEnvironment env;
+    env.pages = registry;
+    env.guards.marketplaceEnabled = true;
+    routing::RouterConfig config;
+    config.routes = AppRouter::routes(env);
+    config.initialLocation = initial;
+    router = std::make_unique<routing::Router>(std::move(config));
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(router->view());
+    window.resize(width, height);
+    window.show();
+    QApplication::processEvents();
+  }
+  ~OrdersWindow() {
+    for (QWidget* w : window.findChildren<ModalOverlay*>()) delete w;
+  }
+  template <typename T>
+  T* find(const QString& name = {}) const {
+    return window.findChild<T*>(name);
+  }
+  ModalOverlay* overlay() const { return ModalOverlay::topOverlay(&window); }
+  QString location() const { return router->currentLocation(); }
+  // Saves the window as a picture for a person to look at.
+  void shoot(const QString& name) {
+    QApplication::processEvents();
+    QDir().mkpath(QStringLiteral("/tmp/orders_shots"));
+    window.grab().save(QStringLiteral("/tmp/orders_shots/") + name + QStringLiteral(".png"));
+  }
+
+  QWidget window;
+  std::unique_ptr<routing::Router> router;
 };
 
 class TradeWorld : public TempDirTest {

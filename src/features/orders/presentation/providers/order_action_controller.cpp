@@ -29,21 +29,21 @@ void OrderActionController::refuseReason(const QString& message) {
 
 QCoro::Task<void> OrderActionController::acceptOrder(Order order) {
   auto repo = repository_;
-  auto action = [repo, order] { return repo->acceptOrder(order.orderId, order.retailerBusinessId,
+  std::function<QCoro::Task<void>()> action = [repo, order] { return repo->acceptOrder(order.orderId, order.retailerBusinessId,
                                                               order.wholesalerBusinessId); };
   co_await runAction(action, OrderStatuses::accepted);
 }
 
 QCoro::Task<void> OrderActionController::markOrderDispatched(Order order) {
   auto repo = repository_;
-  auto action = [repo, order] { return repo->markOrderDispatched(order.orderId, order.retailerBusinessId,
+  std::function<QCoro::Task<void>()> action = [repo, order] { return repo->markOrderDispatched(order.orderId, order.retailerBusinessId,
                                                                       order.wholesalerBusinessId); };
   co_await runAction(action, OrderStatuses::dispatched);
 }
 
 QCoro::Task<void> OrderActionController::markOrderDelivered(Order order) {
   auto repo = repository_;
-  auto action = [repo, order] { return repo->markOrderDelivered(order.orderId, order.retailerBusinessId,
+  std::function<QCoro::Task<void>()> action = [repo, order] { return repo->markOrderDelivered(order.orderId, order.retailerBusinessId,
                                                                      order.wholesalerBusinessId); };
   co_await runAction(action, OrderStatuses::delivered);
 }
@@ -54,7 +54,7 @@ QCoro::Task<void> OrderActionController::rejectOrder(Order order, QString reason
     co_return;
   }
   auto repo = repository_;
-  auto action = [repo, order, reason] { return repo->rejectOrder(order.orderId, reason, order.retailerBusinessId,
+  std::function<QCoro::Task<void>()> action = [repo, order, reason] { return repo->rejectOrder(order.orderId, reason, order.retailerBusinessId,
                                                                       order.wholesalerBusinessId); };
   co_await runAction(action, OrderStatuses::rejected);
 }
@@ -65,7 +65,7 @@ QCoro::Task<void> OrderActionController::cancelOrder(Order order, std::optional<
     co_return;
   }
   auto repo = repository_;
-  auto action = [repo, order, reason] { return repo->cancelOrder(order.orderId, reason, order.retailerBusinessId,
+  std::function<QCoro::Task<void>()> action = [repo, order, reason] { return repo->cancelOrder(order.orderId, reason, order.retailerBusinessId,
                                                                       order.wholesalerBusinessId); };
   co_await runAction(action, OrderStatuses::cancelled);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <tuple>
 
+#include "features/business_setup/data/business_providers.h"
 #include "features/orders/data/orders_providers.h"
 #include "platform/state/async_value.h"
 
@@ -64,6 +65,28 @@ inline const ProviderFamily<std::shared_ptr<OrderStreamState>, OrderDetailsArgs>
       return followOrderStream(ref, [repository, a](OrderStreamHandlers sink) {
         return repository->watchOrder(a.orderId, a.wholesalerBusinessId, std::move(sink));
       });
+    },
+    Lifetime::AutoDispose};
+
+// The live business document of one party of an order (none while it is
+// missing). Stands where the shared business profile family will be.
+using BusinessProfileState = AsyncState<std::optional<BusinessProfile>>;
+inline const ProviderFamily<std::shared_ptr<BusinessProfileState>, QString> orderPartyProfileProvider{
+    QStringLiteral("orderPartyProfile"),
+    [](Ref& ref, const QString& businessId) {
+      auto state = std::make_shared<BusinessProfileState>();
+      std::weak_ptr<BusinessProfileState> weak = state;
+      ref.own(ref.watch(businessRepositoryProvider)
+                  ->watchBusinessProfile(
+                      businessId,
+                      [weak](const std::optional<BusinessProfile>& p) {
+                        if (auto live = weak.lock()) live->setState(AsyncValue<std::optional<BusinessProfile>>::data(p));
+                      },
+                      [weak](const BackendException& e) {
+                        if (auto live = weak.lock())
+                          live->setState(AsyncValue<std::optional<BusinessProfile>>::error(std::make_exception_ptr(e)));
+                      }));
+      return state;
     },
     Lifetime::AutoDispose};
 

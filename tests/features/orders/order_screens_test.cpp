@@ -1,0 +1,195 @@
+// The order screens offscreen, each side in its own copy of the program,
+// driven like a person would and found by object name.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/widgets/app_button.h"
+#include "core/widgets/confirmation_dialog.h"
+#include "features/orders/orders_test_world.h"
+#include "features/orders/presentation/screens/orders_screen.h"
+#include "features/orders/presentation/widgets/order_action_bar.h"
+#include "features/orders/presentation/widgets/order_reason_dialog.h"
+#include "features/orders/presentation/widgets/orders_page_footer.h"
+
+namespace zk {
+namespace {
+
+using test::runTask;
+using test::waitUntil;
+
+class OrderScreensTest : public test::TradeWorld {
+ protected:
+  void placeSome(int count) {
+    for (int i = 0; i < count; ++i) place(cartOf({{"p1", 1 + i % 3}}), plainPrepared(250.0 * (1 + i % 3)));
+  }
+  // Presses the button of the open confirmation (the last one confirms).
+  static bool confirm(test::OrdersWindow& w, int index = 1) {
+    if (!waitUntil([&] { return w.overlay() != nullptr; })) return false;
+    auto* dialog = w.overlay()->findChild<ConfirmationDialog*>();
+    if (!dialog) return false;
+    dialog->buttons().at(static_cast<std::size_t>(index))->click();
+    return true;
+  }
+  static std::vector<QWidget*> cards(test::OrdersWindow& w) {
+    std::vector<QWidget*> out;
+    for (QWidget* c : w.window.findChildren<QWidget*>())
+      if (c->objectName().startsWith("orderCard_") && !c->isHidden()) out.push_back(c);
+    return out;
+  }
+};
+
+TEST_F(OrderScreensTest, TheWholesalerAcceptsAnIncomingOrderFromItsCard) {
+  placeSome(1);
+  test::OrdersWindow w(*wholesalerApp, "/orders/incoming?status=pending");
+  ASSERT_TRUE(waitUntil([&] { return cards(w).size() == 1; }, 5000));
+  auto* screen = w.find<OrdersScreen>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(w.find<QToolButton>("statusTab_Pending")->isChecked());
+  EXPECT_NE(w.find<QWidget>("pendingOrderReminderBanner"), nullptr);
+  auto* accept = w.find<AppButton>("orderAction_accept");
+  ASSERT_NE(accept, nullptr);
+  EXPECT_NE(w.find<AppButton>("orderAction_reject"), nullptr);
+  accept->click();
+  ASSERT_TRUE(confirm(w));
+  ASSERT_TRUE(waitUntil([&] { return cards(w).empty(); }, 5000));  // no longer pending
+  const auto incoming = runTask(admin->collection("businesses/w1/incoming_orders").get());
+  EXPECT_EQ(incoming.docs.front().data.value("status").toString(), "accepted");
+}
+
+TEST_F(OrderScreensTest, RejectingNeedsAReasonAndDismissingChangesNothing) {
+  placeSome(1);
+  test::OrdersWindow w(*wholesalerApp, "/orders/incoming");
+  ASSERT_TRUE(waitUntil([&] { return w.find<AppButton>("orderAction_reject") != nullptr; }, 5000));
+  w.find<AppButton>("orderAction_reject")->click();
+  ASSERT_TRUE(waitUntil([&] { return w.overlay() != nullptr; }));
+  auto* dialog = w.overlay()->findChild<OrderReasonDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->confirmButton()->click();
+  EXPECT_EQ(dialog->errorLabel()->text(), "Select a reason to reject this order.");
+  dialog->choose("Other");
+  dialog->otherField()->setPlainText("   ");
+  dialog->confirmButton()->click();
+  EXPECT_EQ(dialog->errorLabel()->text(), "Enter a reason to reject this order.");
+  dialog->otherField()->setPlainText(QString(501, 'x'));
+  EXPECT_EQ(dialog->otherField()->toPlainText().size(), 500);
+  dialog->choose("Price changed");
+  dialog->dismissButton()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(runTask(admin->collection("businesses/w1/incoming_orders").get()).docs.front().data.value("status").toString(),
+            "pending");
+
+  w.find<AppButton>("orderAction_reject")->click();
+  ASSERT_TRUE(waitUntil([&] { return w.overlay() != nullptr; }));
+  dialog = w.overlay()->findChild<OrderReasonDialog*>();
+  dialog->choose("Other");
+  dialog->otherField()->setPlainText("  stock sold  ");
+  dialog->choose("Price changed");
+  dialog->confirmButton()->click();
+  ASSERT_TRUE(waitUntil([&] {
+    return runTask(admin->collection("businesses/w1/incoming_orders").get()).docs.front().data.value("status").toString() ==
+           "rejected";
+  }, 5000));
+  EXPECT_EQ(runTask(admin->collection("businesses/r1/orders").get()).docs.front().data.value("rejectionReason").toString(),
+            "Price changed");
+}
+
+TEST_F(OrderScreensTest, ThirteenRowsMakeThreePagesAndDraftsAskBeforeDeletion) {
+  placeSome(12);
+  runTask(retailerRepo()->saveDraftOrder(directOrder("draft-9", {{"p1", 1}})));
+  test::OrdersWindow w(*retailerApp, "/orders/my");
+  ASSERT_TRUE(waitUntil([&] { return cards(w).size() == 6; }, 5000));
+  auto* screen = w.find<OrdersScreen>();
+  EXPECT_EQ(w.find<AppButton>("orderAction_accept"), nullptr);  // the retailer's list has no actions
+  runTask(screen->goToPage(3));
+  ASSERT_TRUE(waitUntil([&] { return cards(w).size() == 1; }));
+  EXPECT_EQ(w.find<QLabel>("ordersPageSummary")->text(), "Showing 13 to 13 of 13 orders");
+
+  runTask(screen->goToPage(1));
+  ASSERT_TRUE(waitUntil([&] { return w.find<AppButton>("deleteDraftButton") != nullptr; }, 5000));
+  EXPECT_EQ(w.find<QWidget>("orderCard_draft-9")->findChild<QLabel*>("orderCardNumber")->text(), "Draft Order");
+  w.find<AppButton>("deleteDraftButton")->click();
+  ASSERT_TRUE(confirm(w, 0));  // kept
+  QApplication::processEvents();
+  EXPECT_TRUE(runTask(retailerRepo()->getDraftOrder("draft-9")).has_value());
+  w.find<AppButton>("deleteDraftButton")->click();
+  ASSERT_TRUE(confirm(w, 1));
+  ASSERT_TRUE(waitUntil([&] { return !runTask(retailerRepo()->getDraftOrder("draft-9")).has_value(); }));
+}
+
+TEST(OrdersPageFooterTest, PageNumbersLeaveGapsBeyondFourPages) {
+  using B = std::vector<std::optional<int>>;
+  EXPECT_EQ(OrdersPageFooter::pageButtons(1, 3), (B{1, 2, 3}));
+  EXPECT_EQ(OrdersPageFooter::pageButtons(1, 7), (B{1, 2, 3, std::nullopt, 7}));
+  EXPECT_EQ(OrdersPageFooter::pageButtons(5, 7), (B{1, std::nullopt, 5, std::nullopt, 7}));
+  EXPECT_EQ(OrdersPageFooter::pageButtons(7, 7), (B{1, 2, 3, std::nullopt, 7}));
+  EXPECT_EQ(OrdersPageFooter::pageCountFor(13), 3);
+  EXPECT_EQ(OrdersPageFooter::pageCountFor(0), 1);
+  EXPECT_EQ(OrdersPageFooter::showingText(3, 1, 13), "Showing 13 to 13 of 13 orders");
+  EXPECT_EQ(OrdersPageFooter::showingText(1, 0, 0), "Showing 0 to 0 of 0 orders");
+}
+
+TEST(OrderActionBarTest, EachSideSeesItsOwnActions) {
+  Order o;
+  o.retailerBusinessId = "r1";
+  o.wholesalerBusinessId = "w1";
+  auto labels = [&](const QString& status, const QString& current) {
+    o.status = status;
+    QStringList out;
+    for (const auto& a : OrderActionBar::actionsForOrder(o, current, {})) out << a.label;
+    return out;
+  };
+  EXPECT_EQ(labels("pending", "r1"), QStringList{"Cancel Order"});
+  EXPECT_EQ(labels("pending", "w1"), QStringList({"Accept", "Reject"}));
+  EXPECT_EQ(labels("packed", "w1"), QStringList{"Dispatch"});
+  EXPECT_EQ(labels("dispatched", "w1"), QStringList{"Deliver"});
+  EXPECT_TRUE(labels("accepted", "r1").isEmpty());
+  EXPECT_TRUE(labels("delivered", "w1").isEmpty());
+  EXPECT_TRUE(labels("pending", "x1").isEmpty());
+
+  o.status = "pending";
+  OrderActionBar bar(o, "r1", false, false, {});
+  ASSERT_EQ(bar.buttons().size(), 1u);
+  EXPECT_FALSE(bar.buttons()[0]->isEnabled());  // offline, and no handler
+  EXPECT_FALSE(bar.offlineHint()->isHidden());
+}
+
+TEST(OrderReasonDialogTest, TheCancelDialogMayCloseWithoutAReason) {
+  OrderReasonDialog cancel(CancelOrderDialog::texts());
+  EXPECT_EQ(cancel.submit().result, QString(""));
+  cancel.choose("Other");
+  EXPECT_EQ(cancel.submit().error, QString("Enter a reason or choose another option."));
+  cancel.otherField()->setPlainText("  changed my mind ");
+  EXPECT_EQ(cancel.submit().result, QString("changed my mind"));
+  // 500 visible characters outside the basic plane are 1000 code units.
+  QString emoji;
+  for (int i = 0; i < 260; ++i) emoji += QString::fromUtf8("😀");
+  cancel.otherField()->setPlainText(emoji);
+  EXPECT_LE(cancel.otherField()->toPlainText().size(), 500);
+}
+
+TEST_F(OrderScreensTest, DISABLED_Screenshots) {
+  placeSome(8);
+  runTask(retailerRepo()->saveDraftOrder(directOrder("draft-1", {{"p1", 2}})));
+  {
+    test::OrdersWindow w(*wholesalerApp, "/orders/incoming");
+    waitUntil([&] { return cards(w).size() == 6; }, 5000);
+    w.shoot("incoming_orders");
+    w.find<AppButton>("ordersCountersToggle")->click();
+    w.shoot("incoming_orders_counters");
+    w.find<AppButton>("orderAction_reject")->click();
+    waitUntil([&] { return w.overlay() != nullptr; });
+    w.overlay()->findChild<OrderReasonDialog*>()->choose("Other");
+    w.shoot("reject_dialog");
+  }
+  {
+    test::OrdersWindow w(*retailerApp, "/orders/my", 800, 800);
+    waitUntil([&] { return cards(w).size() == 6; }, 5000);
+    w.shoot("my_orders_narrow");
+  }
+}
+
+}  // namespace
+}  // namespace zk

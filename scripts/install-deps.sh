@@ -11,6 +11,7 @@ PACKAGES=(
   qcoro-qt6-dev libicu-dev libqrencode-dev libzxing-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-core fonts-roboto-unhinted fonts-material-design-icons-iconfont
+  fonts-noto-mono fonts-dancingscript qpdf
   libgl-dev libxkbcommon-dev
   xvfb xauth poppler-utils xdg-utils
 )

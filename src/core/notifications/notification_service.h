@@ -10,6 +10,7 @@
 
 #include "core/providers/backend_providers.h"
 #include "core/providers/service_providers.h"
+#include "shared/models/product.h"
 
 namespace zk {
 
@@ -25,6 +26,12 @@ class NotificationService {
 
   // Errors propagate to the caller.
   virtual QCoro::Task<void> notifySessionInvalid();
+  // After a committed stock change: raises or clears the product's low-stock
+  // notice. Does nothing until the notifications feature provides it.
+  virtual QCoro::Task<void> handleProductStockSnapshot(Product product) {
+    (void)product;
+    co_return;
+  }
 
  private:
   std::shared_ptr<backend::DocumentStore> store_;

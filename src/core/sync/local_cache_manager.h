@@ -95,6 +95,10 @@ class LocalCacheManager {
   // Active products whose name, barcode, SKU or brand holds the text (any
   // case), newest first, at most 30; a blank text gives getCachedProducts.
   QCoro::Task<std::vector<Product>> searchCachedProducts(QString query);
+  // The first active product, in list order, whose barcode is exactly the
+  // text (no trimming, case-sensitive); none for an empty text. Every
+  // mirrored product is looked at, not only the first search hits.
+  QCoro::Task<std::optional<Product>> findCachedProductByBarcode(QString barcode);
   localdb::Subscription watchCachedProducts(ListCallback<Product> onData, ErrorCallback onError = {});
 
   // ---- customers and their ledger summaries

@@ -145,6 +145,34 @@ QCoro::Task<std::vector<Product>> LocalCacheManager::searchCachedProducts(QStrin
   co_return found;
 }
 
+QCoro::Task<std::optional<Product>> LocalCacheManager::findCachedProductByBarcode(QString barcode) {
+  std::optional<Product> found;
+  if (barcode.isEmpty()) co_return found;
+  const auto database = co_await database_->database();
+  std::vector<CachedProduct> rows = prefer(
+      load<CachedProduct>(*database, {Filter::eq("businessId", businessId_), Filter::eq("isDeleted", false)}),
+      businessId_, ownerUserId_, productBusiness, productKey);
+  std::sort(rows.begin(), rows.end(), [](const CachedProduct& a, const CachedProduct& b) {
+    return LocalPageCursor::compareRows(a.productId, productSortTimestamp(a), b.productId,
+                                        productSortTimestamp(b)) < 0;
+  });
+  // A code the JSON payload holds as typed can be looked for in the text
+  // before the payload is read; any other code is compared after reading.
+  const bool plainCode = std::all_of(barcode.begin(), barcode.end(), [](QChar c) {
+    return c.unicode() > 0x20 && c.unicode() < 0x7F && c != u'"' && c != u'\\' && c != u'/' && c != u'<' &&
+           c != u'>' && c != u'&';
+  });
+  for (const CachedProduct& row : rows) {
+    if (plainCode && !row.payload.contains(barcode)) continue;
+    Product p = row.toProduct();
+    if (p.isActive && p.barcode && *p.barcode == barcode) {
+      found = std::move(p);
+      break;
+    }
+  }
+  co_return found;
+}
+
 localdb::Subscription LocalCacheManager::watchCachedProducts(ListCallback<Product> onData, ErrorCallback onError) {
   return watchCollection<Product>(
       CachedProduct::collection,

@@ -1,6 +1,110 @@
 #include "platform/backend/access_rules.h"
 
+#include "platform/backend/store/value_codec.h"
+
 namespace zk::backend {
+
+namespace {
+
+// "**" or "{name=**}": any number of segments (one or more at the end).
+bool isRecursive(const QString& p, QString* name) {
+  if (p == QLatin1String("**")) {
+    if (name) name->clear();
+    return true;
+  }
+  if (p.startsWith(QLatin1Char('{')) && p.endsWith(QLatin1String("=**}"))) {
+    if (name) *name = p.mid(1, p.size() - 5);
+    return true;
+  }
+  return false;
+}
+
+bool isCapture(const QString& p) { return p.startsWith(QLatin1Char('{')) && p.endsWith(QLatin1Char('}')); }
+
+bool matchFrom(const QStringList& pattern, qsizetype pi, const QStringList& segments, qsizetype si,
+               RuleParams& params) {
+  if (pi == pattern.size()) return si == segments.size();
+  const QString& p = pattern[pi];
+  QString name;
+  if (isRecursive(p, &name)) {
+    const qsizetype rest = segments.size() - si;
+    if (pi + 1 == pattern.size()) {
+      // A final wildcard: one or more further segments.
+      if (rest < 1) return false;
+      if (!name.isEmpty()) params.insert(name, segments.mid(si).join(QLatin1Char('/')));
+      return true;
+    }
+    for (qsizetype take = 0; take <= rest; ++take) {
+      RuleParams tried = params;
+      if (matchFrom(pattern, pi + 1, segments, si + take, tried)) {
+        if (!name.isEmpty()) tried.insert(name, segments.mid(si, take).join(QLatin1Char('/')));
+        params = std::move(tried);
+        return true;
+      }
+    }
+    return false;
+  }
+  if (si >= segments.size()) return false;
+  if (isCapture(p)) {
+    params.insert(p.mid(1, p.size() - 2), segments[si]);
+  } else if (p != segments[si]) {
+    return false;
+  }
+  return matchFrom(pattern, pi + 1, segments, si + 1, params);
+}
+
+// A collection-group query covers collections under any parent: only a
+// pattern that starts with a recursive wildcard can speak for all of them.
+bool matchGroup(const QStringList& pattern, const QStringList& segments, RuleParams& params) {
+  if (pattern.size() < 2 || segments.size() != 3) return false;
+  QString name;
+  if (!isRecursive(pattern.front(), &name)) return false;
+  if (!name.isEmpty()) params.insert(name, AccessRequest::kAnyDocument);
+  return matchFrom(pattern, 1, segments, 1, params);
+}
+
+void setAt(ValueMap& m, const QStringList& segments, qsizetype i, const Value& v) {
+  if (i + 1 == segments.size()) {
+    m.insert(segments[i], v);
+    return;
+  }
+  Value& child = m.ref(segments[i]);
+  if (!child.isMap()) child = Value(ValueMap{});
+  setAt(child.asMap(), segments, i + 1, v);
+}
+
+}  // namespace
+
+AccessRequest AccessRequest::forDocument(AccessOp op, const QString& docPath) {
+  AccessRequest r;
+  r.op = op;
+  r.path = docPath;
+  r.segments = splitPath(docPath);
+  return r;
+}
+
+AccessRequest AccessRequest::forQuery(const QuerySpec& query, ValueMap& fixedFields) {
+  AccessRequest r;
+  r.op = AccessOp::List;
+  r.query = &query;
+  r.path = query.isGroup() ? QStringLiteral("**/") + query.collectionGroup + QLatin1Char('/') + kAnyDocument
+                           : query.collectionPath + QLatin1Char('/') + kAnyDocument;
+  r.segments = splitPath(r.path);
+  r.anyParent = query.isGroup();
+  fixedFields.clear();
+  for (const QueryFilter& f : query.filters) {
+    if (f.field.isDocumentId() || f.field.isEmpty()) continue;
+    const Value* fixed = nullptr;
+    if (f.op == FilterOp::Equal) {
+      fixed = &f.value;
+    } else if (f.op == FilterOp::In && f.value.asList().size() == 1) {
+      fixed = &f.value.asList().front();
+    }
+    if (fixed) setAt(fixedFields, f.field.segments(), 0, store::normalizeForStorage(*fixed));
+  }
+  r.resource = &fixedFields;
+  return r;
+}
 
 AccessRules& AccessRules::allow(const QString& pattern, AccessPredicate predicate) {
   rules_.push_back(Rule{pattern.split(QLatin1Char('/')), std::move(predicate)});
@@ -19,24 +123,13 @@ AccessRules& AccessRules::allowWrite(const QString& pattern, AccessPredicate pre
   });
 }
 
-bool AccessRules::match(const QStringList& pattern, const QStringList& segments, RuleParams& params) {
-  for (int i = 0; i < pattern.size(); ++i) {
-    const QString& p = pattern[i];
-    if (p == QLatin1String("**")) return segments.size() > i;  // one or more further segments
-    if (i >= segments.size()) return false;
-    if (p.startsWith(QLatin1Char('{')) && p.endsWith(QLatin1Char('}'))) {
-      params.insert(p.mid(1, p.size() - 2), segments[i]);
-    } else if (p != segments[i]) {
-      return false;
-    }
-  }
-  return pattern.size() == segments.size();
-}
-
 bool AccessRules::allows(const AccessRequest& request) const {
+  const bool group = request.anyParent;
   for (const Rule& rule : rules_) {
     RuleParams params;
-    if (match(rule.pattern, request.segments, params) && rule.predicate(request, params)) return true;
+    const bool matched =
+        group ? matchGroup(rule.pattern, request.segments, params) : matchFrom(rule.pattern, 0, request.segments, 0, params);
+    if (matched && rule.predicate(request, params)) return true;
   }
   return false;
 }
@@ -53,16 +146,25 @@ bool sameUser(const AccessRequest& r, const RuleParams& params) {
   return r.signedIn() && params.value(QStringLiteral("uid")) == r.uid;
 }
 
+bool ownsBusiness(const AccessRequest& r, const QString& businessId) {
+  if (!r.signedIn() || !r.getDocument || businessId == AccessRequest::kAnyDocument || businessId.isEmpty() ||
+      businessId.contains(QLatin1Char('/')))
+    return false;
+  const std::optional<ValueMap> business = r.getDocument(QStringLiteral("businesses/") + businessId);
+  return business && isOwner(&*business, r.uid);
+}
+
 // A document carrying its owner: written only by that owner, who can neither
-// create it for someone else nor hand it over; read by the owner, or by
-// every signed-in user when public.
-AccessPredicate ownedDocument(bool publicRead) {
-  return [publicRead](const AccessRequest& r, const RuleParams&) {
+// create it for someone else nor hand it over; read by the owner (a missing
+// one reads as missing; a list only when it asks for the user's own).
+AccessPredicate ownedDocument() {
+  return [](const AccessRequest& r, const RuleParams&) {
     if (!r.signedIn()) return false;
     switch (r.op) {
       case AccessOp::Get:
+        return r.resource == nullptr || isOwner(r.resource, r.uid);
       case AccessOp::List:
-        return publicRead || r.resource == nullptr || isOwner(r.resource, r.uid);
+        return isOwner(r.resource, r.uid);
       case AccessOp::Create:
         return isOwner(r.newData, r.uid);
       case AccessOp::Update:
@@ -74,6 +176,233 @@ AccessPredicate ownedDocument(bool publicRead) {
   };
 }
 
+
+// ---- orders between businesses -------------------------------------------------
+
+const Value* fieldOf(const ValueMap* doc, const char* key) {
+  return doc ? doc->find(QString::fromLatin1(key)) : nullptr;
+}
+
+QString textOf(const ValueMap* doc, const char* key) {
+  const Value* v = fieldOf(doc, key);
+  return v && v->isString() ? v->toString() : QString();
+}
+
+bool isOrderParty(const AccessRequest& r, const ValueMap* order) {
+  return ownsBusiness(r, textOf(order, "retailerBusinessId")) || ownsBusiness(r, textOf(order, "wholesalerBusinessId"));
+}
+
+// The steps of an order's life: the retailer may cancel a pending order; the
+// wholesaler accepts or rejects it, packs, dispatches and delivers.
+bool retailerMayMove(const QString& from, const QString& to) {
+  return from == QLatin1String("pending") && to == QLatin1String("cancelled");
+}
+bool wholesalerMayMove(const QString& from, const QString& to) {
+  if (from == QLatin1String("pending")) return to == QLatin1String("accepted") || to == QLatin1String("rejected");
+  if (from == QLatin1String("accepted")) return to == QLatin1String("packed") || to == QLatin1String("dispatched");
+  if (from == QLatin1String("packed")) return to == QLatin1String("dispatched");
+  if (from == QLatin1String("dispatched")) return to == QLatin1String("delivered");
+  return false;
+}
+
+// The fields a change to `status` writes besides status, updatedAt and version.
+QStringList statusChangeFields(const QString& status) {
+  if (status == QLatin1String("accepted"))
+    return {QStringLiteral("acceptedAt"), QStringLiteral("acceptedByBusinessId"), QStringLiteral("acceptedByOwnerUid")};
+  if (status == QLatin1String("packed")) return {QStringLiteral("packedAt")};
+  if (status == QLatin1String("dispatched"))
+    return {QStringLiteral("dispatchedAt"), QStringLiteral("dispatchedByBusinessId"),
+            QStringLiteral("dispatchedByOwnerUid")};
+  if (status == QLatin1String("delivered"))
+    return {QStringLiteral("deliveredAt"), QStringLiteral("deliveredByBusinessId"),
+            QStringLiteral("deliveredByOwnerUid")};
+  if (status == QLatin1String("cancelled"))
+    return {QStringLiteral("cancelledAt"), QStringLiteral("cancelledByBusinessId"),
+            QStringLiteral("cancelledByOwnerUid"), QStringLiteral("cancellationReason")};
+  if (status == QLatin1String("rejected"))
+    return {QStringLiteral("rejectedAt"), QStringLiteral("rejectedByBusinessId"), QStringLiteral("rejectedByOwnerUid"),
+            QStringLiteral("rejectionReason")};
+  return {};
+}
+
+// Every key outside `allowed` is the same in both documents.
+bool onlyChanged(const ValueMap& before, const ValueMap& after, const QStringList& allowed) {
+  for (const auto& [key, value] : before)
+    if (!allowed.contains(key) && after.value(key) != value) return false;
+  for (const auto& [key, value] : after)
+    if (!allowed.contains(key) && !before.contains(key)) return false;
+  return true;
+}
+
+// One party's status change in the other party's copy: only the fields of
+// that change, the version raised by one, and a step that side may take.
+bool isStatusChangeByOtherParty(const AccessRequest& r) {
+  if (!r.resource || !r.newData) return false;
+  const QString from = textOf(r.resource, "status");
+  const QString to = textOf(r.newData, "status");
+  if (from == to) return false;
+  const bool retailer = ownsBusiness(r, textOf(r.resource, "retailerBusinessId"));
+  const bool wholesaler = ownsBusiness(r, textOf(r.resource, "wholesalerBusinessId"));
+  if (!(retailer && retailerMayMove(from, to)) && !(wholesaler && wholesalerMayMove(from, to))) return false;
+  const Value* oldVersion = fieldOf(r.resource, "version");
+  const Value* newVersion = fieldOf(r.newData, "version");
+  if (!oldVersion || !newVersion || !oldVersion->isInt() || !newVersion->isInt() ||
+      newVersion->toInt() != oldVersion->toInt() + 1)
+    return false;
+  QStringList allowed{QStringLiteral("status"), QStringLiteral("updatedAt"), QStringLiteral("version")};
+  allowed << statusChangeFields(to);
+  return onlyChanged(*r.resource, *r.newData, allowed);
+}
+
+AccessPredicate orderCopy(bool incoming) {
+  return [incoming](const AccessRequest& r, const RuleParams& params) {
+    if (!r.signedIn()) return false;
+    switch (r.op) {
+      case AccessOp::Get:
+        return r.resource == nullptr || isOrderParty(r, r.resource);
+      case AccessOp::List:
+        return r.resource != nullptr && isOrderParty(r, r.resource);
+      case AccessOp::Create:
+        // The retailer hands the wholesaler its copy of a new pending order.
+        return incoming && ownsBusiness(r, textOf(r.newData, "retailerBusinessId")) &&
+               textOf(r.newData, "wholesalerBusinessId") == params.value(QStringLiteral("businessId")) &&
+               textOf(r.newData, "orderId") == params.value(QStringLiteral("orderId")) &&
+               textOf(r.newData, "status") == QLatin1String("pending");
+      case AccessOp::Update:
+        return isStatusChangeByOtherParty(r);
+      case AccessOp::Delete:
+        return false;
+    }
+    return false;
+  };
+}
+
+bool sameCounterYear(const Value* stored, const QString& year) {
+  if (!stored) return false;
+  if (stored->isString()) return stored->toString() == year;
+  if (stored->isInt()) return QString::number(stored->toInt()) == year;
+  return false;
+}
+
+// A wholesaler's direct-order counter, written by any shop only as the next
+// number of the year.
+bool isNextOrderNumber(const AccessRequest& r) {
+  if (!r.newData) return false;
+  const QStringList keys = r.newData->keys();
+  for (const QString& k : keys)
+    if (k != QLatin1String("currentNumber") && k != QLatin1String("prefix") && k != QLatin1String("financialYear") &&
+        k != QLatin1String("updatedAt"))
+      return false;
+  const QString year = textOf(r.newData, "financialYear");
+  if (year.size() != 4 || textOf(r.newData, "prefix") != QLatin1String("ORD")) return false;
+  const Value* number = fieldOf(r.newData, "currentNumber");
+  if (!number || !number->isInt()) return false;
+  std::int64_t expected = 1;
+  if (r.resource && sameCounterYear(fieldOf(r.resource, "financialYear"), year)) {
+    const Value* last = fieldOf(r.resource, "currentNumber");
+    if (!last || !last->isInt()) return false;
+    expected = last->toInt() + 1;
+  }
+  return number->toInt() == expected;
+}
+
+// A coupon's use count raised by one, nothing else but its time.
+bool isCouponUseCount(const AccessRequest& r) {
+  if (!r.resource || !r.newData) return false;
+  const Value* before = fieldOf(r.resource, "usedCount");
+  const Value* after = fieldOf(r.newData, "usedCount");
+  const std::int64_t previous = before && before->isInt() ? before->toInt() : 0;
+  if (!after || !after->isInt() || after->toInt() != previous + 1) return false;
+  return onlyChanged(*r.resource, *r.newData, {QStringLiteral("usedCount"), QStringLiteral("updatedAt")});
+}
+
+const QStringList& orderNoticeTypes() {
+  static const QStringList types{QStringLiteral("new_marketplace_order"), QStringLiteral("order_accepted"),
+                                 QStringLiteral("order_rejected"),        QStringLiteral("order_dispatched"),
+                                 QStringLiteral("order_delivered"),       QStringLiteral("order_cancelled")};
+  return types;
+}
+
+void addOrderRules(AccessRules& rules) {
+  rules.allow(QStringLiteral("businesses/{businessId}/orders/{orderId}"), orderCopy(false));
+  rules.allow(QStringLiteral("businesses/{businessId}/incoming_orders/{orderId}"), orderCopy(true));
+
+  rules.allow(QStringLiteral("businesses/{businessId}/order_counters/main"),
+              [](const AccessRequest& r, const RuleParams&) {
+                if (!r.signedIn()) return false;
+                if (r.op == AccessOp::Get) return true;
+                return (r.op == AccessOp::Create || r.op == AccessOp::Update) && isNextOrderNumber(r);
+              });
+
+  // What a buying shop reads of a wholesaler to check an order.
+  rules.allowRead(QStringLiteral("businesses/{businessId}/marketplace_settings/main"),
+                  [](const AccessRequest& r, const RuleParams&) { return r.signedIn(); });
+  rules.allowRead(QStringLiteral("businesses/{businessId}/products/{productId}"),
+                  [](const AccessRequest& r, const RuleParams&) {
+                    if (!r.signedIn()) return false;
+                    if (!r.resource) return r.op == AccessOp::Get;
+                    const Value* visible = fieldOf(r.resource, "marketplaceVisible");
+                    const Value* active = fieldOf(r.resource, "isActive");
+                    return visible && visible->isBool() && visible->toBool() && active && active->isBool() &&
+                           active->toBool();
+                  });
+
+  // A coupon is looked up by its code, never listed, and its use counted.
+  rules.allow(QStringLiteral("businesses/{businessId}/marketplace_coupons/{code}"),
+              [](const AccessRequest& r, const RuleParams&) {
+                if (!r.signedIn()) return false;
+                if (r.op == AccessOp::Get) return true;
+                return r.op == AccessOp::Update && isCouponUseCount(r);
+              });
+  rules.allow(QStringLiteral("businesses/{businessId}/marketplace_coupons/{code}/usage/{usageId}"),
+              [](const AccessRequest& r, const RuleParams& params) {
+                if (!r.signedIn()) return false;
+                switch (r.op) {
+                  case AccessOp::Get:
+                    return r.resource == nullptr || ownsBusiness(r, textOf(r.resource, "retailerBusinessId"));
+                  case AccessOp::List:
+                    return r.resource != nullptr && ownsBusiness(r, textOf(r.resource, "retailerBusinessId"));
+                  case AccessOp::Create: {
+                    const QString retailer = textOf(r.newData, "retailerBusinessId");
+                    return ownsBusiness(r, retailer) &&
+                           textOf(r.newData, "businessId") == params.value(QStringLiteral("businessId")) &&
+                           params.value(QStringLiteral("usageId")) ==
+                               textOf(r.newData, "orderId") + QLatin1Char('_') + retailer;
+                  }
+                  default:
+                    return false;
+                }
+              });
+  // How often one retailer used a coupon: only ever one more.
+  rules.allow(QStringLiteral("businesses/{businessId}/marketplace_coupons/{code}/retailer_usage/{retailerId}"),
+              [](const AccessRequest& r, const RuleParams& params) {
+                if (!ownsBusiness(r, params.value(QStringLiteral("retailerId")))) return false;
+                if (r.op == AccessOp::Get) return true;
+                if (r.op != AccessOp::Create && r.op != AccessOp::Update) return false;
+                const Value* count = fieldOf(r.newData, "count");
+                if (!count || !count->isInt()) return false;
+                if (r.op == AccessOp::Create) return count->toInt() == 1;
+                const Value* before = fieldOf(r.resource, "count");
+                const bool sameCoupon = fieldOf(r.resource, "couponCreatedAt") &&
+                                        fieldOf(r.newData, "couponCreatedAt") &&
+                                        *fieldOf(r.resource, "couponCreatedAt") == *fieldOf(r.newData, "couponCreatedAt");
+                if (!sameCoupon) return count->toInt() == 1;
+                return before && before->isInt() && count->toInt() == before->toInt() + 1;
+              });
+
+  // A notice of an order's life written into the other party's owner's inbox.
+  rules.allowWrite(QStringLiteral("users/{uid}/notifications/{notificationId}"),
+                   [](const AccessRequest& r, const RuleParams& params) {
+                     if (r.op != AccessOp::Create || !r.newData) return false;
+                     if (!orderNoticeTypes().contains(textOf(r.newData, "type"))) return false;
+                     if (!ownsBusiness(r, textOf(r.newData, "senderBusinessId"))) return false;
+                     const QString receiver = textOf(r.newData, "receiverBusinessId");
+                     if (receiver.isEmpty() || receiver.contains(QLatin1Char('/')) || !r.getDocument) return false;
+                     const std::optional<ValueMap> business = r.getDocument(QStringLiteral("businesses/") + receiver);
+                     return business && isOwner(&*business, params.value(QStringLiteral("uid")));
+                   });
+}
+
 }  // namespace
 
 void AccessRules::addBaselineRules(AccessRules& rules) {
@@ -81,22 +410,29 @@ void AccessRules::addBaselineRules(AccessRules& rules) {
   rules.allow(QStringLiteral("users/{uid}/**"), sameUser);
 
   // A business is read (or found missing) and written by its owner only.
-  rules.allow(QStringLiteral("businesses/{businessId}"), ownedDocument(false));
+  rules.allow(QStringLiteral("businesses/{businessId}"), ownedDocument());
 
-  rules.allow(QStringLiteral("businesses/{businessId}/**"),
-              [](const AccessRequest& r, const RuleParams& params) {
-                if (!r.signedIn() || !r.getDocument) return false;
-                const std::optional<ValueMap> business =
-                    r.getDocument(QStringLiteral("businesses/") + params.value(QStringLiteral("businessId")));
-                return business && isOwner(&*business, r.uid);
-              });
+  rules.allow(QStringLiteral("businesses/{businessId}/**"), [](const AccessRequest& r, const RuleParams& params) {
+    return ownsBusiness(r, params.value(QStringLiteral("businessId")));
+  });
 
-  // A wholesaler's marketplace card is public to every signed-in shop.
-  rules.allow(QStringLiteral("marketplace_businesses/{businessId}"), ownedDocument(true));
+  // A wholesaler's marketplace card is public to every signed-in shop and
+  // kept by the owner of the business it stands for, under that owner's name.
+  rules.allowRead(QStringLiteral("marketplace_businesses/{businessId}"),
+                  [](const AccessRequest& r, const RuleParams&) { return r.signedIn(); });
+  rules.allowWrite(QStringLiteral("marketplace_businesses/{businessId}"),
+                   [](const AccessRequest& r, const RuleParams& params) {
+                     if (!ownsBusiness(r, params.value(QStringLiteral("businessId")))) return false;
+                     return r.op == AccessOp::Delete || isOwner(r.newData, r.uid);
+                   });
 
   rules.allowRead(kAppControlPath, [](const AccessRequest&, const RuleParams&) { return true; });
   rules.allowRead(QStringLiteral("video_tutorials/**"),
                   [](const AccessRequest& r, const RuleParams&) { return r.signedIn(); });
+
+  // Orders between businesses: order copies, order counters, what a buyer
+  // reads of a wholesaler, coupon uses, and order notices to the other side.
+  addOrderRules(rules);
 }
 
 AccessRules AccessRules::baseline() {

@@ -4,9 +4,21 @@
 // refused with "permission-denied".
 //
 // A rule is a path pattern and a predicate. Patterns are slash-separated:
-// a literal segment, "{name}" (any one segment, captured as name) or a final
-// "**" (one or more further segments). A request is allowed when at least one
-// rule whose pattern matches its path allows it.
+// a literal segment, "{name}" (any one segment, captured as name), a final
+// "**" (one or more further segments), or a leading "**" / "{name=**}" (any
+// number of segments, zero included), which makes the rule apply to
+// collection-group queries: "**/orders/{orderId}" covers every collection
+// named "orders". A request is allowed when at least one rule whose pattern
+// matches its path allows it.
+//
+// Lists and counts are judged by the query, never by its results: the request
+// names the collection (its last segment is kAnyDocument) and `resource` holds
+// only what every document the query can return is sure to carry, namely the
+// fields its equality filters fix (== a value, or "in" one value). A rule that
+// reads any other field sees it missing, so a query that the rules cannot
+// judge from its path and filters is refused, whether or not anything would
+// match. Write list conditions as positive requirements ("ownerUid is the
+// user"), never as exclusions ("status is not hidden").
 #pragma once
 
 #include <QHash>
@@ -17,6 +29,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/backend/document_store.h"
 #include "platform/value/value.h"
 
 namespace zk::backend {
@@ -24,19 +37,41 @@ namespace zk::backend {
 enum class AccessOp { Get, List, Create, Update, Delete };
 
 struct AccessRequest {
+  // The last segment of a list's path: no document can have this id (ids of
+  // the form __x__ are reserved), so rules can tell "any document" from one.
+  static inline const QString kAnyDocument = QStringLiteral("__any__");
+
   AccessOp op = AccessOp::Get;
-  QString path;          // the document's path (for a count: the collection path + "/*")
+  // The document's path. For a list or a count: the collection path +
+  // "/" + kAnyDocument; for a collection-group query "**/<group>/" + kAnyDocument.
+  QString path;
   QStringList segments;  // path split on "/"
   QString uid;           // the signed-in user; empty when signed out
-  const ValueMap* resource = nullptr;  // the stored document; nullptr when missing or unknown
+  // Get, update, delete: the stored document; nullptr when it is missing.
+  // List: the fields the query's equality filters fix (never nullptr).
+  const ValueMap* resource = nullptr;
   const ValueMap* newData = nullptr;   // the document after a create or update
   // Reads another document without any rule (for rules that depend on it,
   // such as a business's owner); nullopt when it does not exist.
   std::function<std::optional<ValueMap>(const QString& path)> getDocument;
+  // The query a list or count is judged for (also set while its results are
+  // checked); nullptr for other requests.
+  const QuerySpec* query = nullptr;
+  // A collection-group list: the collections' parents are not known, so only
+  // rules whose pattern starts with a recursive wildcard can allow it.
+  bool anyParent = false;
 
   bool isRead() const { return op == AccessOp::Get || op == AccessOp::List; }
   bool isWrite() const { return !isRead(); }
+  bool isList() const { return op == AccessOp::List; }
+  bool isCollectionGroup() const { return query && query->isGroup(); }
   bool signedIn() const { return !uid.isEmpty(); }
+
+  // A get, create, update or delete of one document.
+  static AccessRequest forDocument(AccessOp op, const QString& docPath);
+  // The list (or count) of a query; fixedFields receives the fields its
+  // equality filters fix and must outlive the request.
+  static AccessRequest forQuery(const QuerySpec& query, ValueMap& fixedFields);
 };
 
 using RuleParams = QHash<QString, QString>;
@@ -55,10 +90,14 @@ class AccessRules {
   // The rules every installation starts with:
   //  - users/{uid} and everything under it: only that user;
   //  - businesses/{businessId}: read by its owner (the `ownerUid` field; a
-  //    missing business reads as missing for any signed-in user); created
-  //    only with ownerUid equal to the user; changed and deleted only by the
-  //    owner, who cannot hand the business to someone else;
+  //    missing business reads as missing for any signed-in user; a list only
+  //    with ownerUid == the user); created only with ownerUid equal to the
+  //    user; changed and deleted only by the owner, who cannot hand the
+  //    business to someone else;
   //  - everything under businesses/{businessId}: only the business's owner;
+  //  - marketplace_businesses/{businessId}: read by every signed-in user;
+  //    written only by the owner of businesses/{businessId}, with ownerUid
+  //    equal to that owner;
   //  - the application-control document platform_settings/main/app_control/main:
   //    read by everyone, signed in or not (the start-up gate reads it before
   //    sign-in); written by nobody through the program;
@@ -75,7 +114,6 @@ class AccessRules {
     QStringList pattern;
     AccessPredicate predicate;
   };
-  static bool match(const QStringList& pattern, const QStringList& segments, RuleParams& params);
   std::vector<Rule> rules_;
 };
 

@@ -42,6 +42,10 @@ inline const QString DeadlineExceeded = QStringLiteral("deadline-exceeded");
 [[noreturn]] void throwStoreError(const QString& code, const QString& message);
 
 inline constexpr int kMaxWritesPerBatch = 500;
+// Maps and lists nest at most this deep inside a document (a field holding a
+// map of scalars is one level): a write of anything deeper, and a query on a
+// value deeper, fails with "invalid-argument".
+inline constexpr int kMaxNestingDepth = 20;
 inline constexpr int kMaxTransactionAttempts = 5;
 
 // Where a read is answered from. The embedded store is its own cache: Cache

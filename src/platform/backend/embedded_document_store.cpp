@@ -35,6 +35,7 @@
 #include <set>
 
 #include "platform/backend/store/query_matcher.h"
+#include "platform/private_files.h"
 #include "platform/backend/store/value_codec.h"
 
 namespace zk::backend {
@@ -65,6 +66,28 @@ QString groupOf(const QString& parent) { return parent.mid(parent.lastIndexOf(QL
 
 [[noreturn]] void permissionDenied() {
   throwStoreError(ErrorCode::PermissionDenied, QStringLiteral("Missing or insufficient permissions."));
+}
+
+[[noreturn]] void tooDeep(const QString& path) {
+  throwStoreError(ErrorCode::InvalidArgument,
+                  QStringLiteral("The document %1 nests maps and lists deeper than %2 levels.")
+                      .arg(path)
+                      .arg(kMaxNestingDepth));
+}
+
+// Refuses, before anything walks it, incoming data that cannot fit the
+// nesting limit once written. A field transform adds one level of its own
+// (its marker map) and a dotted update key adds its segments.
+void checkIncomingDepth(const WriteOp& op) {
+  constexpr int allowed = kMaxNestingDepth + 1;
+  if (op.kind != WriteOp::Kind::Update) {
+    if (nestingDepth(op.data, allowed) > allowed) tooDeep(op.path);
+    return;
+  }
+  for (const auto& [key, v] : op.data) {
+    const int extra = static_cast<int>(key.count(QLatin1Char('.')));
+    if (extra > allowed || extra + nestingDepth(v, allowed) > allowed) tooDeep(op.path);
+  }
 }
 
 [[noreturn]] void offline() {
@@ -344,8 +367,12 @@ struct EmbeddedDocumentStore::Impl {
   }
 
   void open() {
-    QDir().mkpath(options.dataFolder);
+    // The shop's documents are for the user running the program alone.
+    makePrivateFolder(options.dataFolder);
     path = QDir(options.dataFolder).filePath(options.fileName);
+    makePrivateFile(path);
+    makePrivateFile(path + QStringLiteral("-wal"), false);
+    makePrivateFile(path + QStringLiteral("-shm"), false);
     connectionName = QStringLiteral("zk_document_store_%1").arg(++gConnectionCounter);
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
@@ -426,16 +453,8 @@ struct EmbeddedDocumentStore::Impl {
 
   // ---- access rules ----------------------------------------------------------------
 
-  void check(AccessOp op, const QString& docPath, const ValueMap* resource, const ValueMap* newData,
-             Memo& memo) {
-    if (options.uncheckedAdminAccess) return;
-    AccessRequest r;
-    r.op = op;
-    r.path = docPath;
-    r.segments = splitPath(docPath);
+  bool allowed(AccessRequest& r, Memo& memo) {
     r.uid = self->currentUserId();
-    r.resource = resource;
-    r.newData = newData;
     r.getDocument = [this, &memo](const QString& p) -> std::optional<ValueMap> {
       auto it = memo.find(p);
       if (it != memo.end()) return *it;
@@ -444,7 +463,36 @@ struct EmbeddedDocumentStore::Impl {
       memo.insert(p, data);
       return data;
     };
-    if (!options.rules.allows(r)) permissionDenied();
+    return options.rules.allows(r);
+  }
+
+  void check(AccessOp op, const QString& docPath, const ValueMap* resource, const ValueMap* newData,
+             Memo& memo) {
+    if (options.uncheckedAdminAccess) return;
+    AccessRequest r = AccessRequest::forDocument(op, docPath);
+    r.resource = resource;
+    r.newData = newData;
+    if (!allowed(r, memo)) permissionDenied();
+  }
+
+  // A list or count is judged by what the query asks, before it runs, so its
+  // answer never tells what it would have found.
+  void checkQuery(const QuerySpec& querySpec, Memo& memo) {
+    if (options.uncheckedAdminAccess) return;
+    ValueMap fixed;
+    AccessRequest r = AccessRequest::forQuery(querySpec, fixed);
+    if (!allowed(r, memo)) permissionDenied();
+  }
+
+  // Every document a judged query returns must pass the rules as well; a rule
+  // that passed the query but refuses one of its documents refuses the whole
+  // answer.
+  void checkResult(const QuerySpec& querySpec, const QString& docPath, const ValueMap& data, Memo& memo) {
+    if (options.uncheckedAdminAccess) return;
+    AccessRequest r = AccessRequest::forDocument(AccessOp::List, docPath);
+    r.resource = &data;
+    r.query = &querySpec;
+    if (!allowed(r, memo)) permissionDenied();
   }
 
   // ---- reads -------------------------------------------------------------------------
@@ -725,6 +773,8 @@ struct EmbeddedDocumentStore::Impl {
   std::vector<DocumentSnapshot> execute(const QuerySpec& querySpec, bool fromCache) {
     if (!querySpec.isGroup()) validateCollectionPath(querySpec.collectionPath);
     const NormalizedQuery q = normalizeQuery(querySpec);
+    Memo memo;
+    checkQuery(querySpec, memo);
     Collector c{q, {}, fromCache};
     for (const QString& parent : parentsOf(querySpec)) collectFrom(q, parent, c);
     std::stable_sort(c.rows.begin(), c.rows.end(),
@@ -733,10 +783,9 @@ struct EmbeddedDocumentStore::Impl {
     if (q.reverseResult) std::reverse(c.rows.begin(), c.rows.end());
     std::vector<DocumentSnapshot> docs;
     docs.reserve(c.rows.size());
-    Memo memo;
     for (Row& row : c.rows) {
       row.snap.data = decodeDocument(row.blob);
-      check(AccessOp::List, row.snap.path, &row.snap.data, nullptr, memo);
+      checkResult(querySpec, row.snap.path, row.snap.data, memo);
       docs.push_back(std::move(row.snap));
     }
     return docs;
@@ -756,7 +805,7 @@ struct EmbeddedDocumentStore::Impl {
     if (!indexOnly) return static_cast<std::int64_t>(execute(querySpec, !online).size());
 
     Memo memo;
-    check(AccessOp::List, querySpec.collectionPath + QStringLiteral("/*"), nullptr, nullptr, memo);
+    checkQuery(querySpec, memo);
     const std::vector<IndexSource> sources = sourcesOf(q);
     QString sql;
     QVariantList values;
@@ -807,6 +856,7 @@ struct EmbeddedDocumentStore::Impl {
     ValueMap next;
     if (op.kind != WriteOp::Kind::Delete) {
       next = applyWrite(op, old, commitTime);
+      if (nestingDepth(next, kMaxNestingDepth) > kMaxNestingDepth) tooDeep(op.path);
       check(old ? AccessOp::Update : AccessOp::Create, op.path, old ? &old->data : nullptr, &next, memo);
     }
     QSqlQuery& log = run(QStringLiteral("INSERT INTO changes (parent, id) VALUES (?, ?)"), {parent, id});
@@ -852,7 +902,10 @@ struct EmbeddedDocumentStore::Impl {
       throwStoreError(ErrorCode::InvalidArgument,
                       QStringLiteral("At most %1 writes can be committed together.").arg(kMaxWritesPerBatch));
     }
-    for (const WriteOp& op : writes) validateDocumentPath(op.path);
+    for (const WriteOp& op : writes) {
+      validateDocumentPath(op.path);
+      checkIncomingDepth(op);
+    }
     {
       QSqlQuery& begin = stmt(QStringLiteral("BEGIN IMMEDIATE"));
       if (!begin.exec()) {

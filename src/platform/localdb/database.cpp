@@ -1,5 +1,7 @@
 #include "platform/localdb/database.h"
 
+#include "platform/private_files.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -273,7 +275,7 @@ std::shared_ptr<Database> Database::open(const QString& name, const std::vector<
   const QString dirPath = folder.isEmpty() ? defaultFolder() : folder;
   if (dirPath.isEmpty())
     throw LocalDbException(QStringLiteral("no-folder"), QStringLiteral("no application data folder"));
-  if (!QDir().mkpath(dirPath))
+  if (!makePrivateFolder(dirPath) && !QFileInfo(dirPath).isDir())
     throw LocalDbException(QStringLiteral("open-failed"), QStringLiteral("cannot create folder %1").arg(dirPath));
   QString canonicalDir = QFileInfo(dirPath).canonicalFilePath();
   if (canonicalDir.isEmpty()) canonicalDir = QFileInfo(dirPath).absoluteFilePath();
@@ -288,6 +290,11 @@ std::shared_ptr<Database> Database::open(const QString& name, const std::vector<
 
   if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
     throw LocalDbException(QStringLiteral("open-failed"), QStringLiteral("the SQLite driver is not available"));
+
+  // The local mirror and settings are for the user running the program alone.
+  makePrivateFile(filePath);
+  makePrivateFile(filePath + QStringLiteral("-wal"), false);
+  makePrivateFile(filePath + QStringLiteral("-shm"), false);
 
   std::shared_ptr<Database> db(new Database());
   Private& d = *db->d_;

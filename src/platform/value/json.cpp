@@ -10,7 +10,7 @@ namespace zk::json {
 
 namespace {
 
-constexpr int kMaxDepth = 512;
+constexpr int kMaxDepth = kMaxNestingDepth;
 
 // ---- writing ----------------------------------------------------------------
 
@@ -47,6 +47,10 @@ void newline(QByteArray& out, Format format, int depth) {
 }
 
 void write(QByteArray& out, const Value& v, Format format, int depth) {
+  // The reader's limit: whatever it accepts can be written again.
+  if (depth > kMaxDepth) {
+    throw JsonError(QStringLiteral("Cannot write JSON nested deeper than %1 levels").arg(kMaxDepth), -1);
+  }
   switch (v.type()) {
     case Value::Type::Null: out.append("null"); return;
     case Value::Type::Bool: out.append(v.toBool() ? "true" : "false"); return;
@@ -198,6 +202,25 @@ class Parser {
     return v;
   }
 
+  // The length of the well-formed UTF-8 sequence at p_ (a lead byte of 0x80
+  // or more), or 0 for an overlong, surrogate, out-of-range or cut-off one.
+  int utf8SequenceLength() const {
+    const auto at = [this](int i) { return static_cast<unsigned char>(p_[i]); };
+    const qsizetype left = end_ - p_;
+    const unsigned char b0 = at(0);
+    auto cont = [&](int i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+      return i < left && at(i) >= lo && at(i) <= hi;
+    };
+    if (b0 >= 0xC2 && b0 <= 0xDF) return cont(1) ? 2 : 0;
+    if (b0 == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
+    if ((b0 >= 0xE1 && b0 <= 0xEC) || b0 == 0xEE || b0 == 0xEF) return cont(1) && cont(2) ? 3 : 0;
+    if (b0 == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;  // no surrogates
+    if (b0 == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+    if (b0 >= 0xF1 && b0 <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+    if (b0 == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+    return 0;
+  }
+
   QString parseString() {
     ++p_;  // opening quote
     QByteArray bytes;
@@ -207,6 +230,12 @@ class Parser {
       const char c = *p_;
       if (c == '"') break;
       if (static_cast<unsigned char>(c) < 0x20) fail("control character in string");
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        const int n = utf8SequenceLength();
+        if (n == 0) fail("invalid UTF-8");
+        p_ += n;
+        continue;
+      }
       if (c != '\\') { ++p_; continue; }
       bytes.append(runStart, p_ - runStart);
       ++p_;
@@ -281,8 +310,52 @@ class Parser {
     double d = 0;
     auto [ptr, ec] = std::from_chars(start, p_, d);
     if (ptr != p_ || (ec != std::errc() && ec != std::errc::result_out_of_range)) fail("bad number");
-    if (!std::isfinite(d)) fail("number out of range");
+    if (ec == std::errc::result_out_of_range) {
+      // from_chars leaves d untouched: a magnitude too small for a double
+      // rounds to zero, one too large cannot be held.
+      if (decimalMagnitude(start, p_) > 0) {
+        p_ = start;
+        fail("number out of range");
+      }
+      d = *start == '-' ? -0.0 : 0.0;
+    }
+    if (!std::isfinite(d)) {
+      p_ = start;
+      fail("number out of range");
+    }
     return Value(d);
+  }
+
+  // Roughly the power of ten of a well-formed number's first significant
+  // digit (positive for magnitudes of 1 and more), saturating.
+  static std::int64_t decimalMagnitude(const char* p, const char* end) {
+    if (*p == '-') ++p;
+    std::int64_t position = 0;  // digits before the point, minus zeros after it
+    bool significant = false;
+    bool afterPoint = false;
+    for (; p != end && *p != 'e' && *p != 'E'; ++p) {
+      if (*p == '.') {
+        afterPoint = true;
+        continue;
+      }
+      if (significant) {
+        if (!afterPoint) ++position;
+      } else if (*p != '0') {
+        significant = true;
+        if (!afterPoint) ++position;
+      } else if (afterPoint) {
+        --position;
+      }
+    }
+    std::int64_t exponent = 0;
+    if (p != end) {
+      ++p;
+      bool negative = false;
+      if (*p == '+' || *p == '-') negative = *p++ == '-';
+      for (; p != end; ++p) exponent = std::min<std::int64_t>(exponent * 10 + (*p - '0'), 1'000'000'000);
+      if (negative) exponent = -exponent;
+    }
+    return position + exponent;
   }
 
   const char* p_;

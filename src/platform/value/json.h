@@ -30,13 +30,19 @@ class JsonError : public std::runtime_error {
 
 enum class Format { Compact, Indented };
 
-// Throws JsonError for NaN or infinity. Bytes are written as base64 text.
+// Lists and maps nest at most this deep in a JSON text, read or written.
+inline constexpr int kMaxNestingDepth = 512;
+
+// Throws JsonError for NaN or infinity and for values nested deeper than
+// kMaxNestingDepth. Bytes are written as base64 text.
 QByteArray encode(const Value& value, Format format = Format::Compact);
 QString encodeToString(const Value& value, Format format = Format::Compact);
 
-// Throws JsonError with the position of the fault. Numbers without a fraction
-// or exponent become integers (doubles when they overflow 64 bits); strings
-// stay strings, even when they look like dates.
+// Throws JsonError with the position of the fault: malformed text, invalid
+// UTF-8, nesting deeper than kMaxNestingDepth, or a number too large for a
+// double (too small ones round to zero). Numbers without a fraction or
+// exponent become integers (doubles when they overflow 64 bits); strings stay
+// strings, even when they look like dates.
 Value decode(const QByteArray& utf8);
 Value decode(const QString& text);
 

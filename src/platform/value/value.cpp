@@ -3,6 +3,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <limits>
 
 namespace zk {
 
@@ -18,16 +19,34 @@ Timestamp Timestamp::fromMicros(std::int64_t micros) {
   return Timestamp{secs, static_cast<std::int32_t>(rem * 1000)};
 }
 
-Timestamp Timestamp::fromDateTime(const QDateTime& dt) {
-  return fromMicros(dt.toMSecsSinceEpoch() * 1000);
+namespace {
+
+std::int64_t saturatingScale(std::int64_t v, std::int64_t factor) {
+  std::int64_t out = 0;
+  if (__builtin_mul_overflow(v, factor, &out)) {
+    return v < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+  }
+  return out;
 }
 
-std::int64_t Timestamp::toMicros() const { return seconds * 1'000'000 + nanoseconds / 1000; }
+}  // namespace
+
+Timestamp Timestamp::fromMillis(std::int64_t millis) { return fromMicros(saturatingScale(millis, 1000)); }
+
+Timestamp Timestamp::fromDateTime(const QDateTime& dt) { return fromMillis(dt.toMSecsSinceEpoch()); }
+
+std::int64_t Timestamp::toMicros() const {
+  const __int128 micros = static_cast<__int128>(seconds) * 1'000'000 + nanoseconds / 1000;
+  if (micros > std::numeric_limits<std::int64_t>::max()) return std::numeric_limits<std::int64_t>::max();
+  if (micros < std::numeric_limits<std::int64_t>::min()) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(micros);
+}
 
 std::int64_t Timestamp::toMillis() const {
   // Floor division keeps times before 1970 on the right millisecond.
   const std::int64_t micros = toMicros();
-  return micros >= 0 ? micros / 1000 : -((-micros + 999) / 1000);
+  const std::int64_t q = micros / 1000;
+  return (micros % 1000 < 0) ? q - 1 : q;
 }
 
 QDateTime Timestamp::toDateTime() const {
@@ -35,6 +54,64 @@ QDateTime Timestamp::toDateTime() const {
 }
 
 // ---- Value ------------------------------------------------------------------
+
+namespace {
+
+// Values whose destruction is nested deeper than this are handed to the
+// outermost destructor, which destroys them one after another.
+constexpr int kShallowDestruction = 64;
+thread_local int tDestroyDepth = 0;
+
+std::vector<Value>& deferredValues() {
+  thread_local std::vector<Value> deferred;
+  return deferred;
+}
+
+}  // namespace
+
+Value::~Value() {
+  if (type_ != Type::List && type_ != Type::Map) return;
+  if (tDestroyDepth >= kShallowDestruction) {
+    deferredValues().push_back(std::move(*this));
+    return;
+  }
+  ++tDestroyDepth;
+  data_ = std::monostate{};
+  if (tDestroyDepth == 1) {
+    std::vector<Value>& deferred = deferredValues();
+    while (!deferred.empty()) {
+      Value next = std::move(deferred.back());
+      deferred.pop_back();
+    }
+  }
+  --tDestroyDepth;
+}
+
+int nestingDepth(const Value& v, int cap) {
+  if (v.isList()) {
+    if (cap <= 0) return 1;
+    int deepest = 0;
+    for (const Value& e : v.asList()) {
+      deepest = std::max(deepest, nestingDepth(e, cap - 1));
+      if (deepest >= cap) break;
+    }
+    return 1 + deepest;
+  }
+  if (v.isMap()) {
+    if (cap <= 0) return 1;
+    return 1 + nestingDepth(v.asMap(), cap - 1);
+  }
+  return 0;
+}
+
+int nestingDepth(const ValueMap& m, int cap) {
+  int deepest = 0;
+  for (const auto& e : m) {
+    deepest = std::max(deepest, nestingDepth(e.second, cap));
+    if (deepest > cap) break;
+  }
+  return deepest;
+}
 
 Value::Value(bool b) : type_(Type::Bool), data_(b) {}
 Value::Value(int i) : type_(Type::Int), data_(static_cast<std::int64_t>(i)) {}

@@ -25,7 +25,9 @@ struct Timestamp {
   std::int32_t nanoseconds = 0;  // 0 .. 999'999'999
 
   static Timestamp fromMicros(std::int64_t micros);
-  static Timestamp fromMillis(std::int64_t millis) { return fromMicros(millis * 1000); }
+  // Beyond the range of 64-bit microseconds (about 292,000 years either side
+  // of 1970) the conversions saturate at the nearest end of that range.
+  static Timestamp fromMillis(std::int64_t millis);
   static Timestamp fromDateTime(const QDateTime& dt);  // millisecond precision
   std::int64_t toMicros() const;
   std::int64_t toMillis() const;
@@ -45,6 +47,22 @@ class Value {
 
   Value() = default;  // null
   Value(std::nullptr_t) {}
+  Value(const Value&) = default;
+  Value& operator=(const Value&) = default;
+  // A moved-from value is null.
+  Value(Value&& other) noexcept : type_(other.type_), data_(std::move(other.data_)) { other.clear(); }
+  Value& operator=(Value&& other) noexcept {
+    if (this != &other) {
+      Value old(std::move(*this));
+      type_ = other.type_;
+      data_ = std::move(other.data_);
+      other.clear();
+    }
+    return *this;
+  }
+  // Destroying a deeply nested value does not recurse once per level, so any
+  // depth can be built and dropped.
+  ~Value();
   Value(bool b);
   Value(int i);
   Value(std::int64_t i);
@@ -106,11 +124,23 @@ class Value {
 
  private:
   void detach();
+  void clear() noexcept {
+    type_ = Type::Null;
+    data_ = std::monostate{};
+  }
   Type type_ = Type::Null;
   std::variant<std::monostate, bool, std::int64_t, double, QString, Timestamp, QDateTime,
                QByteArray, std::shared_ptr<ValueList>, std::shared_ptr<ValueMap>>
       data_;
 };
+
+// How many maps and lists enclose the deepest value inside v (0 for a
+// scalar, 1 for a list of scalars); a map value counts like a document's
+// field. Stops looking past cap and answers cap + 1 then, so it is safe for
+// any depth.
+int nestingDepth(const Value& v, int cap);
+// The same for the fields of a document (the document itself not counted).
+int nestingDepth(const class ValueMap& m, int cap);
 
 // An insertion-ordered map of keys to values. Setting an existing key keeps
 // its place; removing a key keeps the order of the rest.

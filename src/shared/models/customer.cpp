@@ -72,6 +72,15 @@ ValueMap Customer::toJson() const {
   };
 }
 
+Customer rollPaidAmountMonth(Customer customer, const DateTime& now) {
+  const QDate written = customer.updatedAt.toLocal().date();
+  const QDate today = now.toLocal().date();
+  const bool earlierMonth =
+      written.year() < today.year() || (written.year() == today.year() && written.month() < today.month());
+  if (earlierMonth) customer.paidAmountMonth = 0.0;
+  return customer;
+}
+
 QString Customer::toString() const {
   return TextForm("Customer")
       .field("customerId", customerId)

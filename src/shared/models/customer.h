@@ -50,4 +50,10 @@ struct Customer {
   friend bool operator==(const Customer&, const Customer&) = default;
 };
 
+// "Paid this month" belongs to the local month of the customer's last write:
+// once `now` lies in a later local month, the customer with paidAmountMonth 0;
+// otherwise the customer unchanged. Every write of a customer applies it to the
+// stored document first, and lists apply it before they count.
+Customer rollPaidAmountMonth(Customer customer, const DateTime& now);
+
 }  // namespace zk

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/theme/theme_controller.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/modal_overlay.h"
@@ -186,7 +187,7 @@ class FakePdfActions : public ThermalPdfActions {
     listener = std::move(onChange);
     return Subscription([this] { listener = nullptr; });
   }
-  QCoro::Task<void> saveThermalPdf(QString, ThermalPreviewPdfSettings settings) override {
+  QCoro::Task<void> saveThermalPdf(QString, ThermalPdfSettings settings) override {
     saved = settings;
     setState([&](ThermalPdfActionState& s) { s.generatedFilePath = QStringLiteral("/tmp/INV-1.pdf"); });
     co_return;
@@ -195,7 +196,7 @@ class FakePdfActions : public ThermalPdfActions {
     const bool answer = exists;
     co_return answer;
   }
-  QCoro::Task<bool> isThermalPdfCurrent(QString, ThermalPreviewPdfSettings settings) override {
+  QCoro::Task<bool> isThermalPdfCurrent(QString, ThermalPdfSettings settings) override {
     const bool answer = currentFor && *currentFor == settings;
     co_return answer;
   }
@@ -207,8 +208,8 @@ class FakePdfActions : public ThermalPdfActions {
   ThermalPdfActionState state;
   std::function<void(const ThermalPdfActionState&)> listener;
   bool exists = false;
-  std::optional<ThermalPreviewPdfSettings> currentFor;
-  std::optional<ThermalPreviewPdfSettings> saved;
+  std::optional<ThermalPdfSettings> currentFor;
+  std::optional<ThermalPdfSettings> saved;
 };
 
 Bill previewBill() {
@@ -359,7 +360,7 @@ TEST_F(ThermalPreviewScreenTest, AChoiceMadeBeforeTheStoredSettingsLoadWins) {
 
 TEST_F(ThermalPreviewScreenTest, ThePdfButtonTracksTheSavedFile) {
   pdf_->exists = true;
-  pdf_->currentFor = ThermalPreviewPdfSettings{};
+  pdf_->currentFor = ThermalPdfSettings{};
   open();
   EXPECT_EQ(pdfLabel(), QStringLiteral("Open PDF"));
   screen_->showSettingsDialog();
@@ -435,6 +436,90 @@ TEST_F(ThermalPreviewScreenTest, WithoutDividersOnlyTheTableRuleIsDrawn) {
     if (!text.isEmpty() && text.count(QLatin1Char('-')) == text.size()) ++dashed;
   }
   EXPECT_EQ(dashed, 1);
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+// Renders both screens (with and without a printer), the settings dialog and the guide sheet to
+// /tmp/zk_shots/printing for a person to look at.
+TEST(PrintingScreensReview, DISABLED_RendersTheScreensForReview) {
+  QDir().mkpath(QStringLiteral("/tmp/zk_shots/printing"));
+  ThemeController::instance().attach(qApp);
+  test::ScopedTimeZone zone("Asia/Kolkata");
+  const auto shoot = [](QWidget& w, const char* name) {
+    test::waitUntil([] { return false; }, 300);
+    settle();
+    w.grab().save(QStringLiteral("/tmp/zk_shots/printing/%1.png").arg(QString::fromLatin1(name)));
+  };
+  test::PrinterRig rig;
+  rig.paired = {test::bluetoothDevice("00:11:22:33:44:55", "POS-58"), test::bluetoothDevice("66:77:88:99:AA:BB", "Kitchen")};
+  rig.discovered = {test::bluetoothDevice("CC:DD:EE:FF:00:11", "", false)};
+  rig.start();
+  {
+    QWidget window;
+    window.resize(1280, 800);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* screen = new PrinterConnectionScreen(rig.notifier, &window);
+    layout->addWidget(screen);
+    window.show();
+    shoot(window, "connection_no_printer");
+    rig.run(rig.notifier->connect(BluetoothPrinterDevice(QStringLiteral("00:11:22:33:44:55"), QStringLiteral("POS-58"))));
+    shoot(window, "connection_with_printer");
+    screen->showGuide();
+    shoot(window, "connection_guide_sheet");
+  }
+  BusinessProfile business;
+  business.businessName = QStringLiteral("Sharma General Store");
+  business.address = QStringLiteral("12 MG Road");
+  business.city = QStringLiteral("Indore");
+  business.state = QStringLiteral("Madhya Pradesh");
+  business.pincode = QStringLiteral("452001");
+  business.phone = QStringLiteral("9876543210");
+  business.gstNumber = QStringLiteral("23ABCDE1234F1Z5");
+  business.upiId = QStringLiteral("sharma@okaxis");
+  Bill bill = previewBill();
+  bill.customerName = QStringLiteral("Ravi Kumar");
+  bill.customerPhone = QStringLiteral("9123456789");
+  bill.billType = QStringLiteral("gst");
+  bill.items[0].taxPercent = 5;
+  BillItem oil = bill.items[0];
+  oil.productName = QStringLiteral("Sunflower Oil 1L");
+  oil.quantity = 3;
+  oil.sellingPrice = 145.5;
+  bill.items.push_back(oil);
+  bill.paidAmount = 200;
+  for (const bool connected : {true, false}) {
+    if (!connected) rig.run(rig.notifier->disconnect());
+    QWidget window;
+    window.resize(1280, 800);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ThermalPrintPreviewScreen::Dependencies deps;
+    deps.billId = QStringLiteral("b1");
+    deps.printer = rig.notifier;
+    deps.loadBill = [bill]() -> QCoro::Task<std::optional<Bill>> {
+      std::optional<Bill> answer = bill;
+      co_return answer;
+    };
+    deps.loadBusiness = [business]() -> QCoro::Task<std::optional<BusinessProfile>> {
+      std::optional<BusinessProfile> answer = business;
+      co_return answer;
+    };
+    deps.pdf = std::make_shared<FakePdfActions>();
+    auto* screen = new ThermalPrintPreviewScreen(std::move(deps), &window);
+    layout->addWidget(screen);
+    window.show();
+    shoot(window, connected ? "preview_with_printer" : "preview_no_printer");
+    if (connected) {
+      screen->showSettingsDialog();
+      shoot(window, "preview_settings_dialog");
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/localdb/key_value_store.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -170,6 +171,21 @@ TEST(ValueCodecTest, RefusesBytesItDidNotWrite) {
       ADD_FAILURE() << "decoded " << bad.toHex().toStdString();
     } catch (const LocalDbException& e) {
       EXPECT_EQ(e.code(), "corrupt-value");
+    }
+  }
+}
+
+TEST(KeyValueStoreFiles, TheFolderAndTheFilesAreForTheUserAlone) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("app_data");
+  {
+    auto store = KeyValueStore::open(folder);
+    store->openBox("local_state")->put("k", Value("v"));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString& f : {folder, store->filePath(), store->filePath() + "-wal", store->filePath() + "-shm"}) {
+      ASSERT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+      EXPECT_EQ(QFileInfo(f).permissions() & others, QFileDevice::Permissions()) << f.toStdString();
     }
   }
 }

@@ -133,3 +133,89 @@ TEST(Timestamp, MicrosAndNegativeTimes) {
   EXPECT_EQ(Timestamp::fromMicros(-1).toMillis(), -1);
   EXPECT_EQ(Timestamp::fromMicros(1'500'001).toMillis(), 1500);
 }
+
+TEST(Json, NumbersADoubleCannotHoldAreRefusedAtTheirStart) {
+  const QByteArray hugeInteger = QByteArray("[") + QByteArray(400, '7') + "]";
+  struct Case {
+    QByteArray text;
+    qsizetype position;
+  } cases[] = {{"1e400", 0}, {"-1e400", 0}, {"[1, 2.5E+309]", 4}, {hugeInteger, 1}, {"{\"a\":-17976931348623159e292}", 5}};
+  for (const auto& c : cases) {
+    try {
+      json::decode(c.text);
+      ADD_FAILURE() << "no error for " << c.text.left(40).constData();
+    } catch (const json::JsonError& e) {
+      EXPECT_EQ(e.position(), c.position) << c.text.left(40).constData();
+      EXPECT_TRUE(e.message().contains("out of range")) << e.message().toStdString();
+    }
+  }
+  // What a double can hold still reads; magnitudes below its range round to zero.
+  EXPECT_EQ(json::decode(QByteArray("1.7976931348623157e308")), Value(1.7976931348623157e308));
+  EXPECT_EQ(json::decode(QByteArray("123456789012345678901234567890")), Value(1.2345678901234568e29));
+  EXPECT_EQ(json::decode(QByteArray("5e-324")), Value(5e-324));
+  EXPECT_EQ(json::decode(QByteArray("1e-400")), Value(0.0));
+  EXPECT_TRUE(std::signbit(json::decode(QByteArray("-1e-400")).toDouble()));
+}
+
+TEST(Json, InvalidUtf8IsRefusedWithItsPosition) {
+  struct Case {
+    QByteArray text;
+    qsizetype position;
+  } cases[] = {
+      {"\"a\xff\"", 2},              // not a lead byte
+      {"\"ab\xc3\"", 3},             // cut off by the quote
+      {"\"\xc0\xaf\"", 1},           // overlong "/"
+      {"\"\xe0\x80\xaf\"", 1},       // overlong, three bytes
+      {"\"\xed\xa0\x80\"", 1},       // an encoded surrogate
+      {"\"\xf4\x90\x80\x80\"", 1},   // beyond U+10FFFF
+      {"{\"k\xe2\x82\":1}", 3},      // in a key
+      {"\"\xe2\x82\xb9\\n\x80\"", 6},  // after an escape
+      {"\"\xe2\x82", 1},             // cut off by the end
+  };
+  for (const auto& c : cases) {
+    try {
+      json::decode(c.text);
+      ADD_FAILURE() << "no error for " << c.text.toHex().constData();
+    } catch (const json::JsonError& e) {
+      EXPECT_EQ(e.position(), c.position) << c.text.toHex().constData();
+    }
+  }
+  // Well-formed text of every length still reads.
+  EXPECT_EQ(json::decode(QByteArray("\"\xc3\xa9\xe2\x82\xb9\xe0\xa4\xb9\xf0\x9f\x98\x80\"")).toString(),
+            QString::fromUtf8("\xc3\xa9\xe2\x82\xb9\xe0\xa4\xb9\xf0\x9f\x98\x80"));
+}
+
+TEST(Json, NestingIsLimitedTheSameForReadingAndWriting) {
+  const auto nested = [](int n) {
+    Value v(1);
+    for (int i = 0; i < n; ++i) v = Value(ValueList{v});
+    return v;
+  };
+  // The deepest text the reader takes is written back unchanged.
+  const QByteArray deepest = QByteArray(json::kMaxNestingDepth, '[') + "1" + QByteArray(json::kMaxNestingDepth, ']');
+  EXPECT_EQ(json::encode(json::decode(deepest)), deepest);
+  try {
+    json::decode(QByteArray(json::kMaxNestingDepth + 1, '[') + "1" + QByteArray(json::kMaxNestingDepth + 1, ']'));
+    ADD_FAILURE() << "one level too deep was read";
+  } catch (const json::JsonError& e) {
+    EXPECT_EQ(e.position(), json::kMaxNestingDepth + 1);
+  }
+  // A value built deeper than any text is refused by the writer, not a crash.
+  EXPECT_THROW(json::encode(nested(json::kMaxNestingDepth + 1)), json::JsonError);
+  EXPECT_THROW(json::encode(nested(100'000)), json::JsonError);
+}
+
+TEST(Timestamp, TheEndsOfTheRangeSaturateInsteadOfOverflowing) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  EXPECT_EQ((Timestamp{kMax, 999'999'999}).toMicros(), kMax);
+  EXPECT_EQ((Timestamp{kMin, 0}).toMicros(), kMin);
+  EXPECT_EQ((Timestamp{kMin, 0}).toMillis(), kMin / 1000 - 1);
+  EXPECT_EQ((Timestamp{kMax, 0}).toMillis(), kMax / 1000);
+  EXPECT_EQ(Timestamp::fromMillis(kMax).toMicros(), kMax);
+  EXPECT_EQ(Timestamp::fromMillis(kMin).toMicros(), kMin);
+  EXPECT_EQ(Timestamp::fromMicros(kMin).toMicros(), kMin);
+  // Inside the range nothing changes.
+  EXPECT_EQ((Timestamp{-9'000'000'000'000, 1'000}).toMicros(), -8'999'999'999'999'999'999);
+  EXPECT_EQ(Timestamp::fromMillis(-1'500).toMicros(), -1'500'000);
+}

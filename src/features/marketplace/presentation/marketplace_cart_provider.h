@@ -16,6 +16,8 @@ class MarketplaceCartController : public Observable<MarketplaceCart> {
 
   // Replaces the cart by an empty cart without owners. Never fails.
   void resetCart() { setState(MarketplaceCart::empty()); }
+  // Replaces the whole cart at once (a reorder refills it); nothing is merged.
+  void replaceCart(MarketplaceCart cart) { setState(std::move(cart)); }
 };
 
 inline const Provider<std::shared_ptr<MarketplaceCartController>> marketplaceCartProvider{

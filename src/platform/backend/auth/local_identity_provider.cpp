@@ -150,6 +150,7 @@ struct LocalIdentityProvider::Connection {
   http::RequestParser parser;
   QTimer* deadline = nullptr;
   bool answered = false;
+  quint64 opened = 0;  // order of arrival
 };
 
 LocalIdentityProvider::LocalIdentityProvider(Options options, QObject* parent)
@@ -215,12 +216,12 @@ bool LocalIdentityProvider::isAllowedRedirectUri(const QString& uri) {
 
 void LocalIdentityProvider::onNewConnection() {
   while (QTcpSocket* socket = server_->nextPendingConnection()) {
-    if (connections_.size() >= options_.maxConnections) {
-      socket->abort();
-      socket->deleteLater();
-      continue;
-    }
+    // When full, the connection that has waited longest gives way (one still
+    // waiting for its request first), so idle local clients cannot keep
+    // sign-in unavailable.
+    if (connections_.size() >= options_.maxConnections) dropOldestConnection();
     auto connection = std::make_shared<Connection>();
+    connection->opened = ++connectionsOpened_;
     connection->deadline = new QTimer(socket);
     connection->deadline->setSingleShot(true);
     connect(connection->deadline, &QTimer::timeout, this, [this, socket] {
@@ -237,6 +238,26 @@ void LocalIdentityProvider::onNewConnection() {
     });
     if (socket->bytesAvailable() > 0) onReadyRead(socket);
   }
+}
+
+void LocalIdentityProvider::dropOldestConnection() {
+  QTcpSocket* oldest = nullptr;
+  bool oldestIdle = false;
+  quint64 oldestOrder = 0;
+  for (auto it = connections_.cbegin(); it != connections_.cend(); ++it) {
+    const bool idle = !(*it)->answered;
+    const bool better = !oldest || (idle && !oldestIdle) || (idle == oldestIdle && (*it)->opened < oldestOrder);
+    if (better) {
+      oldest = it.key();
+      oldestIdle = idle;
+      oldestOrder = (*it)->opened;
+    }
+  }
+  if (!oldest) return;
+  connections_.remove(oldest);
+  oldest->disconnect(this);
+  oldest->abort();
+  oldest->deleteLater();
 }
 
 void LocalIdentityProvider::onReadyRead(QTcpSocket* socket) {

@@ -37,7 +37,7 @@ class LocalIdentityProvider : public QObject {
     int tokenLifetimeSeconds = 3600;
     int pendingLifetimeSeconds = 600;  // how long an open chooser page stays usable
     int requestTimeoutMs = 10'000;     // a connection that sends no full request is closed
-    int maxConnections = 16;
+    int maxConnections = 16;  // beyond it, the longest-waiting connection is dropped
   };
 
   explicit LocalIdentityProvider(Options options, QObject* parent = nullptr);
@@ -78,6 +78,7 @@ class LocalIdentityProvider : public QObject {
   struct Connection;
 
   void onNewConnection();
+  void dropOldestConnection();
   void onReadyRead(QTcpSocket* socket);
   void respond(QTcpSocket* socket, const http::Response& response);
   http::Response handle(const http::Request& request);
@@ -95,6 +96,7 @@ class LocalIdentityProvider : public QObject {
   LocalAccountStore accounts_;
   QTcpServer* server_ = nullptr;
   QHash<QTcpSocket*, std::shared_ptr<Connection>> connections_;
+  quint64 connectionsOpened_ = 0;
   QHash<QString, PendingAuthorization> pending_;
   QHash<QString, IssuedCode> codes_;
 };

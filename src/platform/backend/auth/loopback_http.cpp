@@ -97,6 +97,7 @@ RequestParser::State RequestParser::parseHead(const QByteArray& head) {
   if (hash >= 0) request_.query.truncate(hash);
 
   std::optional<qsizetype> contentLength;
+  int hosts = 0;
   for (qsizetype i = 1; i < clean.size(); ++i) {
     const QByteArray& line = clean[i];
     if (line.isEmpty()) return fail(400);
@@ -119,6 +120,8 @@ RequestParser::State RequestParser::parseHead(const QByteArray& head) {
       contentLength = length;
     } else if (name == "transfer-encoding") {
       return fail(501);
+    } else if (name == "host" && ++hosts > 1) {
+      return fail(400);  // one request, one authority
     }
   }
   if (version == "HTTP/1.1" && request_.header("host").isEmpty()) return fail(400);

@@ -2,7 +2,9 @@
 // <data folder>/storage/<path>; its content type and custom metadata are kept
 // beside it under <data folder>/storage_metadata/<path>.json. Download links
 // are file:// links to the stored file, so image loaders and the desktop can
-// open them directly.
+// open them directly. Nothing is read, written or deleted through a link
+// inside either folder, so every operation stays inside them; folders are
+// for this user alone (0700) and files too (0600).
 #pragma once
 
 #include <functional>
@@ -26,8 +28,11 @@ class EmbeddedFileStorage : public FileStorage {
   StorageMetadata metadata(const QString& path) const;
 
  private:
+  static QString metadataName(const QString& path);
   QString objectFile(const QString& path) const;
   QString metadataFile(const QString& path) const;
+  // "object-not-found" unless a plain file is stored there.
+  void requireObject(const QString& path) const;
   QString urlFor(const QString& path) const;
 
   QString root_;

@@ -42,11 +42,22 @@ std::optional<QByteArray> fieldKey(const FieldPath& field, const QString& path, 
   return sortKey(*v);
 }
 
+// A list of values (for "in" and the like) adds one level to its elements.
+void checkValueDepth(const Value& v) {
+  constexpr int allowed = kMaxNestingDepth + 1;
+  if (nestingDepth(v, allowed) > allowed) {
+    invalid(QStringLiteral("A query value cannot nest maps and lists deeper than %1 levels.").arg(kMaxNestingDepth));
+  }
+}
+
 ResolvedCursor resolveCursor(const NormalizedQuery& q, const QueryCursor& c) {
   ResolvedCursor out;
   out.inclusive = c.inclusive;
   if (c.snapshot) {
     for (const QueryOrder& o : q.orders) {
+      if (!o.field.isDocumentId()) {
+        if (const Value* v = lookupField(c.snapshot->data, o.field.segments())) checkValueDepth(*v);
+      }
       std::optional<QByteArray> k = fieldKey(o.field, c.snapshot->path, c.snapshot->data);
       if (!k) {
         invalid(QStringLiteral("The cursor document has no value for the ordered field '%1'.")
@@ -57,6 +68,7 @@ ResolvedCursor resolveCursor(const NormalizedQuery& q, const QueryCursor& c) {
     return out;
   }
   if (c.values.size() > q.orders.size()) invalid(QStringLiteral("Too many cursor values for the query's orderings."));
+  for (const Value& v : c.values) checkValueDepth(v);
   for (size_t i = 0; i < c.values.size(); ++i) {
     out.keys.push_back(q.orders[i].field.isDocumentId() ? documentNameKey(q.querySpec, c.values[i])
                                                         : sortKey(normalizeForStorage(c.values[i])));
@@ -81,6 +93,7 @@ NormalizedQuery normalizeQuery(const QuerySpec& querySpec) {
 
   std::vector<FieldPath> inequalityFields;
   for (const QueryFilter& f : querySpec.filters) {
+    checkValueDepth(f.value);
     ResolvedFilter r;
     r.filter = f;
     const bool listOp = f.op == FilterOp::In || f.op == FilterOp::NotIn || f.op == FilterOp::ArrayContainsAny;

@@ -39,6 +39,11 @@ ValueMap normalizeForStorage(const ValueMap& m) {
 
 namespace {
 
+[[noreturn]] void tooDeep() {
+  throwStoreError(ErrorCode::InvalidArgument,
+                  QStringLiteral("A document cannot nest maps and lists deeper than %1 levels.").arg(kMaxStoredDepth));
+}
+
 enum Tag : unsigned char {
   kTagNull, kTagFalse, kTagTrue, kTagInt, kTagDouble, kTagString, kTagTimestamp, kTagDateTime,
   kTagBytes, kTagList, kTagMap
@@ -63,17 +68,17 @@ void putBytes(QByteArray& out, const QByteArray& b) {
   out.append(b);
 }
 
-void encodeValue(QByteArray& out, const Value& v);
+void encodeValue(QByteArray& out, const Value& v, int depth);
 
-void encodeMap(QByteArray& out, const ValueMap& m) {
+void encodeMap(QByteArray& out, const ValueMap& m, int depth) {
   putVarint(out, static_cast<std::uint64_t>(m.size()));
   for (const auto& [k, val] : m) {
     putBytes(out, k.toUtf8());
-    encodeValue(out, val);
+    encodeValue(out, val, depth);
   }
 }
 
-void encodeValue(QByteArray& out, const Value& v) {
+void encodeValue(QByteArray& out, const Value& v, int depth) {
   switch (v.type()) {
     case Value::Type::Null: out.append(char(kTagNull)); break;
     case Value::Type::Bool: out.append(char(v.toBool() ? kTagTrue : kTagFalse)); break;
@@ -99,16 +104,26 @@ void encodeValue(QByteArray& out, const Value& v) {
     case Value::Type::Bytes: out.append(char(kTagBytes)); putBytes(out, v.toBytes()); break;
     case Value::Type::List:
       out.append(char(kTagList));
+      if (depth >= kMaxStoredDepth) tooDeep();
       putVarint(out, v.asList().size());
-      for (const Value& e : v.asList()) encodeValue(out, e);
+      for (const Value& e : v.asList()) encodeValue(out, e, depth + 1);
       break;
-    case Value::Type::Map: out.append(char(kTagMap)); encodeMap(out, v.asMap()); break;
+    case Value::Type::Map:
+      if (depth >= kMaxStoredDepth) tooDeep();
+      out.append(char(kTagMap));
+      encodeMap(out, v.asMap(), depth + 1);
+      break;
   }
 }
 
 struct Reader {
   const char* p;
   const char* end;
+  int depth = 0;  // of the list or map being read
+
+  void enter() {
+    if (++depth > kMaxStoredDepth) damaged();
+  }
 
   [[noreturn]] static void damaged() {
     throwStoreError(ErrorCode::Unavailable, QStringLiteral("A stored document is damaged."));
@@ -160,6 +175,12 @@ struct Reader {
     }
     return m;
   }
+  ValueMap nestedMap() {
+    enter();
+    ValueMap m = map();
+    --depth;
+    return m;
+  }
   void skipBytes(std::uint64_t n) {
     if (static_cast<std::uint64_t>(end - p) < n) damaged();
     p += n;
@@ -171,16 +192,20 @@ struct Reader {
       case kTagDouble: skipBytes(8); return;
       case kTagString: case kTagBytes: skipBytes(varint()); return;
       case kTagList: {
+        enter();
         const std::uint64_t n = varint();
         for (std::uint64_t i = 0; i < n; ++i) skip();
+        --depth;
         return;
       }
       case kTagMap: {
+        enter();
         const std::uint64_t n = varint();
         for (std::uint64_t i = 0; i < n; ++i) {
           skipBytes(varint());
           skip();
         }
+        --depth;
         return;
       }
       default: damaged();
@@ -197,13 +222,15 @@ struct Reader {
       case kTagTimestamp: return Value(Timestamp::fromMicros(zigzag()));
       case kTagBytes: return Value(bytes());
       case kTagList: {
+        enter();
         const std::uint64_t n = varint();
         ValueList l;
         l.reserve(std::min<std::uint64_t>(n, 4096));
         for (std::uint64_t i = 0; i < n; ++i) l.push_back(value());
+        --depth;
         return Value(std::move(l));
       }
-      case kTagMap: return Value(map());
+      case kTagMap: return Value(nestedMap());
       default: damaged();
     }
   }
@@ -215,7 +242,7 @@ QByteArray encodeDocument(const ValueMap& doc) {
   QByteArray out;
   out.reserve(256);
   out.append(char(1));  // format version
-  encodeMap(out, doc);
+  encodeMap(out, doc, 0);
   return out;
 }
 

@@ -41,8 +41,16 @@ inline constexpr int kIndexKeyLimit = 256;
 Value normalizeForStorage(const Value& v);
 ValueMap normalizeForStorage(const ValueMap& m);
 
+// How deep lists and maps may nest inside a stored record, read or written:
+// far beyond what the store accepts from a write, so that every record it
+// ever wrote stays readable, and shallow enough that no read or write of a
+// record can exhaust the stack.
+inline constexpr int kMaxStoredDepth = 512;
+
+// Throws BackendException("invalid-argument") beyond kMaxStoredDepth.
 QByteArray encodeDocument(const ValueMap& doc);
-// Throws BackendException("unavailable") for a damaged record.
+// Throws BackendException("unavailable") for a damaged record (one nested
+// deeper than kMaxStoredDepth included).
 ValueMap decodeDocument(const QByteArray& bytes);
 
 // Only the named top-level fields of a stored document, skipping the rest

@@ -332,6 +332,8 @@ TEST_F(LocalIdentityProviderTest, MalformedRawRequestsGetAnErrorStatus) {
       {"GET /authorize HTTP/1.1\n" + host + "\n", "HTTP/1.1 400"},
       {"GET /authorize HTTP/1.1\r\n\r\n", "HTTP/1.1 400"},  // no Host
       {"GET /authorize HTTP/1.1\r\nHost: evil.example.com\r\n\r\n", "HTTP/1.1 400"},
+      {"GET /authorize HTTP/1.1\r\n" + host + "Host: evil.example.com\r\n\r\n", "HTTP/1.1 400"},
+      {"GET /authorize HTTP/1.1\r\n" + host + host + "\r\n", "HTTP/1.1 400"},
       {"GET /authorize HTTP/1.1\r\n" + host + "X-Long: " + QByteArray(20000, 'x') + "\r\n\r\n", "HTTP/1.1 431"},
       {"POST /token HTTP/1.1\r\n" + host + "Content-Length: 1000000\r\n\r\n", "HTTP/1.1 413"},
       {"POST /token HTTP/1.1\r\n" + host + "Content-Length: 5\r\nContent-Length: 6\r\n\r\nabcdef", "HTTP/1.1 400"},
@@ -348,6 +350,27 @@ TEST_F(LocalIdentityProviderTest, MalformedRawRequestsGetAnErrorStatus) {
   }
   // Still serving afterwards.
   EXPECT_EQ(send("GET", authorizeUrl()).status, 200);
+}
+
+TEST_F(LocalIdentityProviderTest, IdleConnectionsGiveWayToANewOne) {
+  LocalIdentityProvider::Options options = providerOptions();
+  options.maxConnections = 4;
+  options.requestTimeoutMs = 60'000;  // idle sockets stay until pushed out
+  provider_ = std::make_unique<LocalIdentityProvider>(options);
+  provider_->start();
+  std::vector<std::unique_ptr<QTcpSocket>> idle;
+  for (int i = 0; i < options.maxConnections; ++i) {
+    idle.push_back(std::make_unique<QTcpSocket>());
+    idle.back()->connectToHost(QHostAddress::LocalHost, provider_->port());
+    ASSERT_TRUE(idle.back()->waitForConnected(2000));
+    idle.back()->write("GET /authorize HTTP/1.1\r\n");  // never finished
+    idle.back()->flush();
+  }
+  test::waitUntil([] { return false; }, 100);
+  EXPECT_EQ(send("GET", authorizeUrl()).status, 200);
+  // The one that waited longest was dropped; the others are still open.
+  EXPECT_TRUE(test::waitUntil([&] { return idle.front()->state() == QAbstractSocket::UnconnectedState; }));
+  for (size_t i = 1; i < idle.size(); ++i) EXPECT_EQ(idle[i]->state(), QAbstractSocket::ConnectedState) << i;
 }
 
 TEST_F(LocalIdentityProviderTest, AccountsAndKeyPersistInTheDataFolder) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,68 @@ TEST_F(EmbeddedFileStorageTest, LinksOutsideTheStorageAreRefused) {
     EXPECT_EQ(errorCode([&] { test::runTask(storage.deleteByUrl(link)); }), "invalid-argument");
   }
   EXPECT_TRUE(QFile::exists(QDir(path()).filePath("auth_secret.txt")));
+}
+
+TEST_F(EmbeddedFileStorageTest, LinksPlantedInsideTheFoldersAreNeverFollowed) {
+  EmbeddedFileStorage storage(path());
+  test::runTask(storage.putData("businesses/b1/logo.png", "logo", {"image/png", {}}));
+  const QDir data(path());
+  ASSERT_TRUE(data.mkpath("outside"));
+  QFile secret(data.filePath("outside/secret.txt"));
+  ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+  secret.write("keep");
+  secret.close();
+  const QString outside = data.absoluteFilePath("outside");
+  ASSERT_TRUE(QFile::link(outside, data.filePath("storage/folder_link")));
+  ASSERT_TRUE(QFile::link(outside + "/secret.txt", data.filePath("storage/file_link.txt")));
+  ASSERT_TRUE(data.mkpath("storage_metadata/m"));
+  ASSERT_TRUE(QFile::link(outside, data.filePath("storage_metadata/m/sub")));
+
+  const QString refused[] = {"folder_link/secret.txt", "folder_link/new.txt", "file_link.txt", "m/sub/x.png"};
+  for (const QString& p : refused) {
+    EXPECT_EQ(errorCode([&] { test::runTask(storage.putData(p, "overwritten", {"text/plain", {}})); }),
+              "invalid-argument")
+        << p.toStdString();
+  }
+  for (const QString& p : {QString("folder_link/secret.txt"), QString("file_link.txt")}) {
+    EXPECT_EQ(errorCode([&] { test::runTask(storage.getDownloadUrl(p)); }), "invalid-argument") << p.toStdString();
+    EXPECT_EQ(errorCode([&] { storage.metadata(p); }), "invalid-argument") << p.toStdString();
+    const QString url = QUrl::fromLocalFile(data.absoluteFilePath("storage/" + p)).toString();
+    EXPECT_EQ(errorCode([&] { test::runTask(storage.deleteByUrl(url)); }), "invalid-argument") << p.toStdString();
+  }
+  // Nothing outside was written, replaced or removed.
+  EXPECT_EQ(QDir(outside).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList({"secret.txt"}));
+  ASSERT_TRUE(secret.open(QIODevice::ReadOnly));
+  EXPECT_EQ(secret.readAll(), "keep");
+  EXPECT_TRUE(QFileInfo(data.filePath("storage/file_link.txt")).isSymLink());
+  // The real object is untouched.
+  EXPECT_EQ(storage.metadata("businesses/b1/logo.png").contentType, "image/png");
+}
+
+TEST_F(EmbeddedFileStorageTest, ANameThatCannotHoldItsMetadataIsRefusedBeforeAnythingIsWritten) {
+  EmbeddedFileStorage storage(path());
+  test::runTask(storage.putData("a", "first", {"text/plain", {}}));  // its metadata is the file a.json
+  // "a.json/b" needs a folder where that metadata file lies.
+  EXPECT_EQ(errorCode([&] { test::runTask(storage.putData("a.json/b", "second", {"text/plain", {}})); }),
+            "invalid-argument");
+  EXPECT_FALSE(QFileInfo::exists(QDir(path()).filePath("storage/a.json")));
+  EXPECT_EQ(errorCode([&] { test::runTask(storage.getDownloadUrl("a.json/b")); }), "object-not-found");
+  EXPECT_EQ(storage.metadata("a").contentType, "text/plain");
+  // An object where a folder is needed is refused the same way.
+  EXPECT_EQ(errorCode([&] { test::runTask(storage.putData("a/c", "third", {"text/plain", {}})); }),
+            "invalid-argument");
+  EXPECT_FALSE(QFileInfo::exists(QDir(path()).filePath("storage_metadata/a/c.json")));
+}
+
+TEST_F(EmbeddedFileStorageTest, StoredFilesAndFoldersAreForTheUserAlone) {
+  EmbeddedFileStorage storage(path());
+  const QString url = test::runTask(storage.putData("businesses/b1/logo.png", "logo", {"image/png", {}}));
+  const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  for (const QString& f : {QUrl(url).toLocalFile(), QDir(path()).filePath("storage_metadata/businesses/b1/logo.png.json"),
+                           QDir(path()).filePath("storage/businesses/b1"), QDir(path()).filePath("storage")}) {
+    EXPECT_EQ(QFileInfo(f).permissions() & others, QFileDevice::Permissions()) << f.toStdString();
+  }
 }
 
 }  // namespace

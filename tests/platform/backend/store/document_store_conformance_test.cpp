@@ -160,6 +160,35 @@ TEST_P(DocumentStoreConformance, AutoIdsAndPathValidation) {
   EXPECT_EQ(errorCodeOf([&] { admin->collection("a/b"); }), ErrorCode::InvalidArgument);
 }
 
+TEST_P(DocumentStoreConformance, DocumentsNestAtMostTwentyLevels) {
+  // A value wrapped in n maps and lists, alternating.
+  const auto nested = [](int n) {
+    Value v(1);
+    for (int i = 0; i < n; ++i) v = i % 2 ? Value(ValueList{v}) : Value(ValueMap{{"k", v}});
+    return v;
+  };
+  put("deep/ok", {{"v", nested(20)}});
+  EXPECT_EQ(read("deep/ok")["v"], nested(20));
+  EXPECT_EQ(errorCodeOf([&] { put("deep/no", {{"v", nested(21)}}); }), ErrorCode::InvalidArgument);
+  EXPECT_EQ(errorCodeOf([&] { await(admin->doc("deep/ok").update({{"v.k", nested(20)}})); }),
+            ErrorCode::InvalidArgument);
+  const QString dotted = QStringList(30, QStringLiteral("a")).join('.');
+  EXPECT_EQ(errorCodeOf([&] { await(admin->doc("deep/ok").update({{dotted, 1}})); }), ErrorCode::InvalidArgument);
+  EXPECT_EQ(errorCodeOf([&] { await(admin->doc("deep/ok").set({{"v", FieldValue::arrayUnion({nested(20)})}})); }),
+            ErrorCode::InvalidArgument);
+  EXPECT_FALSE(await(admin->doc("deep/no").get()).exists);
+  EXPECT_EQ(read("deep/ok")["v"], nested(20));
+
+  // Far deeper values are refused as well, by writes and by queries, and
+  // never exhaust the stack.
+  const Value abyss = nested(100'000);
+  EXPECT_EQ(errorCodeOf([&] { put("deep/abyss", {{"v", abyss}}); }), ErrorCode::InvalidArgument);
+  EXPECT_EQ(errorCodeOf([&] { await(admin->collection("deep").where("v", "==", abyss).get()); }),
+            ErrorCode::InvalidArgument);
+  EXPECT_EQ(errorCodeOf([&] { await(admin->collection("deep").orderBy("v").startAt({abyss}).get()); }),
+            ErrorCode::InvalidArgument);
+}
+
 // ---- queries ----------------------------------------------------------------------
 
 TEST_P(DocumentStoreConformance, QueryOperatorsOnFieldsAndDocumentId) {

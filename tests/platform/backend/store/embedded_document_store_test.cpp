@@ -2,6 +2,10 @@
 // configurable rules.
 #include "platform/backend/embedded_document_store.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include "store_test_support.h"
@@ -87,6 +91,38 @@ TEST_F(EmbeddedDocumentStoreTest, AddedRulesOpenMorePaths) {
             }),
             ErrorCode::PermissionDenied);
   EXPECT_EQ(errorCodeOf([&] { await(store->doc("marketplace_coupons/x").get()); }), ErrorCode::PermissionDenied);
+}
+
+TEST_F(EmbeddedDocumentStoreTest, TheDataFolderAndItsFilesAreForTheUserAlone) {
+  const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  const QString folder = QDir(path()).filePath("backend");
+  const auto openIn = [&] {
+    EmbeddedDocumentStore::Options o;
+    o.dataFolder = folder;
+    o.uncheckedAdminAccess = true;
+    return std::make_unique<EmbeddedDocumentStore>(std::move(o));
+  };
+  const auto expectPrivate = [&](const QString& db) {
+    for (const QString& f : {folder, db, db + "-wal", db + "-shm"}) {
+      ASSERT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+      EXPECT_EQ(QFileInfo(f).permissions() & others, QFileDevice::Permissions()) << f.toStdString();
+    }
+  };
+  QString db;
+  {
+    auto store = openIn();
+    await(store->doc("items/a").set({{"n", 1}}));
+    db = store->databasePath();
+    expectPrivate(db);
+  }
+  // Files an earlier version left readable to others are closed on opening.
+  QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                    QFileDevice::ReadOther | QFileDevice::ExeOther);
+  auto store = openIn();
+  await(store->doc("items/b").set({{"n", 2}}));
+  expectPrivate(db);
 }
 
 }  // namespace

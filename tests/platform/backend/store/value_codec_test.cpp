@@ -60,5 +60,37 @@ TEST(ValueCodec, StorageFormRoundTripsEveryKindExactly) {
   }
 }
 
+TEST(ValueCodec, NestingBeyondTheStoredLimitIsRefusedBothWays) {
+  const auto nested = [](int n) {
+    Value v(1);
+    for (int i = 0; i < n; ++i) v = i % 2 ? Value(ValueList{v}) : Value(ValueMap{{"k", v}});
+    return v;
+  };
+  const ValueMap deepest{{"v", nested(kMaxStoredDepth)}};
+  EXPECT_EQ(decodeDocument(encodeDocument(deepest)), deepest);
+  for (int depth : {kMaxStoredDepth + 1, 100'000}) {
+    try {
+      encodeDocument({{"v", nested(depth)}});
+      ADD_FAILURE() << "encoded " << depth << " levels";
+    } catch (const BackendException& e) {
+      EXPECT_EQ(e.code(), ErrorCode::InvalidArgument);
+    }
+  }
+  // A record nested far deeper, as damage or an old writer could leave it,
+  // reads as damaged instead of exhausting the stack, whole or field by field.
+  QByteArray record("\x01\x01\x01k", 4);  // format 1, one field "k"
+  for (int i = 0; i < 100'000; ++i) record.append("\x09\x01", 2);  // a list of one
+  record.append(char(0));
+  for (auto read : {+[](const QByteArray& b) { decodeDocument(b); },
+                    +[](const QByteArray& b) { decodeFields(b, {QStringLiteral("other")}); }}) {
+    try {
+      read(record);
+      ADD_FAILURE() << "a 100,000-deep record was read";
+    } catch (const BackendException& e) {
+      EXPECT_EQ(e.code(), ErrorCode::Unavailable);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zk::backend::store

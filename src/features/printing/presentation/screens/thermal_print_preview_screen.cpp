@@ -22,7 +22,8 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
-#include "features/printing/data/services/receipt_bill_support.h"
+#include "core/utils/gst_halves.h"
+#include "features/billing/domain/models/billing_ui_metadata.h"
 #include "features/printing/data/services/thermal_receipt_generator.h"
 #include "features/printing/data/services/thermal_receipt_layout.h"
 #include "features/printing/presentation/widgets/printing_widgets.h"
@@ -229,7 +230,7 @@ void ThermalPrintPreviewScreen::run(QCoro::Task<void> task, const char* what) {
   fireAndForget(std::move(task), QString::fromLatin1(what));
 }
 
-ThermalPreviewPdfSettings ThermalPrintPreviewScreen::currentPdfSettings() const {
+ThermalPdfSettings ThermalPrintPreviewScreen::currentPdfSettings() const {
   return {settings_.paperSize, settings_.density, settings_.alignment, settings_.showLogo, settings_.showQrCode,
           settings_.showDivider};
 }
@@ -439,7 +440,7 @@ QWidget* ThermalPrintPreviewScreen::buildReceiptPreview(const Bill& bill) {
   const bool narrow = z.narrow;
   const QString paper = narrow ? QStringLiteral("58mm") : QStringLiteral("80mm");
   const QString currency = business_ ? business_->currencyCode : QString();
-  const ReceiptNotesInfo notes = receiptNotesInfo(bill.notes);
+  const BillingUiMetadata notes = BillingUiMetadata::fromNotes(bill.notes);
 
   auto* strip = new ReceiptPaper(6, 3);
   strip->setObjectName(QStringLiteral("thermal-receipt-paper"));
@@ -494,7 +495,7 @@ QWidget* ThermalPrintPreviewScreen::buildReceiptPreview(const Bill& bill) {
   const QString number = bill.invoiceNumber.value_or(QString());
   add(number.trimmed().isEmpty() ? QStringLiteral("#DRAFT") : QStringLiteral("#") + number, z.large, 400, z.align);
   const QDateTime created = bill.createdAt.toQDateTime().toLocalTime();
-  const QDateTime invoiceDate = notes.invoiceDate ? notes.invoiceDate->toLocalTime() : created;
+  const QDateTime invoiceDate = notes.invoiceDate ? notes.invoiceDate->toQDateTime().toLocalTime() : created;
   const double dateSize = narrow ? z.small : z.density;
   lines->addWidget(partsRow(strip, {{new ReceiptLine(QStringLiteral("Date: ") + Generator::receiptDate(invoiceDate), dateSize,
                                                      z.densityWeight, Qt::AlignLeft),
@@ -552,11 +553,12 @@ QWidget* ThermalPrintPreviewScreen::buildReceiptPreview(const Bill& bill) {
     summary(QStringLiteral("Discount"), QStringLiteral("- ") + Generator::fullAmount(currency, bill.totalDiscount));
   summary(QStringLiteral("Taxable Amount"), Generator::fullAmount(currency, bill.taxableAmount));
   if (bill.isGstBill() || bill.totalTax > 0) {
-    const auto [cgst, sgst] = receiptGstHalves(bill.totalTax);
-    summary(QStringLiteral("CGST"), Generator::fullAmount(currency, cgst));
-    summary(QStringLiteral("SGST"), Generator::fullAmount(currency, sgst));
+    const GstHalves halves = splitGstHalves(bill.totalTax);
+    summary(QStringLiteral("CGST"), Generator::fullAmount(currency, halves.cgst));
+    summary(QStringLiteral("SGST"), Generator::fullAmount(currency, halves.sgst));
   }
-  if (notes.chargesTotal != 0) summary(QStringLiteral("Extra Charges"), Generator::fullAmount(currency, notes.chargesTotal));
+  if (notes.chargesTotal() != 0)
+    summary(QStringLiteral("Extra Charges"), Generator::fullAmount(currency, notes.chargesTotal()));
   const double roundOff = notes.actualRoundOffFor(bill.roundOff);
   if (roundOff != 0) summary(QStringLiteral("Round Off"), Generator::fullAmount(currency, roundOff));
   // 15 to 20: totals and payment.
@@ -695,7 +697,7 @@ void ThermalPrintPreviewScreen::showSettingsDialog() {
   bodyLayout->setSpacing(12);
   scroll->setWidget(dialogBody_);
   column->addWidget(scroll);
-  surface->setMinimumHeight(560);
+  surface->setMinimumHeight(700);
   overlay->setSurface(surface);
   dialog_ = overlay;
   QObject::connect(overlay, &ModalOverlay::finished, this, [this] { dialogBody_ = nullptr; });

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "features/billing/domain/models/thermal_pdf_settings.h"
 #include "features/printing/presentation/providers/printer_provider.h"
 #include "platform/state/subscription.h"
 #include "shared/models/bill.h"
@@ -21,17 +22,6 @@ namespace zk {
 class AppButton;
 class ModalOverlay;
 class NetworkImageCache;
-
-// The options of the thermal-layout PDF: the print settings without the copies.
-struct ThermalPreviewPdfSettings {
-  QString paperSize = QStringLiteral("58mm");
-  QString density = QStringLiteral("Medium");
-  QString alignment = QStringLiteral("Center");
-  bool showLogo = true;
-  bool showQrCode = true;
-  bool showDivider = true;
-  friend bool operator==(const ThermalPreviewPdfSettings&, const ThermalPreviewPdfSettings&) = default;
-};
 
 // What the preview shows of the billing actions.
 struct ThermalPdfActionState {
@@ -50,9 +40,9 @@ class ThermalPdfActions {
   // Calls `onChange` after every change of the action state until the handle goes.
   virtual Subscription watch(std::function<void(const ThermalPdfActionState&)> onChange) = 0;
   // Reuses the saved PDF when it is current, else renders and saves it; then opens it.
-  virtual QCoro::Task<void> saveThermalPdf(QString billId, ThermalPreviewPdfSettings settings) = 0;
+  virtual QCoro::Task<void> saveThermalPdf(QString billId, ThermalPdfSettings settings) = 0;
   virtual QCoro::Task<bool> checkPdfExists(QString billId) = 0;
-  virtual QCoro::Task<bool> isThermalPdfCurrent(QString billId, ThermalPreviewPdfSettings settings) = 0;
+  virtual QCoro::Task<bool> isThermalPdfCurrent(QString billId, ThermalPdfSettings settings) = 0;
 };
 
 class ThermalPrintPreviewScreen : public QWidget {
@@ -75,7 +65,7 @@ class ThermalPrintPreviewScreen : public QWidget {
   ~ThermalPrintPreviewScreen() override;
 
   const ThermalReceiptPrintSettings& printSettings() const { return settings_; }
-  ThermalPreviewPdfSettings currentPdfSettings() const;
+  ThermalPdfSettings currentPdfSettings() const;
   bool savedPdfExists() const { return savedPdfExists_; }
   bool savedPdfIsCurrent() const { return savedPdfIsCurrent_; }
   void showSettingsDialog();

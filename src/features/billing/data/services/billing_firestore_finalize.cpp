@@ -1,0 +1,309 @@
+// Finalising a bill: one transaction that numbers the invoice, moves the stock
+// of every stock-tracked line, adds what stays due to the customer with a
+// ledger entry, and stores the bill and the counter.
+#include <set>
+
+#include "core/errors/app_exception.h"
+#include "core/utils/money_rounding.h"
+#include "core/utils/validators.h"
+#include "core/utils/value_text.h"
+#include "features/billing/data/services/billing_firestore_service.h"
+#include "features/billing/domain/models/billing_ui_metadata.h"
+#include "features/billing/domain/services/invoice_numbering.h"
+#include "shared/models/invoice_settings_from_profile.h"
+#include "shared/models/ledger_transaction.h"
+#include "shared/models/stock_movement.h"
+
+namespace zk {
+
+namespace {
+
+struct ProductSaleContext {
+  backend::DocumentReference ref;
+  Product product;
+  std::int64_t quantity = 0;
+};
+
+struct CustomerRefContext {
+  backend::DocumentReference ref;
+  bool chosenOnBill = false;
+};
+
+struct FinalizeOutcome {
+  Bill bill;
+  std::vector<Product> updatedProducts;
+};
+
+void failIf(const ValidationResult& message, const char* code) {
+  if (message) throw AppException(*message, QString::fromLatin1(code));
+}
+
+QString taxPercentText(double percent) { return valueText(Value(percent)).value_or(QString()); }
+
+QString optionalText(const std::optional<QString>& text) { return text.value_or(QString()); }
+
+void validateFinalLine(const BillItem& line) {
+  const QString invalidQuantity = QStringLiteral("invalid-bill-quantity");
+  if (line.quantity <= 0) throw AppException(QStringLiteral("Quantity must be greater than zero."), invalidQuantity);
+  if (line.quantity > BillingFirestoreService::kMaxLineQuantity) {
+    throw AppException(QStringLiteral("Maximum quantity per product in one bill is 50."), invalidQuantity);
+  }
+  failIf(Validators::requiredTextLength(line.unit, QStringLiteral("Unit"), 20), "invalid-unit");
+  failIf(Validators::productPriceValue(line.sellingPrice, QStringLiteral("Selling price")), "invalid-bill-amount");
+  failIf(Validators::generalMoneyValue(line.discount, QStringLiteral("Discount")), "invalid-discount");
+  failIf(Validators::percentage(taxPercentText(line.taxPercent), QStringLiteral("Tax percent")), "invalid-bill-amount");
+  failIf(Validators::hsnSac(optionalText(line.hsnCode)), "invalid-hsn");
+  if (line.discount > roundMoney(static_cast<double>(line.quantity) * line.sellingPrice)) {
+    throw AppException(QStringLiteral("Discount cannot exceed item subtotal for ") + line.productName +
+                           QLatin1Char('.'),
+                       QStringLiteral("invalid-discount"));
+  }
+}
+
+void validateFinalCharge(const BillExtraCharge& charge) {
+  failIf(Validators::textLength(charge.label, QStringLiteral("Charge name"), 50), "invalid-extra-charge");
+  failIf(Validators::generalMoneyValue(charge.amount, QStringLiteral("Charge amount")), "invalid-extra-charge");
+  failIf(Validators::textLength(optionalText(charge.type), QStringLiteral("Charge type"), 50), "invalid-extra-charge");
+  failIf(Validators::percentage(taxPercentText(charge.taxPercent), QStringLiteral("Charge tax percent")),
+         "invalid-extra-charge");
+}
+
+void validateProductForSale(const BillItem& line, const Product& product) {
+  const std::any details = product.productId;
+  if (product.isDeleted) {
+    throw AppException(product.name + QStringLiteral(" was deleted from inventory."),
+                       QStringLiteral("product-deleted-conflict"), details);
+  }
+  if (!product.isActive) {
+    throw AppException(product.name + QStringLiteral(" is inactive and cannot be billed."),
+                       QStringLiteral("product-inactive"), details);
+  }
+  // Price and tax are the line's own; a sale only conflicts with an open line
+  // when the product now counts in another unit.
+  if (product.unit.trimmed() != line.unit.trimmed()) {
+    throw AppException(product.name + QStringLiteral(" changed after it was added. Reload the product and try again."),
+                       QStringLiteral("product-version-conflict"), details);
+  }
+  if (product.currentStock < line.quantity) {
+    throw AppException(QStringLiteral("Insufficient stock for ") + product.name + QStringLiteral(". Available: ") +
+                           QString::number(product.currentStock) + QLatin1Char('.'),
+                       QStringLiteral("insufficient-stock"), details);
+  }
+}
+
+}  // namespace
+
+bool BillingFirestoreService::shouldTrackStock(const BillItem& line) {
+  return !line.isManualItem && line.stockTracked && line.itemSource != QLatin1String("manual");
+}
+
+void BillingFirestoreService::validateFinalBill(const Bill& draft) {
+  const Bill bill = draft.recalculated();
+  if (bill.items.empty()) {
+    throw AppException(QStringLiteral("Add at least one item before finalizing the bill."), QStringLiteral("empty-bill"));
+  }
+  failIf(Validators::textLength(optionalText(bill.customerName), QStringLiteral("Customer name"), 100),
+         "invalid-customer");
+  failIf(Validators::phone(optionalText(bill.customerPhone)), "invalid-customer");
+  failIf(Validators::textLength(optionalText(bill.customerAddress), QStringLiteral("Customer address"), 150),
+         "invalid-customer");
+  failIf(Validators::gstNumber(optionalText(bill.customerGstin)), "invalid-customer");
+  failIf(Validators::textLength(splitBillNotes(bill.notes).visibleNotes, QStringLiteral("Notes"), 250), "invalid-notes");
+  if (bill.paidAmount < 0 || bill.paidAmount > bill.grandTotal) {
+    throw AppException(QStringLiteral("Paid amount cannot be greater than bill total."),
+                       QStringLiteral("invalid-paid-amount"));
+  }
+  failIf(Validators::generalMoneyValue(bill.paidAmount, QStringLiteral("Paid amount")), "invalid-paid-amount");
+  failIf(Validators::signedGeneralMoneyValue(bill.roundOff), "invalid-round-off");
+  if (static_cast<int>(bill.items.size()) > kMaxBillLines) {
+    throw AppException(QStringLiteral("A bill can contain up to 50 different products."),
+                       QStringLiteral("bill-line-limit-exceeded"));
+  }
+  std::set<QString> seen;
+  for (const BillItem& line : bill.items) {
+    if (!seen.insert(line.productId).second) {
+      throw AppException(QStringLiteral("Duplicate item found in bill. Please reload and try again."),
+                         QStringLiteral("duplicate-bill-item"));
+    }
+    validateFinalLine(line);
+  }
+  for (const BillExtraCharge& charge : bill.extraCharges) validateFinalCharge(charge);
+}
+
+QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
+  const Bill working = draft.recalculated();
+  validateFinalBill(working);
+
+  std::optional<CustomerRefContext> customerContext;
+  const QString chosenId = working.customerId.value_or(QString()).trimmed();
+  const QString phone = working.customerPhone.value_or(QString()).trimmed();
+  if (!chosenId.isEmpty()) {
+    customerContext = CustomerRefContext{customerRef(chosenId), true};
+  } else if (!phone.isEmpty()) {
+    const backend::Query byPhone = store_->collection(QStringLiteral("businesses/%1/customers").arg(businessId_))
+                                       .where(QStringLiteral("phone"), backend::FilterOp::Equal, phone)
+                                       .where(QStringLiteral("isDeleted"), backend::FilterOp::Equal, false)
+                                       .limit(1);
+    const backend::QuerySnapshot found = co_await byPhone.get();
+    if (!found.empty()) customerContext = CustomerRefContext{customerRef(found.docs.front().id), false};
+  }
+
+  const DateTime finalizedAt = now();
+  auto body = [this, working, customerContext, finalizedAt](backend::Transaction& tx) -> QCoro::Task<FinalizeOutcome> {
+    const backend::DocumentReference businessRef = store_->doc(QStringLiteral("businesses/") + businessId_);
+    const backend::DocumentReference settingsRef =
+        store_->doc(QStringLiteral("businesses/%1/settings/invoice").arg(businessId_));
+    const backend::DocumentReference counterRef =
+        store_->doc(QStringLiteral("businesses/%1/bill_counters/main").arg(businessId_));
+    const backend::DocumentReference storedBillRef = billRef(working.billId);
+
+    const backend::DocumentSnapshot businessSnapshot = co_await tx.get(businessRef);
+    if (!businessSnapshot.exists) {
+      throw AppException(QStringLiteral("Business profile was not found."), QStringLiteral("business-not-found"));
+    }
+    const backend::DocumentSnapshot settingsSnapshot = co_await tx.get(settingsRef);
+    const backend::DocumentSnapshot billSnapshot = co_await tx.get(storedBillRef);
+    if (billSnapshot.exists) {
+      throw AppException(QStringLiteral("This bill was already finalized."), QStringLiteral("bill-already-finalized"));
+    }
+    const backend::DocumentSnapshot counterSnapshot = co_await tx.get(counterRef);
+
+    std::vector<ProductSaleContext> sales;
+    for (const BillItem& line : working.items) {
+      if (!shouldTrackStock(line)) continue;
+      const backend::DocumentReference ref = productRef(line.productId);
+      const backend::DocumentSnapshot productSnapshot = co_await tx.get(ref);
+      if (!productSnapshot.exists) {
+        throw AppException(line.productName + QStringLiteral(" was not found in inventory."),
+                           QStringLiteral("product-not-found"), std::any(line.productId));
+      }
+      const Product product = productFromDoc(productSnapshot);
+      validateProductForSale(line, product);
+      sales.push_back(ProductSaleContext{ref, product, line.quantity});
+    }
+
+    std::optional<Customer> customer;
+    if (customerContext) {
+      const backend::DocumentSnapshot customerSnapshot = co_await tx.get(customerContext->ref);
+      if (!customerSnapshot.exists) {
+        if (customerContext->chosenOnBill) {
+          throw AppException(QStringLiteral("Selected customer was not found. Please reselect."),
+                             QStringLiteral("customer-not-found"));
+        }
+      } else {
+        const Customer read = customerFromDoc(customerSnapshot);
+        if (read.isDeleted || !read.isActive) {
+          if (customerContext->chosenOnBill) {
+            throw AppException(QStringLiteral("Selected customer is inactive or deleted."),
+                               QStringLiteral("customer-unavailable"));
+          }
+        } else {
+          customer = read;
+        }
+      }
+    }
+
+    const BusinessProfile profile = businessProfileFromDoc(businessSnapshot);
+    const InvoiceSettings settings = settingsSnapshot.exists ? InvoiceSettings::fromJson(settingsSnapshot.data)
+                                                             : invoiceSettingsFromProfile(profile);
+
+    const int year = finalizedAt.toUtc().date().year();
+    const QString yearText = QString::number(year);
+    const std::optional<ValueMap> counter =
+        counterSnapshot.exists ? std::optional<ValueMap>(counterSnapshot.data) : std::nullopt;
+    const std::int64_t serial = currentCounterNumber(counter, yearText) + 1;
+    const QString invoiceNumber = formatInvoiceNumber(settings.invoicePrefix, year, serial);
+
+    Bill bill = working;
+    bill.businessId = businessId_;
+    if (customer) bill.customerId = customer->customerId;
+    bill.invoiceNumber = invoiceNumber;
+    if (!bill.invoiceTemplateId) bill.invoiceTemplateId = settings.defaultInvoiceTemplateId;
+    if (!bill.invoiceDate) bill.invoiceDate = finalizedAt;
+    if (!bill.dueDate) bill.dueDate = bill.invoiceDate->addMicroseconds(settings.defaultDueDays * 86'400'000'000LL);
+    if (!bill.customerGstin && customer) bill.customerGstin = customer->gstin;
+    if (!bill.termsAndConditions) bill.termsAndConditions = settings.termsAndConditions;
+    bill.qrPaymentData.reset();
+    bill.pdfUrl.reset();
+    bill.status = QStringLiteral("finalized");
+    bill.createdBy = userId_;
+    // The deletion window counts from createdAt, which the client wrote: it
+    // may never lie after the moment the invoice was issued.
+    if (bill.createdAt.isAfter(finalizedAt)) bill.createdAt = finalizedAt;
+    bill.updatedAt = finalizedAt;
+    bill.version = 1;
+    bill.isDeleted = false;
+    bill = bill.recalculated();
+    if (settings.showQrCode) bill.qrPaymentData = upiQrService_.paymentDataForBill(bill, profile, invoiceNumber);
+
+    FinalizeOutcome outcome;
+    const Timestamp at = finalizedAt.toTimestamp();
+    for (const ProductSaleContext& sale : sales) {
+      StockMovement movement;
+      movement.movementId = newUuid();
+      movement.businessId = businessId_;
+      movement.productId = sale.product.productId;
+      movement.type = StockMovementTypes::sale;
+      movement.quantity = sale.quantity;
+      movement.previousStock = sale.product.currentStock;
+      movement.newStock = sale.product.currentStock - sale.quantity;
+      movement.referenceId = bill.billId;
+      movement.referenceType = QStringLiteral("bill");
+      movement.notes = QStringLiteral("Invoice ") + invoiceNumber;
+      movement.createdBy = userId_;
+      movement.createdAt = finalizedAt;
+      tx.set(movementRef(movement.movementId), movement.toJson());
+
+      Product updated = sale.product;
+      updated.currentStock = movement.newStock;
+      updated.version = sale.product.version + 1;
+      updated.updatedAt = finalizedAt;
+      updated.updatedBy = userId_;
+      updated = updated.withDerivedFields();
+      tx.set(sale.ref,
+             ValueMap{{QStringLiteral("currentStock"), updated.currentStock},
+                      {QStringLiteral("isLowStock"), updated.isLowStock},
+                      {QStringLiteral("stockValue"), updated.stockValue},
+                      {QStringLiteral("version"), updated.version},
+                      {QStringLiteral("updatedAt"), at},
+                      {QStringLiteral("updatedBy"), userId_}},
+             backend::SetOptions::mergeAll());
+      outcome.updatedProducts.push_back(updated);
+    }
+
+    if (customer && bill.dueAmount > 0) {
+      Customer charged = rollPaidAmountMonth(*customer, finalizedAt);
+      charged.dueAmount = roundMoney(charged.dueAmount + bill.dueAmount);
+      charged.version = customer->version + 1;
+      charged.updatedAt = finalizedAt;
+      charged.updatedBy = userId_;
+      tx.set(customerContext->ref, charged.toJson(), backend::SetOptions::mergeAll());
+
+      LedgerTransaction entry;
+      entry.transactionId = QStringLiteral("bill_") + bill.billId + QStringLiteral("_sale");
+      entry.customerId = charged.customerId;
+      entry.title = QStringLiteral("Invoice Sale");
+      entry.subtitle = QStringLiteral("Invoice ") + invoiceNumber;
+      entry.type = QStringLiteral("sale");
+      entry.amount = bill.dueAmount;
+      entry.runningBalance = roundMoney(charged.dueAmount + charged.overdueAmount);
+      entry.createdAt = finalizedAt;
+      tx.set(ledgerRef(charged.customerId).doc(entry.transactionId), entry.toJson());
+    }
+
+    tx.set(storedBillRef, bill.toFirestoreJson());
+    tx.set(counterRef,
+           ValueMap{{QStringLiteral("currentNumber"), serial},
+                    {QStringLiteral("prefix"), normalizedInvoicePrefix(settings.invoicePrefix)},
+                    {QStringLiteral("financialYear"), yearText},
+                    {QStringLiteral("updatedAt"), at}},
+           backend::SetOptions::mergeAll());
+    outcome.bill = bill;
+    co_return outcome;
+  };
+  FinalizeOutcome committed = co_await store_->runTransaction(body);
+  for (const Product& product : committed.updatedProducts) co_await notifyStockChangeSafely(product);
+  co_return committed.bill;
+}
+
+}  // namespace zk

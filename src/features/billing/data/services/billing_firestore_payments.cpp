@@ -1,0 +1,311 @@
+// Money received later against a finalised invoice, and the cancellation of a
+// finalised invoice within its window. Each is one transaction.
+#include "core/constants/payment_modes.h"
+#include "core/errors/app_exception.h"
+#include "core/utils/money_rounding.h"
+#include "core/utils/validators.h"
+#include "features/billing/data/services/billing_firestore_service.h"
+#include "features/billing/domain/services/invoice_delete_policy.h"
+#include "shared/models/ledger_transaction.h"
+#include "shared/models/stock_movement.h"
+
+namespace zk {
+
+namespace {
+
+struct PaymentOutcome {
+  Bill bill;
+};
+
+struct ReturnContext {
+  backend::DocumentReference ref;
+  Product product;
+  std::int64_t quantity = 0;
+};
+
+struct DeleteOutcome {
+  Bill bill;
+  std::vector<Product> updatedProducts;
+};
+
+QString paymentModeLabel(const QString& mode) {
+  if (mode == PaymentModes::upi) return QStringLiteral("UPI");
+  if (mode == PaymentModes::bankTransfer) return QStringLiteral("Bank Transfer");
+  return QStringLiteral("Cash");
+}
+
+QString invoiceLabelOf(const Bill& bill) {
+  const QString number = bill.invoiceNumber.value_or(QString()).trimmed();
+  return number.isEmpty() ? bill.billId : number;
+}
+
+// The payment clears the overdue part first, then the current due; whatever
+// lies beyond both is kept nowhere (the caller refuses such a payment).
+Customer applyCustomerPayment(Customer customer, const DateTime& paymentTime, double amount,
+                              const QString& userId) {
+  double carried = amount;
+  if (customer.overdueAmount > 0) {
+    if (amount >= customer.overdueAmount) {
+      carried = roundMoney(amount - customer.overdueAmount);
+      customer.overdueAmount = 0;
+    } else {
+      customer.overdueAmount = roundMoney(customer.overdueAmount - amount);
+      carried = 0;
+    }
+  }
+  if (carried > 0 && customer.dueAmount > 0) {
+    customer.dueAmount = customer.dueAmount <= carried ? 0.0 : roundMoney(customer.dueAmount - carried);
+  }
+  customer.paidAmountMonth = roundMoney(customer.paidAmountMonth + amount);
+  customer.dueAmount = roundMoney(customer.dueAmount);
+  customer.overdueAmount = roundMoney(customer.overdueAmount);
+  customer.version += 1;
+  customer.updatedAt = paymentTime;
+  customer.updatedBy = userId;
+  return customer;
+}
+
+// A cancelled bill's due comes off the current due first, then the overdue part.
+Customer reverseCustomerOutstanding(Customer customer, const DateTime& deletionTime, double amount,
+                                    const QString& userId) {
+  const double reversed = roundMoney(amount);
+  double carried = 0;
+  if (customer.dueAmount > 0) {
+    if (customer.dueAmount <= reversed) {
+      carried = roundMoney(reversed - customer.dueAmount);
+      customer.dueAmount = 0;
+    } else {
+      customer.dueAmount = roundMoney(customer.dueAmount - reversed);
+    }
+  } else {
+    carried = reversed;
+  }
+  if (carried > 0 && customer.overdueAmount > 0) {
+    customer.overdueAmount = customer.overdueAmount <= carried ? 0.0 : roundMoney(customer.overdueAmount - carried);
+  }
+  customer.dueAmount = roundMoney(customer.dueAmount);
+  customer.overdueAmount = roundMoney(customer.overdueAmount);
+  customer.version += 1;
+  customer.updatedAt = deletionTime;
+  customer.updatedBy = userId;
+  return customer;
+}
+
+}  // namespace
+
+QCoro::Task<Bill> BillingFirestoreService::recordInvoicePayment(QString billId, std::optional<QString> notes,
+                                                                 QString paymentMode, double amount) {
+  const QString noteText = notes.value_or(QString());
+  ValidationResult invalid = Validators::generalMoneyValue(amount, QStringLiteral("Payment amount"));
+  if (!invalid) invalid = Validators::textLength(noteText, QStringLiteral("Notes"), 300);
+  if (invalid) throw AppException(*invalid, QStringLiteral("validation-failed"));
+  const double paid = roundMoney(amount);
+  const QString mode = paymentMode.trimmed();
+  if (paid <= 0) {
+    throw AppException(QStringLiteral("Enter a payment amount greater than zero."),
+                       QStringLiteral("invalid-payment-amount"));
+  }
+  if (!PaymentModes::isSupported(mode) || mode == PaymentModes::credit) {
+    throw AppException(QStringLiteral("Select Cash, UPI, or Bank Transfer for received payments."),
+                       QStringLiteral("invalid-payment-mode"));
+  }
+  const DateTime paymentTime = now();
+  const QString trimmedNotes = noteText.trimmed();
+
+  auto body = [this, billId, paid, mode, paymentTime, trimmedNotes](backend::Transaction& tx) -> QCoro::Task<PaymentOutcome> {
+    const backend::DocumentReference ref = billRef(billId);
+    const backend::DocumentSnapshot billSnapshot = co_await tx.get(ref);
+    if (!billSnapshot.exists) throw AppException(QStringLiteral("Invoice was not found."), QStringLiteral("bill-not-found"));
+    const Bill bill = billFromDoc(billSnapshot);
+    if (bill.isDeleted || bill.status == QLatin1String("cancelled")) {
+      throw AppException(QStringLiteral("Deleted invoices cannot accept payments."), QStringLiteral("bill-deleted"));
+    }
+    if (bill.status != QLatin1String("finalized")) {
+      throw AppException(QStringLiteral("Only finalized invoices can accept payments."),
+                         QStringLiteral("invalid-payment-bill"));
+    }
+    const double remaining = std::min(roundMoney(bill.dueAmount), roundMoney(bill.grandTotal - bill.paidAmount));
+    if (remaining <= 0) throw AppException(QStringLiteral("Invoice is already paid."), QStringLiteral("invoice-already-paid"));
+    if (paid > remaining) {
+      throw AppException(QStringLiteral("Payment cannot be greater than the remaining due amount."),
+                         QStringLiteral("payment-exceeds-due"));
+    }
+    const QString customerId = bill.customerId.value_or(QString()).trimmed();
+    std::optional<Customer> customer;
+    if (!customerId.isEmpty()) {
+      const backend::DocumentReference linked = customerRef(customerId);
+      const backend::DocumentSnapshot customerSnapshot = co_await tx.get(linked);
+      if (!customerSnapshot.exists) {
+        throw AppException(QStringLiteral("Linked customer was not found."), QStringLiteral("customer-not-found"));
+      }
+      const Customer read = customerFromDoc(customerSnapshot);
+      if (read.isDeleted || !read.isActive) {
+        throw AppException(QStringLiteral("Linked customer is inactive or deleted."),
+                           QStringLiteral("customer-unavailable"));
+      }
+      // The ledger records the whole payment, so the dues must be able to take all of it.
+      if (paid > roundMoney(read.dueAmount + read.overdueAmount)) {
+        throw AppException(QStringLiteral("Payment cannot be greater than the customer's outstanding balance."),
+                           QStringLiteral("payment-exceeds-due"));
+      }
+      customer = read;
+    }
+
+    Bill updated = bill;
+    updated.paidAmount = roundMoney(bill.paidAmount + paid);
+    updated.dueAmount = std::max(0.0, roundMoney(bill.grandTotal - updated.paidAmount));
+    if (updated.paidAmount >= bill.grandTotal) updated.paymentStatus = QStringLiteral("paid");
+    else if (updated.paidAmount > 0) updated.paymentStatus = QStringLiteral("partial");
+    else updated.paymentStatus = QStringLiteral("unpaid");
+    updated.paymentMode = mode;
+    updated.updatedAt = paymentTime;
+    updated.version = bill.version + 1;
+
+    if (customer) {
+      const Customer credited =
+          applyCustomerPayment(rollPaidAmountMonth(*customer, paymentTime), paymentTime, paid, userId_);
+      tx.set(customerRef(customerId), credited.toJson(), backend::SetOptions::mergeAll());
+      LedgerTransaction entry;
+      entry.transactionId = QStringLiteral("bill_%1_pay_%2").arg(bill.billId).arg(paymentTime.microsecondsSinceEpoch());
+      entry.customerId = credited.customerId;
+      entry.title = QStringLiteral("Payment Received");
+      entry.subtitle = QStringLiteral("Invoice ") + invoiceLabelOf(bill) + QStringLiteral(" payment via ") +
+                       paymentModeLabel(mode) + (trimmedNotes.isEmpty() ? QString() : QStringLiteral(" - ") + trimmedNotes);
+      entry.type = QStringLiteral("payment");
+      entry.amount = paid;
+      entry.runningBalance = roundMoney(credited.dueAmount + credited.overdueAmount);
+      entry.createdAt = paymentTime;
+      tx.set(ledgerRef(credited.customerId).doc(entry.transactionId), entry.toJson());
+    }
+    tx.update(ref, ValueMap{{QStringLiteral("paidAmount"), updated.paidAmount},
+                            {QStringLiteral("dueAmount"), updated.dueAmount},
+                            {QStringLiteral("paymentStatus"), updated.paymentStatus},
+                            {QStringLiteral("paymentMode"), updated.paymentMode},
+                            {QStringLiteral("updatedAt"), paymentTime.toTimestamp()},
+                            {QStringLiteral("version"), updated.version}});
+    PaymentOutcome outcome;
+    outcome.bill = updated;
+    co_return outcome;
+  };
+  PaymentOutcome committed = co_await store_->runTransaction(body);
+  co_return committed.bill;
+}
+
+QCoro::Task<Bill> BillingFirestoreService::deleteFinalizedBill(QString billId) {
+  const DateTime deletionTime = now();
+  auto body = [this, billId, deletionTime](backend::Transaction& tx) -> QCoro::Task<DeleteOutcome> {
+    const backend::DocumentReference ref = billRef(billId);
+    const backend::DocumentSnapshot billSnapshot = co_await tx.get(ref);
+    if (!billSnapshot.exists) throw AppException(QStringLiteral("Invoice was not found."), QStringLiteral("bill-not-found"));
+    const Bill bill = billFromDoc(billSnapshot);
+    if (bill.isDeleted || bill.status == QLatin1String("cancelled")) {
+      DeleteOutcome unchanged;
+      unchanged.bill = bill;
+      co_return unchanged;
+    }
+    if (bill.status != QLatin1String("finalized")) {
+      throw AppException(QStringLiteral("Only finalized invoices can be deleted."), QStringLiteral("invalid-bill-delete"));
+    }
+    if (!InvoiceDeletePolicy::canDelete(bill, deletionTime)) {
+      throw AppException(QStringLiteral("Invoices can only be deleted within 30 minutes of creation."),
+                         QStringLiteral("invoice-delete-window-expired"));
+    }
+    std::vector<ReturnContext> returns;
+    for (const BillItem& line : bill.items) {
+      if (!shouldTrackStock(line)) continue;
+      const backend::DocumentReference product = productRef(line.productId);
+      const backend::DocumentSnapshot productSnapshot = co_await tx.get(product);
+      if (!productSnapshot.exists) {
+        throw AppException(QStringLiteral("Could not restore stock for ") + line.productName +
+                               QStringLiteral(". Product was not found."),
+                           QStringLiteral("product-not-found"), std::any(line.productId));
+      }
+      returns.push_back(ReturnContext{product, productFromDoc(productSnapshot), line.quantity});
+    }
+    const QString customerId = bill.customerId.value_or(QString()).trimmed();
+    std::optional<Customer> customer;
+    if (!customerId.isEmpty() && bill.dueAmount > 0) {
+      const backend::DocumentReference linked = customerRef(customerId);
+      const backend::DocumentSnapshot customerSnapshot = co_await tx.get(linked);
+      if (!customerSnapshot.exists) {
+        throw AppException(QStringLiteral("Linked customer was not found. Outstanding balance could not be reversed."),
+                           QStringLiteral("customer-not-found"));
+      }
+      const Customer read = customerFromDoc(customerSnapshot);
+      if (read.isDeleted || !read.isActive) {
+        throw AppException(
+            QStringLiteral("Linked customer is inactive or deleted. Outstanding balance could not be reversed."),
+            QStringLiteral("customer-unavailable"));
+      }
+      customer = read;
+    }
+
+    DeleteOutcome outcome;
+    const Timestamp at = deletionTime.toTimestamp();
+    const QString label = invoiceLabelOf(bill);
+    for (const ReturnContext& item : returns) {
+      StockMovement movement;
+      movement.movementId = newUuid();
+      movement.businessId = businessId_;
+      movement.productId = item.product.productId;
+      movement.type = StockMovementTypes::returned;
+      movement.quantity = item.quantity;
+      movement.previousStock = item.product.currentStock;
+      movement.newStock = item.product.currentStock + item.quantity;
+      movement.referenceId = bill.billId;
+      movement.referenceType = QStringLiteral("bill");
+      movement.notes = QStringLiteral("Invoice ") + label + QStringLiteral(" deleted");
+      movement.createdBy = userId_;
+      movement.createdAt = deletionTime;
+      tx.set(movementRef(movement.movementId), movement.toJson());
+
+      Product updated = item.product;
+      updated.currentStock = movement.newStock;
+      updated.version = item.product.version + 1;
+      updated.updatedAt = deletionTime;
+      updated.updatedBy = userId_;
+      updated = updated.withDerivedFields();
+      tx.set(item.ref,
+             ValueMap{{QStringLiteral("currentStock"), updated.currentStock},
+                      {QStringLiteral("isLowStock"), updated.isLowStock},
+                      {QStringLiteral("stockValue"), updated.stockValue},
+                      {QStringLiteral("version"), updated.version},
+                      {QStringLiteral("updatedAt"), at},
+                      {QStringLiteral("updatedBy"), userId_}},
+             backend::SetOptions::mergeAll());
+      outcome.updatedProducts.push_back(updated);
+    }
+    if (customer) {
+      const Customer reversed =
+          reverseCustomerOutstanding(rollPaidAmountMonth(*customer, deletionTime), deletionTime, bill.dueAmount, userId_);
+      tx.set(customerRef(customerId), reversed.toJson(), backend::SetOptions::mergeAll());
+      LedgerTransaction entry;
+      entry.transactionId =
+          QStringLiteral("bill_%1_delete_%2").arg(bill.billId).arg(deletionTime.microsecondsSinceEpoch());
+      entry.customerId = reversed.customerId;
+      entry.title = QStringLiteral("Invoice Deleted");
+      entry.subtitle = QStringLiteral("Invoice ") + label + QStringLiteral(" outstanding reversed");
+      entry.type = QStringLiteral("payment");
+      entry.amount = roundMoney(bill.dueAmount);
+      entry.runningBalance = roundMoney(reversed.dueAmount + reversed.overdueAmount);
+      entry.createdAt = deletionTime;
+      tx.set(ledgerRef(reversed.customerId).doc(entry.transactionId), entry.toJson());
+    }
+    tx.update(ref, ValueMap{{QStringLiteral("status"), QStringLiteral("cancelled")},
+                            {QStringLiteral("isDeleted"), true},
+                            {QStringLiteral("deletedAt"), at},
+                            {QStringLiteral("updatedAt"), at},
+                            {QStringLiteral("version"), bill.version + 1}});
+    outcome.bill = bill;
+    outcome.bill.status = QStringLiteral("cancelled");
+    outcome.bill.isDeleted = true;
+    outcome.bill.updatedAt = deletionTime;
+    outcome.bill.version = bill.version + 1;
+    co_return outcome;
+  };
+  DeleteOutcome committed = co_await store_->runTransaction(body);
+  for (const Product& product : committed.updatedProducts) co_await notifyStockChangeSafely(product);
+  co_return committed.bill;
+}
+
+}  // namespace zk

@@ -1,0 +1,68 @@
+#include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
+
+#include <QFontDatabase>
+
+#include "core/errors/app_exception.h"
+
+static void zkInitInvoicePdfFontResources() { Q_INIT_RESOURCE(fonts); }
+
+namespace zk {
+
+namespace invoice_pdf_fonts {
+
+struct Loaded {
+  bool document = false;
+  bool mono = false;
+  bool script = false;
+};
+
+bool addFont(const char* file) {
+  return QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QString::fromLatin1(file)) >= 0;
+}
+
+const Loaded& loaded() {
+  static const Loaded fonts = [] {
+    zkInitInvoicePdfFontResources();
+    Loaded l;
+    l.document = addFont("NotoSans-Regular.ttf") && addFont("NotoSansDevanagari-Regular.ttf");
+    l.mono = addFont("NotoSansMono-Regular.ttf");
+    l.script = addFont("DancingScript-Regular.otf");
+    return l;
+  }();
+  return fonts;
+}
+
+pdf::TextStyle regularOnly(QStringList families) {
+  pdf::TextStyle s;
+  s.families = std::move(families);
+  s.weightedFaces = false;
+  return s;
+}
+
+}  // namespace invoice_pdf_fonts
+
+void PdfInvoiceFonts::ensureLoaded() {
+  if (!invoice_pdf_fonts::loaded().document) {
+    throw AppException(QStringLiteral("Could not generate invoice PDF."), QStringLiteral("pdf-generation-error"));
+  }
+}
+
+pdf::TextStyle PdfInvoiceFonts::document() {
+  return invoice_pdf_fonts::regularOnly({QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Devanagari")});
+}
+
+pdf::TextStyle PdfInvoiceFonts::mono() {
+  return invoice_pdf_fonts::regularOnly({QStringLiteral("Noto Sans Mono"), QStringLiteral("Noto Sans Devanagari")});
+}
+
+std::optional<pdf::TextStyle> PdfInvoiceFonts::script() {
+  if (!invoice_pdf_fonts::loaded().script) return std::nullopt;
+  return invoice_pdf_fonts::regularOnly({QStringLiteral("Dancing Script")});
+}
+
+pdf::Document createInvoicePdfDocument() {
+  PdfInvoiceFonts::ensureLoaded();
+  return pdf::Document(pdf::DocumentInfo{QString(), QStringLiteral("ZorviKavro")});
+}
+
+}  // namespace zk

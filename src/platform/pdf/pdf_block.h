@@ -1,0 +1,115 @@
+// The base of every block of the layout layer: a block is laid out inside size limits, keeps the
+// size it chose and the positions of its parts, and is painted afterwards at any position.
+// Blocks are built fresh for every document and are not shared between threads.
+#pragma once
+
+#include <QPainter>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/pdf/pdf_geometry.h"
+
+class QPaintDevice;
+
+namespace zk::pdf {
+
+class Block;
+using BlockPtr = std::shared_ptr<Block>;
+
+// A document that cannot be laid out: a block taller than a page, content that does not fit a
+// fixed page, a page with no room left for its body.
+class LayoutError : public std::runtime_error {
+ public:
+  explicit LayoutError(const QString& what) : std::runtime_error(what.toStdString()) {}
+};
+
+// What one layout pass shares: the device text is measured on, and where content overflowed the
+// space it was given.
+class LayoutContext {
+ public:
+  LayoutContext();
+  // Texts are measured on a fine device: `textScale()` of its pixels make one point.
+  QPaintDevice* measureDevice() const;
+  double textScale() const;
+
+  void reportOverflow(double amount) {
+    if (amount > kFitTolerance) overflow_ = std::max(overflow_, amount);
+  }
+  // The largest overflow reported since the last reset (0 when everything fit).
+  double overflow() const { return overflow_; }
+  void resetOverflow() { overflow_ = 0; }
+
+ private:
+  double overflow_ = 0;
+};
+
+// Whether a flowing page may cut a block in two when it reaches the end of a page.
+enum class BreakMode {
+  never,               // the block moves whole to the next page
+  betweenParts,        // cut between rows (tables) or children (columns, rows of columns)
+  whenTallerThanPage,  // moves whole when it fits a page, and is cut only when it is taller
+};
+
+// The two halves of a cut block: `head` fits the space that was left, `tail` continues on the
+// next page. Both are new blocks that still need a layout.
+struct SplitParts {
+  BlockPtr head;
+  BlockPtr tail;
+};
+
+class Block : public std::enable_shared_from_this<Block> {
+ public:
+  virtual ~Block() = default;
+
+  // Chooses a size inside the limits, lays out the parts and remembers both. Laying out again with
+  // the same limits keeps the earlier result.
+  QSizeF layout(LayoutContext& ctx, const Constraints& constraints);
+  QSizeF size() const { return size_; }
+  const Constraints& constraints() const { return constraints_; }
+  bool isLaidOut() const { return laidOut_; }
+
+  // Paints the block with its top-left corner at `origin`; the block must have been laid out.
+  virtual void paint(QPainter& painter, QPointF origin) const = 0;
+
+  BreakMode breakMode() const { return breakMode_; }
+  void setBreakMode(BreakMode mode) { breakMode_ = mode; }
+
+  // Cuts the laid-out block so that the head is at most `maxHeight` tall and not empty. None when
+  // no such cut exists (the first part alone is taller, or the block cannot be cut).
+  virtual std::optional<SplitParts> split(LayoutContext& ctx, double maxHeight);
+
+  // A block that takes no room and paints nothing (a gap, an empty slot).
+  virtual bool isSpacer() const { return false; }
+
+ protected:
+  virtual QSizeF performLayout(LayoutContext& ctx, const Constraints& constraints) = 0;
+
+ private:
+  QSizeF size_;
+  Constraints constraints_;
+  double overflow_ = 0;
+  bool laidOut_ = false;
+  BreakMode breakMode_ = BreakMode::never;
+};
+
+// Blocks built in place: `make<Row>(...)`.
+template <typename T, typename... Args>
+std::shared_ptr<T> make(Args&&... args) {
+  return std::make_shared<T>(std::forward<Args>(args)...);
+}
+
+// The given block with its break mode set.
+template <typename T>
+std::shared_ptr<T> breaking(std::shared_ptr<T> block, BreakMode mode = BreakMode::betweenParts) {
+  block->setBreakMode(mode);
+  return block;
+}
+
+using Blocks = std::vector<BlockPtr>;
+
+}  // namespace zk::pdf

@@ -1,0 +1,131 @@
+#include "platform/pdf/pdf_table.h"
+
+#include <numeric>
+
+namespace zk::pdf {
+
+Table::Table(TableOptions options, std::vector<TableRow> rows) : options_(std::move(options)), rows_(std::move(rows)) {
+  setBreakMode(BreakMode::betweenParts);
+}
+
+QSizeF Table::performLayout(LayoutContext& ctx, const Constraints& constraints) {
+  const auto& cols = options_.columns;
+  double fixedSum = 0;
+  double flexSum = 0;
+  for (const auto& c : cols) (c.width.fixed ? fixedSum : flexSum) += c.width.value;
+  // Without a width limit a flexible unit is 50 points wide.
+  const double width = constraints.boundedWidth() ? constraints.maxWidth : fixedSum + flexSum * 50;
+  const double free = std::max(0.0, width - fixedSum);
+  columnWidths_.clear();
+  for (const auto& c : cols) {
+    columnWidths_.push_back(c.width.fixed ? c.width.value : (flexSum > 0 ? free * c.width.value / flexSum : 0));
+  }
+
+  const Insets& pad = options_.cellPadding;
+  rowHeights_.clear();
+  cellOffsets_.clear();
+  double height = 0;
+  for (auto& r : rows_) {
+    double rowHeight = r.minHeight;
+    for (size_t i = 0; i < r.cells.size() && i < cols.size(); ++i) {
+      if (!r.cells[i]) continue;
+      const double inner = std::max(0.0, columnWidths_[i] - pad.horizontal());
+      const QSizeF s = r.cells[i]->layout(ctx, Constraints{0, inner, 0, kUnbounded});
+      rowHeight = std::max(rowHeight, s.height() + pad.vertical());
+    }
+    std::vector<QPointF> offsets;
+    double x = 0;
+    for (size_t i = 0; i < cols.size(); ++i) {
+      QPointF at(x + pad.left, pad.top);
+      if (i < r.cells.size() && r.cells[i]) {
+        const Alignment a = (i < r.alignments.size() && r.alignments[i]) ? *r.alignments[i] : cols[i].alignment;
+        const QSizeF room(columnWidths_[i] - pad.horizontal(), rowHeight - pad.vertical());
+        at += a.offset(r.cells[i]->size(), room);
+      }
+      offsets.push_back(at);
+      x += columnWidths_[i];
+    }
+    cellOffsets_.push_back(std::move(offsets));
+    rowHeights_.push_back(rowHeight);
+    height += rowHeight;
+  }
+  if (options_.fillHeight && constraints.minHeight > height) height = constraints.minHeight;
+  return {width, height};
+}
+
+void Table::paint(QPainter& painter, QPointF origin) const {
+  const QSizeF total = size();
+  const double rowsHeight = std::accumulate(rowHeights_.begin(), rowHeights_.end(), 0.0);
+  // Row fills, cells and the lines under single rows.
+  double y = origin.y();
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    const QRectF rowRect(origin.x(), y, total.width(), rowHeights_[r]);
+    rows_[r].decoration.paint(painter, rowRect);
+    for (size_t i = 0; i < rows_[r].cells.size() && i < cellOffsets_[r].size(); ++i) {
+      if (rows_[r].cells[i]) rows_[r].cells[i]->paint(painter, QPointF(origin.x(), y) + cellOffsets_[r][i]);
+    }
+    if (!rows_[r].bottom.isNone()) {
+      const double w = rows_[r].bottom.width;
+      painter.fillRect(QRectF(origin.x(), y + rowHeights_[r] - w, total.width(), w), rows_[r].bottom.color);
+    }
+    y += rowHeights_[r];
+  }
+  painter.save();
+  painter.setBrush(Qt::NoBrush);
+  const auto& b = options_.border;
+  auto line = [&](const BorderSide& side, QPointF a, QPointF z) {
+    if (side.isNone()) return;
+    painter.setPen(QPen(side.color, side.width, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(a, z);
+  };
+  // Lines between rows, then between columns (down to the bottom of a table that fills its height).
+  y = origin.y();
+  for (size_t r = 0; r + 1 < rows_.size(); ++r) {
+    y += rowHeights_[r];
+    line(b.horizontalInside, QPointF(origin.x(), y), QPointF(origin.x() + total.width(), y));
+  }
+  if (!b.horizontalInside.isNone() && total.height() > rowsHeight + kFitTolerance && !rows_.empty()) {
+    const double last = origin.y() + rowsHeight;
+    line(b.horizontalInside, QPointF(origin.x(), last), QPointF(origin.x() + total.width(), last));
+  }
+  double x = origin.x();
+  for (size_t i = 0; i + 1 < columnWidths_.size(); ++i) {
+    x += columnWidths_[i];
+    line(b.verticalInside, QPointF(x, origin.y()), QPointF(x, origin.y() + total.height()));
+  }
+  if (!b.outside.isNone()) {
+    const double w = b.outside.width;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(b.outside.color, w));
+    const QRectF outer(origin, total);
+    painter.drawPath(roundedPath(outer.adjusted(w / 2, w / 2, -w / 2, -w / 2), b.radii));
+  }
+  painter.restore();
+}
+
+std::optional<SplitParts> Table::split(LayoutContext&, double maxHeight) {
+  if (!isLaidOut()) return std::nullopt;
+  const int headers = std::min(options_.headerRows, rowCount());
+  double used = 0;
+  for (int r = 0; r < headers; ++r) used += rowHeights_[r];
+  int taken = headers;
+  while (taken < rowCount() && used + rowHeights_[taken] <= maxHeight + kFitTolerance) {
+    used += rowHeights_[taken];
+    ++taken;
+  }
+  if (taken == headers || taken == rowCount()) return std::nullopt;
+  std::vector<TableRow> head(rows_.begin(), rows_.begin() + taken);
+  std::vector<TableRow> tail(rows_.begin(), rows_.begin() + headers);
+  tail.insert(tail.end(), rows_.begin() + taken, rows_.end());
+  auto headTable = std::make_shared<Table>(options_, std::move(head));
+  auto tailTable = std::make_shared<Table>(options_, std::move(tail));
+  headTable->setBreakMode(breakMode());
+  tailTable->setBreakMode(breakMode());
+  return SplitParts{headTable, tailTable};
+}
+
+BlockPtr table(TableOptions options, std::vector<TableRow> rows) {
+  return std::make_shared<Table>(std::move(options), std::move(rows));
+}
+
+}  // namespace zk::pdf

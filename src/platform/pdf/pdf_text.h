@@ -1,0 +1,102 @@
+// Text blocks: one or more runs of styled text, wrapped to the width they are given, with a line
+// limit, clipping or an ellipsis, letter spacing and line spacing. Shaping (Hindi included) and
+// font fallback along the style's families are Qt's.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
+
+#include "platform/pdf/pdf_block.h"
+
+namespace zk::pdf {
+
+struct TextStyle {
+  // Tried in order for every character, so a Latin face followed by a Devanagari face prints both.
+  QStringList families;
+  double size = 10;  // points
+  bool bold = false;
+  bool italic = false;
+  // Off for a family whose bold and italic faces are not wanted: text asked for in bold or italic
+  // then prints in the regular face.
+  bool weightedFaces = true;
+  QColor color = QColor(0, 0, 0);
+  double letterSpacing = 0;  // extra points after each character
+  double lineSpacing = 0;    // extra points between two lines
+  // Latin ligatures ("fi", "fl") look finer but make the words unsearchable in the file; off by
+  // default. Scripts that need their conjuncts (Devanagari) are shaped either way.
+  bool ligatures = false;
+
+  TextStyle withSize(double v) const { auto s = *this; s.size = v; return s; }
+  TextStyle withBold(bool v = true) const { auto s = *this; s.bold = v; return s; }
+  TextStyle withItalic(bool v = true) const { auto s = *this; s.italic = v; return s; }
+  TextStyle withColor(const QColor& v) const { auto s = *this; s.color = v; return s; }
+  TextStyle withLetterSpacing(double v) const { auto s = *this; s.letterSpacing = v; return s; }
+  TextStyle withLineSpacing(double v) const { auto s = *this; s.lineSpacing = v; return s; }
+
+  // The font this style prints with.
+  QFont font() const;
+};
+
+// One run of a text with its own style.
+struct Span {
+  QString text;
+  TextStyle style;
+};
+
+enum class TextAlign { left, center, right };
+enum class TextOverflow { clip, ellipsis };
+
+struct TextOptions {
+  TextAlign align = TextAlign::left;
+  int maxLines = 0;  // 0: no limit
+  TextOverflow overflow = TextOverflow::clip;
+  bool softWrap = true;  // off: one line per line break of the text
+};
+
+class Text : public Block {
+ public:
+  Text(QString text, TextStyle style, TextOptions options = {});
+  Text(std::vector<Span> spans, TextOptions options = {});
+  ~Text() override;
+
+  void paint(QPainter& painter, QPointF origin) const override;
+  // Cut between two lines (when its break mode allows it): the head keeps the lines that fit.
+  std::optional<SplitParts> split(LayoutContext& ctx, double maxHeight) override;
+
+  // The plain text of all runs.
+  QString plainText() const;
+  // The number of lines of the last layout.
+  int lineCount() const { return static_cast<int>(lines_.size()); }
+
+ protected:
+  QSizeF performLayout(LayoutContext& ctx, const Constraints& constraints) override;
+
+ private:
+  struct Line {
+    const QTextLayout* layout;
+    int index;
+    double y;
+    double width;
+    double height;
+    int textStart;  // in the joined text
+  };
+
+  std::vector<Span> spans_;
+  TextOptions options_;
+  std::unique_ptr<QTextLayout> textLayout_;
+  std::unique_ptr<QTextLayout> elidedLayout_;
+  std::vector<Line> lines_;
+  double scale_ = 1;  // pixels of the layouts to one point
+};
+
+// Texts built in place.
+BlockPtr text(QString value, TextStyle style, TextOptions options = {});
+BlockPtr richText(std::vector<Span> spans, TextOptions options = {});
+
+}  // namespace zk::pdf

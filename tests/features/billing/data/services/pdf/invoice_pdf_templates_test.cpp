@@ -1,0 +1,212 @@
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "core/constants/invoice_template_ids.h"
+#include "core/errors/app_exception.h"
+#include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
+#include "features/billing/data/services/pdf/invoice_pdf_service_impl.h"
+#include "features/billing/data/services/pdf/pdf_template_factory.h"
+#include "features/billing/data/services/pdf/templates/modern_gst_pro_pdf_template.h"
+#include "features/templates/data/services/invoice_template_registry.h"
+#include "invoice_pdf_fixtures.h"
+#include "support/pdf_tools.h"
+#include "support/test_support.h"
+
+namespace zk {
+namespace {
+
+using test::buildContext;
+using test::runTask;
+
+std::shared_ptr<test::FakeAssetsLoader> pictures() {
+  auto loader = std::make_shared<test::FakeAssetsLoader>();
+  loader->pictures[QStringLiteral("https://img.example/logo.png")] = test::samplePicture(QColor(0x2563EB));
+  loader->pictures[QStringLiteral("https://img.example/sign.png")] = test::samplePicture(QColor(0x1E293B), 300, 100);
+  loader->pictures[QStringLiteral("https://img.example/stamp.png")] = test::samplePicture(QColor(0xD32F2F));
+  return loader;
+}
+
+BusinessProfile businessWithPictures() {
+  BusinessProfile p = test::invoiceBusiness();
+  p.logoUrl = QStringLiteral("https://img.example/logo.png");
+  p.signatureUrl = QStringLiteral("https://img.example/sign.png");
+  p.stampUrl = QStringLiteral("https://img.example/stamp.png");
+  return p;
+}
+
+QByteArray render(const QString& templateId, const InvoicePdfRenderContext& context) {
+  return runTask(PdfTemplateFactory::getRenderer(templateId).renderWithContext(context));
+}
+
+// Every page's text, one after the other.
+QString allText(const QByteArray& pdf) {
+  QString all;
+  const int pages = test::pdfPageCount(pdf);
+  for (int p = 1; p <= pages; ++p) all += test::pdfText(pdf, p);
+  return all;
+}
+
+// Writes a sample when ZK_PDF_SAMPLES names a folder, so the pages can be looked at.
+void keepSample(const QString& name, const QByteArray& pdf) {
+  const QString folder = qEnvironmentVariable("ZK_PDF_SAMPLES");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  QFile file(QDir(folder).filePath(name + QStringLiteral(".pdf")));
+  if (file.open(QIODevice::WriteOnly)) file.write(pdf);
+}
+
+class InvoicePdfTemplates : public ::testing::Test {
+ protected:
+  test::ScopedTimeZone tz{"Asia/Kolkata"};
+};
+
+TEST_F(InvoicePdfTemplates, EveryTemplateRendersACheckedPdfWithItsNumberAndTotal) {
+  const Bill bill = test::invoiceBill();
+  ASSERT_DOUBLE_EQ(bill.grandTotal, 1850.6);
+  const InvoicePdfRenderContext context = buildContext(bill, businessWithPictures(), InvoiceSettings{}, pictures());
+  ASSERT_TRUE(context.assets.logo && context.assets.signature && context.assets.stamp);
+  ASSERT_EQ(InvoiceTemplateRegistry::all().size(), 12u);
+  for (const QString& id : InvoiceTemplateIds::all()) {
+    SCOPED_TRACE(id.toStdString());
+    const QByteArray pdf = render(id, context);
+    keepSample(id, pdf);
+    ASSERT_TRUE(test::qpdfCheckPasses(pdf));
+    const QString text = allText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("ZK-2025-000123")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1850.60")) || text.contains(QStringLiteral("1,850.60")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sunflower")));
+  }
+  // Every catalogue entry has its own renderer, the same object on every call.
+  for (const auto& definition : InvoiceTemplateRegistry::all()) {
+    EXPECT_EQ(&definition.createPdfRenderer(), &PdfTemplateFactory::getRenderer(definition.id()));
+  }
+  EXPECT_EQ(&PdfTemplateFactory::getRenderer(QStringLiteral("nope")),
+            &PdfTemplateFactory::getRenderer(InvoiceTemplateIds::cleanRetailInvoice));
+}
+
+TEST_F(InvoicePdfTemplates, TheRollIsExactlyAsWideAsItsPaper) {
+  const Bill bill = test::invoiceBill();
+  InvoiceSettings settings;
+  const QByteArray narrow = render(InvoiceTemplateIds::thermal58mm, buildContext(bill, test::invoiceBusiness(), settings));
+  ThermalPdfSettings wide;
+  wide.paperSize = QStringLiteral("80mm");
+  const QByteArray wider =
+      render(InvoiceTemplateIds::thermal58mm, buildContext(bill, test::invoiceBusiness(), settings, nullptr, wide));
+  settings.defaultPaperSize = QStringLiteral("thermal80");
+  const QByteArray fromSettings = render(InvoiceTemplateIds::thermal58mm, buildContext(bill, test::invoiceBusiness(), settings));
+  for (const auto& [pdf, width] : {std::pair{narrow, 164.41}, std::pair{wider, 226.77}, std::pair{fromSettings, 226.77}}) {
+    ASSERT_TRUE(test::qpdfCheckPasses(pdf));
+    const auto sizes = test::pdfPageSizes(pdf);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].width(), width, 0.01);
+    EXPECT_GT(sizes[0].height(), 300);
+  }
+  EXPECT_TRUE(test::pdfText(narrow).contains(QStringLiteral("TOTAL AMOUNT")));
+}
+
+TEST_F(InvoicePdfTemplates, FortyLinesTakeTwoPagesWithTheHeaderRowRepeated) {
+  Bill bill = test::invoiceBill();
+  bill.items.clear();
+  for (int i = 1; i <= 40; ++i) bill.items.push_back(test::billLine(QStringLiteral("Item number %1").arg(i), 1, 10, 5));
+  const QByteArray pdf = render(InvoiceTemplateIds::cleanRetailInvoice,
+                                buildContext(bill.recalculated(), test::invoiceBusiness(), InvoiceSettings{}));
+  keepSample(QStringLiteral("clean_retail_forty_lines"), pdf);
+  ASSERT_EQ(test::pdfPageCount(pdf), 2);
+  const QString second = test::pdfText(pdf, 2);
+  EXPECT_TRUE(test::pdfText(pdf, 1).contains(QStringLiteral("Page 1 of 2")));
+  EXPECT_TRUE(second.contains(QStringLiteral("Page 2 of 2")));
+  EXPECT_TRUE(second.contains(QStringLiteral("Rate")));  // the header row again
+  EXPECT_TRUE(second.contains(QStringLiteral("Item number 40")));
+  EXPECT_TRUE(second.contains(QStringLiteral("ZK-2025-000123")));  // the page header again
+}
+
+TEST_F(InvoicePdfTemplates, FixedLayoutsContinueRatherThanLoseRows) {
+  Bill bill = test::invoiceBill();
+  bill.items.clear();
+  for (int i = 1; i <= 60; ++i) bill.items.push_back(test::billLine(QStringLiteral("Line %1").arg(i), 1, 10, 18));
+  bill = bill.recalculated();
+  const InvoicePdfRenderContext context = buildContext(bill, test::invoiceBusiness(), InvoiceSettings{});
+  for (const QString& id : {InvoiceTemplateIds::royalBusinessPro, InvoiceTemplateIds::modernGstPro,
+                            InvoiceTemplateIds::zorviBluePro}) {
+    SCOPED_TRACE(id.toStdString());
+    const QByteArray pdf = render(id, context);
+    keepSample(id + QStringLiteral("_sixty_lines"), pdf);
+    ASSERT_GE(test::pdfPageCount(pdf), 2);
+    const QString text = allText(pdf);
+    for (int i = 1; i <= 60; ++i) {
+      EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\bLine %1\\b").arg(i))), 1) << i;
+    }
+  }
+}
+
+TEST_F(InvoicePdfTemplates, LongNotesAndTermsFlowOnInsteadOfFailing) {
+  Bill bill = test::invoiceBill();
+  QStringList terms;
+  for (int i = 1; i <= 150; ++i) terms << QStringLiteral("Term number %1 applies to this sale.").arg(i);
+  bill.termsAndConditions = terms.join(QLatin1Char('\n'));
+  const InvoicePdfRenderContext context = buildContext(bill, test::invoiceBusiness(), InvoiceSettings{});
+  for (const QString& id : {InvoiceTemplateIds::cleanRetailInvoice, InvoiceTemplateIds::marketplaceOrderInvoice,
+                            InvoiceTemplateIds::qrPaymentPro}) {
+    SCOPED_TRACE(id.toStdString());
+    const QByteArray pdf = render(id, context);
+    ASSERT_GE(test::pdfPageCount(pdf), 2);
+    EXPECT_TRUE(allText(pdf).contains(QStringLiteral("Term number 150")));
+  }
+}
+
+TEST_F(InvoicePdfTemplates, TotalsStateWhatIsOwedAndWhatTheGrandTotalHolds) {
+  const Bill bill = test::invoiceBill();  // 1850.60, 500 paid, a delivery charge of 40
+  const InvoicePdfRenderContext context = buildContext(bill, test::invoiceBusiness(), InvoiceSettings{});
+  const QString royal = allText(render(InvoiceTemplateIds::royalBusinessPro, context));
+  EXPECT_TRUE(royal.contains(QStringLiteral("AMOUNT PAYABLE")));
+  EXPECT_TRUE(royal.contains(QStringLiteral("1350.60")));
+  EXPECT_TRUE(royal.contains(QStringLiteral("Delivery")));
+  EXPECT_FALSE(royal.contains(QStringLiteral("(9%)")));  // two rates: plain CGST and SGST
+
+  InvoiceSettings hidden;
+  hidden.showGstDetails = false;
+  const QString zorvi = allText(render(InvoiceTemplateIds::zorviBluePro, buildContext(bill, test::invoiceBusiness(), hidden)));
+  EXPECT_TRUE(zorvi.contains(QStringLiteral("Tax")));
+  EXPECT_TRUE(zorvi.contains(PdfInvoiceFormatters::fixed2(bill.totalTax)));
+
+  const QString shop = allText(render(InvoiceTemplateIds::shopStampClassic, context));
+  EXPECT_FALSE(shop.contains(QStringLiteral("ESTD")));
+  EXPECT_FALSE(shop.contains(QStringLiteral("HAND DELIVERY")));
+  const QString qr = allText(render(InvoiceTemplateIds::qrPaymentPro, context));
+  EXPECT_TRUE(qr.contains(QStringLiteral("UPI")));
+  const QString market = allText(render(InvoiceTemplateIds::marketplaceOrderInvoice, context));
+  EXPECT_FALSE(market.contains(QStringLiteral("DELIVERED")));
+}
+
+TEST_F(InvoicePdfTemplates, ADollarInvoiceHasNoRupeeWordsAndNoPaymentCode) {
+  InvoiceSettings dollars;
+  dollars.currencyCode = QStringLiteral("USD");
+  const InvoicePdfRenderContext context = buildContext(test::invoiceBill(), test::invoiceBusiness(), dollars);
+  EXPECT_FALSE(context.showQr);
+  for (const QString& id : InvoiceTemplateIds::all()) {
+    SCOPED_TRACE(id.toStdString());
+    const QString text = allText(render(id, context));
+    EXPECT_FALSE(text.contains(QStringLiteral("Rupees")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Only)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("$")));
+  }
+}
+
+TEST_F(InvoicePdfTemplates, HindiPartiesRender) {
+  Bill bill = test::invoiceBill();
+  bill.customerName = QStringLiteral("रमेश किराना स्टोर");
+  bill.customerAddress = QStringLiteral("१२, एमजी रोड, इंदौर");
+  BusinessProfile business = businessWithPictures();
+  business.businessName = QStringLiteral("श्री गणेश ट्रेडर्स");
+  const InvoicePdfRenderContext context = buildContext(bill, business, InvoiceSettings{}, pictures());
+  for (const QString& id : InvoiceTemplateIds::all()) {
+    const QByteArray pdf = render(id, context);
+    keepSample(id + QStringLiteral("_hindi"), pdf);
+    EXPECT_TRUE(test::qpdfCheckPasses(pdf)) << id.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace zk

@@ -1,0 +1,236 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "core/widgets/app_button.h"
+#include "features/customer/customer_screen_fixture.h"
+#include "features/customer/presentation/widgets/customer_widgets.h"
+#include "features/khata/presentation/screens/khata_ledger_dashboard_screen.h"
+#include "features/khata/presentation/screens/khata_ledger_transactions_screen.h"
+#include "features/khata/presentation/widgets/add_credit_debit_transaction_dialog.h"
+
+namespace zk {
+namespace {
+
+using test::CustomerScreenTest;
+
+QString textOf(QWidget* root, const QString& objectName) {
+  auto* label = root ? root->findChild<QLabel*>(objectName) : nullptr;
+  return label ? label->text() : QStringLiteral("<none>");
+}
+
+// ---- the entry dialog ------------------------------------------------------------------------------
+
+class EntryDialogTest : public CustomerScreenTest {
+ protected:
+  AddCreditDebitTransactionDialog* openDialog(const Customer& c) {
+    open("/customers");
+    probe(AddCreditDebitTransactionDialog::show(page<QWidget>(), *container, c));
+    QApplication::processEvents();
+    return window->findChild<AddCreditDebitTransactionDialog*>();
+  }
+};
+
+TEST_F(EntryDialogTest, ThePrefillIsTheExactDueAndTheCreditRuleUsesIt) {
+  auto* dialog = openDialog(customer("c1", "Asha", 1000.75, 500));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->type(), "credit");
+  EXPECT_EQ(dialog->amountField()->text(), "1500.75");
+  EXPECT_EQ(textOf(dialog, "dialogTotalDue"), "₹1,501");
+  EXPECT_TRUE(dialog->validateFields());
+
+  dialog->amountField()->setText("1500.76");
+  EXPECT_FALSE(dialog->validateFields());
+  EXPECT_EQ(dialog->amountError()->text(), "Exceeds outstanding dues of ₹1,501");
+  dialog->chooseType("debit");
+  EXPECT_EQ(dialog->amountField()->text(), "1500.76");  // a debit keeps the typed amount
+  EXPECT_TRUE(dialog->validateFields());
+  dialog->chooseType("credit");
+  EXPECT_EQ(dialog->amountField()->text(), "1500.75");
+}
+
+TEST_F(EntryDialogTest, AmountRulesAndTheNotesCounter) {
+  struct Case {
+    const char* text;
+    const char* type;
+    std::optional<QString> message;
+  };
+  const Case cases[] = {
+      {"", "credit", "Amount is required"},
+      {"0", "debit", "Enter a valid amount"},
+      {"1000000", "debit", "Amount cannot exceed ₹9,99,999.99."},
+      {"100", "credit", "Exceeds outstanding dues of ₹0"},
+      {"500", "debit", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AddCreditDebitTransactionDialog::amountMessage(c.text, c.type, 0), c.message) << c.text;
+
+  auto* dialog = openDialog(customer("c1", "Asha"));
+  EXPECT_EQ(dialog->amountField()->text(), "");
+  dialog->notesField()->setPlainText(QString(120, 'n'));
+  EXPECT_EQ(dialog->notesCounter()->text(), "120/300");
+  // 0.005 cannot be typed: the third decimal is refused as it is typed.
+  QTest::keyClicks(dialog->amountField(), "0.005");
+  EXPECT_EQ(dialog->amountField()->text(), "0.00");
+}
+
+TEST_F(EntryDialogTest, TheDateCanBeNeitherInTheFutureNorBefore2020) {
+  auto* dialog = openDialog(customer("c1", "Asha", 100));
+  const DateTime opened = dialog->chosenDate();
+  const QDate today = QDate::currentDate();
+  dialog->chooseDay(today.addDays(1));
+  dialog->chooseDay(QDate(2019, 12, 31));
+  EXPECT_EQ(dialog->chosenDate(), opened);
+  dialog->chooseDay(today.addDays(-3));
+  EXPECT_EQ(dialog->chosenDate().toLocal().toQDateTime(), QDateTime(today.addDays(-3), QTime(0, 0)));
+}
+
+TEST_F(EntryDialogTest, RecordingADebitAndAFailureShownByItsMessage) {
+  seedCustomer(customer("c1", "Asha", 100));
+  auto* dialog = openDialog(customer("c1", "Asha", 100));
+  dialog->chooseType("debit");
+  dialog->amountField()->setText("500");
+  dialog->referenceField()->setText(" INV-7 ");
+  blockingWait(dialog->submit());
+  ASSERT_TRUE(settle([&] { return snacks().contains("Added debit dues of ₹500 for Asha"); }));
+  const Customer stored = Customer::fromJson(blockingWait(store()->doc("businesses/b1/customers/c1").get()).data);
+  EXPECT_EQ(stored.dueAmount, 600);
+
+  firebase->embeddedDocumentStore()->setOnline(false);
+  auto* second = openDialog(customer("c1", "Asha", 600));
+  ASSERT_NE(second, nullptr);
+  blockingWait(second->submit());
+  EXPECT_TRUE(snacks().contains("Failed to save transaction: Recording a ledger entry requires an internet connection."))
+      << snacks().join("|").toStdString();
+  EXPECT_FALSE(second->isSubmitting());
+  firebase->embeddedDocumentStore()->setOnline(true);
+}
+
+// ---- the dashboard --------------------------------------------------------------------------------------
+
+TEST_F(CustomerScreenTest, TheDashboardShowsOneAmountPerAccountAndWhyNothingShows) {
+  seedCustomer(customer("c1", "Both Shop", 400, 90));
+  seedCustomer(customer("c2", "Quiet Shop"));
+  open("/khata-ledger");
+  ASSERT_TRUE(settle([&] {
+    auto* d = page<KhataLedgerDashboardScreen>();
+    return d && d->rowFor("c2");
+  }));
+  auto* dashboard = page<KhataLedgerDashboardScreen>();
+  EXPECT_EQ(textOf(dashboard->rowFor("c1"), "khataRowAmount"), "₹90");
+  EXPECT_EQ(dashboard->rowFor("c1")->findChild<StatusBadge*>()->text(), "Overdue");
+  EXPECT_EQ(textOf(dashboard->rowFor("c2"), "khataRowAmount"), "₹0");
+  EXPECT_EQ(dashboard->searchBar()->sortButton()->toolTip(), "Sort");
+  EXPECT_EQ(KhataLedgerDashboardScreen::sortTooltip("paid_desc"), "High Paid");
+
+  dashboard->searchBar()->field()->setText("zz");
+  EXPECT_EQ(dashboard->emptyText(), "No accounts match \"zz\"");
+  dashboard->searchBar()->field()->setText("   ");
+  dashboard->tabs()->tabButton("overdue")->click();
+  EXPECT_TRUE(dashboard->rowFor("c1"));
+  container->read(customerControllerProvider)->setSelectedTab("paid");
+  EXPECT_TRUE(dashboard->rowFor("c2"));
+  EXPECT_EQ(dashboard->searchBar()->field()->maxLength(), 100);
+
+  static_cast<ClickableCard*>(dashboard->rowFor("c2"))->click();
+  ASSERT_TRUE(settle([&] { return page<KhataLedgerTransactionsScreen>() != nullptr; }));
+  EXPECT_TRUE(router->currentLocation().startsWith("/khata-ledger/c2/transactions?_from="));
+}
+
+// ---- the ledger ------------------------------------------------------------------------------------------------
+
+TEST(KhataLedgerRulesTest, FiltersScopeAndFigures) {
+  const DateTime now = DateTime::utc(2026, 1, 10, 12, 0);
+  const auto at = [&](int days) { return now.addMicroseconds(-std::int64_t(days) * 86'400'000'000LL); };
+  const std::vector<LedgerTransaction> entries{
+      {"a", "c", "Sale", "", "sale", 100, 100, at(1)},      {"b", "c", "Pay", "", "payment", 40, 60, at(8)},
+      {"c", "c", "Open", "", "opening", 500, 500, at(40)}, {"d", "c", "Odd", "", "refund", 5, 55, at(2)},
+  };
+  const auto ids = [](const std::vector<LedgerTransaction>& list) {
+    QStringList out;
+    for (const auto& e : list) out << e.transactionId;
+    return out;
+  };
+  EXPECT_EQ(ids(KhataLedgerTransactionsScreen::filterLoadedTransactions(entries, "7", "All", now)),
+            (QStringList{"a", "d"}));
+  EXPECT_EQ(ids(KhataLedgerTransactionsScreen::filterLoadedTransactions(entries, "30", "Payment", now)),
+            (QStringList{"b"}));
+  EXPECT_EQ(ids(KhataLedgerTransactionsScreen::filterLoadedTransactions(entries, "AllTime", "Sale", now)),
+            (QStringList{"a"}));
+  const LoadedLedgerStats stats = LoadedLedgerStats::fromTransactions(entries);
+  EXPECT_EQ(stats.saleAmount + stats.paymentAmount + stats.openingAmount, 640);  // "refund" counts nowhere
+  EXPECT_EQ(KhataLedgerTransactionsScreen::statementScopeLabel("7", "Sale"), "the last 7 days and sales only");
+  EXPECT_EQ(KhataLedgerTransactionsScreen::statementScopeLabel("AllTime", "All"), "all dates and all transaction types");
+  const LedgerTransactionQuery q = KhataLedgerTransactionsScreen::statementQuery("30", "Payment", now);
+  EXPECT_EQ(q.type, "payment");
+  EXPECT_EQ(q.startDate, at(30));
+  EXPECT_FALSE(KhataLedgerTransactionsScreen::statementQuery("AllTime", "All", now).startDate.has_value());
+}
+
+TEST_F(CustomerScreenTest, TheLedgerAppearsWithItsCustomerAndFiltersWhatIsHeld) {
+  open("/khata-ledger/c1/transactions");
+  auto* ledger = page<KhataLedgerTransactionsScreen>();
+  ASSERT_NE(ledger, nullptr);
+  EXPECT_TRUE(ledger->isShowingNotFound());
+
+  addCustomer("c1", "Asha", 1200);
+  ASSERT_TRUE(settle([&] { return !ledger->isShowingNotFound() && ledger->shownRows() == 1; }));
+  auto repository = container->read(customerRepositoryProvider);
+  const DateTime now = DateTime::fromMicrosecondsSinceEpoch(QDateTime::currentMSecsSinceEpoch() * 1000, true);
+  blockingWait(repository->recordLedgerTransaction("c1", now, "", "Cash", "", 500, "credit"));
+  ASSERT_TRUE(settle([&] { return ledger->shownRows() == 2; }));
+
+  ledger->typeFilter()->setCurrentIndex(ledger->typeFilter()->findData("Sale"));
+  EXPECT_EQ(ledger->shownRows(), 0);
+  EXPECT_TRUE(ledger->findChild<QLabel*>("noTransactionsText"));
+  auto* opening = ledger->findChild<StatCard*>("loadedOpeningCard");
+  ASSERT_NE(opening, nullptr);
+  EXPECT_EQ(opening->figureLabel()->text(), "₹0");
+  EXPECT_EQ(opening->lineLabel()->text(), "0 visible entries");
+  EXPECT_EQ(ledger->findChild<StatCard*>("currentBalanceCard")->figureLabel()->text(), "₹700");
+  EXPECT_EQ(ledger->footerText(), "No older transactions.");
+
+  ledger->typeFilter()->setCurrentIndex(ledger->typeFilter()->findData("All"));
+  QWidget* row = nullptr;
+  for (auto* w : ledger->findChildren<QWidget*>())
+    if (w->objectName().startsWith("ledgerRow_tx_")) row = w;
+  ASSERT_NE(row, nullptr);
+  const QDateTime local = now.toLocal().toQDateTime();
+  EXPECT_EQ(textOf(row, "rowDate"), QLocale(QLocale::English).toString(local.date(), "dd MMM yyyy"));
+  EXPECT_EQ(textOf(row, "rowTime"), QLocale(QLocale::English).toString(local.time(), "hh:mm AP"));
+  EXPECT_EQ(textOf(row, "rowAmount"), "-₹500");
+}
+
+TEST_F(CustomerScreenTest, TheFooterRetryRefreshesUnlessOlderHistoryWaits) {
+  addCustomer("c1", "Asha", 1200);
+  open("/khata-ledger/c1/transactions");
+  auto* ledger = page<KhataLedgerTransactionsScreen>();
+  ASSERT_TRUE(settle([&] { return ledger->shownRows() == 1; }));
+  auto history = container->read(customerTransactionsControllerProvider("c1"));
+  firebase->embeddedDocumentStore()->setOnline(false);
+  blockingWait(history->refresh());
+  EXPECT_EQ(ledger->errorText(), "Older ledger history requires an internet connection.");
+  EXPECT_FALSE(history->state().hasMore);
+  firebase->embeddedDocumentStore()->setOnline(true);
+  ledger->retry();  // no more history: a refresh, which clears the failure
+  ASSERT_TRUE(settle([&] { return !history->state().error.has_value(); }));
+  EXPECT_EQ(ledger->footerText(), "No older transactions.");
+}
+
+TEST_F(CustomerScreenTest, AStatementFailureSaysSoWithoutItsCause) {
+  addCustomer("c1", "Asha", 1200);
+  open("/khata-ledger/c1/transactions");
+  auto* ledger = page<KhataLedgerTransactionsScreen>();
+  ASSERT_TRUE(settle([&] { return ledger->shownRows() == 1; }));
+  firebase->embeddedDocumentStore()->setOnline(false);
+  auto exporting = probe(ledger->exportStatement());
+  ASSERT_TRUE(settle([&] { return window->findChild<AppButton*>("confirmationAction_download_pdf") != nullptr; }));
+  window->findChild<AppButton*>("confirmationAction_download_pdf")->click();
+  ASSERT_TRUE(settle([&] { return exporting.isDone(); }));
+  EXPECT_TRUE(snacks().contains("Could not save statement PDF. Please try again."));
+  EXPECT_FALSE(ledger->isExporting());
+  firebase->embeddedDocumentStore()->setOnline(true);
+}
+
+}  // namespace
+}  // namespace zk

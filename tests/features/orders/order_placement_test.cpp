@@ -1,0 +1,256 @@
+// Placing marketplace orders from the retailer's copy of the program, with
+// the access rules on, read back by the wholesaler's copy.
+#include <gtest/gtest.h>
+
+#include "features/orders/orders_test_world.h"
+#include "platform/errors.h"
+
+namespace zk {
+namespace {
+
+using test::runTask;
+
+// A store that answers through another one and can refuse a commit as if a
+// concurrent change had met it, so the transaction body runs again.
+class ContendedStore : public backend::DocumentStore {
+ public:
+  explicit ContendedStore(std::shared_ptr<backend::DocumentStore> inner) : inner_(std::move(inner)) {}
+
+  QCoro::Task<backend::DocumentSnapshot> getDocument(QString path, backend::Source source) override {
+    return inner_->getDocument(std::move(path), source);
+  }
+  QCoro::Task<backend::QuerySnapshot> runQuery(backend::QuerySpec spec, backend::Source source) override {
+    return inner_->runQuery(std::move(spec), source);
+  }
+  QCoro::Task<std::int64_t> runCount(backend::QuerySpec spec) override { return inner_->runCount(std::move(spec)); }
+  QCoro::Task<void> commitWrites(std::vector<backend::WriteOp> writes) override {
+    return inner_->commitWrites(std::move(writes));
+  }
+  backend::ListenerRegistration listenDocument(const QString& path, backend::DocumentListener onNext,
+                                               backend::ErrorListener onError) override {
+    return inner_->listenDocument(path, std::move(onNext), std::move(onError));
+  }
+  backend::ListenerRegistration listenQuery(const backend::QuerySpec& spec, backend::QueryListener onNext,
+                                            backend::ErrorListener onError) override {
+    return inner_->listenQuery(spec, std::move(onNext), std::move(onError));
+  }
+
+  int refuseNext = 0;
+  std::function<void()> meanwhile;  // runs when a commit is refused
+  std::vector<std::vector<backend::WriteOp>> attempts;
+
+ protected:
+  QCoro::Task<bool> commitTransaction(std::vector<backend::Transaction::Read> reads,
+                                      std::vector<backend::WriteOp> writes) override {
+    attempts.push_back(writes);
+    if (refuseNext > 0) {
+      --refuseNext;
+      if (meanwhile) meanwhile();
+      co_return false;
+    }
+    // The inner store checks the reads again inside its own transaction.
+    auto body = [reads, writes](backend::Transaction& tx) -> QCoro::Task<bool> {
+      for (const backend::Transaction::Read& read : reads) {
+        const backend::DocumentSnapshot now = co_await tx.get(backend::DocumentReference(nullptr, read.path));
+        if (now.revision != read.revision) co_return false;
+      }
+      for (const backend::WriteOp& w : writes) {
+        const backend::DocumentReference ref(nullptr, w.path);
+        if (w.kind == backend::WriteOp::Kind::Delete) tx.remove(ref);
+        else if (w.kind == backend::WriteOp::Kind::Update) tx.update(ref, w.data);
+        else tx.set(ref, w.data, backend::SetOptions{w.kind == backend::WriteOp::Kind::Merge});
+      }
+      co_return true;
+    };
+    const bool committed = co_await inner_->runTransaction(body);
+    co_return committed;
+  }
+
+ private:
+  std::shared_ptr<backend::DocumentStore> inner_;
+};
+
+class OrderPlacementTest : public test::TradeWorld {
+ protected:
+  std::vector<Override> overridesFor(const QString& name) override {
+    auto out = TradeWorld::overridesFor(name);
+    if (name == "retailer")
+      out.push_back(override(documentStoreProvider, [this](Ref& ref) -> std::shared_ptr<backend::DocumentStore> {
+        contended = std::make_shared<ContendedStore>(ref.watch(firebaseServiceProvider)->documentStore());
+        return contended;
+      }));
+    return out;
+  }
+
+  void putCoupon(const QString& code, ValueMap extra = {}) {
+    ValueMap c{{"couponId", code},
+               {"businessId", "w1"},
+               {"code", code},
+               {"title", "Festive"},
+               {"discountType", "flat"},
+               {"discountValue", 50.0},
+               {"isActive", true},
+               {"usageLimit", 0},
+               {"usedCount", 3},
+               {"perRetailerLimit", 1},
+               {"createdAt", Timestamp::fromMillis(1000)},
+               {"updatedAt", Timestamp::fromMillis(1000)}};
+    for (const auto& [k, v] : extra) c.insert(k, v);
+    adminSet("businesses/w1/marketplace_coupons/" + code, c);
+    ValueMap settings = MarketplaceSettings::defaultSettings("w1", "uw", QString("approved")).toJson();
+    settings.insert("marketplaceVisible", true);
+    settings.insert("couponsEnabled", true);
+    adminSet("businesses/w1/marketplace_settings/main", settings);
+  }
+
+  std::shared_ptr<ContendedStore> contended;
+};
+
+TEST_F(OrderPlacementTest, BothCopiesTheCounterAndTheCouponUseAreWrittenTogether) {
+  putCoupon("FEST50");
+  MarketplaceCheckoutPreparedOrder prepared = plainPrepared(545.5);  // 2 x 250 + 1 x 45.50
+  prepared.couponCode = " fest 50 ";
+  prepared.discountAmount = 50;
+  prepared.grandTotal = 495.5;
+  const Order order = place(cartOf({{"p1", 2}, {"p2", 1}}), prepared, " ", "  call before  ");
+
+  EXPECT_EQ(order.orderNumber, QString("ORD-%1-000001").arg(OrdersFirestoreService::utcYear(DateTime(QDateTime::currentDateTimeUtc()))));
+  EXPECT_EQ(order.paymentMode, "credit");
+  EXPECT_EQ(order.notes, QString("call before"));
+  EXPECT_EQ(order.totalAmount, 495.5);
+  EXPECT_EQ(order.couponCode, QString("FEST50"));
+  EXPECT_TRUE(order.couponApplied);
+  EXPECT_EQ(order.items.at(0).productName, "Rice 5kg");
+
+  const ValueMap mine = adminGet("businesses/r1/orders/" + order.orderId);
+  const ValueMap theirs = adminGet("businesses/w1/incoming_orders/" + order.orderId);
+  EXPECT_EQ(mine, theirs);
+  EXPECT_EQ(mine, order.toFirestoreJson());
+  EXPECT_EQ(mine.size(), 79);
+  EXPECT_EQ(adminGet("businesses/r1/counters/order_counter").value("currentNumber").toInt(), 1);
+  EXPECT_EQ(adminGet("businesses/w1/marketplace_coupons/FEST50").value("usedCount").toInt(), 4);
+  const ValueMap usage = adminGet("businesses/w1/marketplace_coupons/FEST50/usage/" + order.orderId + "_r1");
+  EXPECT_EQ(usage.value("discountAmount").toDouble(), 50);
+  EXPECT_EQ(adminGet("businesses/w1/marketplace_coupons/FEST50/retailer_usage/r1").value("count").toInt(), 1);
+  EXPECT_EQ(notices->sent, QStringList{"placed:" + order.orderId});
+
+  // The wholesaler sees it among its incoming orders.
+  OrdersPageRequest request;
+  request.role = "wholesaler";
+  const OrderPage page = runTask(wholesalerRepo()->getOrdersPage(request));
+  ASSERT_EQ(page.orders.size(), 1u);
+  EXPECT_EQ(page.orders.front().orderId, order.orderId);
+
+  // The per-retailer limit of one is counted inside the transaction.
+  EXPECT_EQ(codeOf([&] { place(cartOf({{"p1", 2}, {"p2", 1}}), prepared); }), "coupon-per-retailer-limit");
+  // A new coupon under the same code starts a fresh count.
+  putCoupon("FEST50", {{"createdAt", Timestamp::fromMillis(5000)}, {"usedCount", 0}});
+  EXPECT_EQ(place(cartOf({{"p1", 2}, {"p2", 1}}), prepared).orderNumber->right(6), "000002");
+}
+
+TEST_F(OrderPlacementTest, RefusalsComeInTheirOrderAndWriteNothing) {
+  struct Case {
+    const char* name;
+    std::function<void()> place;
+    QString code;
+  };
+  const MarketplaceCheckoutPreparedOrder ok = plainPrepared(250);
+  auto changed = ok;
+  changed.subtotal = 240;
+  auto charge = ok;
+  charge.grandTotal = 260;
+  std::vector<std::pair<QString, std::int64_t>> fifty;
+  for (int i = 0; i < 51; ++i) fifty.push_back({QString("x%1").arg(i), 1});
+  const std::vector<Case> cases{
+      {"capital payment mode", [&] { place(cartOf({{"p1", 1}}), ok, "Cash"); }, "unsupported-payment-mode"},
+      {"long notes", [&] { place(cartOf({{"p1", 1}}), ok, "upi", QString(501, 'n')); }, "invalid-order-notes"},
+      {"51 lines", [&] { place(cartOf(fifty), ok); }, "max-order-lines"},
+      {"quantity 51", [&] { place(cartOf({{"p1", 51}}), ok); }, "invalid-order-quantity"},
+      {"same product twice", [&] { place(cartOf({{"p1", 1}, {"p1", 1}}), plainPrepared(500)); }, "duplicate-order-item"},
+      {"more than the stock", [&] { place(cartOf({{"p2", 11}}), plainPrepared(500.5)); }, "product-out-of-stock"},
+      {"price moved", [&] { place(cartOf({{"p1", 1}}), changed); }, "checkout-total-changed"},
+      {"charge moved", [&] { place(cartOf({{"p1", 1}}), charge); }, "checkout-total-changed"},
+      {"missing product", [&] { place(cartOf({{"nope", 1}}), ok); }, "product-not-found"},
+      {"hidden product", [&] { place(cartOf({{"p3", 1}}), plainPrepared(90)); }, "marketplace-product-read-denied"},
+      {"wrong coupon", [&] {
+         auto p = ok;
+         p.couponCode = "NONE";
+         place(cartOf({{"p1", 1}}), p);
+       }, "coupon-not-found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(codeOf(c.place), c.code);
+  }
+  EXPECT_EQ(messageOf([&] { place(cartOf({{"p2", 11}}), plainPrepared(500.5)); }), "Sugar 1kg has only 10 available.");
+  EXPECT_EQ(messageOf([&] { place(cartOf({{"p1", 1}}), changed); }),
+            "Cart total changed. Review the order before placing it.");
+  EXPECT_EQ(messageOf([&] { place(cartOf({{"p1", 1}}), charge); }),
+            "Checkout details changed. Please review and try again.");
+  EXPECT_TRUE(runTask(admin->collection("businesses/r1/orders").get()).empty());
+  EXPECT_TRUE(runTask(admin->collection("businesses/w1/incoming_orders").get()).empty());
+  EXPECT_FALSE(adminExists("businesses/r1/counters/order_counter"));
+
+  // A coupon valid at checkout but expired since.
+  putCoupon("OLD", {{"expiresAt", Timestamp::fromMillis(2000)}});
+  auto withCoupon = ok;
+  withCoupon.couponCode = "OLD";
+  withCoupon.discountAmount = 50;
+  withCoupon.grandTotal = 200;
+  EXPECT_EQ(codeOf([&] { place(cartOf({{"p1", 1}}), withCoupon); }), "coupon-invalid");
+  // Stock equal to the quantity passes.
+  EXPECT_EQ(place(cartOf({{"p2", 10}}), plainPrepared(455)).totalItems, 10);
+}
+
+TEST_F(OrderPlacementTest, ARunAgainAfterContentionKeepsTheOrderIdAndRenumbers) {
+  retailerApp->read(documentStoreProvider);
+  ASSERT_TRUE(contended);
+  contended->refuseNext = 1;
+  // Another device of the retailer placed an order meanwhile.
+  const QString year = OrdersFirestoreService::utcYear(DateTime(QDateTime::currentDateTimeUtc()));
+  contended->meanwhile = [&] {
+    adminSet("businesses/r1/counters/order_counter",
+             {{"currentNumber", 1}, {"prefix", "ORD"}, {"financialYear", year}, {"updatedAt", Timestamp::fromMillis(1)}});
+  };
+  const Order order = place(cartOf({{"p1", 1}}), plainPrepared(250));
+  ASSERT_EQ(contended->attempts.size(), 2u);
+  EXPECT_EQ(contended->attempts[0][0].path, "businesses/r1/orders/" + order.orderId);
+  EXPECT_EQ(contended->attempts[1][0].path, "businesses/r1/orders/" + order.orderId);
+  EXPECT_EQ(order.orderNumber, "ORD-" + year + "-000002");
+  EXPECT_EQ(adminGet("businesses/w1/incoming_orders/" + order.orderId).value("orderNumber").toString(),
+            "ORD-" + year + "-000002");
+}
+
+TEST_F(OrderPlacementTest, APermissionRefusalNamesWhatTheRetailerMayNoLongerRead) {
+  auto& rules = retailerApp->firebase->embeddedDocumentStore()->accessRules();
+  // The wholesaler's settings are closed to others.
+  backend::AccessRules closedSettings;
+  closedSettings.allow("**", [](const backend::AccessRequest& r, const backend::RuleParams&) {
+    return r.signedIn() && !r.path.endsWith("/marketplace_settings/main");
+  });
+  rules = closedSettings;
+  EXPECT_EQ(messageOf([&] { place(cartOf({{"p1", 1}}), plainPrepared(250)); }),
+            "Could not verify this wholesaler checkout settings. Please reopen Marketplace and try again.");
+
+  // Every read is allowed but the wholesaler's copy cannot be written.
+  backend::AccessRules closedIncoming;
+  closedIncoming.allow("**", [](const backend::AccessRequest& r, const backend::RuleParams&) {
+    return r.signedIn() && (r.isRead() || !r.path.contains("/incoming_orders/"));
+  });
+  rules = closedIncoming;
+  EXPECT_EQ(codeOf([&] { place(cartOf({{"p1", 1}}), plainPrepared(250)); }),
+            "marketplace-order-write-permission-denied");
+  EXPECT_TRUE(runTask(admin->collection("businesses/r1/orders").get()).empty());
+}
+
+TEST_F(OrderPlacementTest, AFailingNoticeNeverFailsThePlacement) {
+  notices->fail = true;
+  const Order order = place(cartOf({{"p1", 1}}), plainPrepared(250));
+  EXPECT_TRUE(adminExists("businesses/w1/incoming_orders/" + order.orderId));
+  // The placed order is in the retailer's local cache.
+  LocalCacheManager cache = retailerApp->read(localCacheProvider);
+  EXPECT_TRUE(runTask(cache.getCachedOrder(order.orderId)).has_value());
+}
+
+}  // namespace
+}  // namespace zk

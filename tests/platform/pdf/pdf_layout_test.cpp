@@ -1,0 +1,307 @@
+#define ZX_USE_UTF8 1
+#include <QBuffer>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
+
+#include "platform/pdf/pdf.h"
+#include "support/pdf_tools.h"
+
+namespace zk::pdf {
+namespace {
+
+using test::pdfPageCount;
+using test::pdfPageSizes;
+using test::pdfText;
+using test::qpdfCheckPasses;
+
+TextStyle bodyStyle() {
+  TextStyle s;
+  s.families = {QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Devanagari")};
+  s.size = 9;
+  return s;
+}
+
+BlockPtr label(const QString& value) { return text(value, bodyStyle()); }
+
+// A statement-like table: one header row and `rows` item rows.
+BlockPtr itemsTable(int rows) {
+  std::vector<TableRow> all;
+  all.push_back({.cells = {label(QStringLiteral("Item")), label(QStringLiteral("Amount"))},
+                 .decoration = {.fill = QColor(0xF8, 0xFA, 0xFC)}});
+  for (int i = 1; i <= rows; ++i) {
+    all.push_back({.cells = {label(QStringLiteral("Row %1").arg(i)), label(QStringLiteral("%1.00").arg(i * 10))}});
+  }
+  return table({.columns = {{ColumnWidth::points(120)}, {ColumnWidth::flex(1), Alignment::centerRight()}},
+                .border = TableBorder::all(0.6, QColor(0xE2, 0xE8, 0xF0)),
+                .cellPadding = Insets::all(5),
+                .headerRows = 1},
+               std::move(all));
+}
+
+MultiPage flowingPages(Blocks body) {
+  return MultiPage{
+      .format = PageFormat::a4(Insets::all(36)),
+      .header = [](const PageContext&) { return label(QStringLiteral("Statement header")); },
+      .footer =
+          [](const PageContext& pc) {
+            return row({label(QStringLiteral("Generated")),
+                        label(QStringLiteral("Page %1 of %2").arg(pc.pageNumber).arg(pc.pageCount))},
+                       {.mainAxis = MainAxisAlignment::spaceBetween});
+          },
+      .body = std::move(body)};
+}
+
+int occurrences(const QString& haystack, const QString& needle) {
+  return static_cast<int>(haystack.count(needle));
+}
+
+// Whole-word matches, so "Row 1" does not count inside "Row 10".
+int wordCount(const QString& haystack, const QString& words) {
+  const QRegularExpression re(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(words)));
+  return static_cast<int>(haystack.count(re));
+}
+
+TEST(PdfLayout, TableFlowsOverPagesWithItsHeaderRepeatedAndThePageCountKnown) {
+  Document doc;
+  doc.add(flowingPages({label(QStringLiteral("Title")), vspace(12), itemsTable(40)}));
+  const QByteArray pdf = doc.save();
+
+  ASSERT_TRUE(qpdfCheckPasses(pdf));
+  ASSERT_EQ(pdfPageCount(pdf), 2);
+  const QString first = pdfText(pdf, 1);
+  const QString second = pdfText(pdf, 2);
+  EXPECT_TRUE(first.contains(QStringLiteral("Page 1 of 2")));
+  EXPECT_TRUE(second.contains(QStringLiteral("Page 2 of 2")));
+  EXPECT_TRUE(second.contains(QStringLiteral("Statement header")));
+  EXPECT_EQ(occurrences(first, QStringLiteral("Item")), 1);
+  EXPECT_EQ(occurrences(second, QStringLiteral("Item")), 1);  // the header row again
+  const QString all = first + second;
+  for (int i = 1; i <= 40; ++i) {
+    EXPECT_EQ(wordCount(all, QStringLiteral("Row %1").arg(i)), 1) << i;
+  }
+  EXPECT_TRUE(second.contains(QStringLiteral("Row 40")));
+  EXPECT_FALSE(second.contains(QStringLiteral("Title")));
+}
+
+TEST(PdfLayout, ABlockTallerThanAPageFailsTheLayout) {
+  Document flowing;
+  flowing.add(flowingPages({sizedBox(100, 2000)}));
+  EXPECT_THROW(flowing.layout(), LayoutError);
+
+  Document single;
+  single.add(SinglePage{PageFormat::a4(Insets::all(36)), column({sizedBox(100, 500), sizedBox(100, 500)})});
+  EXPECT_THROW(single.layout(), LayoutError);
+}
+
+TEST(PdfLayout, ABreakingColumnIsCutBetweenChildrenWhileOtherBlocksMoveWhole) {
+  auto part = [](const QString& name) { return sizedBox(200, 100, label(name)); };
+  Document cut;
+  cut.add(flowingPages({vspace(600), breaking(column({part(QStringLiteral("Part A")), part(QStringLiteral("Part B"))}))}));
+  const QByteArray cutPdf = cut.save();
+  ASSERT_EQ(pdfPageCount(cutPdf), 2);
+  EXPECT_TRUE(pdfText(cutPdf, 1).contains(QStringLiteral("Part A")));
+  EXPECT_TRUE(pdfText(cutPdf, 2).contains(QStringLiteral("Part B")));
+
+  Document whole;
+  whole.add(flowingPages({vspace(600), column({part(QStringLiteral("Part A")), part(QStringLiteral("Part B"))})}));
+  const QByteArray wholePdf = whole.save();
+  ASSERT_EQ(pdfPageCount(wholePdf), 2);
+  EXPECT_FALSE(pdfText(wholePdf, 1).contains(QStringLiteral("Part A")));
+  EXPECT_TRUE(pdfText(wholePdf, 2).contains(QStringLiteral("Part A")));
+  EXPECT_TRUE(pdfText(wholePdf, 2).contains(QStringLiteral("Part B")));
+}
+
+// A row of a long left column beside a short right one, as an invoice's notes beside its totals.
+BlockPtr notesBesideTotals(int lines) {
+  Blocks notes;
+  for (int i = 1; i <= lines; ++i) notes.push_back(sizedBox(200, 40, label(QStringLiteral("Note %1").arg(i))));
+  return breaking(row({expanded(breaking(column(notes))), hspace(20), sizedBox(150, 100, label(QStringLiteral("TOTALS")))},
+                      {.crossAxis = CrossAxisAlignment::start}),
+                  BreakMode::whenTallerThanPage);
+}
+
+TEST(PdfLayout, ARowIsCutOnlyWhenItIsTallerThanAPage) {
+  Document tall;
+  tall.add(flowingPages({vspace(300), notesBesideTotals(30)}));
+  const QByteArray tallPdf = tall.save();
+  const int pages = pdfPageCount(tallPdf);
+  ASSERT_GE(pages, 2);
+  EXPECT_TRUE(pdfText(tallPdf, 1).contains(QStringLiteral("TOTALS")));
+  QString all;
+  for (int p = 1; p <= pages; ++p) all += pdfText(tallPdf, p);
+  for (int i = 1; i <= 30; ++i) EXPECT_EQ(wordCount(all, QStringLiteral("Note %1").arg(i)), 1) << i;
+  EXPECT_EQ(occurrences(all, QStringLiteral("TOTALS")), 1);
+
+  Document shortRow;
+  shortRow.add(flowingPages({vspace(600), notesBesideTotals(5)}));
+  const QByteArray shortPdf = shortRow.save();
+  ASSERT_EQ(pdfPageCount(shortPdf), 2);
+  EXPECT_FALSE(pdfText(shortPdf, 1).contains(QStringLiteral("Note 1")));
+  EXPECT_TRUE(pdfText(shortPdf, 2).contains(QStringLiteral("Note 5")));
+}
+
+TEST(PdfLayout, AStretchingAreaFillsItsPageAndContinuesOnMorePagesWhenLonger) {
+  auto pages = [](BlockPtr area) {
+    return StretchPages{.format = PageFormat::a4(Insets::all(24)),
+                        .top = {label(QStringLiteral("TOP BLOCK")), vspace(10)},
+                        .stretching = std::move(area),
+                        .bottom = {vspace(10), sizedBox(100, 60, label(QStringLiteral("BOTTOM BLOCK")))}};
+  };
+  BlockPtr few = itemsTable(5);
+  Document one;
+  one.add(pages(few));
+  const QByteArray onePdf = one.save();
+  ASSERT_EQ(pdfPageCount(onePdf), 1);
+  LayoutContext ctx;
+  const double topHeight = label(QStringLiteral("TOP BLOCK"))->layout(ctx, Constraints::tightWidth(500)).height() + 10;
+  EXPECT_NEAR(few->size().height(), PageFormat::kA4Height - 48 - topHeight - 70, 0.5);
+
+  Document many;
+  many.add(pages(itemsTable(60)));
+  const QByteArray manyPdf = many.save();
+  const int count = pdfPageCount(manyPdf);
+  ASSERT_GE(count, 2);
+  QString all;
+  for (int p = 1; p <= count; ++p) {
+    const QString page = pdfText(manyPdf, p);
+    EXPECT_EQ(page.contains(QStringLiteral("TOP BLOCK")), p == 1) << p;
+    EXPECT_EQ(page.contains(QStringLiteral("BOTTOM BLOCK")), p == count) << p;
+    EXPECT_TRUE(page.contains(QStringLiteral("Item"))) << p;
+    all += page;
+  }
+  for (int i = 1; i <= 60; ++i) EXPECT_EQ(wordCount(all, QStringLiteral("Row %1").arg(i)), 1) << i;
+}
+
+TEST(PdfLayout, PagesKeepTheirExactSizesAndARollIsAsTallAsItsContent) {
+  Document doc;
+  doc.add(SinglePage{PageFormat::a4(), label(QStringLiteral("A4"))});
+  doc.add(RollPage{.width = 58 * 72 / 25.4, .margins = Insets::all(0), .content = sizedBox(100, 300.4)});
+  doc.add(RollPage{.width = 80 * 72 / 25.4, .margins = Insets::symmetric(0, 5), .content = sizedBox(100, 120)});
+  const QByteArray pdf = doc.save();
+  ASSERT_TRUE(qpdfCheckPasses(pdf));
+  const auto sizes = pdfPageSizes(pdf);
+  ASSERT_EQ(sizes.size(), 3u);
+  EXPECT_NEAR(sizes[0].width(), 595.28, 0.01);
+  EXPECT_NEAR(sizes[0].height(), 841.89, 0.01);
+  EXPECT_NEAR(sizes[1].width(), 164.41, 0.01);
+  EXPECT_EQ(sizes[1].height(), 301);
+  EXPECT_NEAR(sizes[2].width(), 226.77, 0.01);
+  EXPECT_EQ(sizes[2].height(), 130);
+}
+
+TEST(PdfLayout, TextWrapsToItsWidthAndALineLimitEndsInAnEllipsis) {
+  LayoutContext ctx;
+  const QString words = QStringLiteral("Goods once sold will not be taken back or exchanged");
+  auto wrapped = std::make_shared<Text>(words, bodyStyle());
+  wrapped->layout(ctx, Constraints{0, 80, 0, kUnbounded});
+  EXPECT_GT(wrapped->lineCount(), 2);
+  EXPECT_LE(wrapped->size().width(), 80);
+
+  auto limited = std::make_shared<Text>(words, bodyStyle(),
+                                        TextOptions{.maxLines = 1, .overflow = TextOverflow::ellipsis});
+  const double oneLine = limited->layout(ctx, Constraints{0, 80, 0, kUnbounded}).height();
+  EXPECT_EQ(limited->lineCount(), 1);
+  EXPECT_NEAR(oneLine, wrapped->size().height() / wrapped->lineCount(), 0.5);
+
+  Document doc;
+  doc.add(SinglePage{PageFormat::a4(Insets::all(36)), column({sizedBox(80, 20, limited)})});
+  EXPECT_TRUE(pdfText(doc.save()).contains(QStringLiteral("…")));
+}
+
+TEST(PdfLayout, ABreakingTextContinuesLineByLineOnTheNextPage) {
+  QStringList lines;
+  for (int i = 1; i <= 120; ++i) lines << QStringLiteral("Line %1").arg(i);
+  Document doc;
+  doc.add(flowingPages({breaking(std::make_shared<Text>(lines.join(QLatin1Char('\n')), bodyStyle()))}));
+  const QByteArray pdf = doc.save();
+  const int pages = pdfPageCount(pdf);
+  ASSERT_GE(pages, 2);
+  QString all;
+  for (int p = 1; p <= pages; ++p) all += pdfText(pdf, p);
+  for (int i = 1; i <= 120; ++i) EXPECT_EQ(wordCount(all, QStringLiteral("Line %1").arg(i)), 1) << i;
+  EXPECT_TRUE(pdfText(pdf, pages).contains(QStringLiteral("Line 120")));
+}
+
+TEST(PdfLayout, RowsGiveFixedChildrenTheirSizeAndShareTheRestByFlex) {
+  LayoutContext ctx;
+  auto a = sizedBox(10, 10);
+  auto b = sizedBox(10, 10);
+  auto r = std::static_pointer_cast<Flex>(row({sizedBox(100, 20), expanded(a), expanded(b, 2)}));
+  r->layout(ctx, Constraints::loose(QSizeF(400, 100)));
+  EXPECT_DOUBLE_EQ(a->size().width(), 100);
+  EXPECT_DOUBLE_EQ(b->size().width(), 200);
+  EXPECT_DOUBLE_EQ(r->size().height(), 20);
+
+  auto spread = std::static_pointer_cast<Flex>(
+      row({sizedBox(50, 10), sizedBox(50, 10), sizedBox(50, 10)}, {.mainAxis = MainAxisAlignment::spaceBetween}));
+  spread->layout(ctx, Constraints::loose(QSizeF(350, 100)));
+  EXPECT_DOUBLE_EQ(spread->offsets()[1].x(), 150);
+  EXPECT_DOUBLE_EQ(spread->offsets()[2].x(), 300);
+}
+
+TEST(PdfLayout, AQrCodeDrawnAsSquaresReadsBackAsItsTextAtLevelL) {
+  const QString link = QStringLiteral("upi://pay?pa=shop%40okaxis&pn=Green+Valley&am=1180.00&cu=INR&tn=Invoice+ZK-1");
+  ASSERT_LT(encodeQr(link, QrLevel::low)->size, encodeQr(link, QrLevel::high)->size);
+
+  LayoutContext ctx;
+  auto qr = qrCode(link, {.size = 70});
+  qr->layout(ctx, Constraints::loose(QSizeF(500, 500)));
+  QImage canvas(400, 400, QImage::Format_Grayscale8);
+  canvas.fill(Qt::white);
+  {
+    QPainter p(&canvas);
+    p.scale(4, 4);
+    qr->paint(p, QPointF(15, 15));
+  }
+  const ZXing::ImageView view(canvas.constBits(), canvas.width(), canvas.height(), ZXing::ImageFormat::Lum,
+                              static_cast<int>(canvas.bytesPerLine()));
+  const ZXing::Result result = ZXing::ReadBarcode(view);
+  ASSERT_TRUE(result.isValid());
+  EXPECT_EQ(QString::fromStdString(result.text()), link);
+  EXPECT_EQ(result.ecLevel(), "L");
+}
+
+TEST(PdfLayout, ImagesDecodeOnlyFromPictureBytesWithinThePixelLimit) {
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+
+  const auto decoded = decodeImage(png);
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ((*decoded)->size(), QSize(40, 20));
+  EXPECT_FALSE(decodeImage(QByteArrayLiteral("not a picture")).has_value());
+  EXPECT_FALSE(decodeImage(QByteArray()).has_value());
+  EXPECT_FALSE(decodeImage(png, 799).has_value());
+
+  LayoutContext ctx;
+  auto contained = image(*decoded, {.width = 32, .height = 32});
+  EXPECT_EQ(contained->layout(ctx, Constraints::loose(QSizeF(100, 100))), QSizeF(32, 32));
+}
+
+TEST(PdfLayout, ThePrinterPathPaintsTheSamePages) {
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+  printer.setFullPage(true);
+  Document doc;
+  doc.add(flowingPages({itemsTable(40)}));
+  doc.print(printer);
+
+  QFile file(printer.outputFileName());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray pdf = file.readAll();
+  ASSERT_EQ(pdfPageCount(pdf), 2);
+  EXPECT_TRUE(pdfText(pdf, 2).contains(QStringLiteral("Row 40")));
+  EXPECT_TRUE(pdfText(pdf, 2).contains(QStringLiteral("Page 2 of 2")));
+}
+
+}  // namespace
+}  // namespace zk::pdf

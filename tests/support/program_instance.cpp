@@ -1,0 +1,125 @@
+#include "support/program_instance.h"
+
+#include <QDir>
+#include <QJsonObject>
+
+#include "core/providers/account_session_providers.h"
+#include "platform/async/task_probe.h"
+#include "platform/backend/auth/identity_provider_settings.h"
+#include "platform/backend/auth/local_token_signer.h"
+#include "platform/backend/auth/task_runner.h"
+
+namespace zk::test {
+
+ProgramInstance::ProgramInstance(const QString& backendFolder, const QString& ownFolder,
+                                 std::vector<Override> overrides) {
+  firebase = std::make_shared<FirebaseService>(FirebaseService::Options{backendFolder});
+  runTask(firebase->initialize());
+  storage = std::make_shared<LocalStorageService>(QDir(ownFolder).filePath(QStringLiteral("documents")));
+  runTask(storage->initialize());
+  database = std::make_shared<LocalDatabaseService>(QDir(ownFolder).filePath(QStringLiteral("database")));
+  overrides.push_back(override(firebaseServiceProvider, firebase));
+  overrides.push_back(override(localStorageServiceProvider, storage));
+  overrides.push_back(override(localDatabaseServiceProvider, database));
+  container = std::make_unique<ProviderContainer>(std::move(overrides));
+}
+
+ProgramInstance::~ProgramInstance() { container.reset(); }
+
+AuthUser ProgramInstance::signIn(const QString& uid, const QString& name, const QString& email) {
+  const LocalTokenSigner signer(firebase->dataFolder());
+  const QJsonObject claims{{QStringLiteral("iss"), kLocalIdentityProviderIssuer},
+                           {QStringLiteral("aud"), kLocalIdentityProviderClientId},
+                           {QStringLiteral("sub"), uid},
+                           {QStringLiteral("token_use"), QStringLiteral("id")},
+                           {QStringLiteral("email"), email},
+                           {QStringLiteral("name"), name}};
+  const AuthUser user = runTask(firebase->auth()->signInWithCredential(signer.sign(claims, 3600), QString()));
+  userId = user.uid;
+  runTask(storage->saveAuthSession(user.uid, QStringLiteral("session-") + user.uid, QStringLiteral("device"),
+                                   QStringLiteral("windows")));
+  return user;
+}
+
+void ProgramInstance::openBusiness(const BusinessProfile& profile) {
+  runTask(store()->doc(QStringLiteral("businesses/") + profile.businessId).set(profile.toJson()));
+  runTask(storage->saveBusinessContext(profile.businessId, profile.category, profile.currencyCode,
+                                       profile.businessName, profile.businessType));
+  container->read(accountSessionProvider)
+      ->restoreReady(userId, QStringLiteral("session-") + userId, profile.businessId, profile.category,
+                     profile.businessType);
+}
+
+std::shared_ptr<backend::EmbeddedDocumentStore> adminStore(const QString& backendFolder) {
+  backend::EmbeddedDocumentStore::Options options;
+  options.dataFolder = backendFolder;
+  options.uncheckedAdminAccess = true;
+  return std::make_shared<backend::EmbeddedDocumentStore>(std::move(options));
+}
+
+BusinessProfile sampleBusiness(const QString& businessId, const QString& ownerUid, const QString& businessType,
+                               const QString& name, const QString& city, const QString& category) {
+  BusinessProfile p;
+  p.businessId = businessId;
+  p.ownerUid = ownerUid;
+  p.businessName = name;
+  p.ownerName = name + QStringLiteral(" Owner");
+  p.phone = QStringLiteral("9876543210");
+  p.category = category;
+  p.businessType = businessType;
+  p.address = QStringLiteral("1 Market Road");
+  p.city = city;
+  p.state = QStringLiteral("Maharashtra");
+  p.pincode = QStringLiteral("411001");
+  p.upiId = QStringLiteral("shop@okaxis");
+  p.createdAt = DateTime::utc(2025, 1, 1);
+  p.updatedAt = DateTime::utc(2025, 1, 1);
+  return p;
+}
+
+MarketplaceBusiness approvedCard(const BusinessProfile& w) {
+  MarketplaceBusiness card;
+  card.businessId = w.businessId;
+  card.businessName = w.businessName;
+  card.ownerName = w.ownerName;
+  card.category = w.category;
+  card.businessType = w.businessType;
+  card.city = w.city;
+  card.state = w.state;
+  card.phone = w.phone;
+  card.ownerUid = w.ownerUid;
+  card.marketplaceVisible = true;
+  card.approvalStatus = QStringLiteral("approved");
+  card.isActive = true;
+  card.createdAt = DateTime::utc(2025, 1, 1);
+  card.updatedAt = DateTime::utc(2025, 1, 1);
+  return card;
+}
+
+Product sampleProduct(const QString& productId, const QString& businessId, const QString& name, double price,
+                      std::int64_t stock, bool visible) {
+  Product p;
+  p.productId = productId;
+  p.businessId = businessId;
+  p.name = name;
+  p.category = QStringLiteral("grocery");
+  p.unit = QStringLiteral("pcs");
+  p.currentStock = stock;
+  p.purchasePrice = price / 2;
+  p.sellingPrice = price;
+  p.marketplaceVisible = visible;
+  p.createdAt = DateTime::utc(2025, 1, 1);
+  p.updatedAt = DateTime::utc(2025, 1, 2);
+  return p;
+}
+
+void approveWholesaler(backend::DocumentStore& admin, const BusinessProfile& wholesaler,
+                       const std::vector<Product>& products) {
+  runTask(admin.doc(QStringLiteral("marketplace_businesses/") + wholesaler.businessId)
+              .set(approvedCard(wholesaler).toJson()));
+  for (const Product& p : products)
+    runTask(admin.doc(QStringLiteral("businesses/%1/products/%2").arg(wholesaler.businessId, p.productId))
+                .set(p.toJson()));
+}
+
+}  // namespace zk::test

@@ -1,0 +1,72 @@
+// Two (or more) copies of the program over one backend data folder, as a
+// retailer and a wholesaler run them on one machine: each with its own local
+// store, local database, backend application and provider container, built
+// before anyone signs in (a starting program restores the user saved in the
+// folder's auth/current_user.json, so one built later would take over the
+// other's sign-in). Access rules are on; what an operator writes from outside
+// the program goes through adminStore().
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "core/platform/firebase_service.h"
+#include "core/providers/service_providers.h"
+#include "platform/backend/auth/auth_backend.h"
+#include "platform/backend/embedded_document_store.h"
+#include "platform/state/provider_container.h"
+#include "shared/local_models/local_database_service.h"
+#include "shared/models/business_profile.h"
+#include "shared/models/marketplace_business.h"
+#include "shared/models/product.h"
+
+namespace zk::test {
+
+class ProgramInstance {
+ public:
+  // backendFolder is shared; ownFolder holds this copy's local files.
+  ProgramInstance(const QString& backendFolder, const QString& ownFolder, std::vector<Override> overrides = {});
+  ~ProgramInstance();
+  ProgramInstance(const ProgramInstance&) = delete;
+  ProgramInstance& operator=(const ProgramInstance&) = delete;
+
+  // Signs in with an ID token of the folder's local identity provider,
+  // through the embedded sign-in like the browser flow ends.
+  AuthUser signIn(const QString& uid, const QString& name, const QString& email);
+  // Writes the business document as its signed-in owner, stores the business
+  // context locally and readies the account session for it.
+  void openBusiness(const BusinessProfile& profile);
+
+  template <typename T>
+  T read(const Provider<T>& provider) {
+    return container->read(provider);
+  }
+  std::shared_ptr<backend::DocumentStore> store() const { return firebase->documentStore(); }
+  // Whether this copy's backend counts as reachable.
+  void setOnline(bool online) { firebase->embeddedDocumentStore()->setOnline(online); }
+
+  std::shared_ptr<FirebaseService> firebase;
+  std::shared_ptr<LocalStorageService> storage;
+  std::shared_ptr<LocalDatabaseService> database;
+  std::unique_ptr<ProviderContainer> container;
+  QString userId;
+};
+
+// A store over the folder that skips every access rule: what an operator or
+// the marketplace's approval writes from outside the program.
+std::shared_ptr<backend::EmbeddedDocumentStore> adminStore(const QString& backendFolder);
+
+BusinessProfile sampleBusiness(const QString& businessId, const QString& ownerUid, const QString& businessType,
+                               const QString& name, const QString& city, const QString& category = "kirana");
+// The public card of an approved, visible, active wholesaler.
+MarketplaceBusiness approvedCard(const BusinessProfile& wholesaler);
+Product sampleProduct(const QString& productId, const QString& businessId, const QString& name, double price,
+                      std::int64_t stock, bool visible = true);
+
+// Writes the card (approved) and the products past the rules.
+void approveWholesaler(backend::DocumentStore& admin, const BusinessProfile& wholesaler,
+                       const std::vector<Product>& products);
+
+}  // namespace zk::test

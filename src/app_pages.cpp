@@ -13,6 +13,7 @@
 #include "features/customer/presentation/customer_pages.h"
 #include "features/inventory/presentation/inventory_pages.h"
 #include "features/orders/presentation/orders_pages.h"
+#include "features/printing/presentation/printing_pages.h"
 #include "features/splash/presentation/splash_pages.h"
 
 namespace zk {
@@ -25,6 +26,7 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerCustomerPages(*registry, container);
   registerInventoryPages(*registry, container);
   registerOrdersPages(*registry, container);
+  registerPrintingPages(*registry, container);
   return registry;
 }
 

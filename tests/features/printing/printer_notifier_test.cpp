@@ -5,7 +5,7 @@
 #include "core/services/local_storage_service.h"
 #include "features/printing/data/services/usb_printer_service.h"
 #include "features/printing/presentation/providers/printer_provider.h"
-#include "features/printing/printing_fakes.h"
+#include "features/printing/printer_rig.h"
 #include "platform/async/async.h"
 #include "platform/async/virtual_clock.h"
 #include "support/test_support.h"
@@ -17,14 +17,8 @@ namespace {
 
 using test::FakeNativeChannel;
 
-Value bluetoothDevice(const char* address, const char* name, bool paired = true) {
-  return test::deviceMap({{QStringLiteral("address"), Value(address)}, {QStringLiteral("name"), Value(name)},
-                          {QStringLiteral("paired"), Value(paired)}});
-}
-
-Value usbDevice(const char* id, const char* name) {
-  return test::deviceMap({{QStringLiteral("id"), Value(id)}, {QStringLiteral("name"), Value(name)}});
-}
+using test::bluetoothDevice;
+using test::usbDevice;
 
 PrinterDevice usbPrinter(const char* id, const char* name = "TM-T20") {
   PrinterDevice d;
@@ -34,52 +28,17 @@ PrinterDevice usbPrinter(const char* id, const char* name = "TM-T20") {
   return d;
 }
 
-class PrinterNotifierTest : public test::TempDirTest {
+class PrinterNotifierTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    storage_ = std::make_shared<LocalStorageService>(path());
-    registry_->setMethodHandler(PrinterChannelNames::bluetooth, bluetooth_);
-    registry_->setMethodHandler(PrinterChannelNames::usb, usb_);
-    registry_->setStreamHandler(PrinterChannelNames::usbEvents, usbEvents_);
-    bluetooth_->respond = [this](const QString& method, const Value&) -> std::optional<Value> {
-      if (method == u"getBluetoothStatus")
-        return Value(ValueMap{{QStringLiteral("supported"), Value(true)}, {QStringLiteral("enabled"), Value(bluetoothOn_)}});
-      if (method == u"getPairedDevices") return Value(paired_);
-      if (method == u"startDiscovery") return Value(discovered_);
-      if (method == u"connect" || method == u"writeData") return Value(true);
-      if (method == u"disconnect") return Value();
-      return std::nullopt;
-    };
-    usb_->respond = [this](const QString& method, const Value&) -> std::optional<Value> {
-      if (method == u"getStatus") return Value(ValueMap{{QStringLiteral("supported"), Value(usbSupported_)}});
-      if (method == u"getDevices") return Value(usbDevices_);
-      if (method == u"connect" || method == u"writeData") return Value(true);
-      if (method == u"disconnect") return Value();
-      return std::nullopt;
-    };
-  }
-
-  void TearDown() override { notifier_.reset(); }
+  void TearDown() override { rig_.notifier.reset(); }
 
   PrinterNotifier& start(std::shared_ptr<LocalThermalPrintSettingsStorage> settings = nullptr) {
-    PrinterNotifier::Dependencies deps;
-    deps.bluetooth = std::make_shared<ClassicBluetoothPrinterService>(
-        printing::MethodChannel(PrinterChannelNames::bluetooth, registry_),
-        printing::MethodChannel(PrinterChannelNames::bluetoothFallback, registry_), &clock_);
-    deps.usb = std::make_shared<PlatformUsbPrinterService>(printing::MethodChannel(PrinterChannelNames::usb, registry_),
-                                                           printing::EventChannel(PrinterChannelNames::usbEvents, registry_));
-    deps.generator = std::make_shared<ThermalReceiptGenerator>(nullptr, &clock_);
-    deps.storage = storage_;
-    deps.settingsStorage = settings ? settings : std::make_shared<LocalThermalPrintSettingsStorage>(storage_);
-    deps.clock = &clock_;
-    notifier_ = std::make_shared<PrinterNotifier>(std::move(deps));
+    rig_.start(std::move(settings));
+    notifier_ = rig_.notifier;
     return *notifier_;
   }
-
-  void store(const QString& key, const char* value) { blockingWait(storage_->writeString(key, QString::fromLatin1(value))); }
-
-  const PrinterState& state() const { return notifier_->state(); }
+  void store(const QString& key, const char* value) { rig_.store(key, value); }
+  const PrinterState& state() const { return rig_.state(); }
 
   template <typename T>
   T run(QCoro::Task<T> task) {
@@ -93,17 +52,17 @@ class PrinterNotifierTest : public test::TempDirTest {
     usbEvents_->send(test::deviceMap({{QStringLiteral("type"), Value(type)}, {QStringLiteral("deviceId"), Value(id)}}));
   }
 
-  VirtualClock clock_;
-  std::shared_ptr<LocalStorageService> storage_;
-  std::shared_ptr<printing::ChannelRegistry> registry_ = std::make_shared<printing::ChannelRegistry>();
-  std::shared_ptr<FakeNativeChannel> bluetooth_ = std::make_shared<FakeNativeChannel>(PrinterChannelNames::bluetooth);
-  std::shared_ptr<FakeNativeChannel> usb_ = std::make_shared<FakeNativeChannel>(PrinterChannelNames::usb);
-  std::shared_ptr<test::FakeEventChannel> usbEvents_ = std::make_shared<test::FakeEventChannel>();
-  bool bluetoothOn_ = true;
-  bool usbSupported_ = true;
-  ValueList paired_;
-  ValueList discovered_;
-  ValueList usbDevices_;
+  test::PrinterRig rig_;
+  VirtualClock& clock_ = rig_.clock;
+  std::shared_ptr<LocalStorageService>& storage_ = rig_.storage;
+  std::shared_ptr<FakeNativeChannel>& bluetooth_ = rig_.bluetooth;
+  std::shared_ptr<FakeNativeChannel>& usb_ = rig_.usb;
+  std::shared_ptr<test::FakeEventChannel>& usbEvents_ = rig_.usbEvents;
+  bool& bluetoothOn_ = rig_.bluetoothOn;
+  bool& usbSupported_ = rig_.usbSupported;
+  ValueList& paired_ = rig_.paired;
+  ValueList& discovered_ = rig_.discovered;
+  ValueList& usbDevices_ = rig_.usbDevices;
   std::shared_ptr<PrinterNotifier> notifier_;
 };
 

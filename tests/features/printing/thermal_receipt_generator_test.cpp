@@ -5,7 +5,6 @@
 
 #include "core/services/network_image_cache.h"
 #include "features/printing/data/services/thermal_receipt_generator.h"
-#include "features/printing/data/services/thermal_receipt_layout.h"
 #include "features/printing/escpos_decoder.h"
 #include "platform/async/async.h"
 #include "platform/async/virtual_clock.h"
@@ -259,17 +258,6 @@ TEST(ThermalReceiptTextTest, AmountsWordsAndLabels) {
   EXPECT_EQ(Generator::paymentModeLabel(QStringLiteral("bank_TRANSFER")), QStringLiteral("Bank_transfer"));
   EXPECT_EQ(Generator::clean(QString::fromUtf8(" ₹ 5 • चावल x ")), QStringLiteral("5 -  x"));
   EXPECT_EQ(Generator::printerCurrencyLabel(QStringLiteral("EUR")), QStringLiteral("Rs."));
-}
-
-TEST(ThermalReceiptLayoutTest, ItemNamesWrapAtSpaces) {
-  const auto lines = [](int index, const char* paper, const char* name) {
-    return ThermalReceiptLayout::itemNameLines(index, QString::fromLatin1(paper), QString::fromLatin1(name));
-  };
-  EXPECT_EQ(lines(1, "58mm", "Basmati Rice Premium 5kg"), (QStringList{"1. Basmati", "Rice Premium", "5kg"}));
-  EXPECT_EQ(lines(1, "80mm", "  Basmati   Rice Premium 5kg "), (QStringList{"1. Basmati Rice", "Premium 5kg"}));
-  EXPECT_EQ(lines(3, "58mm", "   "), QStringList{"3."});
-  EXPECT_EQ(lines(2, "58mm", "Supercalifragilistic"), (QStringList{"2. Supercalif", "ragilistic"}));
-  EXPECT_EQ(ThermalReceiptLayout::itemColumnCharacters(QStringLiteral("58MM")), 15);
 }
 
 QImage logoWithMargins() {

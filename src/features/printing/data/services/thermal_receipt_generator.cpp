@@ -14,7 +14,9 @@
 #include "core/errors/app_exception.h"
 #include "core/services/network_image_cache.h"
 #include "core/utils/date_time_utils.h"
-#include "features/printing/data/services/receipt_bill_support.h"
+#include "core/utils/gst_halves.h"
+#include "features/billing/data/services/upi_qr_service.h"
+#include "features/billing/domain/models/billing_ui_metadata.h"
 #include "features/printing/data/services/thermal_receipt_layout.h"
 #include "platform/async/async.h"
 #include "platform/escpos/escpos_builder.h"
@@ -254,7 +256,8 @@ QString ThermalReceiptGenerator::receiptTime(const QDateTime& moment) {
 }
 
 std::optional<QString> ThermalReceiptGenerator::qrData(const Bill& bill, const std::optional<BusinessProfile>& business) {
-  return receiptPaymentLink(bill, business);
+  if (!business) return std::nullopt;
+  return paymentLinkForBill(bill, *business);
 }
 
 QImage ThermalReceiptGenerator::buildQrImage(const QString& payload, const ThermalReceiptPrintSettings& settings) {
@@ -368,7 +371,7 @@ QCoro::Task<QByteArray> ThermalReceiptGenerator::buildInvoiceReceipt(Bill source
   const bool narrow = !settings.is80mm();
   const QString paper = narrow ? QStringLiteral("58mm") : QStringLiteral("80mm");
   const QString currency = business ? business->currencyCode : QString();
-  const ReceiptNotesInfo notes = receiptNotesInfo(bill.notes);
+  const BillingUiMetadata notes = BillingUiMetadata::fromNotes(bill.notes);
   const std::optional<QString> payload = settings.showQrCode ? qrData(bill, business) : std::nullopt;
   const auto divider = [&] {
     if (settings.showDivider) b.rule();
@@ -400,7 +403,7 @@ QCoro::Task<QByteArray> ThermalReceiptGenerator::buildInvoiceReceipt(Bill source
     if (copies >= 2) b.text(QStringLiteral("Copy %1").arg(k), styles.centred);
 
     const QDateTime created = bill.createdAt.toQDateTime().toLocalTime();
-    const QDateTime invoiceDate = notes.invoiceDate ? notes.invoiceDate->toLocalTime() : created;
+    const QDateTime invoiceDate = notes.invoiceDate ? notes.invoiceDate->toQDateTime().toLocalTime() : created;
     b.row({Column{QStringLiteral("Date: ") + receiptDate(invoiceDate), 7, styles.date},
            Column{QStringLiteral("Time: ") + receiptTime(created), 5, styles.date.withAlign(Align::right)}});
     const QString customer = bill.customerName.value_or(QString());
@@ -438,12 +441,12 @@ QCoro::Task<QByteArray> ThermalReceiptGenerator::buildInvoiceReceipt(Bill source
       summaryLine(b, styles, narrow, QStringLiteral("Discount"), QStringLiteral("- ") + fullAmount(currency, bill.totalDiscount));
     summaryLine(b, styles, narrow, QStringLiteral("Taxable Amount"), fullAmount(currency, bill.taxableAmount));
     if (bill.isGstBill() || bill.totalTax > 0) {
-      const auto [cgst, sgst] = receiptGstHalves(bill.totalTax);
-      summaryLine(b, styles, narrow, QStringLiteral("CGST"), fullAmount(currency, cgst));
-      summaryLine(b, styles, narrow, QStringLiteral("SGST"), fullAmount(currency, sgst));
+      const GstHalves halves = splitGstHalves(bill.totalTax);
+      summaryLine(b, styles, narrow, QStringLiteral("CGST"), fullAmount(currency, halves.cgst));
+      summaryLine(b, styles, narrow, QStringLiteral("SGST"), fullAmount(currency, halves.sgst));
     }
-    if (notes.chargesTotal != 0)
-      summaryLine(b, styles, narrow, QStringLiteral("Extra Charges"), fullAmount(currency, notes.chargesTotal));
+    const double charges = notes.chargesTotal();
+    if (charges != 0) summaryLine(b, styles, narrow, QStringLiteral("Extra Charges"), fullAmount(currency, charges));
     const double roundOff = notes.actualRoundOffFor(bill.roundOff);
     if (roundOff != 0) summaryLine(b, styles, narrow, QStringLiteral("Round Off"), fullAmount(currency, roundOff));
 

@@ -10,7 +10,7 @@ gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 flags=()
 if [ "$type" = "Test" ]; then
-  flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1")
+  flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1" -DZK_LINK_BENCH=OFF)
 else
   flags=(-DCMAKE_BUILD_TYPE="$type")
 fi

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the program need.
-# Idempotent: quiet and quick when everything is already present.
+# Idempotent: quiet and quick when everything is already present. Every name
+# is a real package (a virtual one never shows as installed, so it would be
+# installed again on every run).
 set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6-dev qt6-svg-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev qt6-svg-dev
   qt6-charts-dev qt6-connectivity-dev qt6-positioning-dev qt6-multimedia-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-pdf-dev
   qcoro-qt6-dev libicu-dev libqrencode-dev libzxing-dev

@@ -1,18 +1,33 @@
-// What a shop feels of the embedded document store: opening a bill, a page of
-// the bill list, finalising a bill (a transaction of 6 reads and 10 writes),
-// and a change reaching every screen that listens.
+// What a shop feels of the embedded document store, on real bills (10 lines,
+// from Bill::toFirestoreJson, about 4.2 KB of JSON each) with 10,000, 100,000
+// and 300,000 of them stored: opening a bill, the bill list's pages (one
+// customer's bills, newest first, a week, a customer-name prefix, the next
+// page), a new bill's write (median and 95th percentile), finalising a bill
+// (6 reads and 10 writes), a change reaching every screen that listens, the
+// disk a bill takes, and the resident memory after paging through 100,000.
+//
+// Seeded stores are kept in the temporary folder (zk_bench_store_*) and
+// reused by later runs; the memory figure is only meaningful in a run that
+// found its store already seeded:
+//   build/bench/bench_document_store --benchmark_filter=PageThroughAll
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTemporaryDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <memory>
 #include <optional>
 
 #include "platform/backend/embedded_document_store.h"
+#include "platform/value/json.h"
+#include "shared/models/bill.h"
 
 using namespace zk;
 using namespace zk::backend;
@@ -55,52 +70,85 @@ void run(QCoro::Task<void> task) {
 }
 
 const QString kBills = QStringLiteral("businesses/b1/bills");
+constexpr int kCustomers = 200;
+constexpr std::int64_t kStartMicros = 1'700'000'000'000'000LL;
+constexpr std::int64_t kBillEveryMicros = 600'000'000LL;  // a bill every ten minutes
 
+QString billId(int i) { return QStringLiteral("bill%1").arg(i, 7, 10, QLatin1Char('0')); }
+
+// A finalised 10-line GST bill, as the billing screens store it.
 ValueMap billDoc(int i) {
-  ValueList items;
-  for (int k = 0; k < 3; ++k) {
-    items.push_back(ValueMap{{"productId", QStringLiteral("p%1").arg((i + k) % 200)},
-                             {"productName", QStringLiteral("Product %1").arg((i + k) % 200)},
-                             {"quantity", 1 + k},
-                             {"sellingPrice", 10.5 * (k + 1)},
-                             {"taxPercent", 5.0}});
+  static const char* names[] = {"Tata Salt 1kg", "Aashirvaad Atta 5kg", "Amul Butter 500g", "Fortune Sunflower Oil 1L",
+                                "Parle-G 800g", "Surf Excel 1kg", "Maggi Noodles 12 pack", "Brooke Bond Red Label 500g",
+                                "Dettol Soap 4x125g", "Colgate Strong Teeth 200g", "Haldiram Bhujia 400g",
+                                "Toor Dal 1kg"};
+  Bill b;
+  b.billId = billId(i);
+  b.businessId = "b1";
+  const int c = i % kCustomers;
+  b.customerId = QStringLiteral("cust_%1").arg(c, 4, 10, QLatin1Char('0'));
+  b.customerName = QStringLiteral("Customer %1 Sharma").arg(c);
+  b.customerPhone = QStringLiteral("98765%1").arg(c, 5, 10, QLatin1Char('0'));
+  b.customerAddress = QStringLiteral("%1, MG Road, Indore, Madhya Pradesh 452001").arg(c + 1);
+  b.invoiceNumber = QStringLiteral("ZK/2026/%1").arg(i + 1, 6, 10, QLatin1Char('0'));
+  b.invoiceTemplateId = "clean_retail_invoice";
+  const std::int64_t at = kStartMicros + i * kBillEveryMicros;
+  b.invoiceDate = DateTime::fromMicrosecondsSinceEpoch(at, true);
+  b.dueDate = DateTime::fromMicrosecondsSinceEpoch(at + 7 * 86'400'000'000LL, true);
+  b.billType = "gst";
+  b.paymentMode = i % 3 ? "cash" : "upi";
+  b.notes = "Thank you for shopping with us";
+  b.termsAndConditions = "Goods once sold will not be taken back.";
+  for (int k = 0; k < 10; ++k) {
+    BillItem item;
+    const int p = (i * 7 + k * 13) % 200;
+    item.productId = QStringLiteral("prod_%1").arg(p, 4, 10, QLatin1Char('0'));
+    item.productName = QString::fromLatin1(names[p % 12]);
+    item.barcode = QStringLiteral("89012345%1").arg(p, 5, 10, QLatin1Char('0'));
+    item.hsnCode = "1006";
+    item.unit = "piece";
+    item.quantity = 1 + (i + k) % 5;
+    item.sellingPrice = 25.5 + (p % 40) * 7.25;
+    item.discount = k % 4 == 0 ? 5.0 : 0.0;
+    item.taxPercent = (p % 4) * 6.0;
+    item.productVersion = 3;
+    b.items.push_back(item);
   }
-  return ValueMap{{"billId", QStringLiteral("bill%1").arg(i, 6, 10, QLatin1Char('0'))},
-                  {"businessId", "b1"},
-                  {"invoiceNumber", QStringLiteral("ZK-2026-%1").arg(i, 6, 10, QLatin1Char('0'))},
-                  {"customerId", QStringLiteral("c%1").arg(i % 500)},
-                  {"customerName", QStringLiteral("Customer %1").arg(i % 500)},
-                  {"status", "finalized"},
-                  {"paymentStatus", i % 4 == 0 ? "partial" : "paid"},
-                  {"grandTotal", 73.5 + i % 100},
-                  {"isDeleted", i % 20 == 0},
-                  {"items", Value(std::move(items))},
-                  {"createdAt", Timestamp::fromMicros(1'700'000'000'000'000LL + i * 1'000'000LL)},
-                  {"updatedAt", Timestamp::fromMicros(1'700'000'000'000'000LL + i * 1'000'000LL)},
-                  {"version", 1}};
+  b.paidAmount = i % 4 == 0 ? 100.0 : 1e9;
+  b = b.recalculated();
+  if (b.paidAmount > b.grandTotal) b.paidAmount = b.grandTotal;
+  b = b.recalculated();
+  b.status = "finalized";
+  b.createdBy = "uid-owner";
+  b.createdAt = DateTime::fromMicrosecondsSinceEpoch(at, true);
+  b.updatedAt = b.createdAt;
+  b.isDeleted = i % 50 == 0;
+  return b.toFirestoreJson();
 }
 
-// One seeded store per collection size, kept for the whole run.
-struct Seeded {
-  QTemporaryDir dir;
-  std::unique_ptr<EmbeddedDocumentStore> store;
-};
+// One seeded store per collection size, kept in the temporary folder.
+std::map<int, std::unique_ptr<EmbeddedDocumentStore>> stores;
 
-std::map<int, std::unique_ptr<Seeded>> stores;
+QString folderFor(int docs) {
+  return QDir(QDir::tempPath()).filePath(QStringLiteral("zk_bench_store_s2_%1").arg(docs));
+}
 
 EmbeddedDocumentStore& storeWith(int docs) {
   auto& slot = stores[docs];
-  if (!slot) {
-    slot = std::make_unique<Seeded>();
-    EmbeddedDocumentStore::Options o;
-    o.dataFolder = slot->dir.path();
-    o.uncheckedAdminAccess = true;
-    slot->store = std::make_unique<EmbeddedDocumentStore>(std::move(o));
-    DocumentStore& s = *slot->store;
+  if (slot) return *slot;
+  const QString folder = folderFor(docs);
+  const bool seeded = QFile::exists(QDir(folder).filePath("seeded"));
+  if (!seeded) QDir(folder).removeRecursively();
+  EmbeddedDocumentStore::Options o;
+  o.dataFolder = folder;
+  o.uncheckedAdminAccess = true;
+  slot = std::make_unique<EmbeddedDocumentStore>(std::move(o));
+  DocumentStore& s = *slot;
+  if (!seeded) {
     for (int start = 0; start < docs; start += kMaxWritesPerBatch) {
       WriteBatch batch = s.batch();
       for (int i = start; i < std::min(docs, start + kMaxWritesPerBatch); ++i) {
-        batch.set(s.doc(kBills + QStringLiteral("/bill%1").arg(i, 6, 10, QLatin1Char('0'))), billDoc(i));
+        batch.set(s.doc(kBills + QLatin1Char('/') + billId(i)), billDoc(i));
       }
       run(batch.commit());
     }
@@ -111,63 +159,119 @@ EmbeddedDocumentStore& storeWith(int docs) {
       run(s.doc(QStringLiteral("businesses/b1/products/p%1").arg(p)).set({{"currentStock", 1'000'000}, {"version", 1}}));
     }
     run(s.doc("businesses/b1/customers/c1").set({{"dueAmount", 0.0}, {"version", 1}}));
+    QFile mark(QDir(folder).filePath("seeded"));
+    mark.open(QIODevice::WriteOnly);
   }
-  return *slot->store;
+  return *slot;
 }
+
+// The newest bill's time, so that pages and ranges land inside the data.
+Timestamp timeOf(int i) { return Timestamp::fromMicros(kStartMicros + i * kBillEveryMicros); }
 
 void BM_PointGet(benchmark::State& state) {
-  DocumentStore& s = storeWith(static_cast<int>(state.range(0)));
+  const int n = static_cast<int>(state.range(0));
+  DocumentStore& s = storeWith(n);
   int i = 0;
   for (auto _ : state) {
-    const QString path = kBills + QStringLiteral("/bill%1").arg((i++ * 7919) % state.range(0), 6, 10, QLatin1Char('0'));
-    DocumentSnapshot snap = run(s.doc(path).get());
+    DocumentSnapshot snap = run(s.doc(kBills + QLatin1Char('/') + billId((i++ * 7919) % n)).get());
     benchmark::DoNotOptimize(snap);
   }
 }
 
-// The bill list: not deleted, newest first, 25 a page (most bills match).
-void BM_PageQuery(benchmark::State& state) {
-  DocumentStore& s = storeWith(static_cast<int>(state.range(0)));
-  const Query q = s.collection(kBills).where("isDeleted", "==", false).orderBy("updatedAt", true).limit(25);
-  for (auto _ : state) {
-    QuerySnapshot snap = run(q.get());
-    if (snap.size() != 25) state.SkipWithError("short page");
-    benchmark::DoNotOptimize(snap);
-  }
+void expectPage(benchmark::State& state, const QuerySnapshot& snap) {
+  if (snap.size() != 25) state.SkipWithError("short page");
 }
 
-// One customer's bills, newest first (few bills match).
-void BM_PageQuerySelective(benchmark::State& state) {
+// One customer's bills, newest first (the customer details screen).
+void BM_CustomerPage(benchmark::State& state) {
   DocumentStore& s = storeWith(static_cast<int>(state.range(0)));
   int c = 0;
   for (auto _ : state) {
     const Query q = s.collection(kBills)
-                        .where("customerId", "==", QStringLiteral("c%1").arg(c++ % 500))
-                        .orderBy("updatedAt", true)
+                        .where("customerId", "==", QStringLiteral("cust_%1").arg(c++ % 20, 4, 10, QLatin1Char('0')))
+                        .orderBy("createdAt", true)
                         .limit(25);
     QuerySnapshot snap = run(q.get());
-    benchmark::DoNotOptimize(snap);
+    expectPage(state, snap);
   }
 }
 
-// The second page, by cursor.
-void BM_PageQueryNextPage(benchmark::State& state) {
+// The bill list: not deleted, newest first.
+void BM_NewestPage(benchmark::State& state) {
   DocumentStore& s = storeWith(static_cast<int>(state.range(0)));
-  const Query q = s.collection(kBills).where("isDeleted", "==", false).orderBy("updatedAt", true).limit(25);
-  const QuerySnapshot first = run(q.get());
-  const Query next = q.startAfter(first.docs.back());
+  const Query q = s.collection(kBills).where("isDeleted", "==", false).orderBy("createdAt", true).limit(25);
+  for (auto _ : state) expectPage(state, run(q.get()));
+}
+
+// The second page, after the first one's last bill.
+void BM_NextPage(benchmark::State& state) {
+  DocumentStore& s = storeWith(static_cast<int>(state.range(0)));
+  const Query q = s.collection(kBills).where("isDeleted", "==", false).orderBy("createdAt", true).limit(25);
+  const Query next = q.startAfter(run(q.get()).docs.back());
+  for (auto _ : state) expectPage(state, run(next.get()));
+}
+
+// A week in the middle of the stored bills (the reports' date range).
+void BM_DateRangePage(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  DocumentStore& s = storeWith(n);
+  const Query q = s.collection(kBills)
+                      .where("isDeleted", "==", false)
+                      .where("createdAt", ">=", timeOf(n / 2))
+                      .where("createdAt", "<", timeOf(n / 2 + 7 * 144))
+                      .orderBy("createdAt", true)
+                      .limit(25);
+  for (auto _ : state) expectPage(state, run(q.get()));
+}
+
+// The bill search by a customer-name prefix.
+void BM_NamePrefixPage(benchmark::State& state) {
+  DocumentStore& s = storeWith(static_cast<int>(state.range(0)));
+  int c = 0;
   for (auto _ : state) {
-    QuerySnapshot snap = run(next.get());
-    benchmark::DoNotOptimize(snap);
+    const QString prefix = QStringLiteral("customer %1").arg(10 + c++ % 10);  // 11 customers each
+    const Query q = s.collection(kBills)
+                        .where("isDeleted", "==", false)
+                        .orderBy("customerNameSearch")
+                        .startAt({prefix})
+                        .endAt({prefix + QChar(0xF8FF)})
+                        .limit(25);
+    expectPage(state, run(q.get()));
   }
+}
+
+void reportPercentiles(benchmark::State& state, std::vector<double>& ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+  state.counters["max_ms"] = ms.back();
+}
+
+// A new bill's write, one after another as a busy counter makes them.
+void BM_NewBillWrite(benchmark::State& state) {
+  DocumentStore& s = storeWith(static_cast<int>(state.range(0)));
+  static int n = 0;
+  std::vector<double> ms;
+  for (auto _ : state) {
+    ValueMap bill = billDoc(5'000'000 + ++n);
+    QElapsedTimer t;
+    t.start();
+    run(s.doc(kBills + QStringLiteral("/new%1").arg(n)).set(std::move(bill)));
+    ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+  }
+  reportPercentiles(state, ms);
 }
 
 // Shaped like a bill finalisation: 6 reads, then 10 writes.
 void BM_Transaction(benchmark::State& state) {
   DocumentStore& s = storeWith(static_cast<int>(state.range(0)));
   static int n = 0;
+  std::vector<double> ms;
   for (auto _ : state) {
     ++n;
+    QElapsedTimer t;
+    t.start();
     run(s.runTransaction([&](Transaction& tx) -> QCoro::Task<void> {
       co_await tx.get(s.doc("businesses/b1"));
       co_await tx.get(s.doc("businesses/b1/settings/invoice"));
@@ -180,7 +284,7 @@ void BM_Transaction(benchmark::State& state) {
         const std::int64_t stock = p.data["currentStock"].toInt();
         tx.set(s.doc(QStringLiteral("businesses/b1/stock_movements/m%1_%2").arg(n).arg(p.id)),
                {{"productId", p.id}, {"type", "sale"}, {"quantity", 1}, {"previousStock", stock},
-                {"newStock", stock - 1}, {"createdAt", Timestamp::fromMicros(1'700'000'000'000'000LL)}});
+                {"newStock", stock - 1}, {"createdAt", Timestamp::fromMicros(kStartMicros)}});
         tx.set(s.doc(p.path), {{"currentStock", stock - 1}, {"version", p.data["version"].toInt() + 1},
                                {"updatedAt", FieldValue::serverTimestamp()}},
                SetOptions::mergeAll());
@@ -188,19 +292,20 @@ void BM_Transaction(benchmark::State& state) {
       tx.set(s.doc("businesses/b1/customers/c1"), {{"dueAmount", FieldValue::increment(10.0)}}, SetOptions::mergeAll());
       tx.set(s.doc(QStringLiteral("businesses/b1/customers/c1/ledger_transactions/l%1").arg(n)),
              {{"amount", 10.0}, {"type", "sale"}});
-      ValueMap bill = billDoc(1'000'000 + n);
-      tx.set(s.doc(QStringLiteral("businesses/b1/bills/new%1").arg(n)), bill);
+      tx.set(s.doc(QStringLiteral("businesses/b1/bills/tx%1").arg(n)), billDoc(6'000'000 + n));
       tx.set(s.doc("businesses/b1/bill_counters/main"),
              {{"currentNumber", counter.data["currentNumber"].toInt() + 1}, {"financialYear", "2026"}},
              SetOptions::mergeAll());
     }));
+    ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
   }
+  reportPercentiles(state, ms);
 }
 
 // One write reaching ten listeners of the bill list.
 void BM_ListenerFanOut(benchmark::State& state) {
   DocumentStore& s = storeWith(static_cast<int>(state.range(0)));
-  const Query q = s.collection(kBills).orderBy("updatedAt", true).limit(20);
+  const Query q = s.collection(kBills).where("isDeleted", "==", false).orderBy("createdAt", true).limit(20);
   int delivered = 0;
   std::vector<ListenerRegistration> regs;
   for (int i = 0; i < 10; ++i) regs.push_back(q.onSnapshot([&](const QuerySnapshot&) { ++delivered; }));
@@ -208,21 +313,66 @@ void BM_ListenerFanOut(benchmark::State& state) {
   static int n = 0;  // every write is the newest bill, across repetitions too
   for (auto _ : state) {
     delivered = 0;
-    ValueMap bill = billDoc(2'000'000 + n);
-    bill.insert("updatedAt", Timestamp::fromMicros(1'800'000'000'000'000LL + ++n));
+    ValueMap bill = billDoc(7'000'000 + ++n);
+    bill.insert("createdAt", Timestamp::fromMicros(kStartMicros * 2 + n));
     run(s.doc(kBills + QStringLiteral("/fan%1").arg(n)).set(bill));
     while (delivered < 10) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
 }
 
+// The file's size per stored bill (the store checkpointed and closed), and
+// the bill's own JSON for comparison.
+void BM_DiskPerBill(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  storeWith(n);
+  stores.erase(n);  // closing checkpoints the log into the file
+  for (auto _ : state) benchmark::DoNotOptimize(n);
+  const qint64 bytes = QFileInfo(QDir(folderFor(n)).filePath("documents.db")).size() +
+                       QFileInfo(QDir(folderFor(n)).filePath("documents.db-wal")).size();
+  state.counters["bytes_per_bill"] = static_cast<double>(bytes) / n;
+  state.counters["json_bytes_per_bill"] = static_cast<double>(json::encode(Value(billDoc(n / 2))).size());
+}
+
+qint64 residentKiB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLongLong();
+  }
+  return 0;
+}
+
+// Pages through every bill, newest first, 25 at a time.
+void BM_PageThroughAll(benchmark::State& state) {
+  DocumentStore& s = storeWith(static_cast<int>(state.range(0)));
+  const Query q = s.collection(kBills).where("isDeleted", "==", false).orderBy("createdAt", true).limit(25);
+  for (auto _ : state) {
+    std::optional<DocumentSnapshot> last;
+    int pages = 0;
+    for (;;) {
+      const QuerySnapshot page = run((last ? q.startAfter(*last) : q).get());
+      ++pages;
+      if (page.size() < 25) break;
+      last = page.docs.back();
+    }
+    benchmark::DoNotOptimize(pages);
+  }
+  state.counters["resident_MiB"] = static_cast<double>(residentKiB()) / 1024.0;
+}
+
 }  // namespace
 
-BENCHMARK(BM_PointGet)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PageQuery)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PageQuerySelective)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PageQueryNextPage)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Transaction)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointGet)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CustomerPage)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewestPage)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NextPage)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DateRangePage)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NamePrefixPage)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewBillWrite)->Arg(100'000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Transaction)->Arg(100'000)->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListenerFanOut)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DiskPerBill)->Arg(100'000)->Iterations(1);
+BENCHMARK(BM_PageThroughAll)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

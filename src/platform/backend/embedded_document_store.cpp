@@ -1,18 +1,24 @@
-// Tables:
-//   documents(parent, id, data, version, created, updated): one row per
-//     document; parent is its collection path, data the storage encoding,
-//     version the change counter of its last write.
-//   field_index(parent, field, value, id): one row per field (nested map
-//     fields too, field path segments joined by U+001F) with the value's sort
-//     key, so an equality or range on a field and an ordering by it are index
-//     walks within one collection.
-//   array_index(parent, field, value, id): one row per distinct array element,
-//     for array-contains and array-contains-any.
-//   collections(parent, group_id): every collection path, for collection
-//     groups.
-//   changes(seq, parent, id): a log of committed writes. A document's version
-//     is the seq of its last change; listeners (in this and in other
-//     processes) read the log to know what to re-run.
+// Tables (schema 2):
+//   collections(cid, parent, group_id): every collection path, numbered, with
+//     its last segment for collection groups.
+//   fields(fid, name): the top-level field names the indexes use, numbered.
+//   documents(doc, cid, id, version, created, updated, data): one row per
+//     document; data is the storage encoding, version the change counter of
+//     its last write (the seq of its last change).
+//   field_index(cid, fid, value, doc): one row per top-level field of a
+//     document with the value's index key: the single-field indexes that
+//     equality, ranges and orderings on one field walk.
+//   array_index(cid, fid, value, doc): one row per distinct element of a
+//     top-level list, for array-contains and array-contains-any.
+//   composite_defs(ix, group_id, fields) and composite_index(cid, ix, key,
+//     doc): the declared composite indexes (index_declarations.h); a key is
+//     the sort keys of the index's fields, then of the document id, so one
+//     walk of a key range answers an equality + ordering query in its order.
+//   changes(seq, parent, id): a log of committed writes; listeners (in this
+//     and in other processes) read it to know what to re-run.
+//   meta(key, value): the schema history ("migratedFromSchema").
+// A file of schema 1 (documents keyed by path, every field indexed) is
+// migrated in place when opened, in one transaction.
 #include "platform/backend/embedded_document_store.h"
 
 #include <QDateTime>
@@ -22,21 +28,24 @@
 #include <QPointer>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTimer>
 #include <QVariant>
 #include <QtDebug>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
 #include <limits>
 #include <map>
-#include <set>
 
+#include "platform/backend/store/apply_write.h"
 #include "platform/backend/store/query_matcher.h"
-#include "platform/private_files.h"
+#include "platform/backend/store/sqlite_statements.h"
 #include "platform/backend/store/value_codec.h"
+#include "platform/private_files.h"
 
 namespace zk::backend {
 
@@ -45,17 +54,22 @@ using namespace store;
 namespace {
 
 constexpr int kMaxDocumentBytes = 1'048'576;
+constexpr int kSchemaVersion = 2;
+// New files use pages that hold a few bills each.
+constexpr int kPageSize = 8192;
 // An equality source with at most this many entries is read whole; a larger
 // one is probed while walking the ordering's index instead.
 constexpr int kSmallSourceLimit = 400;
 // How many change-log rows are kept for slower readers.
 constexpr std::int64_t kChangeLogKeep = 20'000;
-
-const QChar kFieldSeparator(0x1F);
+// Index rows go to the database in statements of at most this many rows.
+constexpr int kRowsPerStatement = 16;
+// An "in" on composite fields becomes one key range per combination.
+constexpr size_t kMaxCompositeRanges = 64;
+// Checkpoints run once the store has been idle this long.
+constexpr int kIdleCheckpointMs = 400;
 
 std::atomic<int> gConnectionCounter{0};
-
-QString fieldName(const QStringList& segments) { return segments.join(kFieldSeparator); }
 
 std::pair<QString, QString> splitDocPath(const QString& path) {
   const int slash = path.lastIndexOf(QLatin1Char('/'));
@@ -68,217 +82,62 @@ QString groupOf(const QString& parent) { return parent.mid(parent.lastIndexOf(QL
   throwStoreError(ErrorCode::PermissionDenied, QStringLiteral("Missing or insufficient permissions."));
 }
 
-[[noreturn]] void tooDeep(const QString& path) {
-  throwStoreError(ErrorCode::InvalidArgument,
-                  QStringLiteral("The document %1 nests maps and lists deeper than %2 levels.")
-                      .arg(path)
-                      .arg(kMaxNestingDepth));
-}
-
-// Refuses, before anything walks it, incoming data that cannot fit the
-// nesting limit once written. A field transform adds one level of its own
-// (its marker map) and a dotted update key adds its segments.
-void checkIncomingDepth(const WriteOp& op) {
-  constexpr int allowed = kMaxNestingDepth + 1;
-  if (op.kind != WriteOp::Kind::Update) {
-    if (nestingDepth(op.data, allowed) > allowed) tooDeep(op.path);
-    return;
-  }
-  for (const auto& [key, v] : op.data) {
-    const int extra = static_cast<int>(key.count(QLatin1Char('.')));
-    if (extra > allowed || extra + nestingDepth(v, allowed) > allowed) tooDeep(op.path);
-  }
-}
-
 [[noreturn]] void offline() {
   throwStoreError(ErrorCode::Unavailable,
                   QStringLiteral("The service is currently unavailable: the backend cannot be reached."));
 }
 
+Timestamp systemNow() { return Timestamp::fromMicros(QDateTime::currentMSecsSinceEpoch() * 1000); }
+
 struct StoredDoc {
+  std::int64_t doc = 0;  // the row
   ValueMap data;
   std::int64_t version = 0;
 };
 
-using IndexEntry = std::pair<QString, QByteArray>;  // field, index key
+// A declared composite index as the file knows it.
+struct CompositeDef {
+  std::int64_t ix = 0;
+  QString group;
+  QStringList names;
+  std::vector<QStringList> segments;
+};
 
-void collectEntries(const ValueMap& m, const QString& prefix, std::set<IndexEntry>& fields,
-                    std::set<IndexEntry>& arrays) {
-  for (const auto& [k, v] : m) {
-    const QString path = prefix.isEmpty() ? k : prefix + kFieldSeparator + k;
-    fields.emplace(path, indexKey(sortKey(v)));
-    if (v.isMap()) {
-      collectEntries(v.asMap(), path, fields, arrays);
-    } else if (v.isList()) {
-      for (const Value& e : v.asList()) arrays.emplace(path, indexKey(sortKey(e)));
-    }
+QString joinFields(const QStringList& names) { return names.join(QChar(0x1F)); }
+
+// The composite key of a document, or nothing when it lacks a field.
+std::optional<QByteArray> compositeKey(const CompositeDef& def, const QString& id, const ValueMap& data) {
+  QByteArray key;
+  for (const QStringList& segments : def.segments) {
+    const Value* v = lookupField(data, segments);
+    if (!v) return std::nullopt;
+    appendSortKey(key, *v);
   }
+  appendSortKey(key, Value(id));
+  return key;
 }
 
-// ---- applying writes to a document ---------------------------------------------
+using KeyedRows = std::vector<std::pair<std::int64_t, QByteArray>>;  // field or index number, key
 
-bool containsSentinel(const Value& v) {
-  if (FieldValue::kindOf(v) != FieldValue::Kind::None) return true;
-  if (v.isList()) {
-    return std::any_of(v.asList().begin(), v.asList().end(), containsSentinel);
-  }
-  if (v.isMap()) {
-    for (const auto& e : v.asMap()) {
-      if (containsSentinel(e.second)) return true;
-    }
-  }
-  return false;
+struct IndexRows {
+  KeyedRows fields;
+  KeyedRows arrays;
+  KeyedRows composites;
+};
+
+void sortUnique(KeyedRows& rows) {
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
 }
 
-Value applyTransform(const Value& sentinel, const Value* existing, const Timestamp& now) {
-  const Value& operand = FieldValue::operandOf(sentinel);
-  switch (FieldValue::kindOf(sentinel)) {
-    case FieldValue::Kind::ServerTimestamp:
-      return Value(now);
-    case FieldValue::Kind::Increment: {
-      if (!existing || !existing->isNumber()) return operand;
-      if (existing->isInt() && operand.isInt()) {
-        std::int64_t out = 0;
-        if (__builtin_add_overflow(existing->toInt(), operand.toInt(), &out)) {
-          out = operand.toInt() > 0 ? std::numeric_limits<std::int64_t>::max()
-                                    : std::numeric_limits<std::int64_t>::min();
-        }
-        return Value(out);
-      }
-      return Value(existing->toDouble() + operand.toDouble());
-    }
-    case FieldValue::Kind::ArrayUnion: {
-      ValueList out = existing && existing->isList() ? existing->asList() : ValueList{};
-      QSet<QByteArray> present;
-      for (const Value& e : out) present.insert(sortKey(normalizeForStorage(e)));
-      for (const Value& e : operand.asList()) {
-        if (!present.contains(sortKey(normalizeForStorage(e)))) {
-          present.insert(sortKey(normalizeForStorage(e)));
-          out.push_back(e);
-        }
-      }
-      return Value(std::move(out));
-    }
-    case FieldValue::Kind::ArrayRemove: {
-      ValueList out;
-      QSet<QByteArray> removed;
-      for (const Value& e : operand.asList()) removed.insert(sortKey(normalizeForStorage(e)));
-      if (existing && existing->isList()) {
-        for (const Value& e : existing->asList()) {
-          if (!removed.contains(sortKey(normalizeForStorage(e)))) out.push_back(e);
-        }
-      }
-      return Value(std::move(out));
-    }
-    default:
-      return Value();
-  }
+KeyedRows minus(const KeyedRows& a, const KeyedRows& b) {
+  KeyedRows out;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
 }
 
-// The value to store for incoming data at a place whose stored value is
-// existing: transforms are applied, maps resolved key by key. nullopt: remove.
-std::optional<Value> resolve(const Value& incoming, const Value* existing, const Timestamp& now,
-                             bool allowDelete) {
-  const FieldValue::Kind kind = FieldValue::kindOf(incoming);
-  if (kind == FieldValue::Kind::Delete) {
-    if (!allowDelete) {
-      throwStoreError(ErrorCode::InvalidArgument,
-                      QStringLiteral("deleteField can only be used with update and set with merge."));
-    }
-    return std::nullopt;
-  }
-  if (kind != FieldValue::Kind::None) return applyTransform(incoming, existing, now);
-  if (incoming.isList()) {
-    if (containsSentinel(incoming)) {
-      throwStoreError(ErrorCode::InvalidArgument, QStringLiteral("Field transforms cannot be used inside arrays."));
-    }
-    return incoming;
-  }
-  if (incoming.isMap()) {
-    ValueMap out;
-    const ValueMap* old = existing && existing->isMap() ? &existing->asMap() : nullptr;
-    for (const auto& [k, v] : incoming.asMap()) {
-      std::optional<Value> r = resolve(v, old ? old->find(k) : nullptr, now, allowDelete);
-      if (r) out.insert(k, std::move(*r));
-    }
-    return Value(std::move(out));
-  }
-  return incoming;
-}
-
-void mergeInto(ValueMap& target, const ValueMap& incoming, const Timestamp& now) {
-  for (const auto& [k, v] : incoming) {
-    if (v.isMap() && !v.asMap().isEmpty() && FieldValue::kindOf(v) == FieldValue::Kind::None) {
-      Value& slot = target.ref(k);
-      if (!slot.isMap()) slot = Value(ValueMap{});
-      mergeInto(slot.asMap(), v.asMap(), now);
-      continue;
-    }
-    std::optional<Value> r = resolve(v, target.find(k), now, true);
-    if (r) {
-      target.insert(k, std::move(*r));
-    } else {
-      target.remove(k);
-    }
-  }
-}
-
-void setAtPath(ValueMap& m, const QStringList& segments, int i, Value v) {
-  if (i + 1 == segments.size()) {
-    m.insert(segments[i], std::move(v));
-    return;
-  }
-  Value& child = m.ref(segments[i]);
-  if (!child.isMap()) child = Value(ValueMap{});
-  setAtPath(child.asMap(), segments, i + 1, std::move(v));
-}
-
-void removeAtPath(ValueMap& m, const QStringList& segments, int i) {
-  if (i + 1 == segments.size()) {
-    m.remove(segments[i]);
-    return;
-  }
-  Value* child = m.find(segments[i]);
-  if (child && child->isMap()) removeAtPath(child->asMap(), segments, i + 1);
-}
-
-ValueMap applyWrite(const WriteOp& op, const std::optional<StoredDoc>& old, const Timestamp& now) {
-  switch (op.kind) {
-    case WriteOp::Kind::Set: {
-      std::optional<Value> r = resolve(Value(op.data), nullptr, now, false);
-      return normalizeForStorage(r->asMap());
-    }
-    case WriteOp::Kind::Merge: {
-      ValueMap out = old ? old->data : ValueMap{};
-      mergeInto(out, op.data, now);
-      return normalizeForStorage(out);
-    }
-    case WriteOp::Kind::Update: {
-      if (!old) {
-        throwStoreError(ErrorCode::NotFound, QStringLiteral("No document to update: %1").arg(op.path));
-      }
-      ValueMap out = old->data;
-      for (const auto& [key, v] : op.data) {
-        const FieldPath field(key);  // throws for an empty segment
-        if (field.isDocumentId()) {
-          throwStoreError(ErrorCode::InvalidArgument, QStringLiteral("Invalid field path: %1").arg(key));
-        }
-        std::optional<Value> r = resolve(v, lookupField(old->data, field.segments()), now, true);
-        if (r) {
-          setAtPath(out, field.segments(), 0, std::move(*r));
-        } else {
-          removeAtPath(out, field.segments(), 0);
-        }
-      }
-      return normalizeForStorage(out);
-    }
-    case WriteOp::Kind::Delete:
-      break;
-  }
-  return {};
-}
-
-Timestamp systemNow() { return Timestamp::fromMicros(QDateTime::currentMSecsSinceEpoch() * 1000); }
+QByteArray maxBytes(const QByteArray& a, const QByteArray& b) { return a < b ? b : a; }
+QByteArray minBytes(const QByteArray& a, const QByteArray& b) { return a < b ? a : b; }
 
 // ---- listeners ------------------------------------------------------------------
 
@@ -307,23 +166,40 @@ struct EmbeddedDocumentStore::Impl {
   QString connectionName;
   QString path;
   QSqlDatabase db;
-  QHash<QString, QSqlQuery*> statements;
+  std::unique_ptr<SqliteStatements> sql;
   bool online = true;
 
   std::unique_ptr<QObject> context = std::make_unique<QObject>();
   QTimer* pollTimer = nullptr;
+  QTimer* checkpointTimer = nullptr;
   std::map<int, std::shared_ptr<ListenerEntry>> listeners;
   int nextListenerId = 1;
   std::int64_t lastSeq = 0;
   qint64 lastDataVersion = -1;
   bool processingQueued = false;
 
+  // Numbers of collections and fields; those made by a transaction that did
+  // not commit are forgotten again.
+  QHash<QString, std::int64_t> collectionIds;
+  QHash<QString, std::int64_t> fieldIds;
+  QStringList newCollections;
+  QStringList newFields;
+  QHash<QString, std::vector<CompositeDef>> defsByGroup;
+  std::int64_t lastDef = 0;
+  QSet<QString> missing;
+  QStringList missingInOrder;
+
   using Memo = QHash<QString, std::optional<ValueMap>>;
 
   ~Impl() {
     context.reset();  // no timer or queued delivery runs after this
-    for (QSqlQuery* q : statements) delete q;
-    statements.clear();
+    if (sql) {
+      try {
+        sql->exec("PRAGMA wal_checkpoint(PASSIVE)");
+      } catch (const BackendException&) {
+      }
+    }
+    sql.reset();
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName);
@@ -331,40 +207,48 @@ struct EmbeddedDocumentStore::Impl {
 
   // ---- SQL helpers -------------------------------------------------------------
 
-  [[noreturn]] void sqlFailure(const QSqlError& e) const {
-    throwStoreError(ErrorCode::Unavailable, QStringLiteral("The document database failed: %1").arg(e.text()));
+  std::int64_t scalar(const QByteArray& text) {
+    SqliteRun q = sql->run(text);
+    return q.next() ? q.integer(0) : 0;
   }
 
-  QSqlQuery& stmt(const QString& sql) {
-    auto it = statements.find(sql);
-    if (it != statements.end()) return **it;
-    auto* q = new QSqlQuery(db);
-    q->setForwardOnly(true);
-    if (!q->prepare(sql)) {
-      const QSqlError e = q->lastError();
-      delete q;
-      sqlFailure(e);
+  bool tableExists(const char* name) {
+    SqliteRun q = sql->run("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    q.bind(1, QString::fromLatin1(name));
+    return q.next();
+  }
+
+  void rollback() {
+    try {
+      sql->exec("ROLLBACK");
+    } catch (const BackendException&) {
     }
-    statements.insert(sql, q);
-    return *q;
+    for (const QString& p : std::as_const(newCollections)) collectionIds.remove(p);
+    for (const QString& f : std::as_const(newFields)) fieldIds.remove(f);
+    newCollections.clear();
+    newFields.clear();
   }
 
-  // Runs a cached statement with positional values.
-  QSqlQuery& run(const QString& sql, const QVariantList& values) {
-    QSqlQuery& q = stmt(sql);
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
-    if (!q.exec()) {
-      const QSqlError e = q.lastError();
-      q.finish();
-      sqlFailure(e);
+  void committed() {
+    newCollections.clear();
+    newFields.clear();
+  }
+
+  // Runs body in a write transaction.
+  template <typename F>
+  void inWriteTransaction(F&& body) {
+    sql->exec("BEGIN IMMEDIATE");
+    try {
+      body();
+      sql->exec("COMMIT");
+      committed();
+    } catch (...) {
+      rollback();
+      throw;
     }
-    return q;
   }
 
-  void execPlain(const QString& sql) {
-    QSqlQuery q(db);
-    if (!q.exec(sql)) sqlFailure(q.lastError());
-  }
+  // ---- opening, schema and migration ---------------------------------------------
 
   void open() {
     // The shop's documents are for the user running the program alone.
@@ -377,52 +261,228 @@ struct EmbeddedDocumentStore::Impl {
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open()) sqlFailure(db.lastError());
-    execPlain(QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (!db.open()) {
+      throwStoreError(ErrorCode::Unavailable,
+                      QStringLiteral("The document database failed: %1").arg(db.lastError().text()));
+    }
+    const QVariant handle = db.driver()->handle();
+    sqlite3* raw = handle.isValid() ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
+    if (!raw) throwStoreError(ErrorCode::Unavailable, QStringLiteral("The document database has no connection."));
+    sql = std::make_unique<SqliteStatements>(raw);
+
+    // A new file gets its page size before anything is written to it.
+    if (scalar("SELECT COUNT(*) FROM sqlite_master") == 0) sql->exec("PRAGMA page_size=" + QByteArray::number(kPageSize));
+    sql->exec("PRAGMA journal_mode=WAL");
     // WAL with NORMAL keeps the file consistent through any crash; a power cut
     // can lose the last commits (FULL costs a disk flush of ~5 ms per commit).
-    execPlain(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    // Reads come from memory-mapped pages instead of one system call per page.
-    execPlain(QStringLiteral("PRAGMA mmap_size=1073741824"));
-    execPlain(QStringLiteral("PRAGMA cache_size=-32768"));
-    execPlain(QStringLiteral("PRAGMA foreign_keys=OFF"));
-    execPlain(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-      execPlain(QStringLiteral(
-          "CREATE TABLE IF NOT EXISTS documents (parent TEXT NOT NULL, id TEXT NOT NULL, data BLOB NOT NULL,"
-          " version INTEGER NOT NULL, created INTEGER NOT NULL, updated INTEGER NOT NULL,"
-          " PRIMARY KEY (parent, id)) WITHOUT ROWID"));
-      execPlain(QStringLiteral(
-          "CREATE TABLE IF NOT EXISTS field_index (parent TEXT NOT NULL, field TEXT NOT NULL,"
-          " value BLOB NOT NULL, id TEXT NOT NULL, PRIMARY KEY (parent, field, value, id)) WITHOUT ROWID"));
-      execPlain(QStringLiteral(
-          "CREATE TABLE IF NOT EXISTS array_index (parent TEXT NOT NULL, field TEXT NOT NULL,"
-          " value BLOB NOT NULL, id TEXT NOT NULL, PRIMARY KEY (parent, field, value, id)) WITHOUT ROWID"));
-      execPlain(QStringLiteral(
-          "CREATE TABLE IF NOT EXISTS collections (parent TEXT PRIMARY KEY, group_id TEXT NOT NULL) WITHOUT ROWID"));
-      execPlain(QStringLiteral("CREATE INDEX IF NOT EXISTS collections_by_group ON collections(group_id)"));
-      execPlain(QStringLiteral(
-          "CREATE TABLE IF NOT EXISTS changes (seq INTEGER PRIMARY KEY AUTOINCREMENT, parent TEXT NOT NULL,"
-          " id TEXT NOT NULL)"));
-      execPlain(QStringLiteral("PRAGMA user_version=1"));
-      execPlain(QStringLiteral("COMMIT"));
-    } catch (...) {
-      QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-      throw;
+    sql->exec("PRAGMA synchronous=NORMAL");
+    // Pages come through the page cache, not a memory map: a map of the
+    // whole file would make the process's resident size follow the file.
+    sql->exec("PRAGMA mmap_size=0");
+    sql->exec("PRAGMA cache_size=-16384");
+    // Checkpoints run when the store is idle; this is the backstop for a
+    // long run of writes without a pause.
+    sql->exec("PRAGMA wal_autocheckpoint=8192");
+    sql->exec("PRAGMA journal_size_limit=67108864");
+    sql->exec("PRAGMA foreign_keys=OFF");
+
+    inWriteTransaction([&] {
+      const std::int64_t version = scalar("PRAGMA user_version");
+      if (version > kSchemaVersion) {
+        throwStoreError(ErrorCode::Unavailable,
+                        QStringLiteral("The document database was written by a newer version of the program."));
+      }
+      if (version == 1 || (version == 0 && tableExists("documents") && !tableExists("fields"))) {
+        migrateFromSchema1();
+      } else if (version == 0) {
+        createSchema();
+      }
+      sql->exec("PRAGMA user_version=" + QByteArray::number(kSchemaVersion));
+      for (const CompositeIndex& index : options.indexes.all()) ensureDeclared(index);
+      loadDefs();
+    });
+
+    checkpointTimer = new QTimer(context.get());
+    checkpointTimer->setSingleShot(true);
+    checkpointTimer->setInterval(kIdleCheckpointMs);
+    QObject::connect(checkpointTimer, &QTimer::timeout, context.get(), [this] {
+      try {
+        sql->exec("PRAGMA wal_checkpoint(PASSIVE)");
+      } catch (const BackendException& e) {
+        qWarning() << "Document store checkpoint failed:" << e.message();
+      }
+    });
+  }
+
+  void createSchema() {
+    sql->exec(
+        "CREATE TABLE collections (cid INTEGER PRIMARY KEY, parent TEXT NOT NULL UNIQUE, group_id TEXT NOT NULL);"
+        "CREATE INDEX collections_by_group ON collections (group_id, parent);"
+        "CREATE TABLE fields (fid INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
+        "CREATE TABLE documents (doc INTEGER PRIMARY KEY, cid INTEGER NOT NULL, id TEXT NOT NULL,"
+        " version INTEGER NOT NULL, created INTEGER NOT NULL, updated INTEGER NOT NULL, data BLOB NOT NULL);"
+        "CREATE UNIQUE INDEX documents_by_name ON documents (cid, id);"
+        "CREATE TABLE field_index (cid INTEGER NOT NULL, fid INTEGER NOT NULL, value BLOB NOT NULL,"
+        " doc INTEGER NOT NULL, PRIMARY KEY (cid, fid, value, doc)) WITHOUT ROWID;"
+        "CREATE TABLE array_index (cid INTEGER NOT NULL, fid INTEGER NOT NULL, value BLOB NOT NULL,"
+        " doc INTEGER NOT NULL, PRIMARY KEY (cid, fid, value, doc)) WITHOUT ROWID;"
+        "CREATE TABLE composite_defs (ix INTEGER PRIMARY KEY, group_id TEXT NOT NULL, fields TEXT NOT NULL,"
+        " UNIQUE (group_id, fields));"
+        "CREATE TABLE composite_index (cid INTEGER NOT NULL, ix INTEGER NOT NULL, key BLOB NOT NULL,"
+        " doc INTEGER NOT NULL, PRIMARY KEY (cid, ix, key)) WITHOUT ROWID;"
+        "CREATE TABLE IF NOT EXISTS changes (seq INTEGER PRIMARY KEY AUTOINCREMENT, parent TEXT NOT NULL,"
+        " id TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value) WITHOUT ROWID;");
+  }
+
+  // Schema 1 kept documents by path and indexed every field, nested ones and
+  // list elements included. Its documents move into the new tables with
+  // their versions, times and change log; nothing is dropped before the
+  // whole copy is in, and all of it is one transaction.
+  void migrateFromSchema1() {
+    sql->exec(
+        "ALTER TABLE documents RENAME TO documents_schema1;"
+        "ALTER TABLE collections RENAME TO collections_schema1;"
+        "DROP INDEX IF EXISTS collections_by_group;"
+        "DROP TABLE IF EXISTS field_index;"
+        "DROP TABLE IF EXISTS array_index;");
+    createSchema();
+    int migrated = 0;
+    SqliteRun rows = sql->run("SELECT parent, id, data, version, created, updated FROM documents_schema1"
+                              " ORDER BY parent, id");
+    while (rows.next()) {
+      const QString parent = rows.text(0);
+      const QString id = rows.text(1);
+      const ValueMap data = decodeDocument(rows.blob(2));
+      const std::int64_t cid = collectionId(parent, true);
+      SqliteRun insert = sql->run(
+          "INSERT INTO documents (cid, id, version, created, updated, data) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+      insert.bind(1, cid).bind(2, id).bind(3, rows.integer(3)).bind(4, rows.integer(4)).bind(5, rows.integer(5));
+      insert.bind(6, encodeDocument(data));
+      insert.exec();
+      const std::int64_t doc = sql->lastInsertRowid();
+      writeIndexRows(cid, doc, {}, indexRowsOf(cid, parent, id, data, true));
+      ++migrated;
+      if (options.migrationProgress) options.migrationProgress(migrated);
+    }
+    sql->exec(
+        "DROP TABLE documents_schema1;"
+        "DROP TABLE collections_schema1;");
+    SqliteRun note = sql->run("INSERT OR REPLACE INTO meta (key, value) VALUES ('migratedFromSchema', 1),"
+                              " ('migratedAt', ?1)");
+    note.bind(1, now().toMicros());
+    note.exec();
+  }
+
+  void loadDefs() {
+    defsByGroup.clear();
+    SqliteRun q = sql->run("SELECT ix, group_id, fields FROM composite_defs ORDER BY ix");
+    lastDef = 0;
+    while (q.next()) {
+      CompositeDef def;
+      def.ix = q.integer(0);
+      def.group = q.text(1);
+      def.names = q.text(2).split(QChar(0x1F));
+      for (const QString& n : std::as_const(def.names)) def.segments.push_back(FieldPath(n).segments());
+      lastDef = std::max(lastDef, def.ix);
+      defsByGroup[def.group].push_back(std::move(def));
+    }
+  }
+
+  // Every write keeps every index the file declares, also those another
+  // copy of the program added since this one opened it.
+  void refreshDefs() {
+    if (scalar("SELECT COALESCE(MAX(ix), 0) FROM composite_defs") != lastDef) loadDefs();
+  }
+
+  void ensureDeclared(const CompositeIndex& index) {
+    if (index.fields.isEmpty() || index.collectionGroup.isEmpty()) return;
+    for (const QString& f : index.fields) FieldPath checked(f);  // throws for a malformed path
+    const QString fields = joinFields(index.fields);
+    {
+      SqliteRun q = sql->run("SELECT ix FROM composite_defs WHERE group_id = ?1 AND fields = ?2");
+      q.bind(1, index.collectionGroup).bind(2, fields);
+      if (q.next()) return;
+    }
+    SqliteRun insert = sql->run("INSERT INTO composite_defs (group_id, fields) VALUES (?1, ?2)");
+    insert.bind(1, index.collectionGroup).bind(2, fields);
+    insert.exec();
+    CompositeDef def;
+    def.ix = sql->lastInsertRowid();
+    def.group = index.collectionGroup;
+    def.names = index.fields;
+    for (const QString& n : index.fields) def.segments.push_back(FieldPath(n).segments());
+    // Documents stored before the declaration enter the index now.
+    SqliteRun parents = sql->run("SELECT cid FROM collections WHERE group_id = ?1");
+    parents.bind(1, index.collectionGroup);
+    while (parents.next()) {
+      const std::int64_t cid = parents.integer(0);
+      SqliteRun docs = sql->run("SELECT doc, id, data FROM documents WHERE cid = ?1");
+      docs.bind(1, cid);
+      KeyedRows rows;
+      std::vector<std::int64_t> owners;
+      while (docs.next()) {
+        if (std::optional<QByteArray> key = compositeKey(def, docs.text(1), decodeDocument(docs.blob(2)))) {
+          SqliteRun add = sql->run("INSERT OR REPLACE INTO composite_index (cid, ix, key, doc) VALUES (?1, ?2, ?3, ?4)");
+          add.bind(1, cid).bind(2, def.ix).bind(3, *key).bind(4, docs.integer(0));
+          add.exec();
+        }
+      }
     }
   }
 
   Timestamp now() const { return options.clock ? options.clock() : systemNow(); }
 
+  // ---- numbers of collections and fields -------------------------------------------
+
+  // 0 when the collection has never held a document (and create is false).
+  std::int64_t collectionId(const QString& parent, bool create) {
+    auto it = collectionIds.constFind(parent);
+    if (it != collectionIds.constEnd()) return *it;
+    {
+      SqliteRun q = sql->run("SELECT cid FROM collections WHERE parent = ?1");
+      q.bind(1, parent);
+      if (q.next()) return collectionIds[parent] = q.integer(0);
+    }
+    if (!create) return 0;
+    SqliteRun insert = sql->run("INSERT INTO collections (parent, group_id) VALUES (?1, ?2)");
+    insert.bind(1, parent).bind(2, groupOf(parent));
+    insert.exec();
+    newCollections << parent;
+    return collectionIds[parent] = sql->lastInsertRowid();
+  }
+
+  std::int64_t fieldId(const QString& name, bool create) {
+    auto it = fieldIds.constFind(name);
+    if (it != fieldIds.constEnd()) return *it;
+    {
+      SqliteRun q = sql->run("SELECT fid FROM fields WHERE name = ?1");
+      q.bind(1, name);
+      if (q.next()) return fieldIds[name] = q.integer(0);
+    }
+    if (!create) return 0;
+    SqliteRun insert = sql->run("INSERT INTO fields (name) VALUES (?1)");
+    insert.bind(1, name);
+    insert.exec();
+    newFields << name;
+    return fieldIds[name] = sql->lastInsertRowid();
+  }
+
+  const std::vector<CompositeDef>& defsOf(const QString& parent) {
+    static const std::vector<CompositeDef> none;
+    auto it = defsByGroup.constFind(groupOf(parent));
+    return it == defsByGroup.constEnd() ? none : *it;
+  }
+
   // ---- documents -----------------------------------------------------------------
 
   std::optional<StoredDoc> loadDoc(const QString& parent, const QString& id) {
-    QSqlQuery& q = run(QStringLiteral("SELECT data, version FROM documents WHERE parent = ? AND id = ?"),
-                       {parent, id});
-    std::optional<StoredDoc> out;
-    if (q.next()) out = StoredDoc{decodeDocument(q.value(0).toByteArray()), q.value(1).toLongLong()};
-    q.finish();
-    return out;
+    const std::int64_t cid = collectionId(parent, false);
+    if (!cid) return std::nullopt;
+    SqliteRun q = sql->run("SELECT doc, version, data FROM documents WHERE cid = ?1 AND id = ?2");
+    q.bind(1, cid).bind(2, id);
+    if (!q.next()) return std::nullopt;
+    return StoredDoc{q.integer(0), decodeDocument(q.blob(2)), q.integer(1)};
   }
 
   std::optional<StoredDoc> loadDoc(const QString& docPath) {
@@ -432,10 +492,11 @@ struct EmbeddedDocumentStore::Impl {
 
   std::int64_t currentVersion(const QString& docPath) {
     const auto [parent, id] = splitDocPath(docPath);
-    QSqlQuery& q = run(QStringLiteral("SELECT version FROM documents WHERE parent = ? AND id = ?"), {parent, id});
-    const std::int64_t v = q.next() ? q.value(0).toLongLong() : 0;
-    q.finish();
-    return v;
+    const std::int64_t cid = collectionId(parent, false);
+    if (!cid) return 0;
+    SqliteRun q = sql->run("SELECT version FROM documents WHERE cid = ?1 AND id = ?2");
+    q.bind(1, cid).bind(2, id);
+    return q.next() ? q.integer(0) : 0;
   }
 
   DocumentSnapshot snapshotOf(const QString& docPath, std::optional<StoredDoc> stored, bool fromCache) {
@@ -449,6 +510,79 @@ struct EmbeddedDocumentStore::Impl {
       s.revision = stored->version;
     }
     return s;
+  }
+
+  // ---- index rows of a document ------------------------------------------------------
+
+  // Every top-level field (a list or map by its type alone), the distinct
+  // elements of top-level lists, and the declared composites it has all
+  // fields of. Nested fields and the fields of list elements are not indexed.
+  IndexRows indexRowsOf(std::int64_t cid, const QString& parent, const QString& id, const ValueMap& data,
+                        bool create) {
+    IndexRows rows;
+    rows.fields.reserve(static_cast<size_t>(data.size()));
+    for (const auto& [k, v] : data) {
+      const std::int64_t fid = fieldId(k, create);
+      if (!fid) continue;
+      rows.fields.emplace_back(fid, indexKey(sortKey(v)));
+      if (v.isList()) {
+        for (const Value& e : v.asList()) rows.arrays.emplace_back(fid, indexKey(sortKey(e)));
+      }
+    }
+    for (const CompositeDef& def : defsOf(parent)) {
+      if (std::optional<QByteArray> key = compositeKey(def, id, data)) rows.composites.emplace_back(def.ix, std::move(*key));
+    }
+    sortUnique(rows.fields);
+    sortUnique(rows.arrays);
+    sortUnique(rows.composites);
+    Q_UNUSED(cid);
+    return rows;
+  }
+
+  // Inserts rows of one table, several to a statement.
+  void insertRows(const char* table, const char* column, const char* verb, std::int64_t cid, std::int64_t doc,
+                  const KeyedRows& rows) {
+    size_t at = 0;
+    while (at < rows.size()) {
+      const int n = static_cast<int>(std::min<size_t>(kRowsPerStatement, rows.size() - at));
+      QByteArray text = QByteArray(verb) + " INTO " + table + " (cid, " + column + ", " +
+                        (qstrcmp(table, "composite_index") == 0 ? "key" : "value") + ", doc) VALUES ";
+      for (int i = 0; i < n; ++i) {
+        if (i) text += ',';
+        text += "(?1, ?" + QByteArray::number(3 + 2 * i) + ", ?" + QByteArray::number(4 + 2 * i) + ", ?2)";
+      }
+      SqliteRun q = sql->run(text);
+      q.bind(1, cid).bind(2, doc);
+      for (int i = 0; i < n; ++i) {
+        q.bind(3 + 2 * i, rows[at + static_cast<size_t>(i)].first).bind(4 + 2 * i, rows[at + static_cast<size_t>(i)].second);
+      }
+      q.exec();
+      at += static_cast<size_t>(n);
+    }
+  }
+
+  void deleteRows(const char* table, std::int64_t cid, std::int64_t doc, const KeyedRows& rows) {
+    const bool composite = qstrcmp(table, "composite_index") == 0;
+    const QByteArray text = composite ? QByteArray("DELETE FROM composite_index WHERE cid = ?1 AND ix = ?2 AND key = ?3")
+                                      : QByteArray("DELETE FROM ") + table +
+                                            " WHERE cid = ?1 AND fid = ?2 AND value = ?3 AND doc = ?4";
+    for (const auto& [number, key] : rows) {
+      SqliteRun q = sql->run(text);
+      q.bind(1, cid).bind(2, number).bind(3, key);
+      if (!composite) q.bind(4, doc);
+      q.exec();
+    }
+  }
+
+  // Brings a document's index rows from before to after, as one set of
+  // statements per table.
+  void writeIndexRows(std::int64_t cid, std::int64_t doc, const IndexRows& before, const IndexRows& after) {
+    deleteRows("field_index", cid, doc, minus(before.fields, after.fields));
+    deleteRows("array_index", cid, doc, minus(before.arrays, after.arrays));
+    deleteRows("composite_index", cid, doc, minus(before.composites, after.composites));
+    insertRows("field_index", "fid", "INSERT OR IGNORE", cid, doc, minus(after.fields, before.fields));
+    insertRows("array_index", "fid", "INSERT OR IGNORE", cid, doc, minus(after.arrays, before.arrays));
+    insertRows("composite_index", "ix", "INSERT OR REPLACE", cid, doc, minus(after.composites, before.composites));
   }
 
   // ---- access rules ----------------------------------------------------------------
@@ -508,8 +642,7 @@ struct EmbeddedDocumentStore::Impl {
 
   struct Row {
     std::vector<QByteArray> keys;
-    DocumentSnapshot snap;  // data decoded only once the row is in the result
-    QByteArray blob;
+    DocumentSnapshot snap;
   };
 
   struct Collector {
@@ -517,100 +650,335 @@ struct EmbeddedDocumentStore::Impl {
     std::vector<Row> rows;
     bool fromCache = false;
 
-    // Whether the candidate was accepted.
-    bool offer(const QString& parent, const QString& id, const QByteArray& blob, std::int64_t version) {
+    // Whether the candidate was accepted. An expected match (from an index
+    // that serves the query) is decoded whole at once; any other candidate
+    // first by the fields the query looks at.
+    bool offer(const QString& parent, const QString& id, QByteArrayView blob, std::int64_t version, bool expected) {
       const QString docPath = parent + QLatin1Char('/') + id;
-      const ValueMap fields = decodeFields(blob, q.fieldsUsed);
-      if (!matchesFilters(q, docPath, fields)) return false;
-      std::optional<std::vector<QByteArray>> keys = orderKeys(q, docPath, fields);
+      ValueMap data;
+      if (expected) {
+        data = decodeDocument(blob);
+        if (!matchesFilters(q, docPath, data)) return false;
+      } else {
+        const ValueMap fields = decodeFields(blob, q.fieldsUsed);
+        if (!matchesFilters(q, docPath, fields)) return false;
+        std::optional<std::vector<QByteArray>> keys = orderKeys(q, docPath, fields);
+        if (!keys || !withinCursors(q, *keys)) return false;
+        data = decodeDocument(blob);
+      }
+      std::optional<std::vector<QByteArray>> keys = orderKeys(q, docPath, data);
       if (!keys || !withinCursors(q, *keys)) return false;
       Row row;
       row.keys = std::move(*keys);
-      row.blob = blob;
       row.snap.path = docPath;
       row.snap.id = id;
       row.snap.exists = true;
       row.snap.revision = version;
       row.snap.metadata.fromCache = fromCache;
+      row.snap.data = std::move(data);
       rows.push_back(std::move(row));
       return true;
     }
   };
 
-  // The filters that can drive or probe an index lookup.
+  // ---- planning ------------------------------------------------------------------------
+
+  // What a query asks in terms of indexes: the fields it fixes by equality
+  // (with the keys each may take), and the fields it orders by.
+  struct Shape {
+    std::vector<std::pair<QString, std::vector<QByteArray>>> equalities;  // dotted field, keys
+    std::vector<QueryOrder> orders;  // without the final document-name ordering
+    bool sameDirection = true;
+    bool descending = false;
+  };
+
+  static Shape shapeOf(const NormalizedQuery& q) {
+    Shape s;
+    for (const ResolvedFilter& r : q.filters) {
+      if (r.filter.field.isDocumentId()) continue;
+      std::vector<QByteArray> keys;
+      if (r.filter.op == FilterOp::Equal) {
+        keys.push_back(r.key);
+      } else if (r.filter.op == FilterOp::In) {
+        keys.assign(r.keySet.begin(), r.keySet.end());
+        std::sort(keys.begin(), keys.end());
+      } else {
+        continue;
+      }
+      const QString name = r.filter.field.toString();
+      auto same = std::find_if(s.equalities.begin(), s.equalities.end(), [&](const auto& e) { return e.first == name; });
+      if (same != s.equalities.end()) {
+        // Two conditions on one field: only the keys both allow.
+        std::vector<QByteArray> both;
+        std::set_intersection(same->second.begin(), same->second.end(), keys.begin(), keys.end(),
+                              std::back_inserter(both));
+        same->second = std::move(both);
+      } else {
+        s.equalities.emplace_back(name, std::move(keys));
+      }
+    }
+    for (const QueryOrder& o : q.orders) {
+      if (o.field.isDocumentId()) break;
+      s.orders.push_back(o);
+    }
+    if (!s.orders.empty()) s.descending = s.orders.front().descending;
+    for (const QueryOrder& o : s.orders) s.sameDirection = s.sameDirection && o.descending == s.descending;
+    return s;
+  }
+
+  // The declared index that serves the query's equalities and orderings in
+  // one walk, if any.
+  const CompositeDef* compositeFor(const QString& parent, const Shape& s) {
+    if (!s.sameDirection || (s.equalities.empty() && s.orders.size() <= 1)) return nullptr;
+    const size_t m = s.equalities.size();
+    for (const CompositeDef& def : defsOf(parent)) {
+      if (static_cast<size_t>(def.names.size()) != m + s.orders.size()) continue;
+      bool fits = true;
+      for (size_t i = 0; i < m && fits; ++i) {
+        fits = std::any_of(s.equalities.begin(), s.equalities.end(),
+                           [&](const auto& e) { return e.first == def.names[static_cast<qsizetype>(i)]; });
+      }
+      for (size_t i = 0; i < s.orders.size() && fits; ++i) {
+        fits = def.names[static_cast<qsizetype>(m + i)] == s.orders[i].field.toString();
+      }
+      if (fits) return &def;
+    }
+    return nullptr;
+  }
+
+  // A query whose shape the cloud store would need a composite index for, or
+  // that names a field no automatic index covers, is noted once.
+  void noteIndexNeed(const QString& parent, const NormalizedQuery& q, const Shape& s, bool served) {
+    if (served) return;
+    bool nested = false;
+    for (const ResolvedFilter& r : q.filters) {
+      if (!r.filter.field.isDocumentId() && r.filter.field.segments().size() > 1) nested = true;
+    }
+    for (const QueryOrder& o : s.orders) nested = nested || o.field.segments().size() > 1;
+    const bool composite = (!s.equalities.empty() && !s.orders.empty()) || s.orders.size() > 1;
+    if (!composite && !nested) return;
+    QStringList fields;
+    for (const auto& e : s.equalities) fields << e.first;
+    for (const QueryOrder& o : s.orders) {
+      const QString name = o.field.toString() + (o.descending ? QStringLiteral(" desc") : QString());
+      if (!fields.contains(o.field.toString())) fields << name;
+    }
+    if (fields.isEmpty()) return;
+    const QString need = groupOf(parent) + QStringLiteral(": ") + fields.join(QStringLiteral(", "));
+    if (missing.contains(need)) return;
+    missing.insert(need);
+    missingInOrder << need;
+    qDebug().noquote() << "Document store: no declared index for the query on" << need
+                       << "- answered by a scan; declare it in IndexDeclarations::addBaselineIndexes.";
+  }
+
+  // ---- single-field plans --------------------------------------------------------------
+
+  // The filters that can drive or probe an index lookup: those on top-level
+  // fields (only they are indexed).
   struct IndexSource {
     const ResolvedFilter* filter;
     bool array;
+    std::int64_t fid;
     std::vector<QByteArray> keys;  // index keys
   };
 
-  static std::vector<IndexSource> sourcesOf(const NormalizedQuery& q) {
-    std::vector<IndexSource> out;
+  // false when a source names a field no document has (nothing can match).
+  bool sourcesOf(const NormalizedQuery& q, std::vector<IndexSource>& out) {
     for (const ResolvedFilter& r : q.filters) {
-      if (r.filter.field.isDocumentId()) continue;
+      if (r.filter.field.isDocumentId() || r.filter.field.segments().size() != 1) continue;
+      const bool array = r.filter.op == FilterOp::ArrayContains || r.filter.op == FilterOp::ArrayContainsAny;
+      std::vector<QByteArray> keys;
       switch (r.filter.op) {
-        case FilterOp::Equal: out.push_back({&r, false, {indexKey(r.key)}}); break;
-        case FilterOp::ArrayContains: out.push_back({&r, true, {indexKey(r.key)}}); break;
+        case FilterOp::Equal:
+        case FilterOp::ArrayContains: keys.push_back(indexKey(r.key)); break;
         case FilterOp::In:
-        case FilterOp::ArrayContainsAny: {
-          IndexSource s{&r, r.filter.op == FilterOp::ArrayContainsAny, {}};
-          QSet<QByteArray> seen;
-          for (const QByteArray& k : r.keySet) {
-            const QByteArray ik = indexKey(k);
-            if (!seen.contains(ik)) {
-              seen.insert(ik);
-              s.keys.push_back(ik);
-            }
-          }
-          std::sort(s.keys.begin(), s.keys.end());
-          out.push_back(std::move(s));
+        case FilterOp::ArrayContainsAny:
+          for (const QByteArray& k : r.keySet) keys.push_back(indexKey(k));
+          std::sort(keys.begin(), keys.end());
+          keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
           break;
-        }
-        default: break;
+        default: continue;
       }
+      const std::int64_t fid = fieldId(r.filter.field.segments().front(), false);
+      if (!fid) return false;
+      out.push_back({&r, array, fid, std::move(keys)});
     }
-    return out;
+    return true;
   }
 
-  static QString placeholders(size_t n) {
-    QStringList p;
-    for (size_t i = 0; i < n; ++i) p << QStringLiteral("?");
-    return p.join(QLatin1Char(','));
+  static QByteArray placeholders(int from, size_t n) {
+    QByteArray p;
+    for (size_t i = 0; i < n; ++i) {
+      if (i) p += ',';
+      p += '?' + QByteArray::number(from + static_cast<int>(i));
+    }
+    return p;
   }
 
-  // "AND EXISTS (...)" probes for every source, against the row alias.
-  static void appendProbes(const std::vector<IndexSource>& sources, const IndexSource* skip, const QString& alias,
-                           QString& sql, QVariantList& values) {
+  // Statement text with numbered parameters and the values to bind to them.
+  struct Bound {
+    QByteArray text;
+    std::vector<std::variant<std::int64_t, QByteArray, QString>> values;
+    int param(std::variant<std::int64_t, QByteArray, QString> v) {
+      values.push_back(std::move(v));
+      return static_cast<int>(values.size());
+    }
+    QByteArray p(std::variant<std::int64_t, QByteArray, QString> v) { return '?' + QByteArray::number(param(std::move(v))); }
+    SqliteRun start(SqliteStatements& s) const {
+      SqliteRun run = s.run(text);
+      for (size_t i = 0; i < values.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        std::visit([&](const auto& v) { run.bind(n, v); }, values[i]);
+      }
+      return run;
+    }
+  };
+
+  // "AND EXISTS (...)" probes for every source but skip, against the alias.
+  static void appendProbes(const std::vector<IndexSource>& sources, const IndexSource* skip, const char* alias,
+                           Bound& b) {
     for (const IndexSource& s : sources) {
       if (&s == skip) continue;
-      sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 p WHERE p.parent = %2.parent AND p.field = ?"
-                            " AND p.value IN (%3) AND p.id = %2.id)")
-                 .arg(s.array ? QStringLiteral("array_index") : QStringLiteral("field_index"), alias,
-                      placeholders(s.keys.size()));
-      values << fieldName(s.filter->filter.field.segments());
-      for (const QByteArray& k : s.keys) values << k;
+      b.text += QByteArray(" AND EXISTS (SELECT 1 FROM ") + (s.array ? "array_index" : "field_index") +
+                " p WHERE p.cid = " + alias + ".cid AND p.fid = " + b.p(s.fid) + " AND p.value IN (";
+      for (size_t i = 0; i < s.keys.size(); ++i) {
+        if (i) b.text += ',';
+        b.text += b.p(s.keys[i]);
+      }
+      b.text += QByteArray(") AND p.doc = ") + alias + ".doc)";
     }
   }
 
-  int estimate(const QString& parent, const IndexSource& s, int cap) {
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE parent = ? AND field = ?"
-                                 " AND value IN (%2) LIMIT %3)")
-                      .arg(s.array ? QStringLiteral("array_index") : QStringLiteral("field_index"),
-                           placeholders(s.keys.size()))
-                      .arg(cap);
-    QVariantList values{parent, fieldName(s.filter->filter.field.segments())};
-    for (const QByteArray& k : s.keys) values << k;
-    QSqlQuery& q = run(sql, values);
-    const int n = q.next() ? q.value(0).toInt() : 0;
-    q.finish();
-    return n;
+  int estimate(std::int64_t cid, const IndexSource& s, int cap) {
+    Bound b;
+    b.text = QByteArray("SELECT COUNT(*) FROM (SELECT 1 FROM ") + (s.array ? "array_index" : "field_index") +
+             " WHERE cid = " + b.p(cid) + " AND fid = " + b.p(s.fid) + " AND value IN (";
+    for (size_t i = 0; i < s.keys.size(); ++i) {
+      if (i) b.text += ',';
+      b.text += b.p(s.keys[i]);
+    }
+    b.text += ") LIMIT " + QByteArray::number(cap) + ")";
+    SqliteRun q = b.start(*sql);
+    return q.next() ? static_cast<int>(q.integer(0)) : 0;
+  }
+
+  // ---- composite plans ------------------------------------------------------------------
+
+  // The key ranges [lo, hi) of a composite index that hold the query's
+  // documents, one per combination of the equality keys; nullopt when the
+  // combinations are too many.
+  std::optional<std::vector<std::pair<QByteArray, QByteArray>>> compositeRanges(const NormalizedQuery& q, const CompositeDef& def,
+                                                                 const Shape& s, const QString& parent) {
+    const size_t m = s.equalities.size();
+    std::vector<QByteArray> prefixes{QByteArray()};
+    for (size_t i = 0; i < m; ++i) {
+      const QString& name = def.names[static_cast<qsizetype>(i)];
+      const auto& keys =
+          std::find_if(s.equalities.begin(), s.equalities.end(), [&](const auto& e) { return e.first == name; })->second;
+      std::vector<QByteArray> next;
+      for (const QByteArray& p : prefixes) {
+        for (const QByteArray& k : keys) next.push_back(p + k);
+      }
+      prefixes = std::move(next);
+      if (prefixes.size() > kMaxCompositeRanges) return std::nullopt;
+    }
+    std::vector<std::pair<QByteArray, QByteArray>> ranges;
+    for (const QByteArray& e : prefixes) {
+      QByteArray lo = e;
+      QByteArray hi = e + '\xFF';
+      if (!s.orders.empty()) {
+        const FieldPath& first = s.orders.front().field;
+        for (const ResolvedFilter& r : q.filters) {
+          if (!(r.filter.field == first) || r.typeClass == kSortNull) continue;
+          const QByteArray typeLo = e + char(r.typeClass);
+          const QByteArray typeHi = e + char(r.typeClass + 1);
+          switch (r.filter.op) {
+            case FilterOp::Greater: lo = maxBytes(lo, e + r.key + '\xFF'); hi = minBytes(hi, typeHi); break;
+            case FilterOp::GreaterOrEqual: lo = maxBytes(lo, e + r.key); hi = minBytes(hi, typeHi); break;
+            case FilterOp::Less: lo = maxBytes(lo, typeLo); hi = minBytes(hi, e + r.key); break;
+            case FilterOp::LessOrEqual: lo = maxBytes(lo, typeLo); hi = minBytes(hi, e + r.key + '\xFF'); break;
+            default: break;
+          }
+        }
+      }
+      // Cursors narrow the range to where they stand (their exact edge is
+      // left to the matcher).
+      const auto cursorAt = [&](const ResolvedCursor& c, const std::optional<QueryCursor>& given) {
+        QByteArray at = e;
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+          if (!q.orders[i].field.isDocumentId()) {
+            at += c.keys[i];
+            continue;
+          }
+          // The document name counts only inside this collection.
+          QString named;
+          if (given && given->snapshot) {
+            named = given->snapshot->path;
+          } else if (given && i < given->values.size()) {
+            named = given->values[i].toString();
+            if (!q.querySpec.isGroup() && !named.contains(QLatin1Char('/'))) named = parent + QLatin1Char('/') + named;
+          }
+          const auto [namedParent, namedId] = splitDocPath(named);
+          if (namedParent == parent) appendSortKey(at, Value(namedId));
+          break;
+        }
+        return at;
+      };
+      const std::optional<QueryCursor>& startGiven = q.querySpec.limitToLast ? q.querySpec.end : q.querySpec.start;
+      const std::optional<QueryCursor>& endGiven = q.querySpec.limitToLast ? q.querySpec.start : q.querySpec.end;
+      if (q.start) {
+        const QByteArray at = cursorAt(*q.start, startGiven);
+        s.descending ? hi = minBytes(hi, at + '\xFF') : lo = maxBytes(lo, at);
+      }
+      if (q.end) {
+        const QByteArray at = cursorAt(*q.end, endGiven);
+        s.descending ? lo = maxBytes(lo, at) : hi = minBytes(hi, at + '\xFF');
+      }
+      if (lo < hi) ranges.emplace_back(std::move(lo), std::move(hi));
+    }
+    return ranges;
+  }
+
+  // Whether the ranges alone decide every filter, so that counting them is
+  // the count.
+  static bool compositeDecidesAll(const NormalizedQuery& q, const Shape& s) {
+    if (q.start || q.end) return false;
+    for (const ResolvedFilter& r : q.filters) {
+      const FilterOp op = r.filter.op;
+      if (r.filter.field.isDocumentId()) return false;
+      if (op == FilterOp::Equal || op == FilterOp::In) continue;
+      const bool range = op == FilterOp::Less || op == FilterOp::LessOrEqual || op == FilterOp::Greater ||
+                         op == FilterOp::GreaterOrEqual;
+      if (!range || s.orders.empty() || !(r.filter.field == s.orders.front().field) || r.typeClass == kSortNull) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void collectComposite(const NormalizedQuery& q, const CompositeDef& def, const Shape& s, const QString& parent,
+                        std::int64_t cid, const std::vector<std::pair<QByteArray, QByteArray>>& ranges, Collector& c) {
+    const QByteArray text = QByteArray("SELECT d.id, d.version, d.data FROM composite_index k CROSS JOIN documents d"
+                                       " ON d.doc = k.doc WHERE k.cid = ?1 AND k.ix = ?2 AND k.key >= ?3 AND k.key < ?4"
+                                       " ORDER BY k.key") +
+                            (s.descending ? " DESC" : "");
+    for (const auto& [lo, hi] : ranges) {
+      SqliteRun r = sql->run(text);
+      r.bind(1, cid).bind(2, def.ix).bind(3, lo).bind(4, hi);
+      size_t accepted = 0;
+      // The walk is in the query's own order: it stops at the limit.
+      while ((!q.limit || accepted < static_cast<size_t>(*q.limit)) && r.next()) {
+        if (c.offer(parent, r.text(0), r.blob(2), r.integer(1), true)) ++accepted;
+      }
+    }
   }
 
   // Candidates of one collection, offered to the collector. Stops early when
   // the walk order guarantees the rest cannot make it into the result.
   void collectFrom(const NormalizedQuery& q, const QString& parent, Collector& c) {
-    const std::vector<IndexSource> sources = sourcesOf(q);
-    const QueryOrder& first = q.orders.front();
+    const std::int64_t cid = collectionId(parent, false);
+    if (!cid) return;
     const std::optional<int> limit = q.limit;
     const size_t startRows = c.rows.size();
     auto enough = [&] { return limit && c.rows.size() - startRows >= static_cast<size_t>(*limit); };
@@ -627,61 +995,65 @@ struct EmbeddedDocumentStore::Impl {
         const auto [docParent, id] = splitDocPath(p);
         if (docParent != parent || seen.contains(id)) continue;
         seen.insert(id);
-        QSqlQuery& s = run(QStringLiteral("SELECT data, version FROM documents WHERE parent = ? AND id = ?"),
-                           {parent, id});
-        if (s.next()) {
-          const QByteArray blob = s.value(0).toByteArray();
-          const std::int64_t version = s.value(1).toLongLong();
-          s.finish();
-          c.offer(parent, id, blob, version);
-        } else {
-          s.finish();
-        }
+        SqliteRun s = sql->run("SELECT version, data FROM documents WHERE cid = ?1 AND id = ?2");
+        s.bind(1, cid).bind(2, id);
+        if (s.next()) c.offer(parent, id, s.blob(1), s.integer(0), false);
       }
       return;
     }
 
+    const Shape shape = shapeOf(q);
+    if (const CompositeDef* def = compositeFor(parent, shape)) {
+      if (const auto ranges = compositeRanges(q, *def, shape, parent)) {
+        collectComposite(q, *def, shape, parent, cid, *ranges, c);
+        return;
+      }
+      // Too many combinations of "in" keys: the single-field plans below.
+    }
+    noteIndexNeed(parent, q, shape, false);
+
+    std::vector<IndexSource> sources;
+    if (!sourcesOf(q, sources)) return;  // a field no document has
     const IndexSource* best = nullptr;
     int bestCount = 0;
     for (const IndexSource& s : sources) {
-      const int n = estimate(parent, s, kSmallSourceLimit + 1);
+      const int n = estimate(cid, s, kSmallSourceLimit + 1);
       if (!best || n < bestCount) {
         best = &s;
         bestCount = n;
       }
-      if (n == 0) break;
+      if (n == 0) return;  // nothing can match
     }
 
-    QString sql;
-    QVariantList values;
+    const QueryOrder& first = q.orders.front();
     if (best && bestCount <= kSmallSourceLimit) {
       // A small equality source: read it whole.
-      sql = QStringLiteral("SELECT s.id, d.data, d.version FROM %1 s CROSS JOIN documents d"
-                           " ON d.parent = s.parent AND d.id = s.id"
-                           " WHERE s.parent = ? AND s.field = ? AND s.value IN (%2)")
-                .arg(best->array ? QStringLiteral("array_index") : QStringLiteral("field_index"),
-                     placeholders(best->keys.size()));
-      values << parent << fieldName(best->filter->filter.field.segments());
-      for (const QByteArray& k : best->keys) values << k;
-      appendProbes(sources, best, QStringLiteral("s"), sql, values);
-      QSqlQuery& r = run(sql, values);
-      std::vector<std::tuple<QString, QByteArray, std::int64_t>> found;
-      QSet<QString> seen;
-      while (r.next()) {
-        const QString id = r.value(0).toString();
-        if (seen.contains(id)) continue;
-        seen.insert(id);
-        found.emplace_back(id, r.value(1).toByteArray(), r.value(2).toLongLong());
+      Bound b;
+      b.text = QByteArray("SELECT d.doc, d.id, d.version, d.data FROM ") +
+               (best->array ? "array_index" : "field_index") +
+               " s CROSS JOIN documents d ON d.doc = s.doc WHERE s.cid = " + b.p(cid) + " AND s.fid = " + b.p(best->fid) +
+               " AND s.value IN (";
+      for (size_t i = 0; i < best->keys.size(); ++i) {
+        if (i) b.text += ',';
+        b.text += b.p(best->keys[i]);
       }
-      r.finish();
-      for (const auto& [id, blob, version] : found) c.offer(parent, id, blob, version);
+      b.text += ")";
+      appendProbes(sources, best, "s", b);
+      SqliteRun r = b.start(*sql);
+      QSet<std::int64_t> seen;  // a document with several matching elements
+      while (r.next()) {
+        if (seen.contains(r.integer(0))) continue;
+        seen.insert(r.integer(0));
+        c.offer(parent, r.text(1), r.blob(3), r.integer(2), false);
+      }
       return;
     }
 
-    if (!first.field.isDocumentId()) {
+    if (!first.field.isDocumentId() && first.field.segments().size() == 1) {
       // Walk the index of the first ordering, in its direction, probing the
       // equality filters; ties on the walked key are completed before stopping.
-      const QString field = fieldName(first.field.segments());
+      const std::int64_t fid = fieldId(first.field.segments().front(), false);
+      if (!fid) return;  // no document has the ordered field
       std::optional<QByteArray> lower, upper;
       auto raiseLower = [&](const QByteArray& k) { if (!lower || k > *lower) lower = k; };
       auto reduceUpper = [&](const QByteArray& k) { if (!upper || k < *upper) upper = k; };
@@ -718,55 +1090,47 @@ struct EmbeddedDocumentStore::Impl {
         const QByteArray k = indexKey(q.end->keys.front());
         first.descending ? raiseLower(k) : reduceUpper(k);
       }
-      sql = QStringLiteral("SELECT o.value, o.id, d.data, d.version FROM field_index o CROSS JOIN documents d"
-                           " ON d.parent = o.parent AND d.id = o.id WHERE o.parent = ? AND o.field = ?");
-      values << parent << field;
-      if (lower) {
-        sql += QStringLiteral(" AND o.value >= ?");
-        values << *lower;
-      }
-      if (upper) {
-        sql += QStringLiteral(" AND o.value <= ?");
-        values << *upper;
-      }
-      appendProbes(sources, nullptr, QStringLiteral("o"), sql, values);
-      sql += first.descending ? QStringLiteral(" ORDER BY o.value DESC, o.id DESC")
-                              : QStringLiteral(" ORDER BY o.value, o.id");
-      QSqlQuery& r = run(sql, values);
+      Bound b;
+      b.text = "SELECT o.value, d.id, d.version, d.data FROM field_index o CROSS JOIN documents d ON d.doc = o.doc"
+               " WHERE o.cid = " + b.p(cid) + " AND o.fid = " + b.p(fid);
+      if (lower) b.text += " AND o.value >= " + b.p(*lower);
+      if (upper) b.text += " AND o.value <= " + b.p(*upper);
+      appendProbes(sources, nullptr, "o", b);
+      b.text += first.descending ? " ORDER BY o.value DESC, o.doc DESC" : " ORDER BY o.value, o.doc";
+      SqliteRun r = b.start(*sql);
       QByteArray lastAcceptedKey;
       bool haveAccepted = false;
       while (r.next()) {
-        const QByteArray walked = r.value(0).toByteArray();
+        const QByteArrayView walked = r.blob(0);
         if (enough() && haveAccepted && walked != lastAcceptedKey) break;
-        if (c.offer(parent, r.value(1).toString(), r.value(2).toByteArray(), r.value(3).toLongLong())) {
-          lastAcceptedKey = walked;
+        if (c.offer(parent, r.text(1), r.blob(3), r.integer(2), false)) {
+          lastAcceptedKey = walked.toByteArray();
           haveAccepted = true;
         }
       }
-      r.finish();
       return;
     }
 
-    // Ordered by the document name only: walk the collection by id.
-    sql = QStringLiteral("SELECT d.id, d.data, d.version FROM documents d WHERE d.parent = ?");
-    values << parent;
-    appendProbes(sources, nullptr, QStringLiteral("d"), sql, values);
-    sql += first.descending ? QStringLiteral(" ORDER BY d.id DESC") : QStringLiteral(" ORDER BY d.id");
-    QSqlQuery& r = run(sql, values);
+    // Ordered by the document name (walk the collection by id, stopping at
+    // the limit), or by a nested field (no index: read it all).
+    const bool byName = first.field.isDocumentId();
+    Bound b;
+    b.text = "SELECT d.id, d.version, d.data FROM documents d WHERE d.cid = " + b.p(cid);
+    appendProbes(sources, nullptr, "d", b);
+    if (byName) b.text += first.descending ? " ORDER BY d.id DESC" : " ORDER BY d.id";
+    SqliteRun r = b.start(*sql);
     while (r.next()) {
-      if (enough()) break;
-      c.offer(parent, r.value(0).toString(), r.value(1).toByteArray(), r.value(2).toLongLong());
+      if (byName && enough()) break;
+      c.offer(parent, r.text(0), r.blob(2), r.integer(1), false);
     }
-    r.finish();
   }
 
-  QStringList parentsOf(const QuerySpec& querySpec) {
-    if (!querySpec.isGroup()) return {querySpec.collectionPath};
-    QStringList out;
-    QSqlQuery& q = run(QStringLiteral("SELECT parent FROM collections WHERE group_id = ? ORDER BY parent"),
-                       {querySpec.collectionGroup});
-    while (q.next()) out << q.value(0).toString();
-    q.finish();
+  std::vector<std::pair<QString, std::int64_t>> parentsOf(const QuerySpec& querySpec) {
+    if (!querySpec.isGroup()) return {{querySpec.collectionPath, 0}};
+    std::vector<std::pair<QString, std::int64_t>> out;
+    SqliteRun q = sql->run("SELECT parent, cid FROM collections WHERE group_id = ?1 ORDER BY parent");
+    q.bind(1, querySpec.collectionGroup);
+    while (q.next()) out.emplace_back(q.text(0), q.integer(1));
     return out;
   }
 
@@ -776,7 +1140,7 @@ struct EmbeddedDocumentStore::Impl {
     Memo memo;
     checkQuery(querySpec, memo);
     Collector c{q, {}, fromCache};
-    for (const QString& parent : parentsOf(querySpec)) collectFrom(q, parent, c);
+    for (const auto& [parent, cid] : parentsOf(querySpec)) collectFrom(q, parent, c);
     std::stable_sort(c.rows.begin(), c.rows.end(),
                      [&](const Row& a, const Row& b) { return compareOrderKeys(q, a.keys, b.keys) < 0; });
     if (q.limit && c.rows.size() > static_cast<size_t>(*q.limit)) c.rows.resize(static_cast<size_t>(*q.limit));
@@ -784,66 +1148,73 @@ struct EmbeddedDocumentStore::Impl {
     std::vector<DocumentSnapshot> docs;
     docs.reserve(c.rows.size());
     for (Row& row : c.rows) {
-      row.snap.data = decodeDocument(row.blob);
       checkResult(querySpec, row.snap.path, row.snap.data, memo);
       docs.push_back(std::move(row.snap));
     }
     return docs;
   }
 
+  // ---- counts ------------------------------------------------------------------------------
+
+  // The count of one collection from its indexes alone, when they decide
+  // every filter; nullopt otherwise.
+  std::optional<std::int64_t> countFromIndexes(const NormalizedQuery& q, const QString& parent) {
+    const std::int64_t cid = collectionId(parent, false);
+    if (!cid) return 0;
+    const Shape shape = shapeOf(q);
+    const CompositeDef* def = compositeFor(parent, shape);
+    const auto ranges = def && compositeDecidesAll(q, shape) ? compositeRanges(q, *def, shape, parent) : std::nullopt;
+    if (ranges) {
+      std::int64_t n = 0;
+      for (const auto& [lo, hi] : *ranges) {
+        SqliteRun r = sql->run("SELECT COUNT(*) FROM composite_index WHERE cid = ?1 AND ix = ?2 AND key >= ?3 AND key < ?4");
+        r.bind(1, cid).bind(2, def->ix).bind(3, lo).bind(4, hi);
+        if (r.next()) n += r.integer(0);
+      }
+      return n;
+    }
+    // Plain equality filters with short scalar values on top-level fields.
+    if (q.start || q.end) return std::nullopt;
+    for (const ResolvedFilter& r : q.filters) {
+      if (r.filter.field.isDocumentId() || r.filter.op != FilterOp::Equal || r.filter.field.segments().size() != 1 ||
+          r.key.size() >= kIndexKeyLimit || static_cast<unsigned char>(r.key.front()) >= kSortArray) {
+        return std::nullopt;
+      }
+    }
+    for (const QueryOrder& o : q.orders) {
+      if (!o.field.isDocumentId()) return std::nullopt;  // counting needs the ordered field present
+    }
+    std::vector<IndexSource> sources;
+    if (!sourcesOf(q, sources)) return 0;
+    Bound b;
+    if (sources.empty()) {
+      b.text = "SELECT COUNT(*) FROM documents d WHERE d.cid = " + b.p(cid);
+    } else {
+      const IndexSource& driver = sources.front();
+      b.text = "SELECT COUNT(*) FROM field_index s WHERE s.cid = " + b.p(cid) + " AND s.fid = " + b.p(driver.fid) +
+               " AND s.value = " + b.p(driver.keys.front());
+      appendProbes(sources, &driver, "s", b);
+    }
+    SqliteRun r = b.start(*sql);
+    return r.next() ? r.integer(0) : 0;
+  }
+
   std::int64_t count(const QuerySpec& querySpec) {
     if (!querySpec.isGroup()) validateCollectionPath(querySpec.collectionPath);
     const NormalizedQuery q = normalizeQuery(querySpec);
-    // Plain equality filters with short values on one collection are counted
-    // from the index alone.
-    bool indexOnly = !querySpec.isGroup() && querySpec.orders.empty() && !querySpec.start && !querySpec.end;
-    for (const ResolvedFilter& r : q.filters) {
-      if (r.filter.field.isDocumentId() || r.filter.op != FilterOp::Equal || r.key.size() >= kIndexKeyLimit) {
-        indexOnly = false;
-      }
-    }
-    if (!indexOnly) return static_cast<std::int64_t>(execute(querySpec, !online).size());
-
     Memo memo;
     checkQuery(querySpec, memo);
-    const std::vector<IndexSource> sources = sourcesOf(q);
-    QString sql;
-    QVariantList values;
-    if (sources.empty()) {
-      sql = QStringLiteral("SELECT COUNT(*) FROM documents d WHERE d.parent = ?");
-      values << querySpec.collectionPath;
-    } else {
-      const IndexSource& driver = sources.front();
-      sql = QStringLiteral("SELECT COUNT(*) FROM field_index s WHERE s.parent = ? AND s.field = ? AND s.value = ?");
-      values << querySpec.collectionPath << fieldName(driver.filter->filter.field.segments()) << driver.keys.front();
-      appendProbes(sources, &driver, QStringLiteral("s"), sql, values);
+    std::int64_t n = 0;
+    for (const auto& [parent, cid] : parentsOf(querySpec)) {
+      const std::optional<std::int64_t> counted = countFromIndexes(q, parent);
+      if (!counted) return static_cast<std::int64_t>(execute(querySpec, !online).size());
+      n += *counted;
     }
-    QSqlQuery& r = run(sql, values);
-    std::int64_t n = r.next() ? r.value(0).toLongLong() : 0;
-    r.finish();
     if (querySpec.limit) n = std::min<std::int64_t>(n, *querySpec.limit);
     return n;
   }
 
   // ---- writes ------------------------------------------------------------------------
-
-  void writeIndex(const QString& parent, const QString& id, const ValueMap* oldData, const ValueMap* newData) {
-    std::set<IndexEntry> oldFields, oldArrays, newFields, newArrays;
-    if (oldData) collectEntries(*oldData, QString(), oldFields, oldArrays);
-    if (newData) collectEntries(*newData, QString(), newFields, newArrays);
-    auto sync = [&](const std::set<IndexEntry>& before, const std::set<IndexEntry>& after, const QString& table) {
-      const QString del = QStringLiteral("DELETE FROM %1 WHERE parent = ? AND field = ? AND value = ? AND id = ?").arg(table);
-      const QString ins = QStringLiteral("INSERT OR REPLACE INTO %1 (parent, field, value, id) VALUES (?, ?, ?, ?)").arg(table);
-      for (const IndexEntry& e : before) {
-        if (!after.count(e)) run(del, {parent, e.first, e.second, id}).finish();
-      }
-      for (const IndexEntry& e : after) {
-        if (!before.count(e)) run(ins, {parent, e.first, e.second, id}).finish();
-      }
-    };
-    sync(oldFields, newFields, QStringLiteral("field_index"));
-    sync(oldArrays, newArrays, QStringLiteral("array_index"));
-  }
 
   void applyOne(const WriteOp& op, const Timestamp& commitTime, Memo& memo) {
     validateDocumentPath(op.path);
@@ -855,43 +1226,52 @@ struct EmbeddedDocumentStore::Impl {
     }
     ValueMap next;
     if (op.kind != WriteOp::Kind::Delete) {
-      next = applyWrite(op, old, commitTime);
-      if (nestingDepth(next, kMaxNestingDepth) > kMaxNestingDepth) tooDeep(op.path);
+      next = applyWrite(op, old ? &old->data : nullptr, commitTime);
+      if (nestingDepth(next, kMaxNestingDepth) > kMaxNestingDepth) {
+        throwStoreError(ErrorCode::InvalidArgument, QStringLiteral("The document %1 nests maps and lists deeper than %2 levels.")
+                                                        .arg(op.path)
+                                                        .arg(kMaxNestingDepth));
+      }
       check(old ? AccessOp::Update : AccessOp::Create, op.path, old ? &old->data : nullptr, &next, memo);
     }
-    QSqlQuery& log = run(QStringLiteral("INSERT INTO changes (parent, id) VALUES (?, ?)"), {parent, id});
-    const std::int64_t seq = log.lastInsertId().toLongLong();
-    log.finish();
+    SqliteRun log = sql->run("INSERT INTO changes (parent, id) VALUES (?1, ?2)");
+    log.bind(1, parent).bind(2, id);
+    log.exec();
+    const std::int64_t seq = sql->lastInsertRowid();
     const std::int64_t micros = commitTime.toMicros();
+    const std::int64_t cid = collectionId(parent, op.kind != WriteOp::Kind::Delete);
+    const IndexRows before = old ? indexRowsOf(cid, parent, id, old->data, false) : IndexRows{};
     if (op.kind == WriteOp::Kind::Delete) {
-      run(QStringLiteral("DELETE FROM documents WHERE parent = ? AND id = ?"), {parent, id}).finish();
-      writeIndex(parent, id, &old->data, nullptr);
+      SqliteRun del = sql->run("DELETE FROM documents WHERE doc = ?1");
+      del.bind(1, old->doc);
+      del.exec();
+      writeIndexRows(cid, old->doc, before, {});
     } else {
       const QByteArray blob = encodeDocument(next);
       if (blob.size() > kMaxDocumentBytes) {
         throwStoreError(ErrorCode::InvalidArgument,
                         QStringLiteral("The document %1 is larger than 1 MiB.").arg(op.path));
       }
+      std::int64_t doc = 0;
       if (old) {
-        run(QStringLiteral("UPDATE documents SET data = ?, version = ?, updated = ? WHERE parent = ? AND id = ?"),
-            {blob, QVariant::fromValue<qint64>(seq), QVariant::fromValue<qint64>(micros), parent, id})
-            .finish();
+        doc = old->doc;
+        SqliteRun up = sql->run("UPDATE documents SET version = ?1, updated = ?2, data = ?3 WHERE doc = ?4");
+        up.bind(1, seq).bind(2, micros).bind(3, blob).bind(4, doc);
+        up.exec();
       } else {
-        run(QStringLiteral("INSERT INTO documents (parent, id, data, version, created, updated)"
-                           " VALUES (?, ?, ?, ?, ?, ?)"),
-            {parent, id, blob, QVariant::fromValue<qint64>(seq), QVariant::fromValue<qint64>(micros),
-             QVariant::fromValue<qint64>(micros)})
-            .finish();
-        run(QStringLiteral("INSERT OR IGNORE INTO collections (parent, group_id) VALUES (?, ?)"),
-            {parent, groupOf(parent)})
-            .finish();
+        SqliteRun ins = sql->run(
+            "INSERT INTO documents (cid, id, version, created, updated, data) VALUES (?1, ?2, ?3, ?4, ?4, ?5)");
+        ins.bind(1, cid).bind(2, id).bind(3, seq).bind(4, micros).bind(5, blob);
+        ins.exec();
+        doc = sql->lastInsertRowid();
       }
-      writeIndex(parent, id, old ? &old->data : nullptr, &next);
+      writeIndexRows(cid, doc, before, indexRowsOf(cid, parent, id, next, true));
     }
     memo.remove(op.path);
     if (seq % 1000 == 0) {
-      run(QStringLiteral("DELETE FROM changes WHERE seq <= ?"), {QVariant::fromValue<qint64>(seq - kChangeLogKeep)})
-          .finish();
+      SqliteRun prune = sql->run("DELETE FROM changes WHERE seq <= ?1");
+      prune.bind(1, seq - kChangeLogKeep);
+      prune.exec();
     }
   }
 
@@ -906,58 +1286,41 @@ struct EmbeddedDocumentStore::Impl {
       validateDocumentPath(op.path);
       checkIncomingDepth(op);
     }
-    {
-      QSqlQuery& begin = stmt(QStringLiteral("BEGIN IMMEDIATE"));
-      if (!begin.exec()) {
-        const QSqlError e = begin.lastError();
-        begin.finish();
-        if (reads) return false;  // another program holds the write lock: try again
-        sqlFailure(e);
-      }
-      begin.finish();
+    if (sqlite3_exec(sql->db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      if (reads) return false;  // another program holds the write lock: try again
+      sql->fail("begin");
     }
     try {
       if (reads) {
         for (const Transaction::Read& r : *reads) {
           if (currentVersion(r.path) != r.revision) {
-            execPlain(QStringLiteral("ROLLBACK"));
+            rollback();
             return false;
           }
         }
       }
+      if (!writes.empty()) refreshDefs();
       const Timestamp commitTime = Timestamp::fromMicros(now().toMicros());
       Memo memo;
       for (const WriteOp& op : writes) applyOne(op, commitTime, memo);
-      QSqlQuery& end = stmt(QStringLiteral("COMMIT"));
-      if (!end.exec()) {
-        const QSqlError e = end.lastError();
-        end.finish();
-        sqlFailure(e);
-      }
-      end.finish();
+      sql->exec("COMMIT");
+      committed();
     } catch (...) {
-      QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+      rollback();
       throw;
     }
-    if (!writes.empty()) scheduleProcessing();
+    if (!writes.empty()) {
+      scheduleProcessing();
+      checkpointTimer->start();
+    }
     return true;
   }
 
   // ---- listeners ------------------------------------------------------------------------
 
-  std::int64_t maxSeq() {
-    QSqlQuery& q = run(QStringLiteral("SELECT COALESCE(MAX(seq), 0) FROM changes"), {});
-    const std::int64_t v = q.next() ? q.value(0).toLongLong() : 0;
-    q.finish();
-    return v;
-  }
+  std::int64_t maxSeq() { return scalar("SELECT COALESCE(MAX(seq), 0) FROM changes"); }
 
-  qint64 dataVersion() {
-    QSqlQuery& q = run(QStringLiteral("PRAGMA data_version"), {});
-    const qint64 v = q.next() ? q.value(0).toLongLong() : 0;
-    q.finish();
-    return v;
-  }
+  qint64 dataVersion() { return scalar("PRAGMA data_version"); }
 
   void scheduleProcessing() {
     if (listeners.empty() || processingQueued) return;
@@ -997,19 +1360,18 @@ struct EmbeddedDocumentStore::Impl {
     QSet<QString> paths;
     QSet<QString> parents;
     try {
-      QSqlQuery& q = run(QStringLiteral("SELECT seq, parent, id FROM changes WHERE seq > ? ORDER BY seq"),
-                         {QVariant::fromValue<qint64>(lastSeq)});
+      SqliteRun q = sql->run("SELECT seq, parent, id FROM changes WHERE seq > ?1 ORDER BY seq");
+      q.bind(1, lastSeq);
       bool firstRow = true;
       while (q.next()) {
-        const std::int64_t seq = q.value(0).toLongLong();
+        const std::int64_t seq = q.integer(0);
         if (firstRow && seq != lastSeq + 1) everything = true;  // the log was pruned past us
         firstRow = false;
         lastSeq = seq;
-        const QString parent = q.value(1).toString();
+        const QString parent = q.text(1);
         parents.insert(parent);
-        paths.insert(parent + QLatin1Char('/') + q.value(2).toString());
+        paths.insert(parent + QLatin1Char('/') + q.text(2));
       }
-      q.finish();
     } catch (const BackendException& e) {
       qWarning() << "Document store change log failed:" << e.message();
       return;
@@ -1136,6 +1498,8 @@ void EmbeddedDocumentStore::setOnline(bool online) {
 bool EmbeddedDocumentStore::isOnline() const { return d->online; }
 
 QString EmbeddedDocumentStore::databasePath() const { return d->path; }
+
+QStringList EmbeddedDocumentStore::missingIndexes() const { return d->missingInOrder; }
 
 QCoro::Task<DocumentSnapshot> EmbeddedDocumentStore::getDocument(QString path, Source source) {
   co_return d->readDocument(path, source);

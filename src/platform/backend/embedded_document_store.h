@@ -1,6 +1,7 @@
 // The program's default document store: one database file in the data
 // folder, shared safely by several copies of the program (each sees the
-// others' commits through its listeners within a second).
+// others' commits through its listeners within a second). A file written by
+// an earlier version is migrated in place when opened.
 #pragma once
 
 #include <QString>
@@ -10,6 +11,7 @@
 
 #include "platform/backend/access_rules.h"
 #include "platform/backend/document_store.h"
+#include "platform/backend/index_declarations.h"
 
 namespace zk::backend {
 
@@ -27,6 +29,11 @@ class EmbeddedDocumentStore final : public DocumentStore {
     std::function<Timestamp()> clock;
     // How often other programs' commits are looked for while listeners run.
     int pollIntervalMs = 200;
+    // The composite indexes kept for queries (index_declarations.h).
+    IndexDeclarations indexes = IndexDeclarations::baseline();
+    // Called after each document an older file's migration has moved (tests
+    // stop a migration half-way with it).
+    std::function<void(int migrated)> migrationProgress;
   };
 
   // Opens (and creates when needed) the database. Throws
@@ -45,6 +52,11 @@ class EmbeddedDocumentStore final : public DocumentStore {
   bool isOnline() const;
 
   QString databasePath() const;
+
+  // The query shapes answered so far without the composite index they need
+  // ("bills: customerId, createdAt desc"), each also named once in the debug
+  // log; declaring them in IndexDeclarations makes those queries flat.
+  QStringList missingIndexes() const;
 
   QCoro::Task<DocumentSnapshot> getDocument(QString path, Source source) override;
   QCoro::Task<QuerySnapshot> runQuery(QuerySpec querySpec, Source source) override;

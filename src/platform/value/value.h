@@ -165,6 +165,13 @@ class ValueMap {
   Value& insert(const QString& key, Value v);
   // The value for writing, inserted as null at the end when missing.
   Value& ref(const QString& key);
+  // Adds at the end without looking for the key: only for building a map
+  // whose keys are known to be new (a decoder reading its own records).
+  Value& append(QString key, Value v) {
+    entries_.emplace_back(std::move(key), std::move(v));
+    return entries_.back().second;
+  }
+  void reserve(qsizetype n) { entries_.reserve(static_cast<size_t>(n)); }
   bool remove(const QString& key);
   void clear() { entries_.clear(); }
 

@@ -21,7 +21,7 @@ using Status = AuthProcessingScreen::StepStatus;
 
 // Device information that waits until released, so a run can be held at
 // "Validating device session...".
-class GatedDevice : public SignInDeviceInfoSource {
+class ScreenGatedDevice : public SignInDeviceInfoSource {
  public:
   QCoro::Task<SignInDeviceInfo> loadDeviceInfo() override {
     ++calls;
@@ -93,7 +93,7 @@ class AuthProcessingScreenTest : public test::TempDirTest {
   }
 
   std::unique_ptr<test::AuthWorld> world;
-  std::shared_ptr<GatedDevice> device = std::make_shared<GatedDevice>();
+  std::shared_ptr<ScreenGatedDevice> device = std::make_shared<ScreenGatedDevice>();
   std::shared_ptr<AuthRepository> repository;
   std::shared_ptr<test::TestAccountSession> session = std::make_shared<test::TestAccountSession>();
   std::shared_ptr<AuthProcessingController> controller;

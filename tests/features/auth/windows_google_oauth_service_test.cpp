@@ -27,7 +27,7 @@
 namespace zk {
 namespace {
 
-using Status = WindowsGoogleOAuthCallbackStatus;
+using CallbackStatus = WindowsGoogleOAuthCallbackStatus;
 
 using Browser = test::LoopbackBrowser;
 
@@ -250,7 +250,7 @@ TEST_F(OAuthFlowTest, NoRedirectWithinTheLimitIsACancellationAndABrowserThatWill
 }
 
 TEST(OAuthCallbackPageTest, PagesEscapeTheirTextAndOnlySuccessCountsDown) {
-  for (Status status : {Status::success, Status::cancelled, Status::failure}) {
+  for (CallbackStatus status : {CallbackStatus::success, CallbackStatus::cancelled, CallbackStatus::failure}) {
     const QString html = buildWindowsGoogleOAuthCallbackHtml(QStringLiteral("a < b & c"), status,
                                                              QStringLiteral("<script>x</script>"));
     EXPECT_TRUE(html.contains("a &lt; b &amp; c"));
@@ -259,8 +259,8 @@ TEST(OAuthCallbackPageTest, PagesEscapeTheirTextAndOnlySuccessCountsDown) {
     EXPECT_TRUE(html.contains(QStringLiteral("href=\"%1\"").arg(callbackStatusLink(status))));
     EXPECT_TRUE(html.contains("Open ZorviKavro Now"));
     EXPECT_TRUE(html.contains(callbackStatusLabel(status)));
-    EXPECT_EQ(html.contains("<script>"), status == Status::success);
-    EXPECT_EQ(html.contains("Returning to ZorviKavro in"), status == Status::success);
+    EXPECT_EQ(html.contains("<script>"), status == CallbackStatus::success);
+    EXPECT_EQ(html.contains("Returning to ZorviKavro in"), status == CallbackStatus::success);
     EXPECT_TRUE(html.contains("<svg"));  // the vector icon stands in for the missing logo
   }
 }

@@ -9,10 +9,10 @@
 namespace zk {
 namespace {
 
-const DateTime kCreated = DateTime::utc(2024, 1, 2, 3, 4, 5);
-const DateTime kUpdated = DateTime::utc(2024, 6, 7, 8, 9, 10, 500);
+const DateTime kSettingsCreated = DateTime::utc(2024, 1, 2, 3, 4, 5);
+const DateTime kSettingsUpdated = DateTime::utc(2024, 6, 7, 8, 9, 10, 500);
 
-ValueMap minimalMap() {
+ValueMap minimalSettingsMap() {
   return ValueMap{{"businessId", "b1"},
                   {"ownerUid", "u1"},
                   {"createdAt", "2024-01-02T03:04:05Z"},
@@ -51,9 +51,9 @@ TEST(MarketplaceVocabulariesTest, Normalisers) {
 }
 
 TEST(MarketplaceSettingsTest, MinimalMapEqualsDefaultsButUpdatedBy) {
-  const MarketplaceSettings read = MarketplaceSettings::fromJson(minimalMap());
-  MarketplaceSettings expected = MarketplaceSettings::defaultSettings("b1", "u1", std::nullopt, kCreated);
-  expected.updatedAt = kUpdated;
+  const MarketplaceSettings read = MarketplaceSettings::fromJson(minimalSettingsMap());
+  MarketplaceSettings expected = MarketplaceSettings::defaultSettings("b1", "u1", std::nullopt, kSettingsCreated);
+  expected.updatedAt = kSettingsUpdated;
   EXPECT_NE(read, expected);
   EXPECT_EQ(expected.updatedBy, "u1");
   expected.updatedBy = "";
@@ -63,7 +63,7 @@ TEST(MarketplaceSettingsTest, MinimalMapEqualsDefaultsButUpdatedBy) {
 }
 
 TEST(MarketplaceSettingsTest, ReaderNormalisesVocabulariesOnly) {
-  ValueMap m = minimalMap();
+  ValueMap m = minimalSettingsMap();
   m.insert("deliveryType", " Home Delivery ");
   m.insert("packingChargeType", "Percentage");
   m.insert("weeklyOffDay", 5);  // its text form "5" is not a day
@@ -85,7 +85,7 @@ TEST(MarketplaceSettingsTest, ReaderFailsOnWrongKinds) {
   for (const auto& [key, value] : std::vector<std::pair<const char*, Value>>{
            {"businessId", Value()}, {"ownerUid", 7}, {"acceptOrders", "true"},
            {"minimumOrderAmount", "10"}, {"orderTerms", 1}, {"createdAt", Value()}}) {
-    ValueMap m = minimalMap();
+    ValueMap m = minimalSettingsMap();
     m.insert(key, value);
     EXPECT_THROW(MarketplaceSettings::fromJson(m), ModelReadError) << key;
   }
@@ -129,14 +129,14 @@ TEST(MarketplaceSettingsTest, ValidationFirstBrokenRuleWins) {
       {[](auto& s) { s.businessHoursEnabled = false; }, std::nullopt},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    MarketplaceSettings s = MarketplaceSettings::defaultSettings("b1", "u1", std::nullopt, kCreated);
+    MarketplaceSettings s = MarketplaceSettings::defaultSettings("b1", "u1", std::nullopt, kSettingsCreated);
     cases[i].change(s);
     EXPECT_EQ(s.validationError(), cases[i].message) << "case " << i;
   }
 }
 
 TEST(MarketplaceSettingsTest, DerivedFlags) {
-  MarketplaceSettings s = MarketplaceSettings::defaultSettings("b1", "u1", QString(" pending "), kCreated);
+  MarketplaceSettings s = MarketplaceSettings::defaultSettings("b1", "u1", QString(" pending "), kSettingsCreated);
   EXPECT_EQ(s.approvalStatus, "pending");
   s.marketplaceVisible = true;
   EXPECT_FALSE(s.canAcceptOrders());

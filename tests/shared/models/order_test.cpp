@@ -22,7 +22,7 @@ ValueMap minimalOrderMap() {
 
 Order baseOrder() { return Order::fromJson(minimalOrderMap()); }
 
-OrderItem line(std::int64_t quantity, double price) {
+OrderItem orderLine(std::int64_t quantity, double price) {
   OrderItem item;
   item.productId = "p";
   item.productName = "Product";
@@ -108,7 +108,7 @@ TEST(OrderWriterTest, WritesAll79KeysAndReadsBack) {
   Order o = baseOrder();
   o.notes = "Ring twice";
   o.acceptedAt = DateTime::utc(2024, 5, 2, 9, 0, 0, 123456);
-  o.items = {line(2, 10.5), line(1, 3)};
+  o.items = {orderLine(2, 10.5), orderLine(1, 3)};
   o.items[1].barcode = "890";
   o.couponDiscountValue = 10;
   const ValueMap json = o.toFirestoreJson();
@@ -139,7 +139,7 @@ TEST(OrderWriterTest, WritesAll79KeysAndReadsBack) {
 
 TEST(OrderRecordTest, EqualityCopyAndText) {
   Order a = baseOrder();
-  a.items = {line(1, 2), line(3, 4)};
+  a.items = {orderLine(1, 2), orderLine(3, 4)};
   Order b = a;
   EXPECT_EQ(a, b);
   std::swap(b.items[0], b.items[1]);
@@ -154,11 +154,11 @@ TEST(OrderRecordTest, EqualityCopyAndText) {
 }
 
 TEST(OrderItemTest, RecalculatedRoundsPriceAfterTheSubtotal) {
-  const OrderItem once = line(3, 2.675).recalculated();
+  const OrderItem once = orderLine(3, 2.675).recalculated();
   EXPECT_EQ(once.sellingPrice, 2.68);
   EXPECT_EQ(once.subtotal, 8.02);  // 3 × 2.675 unrounded
   EXPECT_EQ(once.recalculated().subtotal, 8.04);
-  EXPECT_EQ(line(1, 1.005).recalculated().sellingPrice, 1.0);
+  EXPECT_EQ(orderLine(1, 1.005).recalculated().sellingPrice, 1.0);
 }
 
 TEST(OrderArithmeticTest, HasMarketplaceSnapshotRule) {
@@ -198,7 +198,7 @@ TEST(OrderArithmeticTest, Table) {
   const std::vector<Case> cases = {
       {"older order",
        [](Order& o) {
-         o.items = {line(3, 19.999), line(2, 5.5)};
+         o.items = {orderLine(3, 19.999), orderLine(2, 5.5)};
          o.discount = 10;
          o.deliveryCharge = 15;
          o.otherCharges = 4.25;
@@ -208,7 +208,7 @@ TEST(OrderArithmeticTest, Table) {
       {"marketplace order: stored grand total wins",
        [](Order& o) {
          o.calculationVersion = "marketplace_v1";
-         o.items = {line(4, 12.5), line(1, 30)};
+         o.items = {orderLine(4, 12.5), orderLine(1, 30)};
          o.discountAmount = 8;
          o.deliveryCharge = 20;
          o.packingCharge = 4;
@@ -221,14 +221,14 @@ TEST(OrderArithmeticTest, Table) {
       {"marketplace order: net raised to 0",
        [](Order& o) {
          o.calculationVersion = "marketplace_v1";
-         o.items = {line(4, 12.5), line(1, 30)};
+         o.items = {orderLine(4, 12.5), orderLine(1, 30)};
          o.discountAmount = 100;
          o.deliveryCharge = 10;
        },
        5, 80.0, 0.0, 0.0, 100.0, 0.0, 0.0},
       {"older order: tax added after the net is raised",
        [](Order& o) {
-         o.items = {line(2, 10)};
+         o.items = {orderLine(2, 10)};
          o.discount = 50;
          o.gst = 5;
        },
@@ -236,7 +236,7 @@ TEST(OrderArithmeticTest, Table) {
       {"no lines", [](Order&) {}, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
       {"grand total above 0 makes a marketplace order",
        [](Order& o) {
-         o.items = {line(1, 10)};
+         o.items = {orderLine(1, 10)};
          o.grandTotal = 12.345;
          o.otherCharges = 7;
        },
@@ -260,7 +260,7 @@ TEST(OrderArithmeticTest, Table) {
     EXPECT_EQ(r.updatedAt, o.updatedAt) << c.name;
   }
   Order older = baseOrder();
-  older.items = {line(3, 19.999), line(2, 5.5)};
+  older.items = {orderLine(3, 19.999), orderLine(2, 5.5)};
   const Order r = older.recalculated();
   EXPECT_EQ(r.items[0].sellingPrice, 20.0);
   EXPECT_EQ(r.items[0].subtotal, 60.0);

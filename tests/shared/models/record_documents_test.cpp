@@ -15,11 +15,11 @@
 namespace zk {
 namespace {
 
-const Value kCreated(Timestamp{1716372000, 0});
+const Value kRecordCreated(Timestamp{1716372000, 0});
 
 ValueMap storedNotification() {
   return ValueMap{{"notificationId", "n1"}, {"type", "low_stock"}, {"title", "Low"},
-                  {"body", "Stock is low"}, {"createdAt", kCreated}};
+                  {"body", "Stock is low"}, {"createdAt", kRecordCreated}};
 }
 
 TEST(AppNotificationTest, DefaultsAndEquality) {
@@ -90,7 +90,7 @@ TEST(ReportFilterTest, EqualityAndPreviousPeriod) {
 }
 
 TEST(SupportTicketTest, DefaultsAndFailures) {
-  ValueMap m{{"createdAt", kCreated}, {"updatedAt", kCreated}};
+  ValueMap m{{"createdAt", kRecordCreated}, {"updatedAt", kRecordCreated}};
   const SupportTicket t = SupportTicket::fromJson(m);
   EXPECT_EQ(t.status, "Open");
   EXPECT_EQ(t.title, "");
@@ -104,14 +104,14 @@ TEST(SupportTicketTest, DefaultsAndFailures) {
   } catch (const ModelReadError& e) {
     EXPECT_EQ(e.message(), "Invalid timestamp value: null");
   }
-  EXPECT_THROW(SupportTicket::fromJson({{"title", 5}, {"createdAt", kCreated}, {"updatedAt", kCreated}}),
+  EXPECT_THROW(SupportTicket::fromJson({{"title", 5}, {"createdAt", kRecordCreated}, {"updatedAt", kRecordCreated}}),
                ModelReadError);
 }
 
 ValueMap storedCustomer() {
   return ValueMap{{"customerId", "c1"}, {"businessId", "biz"}, {"name", "Ravi"},
                   {"phone", "9876543210"}, {"createdAt", "2024-05-22T10:00:00Z"},
-                  {"updatedAt", kCreated}, {"updatedBy", "u1"}};
+                  {"updatedAt", kRecordCreated}, {"updatedBy", "u1"}};
 }
 
 TEST(CustomerTest, ReadsWritesAndFails) {
@@ -167,7 +167,7 @@ TEST(LedgerTransactionTest, DefaultsAndStrictTime) {
 ValueMap storedProduct() {
   return ValueMap{{"productId", "p1"}, {"businessId", "biz"}, {"name", "Bolt"},
                   {"category", "hardware"}, {"unit", "piece"}, {"sellingPrice", 12},
-                  {"createdAt", kCreated}, {"updatedAt", kCreated}, {"updatedBy", "u1"}};
+                  {"createdAt", kRecordCreated}, {"updatedAt", kRecordCreated}, {"updatedBy", "u1"}};
 }
 
 TEST(ProductTest, ReadsDerivedFieldsAsStoredThenRecomputes) {
@@ -210,7 +210,7 @@ TEST(ProductTest, ReadsDerivedFieldsAsStoredThenRecomputes) {
 TEST(StockMovementTest, ReadsWritesAndTypes) {
   const ValueMap stored{{"movementId", "m1"}, {"businessId", "biz"}, {"productId", "p1"},
                         {"type", "sale"}, {"quantity", 2.0}, {"previousStock", 10},
-                        {"newStock", 8}, {"createdBy", "u1"}, {"createdAt", kCreated}};
+                        {"newStock", 8}, {"createdBy", "u1"}, {"createdAt", kRecordCreated}};
   const StockMovement s = StockMovement::fromJson(stored);
   EXPECT_EQ(s.quantity, 2);
   EXPECT_EQ(s.referenceId, std::nullopt);

@@ -4,6 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+#include <QHash>
 
 #include "platform/backend/document_store.h"
 
@@ -36,6 +39,12 @@ ValueMap normalizeForStorage(const ValueMap& m) {
 }
 
 // ---- storage form -------------------------------------------------------------
+//
+// A record is a format byte, then the document as a map: a count, then each
+// key and its value. Format 2 (written now) names each distinct key once per
+// record; later uses refer back to it, which keeps a bill's repeated line
+// keys small. Format 1 (written by earlier versions) spells every key out and
+// is still read.
 
 namespace {
 
@@ -49,12 +58,18 @@ enum Tag : unsigned char {
   kTagBytes, kTagList, kTagMap
 };
 
+constexpr char kFormatPlainKeys = 1;
+constexpr char kFormatSharedKeys = 2;
+
 void putVarint(QByteArray& out, std::uint64_t v) {
+  char buf[10];
+  int n = 0;
   while (v >= 0x80) {
-    out.append(static_cast<char>((v & 0x7F) | 0x80));
+    buf[n++] = static_cast<char>((v & 0x7F) | 0x80);
     v >>= 7;
   }
-  out.append(static_cast<char>(v));
+  buf[n++] = static_cast<char>(v);
+  out.append(buf, n);
 }
 
 void putFixed64(QByteArray& out, std::uint64_t v) {
@@ -63,70 +78,151 @@ void putFixed64(QByteArray& out, std::uint64_t v) {
   out.append(buf, 8);
 }
 
-void putBytes(QByteArray& out, const QByteArray& b) {
-  putVarint(out, static_cast<std::uint64_t>(b.size()));
-  out.append(b);
+void putText(QByteArray& out, const QString& s) {
+  const char16_t* chars = reinterpret_cast<const char16_t*>(s.utf16());
+  const qsizetype n = s.size();
+  bool ascii = true;
+  for (qsizetype i = 0; i < n && ascii; ++i) ascii = chars[i] < 0x80;
+  if (!ascii) {
+    const QByteArray utf8 = s.toUtf8();
+    putVarint(out, static_cast<std::uint64_t>(utf8.size()));
+    out.append(utf8);
+    return;
+  }
+  // Most stored texts are plain ASCII: copied straight in, without a
+  // converted copy first.
+  putVarint(out, static_cast<std::uint64_t>(n));
+  const qsizetype at = out.size();
+  out.resize(at + n);
+  char* dst = out.data() + at;
+  for (qsizetype i = 0; i < n; ++i) dst[i] = static_cast<char>(chars[i]);
 }
 
-void encodeValue(QByteArray& out, const Value& v, int depth);
+struct Writer {
+  QByteArray out;
+  QHash<QString, std::uint64_t> keys;
 
-void encodeMap(QByteArray& out, const ValueMap& m, int depth) {
-  putVarint(out, static_cast<std::uint64_t>(m.size()));
-  for (const auto& [k, val] : m) {
-    putBytes(out, k.toUtf8());
-    encodeValue(out, val, depth);
+  void key(const QString& k) {
+    auto it = keys.constFind(k);
+    if (it != keys.constEnd()) {
+      putVarint(out, (*it << 1) | 1);
+      return;
+    }
+    const std::uint64_t index = static_cast<std::uint64_t>(keys.size());
+    keys.insert(k, index);
+    const QByteArray utf8 = k.toUtf8();
+    putVarint(out, static_cast<std::uint64_t>(utf8.size()) << 1);
+    out.append(utf8);
   }
-}
 
-void encodeValue(QByteArray& out, const Value& v, int depth) {
-  switch (v.type()) {
-    case Value::Type::Null: out.append(char(kTagNull)); break;
-    case Value::Type::Bool: out.append(char(v.toBool() ? kTagTrue : kTagFalse)); break;
-    case Value::Type::Int: {
-      out.append(char(kTagInt));
-      const std::int64_t i = v.toInt();
-      putVarint(out, (static_cast<std::uint64_t>(i) << 1) ^ static_cast<std::uint64_t>(i >> 63));
-      break;
+  void map(const ValueMap& m, int depth) {
+    putVarint(out, static_cast<std::uint64_t>(m.size()));
+    for (const auto& [k, val] : m) {
+      key(k);
+      value(val, depth);
     }
-    case Value::Type::Double:
-      out.append(char(kTagDouble));
-      putFixed64(out, std::bit_cast<std::uint64_t>(v.toDouble()));
-      break;
-    case Value::Type::String: out.append(char(kTagString)); putBytes(out, v.toString().toUtf8()); break;
-    case Value::Type::Timestamp:
-    case Value::Type::DateTime: {
-      // Date-times are normalised before storage; keep them readable anyway.
-      out.append(char(kTagTimestamp));
-      const std::int64_t micros = v.toTimestamp().toMicros();
-      putVarint(out, (static_cast<std::uint64_t>(micros) << 1) ^ static_cast<std::uint64_t>(micros >> 63));
-      break;
-    }
-    case Value::Type::Bytes: out.append(char(kTagBytes)); putBytes(out, v.toBytes()); break;
-    case Value::Type::List:
-      out.append(char(kTagList));
-      if (depth >= kMaxStoredDepth) tooDeep();
-      putVarint(out, v.asList().size());
-      for (const Value& e : v.asList()) encodeValue(out, e, depth + 1);
-      break;
-    case Value::Type::Map:
-      if (depth >= kMaxStoredDepth) tooDeep();
-      out.append(char(kTagMap));
-      encodeMap(out, v.asMap(), depth + 1);
-      break;
   }
+
+  void value(const Value& v, int depth) {
+    switch (v.type()) {
+      case Value::Type::Null: out.append(char(kTagNull)); break;
+      case Value::Type::Bool: out.append(char(v.toBool() ? kTagTrue : kTagFalse)); break;
+      case Value::Type::Int: {
+        out.append(char(kTagInt));
+        const std::int64_t i = v.toInt();
+        putVarint(out, (static_cast<std::uint64_t>(i) << 1) ^ static_cast<std::uint64_t>(i >> 63));
+        break;
+      }
+      case Value::Type::Double:
+        out.append(char(kTagDouble));
+        putFixed64(out, std::bit_cast<std::uint64_t>(v.toDouble()));
+        break;
+      case Value::Type::String:
+        out.append(char(kTagString));
+        putText(out, v.toString());
+        break;
+      case Value::Type::Timestamp:
+      case Value::Type::DateTime: {
+        // Date-times are normalised before storage; keep them readable anyway.
+        out.append(char(kTagTimestamp));
+        const std::int64_t micros = v.toTimestamp().toMicros();
+        putVarint(out, (static_cast<std::uint64_t>(micros) << 1) ^ static_cast<std::uint64_t>(micros >> 63));
+        break;
+      }
+      case Value::Type::Bytes: {
+        out.append(char(kTagBytes));
+        const QByteArray b = v.toBytes();
+        putVarint(out, static_cast<std::uint64_t>(b.size()));
+        out.append(b);
+        break;
+      }
+      case Value::Type::List:
+        if (depth >= kMaxStoredDepth) tooDeep();
+        out.append(char(kTagList));
+        putVarint(out, v.asList().size());
+        for (const Value& e : v.asList()) value(e, depth + 1);
+        break;
+      case Value::Type::Map:
+        if (depth >= kMaxStoredDepth) tooDeep();
+        out.append(char(kTagMap));
+        map(v.asMap(), depth + 1);
+        break;
+    }
+  }
+};
+
+// Keys repeat across documents ("productName" in every line of every bill):
+// a small table per thread hands out one shared text for each, so decoding
+// allocates nothing for them.
+class KeyInterner {
+ public:
+  QString get(QByteArrayView utf8) {
+    if (utf8.size() > kMaxInternedBytes) return QString::fromUtf8(utf8);
+    const size_t slot = qHash(utf8) & (kSlots - 1);
+    Entry& e = entries_[slot];
+    if (e.bytes.size() == utf8.size() && std::memcmp(e.bytes.constData(), utf8.data(), static_cast<size_t>(utf8.size())) == 0 &&
+        !e.text.isNull()) {
+      return e.text;
+    }
+    e.bytes = utf8.toByteArray();
+    e.text = QString::fromUtf8(utf8);
+    if (e.text.isNull()) e.text = QString(QLatin1String(""));
+    return e.text;
+  }
+
+ private:
+  static constexpr qsizetype kMaxInternedBytes = 48;
+  static constexpr size_t kSlots = 1024;
+  struct Entry {
+    QByteArray bytes;
+    QString text;
+  };
+  Entry entries_[kSlots];
+};
+
+KeyInterner& keyInterner() {
+  thread_local KeyInterner interner;
+  return interner;
 }
 
 struct Reader {
+  Reader(const char* begin, const char* stop) : p(begin), end(stop) {}
   const char* p;
   const char* end;
+  char format = kFormatSharedKeys;
   int depth = 0;  // of the list or map being read
-
-  void enter() {
-    if (++depth > kMaxStoredDepth) damaged();
-  }
+  struct Key {
+    QByteArrayView bytes;
+    QString text;
+    bool made = false;
+  };
+  std::vector<Key> keys;  // format 2: the keys met so far
 
   [[noreturn]] static void damaged() {
     throwStoreError(ErrorCode::Unavailable, QStringLiteral("A stored document is damaged."));
+  }
+  void enter() {
+    if (++depth > kMaxStoredDepth) damaged();
   }
   unsigned char byte() {
     if (p >= end) damaged();
@@ -152,45 +248,62 @@ struct Reader {
     p += 8;
     return v;
   }
-  QByteArray bytes() {
-    const std::uint64_t n = varint();
+  QByteArrayView take(std::uint64_t n) {
     if (static_cast<std::uint64_t>(end - p) < n) damaged();
-    QByteArray b(p, static_cast<qsizetype>(n));
+    const QByteArrayView v(p, static_cast<qsizetype>(n));
     p += n;
-    return b;
+    return v;
   }
-  QString string() {
-    const std::uint64_t n = varint();
-    if (static_cast<std::uint64_t>(end - p) < n) damaged();
-    QString s = QString::fromUtf8(p, static_cast<qsizetype>(n));
-    p += n;
-    return s;
+  QString string() { return QString::fromUtf8(take(varint())); }
+
+  // The index of the next key in the key table (format 2).
+  size_t keyIndex() {
+    const std::uint64_t k = varint();
+    if (k & 1) {
+      if ((k >> 1) >= keys.size()) damaged();
+      return static_cast<size_t>(k >> 1);
+    }
+    keys.push_back(Key{take(k >> 1), QString(), false});
+    return keys.size() - 1;
   }
+  QString key() {
+    if (format == kFormatPlainKeys) return keyInterner().get(take(varint()));
+    Key& k = keys[keyIndex()];
+    if (!k.made) {
+      k.text = keyInterner().get(k.bytes);
+      k.made = true;
+    }
+    return k.text;
+  }
+  void skipKey() {
+    if (format == kFormatPlainKeys) {
+      take(varint());
+    } else {
+      keyIndex();
+    }
+  }
+  QByteArrayView peekKeyBytes(size_t* index) {
+    if (format == kFormatPlainKeys) return take(varint());
+    *index = keyIndex();
+    return keys[*index].bytes;
+  }
+
   ValueMap map() {
     const std::uint64_t n = varint();
     ValueMap m;
+    m.reserve(static_cast<qsizetype>(std::min<std::uint64_t>(n, 4096)));
     for (std::uint64_t i = 0; i < n; ++i) {
-      QString k = string();
-      m.insert(k, value());
+      QString k = key();
+      m.append(std::move(k), value());
     }
     return m;
-  }
-  ValueMap nestedMap() {
-    enter();
-    ValueMap m = map();
-    --depth;
-    return m;
-  }
-  void skipBytes(std::uint64_t n) {
-    if (static_cast<std::uint64_t>(end - p) < n) damaged();
-    p += n;
   }
   void skip() {
     switch (byte()) {
       case kTagNull: case kTagFalse: case kTagTrue: return;
       case kTagInt: case kTagTimestamp: varint(); return;
-      case kTagDouble: skipBytes(8); return;
-      case kTagString: case kTagBytes: skipBytes(varint()); return;
+      case kTagDouble: take(8); return;
+      case kTagString: case kTagBytes: take(varint()); return;
       case kTagList: {
         enter();
         const std::uint64_t n = varint();
@@ -202,7 +315,7 @@ struct Reader {
         enter();
         const std::uint64_t n = varint();
         for (std::uint64_t i = 0; i < n; ++i) {
-          skipBytes(varint());
+          skipKey();
           skip();
         }
         --depth;
@@ -220,7 +333,7 @@ struct Reader {
       case kTagDouble: return Value(std::bit_cast<double>(fixed64()));
       case kTagString: return Value(string());
       case kTagTimestamp: return Value(Timestamp::fromMicros(zigzag()));
-      case kTagBytes: return Value(bytes());
+      case kTagBytes: return Value(take(varint()).toByteArray());
       case kTagList: {
         enter();
         const std::uint64_t n = varint();
@@ -230,45 +343,59 @@ struct Reader {
         --depth;
         return Value(std::move(l));
       }
-      case kTagMap: return Value(nestedMap());
+      case kTagMap: {
+        enter();
+        ValueMap m = map();
+        --depth;
+        return Value(std::move(m));
+      }
       default: damaged();
     }
   }
 };
 
+Reader openRecord(QByteArrayView bytes) {
+  Reader r(bytes.data(), bytes.data() + bytes.size());
+  const char format = static_cast<char>(r.byte());
+  if (format != kFormatPlainKeys && format != kFormatSharedKeys) Reader::damaged();
+  r.format = format;
+  return r;
+}
+
 }  // namespace
 
 QByteArray encodeDocument(const ValueMap& doc) {
-  QByteArray out;
-  out.reserve(256);
-  out.append(char(1));  // format version
-  encodeMap(out, doc, 0);
-  return out;
+  Writer w;
+  w.out.reserve(512);
+  w.out.append(kFormatSharedKeys);
+  w.map(doc, 0);
+  return std::move(w.out);
 }
 
-ValueMap decodeDocument(const QByteArray& bytes) {
-  Reader r{bytes.constData(), bytes.constData() + bytes.size()};
-  if (r.byte() != 1) Reader::damaged();
+ValueMap decodeDocument(QByteArrayView bytes) {
+  Reader r = openRecord(bytes);
   ValueMap m = r.map();
   if (r.p != r.end) Reader::damaged();
   return m;
 }
 
-ValueMap decodeFields(const QByteArray& bytes, const QSet<QString>& fields) {
-  Reader r{bytes.constData(), bytes.constData() + bytes.size()};
-  if (r.byte() != 1) Reader::damaged();
+ValueMap decodeFields(QByteArrayView bytes, const QSet<QString>& fields) {
+  Reader r = openRecord(bytes);
   const std::uint64_t n = r.varint();
   ValueMap m;
   for (std::uint64_t i = 0; i < n && m.size() < fields.size(); ++i) {
-    QString k = r.string();
-    if (fields.contains(k)) {
-      m.insert(k, r.value());
+    size_t index = 0;
+    const QString k = keyInterner().get(r.peekKeyBytes(&index));
+    if (fields.contains(k) && !m.contains(k)) {
+      m.append(k, r.value());
     } else {
       r.skip();
     }
   }
   return m;
 }
+
+int recordFormat(QByteArrayView bytes) { return bytes.isEmpty() ? 0 : static_cast<unsigned char>(bytes.front()); }
 
 // ---- sort keys ------------------------------------------------------------------
 

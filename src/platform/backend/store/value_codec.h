@@ -1,7 +1,8 @@
 // Byte encodings of stored values.
 //
 // Storage form: a compact tagged encoding of a document that keeps key order,
-// integers apart from doubles and explicit nulls.
+// integers apart from doubles and explicit nulls, and names each distinct key
+// once per record.
 //
 // Sort keys: an encoding whose byte order (memcmp) is the documented order of
 // the cloud document store, so the database's own index order and the
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QSet>
 #include <QString>
 
@@ -32,8 +34,9 @@ enum SortType : unsigned char {
   kSortMap = 0xA0,
 };
 
-// Index entries keep at most this many bytes of a key; longer keys compare
-// loosely in the database and exactly in memory.
+// Single-field index entries keep at most this many bytes of a key, and of a
+// list or a map only its type; such keys compare loosely in the database and
+// exactly in memory.
 inline constexpr int kIndexKeyLimit = 256;
 
 // What the store keeps: date-times become timestamps (as the cloud store does)
@@ -50,17 +53,25 @@ inline constexpr int kMaxStoredDepth = 512;
 // Throws BackendException("invalid-argument") beyond kMaxStoredDepth.
 QByteArray encodeDocument(const ValueMap& doc);
 // Throws BackendException("unavailable") for a damaged record (one nested
-// deeper than kMaxStoredDepth included).
-ValueMap decodeDocument(const QByteArray& bytes);
+// deeper than kMaxStoredDepth included). Reads the records of every format
+// the store has written.
+ValueMap decodeDocument(QByteArrayView bytes);
 
 // Only the named top-level fields of a stored document, skipping the rest
 // without building them (for deciding whether a candidate matches).
-ValueMap decodeFields(const QByteArray& bytes, const QSet<QString>& fields);
+ValueMap decodeFields(QByteArrayView bytes, const QSet<QString>& fields);
+
+// The format of a record: 2 for what encodeDocument writes now, 1 for the
+// records of the first store schema.
+int recordFormat(QByteArrayView bytes);
 
 QByteArray sortKey(const Value& v);
 void appendSortKey(QByteArray& out, const Value& v);
 // The sort key of a document name (full path), compared segment by segment.
 QByteArray nameKey(const QString& path);
-inline QByteArray indexKey(const QByteArray& fullKey) { return fullKey.left(kIndexKeyLimit); }
+inline QByteArray indexKey(const QByteArray& fullKey) {
+  if (!fullKey.isEmpty() && static_cast<unsigned char>(fullKey.front()) >= kSortArray) return fullKey.left(1);
+  return fullKey.left(kIndexKeyLimit);
+}
 
 }  // namespace zk::backend::store

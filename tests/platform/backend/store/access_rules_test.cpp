@@ -17,7 +17,7 @@ using test::errorCodeOf;
 
 const QString kOwner = QStringLiteral("uB");
 const QString kOther = QStringLiteral("uA");
-const Timestamp kDay{1'767'225'600, 0};
+const Timestamp kBillDay{1'767'225'600, 0};
 
 class AccessJudgingTest : public zk::test::TempDirTest {
  protected:
@@ -27,12 +27,12 @@ class AccessJudgingTest : public zk::test::TempDirTest {
     put("businesses/bA", {{"ownerUid", kOther}, {"businessName", "A"}});
     put("businesses/bB", {{"ownerUid", kOwner}, {"businessName", "B"}});
     put("businesses/bB/bills/x1", {{"customerId", "c1"}, {"customerName", "Ravi"}, {"totalAmount", 1500.0},
-                                   {"isDeleted", false}, {"createdAt", kDay}});
+                                   {"isDeleted", false}, {"createdAt", kBillDay}});
     put("businesses/bB/customers/c1", {{"name", "Ravi"}, {"isDeleted", false}, {"dueAmount", 200.0}});
-    put("businesses/bB/customers/c1/ledger_transactions/t1", {{"amount", 200.0}, {"createdAt", kDay}});
+    put("businesses/bB/customers/c1/ledger_transactions/t1", {{"amount", 200.0}, {"createdAt", kBillDay}});
     put("businesses/bB/products/p1", {{"name", "Rice"}, {"isDeleted", false}, {"currentStock", 4}});
     put("businesses/bB/orders/o1", {{"status", "pending"}, {"retailerBusinessId", "bB"}, {"isDeleted", false}});
-    put("users/uB/notifications/n1", {{"isRead", false}, {"createdAt", kDay}});
+    put("users/uB/notifications/n1", {{"isRead", false}, {"createdAt", kBillDay}});
     put("marketplace_businesses/bB", {{"ownerUid", kOwner}, {"approvalStatus", "approved"}});
   }
 
@@ -55,12 +55,12 @@ class AccessJudgingTest : public zk::test::TempDirTest {
 
 // The queries the shop's own screens make, aimed at business B (owned by uB);
 // each in a form that finds something and one that finds nothing.
-struct QueryCase {
+struct OwnerQuery {
   const char* name;
   std::function<Query(DocumentStore&, bool matching)> make;
 };
 
-std::vector<QueryCase> ownerQueries() {
+std::vector<OwnerQuery> ownerQueries() {
   const auto bills = [](DocumentStore& s) { return s.collection("businesses/bB/bills"); };
   return {
       {"bills by total", [=](DocumentStore& s, bool m) { return bills(s).where("totalAmount", "<", m ? 2000 : 1000); }},
@@ -70,8 +70,8 @@ std::vector<QueryCase> ownerQueries() {
        }},
       {"bills of a day",
        [=](DocumentStore& s, bool m) {
-         return bills(s).where("createdAt", ">=", m ? kDay : Timestamp{kDay.seconds + 86'400, 0})
-             .where("createdAt", "<", Timestamp{kDay.seconds + 2 * 86'400, 0});
+         return bills(s).where("createdAt", ">=", m ? kBillDay : Timestamp{kBillDay.seconds + 86'400, 0})
+             .where("createdAt", "<", Timestamp{kBillDay.seconds + 2 * 86'400, 0});
        }},
       {"customer name prefix",
        [](DocumentStore& s, bool m) {
@@ -100,7 +100,7 @@ std::vector<QueryCase> ownerQueries() {
 TEST_F(AccessJudgingTest, AnotherBusinessesQueriesAndCountsAreRefusedWhetherOrNotTheyMatch) {
   auto other = as(kOther);
   auto owner = as(kOwner);
-  for (const QueryCase& c : ownerQueries()) {
+  for (const OwnerQuery& c : ownerQueries()) {
     for (bool matching : {true, false}) {
       SCOPED_TRACE(std::string(c.name) + (matching ? " (matching)" : " (not matching)"));
       const Query mine = c.make(*owner, matching);

@@ -1,0 +1,59 @@
+#include "platform/backend/index_declarations.h"
+
+#include <algorithm>
+
+namespace zk::backend {
+
+IndexDeclarations& IndexDeclarations::add(const QString& collectionGroup, QStringList fields) {
+  CompositeIndex index{collectionGroup, std::move(fields)};
+  if (std::find(indexes_.begin(), indexes_.end(), index) == indexes_.end()) indexes_.push_back(std::move(index));
+  return *this;
+}
+
+void IndexDeclarations::addBaselineIndexes(IndexDeclarations& indexes) {
+  // bills: the bill list (not deleted, by payment status, newest or oldest
+  // first or by amount), the overdue list, the prefix searches, a customer's
+  // bills and the reports' date ranges.
+  const QString bills = QStringLiteral("bills");
+  for (const char* order : {"createdAt", "grandTotal"}) {
+    indexes.add(bills, {"isDeleted", order});
+    indexes.add(bills, {"isDeleted", "paymentStatus", order});
+  }
+  indexes.add(bills, {"isDeleted", "paymentStatus", "dueDate", "createdAt"});
+  for (const char* search : {"invoiceNumberSearch", "customerNameSearch", "customerPhoneSearch"}) {
+    indexes.add(bills, {"isDeleted", search});
+    indexes.add(bills, {"isDeleted", "paymentStatus", search});
+  }
+  indexes.add(bills, {"customerId", "createdAt"});
+  indexes.add(bills, {"isDeleted", "customerId", "createdAt"});
+
+  // stock_movements: one product's history, newest first.
+  indexes.add(QStringLiteral("stock_movements"), {"productId", "createdAt"});
+
+  // orders and incoming_orders: the order lists (status and payment mode
+  // filters, newest first), and the retailer's orders across wholesalers.
+  for (const char* side : {"orders", "incoming_orders"}) {
+    const QString group = QString::fromLatin1(side);
+    indexes.add(group, {"isDeleted", "createdAt"});
+    indexes.add(group, {"isDeleted", "status", "createdAt"});
+    indexes.add(group, {"isDeleted", "paymentMode", "createdAt"});
+    indexes.add(group, {"isDeleted", "status", "paymentMode", "createdAt"});
+  }
+  indexes.add(QStringLiteral("orders"), {"retailerBusinessId", "isDeleted", "createdAt"});
+
+  // marketplace_businesses: the wholesaler listing, with and without the
+  // city, under each of its three orders.
+  for (const char* order : {"updatedAt", "productsCount", "businessName"}) {
+    const QStringList base{"businessType", "approvalStatus", "marketplaceVisible", "isActive", "category"};
+    indexes.add(QStringLiteral("marketplace_businesses"), base + QStringList{order});
+    indexes.add(QStringLiteral("marketplace_businesses"), base + QStringList{"city", order});
+  }
+}
+
+IndexDeclarations IndexDeclarations::baseline() {
+  IndexDeclarations indexes;
+  addBaselineIndexes(indexes);
+  return indexes;
+}
+
+}  // namespace zk::backend

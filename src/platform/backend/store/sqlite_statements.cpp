@@ -1,0 +1,111 @@
+#include "platform/backend/store/sqlite_statements.h"
+
+#include <sqlite3.h>
+
+#include "platform/backend/document_store.h"
+
+namespace zk::backend::store {
+
+SqliteRun::SqliteRun(SqliteStatements* owner, sqlite3_stmt* stmt, bool temporary)
+    : owner_(owner), stmt_(stmt), temporary_(temporary) {}
+
+SqliteRun::SqliteRun(SqliteRun&& other) noexcept
+    : owner_(other.owner_), stmt_(other.stmt_), temporary_(other.temporary_), done_(other.done_) {
+  other.stmt_ = nullptr;
+}
+
+SqliteRun::~SqliteRun() {
+  if (!stmt_) return;
+  if (temporary_) {
+    sqlite3_finalize(stmt_);
+  } else {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+}
+
+SqliteRun& SqliteRun::bind(int index, std::int64_t value) {
+  if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) owner_->fail("bind");
+  return *this;
+}
+
+SqliteRun& SqliteRun::bind(int index, const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  if (sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
+    owner_->fail("bind");
+  }
+  return *this;
+}
+
+SqliteRun& SqliteRun::bind(int index, QByteArrayView blob) {
+  // A zero-length blob is still a blob, never NULL.
+  static const char kEmpty = 0;
+  const char* data = blob.isEmpty() ? &kEmpty : blob.data();
+  if (sqlite3_bind_blob64(stmt_, index, data, static_cast<sqlite3_uint64>(blob.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
+    owner_->fail("bind");
+  }
+  return *this;
+}
+
+bool SqliteRun::next() {
+  if (done_) return false;
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  done_ = true;
+  if (rc != SQLITE_DONE) owner_->fail("step");
+  return false;
+}
+
+std::int64_t SqliteRun::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+QString SqliteRun::text(int column) const {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, column));
+}
+
+QByteArrayView SqliteRun::blob(int column) const {
+  const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+  return QByteArrayView(p, sqlite3_column_bytes(stmt_, column));
+}
+
+bool SqliteRun::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+SqliteStatements::~SqliteStatements() {
+  for (sqlite3_stmt* s : std::as_const(cache_)) sqlite3_finalize(s);
+}
+
+void SqliteStatements::fail(const char* what) const {
+  throwStoreError(ErrorCode::Unavailable, QStringLiteral("The document database failed (%1): %2")
+                                              .arg(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(db_))));
+}
+
+sqlite3_stmt* SqliteStatements::prepare(const QByteArray& sql, bool persistent) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(db_, sql.constData(), static_cast<int>(sql.size()), persistent ? SQLITE_PREPARE_PERSISTENT : 0,
+                         &stmt, nullptr) != SQLITE_OK) {
+    fail("prepare");
+  }
+  return stmt;
+}
+
+SqliteRun SqliteStatements::run(const QByteArray& sql) {
+  auto it = cache_.find(sql);
+  if (it == cache_.end()) it = cache_.insert(sql, prepare(sql, true));
+  if (sqlite3_stmt_busy(*it)) return SqliteRun(this, prepare(sql, false), true);
+  return SqliteRun(this, *it, false);
+}
+
+void SqliteStatements::exec(const QByteArray& sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const QString message = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    throwStoreError(ErrorCode::Unavailable, QStringLiteral("The document database failed: %1").arg(message));
+  }
+}
+
+std::int64_t SqliteStatements::lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+
+int SqliteStatements::changes() const { return sqlite3_changes(db_); }
+
+}  // namespace zk::backend::store

@@ -33,27 +33,9 @@ class CustomerKhataFlowTest : public test::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    auto device = std::make_shared<LocalDeviceInfoReader>(file("appdata"));
-    program = std::make_unique<test::ProgramInstance>(
-        file("backend"), file("shop"),
-        std::vector<Override>{
-            override(appDownloadServiceProvider, std::make_shared<AppDownloadService>(file("downloads"), file("docs"))),
-            override(appCacheCleanupServiceProvider, std::make_shared<AppCacheCleanupService>(file("tmp"))),
-            override(deviceInfoReaderProvider, std::shared_ptr<DeviceInfoReader>(device)),
-            override(crashlyticsServiceProvider, std::make_shared<AppCrashlyticsService>()),
-            override(analyticsServiceProvider, std::make_shared<AppAnalyticsService>()),
-        });
-    program->signIn("u1", "Asha Rao", "asha@example.in");
-    // This device's session, as the sign-in would have left it.
-    const QString deviceId = blockingWait(device->deviceInfo()).deviceId;
-    blockingWait(program->storage->saveAuthSession("u1", "session-u1", deviceId, "windows"));
-    const Timestamp now = Timestamp::fromMillis(QDateTime::currentMSecsSinceEpoch());
-    blockingWait(program->store()->doc("users/u1").set(
-        ValueMap{{"uid", "u1"}, {"email", "asha@example.in"}, {"isBusinessProfileCompleted", true},
-                 {"activeBusinessId", "b1"}, {"createdAt", now}, {"updatedAt", now}}));
-    blockingWait(program->store()->doc("users/u1/sessions/session-u1").set(
-        ValueMap{{"sessionId", "session-u1"}, {"deviceId", deviceId}, {"deviceType", "windows"}, {"isActive", true},
-                 {"createdAt", now}, {"lastActiveAt", now}}));
+    std::vector<Override> overrides = test::windowOverrides(path());
+    program = std::make_unique<test::ProgramInstance>(file("backend"), file("shop"), std::move(overrides));
+    program->signInOnThisDevice("u1", "Asha Rao", "asha@example.in", "b1");
     program->openBusiness(test::sampleBusiness("b1", "u1", "retailer", "Asha Stores", "Pune"));
     environment = std::make_unique<ProviderAppEnvironment>(*program->container, buildAppPages(*program->container));
     window = std::make_unique<ZorviKavroApp>(environment.get());

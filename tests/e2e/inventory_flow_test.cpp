@@ -31,28 +31,8 @@ class InventoryFlowTest : public test::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    shop = std::make_unique<test::ProgramInstance>(
-        file("backend"), file("shop"),
-        std::vector<Override>{
-            override(deviceInfoReaderProvider,
-                     std::shared_ptr<DeviceInfoReader>(std::make_shared<LocalDeviceInfoReader>(file("appdata")))),
-            override(appCacheCleanupServiceProvider, std::make_shared<AppCacheCleanupService>(file("tmp"))),
-            override(crashlyticsServiceProvider, std::make_shared<AppCrashlyticsService>()),
-            override(analyticsServiceProvider, std::make_shared<AppAnalyticsService>()),
-        });
-    const AuthUser user = shop->signIn("owner-1", "Asha Rao", "asha@example.in");
-    // The device session the sign-in left behind, which the program checks.
-    const DeviceInfoSnapshot device = test::runTask(shop->read(deviceInfoServiceProvider)->loadDeviceInfo());
-    const QString sessionId = "session-" + user.uid;
-    test::runTask(shop->storage->saveAuthSession(user.uid, sessionId, device.deviceId, device.deviceType));
-    test::runTask(shop->store()->doc("users/" + user.uid).set(
-        ValueMap{{"uid", Value(user.uid)}, {"email", Value(user.email)}, {"isBusinessProfileCompleted", Value(true)},
-                 {"activeBusinessId", Value("shop-1")}, {"createdAt", Value(Timestamp::fromMillis(1000))},
-                 {"updatedAt", Value(Timestamp::fromMillis(1000))}}));
-    test::runTask(shop->store()->doc("users/" + user.uid + "/sessions/" + sessionId).set(
-        ValueMap{{"sessionId", Value(sessionId)}, {"deviceId", Value(device.deviceId)},
-                 {"deviceType", Value(device.deviceType)}, {"isActive", Value(true)},
-                 {"createdAt", Value(Timestamp::fromMillis(1000))}}));
+    shop = std::make_unique<test::ProgramInstance>(file("backend"), file("shop"), test::windowOverrides(path()));
+    const AuthUser user = shop->signInOnThisDevice("owner-1", "Asha Rao", "asha@example.in", "shop-1");
     shop->openBusiness(test::sampleBusiness("shop-1", user.uid, "retailer", "Asha Stores", "Pune", "kirana"));
     environment = std::make_unique<ProviderAppEnvironment>(*shop->container, buildAppPages(*shop->container));
     window = std::make_unique<ZorviKavroApp>(environment.get());

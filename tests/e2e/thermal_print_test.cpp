@@ -39,9 +39,12 @@ class ThermalPrintEndToEndTest : public test::TempDirTest {
     auto handler = std::make_shared<printing::UsbLpPrinterHandler>(usb);
     channels->setMethodHandler(PrinterChannelNames::usb, handler);
     channels->setStreamHandler(PrinterChannelNames::usbEvents, handler);
+    std::vector<Override> overrides = test::windowOverrides(path());
+    overrides.push_back(override(printerChannelRegistryProvider, channels));
     program = std::make_unique<test::ProgramInstance>(file(QStringLiteral("backend")), file(QStringLiteral("shop")),
-                                                      std::vector<Override>{override(printerChannelRegistryProvider, channels)});
-    program->signIn(QStringLiteral("u-asha"), QStringLiteral("Asha Rao"), QStringLiteral("asha@example.in"));
+                                                      std::move(overrides));
+    program->signInOnThisDevice(QStringLiteral("u-asha"), QStringLiteral("Asha Rao"), QStringLiteral("asha@example.in"),
+                                QStringLiteral("biz-asha"));
     business = test::sampleBusiness(QStringLiteral("biz-asha"), program->userId, QStringLiteral("retailer"),
                                     QStringLiteral("Asha Stores"), QStringLiteral("Pune"));
     program->openBusiness(business);
@@ -129,9 +132,12 @@ TEST_F(ThermalPrintEndToEndTest, AFinalisedBillPrintsOnTheConnectedUsbPrinter) {
       << location().toStdString();
   print = nullptr;
   ASSERT_TRUE(test::waitUntil([&] {
-    print = window->findChild<AppButton*>(QStringLiteral("thermalPrintButton"));
-    return print && print->isVisible() && print->label() == QStringLiteral("Print Now");
-  }));
+    // The bar is rebuilt on each printer state; earlier buttons may still wait for deletion.
+    for (auto* button : window->findChildren<AppButton*>(QStringLiteral("thermalPrintButton"))) {
+      if (button->isVisible() && button->label() == QStringLiteral("Print Now")) print = button;
+    }
+    return print != nullptr;
+  }, 5000));
   QTest::mouseClick(print, Qt::LeftButton);
 
   // The printer gets exactly what the receipt builder makes of the bill.

@@ -3,7 +3,14 @@
 #include <QDir>
 #include <QJsonObject>
 
+#include "core/analytics/analytics_providers.h"
+#include "core/analytics/app_analytics_service.h"
+#include "core/crash/app_crashlytics_service.h"
+#include "core/crash/crash_providers.h"
+#include "core/platform/device_info_service.h"
 #include "core/providers/account_session_providers.h"
+#include "core/providers/service_providers.h"
+#include "core/services/app_cache_cleanup_service.h"
 #include "platform/async/task_probe.h"
 #include "platform/backend/auth/identity_provider_settings.h"
 #include "platform/backend/auth/local_token_signer.h"
@@ -39,6 +46,43 @@ AuthUser ProgramInstance::signIn(const QString& uid, const QString& name, const 
   runTask(storage->saveAuthSession(user.uid, QStringLiteral("session-") + user.uid, QStringLiteral("device"),
                                    QStringLiteral("windows")));
   return user;
+}
+
+AuthUser ProgramInstance::signInOnThisDevice(const QString& uid, const QString& name, const QString& email,
+                                             const QString& activeBusinessId) {
+  const AuthUser user = signIn(uid, name, email);
+  const DeviceInfoSnapshot device = runTask(container->read(deviceInfoServiceProvider)->loadDeviceInfo());
+  const QString sessionId = QStringLiteral("session-") + uid;
+  runTask(storage->saveAuthSession(uid, sessionId, device.deviceId, device.deviceType));
+  const Timestamp now = Timestamp::fromMillis(QDateTime::currentMSecsSinceEpoch());
+  runTask(store()->doc(QStringLiteral("users/") + uid)
+              .set(ValueMap{{QStringLiteral("uid"), Value(uid)},
+                            {QStringLiteral("email"), Value(email)},
+                            {QStringLiteral("isBusinessProfileCompleted"), Value(true)},
+                            {QStringLiteral("activeBusinessId"), Value(activeBusinessId)},
+                            {QStringLiteral("createdAt"), Value(now)},
+                            {QStringLiteral("updatedAt"), Value(now)}}));
+  runTask(store()->doc(QStringLiteral("users/") + uid + QStringLiteral("/sessions/") + sessionId)
+              .set(ValueMap{{QStringLiteral("sessionId"), Value(sessionId)},
+                            {QStringLiteral("deviceId"), Value(device.deviceId)},
+                            {QStringLiteral("deviceType"), Value(device.deviceType)},
+                            {QStringLiteral("isActive"), Value(true)},
+                            {QStringLiteral("createdAt"), Value(now)},
+                            {QStringLiteral("lastActiveAt"), Value(now)}}));
+  return user;
+}
+
+std::vector<Override> windowOverrides(const QString& folder) {
+  const QDir dir(folder);
+  return {
+      override(deviceInfoReaderProvider, std::shared_ptr<DeviceInfoReader>(std::make_shared<LocalDeviceInfoReader>(
+                                             dir.filePath(QStringLiteral("appdata"))))),
+      override(appDownloadServiceProvider, std::make_shared<AppDownloadService>(dir.filePath(QStringLiteral("downloads")),
+                                                                                dir.filePath(QStringLiteral("docs")))),
+      override(appCacheCleanupServiceProvider, std::make_shared<AppCacheCleanupService>(dir.filePath(QStringLiteral("tmp")))),
+      override(crashlyticsServiceProvider, std::make_shared<AppCrashlyticsService>()),
+      override(analyticsServiceProvider, std::make_shared<AppAnalyticsService>()),
+  };
 }
 
 void ProgramInstance::openBusiness(const BusinessProfile& profile) {

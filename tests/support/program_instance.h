@@ -35,6 +35,11 @@ class ProgramInstance {
   // Signs in with an ID token of the folder's local identity provider,
   // through the embedded sign-in like the browser flow ends.
   AuthUser signIn(const QString& uid, const QString& name, const QString& email);
+  // Signs in and records this device's session the way the sign-in flow
+  // leaves it (local session, user document, active session document), so a
+  // window over this instance accepts the session.
+  AuthUser signInOnThisDevice(const QString& uid, const QString& name, const QString& email,
+                              const QString& activeBusinessId);
   // Writes the business document as its signed-in owner, stores the business
   // context locally and readies the account session for it.
   void openBusiness(const BusinessProfile& profile);
@@ -56,6 +61,11 @@ class ProgramInstance {
 
 // A store over the folder that skips every access rule: what an operator or
 // the marketplace's approval writes from outside the program.
+// What a window over a program instance needs on a test machine: a device
+// identity, downloads, documents and temporary files under `folder`, and no
+// crash or analytics reporting.
+std::vector<Override> windowOverrides(const QString& folder);
+
 std::shared_ptr<backend::EmbeddedDocumentStore> adminStore(const QString& backendFolder);
 
 BusinessProfile sampleBusiness(const QString& businessId, const QString& ownerUid, const QString& businessType,

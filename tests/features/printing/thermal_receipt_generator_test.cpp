@@ -201,11 +201,12 @@ TEST_F(ThermalReceiptGeneratorTest, TheQrCodeAsksForWhatIsDue) {
 
   // Without a UPI id on the profile the stored link is printed.
   business.upiId.clear();
-  bill.qrPaymentData = QStringLiteral("upi://pay?pa=old@upi");
-  EXPECT_EQ(Generator::qrData(bill, business), bill.qrPaymentData);
+  Bill withStoredLink = recalculated;
+  withStoredLink.qrPaymentData = QStringLiteral("upi://pay?pa=old@upi");
+  EXPECT_EQ(Generator::qrData(withStoredLink, business), withStoredLink.qrPaymentData);
   ThermalReceiptPrintSettings wide;
   wide.paperSize = QStringLiteral("80mm");
-  EXPECT_TRUE(test::decodedTexts(build(bill, business, wide)).contains(QStringLiteral("[image 320x320]")));
+  EXPECT_TRUE(test::decodedTexts(build(withStoredLink, business, wide)).contains(QStringLiteral("[image 320x320]")));
 
   // A payload too large for the QR image prints the UPI id instead.
   bill.qrPaymentData = QString(3000, QLatin1Char('x'));

@@ -11,12 +11,12 @@
 #include <memory>
 #include <optional>
 
+#include "core/widgets/modal_overlay.h"
 #include "features/printing/presentation/providers/printer_provider.h"
 
 namespace zk {
 
 class ChoiceCard;
-class ModalOverlay;
 
 class PrinterConnectionScreen : public QWidget {
   Q_OBJECT

@@ -15,6 +15,7 @@
 #include "features/orders/presentation/orders_pages.h"
 #include "features/printing/presentation/printing_pages.h"
 #include "features/splash/presentation/splash_pages.h"
+#include "features/templates/presentation/templates_pages.h"
 
 namespace zk {
 
@@ -27,6 +28,7 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerInventoryPages(*registry, container);
   registerOrdersPages(*registry, container);
   registerPrintingPages(*registry, container);
+  registerTemplatePages(*registry, container);
   return registry;
 }
 

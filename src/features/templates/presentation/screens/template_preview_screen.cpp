@@ -342,7 +342,7 @@ QWidget* TemplatePreviewScreen::buildSaveButton(QWidget* parent, bool isCurrentD
   } else {
     text = uiText("Save Template & Continue") + QStringLiteral("  ›");
   }
-  button->setText(text);
+  button->setText(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
   button->setStyleSheet(QStringLiteral("QPushButton { background:%1; color:white; border:none; border-radius:12px;"
                                        " font-size:15px; font-weight:700; }")
                             .arg(fill.name()));

@@ -137,10 +137,11 @@ TemplateScreen::TemplateScreen(ProviderContainer& container, QWidget* parent)
   column->setContentsMargins(24, 20, 24, 24);
   column->setSpacing(14);
 
-  auto* title = galleryLabel(uiText("Invoice Templates"), 28, 800, t.textPrimary, page);
-  title->setObjectName(QStringLiteral("templateScreenTitle"));
-  column->addWidget(title);
-  column->addWidget(galleryLabel(uiText("Choose a template that fits your business."), 14, 400, t.textSecondary, page));
+  title_ = galleryLabel(uiText("Invoice Templates"), 28, 800, t.textPrimary, page);
+  title_->setObjectName(QStringLiteral("templateScreenTitle"));
+  column->addWidget(title_);
+  subtitle_ = galleryLabel(uiText("Choose a template that fits your business."), 14, 400, t.textSecondary, page);
+  column->addWidget(subtitle_);
 
   QLabel* offlineText = nullptr;
   offlineBanner_ = galleryBanner(TemplateIcons::cloudOff, t.warning, offlineText, page);
@@ -171,6 +172,7 @@ TemplateScreen::TemplateScreen(ProviderContainer& container, QWidget* parent)
   chipsScroll->setFrameShape(QFrame::NoFrame);
   chipsScroll->setWidgetResizable(true);
   chipsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  chipsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   chipsScroll->setFixedHeight(48);
   chipsScroll->setStyleSheet(QStringLiteral("QScrollArea { background:transparent; }"));
   auto* chipsRow = new QWidget(chipsScroll);
@@ -354,6 +356,14 @@ void TemplateScreen::renderGrid() {
 
 void TemplateScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  const AppThemeExtension t = appThemeTokens();
+  const bool roomy = event->size().width() >= 600;
+  title_->setStyleSheet(QStringLiteral("color:%1; font-size:%2px; font-weight:800; background:transparent;")
+                            .arg(t.textPrimary.name())
+                            .arg(roomy ? 28 : 18));
+  subtitle_->setStyleSheet(QStringLiteral("color:%1; font-size:%2px; background:transparent;")
+                               .arg(t.textSecondary.name())
+                               .arg(roomy ? 14 : 11));
   const int width = std::min(event->size().width(), 1280) - 48;
   if (gridColumns(width) != columns_ && settings_.hasValue()) renderGrid();
 }

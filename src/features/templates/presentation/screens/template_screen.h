@@ -58,6 +58,8 @@ class TemplateScreen : public QWidget {
   QString query_;
   int columns_ = 0;
 
+  QLabel* title_ = nullptr;
+  QLabel* subtitle_ = nullptr;
   QWidget* offlineBanner_ = nullptr;
   QWidget* warningBanner_ = nullptr;
   QLabel* warningText_ = nullptr;

@@ -116,6 +116,7 @@ TemplateCard::TemplateCard(InvoiceTemplate invoiceTemplate, bool isSelected, boo
   more->setIcon(materialIcon(TemplateIcons::moreVert, 20, t.textSecondary));
   more->setAutoRaise(true);
   more->setPopupMode(QToolButton::InstantPopup);
+  more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image:none; }"));
   menu_ = new QMenu(more);
   menu_->setObjectName(QStringLiteral("templateCardMenu"));
   QAction* previewAction =

@@ -254,9 +254,9 @@ double CardInvoicePreview::paintHeader(QPainter& p, const QRectF& card) const {
       const QRectF emblem(left.left(), band.center().y() - 32 * f - 4 * f, 54 * f, 64 * f);
       p.save();
       p.translate(emblem.topLeft());
-      RoyalEmblemPainter{style_.accent, style_.primary}.paint(p, emblem.size());
+      RoyalEmblemPainter{style_.accent, QColor(Qt::white)}.paint(p, emblem.size());
       p.restore();
-      // The emblem's ring sits on the band, so its letter is set in gold there.
+      // On the navy band the letter is set in white, so it stays readable.
       cardText(p, QRectF(emblem.left() - 10, emblem.bottom() - 2, emblem.width() + 20, sz(12, 8)),
                QStringLiteral("ROYAL"), previewFont(PreviewFace::serif, sz(9, 6), QFont::Bold), style_.accent,
                Qt::AlignHCenter);

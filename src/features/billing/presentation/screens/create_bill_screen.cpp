@@ -692,6 +692,8 @@ void CreateBillScreen::buildUi() {
   auto* column = new QVBoxLayout(content_);
   column->setContentsMargins(24, 16, 24, 24);
   column->setSpacing(14);
+  // Rows never shrink below what they need: the page scrolls instead.
+  column->setSizeConstraint(QLayout::SetMinimumSize);
   scroll->setWidget(content_);
   pageColumn->addWidget(scroll, 1);
 
@@ -1082,6 +1084,7 @@ QWidget* CreateBillScreen::buildNotesCard() {
 QWidget* CreateBillScreen::buildItemRow(const BillItem& item, bool compact) {
   const AppThemeExtension t = appThemeTokens();
   QFrame* row = billCard(QStringLiteral("itemRow_") + item.productId);
+  row->setMinimumHeight(66);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(14, 10, 10, 10);
   layout->setSpacing(8);

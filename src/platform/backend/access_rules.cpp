@@ -326,6 +326,11 @@ const QStringList& orderNoticeTypes() {
 void addOrderRules(AccessRules& rules) {
   rules.allow(QStringLiteral("businesses/{businessId}/orders/{orderId}"), orderCopy(false));
   rules.allow(QStringLiteral("businesses/{businessId}/incoming_orders/{orderId}"), orderCopy(true));
+  // A retailer finds its orders in every "orders" collection by its own id.
+  rules.allowRead(QStringLiteral("{path=**}/orders/{orderId}"), [](const AccessRequest& r, const RuleParams&) {
+    return r.isList() && r.isCollectionGroup() && r.resource &&
+           ownsBusiness(r, textOf(r.resource, "retailerBusinessId"));
+  });
 
   rules.allow(QStringLiteral("businesses/{businessId}/order_counters/main"),
               [](const AccessRequest& r, const RuleParams&) {

@@ -59,7 +59,9 @@ DashboardScreen::DashboardScreen(ProviderContainer& container, QWidget* parent)
   column_ = new QWidget;
   column_->setObjectName(QStringLiteral("dashboardColumn"));
   column_->setMaximumWidth(1280);
-  pageLayout->addWidget(column_, 1, Qt::AlignTop | Qt::AlignHCenter);
+  pageLayout->addStretch(0);
+  pageLayout->addWidget(column_, 1, Qt::AlignTop);
+  pageLayout->addStretch(0);
   scroll_->setWidget(page);
 
   layout_ = new QVBoxLayout(column_);

@@ -471,7 +471,7 @@ SummaryCardsWidget::SummaryCardsWidget(ProviderContainer& container, QWidget* pa
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-  scroll_->viewport()->setAutoFillBackground(false);
+  scroll_->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
   outer->addWidget(scroll_);
   auto redo = [this](const auto&) { rebuild(); };
   container_.listen(dashboardStatsProvider, this, redo);
@@ -503,7 +503,7 @@ void SummaryCardsWidget::rebuild() {
   if (cardWidth < 100) cardWidth = 108;
   auto* row = new QWidget;
   row->setObjectName(key_);
-  row->setAttribute(Qt::WA_TranslucentBackground);
+  row->setStyleSheet(QStringLiteral("background: transparent;"));
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
@@ -543,7 +543,8 @@ QuickActionsWidget::QuickActionsWidget(ProviderContainer& container, QWidget* pa
   scroll_->setFixedHeight(110);
   col->addWidget(scroll_);
   holder_ = new QWidget;
-  holder_->setAttribute(Qt::WA_TranslucentBackground);
+  holder_->setStyleSheet(QStringLiteral("background: transparent;"));
+  scroll_->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
   scroll_->setWidget(holder_);
 
   auto storage = container_.read(localStorageServiceProvider);

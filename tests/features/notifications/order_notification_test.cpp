@@ -70,20 +70,66 @@ TEST(OrderNoticeTexts, NoticeIdsAndAddresses) {
   EXPECT_EQ(NotificationPriorities::fromLabel("urgent"), 2);
 }
 
-class OrderNoticeWriteTest : public TempDirTest {};
+class OrderNoticeWriteTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    const QString backend = file("backend");
+    admin = adminStore(backend);
+    retailer = std::make_unique<ProgramInstance>(backend, file("r"));
+    wholesaler = std::make_unique<ProgramInstance>(backend, file("w"));
+    retailer->signIn("ur", "Ravi", "ravi@example.in");
+    wholesaler->signIn("uw", "Wasim", "wasim@example.in");
+    retailer->openBusiness(sampleBusiness("r1", "ur", "retailer", "Ravi Stores", "Pune"));
+    wholesaler->openBusiness(sampleBusiness("w1", "uw", "wholesaler", "Wasim Traders", "Mumbai"));
+    runTask(admin->doc("businesses/r1/orders/o1")
+                .set(ValueMap{{"orderId", "o1"}, {"retailerBusinessId", "r1"}, {"wholesalerBusinessId", "w1"}}));
+  }
+  std::shared_ptr<backend::EmbeddedDocumentStore> admin;
+  std::unique_ptr<ProgramInstance> retailer;
+  std::unique_ptr<ProgramInstance> wholesaler;
+};
 
-TEST_F(OrderNoticeWriteTest, ThePlacedNoticeReachesTheWholesalersOwner) {
-  const QString backend = file("backend");
-  auto admin = adminStore(backend);
-  ProgramInstance retailer(backend, file("r"));
-  ProgramInstance wholesaler(backend, file("w"));
-  retailer.signIn("ur", "Ravi", "ravi@example.in");
-  wholesaler.signIn("uw", "Wasim", "wasim@example.in");
-  retailer.openBusiness(sampleBusiness("r1", "ur", "retailer", "Ravi Stores", "Pune"));
-  wholesaler.openBusiness(sampleBusiness("w1", "uw", "wholesaler", "Wasim Traders", "Mumbai"));
-  // The receiver's owner comes from its public marketplace card.
+TEST_F(OrderNoticeWriteTest, InboxRulesAllowOnlyOrderNoticesBetweenTheParties) {
+  const AppNotification base = OrderNotificationService::buildNotice(
+      noticeOrder(), {"new_marketplace_order", "New order received", "high", "pending", true}, "b", "uw",
+      DateTime::utc(2025, 3, 1));
+  struct Case {
+    const char* name;
+    std::function<void(ValueMap&, QString&)> change;  // the notice and the inbox path
+    bool allowed;
+  };
+  const std::vector<Case> cases = {
+      {"an order notice", [](ValueMap&, QString&) {}, true},
+      {"raised again", [](ValueMap&, QString&) {}, true},
+      {"a foreign type", [](ValueMap& d, QString& p) { d.insert("type", "low_stock"); p = "users/uw/notifications/o1_low_stock"; }, false},
+      {"another id", [](ValueMap&, QString& p) { p = "users/uw/notifications/promo"; }, false},
+      {"critical priority", [](ValueMap& d, QString&) { d.insert("priority", 4); }, false},
+      {"a campaign", [](ValueMap& d, QString&) { d.insert("campaignId", "c1"); }, false},
+      {"a sender the writer does not own", [](ValueMap& d, QString&) { d.insert("senderBusinessId", "w1"); }, false},
+      {"a receiver outside the order", [](ValueMap& d, QString&) { d.insert("receiverBusinessId", "w2"); }, false},
+      {"an order that does not exist",
+       [](ValueMap& d, QString& p) { d.insert("orderId", "o9"); p = "users/uw/notifications/o9_new_marketplace_order"; },
+       false},
+      {"another user's inbox", [](ValueMap&, QString& p) { p = "users/ux/notifications/o1_new_marketplace_order"; }, false},
+  };
+  for (const Case& c : cases) {
+    ValueMap data = base.toJson();
+    QString path = "users/uw/notifications/o1_new_marketplace_order";
+    c.change(data, path);
+    bool allowed = true;
+    try {
+      runTask(retailer->store()->doc(path).set(data, backend::SetOptions::mergeAll()));
+    } catch (const BackendException&) {
+      allowed = false;
+    }
+    EXPECT_EQ(allowed, c.allowed) << c.name;
+  }
+}
+
+TEST_F(OrderNoticeWriteTest, ThePlacedNoticeReachesTheWholesalersOwner) {  // The receiver's owner comes from its public marketplace card.
   runTask(admin->doc("marketplace_businesses/w1").set(ValueMap{{"businessId", "w1"}, {"ownerUid", " uw "}}));
-  auto service = retailer.read(orderNotificationServiceProvider);
+  auto service = retailer->read(orderNotificationServiceProvider);
   Order o = noticeOrder();
   runTask(service->notifyOrderPlaced(o));
   const backend::DocumentSnapshot doc = runTask(admin->doc("users/uw/notifications/o1_new_marketplace_order").get());

@@ -394,9 +394,9 @@ QString formatRecentActivityTime(const DateTime& instant, const QDateTime& now) 
   const QDate today = now.toLocalTime().date();
   const QLocale c(QLocale::English);
   const QString time = c.toString(local.time(), QStringLiteral("hh:mm AP"));
-  if (local.date() == today) return uiText("Today, ") + time;
+  if (local.date() == today) return uiText("Today") + QStringLiteral(", ") + time;
   const QDateTime yesterdayMidnight = QDateTime(today, QTime(0, 0), Qt::LocalTime).addSecs(-24 * 3600);
-  if (local.date() == yesterdayMidnight.date()) return uiText("Yesterday, ") + time;
+  if (local.date() == yesterdayMidnight.date()) return uiText("Yesterday") + QStringLiteral(", ") + time;
   return c.toString(local, QStringLiteral("dd MMM, hh:mm AP"));
 }
 

@@ -218,10 +218,20 @@ std::vector<Bill> gstBillsOf(const std::vector<Bill>& bills) {
 std::int64_t wholeRate(double taxPercent) { return static_cast<std::int64_t>(std::round(taxPercent)); }
 
 // A map value that must be text when present.
-std::optional<QString> optionalText(const ValueMap& data, const QString& key, const QString& what) {
+std::optional<QString> textField(const ValueMap& data, const char* key) {
+  const Value& v = data.value(QString::fromUtf8(key));
+  if (!v.isString()) return std::nullopt;
+  return v.toString();
+}
+
+[[noreturn]] void unreadableProduct() {
+  throw AppException(QStringLiteral("Product data could not be read."), QStringLiteral("invalid-product-data"));
+}
+
+std::optional<QString> optionalText(const ValueMap& data, const QString& key) {
   const Value& v = data.value(key);
   if (v.isNull()) return std::nullopt;
-  if (!v.isString()) throw AppException(QStringLiteral("Product %1 is not text.").arg(what), QStringLiteral("invalid-product-data"));
+  if (!v.isString()) unreadableProduct();
   return v.toString();
 }
 
@@ -475,13 +485,11 @@ QCoro::Task<ProductDetailsMap> ReportsQueryService::loadProductDetailsMap() {
     const backend::QuerySnapshot snapshot = co_await query.get();
     for (const auto& doc : snapshot.docs) {
       ProductDetails details;
-      details.category = optionalText(doc.data, QStringLiteral("category"), QStringLiteral("category"))
+      details.category = optionalText(doc.data, QStringLiteral("category"))
                              .value_or(QStringLiteral("Others"));
-      details.imageUrl = optionalText(doc.data, QStringLiteral("imageUrl"), QStringLiteral("image link"));
+      details.imageUrl = optionalText(doc.data, QStringLiteral("imageUrl"));
       const Value& price = doc.data.value(QStringLiteral("purchasePrice"));
-      if (!price.isNull() && !price.isNumber())
-        throw AppException(QStringLiteral("Product purchase price is not a number."),
-                           QStringLiteral("invalid-product-data"));
+      if (!price.isNull() && !price.isNumber()) unreadableProduct();
       details.purchasePrice = price.toDouble(0.0);
       map.insert(doc.id, details);
     }
@@ -522,12 +530,8 @@ QCoro::Task<std::int64_t> ReportsQueryService::newCustomersOnline(std::vector<Bi
   const backend::QuerySnapshot snapshot = co_await query.get();
   QSet<QString> earlier;
   for (const auto& doc : snapshot.docs) {
-    auto text = [&doc](const char* key) -> std::optional<QString> {
-      const Value& v = doc.data.value(QString::fromUtf8(key));
-      if (!v.isString()) return std::nullopt;
-      return v.toString();
-    };
-    if (auto key = customerKey(text("customerPhone"), text("customerName"))) earlier.insert(*key);
+    if (auto key = customerKey(textField(doc.data, "customerPhone"), textField(doc.data, "customerName")))
+      earlier.insert(*key);
   }
   QSet<QString> period;
   for (const Bill& bill : periodBills)

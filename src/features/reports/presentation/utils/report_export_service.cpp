@@ -359,6 +359,17 @@ BlockPtr noChartData(double height = kChartAreaHeight) {
   return box(o, label(kNoData, 7.5, kFaint, false, 0, TextAlign::center));
 }
 
+// A chart card: white, bordered, rounded; its height is that of its title
+// row, 6 pt and its chart area.
+BoxOptions chartCardOptions() {
+  BoxOptions o;
+  o.padding = Insets::all(8);
+  o.decoration.fill = QColor(Qt::white);
+  o.decoration.border = Border::all(1, kLine);
+  o.decoration.radii = Radii::all(6);
+  return o;
+}
+
 BlockPtr chartTitle(const QString& title) { return label(title, 9, kAccent, true, 0.5); }
 
 // The trend card: title and legend, then the chart over the rest of its 110 pt.
@@ -371,12 +382,7 @@ BlockPtr trendCard(const QString& title, const std::vector<std::pair<QColor, QSt
       head.push_back(legendDot(legend[i].first, legend[i].second));
     }
   }
-  BoxOptions o;
-  o.height.reset();  // natural: title row, 6 pt and the 72 pt chart area make the 110 pt card
-  o.padding = Insets::all(8);
-  o.decoration.fill = QColor(Qt::white);
-  o.decoration.border = Border::all(1, kLine);
-  o.decoration.radii = Radii::all(6);
+  const BoxOptions o = chartCardOptions();
   return box(o, column({row(head, FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center}), vspace(6),
                         hasData ? canvas(std::nullopt, kChartAreaHeight, std::move(painter)) : noChartData()},
                        FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::stretch}));
@@ -430,12 +436,7 @@ BlockPtr breakupCard(const QString& title, CanvasBlock::Painter donut, Caption c
     donut(p, box);
     drawCaptions(p, box, captionTop, captionBottom);
   });
-  BoxOptions o;
-  o.height.reset();  // natural: title row, 6 pt and the 72 pt chart area make the 110 pt card
-  o.padding = Insets::all(8);
-  o.decoration.fill = QColor(Qt::white);
-  o.decoration.border = Border::all(1, kLine);
-  o.decoration.radii = Radii::all(6);
+  const BoxOptions o = chartCardOptions();
   return box(o, column({chartTitle(title), vspace(6),
                         row({donutBox, hspace(12),
                              expanded(column(lines, FlexOptions{MainAxisAlignment::center, CrossAxisAlignment::stretch}))},
@@ -444,12 +445,7 @@ BlockPtr breakupCard(const QString& title, CanvasBlock::Painter donut, Caption c
 }
 
 BlockPtr breakupCardNoData(const QString& title) {
-  BoxOptions o;
-  o.height.reset();  // natural: title row, 6 pt and the 72 pt chart area make the 110 pt card
-  o.padding = Insets::all(8);
-  o.decoration.fill = QColor(Qt::white);
-  o.decoration.border = Border::all(1, kLine);
-  o.decoration.radii = Radii::all(6);
+  const BoxOptions o = chartCardOptions();
   return box(o, column({chartTitle(title), vspace(6), noChartData()},
                        FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::stretch}));
 }
@@ -1195,12 +1191,7 @@ BlockPtr modeBreakupCard(const QString& title, const OrderedAmounts& modes) {
     legend.push_back(breakupLegendRow(modes[i].first, ReportExportService::money(modes[i].second), colors[i % 5]));
     total += modes[i].second;
   }
-  BoxOptions o;
-  o.height.reset();
-  o.padding = Insets::all(8);
-  o.decoration.fill = QColor(Qt::white);
-  o.decoration.border = Border::all(1, kLine);
-  o.decoration.radii = Radii::all(6);
+  const BoxOptions o = chartCardOptions();
   Blocks lines;
   for (std::size_t i = 0; i < legend.size(); ++i) {
     if (i > 0) lines.push_back(vspace(3));
@@ -1219,12 +1210,7 @@ BlockPtr modeBreakupCard(const QString& title, const OrderedAmounts& modes) {
 
 BlockPtr periodTrendCard(const QString& title, const std::vector<ReportTrendPoint>& current,
                          const std::vector<ReportTrendPoint>& previous) {
-  BoxOptions o;
-  o.height.reset();
-  o.padding = Insets::all(8);
-  o.decoration.fill = QColor(Qt::white);
-  o.decoration.border = Border::all(1, kLine);
-  o.decoration.radii = Radii::all(6);
+  const BoxOptions o = chartCardOptions();
   const bool hasData = std::any_of(current.begin(), current.end(), [](const auto& p) { return p.value > 0; }) ||
                        std::any_of(previous.begin(), previous.end(), [](const auto& p) { return p.value > 0; });
   Blocks head{chartTitle(title), spacer()};

@@ -11,26 +11,31 @@
 
 namespace zk {
 
-// "phone:" + the trimmed, lower-cased phone when there is one, else "name:" +
-// the trimmed, lower-cased name, else none. A phone always wins, so bills
-// with one phone and different names are one customer.
-inline std::optional<QString> _customerKey(const ValueMap& billData) {
-  const auto part = [&](const char* field) -> QString {
-    const std::optional<QString> text = valueText(billData.value(QString::fromLatin1(field)));
-    return text ? text->trimmed().toLower() : QString();
-  };
-  const QString phone = part("customerPhone");
-  if (!phone.isEmpty()) return QStringLiteral("phone:") + phone;
-  const QString name = part("customerName");
-  if (!name.isEmpty()) return QStringLiteral("name:") + name;
+// "phone:" + the trimmed, lower-cased phone when that is not empty, else
+// "name:" + the trimmed, lower-cased name when that is not empty, else none.
+// A phone always wins, so bills with one phone and different names are one
+// customer.
+inline std::optional<QString> customerKey(const std::optional<QString>& phone, const std::optional<QString>& name) {
+  const QString p = phone.value_or(QString()).trimmed().toLower();
+  if (!p.isEmpty()) return QStringLiteral("phone:") + p;
+  const QString n = name.value_or(QString()).trimmed().toLower();
+  if (!n.isEmpty()) return QStringLiteral("name:") + n;
   return std::nullopt;
 }
 
-// "wholesaler" only for exactly that type; anything else orders as a retailer.
-inline QString _defaultRoleFor(const std::optional<QString>& businessType) {
-  return businessType && *businessType == QStringLiteral("wholesaler") ? QStringLiteral("wholesaler")
-                                                                       : QStringLiteral("retailer");
+// The same key read from a stored bill's fields.
+inline std::optional<QString> _customerKey(const ValueMap& billData) {
+  return customerKey(valueText(billData.value(QStringLiteral("customerPhone"))),
+                     valueText(billData.value(QStringLiteral("customerName"))));
 }
-inline QString _defaultRoleFor(const QString& businessType) { return _defaultRoleFor(std::optional<QString>(businessType)); }
+
+// "wholesaler" only for exactly that type; anything else orders as a retailer.
+inline QString defaultRoleFor(const QString& businessType) {
+  return businessType == QLatin1String("wholesaler") ? QStringLiteral("wholesaler") : QStringLiteral("retailer");
+}
+inline QString _defaultRoleFor(const std::optional<QString>& businessType) {
+  return defaultRoleFor(businessType.value_or(QString()));
+}
+inline QString _defaultRoleFor(const QString& businessType) { return defaultRoleFor(businessType); }
 
 }  // namespace zk

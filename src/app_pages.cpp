@@ -9,6 +9,7 @@
 
 // One include and one call per feature.
 #include "features/auth/presentation/auth_pages.h"
+#include "features/billing/presentation/bill_list_pages.h"
 #include "features/business_setup/presentation/business_setup_pages.h"
 #include "features/customer/presentation/customer_pages.h"
 #include "features/inventory/presentation/inventory_pages.h"
@@ -23,6 +24,7 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerSplashPages(*registry, container);
   registerAuthPages(*registry, container);
   registerBusinessSetupPages(*registry, container);
+  registerBillListPages(*registry, container);
   registerCustomerPages(*registry, container);
   registerInventoryPages(*registry, container);
   registerOrdersPages(*registry, container);

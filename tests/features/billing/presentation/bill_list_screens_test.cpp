@@ -9,6 +9,7 @@
 #include "platform/backend/auth/task_runner.h"
 
 #include "core/app_control/app_control_providers.h"
+#include "core/connectivity/connectivity_providers.h"
 #include "core/services/app_cache_cleanup_service.h"
 #include "core/utils/currency_utils.h"
 #include "core/widgets/modal_overlay.h"
@@ -102,6 +103,7 @@ class BillScreensTest : public test::TempDirTest {
         override(billingInvoiceSettingsProvider, ready<InvoiceSettings>(InvoiceSettings{})),
         override(inventoryRealtimeProvider, ready<std::vector<Product>>({})),
         override(featureFlagsProvider, FeatureFlags{}),
+        override(connectivityProvider, ready<bool>(true)),
         override(billShareServiceProvider, std::shared_ptr<WhatsappShareService>(share)),
     });
   }

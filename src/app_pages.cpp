@@ -10,6 +10,7 @@
 // One include and one call per feature.
 #include "features/auth/presentation/auth_pages.h"
 #include "features/billing/presentation/bill_editor_pages.h"
+#include "features/billing/presentation/bill_list_pages.h"
 #include "features/business_setup/presentation/business_setup_pages.h"
 #include "features/customer/presentation/customer_pages.h"
 #include "features/dashboard/presentation/dashboard_pages.h"
@@ -27,6 +28,7 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerAuthPages(*registry, container);
   registerBusinessSetupPages(*registry, container);
   registerBillEditorPages(*registry, container);
+  registerBillListPages(*registry, container);
   registerCustomerPages(*registry, container);
   registerDashboardPages(*registry, container);
   registerInventoryPages(*registry, container);

@@ -11,6 +11,7 @@
 #include "features/auth/presentation/auth_pages.h"
 #include "features/business_setup/presentation/business_setup_pages.h"
 #include "features/customer/presentation/customer_pages.h"
+#include "features/help/presentation/help_pages.h"
 #include "features/inventory/presentation/inventory_pages.h"
 #include "features/orders/presentation/orders_pages.h"
 #include "features/printing/presentation/printing_pages.h"
@@ -24,6 +25,7 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerAuthPages(*registry, container);
   registerBusinessSetupPages(*registry, container);
   registerCustomerPages(*registry, container);
+  registerHelpPages(*registry, container);
   registerInventoryPages(*registry, container);
   registerOrdersPages(*registry, container);
   registerPrintingPages(*registry, container);

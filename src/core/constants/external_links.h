@@ -21,6 +21,16 @@ class ExternalLinks {
   static inline const QString webSiteHost = QStringLiteral("zorvikavro.in");
   static inline const QString webSite = QStringLiteral("https://zorvikavro.in");
 
+  // Where the product is followed and listed.
+  static inline const QString facebookPage = QStringLiteral("https://www.facebook.com/zorvikavro");
+  static inline const QString instagramPage = QStringLiteral("https://www.instagram.com/zorvikavro");
+  static inline const QString telegramChannel = QStringLiteral("https://t.me/zorvikavro");
+  static inline const QString xPage = QStringLiteral("https://x.com/zorvikavro");
+  static inline const QString storeListing =
+      QStringLiteral("https://play.google.com/store/apps/details?id=in.zorvikavro.app");
+  static inline const QString privacyPolicy = QStringLiteral("https://zorvikavro.in/privacy-policy");
+  static inline const QString termsAndConditions = QStringLiteral("https://zorvikavro.in/terms-and-conditions");
+
   // The video platform that hosts the tutorials: its watch pages and its
   // thumbnail images.
   static inline const QString youtubeWebHost = QStringLiteral("www.youtube.com");

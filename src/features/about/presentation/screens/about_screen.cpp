@@ -61,7 +61,8 @@ AboutScreen::AboutScreen(ProviderContainer& container, QWidget* parent) : QWidge
   scroll->setFrameShape(QFrame::NoFrame);
   outer->addWidget(scroll);
   auto* page = new QWidget(scroll);
-  page->setStyleSheet(QStringLiteral("background: %1;").arg(t.background.name()));
+  page->setObjectName(QStringLiteral("aboutPage"));
+  page->setStyleSheet(QStringLiteral("QWidget#aboutPage { background: %1; }").arg(t.background.name()));
   scroll->setWidget(page);
   auto* pageRow = new QHBoxLayout(page);
   auto* content = new QWidget(page);
@@ -74,7 +75,6 @@ AboutScreen::AboutScreen(ProviderContainer& container, QWidget* parent) : QWidge
   // Hero.
   auto* hero = helpCard(content);
   auto* heroCol = cardLayout(hero);
-  heroCol->setAlignment(Qt::AlignHCenter);
   heroCol->addWidget(iconCircle(0xea12 /* store */, kAboutBlue, QColor(0xE3F2FD), 80, hero), 0, Qt::AlignHCenter);
   auto* word = new QLabel(hero);
   word->setTextFormat(Qt::RichText);
@@ -157,8 +157,6 @@ AboutScreen::AboutScreen(ProviderContainer& container, QWidget* parent) : QWidge
     v->addWidget(title);
     auto* second = helpText(c.second, 11, false, t.textSecondary, item, false);
     second->setAlignment(Qt::AlignCenter);
-    second->setMinimumWidth(0);
-    second->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     v->addWidget(second);
     contactRow->addWidget(item, 1);
   }

@@ -124,7 +124,8 @@ HelpSupportScreen::HelpSupportScreen(ProviderContainer& container, QWidget* pare
   scroll->setFrameShape(QFrame::NoFrame);
   outer->addWidget(scroll);
   auto* page = new QWidget(scroll);
-  page->setStyleSheet(QStringLiteral("background: %1;").arg(t.background.name()));
+  page->setObjectName(QStringLiteral("helpSupportPage"));
+  page->setStyleSheet(QStringLiteral("QWidget#helpSupportPage { background: %1; }").arg(t.background.name()));
   scroll->setWidget(page);
   auto* pageRow = new QHBoxLayout(page);
   auto* content = new QWidget(page);

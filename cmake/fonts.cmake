@@ -9,6 +9,8 @@ set(ZK_FONT_FILES
   /usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf
   /usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf
   /usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf
+  /usr/share/fonts/truetype/noto/NotoSerif-Regular.ttf
+  /usr/share/fonts/truetype/noto/NotoSerif-Bold.ttf
   /usr/share/fonts/opentype/dancingscript/DancingScript-Regular.otf
   /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf)
 

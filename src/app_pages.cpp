@@ -9,6 +9,7 @@
 
 // One include and one call per feature.
 #include "features/auth/presentation/auth_pages.h"
+#include "features/billing/presentation/bill_editor_pages.h"
 #include "features/business_setup/presentation/business_setup_pages.h"
 #include "features/customer/presentation/customer_pages.h"
 #include "features/help/presentation/help_pages.h"
@@ -16,6 +17,7 @@
 #include "features/orders/presentation/orders_pages.h"
 #include "features/printing/presentation/printing_pages.h"
 #include "features/splash/presentation/splash_pages.h"
+#include "features/templates/presentation/templates_pages.h"
 
 namespace zk {
 
@@ -24,11 +26,13 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerSplashPages(*registry, container);
   registerAuthPages(*registry, container);
   registerBusinessSetupPages(*registry, container);
+  registerBillEditorPages(*registry, container);
   registerCustomerPages(*registry, container);
   registerHelpPages(*registry, container);
   registerInventoryPages(*registry, container);
   registerOrdersPages(*registry, container);
   registerPrintingPages(*registry, container);
+  registerTemplatePages(*registry, container);
   return registry;
 }
 

@@ -1,6 +1,9 @@
 #include "features/templates/data/services/invoice_template_registry.h"
 
+#include <algorithm>
+
 #include "core/constants/invoice_template_ids.h"
+#include "features/templates/presentation/widgets/previews/template_preview_builders.h"
 #include "features/billing/data/services/pdf/templates/clean_retail_invoice_pdf_template.h"
 #include "features/billing/data/services/pdf/templates/corporate_letterhead_pdf_template.h"
 #include "features/billing/data/services/pdf/templates/marketplace_order_invoice_pdf_template.h"
@@ -16,33 +19,105 @@
 
 namespace zk {
 
-namespace invoice_template_registry {
+namespace {
 
 template <typename T>
-InvoiceTemplateDefinition define(const QString& id, const char* name) {
-  return {{id, QString::fromLatin1(name)}, []() -> const PdfInvoiceTemplateRenderer& { return T::instance(); }};
+const PdfInvoiceTemplateRenderer& rendererOf() {
+  return T::instance();
 }
 
-}  // namespace invoice_template_registry
+QSize thermalPreviewSize(bool compact) { return compact ? QSize(260, 620) : QSize(420, 900); }
+QSize defaultA4PreviewSize(bool compact) { return compact ? QSize(520, 660) : QSize(820, 1080); }
+
+struct Entry {
+  const QString& id;
+  const char* name;
+  const char* category;
+  const char* description;
+  TemplatePreviewBuilder preview;
+  TemplatePdfRendererBuilder renderer;
+};
+
+InvoiceTemplateDefinition defineA4(const Entry& e, int sortOrder) {
+  InvoiceTemplate t;
+  t.id = e.id;
+  t.name = QString::fromUtf8(e.name);
+  t.category = QString::fromLatin1(e.category);
+  t.description = QString::fromUtf8(e.description);
+  t.paperSizes = {QStringLiteral("a4")};
+  t.sortOrder = sortOrder;
+  return {t, e.preview, e.renderer, &defaultA4PreviewSize};
+}
+
+}  // namespace
 
 const std::vector<InvoiceTemplateDefinition>& InvoiceTemplateRegistry::all() {
-  using invoice_template_registry::define;
   using Ids = InvoiceTemplateIds;
-  static const std::vector<InvoiceTemplateDefinition> catalogue = {
-      define<Thermal58mmPdfTemplate>(Ids::thermal58mm, "Thermal 58mm"),
-      define<ZorviBlueProPdfTemplate>(Ids::zorviBluePro, "Zorvi Blue Pro"),
-      define<RoyalBusinessProPdfTemplate>(Ids::royalBusinessPro, "Royal Business Pro"),
-      define<ModernGstProPdfTemplate>(Ids::modernGstPro, "Modern GST Pro"),
-      define<CleanRetailInvoicePdfTemplate>(Ids::cleanRetailInvoice, "Clean Retail Invoice"),
-      define<MarketplaceOrderInvoicePdfTemplate>(Ids::marketplaceOrderInvoice, "Marketplace Order Invoice"),
-      define<QrPaymentProPdfTemplate>(Ids::qrPaymentPro, "QR Payment Pro"),
-      define<ShopStampClassicPdfTemplate>(Ids::shopStampClassic, "Shop Stamp Classic"),
-      define<CorporateLetterheadPdfTemplate>(Ids::corporateLetterhead, "Corporate Letterhead"),
-      define<MinimalWhiteProfessionalPdfTemplate>(Ids::minimalWhiteProfessional, "Minimal White Professional"),
-      define<WholesaleProInvoicePdfTemplate>(Ids::wholesaleProInvoice, "Wholesale Pro Invoice"),
-      define<PremiumBlueOrangePdfTemplate>(Ids::premiumBlueOrange, "Premium Blue Orange"),
-  };
+  static const std::vector<InvoiceTemplateDefinition> catalogue = [] {
+    std::vector<InvoiceTemplateDefinition> list;
+    InvoiceTemplate thermal;
+    thermal.id = Ids::thermal58mm;
+    thermal.name = QStringLiteral("Thermal 58mm");
+    thermal.category = QStringLiteral("classic");
+    thermal.description = QStringLiteral("Vintage sepia layout for elegant traditional invoicing.");
+    thermal.paperSizes = {QStringLiteral("thermal58")};
+    thermal.supportsGst = false;
+    thermal.supportsSignature = false;
+    thermal.supportsLogo = false;
+    thermal.isThermal = true;
+    thermal.isUnlisted = true;
+    thermal.sortOrder = 1;
+    list.push_back({thermal, &buildThermal58mmPreview, &rendererOf<Thermal58mmPdfTemplate>, &thermalPreviewSize});
+    const Entry a4[] = {
+        {Ids::zorviBluePro, "Zorvi Blue Pro", "modern",
+         "Premium blue invoice with payment QR, GST summary, and signature.", &buildZorviBlueProPreview,
+         &rendererOf<ZorviBlueProPdfTemplate>},
+        {Ids::royalBusinessPro, "Royal Business Pro", "modern",
+         "A premium A4 invoice design with royal header, GST summary, QR payment, stamp and signature support.",
+         &buildRoyalBusinessProPreview, &rendererOf<RoyalBusinessProPdfTemplate>},
+        {Ids::modernGstPro, "Modern GST Pro", "modern", "A modern, tax-focused template with prominent GST breakups.",
+         &buildModernGstProPreview, &rendererOf<ModernGstProPdfTemplate>},
+        {Ids::cleanRetailInvoice, "Clean Retail Invoice", "minimal",
+         "A simple, ink-friendly retail template for daily billing.", &buildCleanRetailInvoicePreview,
+         &rendererOf<CleanRetailInvoicePdfTemplate>},
+        {Ids::premiumBlueOrange, "Premium Blue Orange", "colorful",
+         "A bold, brand-consistent blue and orange SaaS layout.", &buildPremiumBlueOrangePreview,
+         &rendererOf<PremiumBlueOrangePdfTemplate>},
+        {Ids::wholesaleProInvoice, "Wholesale Pro Invoice", "classic",
+         "Data-dense wholesale layout built for large inventories.", &buildWholesaleProInvoicePreview,
+         &rendererOf<WholesaleProInvoicePdfTemplate>},
+        {Ids::minimalWhiteProfessional, "Minimal White Professional", "minimal",
+         "A clean, white, low-ink layout for professional invoices.", &buildMinimalWhiteProfessionalPreview,
+         &rendererOf<MinimalWhiteProfessionalPdfTemplate>},
+        {Ids::corporateLetterhead, "Corporate Letterhead", "classic",
+         "Premium corporate-style invoice that looks like professional company letterhead.",
+         &buildCorporateLetterheadPreview, &rendererOf<CorporateLetterheadPdfTemplate>},
+        {Ids::shopStampClassic, "Shop Stamp Classic", "classic",
+         "Classic Indian shop invoice style with strong stamp/signature area.", &buildShopStampClassicPreview,
+         &rendererOf<ShopStampClassicPdfTemplate>},
+        {Ids::qrPaymentPro, "QR Payment Pro", "modern",
+         "Premium invoice template focused on fast QR/UPI payment collection.", &buildQrPaymentProPreview,
+         &rendererOf<QrPaymentProPdfTemplate>},
+        {Ids::marketplaceOrderInvoice, "Marketplace Order Invoice", "modern",
+         "A premium B2B order invoice design for retailer-wholesaler marketplace orders, payment collection, GST "
+         "billing and delivery-style business transactions.",
+         &buildMarketplaceOrderInvoicePreview, &rendererOf<MarketplaceOrderInvoicePdfTemplate>},
+    };
+    int sortOrder = 2;
+    for (const Entry& e : a4) list.push_back(defineA4(e, sortOrder++));
+    return list;
+  }();
   return catalogue;
+}
+
+std::vector<InvoiceTemplate> InvoiceTemplateRegistry::templates() {
+  std::vector<InvoiceTemplate> listed;
+  for (const auto& d : all()) {
+    if (!d.invoiceTemplate.isUnlisted) listed.push_back(d.invoiceTemplate);
+  }
+  std::stable_sort(listed.begin(), listed.end(),
+                   [](const InvoiceTemplate& a, const InvoiceTemplate& b) { return a.sortOrder < b.sortOrder; });
+  return listed;
 }
 
 bool InvoiceTemplateRegistry::isValid(const QString& id) {
@@ -52,14 +127,18 @@ bool InvoiceTemplateRegistry::isValid(const QString& id) {
   return false;
 }
 
-const InvoiceTemplateDefinition& InvoiceTemplateRegistry::getById(const QString& id) {
-  for (const auto& d : all()) {
-    if (d.id() == id) return d;
-  }
+const InvoiceTemplateDefinition& InvoiceTemplateRegistry::defaultDefinition() {
   for (const auto& d : all()) {
     if (d.id() == InvoiceTemplateIds::cleanRetailInvoice) return d;
   }
   return all().front();
+}
+
+const InvoiceTemplateDefinition& InvoiceTemplateRegistry::getById(const QString& id) {
+  for (const auto& d : all()) {
+    if (d.id() == id) return d;
+  }
+  return defaultDefinition();
 }
 
 }  // namespace zk

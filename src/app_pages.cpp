@@ -18,6 +18,7 @@
 #include "features/inventory/presentation/inventory_pages.h"
 #include "features/orders/presentation/orders_pages.h"
 #include "features/printing/presentation/printing_pages.h"
+#include "features/reports/presentation/report_pages.h"
 #include "features/splash/presentation/splash_pages.h"
 #include "features/templates/presentation/templates_pages.h"
 
@@ -36,6 +37,7 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerInventoryPages(*registry, container);
   registerOrdersPages(*registry, container);
   registerPrintingPages(*registry, container);
+  registerReportPages(*registry, container);
   registerTemplatePages(*registry, container);
   return registry;
 }

@@ -16,6 +16,7 @@
 #include "features/dashboard/presentation/dashboard_pages.h"
 #include "features/help/presentation/help_pages.h"
 #include "features/inventory/presentation/inventory_pages.h"
+#include "features/notifications/presentation/notifications_pages.h"
 #include "features/orders/presentation/orders_pages.h"
 #include "features/printing/presentation/printing_pages.h"
 #include "features/reports/presentation/report_pages.h"
@@ -35,6 +36,7 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerDashboardPages(*registry, container);
   registerHelpPages(*registry, container);
   registerInventoryPages(*registry, container);
+  registerNotificationsPages(*registry, container);
   registerOrdersPages(*registry, container);
   registerPrintingPages(*registry, container);
   registerReportPages(*registry, container);

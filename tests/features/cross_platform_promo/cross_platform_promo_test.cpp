@@ -277,7 +277,10 @@ TEST_F(PromoNotifierTest, QrCodeScansWithTheLogoOverItsCentre) {
 TEST_F(PromoNotifierTest, DISABLED_PromoDialogForReview) {
   for (int width : {1280, 750, 520}) {
     QWidget& w = windowOf(width);
-    w.setStyleSheet("background: #E5E7EB;");
+    w.setAutoFillBackground(true);
+    QPalette pal = w.palette();
+    pal.setColor(QPalette::Window, QColor(0xE5E7EB));
+    w.setPalette(pal);
     fireAndForget(presentCrossPlatformPromo(&w, container.get()));
     test::waitUntil([&] { return find("promoAnswers") != nullptr; });
     test::waitUntil([] { return false; }, 200);

@@ -118,10 +118,10 @@ TEST_F(HelpContentScreenTest, FaqStartsPopularWithTheFirstExpandedAndTogglesMore
   FaqsScreen& faqs = open<FaqsScreen>();
   EXPECT_EQ(faqs.shownIds(), (QStringList{"1", "5", "8", "10", "11", "12", "2", "3"}));
   EXPECT_TRUE(find("faqAnswer"));
-  EXPECT_EQ(textOf("faqToggleText"), "View More Questions");
+  EXPECT_EQ(textOf("faqToggleRowText"), "View More Questions");
   QTest::mouseClick(find("faqToggleRow"), Qt::LeftButton);
   EXPECT_EQ(faqs.shownIds().size(), 12);
-  EXPECT_EQ(textOf("faqToggleText"), "View Less Questions");
+  EXPECT_EQ(textOf("faqToggleRowText"), "View Less Questions");
 
   type("  Khata ");
   EXPECT_EQ(faqs.shownIds(), (QStringList{"1", "5", "6"}));
@@ -155,10 +155,10 @@ TEST_F(HelpContentScreenTest, FaqVotesWithdrawAndBookmarksAnnounce) {
 TEST_F(HelpContentScreenTest, GuideShowsFiveThenAllAndTheSheetForgetsItsTicks) {
   UserGuideScreen& guide = open<UserGuideScreen>();
   EXPECT_EQ(guide.shownIds().size(), 5);
-  EXPECT_EQ(textOf("guideToggleText"), "View All Guides");
+  EXPECT_EQ(textOf("guideToggleRowText"), "View All Guides");
   QTest::mouseClick(find("guideToggleRow"), Qt::LeftButton);
   EXPECT_EQ(guide.shownIds().size(), 6);
-  EXPECT_EQ(textOf("guideToggleText"), "Show Less");
+  EXPECT_EQ(textOf("guideToggleRowText"), "Show Less");
 
   guide.tapCategory("getting_started");
   EXPECT_EQ(guide.shownIds(), (QStringList{"guide_1", "guide_6"}));

@@ -507,8 +507,14 @@ QWidget* featureCard(const QString& title, const QString& description, char16_t 
   tile->setAlignment(Qt::AlignCenter);
   QColor tileColor = t.primary;
   tileColor.setAlphaF(0.10);
-  tile->setPixmap(materialIconPixmap(icon, 20, rupeeTile ? QColor(Qt::white) : t.primary));
-  tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px; border: none;")
+  if (rupeeTile) {
+    // The rupee sign from the text face: the icon font's glyph reads as a card.
+    tile->setText(QStringLiteral("\u20B9"));
+  } else {
+    tile->setPixmap(materialIconPixmap(icon, 20, t.primary));
+  }
+  tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px; border: none; color: white; font-size: 20px; "
+                                     "font-weight: 700;")
                           .arg(rupeeTile ? t.primaryOrange.name() : tileColor.name(QColor::HexArgb)));
   row->addWidget(tile, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
@@ -528,10 +534,10 @@ QPushButton* promoButton(const QString& text, char16_t icon, bool filled, QWidge
   button->setMinimumHeight(48);
   button->setCursor(Qt::PointingHandCursor);
   button->setStyleSheet(filled ? QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                                "border-radius: 12px; font-size: 14px; font-weight: 700; padding: 0 16px; }")
+                                                "border-radius: 12px; font-size: 14px; font-weight: 700; padding: 0 16px; min-height: 48px; }")
                                      .arg(primary.name())
                                : QStringLiteral("QPushButton { background: white; color: %1; border: 1.5px solid %1; "
-                                                "border-radius: 12px; font-size: 14px; font-weight: 700; padding: 0 16px; }")
+                                                "border-radius: 12px; font-size: 14px; font-weight: 700; padding: 0 16px; min-height: 48px; }")
                                      .arg(primary.name()));
   return button;
 }

@@ -50,7 +50,7 @@ const std::vector<ArticleData>& popularArticles() {
                "Set opening credit or advance balance if applicable.",
                "Save customer. All transactions and credit reminders will be synced automatically."}),
       article("pop_4", "How to record a payment", "Record payments received from customers and manage transactions.",
-              "4 min read", "billing_invoice", 0xeaf0, 0x9333EA, 0xFAF5FF,
+              "4 min read", "billing_invoice", 0x20B9, 0x9333EA, 0xFAF5FF,
               {"Open Customer Khata ledger or Payment Collection screen.",
                "Select the target customer and click \"Record Payment Received\".",
                "Enter payment amount, payment mode (Cash, PhonePe, GooglePay, Net Banking).",

@@ -18,7 +18,7 @@ struct ArticleData {
   QString kind;
   QString readTime;
   QString categoryKey;
-  char16_t icon = 0;
+  char16_t icon = 0;  // a Material icon, or U+20B9 for the rupee sign drawn as text
   QColor accentColor;
   QColor tintColor;
   QStringList steps;

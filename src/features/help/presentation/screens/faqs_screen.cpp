@@ -32,20 +32,6 @@ FaqChipLook faqChipLook(const std::optional<QString>& id) {
   return {HelpIcons::moreHoriz, appThemeTokens().textSecondary};
 }
 
-QWidget* faqFigure(char16_t icon, const QColor& color, const QString& value, const QString& label, QWidget* parent) {
-  const AppThemeExtension t = appThemeTokens();
-  auto* box = new QWidget(parent);
-  auto* h = new QHBoxLayout(box);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->addWidget(new IconLabel(icon, 20, color, box));
-  auto* v = new QVBoxLayout;
-  v->setSpacing(0);
-  v->addWidget(helpText(value, 15, true, t.textPrimary, box, false));
-  v->addWidget(helpText(label, 11, false, t.textSecondary, box, false));
-  h->addLayout(v);
-  return box;
-}
-
 }  // namespace
 
 FaqsScreen::FaqsScreen(ProviderContainer&, QWidget* parent) : QWidget(parent) {
@@ -73,9 +59,9 @@ FaqsScreen::FaqsScreen(ProviderContainer&, QWidget* parent) : QWidget(parent) {
                             false, t.textSecondary, banner));
   auto* figures = new QHBoxLayout;
   figures->setSpacing(18);
-  figures->addWidget(faqFigure(HelpIcons::helpOutline, QColor(0x2563EB), "50+", "Questions", banner));
-  figures->addWidget(faqFigure(HelpIcons::folder, QColor(0xEA580C), "10+", "Categories", banner));
-  figures->addWidget(faqFigure(HelpIcons::people, QColor(0x16A34A), "1000+", "Happy Users", banner));
+  figures->addWidget(helpHeroStat(HelpIcons::helpOutline, QColor(0x2563EB), "50+", "Questions", banner));
+  figures->addWidget(helpHeroStat(HelpIcons::folder, QColor(0xEA580C), "10+", "Categories", banner));
+  figures->addWidget(helpHeroStat(HelpIcons::people, QColor(0x16A34A), "1000+", "Happy Users", banner));
   figures->addStretch(1);
   words->addLayout(figures);
   bannerRow->addLayout(words, 1);
@@ -224,12 +210,7 @@ void FaqsScreen::rebuild() {
     col->addWidget(empty);
   }
   const std::size_t count = showAll_ ? sorted.size() : std::min<std::size_t>(sorted.size(), kFaqPreview);
-  auto divider = [&] {
-    auto* line = new QFrame(card);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(t.divider.name()));
-    col->addWidget(line);
-  };
+  auto divider = [&] { addHelpDivider(col, card); };
   for (std::size_t i = 0; i < count; ++i) {
     const FaqData& faq = sorted[i];
     const bool expanded = expandedFaqId_ == faq.id;
@@ -292,21 +273,13 @@ void FaqsScreen::rebuild() {
   }
   if (sorted.size() > kFaqPreview) {
     divider();
-    auto* toggle = new HelpTapFrame(
-        [this] {
-          showAll_ = !showAll_;
-          rebuild();
-        },
-        card);
-    toggle->setObjectName(QStringLiteral("faqToggleRow"));
-    auto* h = new QHBoxLayout(toggle);
-    h->addStretch(1);
-    auto* label = helpText(showAll_ ? QStringLiteral("View Less Questions") : QStringLiteral("View More Questions"), 13,
-                           true, QColor(0x2563EB), toggle, false);
-    label->setObjectName(QStringLiteral("faqToggleText"));
-    h->addWidget(label);
-    h->addWidget(new IconLabel(showAll_ ? HelpIcons::expandLess : HelpIcons::expandMore, 18, QColor(0x2563EB), toggle));
-    h->addStretch(1);
+    auto* toggle = helpToggleRow(showAll_ ? QStringLiteral("View Less Questions") : QStringLiteral("View More Questions"),
+                                 showAll_, QStringLiteral("faqToggleRow"),
+                                 [this] {
+                                   showAll_ = !showAll_;
+                                   rebuild();
+                                 },
+                                 card);
     col->addWidget(toggle);
   }
   dynamic_->addWidget(card);

@@ -24,10 +24,14 @@ QLabel* articleIconTile(const ArticleData& article, int size, bool round, QWidge
   auto* tile = new QLabel(parent);
   tile->setFixedSize(size, size);
   tile->setAlignment(Qt::AlignCenter);
-  tile->setPixmap(materialIconPixmap(article.icon, size / 2, article.accentColor));
-  tile->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; border: none;")
+  if (article.icon == 0x20B9) tile->setText(QStringLiteral("\u20B9"));
+  else tile->setPixmap(materialIconPixmap(article.icon, size / 2, article.accentColor));
+  tile->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; border: none; color: %3; font-size: %4px; "
+                                     "font-weight: 700;")
                           .arg(article.tintColor.name())
-                          .arg(round ? size / 2 : 10));
+                          .arg(round ? size / 2 : 10)
+                          .arg(article.accentColor.name())
+                          .arg(size / 2));
   return tile;
 }
 
@@ -40,21 +44,6 @@ QToolButton* articleBookmarkButton(bool marked, std::function<void()> onTap, QWi
                                marked ? kArticleBlue : appThemeTokens().textSecondary));
   QObject::connect(button, &QToolButton::clicked, button, [onTap = std::move(onTap)] { onTap(); });
   return button;
-}
-
-QWidget* articleHeroStat(char16_t icon, const QColor& color, const QString& value, const QString& label,
-                         QWidget* parent) {
-  const AppThemeExtension t = appThemeTokens();
-  auto* box = new QWidget(parent);
-  auto* h = new QHBoxLayout(box);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->addWidget(new IconLabel(icon, 20, color, box));
-  auto* v = new QVBoxLayout;
-  v->setSpacing(0);
-  v->addWidget(helpText(value, 14, true, t.textPrimary, box, false));
-  v->addWidget(helpText(label, 11, false, t.textSecondary, box, false));
-  h->addLayout(v);
-  return box;
 }
 
 QWidget* articleSheetHeader(QWidget* leading, const QString& title, QWidget* trailing, ModalOverlay* overlay,
@@ -109,9 +98,9 @@ KnowledgeBaseScreen::KnowledgeBaseScreen(ProviderContainer&, QWidget* parent) : 
                             t.textSecondary, hero));
   auto* stats = new QHBoxLayout;
   stats->setSpacing(18);
-  stats->addWidget(articleHeroStat(HelpIcons::menuBook, kArticleBlue, "50+", "Articles", hero));
-  stats->addWidget(articleHeroStat(HelpIcons::folder, QColor(0x16A34A), "12", "Categories", hero));
-  stats->addWidget(articleHeroStat(HelpIcons::clock, QColor(0xEA580C), "Updated", "Regularly", hero));
+  stats->addWidget(helpHeroStat(HelpIcons::menuBook, kArticleBlue, "50+", "Articles", hero));
+  stats->addWidget(helpHeroStat(HelpIcons::folder, QColor(0x16A34A), "12", "Categories", hero));
+  stats->addWidget(helpHeroStat(HelpIcons::clock, QColor(0xEA580C), "Updated", "Regularly", hero));
   stats->addStretch(1);
   words->addLayout(stats);
   heroRow->addLayout(words, 1);

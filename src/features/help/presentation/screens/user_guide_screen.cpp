@@ -179,20 +179,6 @@ class GuideDetailSheet : public QWidget {
   std::optional<bool> isHelpful_;
 };
 
-QWidget* guideHeroStat(const QColor& color, char16_t icon, const QString& label, const QString& value, QWidget* parent) {
-  const AppThemeExtension t = appThemeTokens();
-  auto* box = new QWidget(parent);
-  auto* h = new QHBoxLayout(box);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->addWidget(new IconLabel(icon, 20, color, box));
-  auto* v = new QVBoxLayout;
-  v->setSpacing(0);
-  v->addWidget(helpText(value, 15, true, t.textPrimary, box, false));
-  v->addWidget(helpText(label, 11, false, t.textSecondary, box, false));
-  h->addLayout(v);
-  return box;
-}
-
 }  // namespace
 
 UserGuideScreen::UserGuideScreen(ProviderContainer&, QWidget* parent) : QWidget(parent) {
@@ -228,9 +214,9 @@ UserGuideScreen::UserGuideScreen(ProviderContainer&, QWidget* parent) : QWidget(
       t.textSecondary, hero));
   auto* stats = new QHBoxLayout;
   stats->setSpacing(18);
-  stats->addWidget(guideHeroStat(QColor(0x2563EB), HelpIcons::article, "Guides", "20+", hero));
-  stats->addWidget(guideHeroStat(QColor(0xEA580C), HelpIcons::clock, "Avg. Read", "5 min", hero));
-  stats->addWidget(guideHeroStat(QColor(0x16A34A), HelpIcons::bookmark, "Free Access", "100%", hero));
+  stats->addWidget(helpHeroStat(HelpIcons::article, QColor(0x2563EB), "20+", "Guides", hero));
+  stats->addWidget(helpHeroStat(HelpIcons::clock, QColor(0xEA580C), "5 min", "Avg. Read", hero));
+  stats->addWidget(helpHeroStat(HelpIcons::bookmark, QColor(0x16A34A), "100%", "Free Access", hero));
   stats->addStretch(1);
   words->addLayout(stats);
   heroRow->addLayout(words, 1);
@@ -364,12 +350,7 @@ void UserGuideScreen::rebuild() {
     none->setContentsMargins(0, 20, 0, 20);
     col->addWidget(none);
   }
-  auto divider = [&] {
-    auto* line = new QFrame(card);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(t.divider.name()));
-    col->addWidget(line);
-  };
+  auto divider = [&] { addHelpDivider(col, card); };
   const std::size_t count = showAll_ ? sorted.size() : std::min<std::size_t>(sorted.size(), kGuidePreview);
   for (std::size_t i = 0; i < count; ++i) {
     const GuideData guide = sorted[i];
@@ -394,21 +375,13 @@ void UserGuideScreen::rebuild() {
   }
   if (sorted.size() > kGuidePreview) {
     divider();
-    auto* toggle = new HelpTapFrame(
-        [this] {
-          showAll_ = !showAll_;
-          rebuild();
-        },
-        card);
-    toggle->setObjectName(QStringLiteral("guideToggleRow"));
-    auto* h = new QHBoxLayout(toggle);
-    h->addStretch(1);
-    auto* label = helpText(showAll_ ? QStringLiteral("Show Less") : QStringLiteral("View All Guides"), 13, true,
-                           QColor(0x2563EB), toggle, false);
-    label->setObjectName(QStringLiteral("guideToggleText"));
-    h->addWidget(label);
-    h->addWidget(new IconLabel(showAll_ ? HelpIcons::expandLess : HelpIcons::expandMore, 18, QColor(0x2563EB), toggle));
-    h->addStretch(1);
+    auto* toggle = helpToggleRow(showAll_ ? QStringLiteral("Show Less") : QStringLiteral("View All Guides"), showAll_,
+                                 QStringLiteral("guideToggleRow"),
+                                 [this] {
+                                   showAll_ = !showAll_;
+                                   rebuild();
+                                 },
+                                 card);
     col->addWidget(toggle);
   }
   dynamic_->addWidget(card);

@@ -577,12 +577,7 @@ QWidget* VideoTutorialsScreen::listCard(const std::vector<VideoTutorial>& rows, 
   auto* col = cardLayout(card);
   col->setContentsMargins(0, 4, 0, 4);
   col->setSpacing(0);
-  auto divider = [&] {
-    auto* line = new QFrame(card);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(t.divider.name()));
-    col->addWidget(line);
-  };
+  auto divider = [&] { addHelpDivider(col, card); };
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (i > 0) divider();
     col->addWidget(tutorialRow(rows[i], card));

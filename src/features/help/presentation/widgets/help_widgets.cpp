@@ -34,7 +34,10 @@ QFrame* helpCard(QWidget* parent, const QColor& background, int radius) {
   const AppThemeExtension t = appThemeTokens();
   auto* card = new QFrame(parent);
   card->setObjectName(QStringLiteral("helpCard"));
-  card->setStyleSheet(QStringLiteral("QFrame#helpCard { background: %1; border: 1px solid %2; border-radius: %3px; }")
+  // Matched by a property, not the name, so a card keeps its look when a
+  // screen names it.
+  card->setProperty("helpCard", true);
+  card->setStyleSheet(QStringLiteral("QFrame[helpCard=\"true\"] { background: %1; border: 1px solid %2; border-radius: %3px; }")
                           .arg((background.isValid() ? background : t.surface).name(), t.border.name())
                           .arg(radius));
   auto* layout = new QVBoxLayout(card);
@@ -248,10 +251,11 @@ QWidget* helpCategoryCard(const HelpCategoryLook& look, bool selected, int width
   auto* card = new HelpTapFrame(std::move(onTap), parent);
   card->setFixedWidth(width);
   card->setProperty("selected", selected);
-  const QString name = QStringLiteral("helpCategoryCard");
-  card->setObjectName(name);
-  card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: %3px solid %4; border-radius: 14px; }")
-                          .arg(name, selected ? look.tint.name() : t.surface.name(),
+  card->setObjectName(QStringLiteral("helpCategoryCard"));
+  card->setProperty("helpCategoryCard", true);
+  card->setStyleSheet(QStringLiteral("QFrame[helpCategoryCard=\"true\"] { background: %1; border: %2px solid %3; "
+                                     "border-radius: 14px; }")
+                          .arg(selected ? look.tint.name() : t.surface.name(),
                                selected ? QStringLiteral("1.5") : QStringLiteral("1"),
                                selected ? look.accent.name() : t.border.name()));
   auto* col = new QVBoxLayout(card);
@@ -336,6 +340,42 @@ QWidget* helpVoteButton(const QString& text, char16_t icon, bool on, const QColo
                                  on ? accent.name() : t.border.name()));
   QObject::connect(button, &QToolButton::clicked, button, [onTap = std::move(onTap)] { onTap(); });
   return button;
+}
+
+QWidget* helpHeroStat(char16_t icon, const QColor& color, const QString& value, const QString& label, QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* box = new QWidget(parent);
+  auto* h = new QHBoxLayout(box);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->addWidget(new IconLabel(icon, 20, color, box));
+  auto* v = new QVBoxLayout;
+  v->setSpacing(0);
+  v->addWidget(helpText(value, 15, true, t.textPrimary, box, false));
+  v->addWidget(helpText(label, 11, false, t.textSecondary, box, false));
+  h->addLayout(v);
+  return box;
+}
+
+void addHelpDivider(QVBoxLayout* layout, QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFixedHeight(1);
+  line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(appThemeTokens().divider.name()));
+  layout->addWidget(line);
+}
+
+QWidget* helpToggleRow(const QString& text, bool expanded, const QString& name, std::function<void()> onTap,
+                       QWidget* parent) {
+  const QColor link(0x2563EB);
+  auto* toggle = new HelpTapFrame(std::move(onTap), parent);
+  toggle->setObjectName(name);
+  auto* h = new QHBoxLayout(toggle);
+  h->addStretch(1);
+  auto* label = helpText(text, 13, true, link, toggle, false);
+  label->setObjectName(name + QStringLiteral("Text"));
+  h->addWidget(label);
+  h->addWidget(new IconLabel(expanded ? HelpIcons::expandLess : HelpIcons::expandMore, 18, link, toggle));
+  h->addStretch(1);
+  return toggle;
 }
 
 void showHelpNotice(QWidget* screen, const QString& message) { showSnackBar(screen, message, QColor(0x1E293B)); }

@@ -168,6 +168,17 @@ HelpSheet openHelpSheet(QWidget* screen, double heightFraction, const QString& o
 QWidget* helpVoteButton(const QString& text, char16_t icon, bool on, const QColor& accent, const QColor& fill,
                         std::function<void()> onTap, QWidget* parent);
 
+// A fixed figure of a hero card: the icon beside a bold value over a label.
+QWidget* helpHeroStat(char16_t icon, const QColor& color, const QString& value, const QString& label, QWidget* parent);
+
+// A one-pixel divider line added to `layout`.
+void addHelpDivider(QVBoxLayout* layout, QWidget* parent);
+
+// The centred "show more / show less" row of a list card: `text` in the
+// link colour with an arrow; its label is named `name` + "Text".
+QWidget* helpToggleRow(const QString& text, bool expanded, const QString& name, std::function<void()> onTap,
+                       QWidget* parent);
+
 // A floating notice for the help screens.
 void showHelpNotice(QWidget* screen, const QString& message);
 

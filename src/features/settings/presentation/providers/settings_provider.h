@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "core/providers/account_session_providers.h"
+#include "core/connectivity/connectivity_providers.h"
 #include "core/providers/backend_providers.h"
+#include "core/providers/service_providers.h"
 #include "core/providers/live_state.h"
 #include "features/settings/data/repositories/settings_repository_impl.h"
 #include "shared/models/inventory_settings.h"
@@ -15,8 +17,13 @@ namespace zk {
 inline const Provider<std::shared_ptr<SettingsRepository>> settingsRepositoryProvider{
     QStringLiteral("settingsRepository"),
     [](Ref& ref) -> std::shared_ptr<SettingsRepository> {
+      auto localStorage = ref.watch(localStorageServiceProvider);
       const AccountScope scope = requireAccountScope(ref);
-      return std::make_shared<SettingsRepositoryImpl>(ref.watch(documentStoreProvider), scope.businessId);
+      auto service =
+          std::make_shared<SettingsFirestoreService>(ref.watch(documentStoreProvider), scope.businessId, scope.userId);
+      return std::make_shared<SettingsRepositoryImpl>(std::move(service), ref.watch(businessFileUploadServiceProvider),
+                                                      std::move(localStorage),
+                                                      ref.watch(networkStatusServiceProvider), scope.businessId);
     },
     Lifetime::AutoDispose};
 

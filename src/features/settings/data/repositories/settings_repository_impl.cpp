@@ -152,6 +152,7 @@ QCoro::Task<std::optional<BusinessProfile>> SettingsRepositoryImpl::uploadLogoFi
 QCoro::Task<std::optional<BusinessProfile>> SettingsRepositoryImpl::uploadSignatureBytes(BusinessProfile profile,
                                                                                          QByteArray bytes) {
   co_await ensureOnline(QStringLiteral("Go online to upload signature."));
+  BusinessFileUploadService::validateSignatureBytes(bytes);
   const BusinessFileUploadResult upload = co_await uploads_->uploadSignatureBytes(businessId_, bytes);
   const std::optional<QString> oldUrl = profile.signatureUrl;
   BusinessProfile saved = co_await service_->updateSignatureUrl(std::move(profile), upload.downloadUrl);

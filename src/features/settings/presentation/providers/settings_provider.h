@@ -9,6 +9,7 @@
 #include "core/providers/service_providers.h"
 #include "core/providers/live_state.h"
 #include "features/settings/data/repositories/settings_repository_impl.h"
+#include "features/settings/presentation/providers/settings_controller.h"
 #include "shared/models/inventory_settings.h"
 
 namespace zk {
@@ -57,6 +58,19 @@ inline const Provider<std::shared_ptr<AsyncState<InventorySettings>>> inventoryS
           ref, [store, businessId](std::function<void(const InventorySettings&)> onNext, backend::ErrorListener onError) {
             return watchInventorySettingsDocument(store, businessId, std::move(onNext), std::move(onError));
           });
+    },
+    Lifetime::AutoDispose};
+
+// The settings screens' action runner. Each action reads the repository
+// current at its start; the controller does not follow later rebuilds.
+inline const Provider<std::shared_ptr<SettingsController>> settingsControllerProvider{
+    QStringLiteral("settingsController"),
+    [](Ref& ref) {
+      ProviderContainer* container = &ref.container();
+      SettingsController::RepositoryGetter getter = [container]() -> QCoro::Task<std::shared_ptr<SettingsRepository>> {
+        co_return container->read(settingsRepositoryProvider);
+      };
+      return std::make_shared<SettingsController>(std::move(getter));
     },
     Lifetime::AutoDispose};
 

@@ -9,8 +9,11 @@
 
 // One include and one call per feature.
 #include "features/auth/presentation/auth_pages.h"
+#include "features/billing/presentation/bill_editor_pages.h"
+#include "features/billing/presentation/bill_list_pages.h"
 #include "features/business_setup/presentation/business_setup_pages.h"
 #include "features/customer/presentation/customer_pages.h"
+#include "features/dashboard/presentation/dashboard_pages.h"
 #include "features/inventory/presentation/inventory_pages.h"
 #include "features/orders/presentation/orders_pages.h"
 #include "features/printing/presentation/printing_pages.h"
@@ -24,7 +27,10 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerSplashPages(*registry, container);
   registerAuthPages(*registry, container);
   registerBusinessSetupPages(*registry, container);
+  registerBillEditorPages(*registry, container);
+  registerBillListPages(*registry, container);
   registerCustomerPages(*registry, container);
+  registerDashboardPages(*registry, container);
   registerInventoryPages(*registry, container);
   registerOrdersPages(*registry, container);
   registerPrintingPages(*registry, container);
@@ -42,6 +48,8 @@ void startAppLogout(ProviderContainer& container, const QString& reason) {
     qDebug().noquote() << "Logout failed:" << e.what();
   }
 }
+
+QCoro::Task<void> warmAppDashboard(ProviderContainer& container) { co_await warmDashboardCache(container); }
 
 void listenToAccountSessionRestore(ProviderContainer& container, QObject* owner) {
   container.listen(accountSessionBootstrapProvider, owner, [](const bool&) {});

@@ -1,9 +1,11 @@
-// The two things the program's environment runs of the sign-in feature without knowing it. The
+// What the program's environment runs of the features without knowing them. The
 // composition root (src/app_pages.cpp), the one place that knows every feature, defines them.
 #pragma once
 
 #include <QObject>
 #include <QString>
+
+#include <qcoro/qcorotask.h>
 
 #include "platform/state/provider_container.h"
 
@@ -16,5 +18,8 @@ void startAppLogout(ProviderContainer& container, const QString& reason);
 // Keeps the restore of a stored account session running (it re-runs on every sign-in change) for
 // as long as `owner` lives.
 void listenToAccountSessionRestore(ProviderContainer& container, QObject* owner);
+
+// Loads what the dashboard paints first from the device (at most 1100 ms), while the splash shows.
+QCoro::Task<void> warmAppDashboard(ProviderContainer& container);
 
 }  // namespace zk

@@ -217,8 +217,7 @@ bool ProviderAppEnvironment::shouldWarmDashboard() const {
 }
 
 QCoro::Task<void> ProviderAppEnvironment::warmDashboard() {
-  // The dashboard keeps no cached summary yet, so there is nothing to read ahead.
-  co_return;
+  co_await warmAppDashboard(container_);
 }
 
 void ProviderAppEnvironment::applyAppearance() {

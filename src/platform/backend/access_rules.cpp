@@ -326,6 +326,11 @@ const QStringList& orderNoticeTypes() {
 void addOrderRules(AccessRules& rules) {
   rules.allow(QStringLiteral("businesses/{businessId}/orders/{orderId}"), orderCopy(false));
   rules.allow(QStringLiteral("businesses/{businessId}/incoming_orders/{orderId}"), orderCopy(true));
+  // A retailer finds its orders in every "orders" collection by its own id.
+  rules.allowRead(QStringLiteral("{path=**}/orders/{orderId}"), [](const AccessRequest& r, const RuleParams&) {
+    return r.isList() && r.isCollectionGroup() && r.resource &&
+           ownsBusiness(r, textOf(r.resource, "retailerBusinessId"));
+  });
 
   rules.allow(QStringLiteral("businesses/{businessId}/order_counters/main"),
               [](const AccessRequest& r, const RuleParams&) {
@@ -390,14 +395,39 @@ void addOrderRules(AccessRules& rules) {
                 return before && before->isInt() && count->toInt() == before->toInt() + 1;
               });
 
-  // A notice of an order's life written into the other party's owner's inbox.
+  // A notice of an order's life written into the other party's owner's inbox:
+  // only the six order notices, under the id "{orderId}_{type}", at normal
+  // or high priority, never a campaign, from a business the writer owns to
+  // the owner of the other party of that very order. Raising the notice
+  // again overwrites it.
   rules.allowWrite(QStringLiteral("users/{uid}/notifications/{notificationId}"),
                    [](const AccessRequest& r, const RuleParams& params) {
-                     if (r.op != AccessOp::Create || !r.newData) return false;
-                     if (!orderNoticeTypes().contains(textOf(r.newData, "type"))) return false;
-                     if (!ownsBusiness(r, textOf(r.newData, "senderBusinessId"))) return false;
+                     if ((r.op != AccessOp::Create && r.op != AccessOp::Update) || !r.newData || !r.getDocument)
+                       return false;
+                     const QString type = textOf(r.newData, "type");
+                     const QString orderId = textOf(r.newData, "orderId");
+                     if (!orderNoticeTypes().contains(type) || orderId.isEmpty() || orderId.contains(QLatin1Char('/')))
+                       return false;
+                     if (params.value(QStringLiteral("notificationId")) != orderId + QLatin1Char('_') + type) return false;
+                     const Value* priority = fieldOf(r.newData, "priority");
+                     if (!priority || !priority->isInt() || (priority->toInt() != 2 && priority->toInt() != 3))
+                       return false;
+                     const Value* campaign = fieldOf(r.newData, "campaignId");
+                     if (campaign && !campaign->isNull()) return false;
+                     const QString sender = textOf(r.newData, "senderBusinessId");
                      const QString receiver = textOf(r.newData, "receiverBusinessId");
-                     if (receiver.isEmpty() || receiver.contains(QLatin1Char('/')) || !r.getDocument) return false;
+                     if (!ownsBusiness(r, sender) || receiver.isEmpty() || receiver.contains(QLatin1Char('/')) ||
+                         receiver == sender)
+                       return false;
+                     std::optional<ValueMap> order =
+                         r.getDocument(QStringLiteral("businesses/%1/orders/%2").arg(sender, orderId));
+                     if (!order) order = r.getDocument(QStringLiteral("businesses/%1/incoming_orders/%2").arg(sender, orderId));
+                     if (!order) return false;
+                     const QString retailer = textOf(&*order, "retailerBusinessId");
+                     const QString wholesaler = textOf(&*order, "wholesalerBusinessId");
+                     const bool parties = (retailer == sender && wholesaler == receiver) ||
+                                          (wholesaler == sender && retailer == receiver);
+                     if (!parties) return false;
                      const std::optional<ValueMap> business = r.getDocument(QStringLiteral("businesses/") + receiver);
                      return business && isOwner(&*business, params.value(QStringLiteral("uid")));
                    });

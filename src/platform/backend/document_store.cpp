@@ -1,6 +1,9 @@
 #include "platform/backend/document_store.h"
 
 #include <QRandomGenerator>
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
 
 namespace zk::backend {
 
@@ -374,6 +377,16 @@ QCoro::Task<void> DocumentStore::runTransactionBody(
                       QStringLiteral("A transaction can hold at most %1 writes.").arg(kMaxWritesPerBatch));
     }
     if (co_await commitTransaction(tx.reads(), tx.writes())) co_return;
+    // Another writer changed what this one read. Retrying at once lets two
+    // busy writers (two programs on one folder, or interleaved tasks) collide
+    // again and again; a short random pause that grows with each attempt
+    // lets one of them through first.
+    if (attempt < kMaxTransactionAttempts) {
+      const int ceilingMs = 4 << attempt;
+      const std::chrono::milliseconds pauseFor(1 + QRandomGenerator::global()->bounded(ceilingMs));
+      QCoro::Task<> pause = QCoro::sleepFor(pauseFor);
+      co_await pause;
+    }
   }
   throwStoreError(ErrorCode::Aborted,
                   QStringLiteral("The transaction was aborted after %1 attempts because the documents "

@@ -189,6 +189,22 @@ TEST_F(OrderScreensTest, DISABLED_Screenshots) {
     waitUntil([&] { return cards(w).size() == 6; }, 5000);
     w.shoot("my_orders_narrow");
   }
+  {
+    test::OrdersWindow w(*retailerApp, "/orders/create/w1");
+    waitUntil([&] { return w.find<QWidget>("productCard_p1") != nullptr; }, 5000);
+    w.find<QWidget>("productCard_p1")->findChild<QAbstractButton*>("addToOrderButton")->click();
+    waitUntil([&] { return w.find<QWidget>("orderItemRow_p1") != nullptr; });
+    w.shoot("create_order");
+  }
+  {
+    const Order o = place(cartOf({{"p1", 2}, {"p2", 3}}), plainPrepared(636.5), "upi", "Please pack well");
+    test::OrdersWindow w(*retailerApp, "/orders/" + o.orderId + "?viewType=retailer");
+    waitUntil([&] { return w.find<QWidget>("orderMetadataCard") != nullptr; }, 5000);
+    w.shoot("order_details_retailer");
+    test::OrdersWindow ws(*wholesalerApp, "/orders/" + o.orderId + "?viewType=wholesaler");
+    waitUntil([&] { return ws.find<QWidget>("orderMetadataCard") != nullptr; }, 5000);
+    ws.shoot("order_details_wholesaler");
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <QApplication>
+#include <QTest>
 #include <QDir>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -132,7 +133,7 @@ class OrdersWindow {
   QString location() const { return router->currentLocation(); }
   // Saves the window as a picture for a person to look at.
   void shoot(const QString& name) {
-    QApplication::processEvents();
+    QTest::qWait(200);  // let the layouts settle after the last change
     QDir().mkpath(QStringLiteral("/tmp/orders_shots"));
     window.grab().save(QStringLiteral("/tmp/orders_shots/") + name + QStringLiteral(".png"));
   }

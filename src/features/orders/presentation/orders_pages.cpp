@@ -3,6 +3,7 @@
 #include "features/orders/presentation/screens/create_order_screen.h"
 #include "features/orders/presentation/screens/order_details_screen.h"
 #include "features/orders/presentation/screens/orders_screen.h"
+#include "features/orders/presentation/screens/purchase_history_screen.h"
 
 namespace zk {
 
@@ -40,6 +41,9 @@ void registerOrdersPages(PageRegistry& registry, ProviderContainer& container) {
   registry.add(QStringLiteral("createOrder"), [&container](const routing::RouteState& s) -> QWidget* {
     return new CreateOrderScreen(container, s.pathParameter(QStringLiteral("wholesalerBusinessId")).value_or(QString()),
                                  s.queryParameter(QStringLiteral("draftId")));
+  });
+  registry.add(QStringLiteral("purchaseHistory"), [&container](const routing::RouteState&) -> QWidget* {
+    return new PurchaseHistoryScreen(container);
   });
   registry.add(QStringLiteral("orderDetailsLegacy"), [&container](const routing::RouteState& s) -> QWidget* {
     OrderDetailsScreen::Args args;

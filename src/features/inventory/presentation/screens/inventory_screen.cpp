@@ -26,6 +26,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/ui_text.h"
+#include "features/dashboard/presentation/widgets/order_screen_banners.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "features/inventory/presentation/widgets/delete_product_confirmation_dialog.h"
 #include "features/inventory/presentation/widgets/input_formatting.h"
@@ -185,6 +186,7 @@ InventoryScreen::InventoryScreen(ProviderContainer& container, QWidget* parent)
   options.maxContentWidth = 1280;
   options.constrainContent = true;
   options.backgroundColor = appThemeTokens().background;
+  options.topBanner = [this] { return new SyncStatusBanner(container_); };
   auto* scaffold = new ResponsiveScaffold(scroll_, options, this);
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,135 @@
+// Computing each report over a year of 50,000 bills held in memory (the
+// bills bundle as the shared load hands it over), and the bills bundle load
+// of such a year from the embedded backend.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "core/connectivity/connectivity_service.h"
+#include "features/reports/presentation/providers/reports_query_service.h"
+
+namespace zk {
+namespace {
+
+ReportFilter yearFilter() {
+  return {DateTime::local(2024, 1, 1).toUtc(), DateTime::local(2025, 1, 1).toUtc(), "sales", "b1"};
+}
+
+Bill benchBill(int i) {
+  Bill b;
+  b.billId = QStringLiteral("bill%1").arg(i);
+  b.businessId = "b1";
+  b.billType = i % 3 ? "gst" : "non_gst";
+  b.status = "finalized";
+  b.paymentMode = i % 4 == 0 ? "cash" : i % 4 == 1 ? "upi" : i % 4 == 2 ? "bank_transfer" : "credit";
+  b.customerPhone = QStringLiteral("98%1").arg(i % 700);
+  b.createdBy = "u1";
+  b.createdAt = DateTime::local(2024, 1, 1).addMicroseconds(static_cast<std::int64_t>(i) * 630'000'000LL);
+  for (int l = 0; l < 3; ++l) {
+    BillItem line;
+    line.productId = QStringLiteral("p%1").arg((i + l) % 400);
+    line.productName = line.productId;
+    line.quantity = 1 + l;
+    line.sellingPrice = 100 + l;
+    line.taxPercent = 18;
+    line.taxAmount = 18;
+    line.lineTotal = 118;
+    line.hsnCode = QStringLiteral("%1").arg(1000 + (i + l) % 40);
+    b.items.push_back(line);
+  }
+  b.taxableAmount = 300;
+  b.totalTax = 54;
+  b.grandTotal = 354;
+  b.paidAmount = 300;
+  b.dueAmount = 54;
+  return b;
+}
+
+const ReportBillsBundle& yearBundle() {
+  static const ReportBillsBundle bundle = [] {
+    ReportBillsBundle b;
+    b.previousFilter = yearFilter().previousPeriod();
+    for (int i = 0; i < 50'000; ++i) b.bills.push_back(benchBill(i));
+    return b;
+  }();
+  return bundle;
+}
+
+const ReportsQueryService& service() {
+  static const ReportsQueryService s(nullptr, nullptr, std::nullopt, "b1", "retailer");
+  return s;
+}
+
+ProductDetailsMap details() {
+  ProductDetailsMap map;
+  for (int p = 0; p < 400; ++p) map.insert(QStringLiteral("p%1").arg(p), {QStringLiteral("Cat %1").arg(p % 12), std::nullopt, 60});
+  return map;
+}
+
+void BM_OverviewReport(benchmark::State& state) {
+  const auto d = details();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(service().computeOverviewFromBundle(yearBundle(), std::nullopt, yearFilter(), {}, {}, d));
+}
+void BM_SalesReport(benchmark::State& state) {
+  const auto d = details();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(service().computeSalesReportFromBundle(yearBundle(), std::nullopt, yearFilter(), {}, d));
+}
+void BM_GstReport(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(service().computeGstReportFromBundle(yearBundle(), std::nullopt, yearFilter()));
+}
+void BM_PaymentReport(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(service().computePaymentReportFromBundle(yearBundle(), std::nullopt, yearFilter()));
+}
+void BM_ProfitAndLossReport(benchmark::State& state) {
+  const auto d = details();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(service().computeProfitAndLossReportFromBundle(yearBundle(), std::nullopt, yearFilter(), d));
+}
+void BM_InventoryReport(benchmark::State& state) {
+  std::vector<Product> products;
+  for (int p = 0; p < 1000; ++p) {
+    Product item;
+    item.productId = QStringLiteral("p%1").arg(p);
+    item.name = item.productId;
+    item.category = QStringLiteral("Cat %1").arg(p % 12);
+    item.currentStock = p % 50;
+    item.minimumStockAlert = 5;
+    item.purchasePrice = 40;
+    products.push_back(item.withDerivedFields());
+  }
+  std::vector<StockMovement> movements;
+  for (int m = 0; m < 50'000; ++m) {
+    StockMovement move;
+    move.productId = QStringLiteral("p%1").arg(m % 1000);
+    move.type = m % 5 ? "sale" : "purchase";
+    move.quantity = 2;
+    move.previousStock = 10;
+    move.createdAt = DateTime::local(2024, 1, 1).addMicroseconds(static_cast<std::int64_t>(m) * 630'000'000LL);
+    movements.push_back(move);
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(service().computeInventoryReportFromData(std::nullopt, yearFilter(), products, movements));
+}
+
+BENCHMARK(BM_OverviewReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalesReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GstReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaymentReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfitAndLossReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InventoryReport)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zk
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

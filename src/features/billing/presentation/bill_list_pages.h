@@ -1,0 +1,11 @@
+// The pages of the invoice list, bill details and preview, and the fast bill.
+#pragma once
+
+#include "core/routing/page_registry.h"
+#include "platform/state/provider_container.h"
+
+namespace zk {
+
+void registerBillListPages(PageRegistry& registry, ProviderContainer& container);
+
+}  // namespace zk

@@ -1,0 +1,96 @@
+#include "features/billing/presentation/widgets/bill_list_widgets.h"
+
+#include <QLayout>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "core/theme/app_theme.h"
+#include "core/theme/theme_controller.h"
+#include "core/widgets/material_icon.h"
+#include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
+#include "features/billing/presentation/providers/billing_provider.h"
+
+namespace zk {
+
+QLabel* makeBillLabel(const QString& text, int pixelSize, int weight, const QColor& color, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont f = label->font();
+  f.setPixelSize(pixelSize);
+  f.setWeight(static_cast<QFont::Weight>(weight));
+  label->setFont(f);
+  label->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(color.name(QColor::HexArgb)));
+  return label;
+}
+
+QLabel* makeBillIcon(char16_t icon, int pixelSize, const QColor& color, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setPixmap(materialIconPixmap(icon, pixelSize, color, 2.0));
+  label->setFixedSize(pixelSize, pixelSize);
+  label->setStyleSheet(QStringLiteral("background:transparent;"));
+  return label;
+}
+
+QFrame* makeBillCard(QWidget* parent, int radius) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* card = new QFrame(parent);
+  card->setObjectName(QStringLiteral("billCard"));
+  card->setStyleSheet(QStringLiteral("QFrame#billCard { background:%1; border:1px solid %2; border-radius:%3px; }")
+                          .arg(t.surface.name(), t.border.name())
+                          .arg(radius));
+  return card;
+}
+
+void clearBillLayout(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      // Out of the tree at once, so that lookups by name find only the new rows.
+      w->hide();
+      w->setParent(nullptr);
+      w->deleteLater();
+    }
+    if (QLayout* inner = item->layout()) clearBillLayout(inner);
+    delete item;
+  }
+}
+
+BillTapCard::BillTapCard(std::function<void()> onTap, QWidget* parent) : QFrame(parent), onTap_(std::move(onTap)) {
+  setCursor(Qt::PointingHandCursor);
+}
+
+void BillTapCard::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap_) {
+    auto tap = onTap_;
+    tap();
+    return;
+  }
+  QFrame::mouseReleaseEvent(e);
+}
+
+QString billDisplayStatus(const Bill& bill, const DateTime& now) {
+  if (bill.isDraft()) return QStringLiteral("Draft");
+  if (bill.dueAmount > 0 &&
+      invoice_list::dueDateForBill(bill).toLocal().date() < now.toLocal().date()) {
+    return QStringLiteral("Overdue");
+  }
+  if (bill.paymentStatus == QLatin1String("paid")) return QStringLiteral("Paid");
+  if (bill.paymentStatus == QLatin1String("partial")) return QStringLiteral("Partial");
+  if (bill.paymentStatus == QLatin1String("unpaid")) return QStringLiteral("Unpaid");
+  return bill.paymentStatus;
+}
+
+BillStatusColors billStatusBadgeColors(const QString& s) {
+  if (s == QLatin1String("Paid")) return {QColor("#137333"), QColor("#E6F4EA")};
+  if (s == QLatin1String("Partial")) return {QColor("#1A73E8"), QColor("#E8F0FE")};
+  if (s == QLatin1String("Overdue")) return {QColor("#C5221F"), QColor("#FCE8E6")};
+  return {QColor("#B06000"), QColor("#FEF7E0")};
+}
+
+BillStatusColors billIconTileColors(const QString& s) {
+  if (s == QLatin1String("Paid")) return {QColor("#0A2EC4"), QColor("#EAF0FF")};
+  if (s == QLatin1String("Partial") || s == QLatin1String("Overdue")) return {QColor("#FF5B0A"), QColor("#FFF0DE")};
+  return {QColor("#7C3AED"), QColor("#F0E7FF")};
+}
+
+QString billDisplayNumber(const Bill& bill) { return PdfInvoiceLayout::invoiceNumber(bill); }
+
+}  // namespace zk

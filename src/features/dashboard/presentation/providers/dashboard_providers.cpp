@@ -1,0 +1,341 @@
+#include "features/dashboard/presentation/providers/dashboard_providers.h"
+
+#include <QDebug>
+
+#include "core/connectivity/connectivity_providers.h"
+#include "core/providers/account_session_providers.h"
+#include "core/providers/backend_providers.h"
+#include "core/providers/live_state.h"
+#include "core/providers/service_providers.h"
+#include "core/utils/currency_utils.h"
+#include "core/utils/stats_keys.h"
+#include "features/business_setup/data/business_providers.h"
+#include "features/dashboard/presentation/providers/dashboard_cache_envelope.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/async/with_timeout.h"
+#include "shared/providers/local_cache_provider.h"
+
+namespace zk {
+namespace {
+
+// A scope-bound provider whose inputs are missing holds that error, so the
+// screens see it as a failed value and fall back to the cached ones.
+template <typename T, typename F>
+DashboardAsync<T> dashboardAsync(F&& start) {
+  try {
+    return start();
+  } catch (...) {
+    return failedAsyncState<T>(std::current_exception());
+  }
+}
+
+template <typename T>
+DashboardAsync<T> dashboardValue(T value) {
+  auto state = std::make_shared<AsyncState<T>>();
+  state->setState(AsyncValue<T>::data(std::move(value)));
+  return state;
+}
+
+std::optional<QString> storedId(const LocalStorageService& storage, const QString& key) {
+  std::optional<QString> value = storage.readString(key);
+  if (value) *value = value->trimmed();
+  if (!value || value->isEmpty()) return std::nullopt;
+  return value;
+}
+
+QCoro::Task<DashboardStats> provideStats(std::shared_ptr<DashboardQueryService> service) {
+  const DashboardStats stats = co_await service->loadStats();
+  co_await service->cacheStats(stats);
+  co_return stats;
+}
+
+template <typename Row, typename Keep>
+std::vector<Row> firstMatching(const std::vector<Row>& rows, std::size_t limit, Keep keep) {
+  std::vector<Row> out;
+  for (const Row& row : rows) {
+    if (out.size() >= limit) break;
+    if (keep(row)) out.push_back(row);
+  }
+  return out;
+}
+
+QCoro::Task<DashboardCacheSnapshot> readSnapshot(std::shared_ptr<LocalStorageService> storage,
+                                                 std::shared_ptr<LocalDatabaseService> database, QString businessId,
+                                                 QString userId) {
+  DashboardCacheSnapshot snapshot;
+  LocalCacheManager cache(*database, businessId, userId);
+  snapshot.businessProfile = co_await cache.getCachedBusinessProfile();
+  const std::optional<DashboardCacheEnvelope> summary = co_await readDashboardSummaryCache(businessId, storage, userId);
+  if (summary) {
+    try {
+      snapshot.summary = DashboardSummary::fromJson(summary->payload);
+    } catch (const std::exception& e) {
+      qDebug().noquote() << "Cached dashboard summary unreadable:" << e.what();
+    }
+  }
+  const std::optional<DashboardCacheEnvelope> stats = co_await readDashboardStatsCache(businessId, storage, userId);
+  if (stats) snapshot.stats = DashboardStats::fromJson(stats->payload);
+  const std::vector<Bill> bills = co_await cache.getCachedBills();
+  snapshot.recentBills = firstMatching(bills, 6, [](const Bill& b) { return b.status == QLatin1String("finalized"); });
+  const std::vector<Order> orders = co_await cache.getCachedOrders();
+  snapshot.recentOrders = firstMatching(orders, 6, [](const Order&) { return true; });
+  const std::vector<Product> products = co_await cache.getCachedProducts();
+  snapshot.lowStockProducts =
+      firstMatching(products, 10, [](const Product& p) { return p.currentStock <= p.minimumStockAlert; });
+  co_return snapshot;
+}
+
+template <typename T, typename Pick>
+DashboardAsync<T> fromSnapshot(Ref& ref, Pick pick) {
+  const AsyncValue<DashboardCacheSnapshot> snapshot = ref.watchState(dashboardCacheSnapshotProvider);
+  auto state = std::make_shared<AsyncState<T>>();
+  if (snapshot.hasValue()) {
+    state->setState(AsyncValue<T>::data(pick(snapshot.value())));
+  } else if (snapshot.hasError()) {
+    state->setState(AsyncValue<T>::error(snapshot.error()));
+  }
+  return state;
+}
+
+QCoro::Task<void> ignoreWarmupError(QCoro::Task<void> load) {
+  try {
+    co_await load;
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Dashboard warm-up load failed:" << e.what();
+  } catch (...) {
+  }
+}
+
+template <typename T>
+QCoro::Task<void> settleOf(DashboardAsync<T> state) {
+  co_await firstSettled(state);
+}
+
+QCoro::Task<void> cachedProfileLoad(LocalCacheManager cache) { co_await cache.getCachedBusinessProfile(); }
+
+QCoro::Task<void> allWarmupLoads(std::vector<QCoro::Task<void>> loads) {
+  for (QCoro::Task<void>& load : loads) co_await load;
+}
+
+QCoro::Task<bool> runWarmup(std::vector<QCoro::Task<void>> loads, Clock* clock) {
+  QCoro::Task<void> all = allWarmupLoads(std::move(loads));
+  try {
+    co_await withTimeout(std::move(all), std::chrono::milliseconds(1100), *clock);
+  } catch (...) {
+    // Out of time: the first paint goes ahead with what is there.
+  }
+  co_return true;
+}
+
+}  // namespace
+
+const Provider<std::shared_ptr<DashboardQueryService>> _dashboardQueryServiceProvider{
+    QStringLiteral("dashboardQueryService"),
+    [](Ref& ref) {
+      auto storage = ref.watch(localStorageServiceProvider);
+      const AccountScope scope = requireAccountScope(ref);
+      auto store = ref.watch(documentStoreProvider);
+      auto network = ref.watch(networkStatusServiceProvider);
+      LocalCacheManager cache = ref.watch(localCacheProvider);
+      return std::make_shared<DashboardQueryService>(store, network, std::move(cache), storage, scope.businessId,
+                                                     scope.businessType);
+    },
+    Lifetime::AutoDispose};
+
+const Provider<DashboardAsync<DashboardStats>> dashboardStatsProvider{
+    QStringLiteral("dashboardStats"),
+    [](Ref& ref) {
+      return dashboardAsync<DashboardStats>(
+          [&] { return asyncStateOf(provideStats(ref.watch(_dashboardQueryServiceProvider))); });
+    },
+    Lifetime::AutoDispose};
+
+const Provider<DashboardAsync<std::optional<DashboardStats>>> cachedDashboardStatsProvider{
+    QStringLiteral("cachedDashboardStats"),
+    [](Ref& ref) {
+      return dashboardAsync<std::optional<DashboardStats>>(
+          [&] { return asyncStateOf(ref.watch(_dashboardQueryServiceProvider)->loadCachedStats()); });
+    },
+    Lifetime::AutoDispose};
+
+const Provider<DashboardAsync<std::optional<DashboardSummary>>> cachedDashboardSummaryProvider{
+    QStringLiteral("cachedDashboardSummary"),
+    [](Ref& ref) {
+      return dashboardAsync<std::optional<DashboardSummary>>(
+          [&] { return asyncStateOf(ref.watch(_dashboardQueryServiceProvider)->loadCachedSummary()); });
+    },
+    Lifetime::AutoDispose};
+
+const Provider<DashboardAsync<std::int64_t>> pendingOrdersCountProvider{
+    QStringLiteral("pendingOrdersCount"),
+    [](Ref& ref) {
+      return dashboardAsync<std::int64_t>(
+          [&] { return asyncStateOf(ref.watch(_dashboardQueryServiceProvider)->loadPendingOrdersCount()); });
+    },
+    Lifetime::AutoDispose};
+
+const Provider<DashboardAsync<std::vector<Bill>>> recentBillsProvider{
+    QStringLiteral("recentBills"),
+    [](Ref& ref) {
+      return dashboardAsync<std::vector<Bill>>([&] {
+        LocalCacheManager cache = ref.watch(localCacheProvider);
+        auto state = std::make_shared<AsyncState<std::vector<Bill>>>();
+        std::weak_ptr<AsyncState<std::vector<Bill>>> weak = state;
+        auto subscription = std::make_shared<localdb::Subscription>(cache.watchCachedRecentBills(
+            [weak](const std::vector<Bill>& bills) {
+              if (auto live = weak.lock())
+                live->setState(AsyncValue<std::vector<Bill>>::data(firstMatching(bills, 6, [](const Bill&) { return true; })));
+            },
+            [weak](std::exception_ptr error) {
+              if (auto live = weak.lock()) live->setState(AsyncValue<std::vector<Bill>>::error(error));
+            }));
+        ref.onDispose([subscription] { subscription->cancel(); });
+        return state;
+      });
+    },
+    Lifetime::AutoDispose};
+
+const Provider<DashboardAsync<std::vector<Order>>> recentOrdersProvider{
+    QStringLiteral("recentOrders"),
+    [](Ref& ref) {
+      return dashboardAsync<std::vector<Order>>([&] {
+        const AccountScope scope = requireAccountScope(ref);
+        LocalCacheManager cache = ref.watch(localCacheProvider);
+        const bool wholesaler = _defaultRoleFor(scope.businessType) == QLatin1String("wholesaler");
+        const QString businessId = scope.businessId;
+        auto state = std::make_shared<AsyncState<std::vector<Order>>>();
+        std::weak_ptr<AsyncState<std::vector<Order>>> weak = state;
+        auto subscription = std::make_shared<localdb::Subscription>(cache.watchCachedRecentOrders(
+            [weak, wholesaler, businessId](const std::vector<Order>& orders) {
+              if (auto live = weak.lock())
+                live->setState(AsyncValue<std::vector<Order>>::data(firstMatching(orders, 6, [&](const Order& o) {
+                  return (wholesaler ? o.wholesalerBusinessId : o.retailerBusinessId) == businessId;
+                })));
+            },
+            [weak](std::exception_ptr error) {
+              if (auto live = weak.lock()) live->setState(AsyncValue<std::vector<Order>>::error(error));
+            }));
+        ref.onDispose([subscription] { subscription->cancel(); });
+        return state;
+      });
+    },
+    Lifetime::AutoDispose};
+
+const Provider<DashboardAsync<std::optional<BusinessProfile>>> dashboardBusinessProfileProvider{
+    QStringLiteral("dashboardBusinessProfile"),
+    [](Ref& ref) -> DashboardAsync<std::optional<BusinessProfile>> {
+      const AccountSessionState session = ref.watchState(accountSessionProvider);
+      std::optional<QString> businessId;
+      if (session.isReady()) {
+        businessId = session.scope->businessId;
+      } else if (session.generation == 0) {
+        businessId = ref.watch(localStorageServiceProvider)->activeBusinessId();
+      }
+      if (!businessId || businessId->isEmpty()) return std::make_shared<AsyncState<std::optional<BusinessProfile>>>();
+      auto repository = ref.watch(businessRepositoryProvider);
+      ProviderContainer* container = &ref.container();
+      auto state = std::make_shared<AsyncState<std::optional<BusinessProfile>>>();
+      std::weak_ptr<AsyncState<std::optional<BusinessProfile>>> weak = state;
+      // Profiles are handled strictly in order: each is provided after its
+      // cache write has finished.
+      auto chain = std::make_shared<QCoro::Task<void>>([]() -> QCoro::Task<void> { co_return; }());
+      auto registration = std::make_shared<backend::ListenerRegistration>(repository->watchBusinessProfile(
+          *businessId,
+          [weak, container, chain](const std::optional<BusinessProfile>& profile) {
+            *chain = [](QCoro::Task<void> before, std::optional<BusinessProfile> value, ProviderContainer* owner,
+                        std::weak_ptr<AsyncState<std::optional<BusinessProfile>>> target) -> QCoro::Task<void> {
+              try {
+                co_await before;
+              } catch (...) {
+              }
+              if (value) {
+                CurrencyUtils::setActiveCurrencyCode(value->currencyCode);
+                try {
+                  LocalCacheManager cache = owner->read(localCacheProvider);
+                  co_await cache.upsertBusinessProfileCache(*value);
+                } catch (const std::exception& e) {
+                  qDebug().noquote() << "Business profile not cached:" << e.what();
+                }
+              }
+              if (auto live = target.lock()) live->setState(AsyncValue<std::optional<BusinessProfile>>::data(value));
+            }(std::move(*chain), profile, container, weak);
+          },
+          [weak](const BackendException& error) {
+            if (auto live = weak.lock())
+              live->setState(AsyncValue<std::optional<BusinessProfile>>::error(std::make_exception_ptr(error)));
+          }));
+      ref.onDispose([registration] { registration->remove(); });
+      return state;
+    },
+    Lifetime::AutoDispose};
+
+const Provider<DashboardAsync<DashboardCacheSnapshot>> dashboardCacheSnapshotProvider{
+    QStringLiteral("dashboardCacheSnapshot"),
+    [](Ref& ref) -> DashboardAsync<DashboardCacheSnapshot> {
+      auto storage = ref.watch(localStorageServiceProvider);
+      const std::optional<QString> businessId = storedId(*storage, LocalStorageKeys::activeBusinessId);
+      const std::optional<QString> userId = storedId(*storage, LocalStorageKeys::currentUserId);
+      if (!businessId || !userId) return dashboardValue(DashboardCacheSnapshot::empty());
+      return dashboardAsync<DashboardCacheSnapshot>([&] {
+        return asyncStateOf(readSnapshot(storage, ref.watch(localDatabaseServiceProvider), *businessId, *userId));
+      });
+    },
+    Lifetime::AutoDispose};
+
+const Provider<DashboardAsync<std::optional<BusinessProfile>>> cachedDashboardBusinessProfileProvider{
+    QStringLiteral("cachedDashboardBusinessProfile"),
+    [](Ref& ref) {
+      return fromSnapshot<std::optional<BusinessProfile>>(ref,
+                                                          [](const DashboardCacheSnapshot& s) { return s.businessProfile; });
+    },
+    Lifetime::AutoDispose};
+
+const Provider<DashboardAsync<std::vector<Bill>>> cachedRecentBillsProvider{
+    QStringLiteral("cachedRecentBills"),
+    [](Ref& ref) {
+      return fromSnapshot<std::vector<Bill>>(ref, [](const DashboardCacheSnapshot& s) { return s.recentBills; });
+    },
+    Lifetime::AutoDispose};
+
+const Provider<DashboardAsync<std::vector<Order>>> cachedRecentOrdersProvider{
+    QStringLiteral("cachedRecentOrders"),
+    [](Ref& ref) {
+      return fromSnapshot<std::vector<Order>>(ref, [](const DashboardCacheSnapshot& s) { return s.recentOrders; });
+    },
+    Lifetime::AutoDispose};
+
+const Provider<DashboardAsync<bool>> dashboardInitialWarmupProvider{
+    QStringLiteral("dashboardInitialWarmup"),
+    [](Ref& ref) -> DashboardAsync<bool> {
+      auto storage = ref.watch(localStorageServiceProvider);
+      if (!storage->hasActiveSession() || !storedId(*storage, LocalStorageKeys::activeBusinessId))
+        return dashboardValue(true);
+      std::vector<QCoro::Task<void>> loads;
+      try {
+        loads.push_back(ignoreWarmupError(settleOf(ref.watch(cachedDashboardSummaryProvider))));
+      } catch (...) {
+      }
+      try {
+        loads.push_back(ignoreWarmupError(settleOf(ref.watch(cachedDashboardStatsProvider))));
+      } catch (...) {
+      }
+      try {
+        loads.push_back(ignoreWarmupError(cachedProfileLoad(ref.watch(localCacheProvider))));
+      } catch (...) {
+      }
+      return asyncStateOf(runWarmup(std::move(loads), &defaultClock()));
+    },
+    Lifetime::AutoDispose};
+
+QCoro::Task<void> warmDashboardCache(ProviderContainer& container) {
+  Completer<void> done;
+  Subscription hold = container.listen(
+      dashboardInitialWarmupProvider,
+      [done](const AsyncValue<bool>& value) mutable {
+        if (!value.isLoading()) done.complete();
+      },
+      Fire::Immediately);
+  co_await done;
+}
+
+}  // namespace zk

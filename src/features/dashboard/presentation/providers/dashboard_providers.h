@@ -1,0 +1,65 @@
+// Everything the dashboard's screen parts read. The live providers need the
+// ready account scope and fall back, in the screens, to the cached ones; the
+// snapshot reads only what the device holds, through the stored active
+// business and user, so the home screen paints before the session is back
+// and while offline. All are auto-dispose: the figures are computed afresh
+// whenever the dashboard is shown again.
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "features/dashboard/presentation/providers/dashboard_query_service.h"
+#include "platform/async/clock.h"
+#include "platform/state/async_value.h"
+#include "platform/state/provider_container.h"
+#include "shared/models/bill.h"
+#include "shared/models/business_profile.h"
+#include "shared/models/order.h"
+#include "shared/models/product.h"
+
+namespace zk {
+
+struct DashboardCacheSnapshot {
+  // The cached profile row of the business preferred for the user.
+  std::optional<BusinessProfile> businessProfile;
+  std::optional<DashboardSummary> summary;
+  std::optional<DashboardStats> stats;
+  std::vector<Bill> recentBills;       // up to 6 finalised
+  std::vector<Order> recentOrders;     // up to 6
+  std::vector<Product> lowStockProducts;  // up to 10 at or below minimum
+
+  static DashboardCacheSnapshot empty() { return {}; }
+  bool hasAnyCachedData() const {
+    return businessProfile || summary || stats || !recentBills.empty() || !recentOrders.empty() ||
+           !lowStockProducts.empty();
+  }
+};
+
+template <typename T>
+using DashboardAsync = std::shared_ptr<AsyncState<T>>;
+
+extern const Provider<std::shared_ptr<DashboardQueryService>> _dashboardQueryServiceProvider;
+extern const Provider<DashboardAsync<DashboardStats>> dashboardStatsProvider;
+extern const Provider<DashboardAsync<std::optional<DashboardStats>>> cachedDashboardStatsProvider;
+extern const Provider<DashboardAsync<std::optional<DashboardSummary>>> cachedDashboardSummaryProvider;
+extern const Provider<DashboardAsync<std::int64_t>> pendingOrdersCountProvider;
+extern const Provider<DashboardAsync<std::vector<Bill>>> recentBillsProvider;
+extern const Provider<DashboardAsync<std::vector<Order>>> recentOrdersProvider;
+extern const Provider<DashboardAsync<std::optional<BusinessProfile>>> dashboardBusinessProfileProvider;
+extern const Provider<DashboardAsync<DashboardCacheSnapshot>> dashboardCacheSnapshotProvider;
+extern const Provider<DashboardAsync<std::optional<BusinessProfile>>> cachedDashboardBusinessProfileProvider;
+extern const Provider<DashboardAsync<std::vector<Bill>>> cachedRecentBillsProvider;
+extern const Provider<DashboardAsync<std::vector<Order>>> cachedRecentOrdersProvider;
+// Done when the cached summary, statistics and profile are loaded, at most
+// 1100 ms after it starts (on the injectable clock); never fails.
+extern const Provider<DashboardAsync<bool>> dashboardInitialWarmupProvider;
+
+// The warm-up as the application root awaits it: holds the warm-up's
+// providers while it runs.
+QCoro::Task<void> warmDashboardCache(ProviderContainer& container);
+
+}  // namespace zk

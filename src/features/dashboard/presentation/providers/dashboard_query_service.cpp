@@ -1,0 +1,225 @@
+#include "features/dashboard/presentation/providers/dashboard_query_service.h"
+
+#include <QSet>
+#include <QTimeZone>
+
+#include <exception>
+
+#include "core/errors/app_exception.h"
+#include "core/utils/firestore_query_utils.h"
+#include "core/utils/stats_keys.h"
+#include "features/dashboard/presentation/providers/dashboard_cache_envelope.h"
+#include "platform/async/clock.h"
+
+namespace zk {
+namespace {
+
+QString dashboardPathSegment(const QString& id) { return QString(id).replace(QLatin1Char('/'), QLatin1Char('_')); }
+
+QDateTime localMonthStart(int year, int month) {
+  return QDateTime(QDate(year, month, 1), QTime(0, 0), Qt::LocalTime);
+}
+
+}  // namespace
+
+DashboardMonthWindows DashboardMonthWindows::around(const QDateTime& moment) {
+  const QDate today = moment.toLocalTime().date();
+  const int y = today.year();
+  const int m = today.month();
+  const QDateTime current = localMonthStart(y, m);
+  const QDateTime next = m == 12 ? localMonthStart(y + 1, 1) : localMonthStart(y, m + 1);
+  const QDateTime previous = m == 1 ? localMonthStart(y - 1, 12) : localMonthStart(y, m - 1);
+  return {Timestamp::fromDateTime(previous), Timestamp::fromDateTime(current), Timestamp::fromDateTime(next)};
+}
+
+DashboardQueryService::DashboardQueryService(std::shared_ptr<backend::DocumentStore> store,
+                                             std::shared_ptr<NetworkStatusService> network, LocalCacheManager cache,
+                                             std::shared_ptr<LocalStorageService> storage, QString businessId,
+                                             std::optional<QString> businessType)
+    : store_(std::move(store)),
+      network_(std::move(network)),
+      cache_(std::move(cache)),
+      storage_(std::move(storage)),
+      businessId_(std::move(businessId)),
+      businessType_(std::move(businessType)) {}
+
+backend::Query DashboardQueryService::bills() const {
+  return store_->collection(QStringLiteral("businesses/%1/bills").arg(dashboardPathSegment(businessId_)));
+}
+
+backend::Query DashboardQueryService::finalizedBillsQuery(Window window) const {
+  backend::Query q = bills().where("isDeleted", "==", false).where("status", "==", QStringLiteral("finalized"));
+  if (window.start) q = q.where("createdAt", ">=", *window.start);
+  if (window.end) q = q.where("createdAt", "<", *window.end);
+  return q;
+}
+
+backend::Query DashboardQueryService::pendingBillsQuery(Window window) const {
+  backend::Query q = bills().where("isDeleted", "==", false)
+                         .where("paymentStatus", "in", Value::list({QStringLiteral("unpaid"), QStringLiteral("partial")}));
+  if (window.start) q = q.where("createdAt", ">=", *window.start);
+  if (window.end) q = q.where("createdAt", "<", *window.end);
+  return q;
+}
+
+std::vector<backend::Query> DashboardQueryService::ordersBaseQueries(const QString& role) const {
+  if (role == QLatin1String("wholesaler")) {
+    const QString base = QStringLiteral("businesses/%1/").arg(dashboardPathSegment(businessId_));
+    return {store_->collection(base + QStringLiteral("orders")).where("isDeleted", "==", false),
+            store_->collection(base + QStringLiteral("incoming_orders")).where("isDeleted", "==", false)};
+  }
+  return {store_->collectionGroup(QStringLiteral("orders"))
+              .where("retailerBusinessId", "==", businessId_)
+              .where("isDeleted", "==", false)};
+}
+
+QCoro::Task<std::int64_t> DashboardQueryService::ordersCount(Window window) {
+  std::int64_t total = 0;
+  for (backend::Query q : ordersBaseQueries(_defaultRoleFor(businessType_))) {
+    if (window.start) q = q.where("createdAt", ">=", *window.start);
+    if (window.end) q = q.where("createdAt", "<", *window.end);
+    const std::int64_t n = co_await q.count();
+    total += n;
+  }
+  co_return total;
+}
+
+QCoro::Task<double> DashboardQueryService::sumOf(backend::Query query, QString field) {
+  const backend::QuerySnapshot snapshot = co_await query.get();
+  std::vector<ValueMap> documents;
+  documents.reserve(snapshot.docs.size());
+  for (const backend::DocumentSnapshot& doc : snapshot.docs) documents.push_back(doc.data);
+  co_return FirestoreNumericSummary::fromDocuments(documents, {field}).sum(field);
+}
+
+QCoro::Task<DashboardQueryService::CustomerStats> DashboardQueryService::customerStats(DashboardMonthWindows windows) {
+  const backend::Query everything = finalizedBillsQuery(Window());
+  const backend::QuerySnapshot snapshot = co_await everything.get();
+  QSet<QString> all, current, previous;
+  for (const backend::DocumentSnapshot& doc : snapshot.docs) {
+    const std::optional<QString> key = _customerKey(doc.data);
+    if (!key) continue;
+    all.insert(*key);
+    const Value& created = doc.data.value(QStringLiteral("createdAt"));
+    if (!created.isTimestamp()) continue;
+    const Timestamp at = created.toTimestamp();
+    if (at >= windows.currentStart && at < windows.nextStart) {
+      current.insert(*key);
+    } else if (at >= windows.previousStart && at < windows.currentStart) {
+      previous.insert(*key);
+    }
+  }
+  co_return CustomerStats{all.size(), current.size(), previous.size()};
+}
+
+QCoro::Task<DashboardStats> DashboardQueryService::loadStats() {
+  const bool online = co_await network_->isOnline();
+  if (!online) {
+    const std::optional<DashboardStats> cached = co_await loadCachedStats();
+    if (cached) co_return *cached;
+    throw AppException(QStringLiteral("Cached dashboard stats are not available offline."),
+                       QStringLiteral("dashboard-cache-miss"));
+  }
+  const DashboardMonthWindows w = DashboardMonthWindows::around(defaultClock().now());
+  const Window current{w.currentStart, w.nextStart};
+  const Window previous{w.previousStart, w.currentStart};
+  const QString grandTotal = QStringLiteral("grandTotal");
+  const QString dueAmount = QStringLiteral("dueAmount");
+
+  // The ten reads run together; each is awaited below, and the first
+  // failure is rethrown only after all of them have ended.
+  QCoro::Task<double> salesAll = sumOf(finalizedBillsQuery(Window()), grandTotal);
+  QCoro::Task<double> salesCurrent = sumOf(finalizedBillsQuery(current), grandTotal);
+  QCoro::Task<double> salesPrevious = sumOf(finalizedBillsQuery(previous), grandTotal);
+  QCoro::Task<double> dueAll = sumOf(pendingBillsQuery(Window()), dueAmount);
+  QCoro::Task<double> dueCurrent = sumOf(pendingBillsQuery(current), dueAmount);
+  QCoro::Task<double> duePrevious = sumOf(pendingBillsQuery(previous), dueAmount);
+  QCoro::Task<std::int64_t> ordersAll = ordersCount(Window());
+  QCoro::Task<std::int64_t> ordersCurrent = ordersCount(current);
+  QCoro::Task<std::int64_t> ordersPrevious = ordersCount(previous);
+  QCoro::Task<CustomerStats> customers = customerStats(w);
+
+  std::exception_ptr firstError;
+  double sums[6] = {0, 0, 0, 0, 0, 0};
+  QCoro::Task<double>* sumTasks[6] = {&salesAll, &salesCurrent, &salesPrevious, &dueAll, &dueCurrent, &duePrevious};
+  for (int i = 0; i < 6; ++i) {
+    try {
+      const double v = co_await *sumTasks[i];
+      sums[i] = v;
+    } catch (...) {
+      if (!firstError) firstError = std::current_exception();
+    }
+  }
+  std::int64_t counts[3] = {0, 0, 0};
+  QCoro::Task<std::int64_t>* countTasks[3] = {&ordersAll, &ordersCurrent, &ordersPrevious};
+  for (int i = 0; i < 3; ++i) {
+    try {
+      const std::int64_t v = co_await *countTasks[i];
+      counts[i] = v;
+    } catch (...) {
+      if (!firstError) firstError = std::current_exception();
+    }
+  }
+  CustomerStats c;
+  try {
+    const CustomerStats v = co_await customers;
+    c = v;
+  } catch (...) {
+    if (!firstError) firstError = std::current_exception();
+  }
+  if (firstError) std::rethrow_exception(firstError);
+
+  DashboardStats stats;
+  stats.totalOrders = counts[0];
+  stats.totalSales = sums[0];
+  stats.totalCustomers = c.allTime;
+  stats.outstandingAmount = sums[3];
+  stats.ordersChangePercent =
+      dashboardChangePercent(static_cast<double>(counts[1]), static_cast<double>(counts[2]));
+  stats.salesChangePercent = dashboardChangePercent(sums[1], sums[2]);
+  stats.customersChangePercent =
+      dashboardChangePercent(static_cast<double>(c.currentMonth), static_cast<double>(c.previousMonth));
+  stats.outstandingChangePercent = dashboardChangePercent(sums[4], sums[5]);
+  co_return stats;
+}
+
+QCoro::Task<void> DashboardQueryService::cacheStats(DashboardStats stats) {
+  co_await writeDashboardStatsCache(businessId_, storage_, storage_->currentUserId(), stats.toJson());
+}
+
+QCoro::Task<std::optional<DashboardStats>> DashboardQueryService::loadCachedStats() {
+  const std::optional<DashboardCacheEnvelope> envelope =
+      co_await readDashboardStatsCache(businessId_, storage_, storage_->currentUserId());
+  if (!envelope) co_return std::nullopt;
+  co_return DashboardStats::fromJson(envelope->payload);
+}
+
+QCoro::Task<std::optional<DashboardSummary>> DashboardQueryService::loadCachedSummary() {
+  const std::optional<DashboardCacheEnvelope> envelope =
+      co_await readDashboardSummaryCache(businessId_, storage_, storage_->currentUserId());
+  if (!envelope) co_return std::nullopt;
+  co_return DashboardSummary::fromJson(envelope->payload);
+}
+
+QCoro::Task<std::int64_t> DashboardQueryService::loadPendingOrdersCount() {
+  const QString role = _defaultRoleFor(businessType_);
+  const bool online = co_await network_->isOnline();
+  if (online) {
+    std::int64_t total = 0;
+    for (const backend::Query& base : ordersBaseQueries(role)) {
+      const backend::Query pending = base.where("status", "==", QStringLiteral("pending"));
+      const std::int64_t n = co_await pending.count();
+      total += n;
+    }
+    co_return total;
+  }
+  const std::vector<Order> orders = co_await cache_.getCachedOrders();
+  std::int64_t count = 0;
+  for (const Order& order : orders) {
+    const QString& party = role == QLatin1String("wholesaler") ? order.wholesalerBusinessId : order.retailerBusinessId;
+    if (order.status == QLatin1String("pending") && party == businessId_) ++count;
+  }
+  co_return count;
+}
+
+}  // namespace zk

@@ -1,0 +1,243 @@
+// The report providers: the query service of the ready account scope, the
+// four shared loads of one business and range (kept at least 300 s after
+// they start, so the report screens and exports of one range load once),
+// and the six report families keyed by ReportFilter.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/connectivity/connectivity_providers.h"
+#include "core/providers/account_session_providers.h"
+#include "core/providers/backend_providers.h"
+#include "features/reports/presentation/providers/reports_query_service.h"
+#include "platform/async/clock.h"
+#include "platform/async/completer.h"
+#include "platform/state/async_value.h"
+#include "platform/state/provider_container.h"
+#include "shared/providers/local_cache_provider.h"
+
+namespace zk {
+
+inline constexpr std::chrono::seconds reportSharedLoadKeepAlive{300};
+
+inline const Provider<std::shared_ptr<ReportsQueryService>> reportsQueryServiceProvider{
+    QStringLiteral("reportsQueryService"),
+    [](Ref& ref) {
+      const AccountScope scope = requireAccountScope(ref);
+      ref.watch(firebaseServiceProvider);
+      auto store = ref.watch(documentStoreProvider);
+      auto network = ref.watch(networkStatusServiceProvider);
+      LocalCacheManager cache = ref.watch(localCacheProvider);
+      return std::make_shared<ReportsQueryService>(std::move(store), std::move(network), std::move(cache),
+                                                   scope.businessId, scope.businessType);
+    },
+    Lifetime::AutoDispose};
+
+namespace reports_detail {
+
+// What one shared load owns while it lives: its keep-alive hold, the timer
+// that releases it, and the watch that drops an offline-built load once the
+// device is online again.
+struct SharedLoadLife {
+  KeepAliveLink hold;
+  TimerHandle timer;
+  Subscription onlineWatch;
+  std::unique_ptr<QObject> context = std::make_unique<QObject>();
+};
+
+// Starts task as the value of the building shared provider. The hold keeps
+// the load for reportSharedLoadKeepAlive after it starts; a failed load lets
+// go at once (a later read loads again), and a load built from the mirror is
+// invalidated when connectivity returns.
+template <typename T>
+Completer<T> startSharedLoad(Ref& ref, const ProviderBase& self, std::shared_ptr<NetworkStatusService> network,
+                             QCoro::Task<T> task, std::function<bool(const T&)> builtOffline = {}) {
+  auto life = std::make_shared<SharedLoadLife>();
+  life->hold = ref.keepAlive();
+  std::weak_ptr<SharedLoadLife> weak = life;
+  life->timer = defaultClock().singleShot(reportSharedLoadKeepAlive, [weak] {
+    if (auto live = weak.lock()) live->hold.cancel();
+  });
+  ref.own(life);
+  ProviderContainer* container = &ref.container();
+  const ProviderBase* provider = &self;
+  Completer<T> result;
+  result.whenDone([result, weak, network, builtOffline, container, provider] {
+    auto live = weak.lock();
+    if (!live) return;
+    if (result.hasError()) {
+      live->hold.cancel();
+      live->timer.cancel();
+      return;
+    }
+    if (!builtOffline || !network || !builtOffline(result.get())) return;
+    QObject* context = live->context.get();
+    live->onlineWatch = network->watchOnlineStatus([context, container, provider](bool online) {
+      if (!online) return;
+      // Never from inside the delivery: the container may be building.
+      QTimer::singleShot(0, context, [container, provider] { container->invalidate(*provider); });
+    });
+  });
+  settleInto(std::move(task), result);
+  return result;
+}
+
+}  // namespace reports_detail
+
+inline const Provider<Completer<std::optional<BusinessProfile>>> reportBusinessProfileProvider{
+    QStringLiteral("reportBusinessProfile"),
+    [](Ref& ref) {
+      auto service = ref.watch(reportsQueryServiceProvider);
+      return reports_detail::startSharedLoad<std::optional<BusinessProfile>>(
+          ref, reportBusinessProfileProvider, nullptr, service->loadBusinessProfile());
+    },
+    Lifetime::AutoDispose};
+
+inline const ProviderFamily<Completer<ReportBillsBundle>, ReportRangeCacheKey> reportBillsBundleProvider{
+    QStringLiteral("reportBillsBundle"),
+    [](Ref& ref, const ReportRangeCacheKey& key) {
+      auto service = ref.watch(reportsQueryServiceProvider);
+      auto network = ref.watch(networkStatusServiceProvider);
+      return reports_detail::startSharedLoad<ReportBillsBundle>(
+          ref, reportBillsBundleProvider(key), network, service->loadBillsBundle(key),
+          [](const ReportBillsBundle& b) { return b.builtOffline; });
+    },
+    Lifetime::AutoDispose};
+
+inline const ProviderFamily<Completer<ReportOrdersBundle>, ReportRangeCacheKey> reportOrdersBundleProvider{
+    QStringLiteral("reportOrdersBundle"),
+    [](Ref& ref, const ReportRangeCacheKey& key) {
+      auto service = ref.watch(reportsQueryServiceProvider);
+      auto network = ref.watch(networkStatusServiceProvider);
+      return reports_detail::startSharedLoad<ReportOrdersBundle>(
+          ref, reportOrdersBundleProvider(key), network, service->loadOrdersBundle(key),
+          [](const ReportOrdersBundle& b) { return b.builtOffline; });
+    },
+    Lifetime::AutoDispose};
+
+// Keyed by business id only to keep the businesses apart; always the
+// service's own business.
+inline const ProviderFamily<Completer<ProductDetailsMap>, QString> reportProductDetailsMapProvider{
+    QStringLiteral("reportProductDetailsMap"),
+    [](Ref& ref, const QString& businessId) {
+      auto service = ref.watch(reportsQueryServiceProvider);
+      return reports_detail::startSharedLoad<ProductDetailsMap>(ref, reportProductDetailsMapProvider(businessId),
+                                                                nullptr, service->loadProductDetailsMap());
+    },
+    Lifetime::AutoDispose};
+
+inline const ProviderFamily<Completer<std::vector<Product>>, QString> reportActiveProductsProvider{
+    QStringLiteral("reportActiveProducts"),
+    [](Ref& ref, const QString& businessId) {
+      auto service = ref.watch(reportsQueryServiceProvider);
+      return reports_detail::startSharedLoad<std::vector<Product>>(ref, reportActiveProductsProvider(businessId),
+                                                                   nullptr, service->loadActiveProducts());
+    },
+    Lifetime::AutoDispose};
+
+namespace reports_detail {
+
+QCoro::Task<ViewReportsOverviewData> overviewTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
+                                                  Completer<ReportBillsBundle> bills,
+                                                  Completer<ReportOrdersBundle> orders,
+                                                  Completer<ProductDetailsMap> details,
+                                                  Completer<std::optional<BusinessProfile>> profile);
+QCoro::Task<SalesReport> salesTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
+                                   Completer<ReportBillsBundle> bills, Completer<ReportOrdersBundle> orders,
+                                   Completer<ProductDetailsMap> details,
+                                   Completer<std::optional<BusinessProfile>> profile);
+QCoro::Task<GstReport> gstTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
+                               Completer<ReportBillsBundle> bills, Completer<std::optional<BusinessProfile>> profile);
+QCoro::Task<PaymentReport> paymentTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
+                                       Completer<ReportBillsBundle> bills,
+                                       Completer<std::optional<BusinessProfile>> profile);
+QCoro::Task<ProfitAndLossReport> profitAndLossTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
+                                                   Completer<ReportBillsBundle> bills,
+                                                   Completer<ProductDetailsMap> details,
+                                                   Completer<std::optional<BusinessProfile>> profile);
+QCoro::Task<InventoryReport> inventoryTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
+                                           Completer<std::vector<Product>> products,
+                                           Completer<std::optional<BusinessProfile>> profile);
+
+}  // namespace reports_detail
+
+inline const ProviderFamily<std::shared_ptr<AsyncState<ViewReportsOverviewData>>, ReportFilter>
+    viewReportsOverviewProvider{
+        QStringLiteral("viewReportsOverview"),
+        [](Ref& ref, const ReportFilter& filter) {
+          auto service = ref.watch(reportsQueryServiceProvider);
+          const auto key = ReportRangeCacheKey::of(filter);
+          return asyncStateOf(reports_detail::overviewTask(
+              service, filter, ref.watch(reportBillsBundleProvider(key)), ref.watch(reportOrdersBundleProvider(key)),
+              ref.watch(reportProductDetailsMapProvider(filter.businessId)), ref.watch(reportBusinessProfileProvider)));
+        },
+        Lifetime::AutoDispose};
+
+inline const ProviderFamily<std::shared_ptr<AsyncState<SalesReport>>, ReportFilter> salesReportProvider{
+    QStringLiteral("salesReport"),
+    [](Ref& ref, const ReportFilter& filter) {
+      auto service = ref.watch(reportsQueryServiceProvider);
+      const auto key = ReportRangeCacheKey::of(filter);
+      return asyncStateOf(reports_detail::salesTask(
+          service, filter, ref.watch(reportBillsBundleProvider(key)), ref.watch(reportOrdersBundleProvider(key)),
+          ref.watch(reportProductDetailsMapProvider(filter.businessId)), ref.watch(reportBusinessProfileProvider)));
+    },
+    Lifetime::AutoDispose};
+
+inline const ProviderFamily<std::shared_ptr<AsyncState<GstReport>>, ReportFilter> gstReportProvider{
+    QStringLiteral("gstReport"),
+    [](Ref& ref, const ReportFilter& filter) {
+      auto service = ref.watch(reportsQueryServiceProvider);
+      const auto key = ReportRangeCacheKey::of(filter);
+      return asyncStateOf(reports_detail::gstTask(service, filter, ref.watch(reportBillsBundleProvider(key)),
+                                                  ref.watch(reportBusinessProfileProvider)));
+    },
+    Lifetime::AutoDispose};
+
+inline const ProviderFamily<std::shared_ptr<AsyncState<PaymentReport>>, ReportFilter> paymentReportProvider{
+    QStringLiteral("paymentReport"),
+    [](Ref& ref, const ReportFilter& filter) {
+      auto service = ref.watch(reportsQueryServiceProvider);
+      const auto key = ReportRangeCacheKey::of(filter);
+      return asyncStateOf(reports_detail::paymentTask(service, filter, ref.watch(reportBillsBundleProvider(key)),
+                                                      ref.watch(reportBusinessProfileProvider)));
+    },
+    Lifetime::AutoDispose};
+
+// The profile is optional here: a failed profile load leaves the report
+// without one instead of failing it.
+inline const ProviderFamily<std::shared_ptr<AsyncState<ProfitAndLossReport>>, ReportFilter>
+    profitAndLossReportProvider{
+        QStringLiteral("profitAndLossReport"),
+        [](Ref& ref, const ReportFilter& filter) {
+          auto service = ref.watch(reportsQueryServiceProvider);
+          const auto key = ReportRangeCacheKey::of(filter);
+          return asyncStateOf(reports_detail::profitAndLossTask(
+              service, filter, ref.watch(reportBillsBundleProvider(key)),
+              ref.watch(reportProductDetailsMapProvider(filter.businessId)), ref.watch(reportBusinessProfileProvider)));
+        },
+        Lifetime::AutoDispose};
+
+// Products and profile are shared loads; the stock movements are read again
+// on every build.
+inline const ProviderFamily<std::shared_ptr<AsyncState<InventoryReport>>, ReportFilter> inventoryReportProvider{
+    QStringLiteral("inventoryReport"),
+    [](Ref& ref, const ReportFilter& filter) {
+      auto service = ref.watch(reportsQueryServiceProvider);
+      return asyncStateOf(reports_detail::inventoryTask(service, filter,
+                                                        ref.watch(reportActiveProductsProvider(filter.businessId)),
+                                                        ref.watch(reportBusinessProfileProvider)));
+    },
+    Lifetime::AutoDispose};
+
+// The retry of a report screen: the shared loads of the filter's business
+// and range are loaded again, and with them every report that uses them.
+void retryReportLoads(ProviderContainer& container, const ReportFilter& filter);
+
+}  // namespace zk

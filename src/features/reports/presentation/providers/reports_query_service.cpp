@@ -1,0 +1,1135 @@
+#include "features/reports/presentation/providers/reports_query_service.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QSet>
+#include <QTime>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "core/errors/app_exception.h"
+#include "core/utils/gst_halves.h"
+#include "core/utils/money_rounding.h"
+#include "core/utils/stats_keys.h"
+
+namespace zk {
+
+namespace {
+
+constexpr std::int64_t kMicrosPerDay = 86'400'000'000LL;
+
+DateTime localMidnight(const QDate& day) { return DateTime(QDateTime(day, QTime(0, 0), Qt::LocalTime)); }
+
+QDate localDayOf(const DateTime& instant) { return instant.toLocal().date(); }
+
+bool inRange(const DateTime& at, const DateTime& start, const DateTime& end) {
+  const auto m = at.microsecondsSinceEpoch();
+  return m >= start.microsecondsSinceEpoch() && m < end.microsecondsSinceEpoch();
+}
+
+Value timestampOf(const DateTime& at) { return Value(at.toUtc().toTimestamp()); }
+
+template <typename T>
+std::vector<T> inPeriod(const std::vector<T>& all, const ReportFilter& filter) {
+  std::vector<T> out;
+  for (const T& item : all)
+    if (inRange(item.createdAt, filter.startDate, filter.endDate)) out.push_back(item);
+  return out;
+}
+
+template <typename T>
+std::vector<T> newestFirst(std::vector<T> items) {
+  std::stable_sort(items.begin(), items.end(), [](const T& a, const T& b) {
+    return a.createdAt.microsecondsSinceEpoch() > b.createdAt.microsecondsSinceEpoch();
+  });
+  return items;
+}
+
+// The line's value before tax: quantity x price rounded to paise, less the discount.
+double lineTaxableValue(const BillItem& line) {
+  return roundMoney(static_cast<double>(line.quantity) * line.sellingPrice) - line.discount;
+}
+
+// The overview's and the sales report's reading of a payment mode.
+QString paymentModeLabel(const QString& mode, bool transferIsBank) {
+  const QString m = mode.toLower();
+  if (m.contains(QLatin1String("cash"))) return QStringLiteral("Cash");
+  if (m.contains(QLatin1String("upi"))) return QStringLiteral("UPI");
+  if (m.contains(QLatin1String("card"))) return QStringLiteral("Card");
+  if (m.contains(QLatin1String("bank")) || m.contains(QLatin1String("netbanking")) ||
+      (transferIsBank && m.contains(QLatin1String("transfer"))))
+    return QStringLiteral("Bank Transfer");
+  return QStringLiteral("Others");
+}
+
+OrderedAmounts paymentModeSums(const std::vector<Bill>& bills, bool transferIsBank) {
+  OrderedAmounts sums{{QStringLiteral("Cash"), 0.0},
+                      {QStringLiteral("UPI"), 0.0},
+                      {QStringLiteral("Card"), 0.0},
+                      {QStringLiteral("Bank Transfer"), 0.0},
+                      {QStringLiteral("Others"), 0.0}};
+  for (const Bill& bill : bills) {
+    const QString label = paymentModeLabel(bill.paymentMode, transferIsBank);
+    for (auto& [name, value] : sums)
+      if (name == label) value += bill.paidAmount;
+  }
+  return sums;
+}
+
+std::vector<BestSellingProductReport> productsByRevenue(const std::vector<Bill>& bills,
+                                                        const ProductDetailsMap& details) {
+  std::vector<QString> order;
+  QHash<QString, BestSellingProductReport> rows;
+  for (const Bill& bill : bills) {
+    for (const BillItem& line : bill.items) {
+      auto it = rows.find(line.productId);
+      if (it == rows.end()) {
+        order.push_back(line.productId);
+        it = rows.insert(line.productId, BestSellingProductReport{});
+      }
+      it->quantitySold += line.quantity;
+      it->revenue += line.lineTotal;
+      it->productName = line.productName;
+    }
+  }
+  std::vector<BestSellingProductReport> out;
+  out.reserve(order.size());
+  for (const QString& id : order) {
+    BestSellingProductReport row = rows.value(id);
+    if (auto d = details.constFind(id); d != details.constEnd()) row.imageUrl = d->imageUrl;
+    out.push_back(std::move(row));
+  }
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.revenue > b.revenue; });
+  return out;
+}
+
+QString customerKeyOfPeriodBill(const Bill& bill, const QString& name) {
+  if (bill.customerPhone && !bill.customerPhone->isEmpty()) return *bill.customerPhone;
+  return name;
+}
+
+// The period's customers by phone (else exact name), against the same
+// customers' spend in the previous period; the first five by spend.
+std::vector<TopCustomerReport> topCustomersOf(const std::vector<Bill>& bills, const std::vector<Bill>& previous,
+                                              bool withDue) {
+  struct Acc {
+    QString name;
+    double spend = 0.0;
+    std::int64_t count = 0;
+    double due = 0.0;
+  };
+  std::vector<QString> order;
+  QHash<QString, Acc> current;
+  for (const Bill& bill : bills) {
+    const QString name = bill.customerName.value_or(QStringLiteral("Anonymous"));
+    const QString key = customerKeyOfPeriodBill(bill, name);
+    auto it = current.find(key);
+    if (it == current.end()) {
+      order.push_back(key);
+      it = current.insert(key, Acc{});
+    }
+    it->spend += bill.grandTotal;
+    it->count += 1;
+    it->name = name;
+    it->due += bill.dueAmount;
+  }
+  QHash<QString, double> before;
+  for (const Bill& bill : previous) {
+    const QString key = customerKeyOfPeriodBill(bill, bill.customerName.value_or(QStringLiteral("Anonymous")));
+    before[key] += bill.grandTotal;
+  }
+  std::vector<TopCustomerReport> out;
+  for (const QString& key : order) {
+    const Acc& acc = current[key];
+    TopCustomerReport row;
+    row.name = acc.name;
+    row.totalSpend = acc.spend;
+    row.billCount = acc.count;
+    row.changePercent = ReportsQueryService::percentChange(acc.spend, before.value(key, 0.0));
+    row.initials = ReportsQueryService::initialsOf(acc.name);
+    row.dueAmount = withDue ? acc.due : 0.0;
+    out.push_back(std::move(row));
+  }
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.totalSpend > b.totalSpend; });
+  if (out.size() > 5) out.resize(5);
+  return out;
+}
+
+template <typename T, typename F>
+double sumOf(const std::vector<T>& items, F f) {
+  double total = 0.0;
+  for (const T& item : items) total += f(item);
+  return total;
+}
+
+std::int64_t billsOrOrders(const std::vector<Bill>& bills, const std::vector<Order>& orders) {
+  return static_cast<std::int64_t>(bills.empty() ? orders.size() : bills.size());
+}
+
+std::int64_t itemsSoldOf(const std::vector<Bill>& bills) {
+  std::int64_t total = 0;
+  for (const Bill& bill : bills)
+    for (const BillItem& line : bill.items) total += line.quantity;
+  return total;
+}
+
+double costOf(const BillItem& line, const ProductDetailsMap& details) {
+  const auto it = details.constFind(line.productId);
+  const double price = it == details.constEnd() ? 0.0 : it->purchasePrice;
+  return price > 0 ? static_cast<double>(line.quantity) * price : 0.0;
+}
+
+bool isCosted(const BillItem& line, const ProductDetailsMap& details) {
+  const auto it = details.constFind(line.productId);
+  return it != details.constEnd() && it->purchasePrice > 0;
+}
+
+double pnlRevenueForBill(const Bill& bill) { return std::max(0.0, bill.grandTotal - bill.totalTax); }
+
+double cogsOf(const std::vector<const Bill*>& bills, const ProductDetailsMap& details) {
+  double total = 0.0;
+  for (const Bill* bill : bills)
+    for (const BillItem& line : bill->items) total += costOf(line, details);
+  return total;
+}
+
+double pnlRevenueOf(const std::vector<const Bill*>& bills) {
+  double total = 0.0;
+  for (const Bill* bill : bills) total += pnlRevenueForBill(*bill);
+  return total;
+}
+
+std::vector<const Bill*> pointersTo(const std::vector<Bill>& bills) {
+  std::vector<const Bill*> out;
+  out.reserve(bills.size());
+  for (const Bill& bill : bills) out.push_back(&bill);
+  return out;
+}
+
+std::vector<Bill> gstBillsOf(const std::vector<Bill>& bills) {
+  std::vector<Bill> out;
+  for (const Bill& bill : bills)
+    if (bill.billType == QLatin1String("gst")) out.push_back(bill);
+  return out;
+}
+
+std::int64_t wholeRate(double taxPercent) { return static_cast<std::int64_t>(std::round(taxPercent)); }
+
+// A map value that must be text when present.
+std::optional<QString> textField(const ValueMap& data, const char* key) {
+  const Value& v = data.value(QString::fromUtf8(key));
+  if (!v.isString()) return std::nullopt;
+  return v.toString();
+}
+
+[[noreturn]] void unreadableProduct() {
+  throw AppException(QStringLiteral("Product data could not be read."), QStringLiteral("invalid-product-data"));
+}
+
+std::optional<QString> optionalText(const ValueMap& data, const QString& key) {
+  const Value& v = data.value(key);
+  if (v.isNull()) return std::nullopt;
+  if (!v.isString()) unreadableProduct();
+  return v.toString();
+}
+
+}  // namespace
+
+ReportsQueryService::ReportsQueryService(std::shared_ptr<backend::DocumentStore> store,
+                                         std::shared_ptr<NetworkStatusService> network,
+                                         std::optional<LocalCacheManager> cache, QString businessId,
+                                         QString businessType)
+    : store_(std::move(store)),
+      network_(std::move(network)),
+      cache_(std::move(cache)),
+      businessId_(std::move(businessId)),
+      businessType_(std::move(businessType)) {}
+
+// ---- the frame --------------------------------------------------------------
+
+void ReportsQueryService::validateFilter(const ReportFilter& filter) const {
+  if (filter.businessId != businessId_)
+    throw AppException(QStringLiteral("Report business context is invalid."), QStringLiteral("invalid-report-business"));
+  const std::int64_t span = filter.endDate.microsecondsSinceEpoch() - filter.startDate.microsecondsSinceEpoch();
+  if (span <= 0)
+    throw AppException(QStringLiteral("Select a valid report date range."), QStringLiteral("invalid-date-filter"));
+  if (span / kMicrosPerDay > 366)
+    throw AppException(QStringLiteral("Reports can cover up to one year at a time."),
+                       QStringLiteral("date-range-too-large"));
+}
+
+ReportFilter ReportsQueryService::previousPeriodFilter(const ReportFilter& filter) { return filter.previousPeriod(); }
+
+double ReportsQueryService::percentChange(double current, double previous) {
+  if (previous != 0) return (current - previous) / previous * 100;
+  return current != 0 ? 100.0 : 0.0;
+}
+
+double ReportsQueryService::round(double value) { return roundMoney(value); }
+
+std::vector<ReportTrendBucket> ReportsQueryService::reportBuckets(const ReportFilter& filter) {
+  const QDate startDay = localDayOf(filter.startDate);
+  QDate endDay = localDayOf(filter.endDate);
+  if (endDay <= startDay) endDay = startDay.addDays(1);
+  const qint64 days = startDay.daysTo(endDay);
+  std::vector<ReportTrendBucket> buckets;
+  for (QDate cursor = startDay; cursor < endDay;) {
+    QDate next;
+    if (days <= 31) {
+      next = cursor.addDays(1);
+    } else if (days > 180) {
+      next = QDate(cursor.year(), cursor.month(), 1).addMonths(1);
+    } else {
+      next = cursor.addDays(7);
+    }
+    if (next > endDay) next = endDay;
+    buckets.push_back({localMidnight(cursor), localMidnight(next)});
+    cursor = next;
+  }
+  return buckets;
+}
+
+std::vector<std::vector<const Bill*>> ReportsQueryService::billsByBucket(const std::vector<Bill>& bills,
+                                                                         const std::vector<ReportTrendBucket>& buckets) {
+  std::vector<std::vector<const Bill*>> out(buckets.size());
+  if (buckets.empty()) return out;
+  std::vector<std::int64_t> starts;
+  starts.reserve(buckets.size());
+  for (const auto& b : buckets) starts.push_back(b.start.microsecondsSinceEpoch());
+  const std::int64_t last = buckets.back().end.microsecondsSinceEpoch();
+  for (const Bill& bill : bills) {
+    const std::int64_t at = bill.createdAt.microsecondsSinceEpoch();
+    if (at < starts.front() || at >= last) continue;
+    const auto index = std::upper_bound(starts.begin(), starts.end(), at) - starts.begin() - 1;
+    out[static_cast<std::size_t>(index)].push_back(&bill);
+  }
+  return out;
+}
+
+std::vector<ReportTrendPoint> ReportsQueryService::buildBucketedTrendPoints(
+    const std::vector<Bill>& bills, const ReportFilter& filter,
+    const std::function<double(const std::vector<const Bill*>&)>& valueOf) {
+  const auto buckets = reportBuckets(filter);
+  const auto grouped = billsByBucket(bills, buckets);
+  std::vector<ReportTrendPoint> points;
+  points.reserve(buckets.size());
+  for (std::size_t i = 0; i < buckets.size(); ++i) points.push_back({buckets[i].start, valueOf(grouped[i])});
+  return points;
+}
+
+std::vector<ReportTrendPoint> ReportsQueryService::buildBillTrendPoints(const std::vector<Bill>& bills,
+                                                                        const ReportFilter& filter,
+                                                                        const std::function<double(const Bill&)>& f,
+                                                                        bool roundValues) {
+  return buildBucketedTrendPoints(bills, filter, [&f, roundValues](const std::vector<const Bill*>& inBucket) {
+    double total = 0.0;
+    for (const Bill* bill : inBucket) total += f(*bill);
+    return roundValues ? round(total) : total;
+  });
+}
+
+std::vector<ReportTrendPoint> ReportsQueryService::buildTrendPoints(const ReportFilter& filter,
+                                                                    const std::vector<Bill>& bills) {
+  return buildBillTrendPoints(bills, filter, [](const Bill& b) { return b.grandTotal; });
+}
+
+std::vector<ReportTrendPoint> ReportsQueryService::buildRevenueTrendPoints(const ReportFilter& filter,
+                                                                           const std::vector<Bill>& bills) {
+  return buildBillTrendPoints(bills, filter, [](const Bill& b) { return b.paidAmount; });
+}
+
+QString ReportsQueryService::initialsOf(const QString& name) {
+  const QStringList pieces = name.trimmed().split(QLatin1Char(' '));
+  if (pieces.isEmpty() || pieces.first().isEmpty()) return {};
+  if (pieces.size() == 1) return pieces.first().left(1).toUpper();
+  return (pieces.first().left(1) + pieces.last().left(1)).toUpper();
+}
+
+bool ReportsQueryService::isInterstate(const Bill& bill, const std::optional<BusinessProfile>& profile) {
+  if (!profile || !profile->gstNumber || !bill.customerGstin) return false;
+  const QString& mine = *profile->gstNumber;
+  const QString& theirs = *bill.customerGstin;
+  if (mine.size() < 2 || theirs.size() < 2) return false;
+  return mine.left(2) != theirs.left(2);
+}
+
+// ---- the loads ----------------------------------------------------------------
+
+QCoro::Task<std::vector<Bill>> ReportsQueryService::cachedBills() {
+  if (!cache_) co_return std::vector<Bill>{};
+  LocalCacheManager cache = *cache_;
+  std::vector<Bill> bills = co_await cache.getCachedBills();
+  co_return bills;
+}
+
+QCoro::Task<std::optional<BusinessProfile>> ReportsQueryService::loadBusinessProfile() {
+  const bool online = co_await network_->isOnline();
+  if (online) {
+    const backend::DocumentSnapshot snapshot = co_await store_->doc(businessPath()).get();
+    if (snapshot.exists) {
+      ValueMap data = snapshot.data;
+      data.insert(QStringLiteral("businessId"), snapshot.id);
+      co_return BusinessProfile::fromJson(data);
+    }
+  }
+  if (!cache_) co_return std::nullopt;
+  LocalCacheManager cache = *cache_;
+  std::optional<BusinessProfile> cached = co_await cache.getCachedBusinessProfile();
+  co_return cached;
+}
+
+QCoro::Task<std::vector<Bill>> ReportsQueryService::queryBills(ReportFilter filter) {
+  const backend::Query query = store_->collection(businessPath() + QStringLiteral("/bills"))
+                                   .where("isDeleted", "==", Value(false))
+                                   .where("status", "==", Value("finalized"))
+                                   .where("createdAt", ">=", timestampOf(filter.startDate))
+                                   .where("createdAt", "<", timestampOf(filter.endDate));
+  const backend::QuerySnapshot snapshot = co_await query.get();
+  std::vector<Bill> bills;
+  bills.reserve(snapshot.docs.size());
+  for (const auto& doc : snapshot.docs) {
+    ValueMap data = doc.data;
+    data.insert(QStringLiteral("billId"), doc.id);
+    data.insert(QStringLiteral("businessId"), businessId_);
+    bills.push_back(Bill::fromJson(data).recalculated());
+  }
+  co_return bills;
+}
+
+QCoro::Task<ReportBillsBundle> ReportsQueryService::loadBillsBundle(ReportRangeCacheKey key) {
+  ReportFilter filter{key.start, key.end, QStringLiteral("shared_report_range"), key.businessId};
+  validateFilter(filter);
+  ReportBillsBundle bundle;
+  bundle.previousFilter = previousPeriodFilter(filter);
+  const bool online = co_await network_->isOnline();
+  if (online) {
+    QCoro::Task<std::vector<Bill>> current = queryBills(filter);
+    QCoro::Task<std::vector<Bill>> previous = queryBills(bundle.previousFilter);
+    bundle.bills = co_await current;
+    bundle.previousBills = co_await previous;
+    co_return bundle;
+  }
+  // The mirror keeps drafts too: only finalized bills make a report.
+  std::vector<Bill> cached = co_await cachedBills();
+  std::vector<Bill> finalized;
+  for (Bill& bill : cached)
+    if (bill.isFinalized()) finalized.push_back(std::move(bill));
+  bundle.bills = inPeriod(finalized, filter);
+  bundle.previousBills = inPeriod(finalized, bundle.previousFilter);
+  bundle.builtOffline = true;
+  co_return bundle;
+}
+
+QCoro::Task<std::vector<Order>> ReportsQueryService::queryOrders(ReportFilter filter) {
+  std::vector<backend::Query> queries;
+  if (defaultRoleFor(businessType_) == QLatin1String("wholesaler")) {
+    // A wholesaler's orders arrive under incoming_orders as well as orders.
+    for (const char* side : {"/orders", "/incoming_orders"})
+      queries.push_back(store_->collection(businessPath() + QString::fromUtf8(side)));
+  } else {
+    // A retailer's own copy of every order it placed lives under its orders;
+    // the backend grants no reads across other businesses' collections.
+    queries.push_back(store_->collection(businessPath() + QStringLiteral("/orders"))
+                          .where("retailerBusinessId", "==", Value(businessId_)));
+  }
+  std::vector<Order> orders;
+  QSet<QString> seen;
+  for (const backend::Query& base : queries) {
+    const backend::Query query = base.where("isDeleted", "==", Value(false))
+                                     .where("createdAt", ">=", timestampOf(filter.startDate))
+                                     .where("createdAt", "<", timestampOf(filter.endDate));
+    const backend::QuerySnapshot snapshot = co_await query.get();
+    for (const auto& doc : snapshot.docs) {
+      if (seen.contains(doc.id)) continue;
+      seen.insert(doc.id);
+      ValueMap data = doc.data;
+      data.insert(QStringLiteral("orderId"), doc.id);
+      orders.push_back(Order::fromJson(data).recalculated());
+    }
+  }
+  co_return orders;
+}
+
+QCoro::Task<ReportOrdersBundle> ReportsQueryService::loadOrdersBundle(ReportRangeCacheKey key) {
+  ReportFilter filter{key.start, key.end, QStringLiteral("shared_report_range"), key.businessId};
+  validateFilter(filter);
+  const ReportFilter previous = previousPeriodFilter(filter);
+  ReportOrdersBundle bundle;
+  const bool online = co_await network_->isOnline();
+  if (online) {
+    QCoro::Task<std::vector<Order>> current = queryOrders(filter);
+    QCoro::Task<std::vector<Order>> before = queryOrders(previous);
+    bundle.orders = co_await current;
+    bundle.previousOrders = co_await before;
+    co_return bundle;
+  }
+  std::vector<Order> cached;
+  if (cache_) {
+    LocalCacheManager cache = *cache_;
+    cached = co_await cache.getCachedOrders();
+  }
+  bundle.orders = inPeriod(cached, filter);
+  bundle.previousOrders = inPeriod(cached, previous);
+  bundle.builtOffline = true;
+  co_return bundle;
+}
+
+QCoro::Task<ProductDetailsMap> ReportsQueryService::loadProductDetailsMap() {
+  ProductDetailsMap map;
+  const bool online = co_await network_->isOnline();
+  if (online) {
+    const backend::Query query =
+        store_->collection(businessPath() + QStringLiteral("/products")).where("isDeleted", "==", Value(false));
+    const backend::QuerySnapshot snapshot = co_await query.get();
+    for (const auto& doc : snapshot.docs) {
+      ProductDetails details;
+      details.category = optionalText(doc.data, QStringLiteral("category"))
+                             .value_or(QStringLiteral("Others"));
+      details.imageUrl = optionalText(doc.data, QStringLiteral("imageUrl"));
+      const Value& price = doc.data.value(QStringLiteral("purchasePrice"));
+      if (!price.isNull() && !price.isNumber()) unreadableProduct();
+      details.purchasePrice = price.toDouble(0.0);
+      map.insert(doc.id, details);
+    }
+    co_return map;
+  }
+  if (!cache_) co_return map;
+  LocalCacheManager cache = *cache_;
+  const std::vector<Product> products = co_await cache.getCachedProducts();
+  for (const Product& p : products) {
+    if (p.isDeleted) continue;
+    map.insert(p.productId, ProductDetails{p.category, p.imageUrl, p.purchasePrice});
+  }
+  co_return map;
+}
+
+std::int64_t ReportsQueryService::newCustomersOffline(const std::vector<Bill>& bills, const DateTime& start,
+                                                      const DateTime& end) {
+  QSet<QString> earlier;
+  QSet<QString> period;
+  for (const Bill& bill : bills) {
+    if (!bill.isFinalized()) continue;
+    const auto key = customerKey(bill.customerPhone, bill.customerName);
+    if (!key) continue;
+    if (bill.createdAt.isBefore(start)) {
+      earlier.insert(*key);
+    } else if (bill.createdAt.isBefore(end)) {
+      period.insert(*key);
+    }
+  }
+  return static_cast<std::int64_t>(period.subtract(earlier).size());
+}
+
+QCoro::Task<std::int64_t> ReportsQueryService::newCustomersOnline(std::vector<Bill> periodBills, DateTime periodStart) {
+  const backend::Query query = store_->collection(businessPath() + QStringLiteral("/bills"))
+                                   .where("isDeleted", "==", Value(false))
+                                   .where("status", "==", Value("finalized"))
+                                   .where("createdAt", "<", timestampOf(periodStart));
+  const backend::QuerySnapshot snapshot = co_await query.get();
+  QSet<QString> earlier;
+  for (const auto& doc : snapshot.docs) {
+    if (auto key = customerKey(textField(doc.data, "customerPhone"), textField(doc.data, "customerName")))
+      earlier.insert(*key);
+  }
+  QSet<QString> period;
+  for (const Bill& bill : periodBills)
+    if (auto key = customerKey(bill.customerPhone, bill.customerName)) period.insert(*key);
+  co_return static_cast<std::int64_t>(period.subtract(earlier).size());
+}
+
+QCoro::Task<NewCustomerCounts> ReportsQueryService::loadNewCustomerCounts(ReportBillsBundle bundle,
+                                                                          ReportFilter filter) {
+  validateFilter(filter);
+  NewCustomerCounts counts;
+  const bool online = co_await network_->isOnline();
+  if (online) {
+    counts.current = co_await newCustomersOnline(bundle.bills, filter.startDate);
+    counts.previous = co_await newCustomersOnline(bundle.previousBills, bundle.previousFilter.startDate);
+    co_return counts;
+  }
+  const std::vector<Bill> cached = co_await cachedBills();
+  const ReportFilter previous = previousPeriodFilter(filter);
+  counts.current = newCustomersOffline(cached, filter.startDate, filter.endDate);
+  counts.previous = newCustomersOffline(cached, previous.startDate, previous.endDate);
+  co_return counts;
+}
+
+QCoro::Task<std::vector<Product>> ReportsQueryService::loadActiveProducts() {
+  std::vector<Product> products;
+  const bool online = co_await network_->isOnline();
+  if (online) {
+    const backend::Query query =
+        store_->collection(businessPath() + QStringLiteral("/products")).where("isDeleted", "==", Value(false));
+    const backend::QuerySnapshot snapshot = co_await query.get();
+    for (const auto& doc : snapshot.docs) {
+      ValueMap data = doc.data;
+      data.insert(QStringLiteral("productId"), doc.id);
+      data.insert(QStringLiteral("businessId"), businessId_);
+      products.push_back(Product::fromJson(data).withDerivedFields());
+    }
+    co_return products;
+  }
+  if (!cache_) co_return products;
+  LocalCacheManager cache = *cache_;
+  const std::vector<Product> cached = co_await cache.getCachedProducts();
+  for (const Product& p : cached)
+    if (!p.isDeleted) products.push_back(p.withDerivedFields());
+  co_return products;
+}
+
+QCoro::Task<std::vector<StockMovement>> ReportsQueryService::loadStockMovements(ReportFilter filter) {
+  validateFilter(filter);
+  std::vector<StockMovement> movements;
+  const bool online = co_await network_->isOnline();
+  if (!online) co_return movements;
+  const backend::Query query = store_->collection(businessPath() + QStringLiteral("/stock_movements"))
+                                   .where("createdAt", ">=", timestampOf(filter.startDate))
+                                   .where("createdAt", "<", timestampOf(filter.endDate));
+  const backend::QuerySnapshot snapshot = co_await query.get();
+  for (const auto& doc : snapshot.docs) {
+    ValueMap data = doc.data;
+    data.insert(QStringLiteral("movementId"), doc.id);
+    data.insert(QStringLiteral("businessId"), businessId_);
+    movements.push_back(StockMovement::fromJson(data));
+  }
+  co_return newestFirst(std::move(movements));
+}
+
+// ---- overview ---------------------------------------------------------------------
+
+ViewReportsOverviewData ReportsQueryService::computeOverviewFromBundle(const ReportBillsBundle& bundle,
+                                                                       const std::optional<BusinessProfile>& profile,
+                                                                       const ReportFilter& filter,
+                                                                       const NewCustomerCounts& counts,
+                                                                       const ReportOrdersBundle& orders,
+                                                                       const ProductDetailsMap& details) const {
+  validateFilter(filter);
+  const auto& B = bundle.bills;
+  const auto& PB = bundle.previousBills;
+  ViewReportsOverviewData d;
+  d.startDate = filter.startDate;
+  d.endDate = filter.endDate;
+  d.totalSales = sumOf(B, [](const Bill& b) { return b.grandTotal; });
+  d.totalCollected = sumOf(B, [](const Bill& b) { return b.paidAmount; });
+  d.totalOrders = billsOrOrders(B, orders.orders);
+  d.salesChange = percentChange(d.totalSales, sumOf(PB, [](const Bill& b) { return b.grandTotal; }));
+  d.collectedChange = percentChange(d.totalCollected, sumOf(PB, [](const Bill& b) { return b.paidAmount; }));
+  d.ordersChange = percentChange(static_cast<double>(d.totalOrders),
+                                 static_cast<double>(billsOrOrders(PB, orders.previousOrders)));
+  d.newCustomers = counts.current;
+  d.newCustomersChange = percentChange(static_cast<double>(counts.current), static_cast<double>(counts.previous));
+  d.outstandingAmount = sumOf(B, [](const Bill& b) { return b.dueAmount; });
+  d.outstandingChange = percentChange(d.outstandingAmount, sumOf(PB, [](const Bill& b) { return b.dueAmount; }));
+  d.paymentModeBreakdown = paymentModeSums(B, false);
+  d.salesTrend = buildTrendPoints(filter, B);
+  d.collectionTrend = buildRevenueTrendPoints(filter, B);
+  d.previousSalesTrend = buildTrendPoints(previousPeriodFilter(filter), PB);
+  d.topProducts = productsByRevenue(B, details);
+  if (d.topProducts.size() > 5) d.topProducts.resize(5);
+  d.topCustomers = topCustomersOf(B, PB, true);
+  d.businessProfile = profile;
+  return d;
+}
+
+// ---- sales ---------------------------------------------------------------------------
+
+SalesReport ReportsQueryService::computeSalesReportFromBundle(const ReportBillsBundle& bundle,
+                                                              const std::optional<BusinessProfile>& profile,
+                                                              const ReportFilter& filter,
+                                                              const ReportOrdersBundle& orders,
+                                                              const ProductDetailsMap& details) const {
+  validateFilter(filter);
+  const auto& B = bundle.bills;
+  const auto& PB = bundle.previousBills;
+  SalesReport r;
+  r.filter = filter;
+  r.totalSales = sumOf(B, [](const Bill& b) { return b.grandTotal; });
+  r.previousTotalSales = sumOf(PB, [](const Bill& b) { return b.grandTotal; });
+  r.totalOrders = billsOrOrders(B, orders.orders);
+  r.previousTotalOrders = billsOrOrders(PB, orders.previousOrders);
+  r.averageOrderValue = r.totalOrders >= 1 ? r.totalSales / static_cast<double>(r.totalOrders) : 0.0;
+  r.previousAverageOrderValue =
+      r.previousTotalOrders >= 1 ? r.previousTotalSales / static_cast<double>(r.previousTotalOrders) : 0.0;
+  auto cash = [](const Bill& b) { return b.paymentMode == QLatin1String("cash") ? b.paidAmount : 0.0; };
+  r.cashSales = sumOf(B, cash);
+  r.previousCashSales = sumOf(PB, cash);
+  r.creditSales = sumOf(B, [](const Bill& b) { return b.dueAmount; });
+  r.previousCreditSales = sumOf(PB, [](const Bill& b) { return b.dueAmount; });
+  r.totalDiscount = sumOf(B, [](const Bill& b) { return b.totalDiscount; });
+  r.previousTotalDiscount = sumOf(PB, [](const Bill& b) { return b.totalDiscount; });
+  r.salesTrend = buildTrendPoints(filter, B);
+  r.previousSalesTrend = buildTrendPoints(previousPeriodFilter(filter), PB);
+  for (const Bill& bill : B) {
+    for (const BillItem& line : bill.items) {
+      const auto it = details.constFind(line.productId);
+      const QString category = it == details.constEnd() ? QStringLiteral("Others") : it->category;
+      auto found = std::find_if(r.categorySales.begin(), r.categorySales.end(),
+                                [&category](const auto& entry) { return entry.first == category; });
+      if (found == r.categorySales.end()) {
+        r.categorySales.emplace_back(category, line.lineTotal);
+      } else {
+        found->second += line.lineTotal;
+      }
+    }
+  }
+  r.topProducts = productsByRevenue(B, details);
+  r.paymentModeSales = paymentModeSums(B, true);
+  r.bills = newestFirst(B);
+  r.itemsSold = itemsSoldOf(B);
+  r.previousItemsSold = itemsSoldOf(PB);
+  r.topCustomers = topCustomersOf(B, PB, false);
+  r.businessProfile = profile;
+  return r;
+}
+
+// ---- GST -------------------------------------------------------------------------------
+
+GstReport ReportsQueryService::computeGstReportFromBundle(const ReportBillsBundle& bundle,
+                                                          const std::optional<BusinessProfile>& profile,
+                                                          const ReportFilter& filter) const {
+  validateFilter(filter);
+  const std::vector<Bill> G = gstBillsOf(bundle.bills);
+  const std::vector<Bill> PG = gstBillsOf(bundle.previousBills);
+  GstReport r;
+  r.filter = filter;
+  double taxable = 0.0, tax = 0.0, intrastateTax = 0.0, igst = 0.0;
+  auto interstate = std::make_shared<QMap<QString, bool>>();
+  for (const Bill& bill : G) {
+    taxable += bill.taxableAmount;
+    tax += bill.totalTax;
+    const bool across = isInterstate(bill, profile);
+    interstate->insert(bill.billId, across);
+    if (across) {
+      igst += bill.totalTax;
+    } else {
+      intrastateTax += bill.totalTax;
+    }
+  }
+  const double previousTaxable = sumOf(PG, [](const Bill& b) { return b.taxableAmount; });
+  const double previousTax = sumOf(PG, [](const Bill& b) { return b.totalTax; });
+  r.totalTaxableSales = round(taxable);
+  r.totalGstCollected = round(tax);
+  // The halves of the summed intra-state tax, so CGST + SGST is that tax.
+  const GstHalves halves = splitGstHalves(intrastateTax);
+  r.cgst = halves.cgst;
+  r.sgst = halves.sgst;
+  r.igst = round(igst);
+  r.netGstPayable = r.totalGstCollected;
+  r.previousTaxableSales = round(previousTaxable);
+  r.previousGstCollected = round(previousTax);
+  r.previousNetGstPayable = r.previousGstCollected;
+  r.taxableSalesChange = percentChange(taxable, previousTaxable);
+  r.gstCollectedChange = percentChange(tax, previousTax);
+  r.netGstPayableChange = r.gstCollectedChange;
+  r.inputTaxCreditChange = percentChange(0, 0);
+  r.invoiceCountChange = percentChange(static_cast<double>(G.size()), static_cast<double>(PG.size()));
+  r.gstInvoiceCount = static_cast<std::int64_t>(G.size());
+  for (const Bill& bill : G)
+    if (bill.customerGstin && !bill.customerGstin->trimmed().isEmpty()) ++r.b2bInvoiceCount;
+  r.b2cInvoiceCount = std::max<std::int64_t>(0, r.gstInvoiceCount - r.b2bInvoiceCount);
+
+  double zeroRated = 0.0;
+  QSet<QString> hsnCodes;
+  struct RateAcc {
+    double taxable = 0.0, intraTax = 0.0, igst = 0.0;
+  };
+  std::map<std::int64_t, RateAcc> rates;
+  struct SlabAcc {
+    double taxable = 0.0, tax = 0.0;
+    QSet<QString> bills;
+  };
+  std::map<std::int64_t, SlabAcc> slabs;
+  struct LabelAcc {
+    QString label;
+    double taxable = 0.0, tax = 0.0;
+  };
+  std::vector<LabelAcc> labels;
+  QHash<QString, std::size_t> labelIndex;
+  for (const Bill& bill : G) {
+    const bool across = interstate->value(bill.billId);
+    for (const BillItem& line : bill.items) {
+      const double value = lineTaxableValue(line);
+      if (line.taxPercent == 0) zeroRated += value;
+      const QString hsn = line.hsnCode.value_or(QString()).trimmed();
+      if (!hsn.isEmpty()) hsnCodes.insert(hsn);
+      const std::int64_t rate = wholeRate(line.taxPercent);
+      if (rate >= 1) {
+        RateAcc& acc = rates[rate];
+        acc.taxable += value;
+        (across ? acc.igst : acc.intraTax) += line.taxAmount;
+      }
+      SlabAcc& slab = slabs[rate];
+      slab.taxable += value;
+      slab.tax += line.taxAmount;
+      slab.bills.insert(bill.billId);
+      const QString label = hsn.isEmpty() ? QStringLiteral("Uncategorized") : QStringLiteral("HSN ") + hsn;
+      auto at = labelIndex.find(label);
+      if (at == labelIndex.end()) {
+        at = labelIndex.insert(label, labels.size());
+        labels.push_back({label});
+      }
+      labels[*at].taxable += value;
+      labels[*at].tax += line.taxAmount;
+    }
+  }
+  r.zeroRatedSales = round(zeroRated);
+  r.hsnCount = hsnCodes.size();
+  for (const auto& [rate, acc] : rates) {
+    const GstHalves rowHalves = splitGstHalves(acc.intraTax);
+    r.rateBreakdown.push_back({rate, round(acc.taxable), rowHalves.cgst, rowHalves.sgst, round(acc.igst)});
+  }
+  for (const auto& [rate, acc] : slabs)
+    r.slabSummaries.push_back({rate, round(acc.taxable), round(acc.tax), static_cast<std::int64_t>(acc.bills.size())});
+  std::stable_sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.taxable > b.taxable; });
+  for (std::size_t i = 0; i < labels.size() && i < 5; ++i)
+    r.topTaxableCategories.push_back({labels[i].label, round(labels[i].taxable), round(labels[i].tax)});
+
+  r.gstBills = newestFirst(G);
+  r.interstateByBillId = interstate;
+  r.gstTrend = buildBillTrendPoints(G, filter, [](const Bill& b) { return b.totalTax; }, true);
+  for (const ReportTrendPoint& p : r.gstTrend) r.liabilityTrend.push_back({p.value, 0.0, p.value});
+  r.businessProfile = profile;
+  return r;
+}
+
+// ---- payments ----------------------------------------------------------------------------
+
+PaymentReport ReportsQueryService::computePaymentReportFromBundle(const ReportBillsBundle& bundle,
+                                                                  const std::optional<BusinessProfile>& profile,
+                                                                  const ReportFilter& filter) const {
+  validateFilter(filter);
+  struct Sums {
+    double cash = 0.0, upi = 0.0, bank = 0.0, other = 0.0, pending = 0.0;
+    double total() const { return upi + cash + bank + other; }
+  };
+  auto add = [](double& cash, double& upi, double& bank, double& other, const Bill& bill) {
+    if (bill.paymentMode == QLatin1String("cash")) {
+      cash += bill.paidAmount;
+    } else if (bill.paymentMode == QLatin1String("upi")) {
+      upi += bill.paidAmount;
+    } else if (bill.paymentMode == QLatin1String("bank_transfer")) {
+      bank += bill.paidAmount;
+    } else {
+      other += bill.paidAmount;
+    }
+  };
+  Sums now, before;
+  for (const Bill& bill : bundle.bills) {
+    add(now.cash, now.upi, now.bank, now.other, bill);
+    now.pending += bill.dueAmount;
+  }
+  for (const Bill& bill : bundle.previousBills) {
+    add(before.cash, before.upi, before.bank, before.other, bill);
+    before.pending += bill.dueAmount;
+  }
+  PaymentReport r;
+  r.filter = filter;
+  r.totalCollected = now.total();
+  r.cashCollected = now.cash;
+  r.upiCollected = now.upi;
+  r.bankTransferCollected = now.bank;
+  r.otherCollected = now.other;
+  r.pendingAmount = now.pending;
+  r.previousTotalCollected = before.total();
+  r.previousCashCollected = before.cash;
+  r.previousUpiCollected = before.upi;
+  r.previousBankTransferCollected = before.bank;
+  r.previousPendingAmount = before.pending;
+  r.upiChange = percentChange(now.upi, before.upi);
+  r.cashChange = percentChange(now.cash, before.cash);
+  r.totalCollectedChange = percentChange(r.totalCollected, r.previousTotalCollected);
+
+  // One row per local calendar day of the range, plus any day a bill falls on.
+  std::map<QDate, DailyPaymentSummaryItem> days;
+  const QDate lastDay = localDayOf(filter.endDate);
+  for (QDate day = localDayOf(filter.startDate); day < lastDay; day = day.addDays(1))
+    days[day].date = localMidnight(day);
+  for (const Bill& bill : bundle.bills) {
+    const QDate day = localDayOf(bill.createdAt);
+    DailyPaymentSummaryItem& row = days[day];
+    row.date = localMidnight(day);
+    add(row.cash, row.upi, row.bank, row.other, bill);
+    row.total = row.upi + row.cash + row.bank + row.other;
+  }
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  double peak = 0.0;
+  for (const auto& [day, row] : days) {
+    r.modeTrend.push_back({row.upi, row.cash, row.bank, row.other});
+    r.dailySummary.push_back(row);
+    if (row.total > peak) {
+      peak = row.total;
+      r.peakDayLabel = english.toString(day, QStringLiteral("dd MMMM yyyy (dddd)"));
+      r.peakDayAmount = row.total;
+    }
+  }
+  r.averageDailyCollection =
+      r.dailySummary.empty() ? r.totalCollected : r.totalCollected / static_cast<double>(r.dailySummary.size());
+  r.collectionGrowth = r.totalCollectedChange;
+  r.outstandingKhata = r.pendingAmount;
+  r.businessProfile = profile;
+  r.collectionTrend = buildBillTrendPoints(bundle.bills, filter, [](const Bill& b) { return b.paidAmount; });
+  r.bills = newestFirst(bundle.bills);
+  return r;
+}
+
+// ---- profit and loss ------------------------------------------------------------------------
+
+ProfitAndLossReport ReportsQueryService::computeProfitAndLossReportFromBundle(
+    const ReportBillsBundle& bundle, const std::optional<BusinessProfile>& profile, const ReportFilter& filter,
+    const ProductDetailsMap& D) const {
+  validateFilter(filter);
+  const auto B = pointersTo(bundle.bills);
+  const auto PB = pointersTo(bundle.previousBills);
+  ProfitAndLossReport r;
+  r.filter = filter;
+  const double revenue = pnlRevenueOf(B);
+  const double previousRevenue = pnlRevenueOf(PB);
+  const double cogs = cogsOf(B, D);
+  const double previousCogs = cogsOf(PB, D);
+  const double gross = revenue - cogs;
+  const double previousGross = previousRevenue - previousCogs;
+  r.totalRevenue = revenue;
+  r.costOfGoodsSold = cogs;
+  r.totalExpenses = cogs + 0.0;
+  r.grossProfit = gross;
+  r.netProfit = gross;
+  r.revenueChange = percentChange(revenue, previousRevenue);
+  r.costOfGoodsSoldChange = percentChange(cogs, previousCogs);
+  r.expensesChange = r.costOfGoodsSoldChange;
+  r.grossProfitChange = percentChange(gross, previousGross);
+  r.netProfitChange = r.grossProfitChange;
+  r.operatingExpensesChange = percentChange(0, 0);
+  if (revenue > 0) {
+    r.netProfitMargin = gross / revenue * 100;
+    r.cogsRatio = cogs / revenue * 100;
+  }
+  r.grossMargin = r.netMargin = r.netProfitMargin;
+  r.expenseRatio = r.cogsRatio;
+  const double previousMargin = previousRevenue > 0 ? previousGross / previousRevenue * 100 : 0.0;
+  r.marginChange = percentChange(r.netProfitMargin, previousMargin);
+
+  OrderedAmounts categories;
+  struct ProductAcc {
+    QString name;
+    double profit = 0.0;
+    double revenue = 0.0;
+    std::optional<QString> imageUrl;
+  };
+  std::vector<QString> productOrder;
+  QHash<QString, ProductAcc> products;
+  for (const Bill* bill : B) {
+    for (const BillItem& line : bill->items) {
+      if (!isCosted(line, D)) continue;
+      const ProductDetails& details = *D.constFind(line.productId);
+      const double cost = costOf(line, D);
+      const QString category = details.category.isEmpty() ? QStringLiteral("Others") : details.category;
+      auto found = std::find_if(categories.begin(), categories.end(),
+                                [&category](const auto& entry) { return entry.first == category; });
+      if (found == categories.end()) {
+        categories.emplace_back(category, cost);
+      } else {
+        found->second += cost;
+      }
+      auto it = products.find(line.productId);
+      if (it == products.end()) {
+        productOrder.push_back(line.productId);
+        it = products.insert(line.productId, ProductAcc{});
+      }
+      const double lineRevenue = lineTaxableValue(line);
+      it->profit += lineRevenue - cost;
+      it->revenue += lineRevenue;
+      it->name = line.productName;
+      it->imageUrl = details.imageUrl;
+    }
+  }
+  std::stable_sort(categories.begin(), categories.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  const double categorised = sumOf(categories, [](const auto& entry) { return entry.second; });
+  if (categorised > 0) {
+    for (const auto& [name, amount] : categories)
+      r.expenseCategories.push_back({name, formatFixedDecimal(amount / categorised * 100, 1).toDouble(), amount});
+  }
+  for (std::size_t i = 0; i < categories.size() && i < 5; ++i) {
+    const auto& [name, amount] = categories[i];
+    r.expenseHeads.push_back({QStringLiteral("Purchases - ") + name, amount, cogs > 0 ? amount / cogs * 100 : 0.0});
+  }
+  std::vector<TopProfitProductItem> ranked;
+  for (const QString& id : productOrder) {
+    const ProductAcc& acc = products[id];
+    ranked.push_back({id, acc.name, acc.imageUrl, acc.profit, 0.0, acc.revenue > 0 ? acc.profit / acc.revenue * 100 : 0.0});
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.profit > b.profit; });
+  const double reference = ranked.empty() ? 1.0 : ranked.front().profit;
+  for (std::size_t i = 0; i < ranked.size() && i < 5; ++i) {
+    TopProfitProductItem item = ranked[i];
+    item.profitShare = reference > 0 ? item.profit / reference : 0.0;
+    r.topProducts.push_back(std::move(item));
+  }
+  for (const Bill* bill : B) {
+    const bool fullyCosted = std::all_of(bill->items.begin(), bill->items.end(),
+                                         [&D](const BillItem& line) { return isCosted(line, D); });
+    if (!fullyCosted) continue;
+    RecentProfitEntry entry;
+    entry.revenue = pnlRevenueForBill(*bill);
+    for (const BillItem& line : bill->items) entry.cost += costOf(line, D);
+    entry.profit = entry.revenue - entry.cost;
+    entry.invoiceNumber = bill->invoiceNumber ? *bill->invoiceNumber
+                                              : QStringLiteral("INV-") + bill->billId.left(4).toUpper();
+    entry.date = bill->createdAt;
+    entry.paymentStatus = bill->paymentStatus;
+    r.recentEntries.push_back(std::move(entry));
+  }
+  std::stable_sort(r.recentEntries.begin(), r.recentEntries.end(), [](const auto& a, const auto& b) {
+    return a.date.microsecondsSinceEpoch() > b.date.microsecondsSinceEpoch();
+  });
+  const auto buckets = reportBuckets(filter);
+  const auto grouped = billsByBucket(bundle.bills, buckets);
+  for (std::size_t i = 0; i < buckets.size(); ++i) {
+    const double bucketRevenue = pnlRevenueOf(grouped[i]);
+    const double bucketCost = cogsOf(grouped[i], D);
+    r.profitTrend.push_back({buckets[i].start, bucketRevenue - bucketCost});
+    r.pnlTrend.push_back({bucketRevenue, bucketCost, bucketRevenue - bucketCost});
+  }
+  r.businessProfile = profile;
+  return r;
+}
+
+// ---- inventory ---------------------------------------------------------------------------------
+
+std::vector<InventoryTrendPoint> ReportsQueryService::buildInventoryTrendPoints(
+    const ReportFilter& filter, const std::vector<StockMovement>& movements, std::int64_t openingUnits) {
+  const auto buckets = reportBuckets(filter);
+  std::vector<std::int64_t> inward(buckets.size(), 0), outward(buckets.size(), 0);
+  std::vector<std::int64_t> starts;
+  for (const auto& b : buckets) starts.push_back(b.start.microsecondsSinceEpoch());
+  const std::int64_t last = buckets.empty() ? 0 : buckets.back().end.microsecondsSinceEpoch();
+  for (const StockMovement& m : movements) {
+    const std::int64_t at = m.createdAt.microsecondsSinceEpoch();
+    if (buckets.empty() || at < starts.front() || at >= last) continue;
+    const auto i = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin() - 1);
+    const std::int64_t units = m.quantity < 0 ? -m.quantity : m.quantity;
+    const bool in = m.type == QLatin1String("purchase") || m.type == QLatin1String("manual_add") ||
+                    m.type == QLatin1String("return") || (m.type == QLatin1String("adjustment") && m.quantity > 0);
+    (in ? inward[i] : outward[i]) += units;
+  }
+  std::vector<InventoryTrendPoint> points;
+  std::int64_t level = openingUnits;
+  for (std::size_t i = 0; i < buckets.size(); ++i) {
+    level = std::clamp<std::int64_t>(level + inward[i] - outward[i], 0, 999'999);
+    points.push_back({inward[i], outward[i], level});
+  }
+  return points;
+}
+
+InventoryReport ReportsQueryService::computeInventoryReportFromData(const std::optional<BusinessProfile>& profile,
+                                                                    const ReportFilter& filter,
+                                                                    const std::vector<Product>& products,
+                                                                    const std::vector<StockMovement>& movements) const {
+  validateFilter(filter);
+  // The oldest movement of each product in the range tells its stock at the start.
+  QHash<QString, const StockMovement*> firstMovement;
+  QSet<QString> moved;
+  QSet<QString> sold;
+  for (const StockMovement& m : movements) {
+    moved.insert(m.productId);
+    if (m.type == QLatin1String("sale")) sold.insert(m.productId);
+    auto it = firstMovement.find(m.productId);
+    if (it == firstMovement.end() || m.createdAt.isBefore((*it)->createdAt)) firstMovement.insert(m.productId, &m);
+  }
+  auto existedAtStart = [&filter](const Product& p) { return !p.createdAt.isAfter(filter.startDate); };
+  QHash<QString, std::int64_t> opening;
+  for (const Product& p : products) {
+    std::int64_t o = 0;
+    if (existedAtStart(p)) {
+      const auto it = firstMovement.constFind(p.productId);
+      o = it == firstMovement.constEnd() ? p.currentStock : (*it)->previousStock;
+    }
+    opening.insert(p.productId, o);
+  }
+  auto isLow = [](const Product& p) { return p.isLowStock || p.currentStock <= p.minimumStockAlert; };
+
+  InventoryReport r;
+  r.filter = filter;
+  double stockValue = 0.0;
+  for (const Product& p : products) {
+    ++r.totalProducts;
+    r.totalStockUnits += p.currentStock;
+    if (isLow(p)) ++r.lowStockCount;
+    if (p.currentStock <= 0) ++r.outOfStockCount;
+    stockValue += p.stockValue;
+  }
+  std::int64_t openingUnits = 0;
+  double openingValue = 0.0;
+  for (const Product& p : products) {
+    if (!existedAtStart(p)) continue;
+    const std::int64_t o = opening.value(p.productId, 0);
+    ++r.previousTotalProducts;
+    openingUnits += o;
+    if (o <= 0) ++r.previousOutOfStockCount;
+    if (o <= p.minimumStockAlert) ++r.previousLowStockCount;
+    openingValue += static_cast<double>(o) * p.purchasePrice;
+  }
+  auto change = [](std::int64_t now, std::int64_t before) {
+    return percentChange(static_cast<double>(now), static_cast<double>(before));
+  };
+  r.productsChange = change(r.totalProducts, r.previousTotalProducts);
+  r.stockUnitsChange = change(r.totalStockUnits, openingUnits);
+  r.stockValueChange = percentChange(stockValue, openingValue);
+  r.lowStockChange = change(r.lowStockCount, r.previousLowStockCount);
+  r.outOfStockChange = change(r.outOfStockCount, r.previousOutOfStockCount);
+  std::int64_t trendOpening = 0;
+  for (auto it = opening.cbegin(); it != opening.cend(); ++it) trendOpening += it.value();
+  r.stockTrend = buildInventoryTrendPoints(filter, movements, trendOpening);
+
+  struct CategoryAcc {
+    QString name;
+    std::int64_t productCount = 0;
+    std::int64_t stockUnits = 0;
+    double stockValue = 0.0;
+  };
+  std::vector<CategoryAcc> categories;
+  QHash<QString, std::size_t> categoryIndex;
+  for (const Product& p : products) {
+    const QString name = p.category.isEmpty() ? QStringLiteral("Others") : p.category;
+    auto at = categoryIndex.find(name);
+    if (at == categoryIndex.end()) {
+      at = categoryIndex.insert(name, categories.size());
+      categories.push_back({name});
+    }
+    CategoryAcc& acc = categories[*at];
+    acc.productCount += 1;
+    acc.stockUnits += p.currentStock;
+    acc.stockValue += p.stockValue;
+  }
+  std::stable_sort(categories.begin(), categories.end(),
+                   [](const auto& a, const auto& b) { return a.stockValue > b.stockValue; });
+  for (const CategoryAcc& acc : categories) {
+    r.categoryValues.push_back({acc.name, acc.productCount, acc.stockUnits, round(acc.stockValue),
+                                stockValue > 0 ? round(acc.stockValue / stockValue * 100) : 0.0});
+  }
+  r.topCategories.assign(r.categoryValues.begin(),
+                         r.categoryValues.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, r.categoryValues.size())));
+
+  std::vector<const Product*> low;
+  for (const Product& p : products)
+    if (isLow(p)) low.push_back(&p);
+  std::stable_sort(low.begin(), low.end(), [](const Product* a, const Product* b) { return a->currentStock < b->currentStock; });
+  for (std::size_t i = 0; i < low.size() && i < 5; ++i)
+    r.lowStockItems.push_back({static_cast<std::int64_t>(i + 1), low[i]->name, low[i]->currentStock, low[i]->minimumStockAlert});
+
+  for (const Product& p : products)
+    if (!moved.contains(p.productId)) ++r.deadStockCount;
+  r.fastMovingCount = sold.size();
+  r.reorderAlertCount = r.lowStockCount;
+  auto byId = std::make_shared<QMap<QString, Product>>();
+  for (const Product& p : products) byId->insert(p.productId, p);
+  r.productsById = byId;
+  r.totalStockValue = round(stockValue);
+  r.previousStockValue = round(openingValue);
+  r.stockMovements = movements;
+  r.businessProfile = profile;
+  return r;
+}
+
+}  // namespace zk

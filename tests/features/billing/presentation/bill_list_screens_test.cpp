@@ -1,0 +1,298 @@
+#include <QApplication>
+#include <QLabel>
+#include <QToolButton>
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "platform/backend/auth/task_runner.h"
+
+#include "core/app_control/app_control_providers.h"
+#include "core/connectivity/connectivity_providers.h"
+#include "core/services/app_cache_cleanup_service.h"
+#include "core/utils/currency_utils.h"
+#include "core/widgets/modal_overlay.h"
+#include "features/billing/presentation/fake_bill_list_repository.h"
+#include "features/billing/presentation/providers/bill_share_provider.h"
+#include "features/billing/presentation/providers/billing_provider.h"
+#include "features/billing/presentation/screens/bill_details_screen.h"
+#include "features/billing/presentation/screens/bill_preview_screen.h"
+#include "features/billing/presentation/screens/billing_screen.h"
+#include "features/billing/presentation/widgets/bill_receipt_card.h"
+#include "features/inventory/presentation/providers/inventory_provider.h"
+#include "platform/async/virtual_clock.h"
+#include "platform/pdf_view/pdf_pages_view.h"
+#include "support/screenshots.h"
+#include "support/test_support.h"
+
+#include <ZXing/ReadBarcode.h>
+
+namespace zk {
+namespace {
+
+using test::FakeBillListRepository;
+
+Bill screenBill(const QString& id, const DateTime& created, double total = 1180, const QString& status = "unpaid") {
+  Bill b;
+  b.billId = id;
+  b.businessId = "b1";
+  b.createdBy = "u1";
+  b.status = "finalized";
+  b.invoiceNumber = "ZK-" + id;
+  b.customerName = "Ravi Kumar";
+  b.customerPhone = "9876543210";
+  b.billType = "gst";
+  b.createdAt = created.toUtc();
+  b.updatedAt = created.toUtc();
+  BillItem item;
+  item.productId = "p1";
+  item.productName = "Basmati Rice 5kg";
+  item.unit = "bag";
+  item.quantity = 2;
+  item.sellingPrice = 500;
+  item.taxPercent = 18;
+  item.hsnCode = "1006";
+  b.items = {item};
+  b.paymentStatus = status;
+  b.paidAmount = status == "paid" ? total : 0;
+  return b.recalculated();
+}
+
+BusinessProfile screenProfile() {
+  BusinessProfile p;
+  p.businessId = "b1";
+  p.businessName = "Sharma General Store";
+  p.ownerName = "Anil Sharma";
+  p.phone = "9812345678";
+  p.address = "12 MG Road";
+  p.city = "Pune";
+  p.state = "Maharashtra";
+  p.pincode = "411001";
+  p.upiId = "sharma@okaxis";
+  p.gstNumber = "27ABCDE1234F1Z5";
+  return p;
+}
+
+template <typename T>
+std::shared_ptr<AsyncState<T>> ready(T value) {
+  auto state = std::make_shared<AsyncState<T>>();
+  state->setState(AsyncValue<T>::data(std::move(value)));
+  return state;
+}
+
+class RecordingShare : public WhatsappShareService {
+ public:
+  RecordingShare()
+      : WhatsappShareService([this](QString path, QString mime, QString text) -> QCoro::Task<void> {
+          shared << path + "|" + mime + "|" + text;
+          co_return;
+        }) {}
+  QStringList shared;
+};
+
+class BillScreensTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    CurrencyUtils::setActiveCurrencyCode("INR");
+    share = std::make_shared<RecordingShare>();
+    container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        override(billingRepositoryProvider, std::shared_ptr<BillingRepository>(repo)),
+        override(billingBusinessProfileProvider, ready<std::optional<BusinessProfile>>(screenProfile())),
+        override(billingInvoiceSettingsProvider, ready<InvoiceSettings>(InvoiceSettings{})),
+        override(inventoryRealtimeProvider, ready<std::vector<Product>>({})),
+        override(featureFlagsProvider, FeatureFlags{}),
+        override(connectivityProvider, ready<bool>(true)),
+        override(billShareServiceProvider, std::shared_ptr<WhatsappShareService>(share)),
+    });
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
+    QCoreApplication::processEvents();
+    container.reset();
+  }
+  DateTime now() const { return DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros(), true); }
+  template <typename W>
+  W* show(W* screen, QSize size = QSize(1280, 800)) {
+    screen->resize(size);
+    screen->show();
+    QCoreApplication::processEvents();
+    QTest::qWait(20);
+    return screen;
+  }
+
+  test::ScopedTimeZone zone{"Asia/Kolkata"};
+  std::shared_ptr<FakeBillListRepository> repo = std::make_shared<FakeBillListRepository>();
+  std::shared_ptr<RecordingShare> share;
+  std::unique_ptr<ProviderContainer> container;
+};
+
+TEST_F(BillScreensTest, ListPagerAndFooter) {
+  std::vector<Bill> bills;
+  for (int i = 0; i < 26; ++i) {
+    bills.push_back(screenBill(QStringLiteral("b%1").arg(i, 2, 10, QChar('0')),
+                               now().addMicroseconds(-std::int64_t(i) * 3'600'000'000LL)));
+  }
+  repo->setCached(bills);
+  Bill draft = screenBill("draft1", now());
+  draft.status = "draft";
+  draft.invoiceNumber.reset();
+  repo->drafts = {draft};
+  auto* screen = show(new BillingScreen(*container));
+  ASSERT_TRUE(test::waitUntil([&] { return screen->rowFor("b00") != nullptr; }));
+  EXPECT_EQ(screen->footerText(), "Showing 1 to 26 of 27 invoices");
+  EXPECT_NE(screen->rowFor("draft1"), nullptr);
+  auto* next = screen->findChild<QToolButton*>("billingNextPage");
+  ASSERT_TRUE(next && next->isEnabled());
+  QTest::mouseClick(next, Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return screen->rowFor("b25") != nullptr; }));
+  EXPECT_EQ(screen->footerText(), "Showing 26 to 26 of 26 invoices");
+  EXPECT_FALSE(screen->findChild<QToolButton*>("billingNextPage")->isEnabled());
+  EXPECT_TRUE(screen->findChild<QToolButton*>("billingPreviousPage")->isEnabled());
+
+  // A draft offers only viewing and deleting; a finalised old bill no delete.
+  EXPECT_EQ(screen->rowActions(draft), QStringList({"view", "delete"}));
+  Bill old = screenBill("old", now().addMicroseconds(-3600'000'000LL));
+  EXPECT_EQ(screen->rowActions(old), QStringList({"view", "record_payment"}));
+}
+
+TEST_F(BillScreensTest, ReceiptTextsAndQr) {
+  EXPECT_EQ(bill_receipt::amountInWords(1180.50), "(One Thousand One Hundred and Eighty Only)");
+  EXPECT_EQ(bill_receipt::amountInWords(0.75), "(Zero Only)");
+  EXPECT_EQ(bill_receipt::amountInWords(100000000), "(Ten Crore Only)");
+  EXPECT_EQ(bill_receipt::amountInWords(123456), "(One Lakh Twenty Three Thousand Four Hundred and Fifty Six Only)");
+  EXPECT_EQ(bill_receipt::amountInWords(-5.5), "(-6 Only)");
+  EXPECT_EQ(bill_receipt::paymentModeLabel(""), "Cash");
+  EXPECT_EQ(bill_receipt::paymentModeLabel("bank_transfer"), "Bank_transfer");
+
+  Bill b = screenBill("abcdefghij", now());
+  EXPECT_EQ(bill_receipt::halfRateText(b), "9.0");
+  b.invoiceNumber = "  ";
+  EXPECT_EQ(bill_receipt::displayNumber(b), "#INV-abcdefgh");
+
+  // The stored due date wins over the notes' and the default days.
+  BillReceiptData data;
+  data.bill = b;
+  data.bill.dueDate = DateTime::local(2026, 5, 1, 12).toUtc();
+  data.bill.notes = "x\n\n===METADATA===\n{\"charges\":[],\"dueDate\":\"2026-06-01T00:00:00.000Z\"}";
+  EXPECT_EQ(bill_receipt::dueText(data), "01 May 2026");
+
+  // Charges from the bill itself keep the stored round-off.
+  Bill charged = b;
+  charged.extraCharges = {BillExtraCharge{}};
+  charged.extraCharges[0].label = "Delivery";
+  charged.extraCharges[0].amount = 50;
+  charged.roundOff = 0.4;
+  const auto extras = bill_receipt::chargesAndRoundOff(charged);
+  EXPECT_EQ(extras.charges, 50);
+  EXPECT_EQ(extras.roundOff, 0.4);
+
+  // The card's QR decodes to the bill's payment link.
+  data.profile = screenProfile();
+  data.bill = screenBill("qrbill", now());
+  BillReceiptCard card(data, {}, nullptr);
+  card.resize(700, card.sizeHint().height());
+  card.show();
+  QCoreApplication::processEvents();
+  ASSERT_NE(card.qrView(), nullptr);
+  const QImage qr = card.qrView()->grab().toImage().scaled(304, 304).convertToFormat(QImage::Format_Grayscale8);
+  const ZXing::ImageView view(qr.constBits(), qr.width(), qr.height(), ZXing::ImageFormat::Lum, qr.bytesPerLine());
+  const ZXing::Result result = ZXing::ReadBarcode(view);
+  ASSERT_TRUE(result.isValid());
+  EXPECT_EQ(QString::fromStdWString(result.text()), *bill_receipt::qrData(data));
+}
+
+TEST_F(BillScreensTest, DetailsDeleteTimerAndActionResults) {
+  VirtualClock clock(QDateTime::currentDateTimeUtc());
+  ScopedClockOverride useClock(clock);
+  const DateTime created = now().addMicroseconds(-29LL * 60 * 1'000'000);
+  repo->stored = {screenBill("b1", created)};
+  auto* screen = show(new BillDetailsScreen(*container, "b1", &clock));
+  ASSERT_TRUE(test::waitUntil([&] { return screen->findChild<QWidget*>("billDeleteButton") != nullptr; }));
+  EXPECT_TRUE(screen->deleteTimerActive());
+  clock.advance(std::chrono::seconds(60));
+  QTest::qWait(20);
+  EXPECT_NE(screen->findChild<QWidget*>("billDeleteButton"), nullptr);  // 1800 s: still allowed
+  clock.advance(std::chrono::milliseconds(60));
+  ASSERT_TRUE(test::waitUntil([&] { return screen->findChild<QWidget*>("billDeleteButton") == nullptr; }));
+  EXPECT_FALSE(screen->deleteTimerActive());
+
+  // A file under the managed temporary folder offers the sheet, a saved one a message.
+  const QString temp = QDir(AppCacheCleanupService().managedTemporaryFolder("invoices")).filePath("a.pdf");
+  EXPECT_TRUE(BillDetailsScreen::isTemporaryPath(temp));
+  EXPECT_FALSE(BillDetailsScreen::isTemporaryPath(file("Tempest/ZorviKavro/Invoices/a.pdf")));
+  repo->pdfFile = temp;
+  auto actions = container->read(billingActionProvider);
+  test::runTask(actions->generatePdf("b1"));
+  ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topOverlay(screen->window()) != nullptr; }));
+  ModalOverlay::topOverlay(screen->window())->finish(-1);
+  QCoreApplication::processEvents();
+
+  // Share as image: a cleaned name in the managed temporary folder.
+  Bill slash = screenBill("b1", created);
+  slash.invoiceNumber = "ZK/2026/7";
+  EXPECT_EQ(BillDetailsScreen::imageFileName(slash), "Invoice_ZK_2026_7.png");
+  test::runTask(screen->shareInvoiceAsImage());
+  ASSERT_EQ(share->shared.size(), 1);
+  EXPECT_TRUE(share->shared[0].endsWith("|image/png|Invoice: ZK-b1"));
+  EXPECT_TRUE(BillDetailsScreen::isTemporaryPath(share->shared[0].section('|', 0, 0)));
+}
+
+TEST_F(BillScreensTest, PreviewRendersTheTemplatePdf) {
+  Bill draft = screenBill("d1", now());
+  draft.status = "draft";
+  draft.invoiceNumber.reset();
+  repo->drafts = {draft};
+  auto* screen = show(new BillPreviewScreen(*container, "d1"));
+  ASSERT_TRUE(test::waitUntil([&] { return screen->findChild<QWidget*>("previewPrimaryButton") != nullptr; }));
+  EXPECT_EQ(screen->currentTab(), 0);
+  screen->selectTab(1);
+  ASSERT_TRUE(test::waitUntil([&] { return screen->shownPdfPages() > 0; }, 8000));
+  EXPECT_EQ(screen->shownPdfPages(), 1);
+  auto* name = screen->findChild<QLabel*>("previewTemplateName");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->text(), "PDF Template: Clean Retail Invoice");
+}
+
+// Run by hand: writes the screens as PNG files into the test's folder.
+TEST_F(BillScreensTest, DISABLED_Screenshots) {
+  std::vector<Bill> bills;
+  const QStringList statuses = {"paid", "unpaid", "partial"};
+  for (int i = 0; i < 8; ++i) {
+    Bill b = screenBill(QStringLiteral("s%1").arg(i), now().addMicroseconds(-std::int64_t(i) * 86'400'000'000LL),
+                        1180, statuses[i % 3]);
+    if (i % 3 == 2) {
+      b.paidAmount = 500;
+      b = b.recalculated();
+    }
+    if (i == 1) b.billMode = "fast_bill";
+    bills.push_back(b);
+  }
+  repo->setCached(bills);
+  repo->stored = bills;
+  const QString out = test::screenshotFolder();
+  auto* list = show(new BillingScreen(*container));
+  test::waitUntil([&] { return list->rowFor("s0") != nullptr; });
+  QTest::mouseClick(list->findChild<QToolButton*>("billingMetricsButton"), Qt::LeftButton);
+  QTest::qWait(50);
+  list->grab().save(out + "/bills_list.png");
+  auto* details = show(new BillDetailsScreen(*container, "s0"));
+  QTest::qWait(100);
+  details->grab().save(out + "/bill_details.png");
+  Bill draft = bills[2];
+  draft.status = "draft";
+  draft.billId = "d9";
+  draft.invoiceNumber.reset();
+  repo->drafts = {draft};
+  auto* preview = show(new BillPreviewScreen(*container, "d9"));
+  QTest::qWait(100);
+  preview->grab().save(out + "/bill_preview_details.png");
+  preview->selectTab(1);
+  test::waitUntil([&] { return preview->shownPdfPages() > 0; }, 8000);
+  QTest::qWait(200);
+  preview->grab().save(out + "/bill_preview_pdf.png");
+}
+
+}  // namespace
+}  // namespace zk

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+
+#include "features/dashboard/presentation/providers/dashboard_providers.h"
+#include "features/dashboard/presentation/screens/dashboard_screen.h"
+#include "features/dashboard/presentation/widgets/dashboard_home_widgets.h"
+#include "platform/async/virtual_clock.h"
+#include "platform/backend/auth/task_runner.h"
+#include "shared/providers/local_cache_provider.h"
+#include "support/program_instance.h"
+#include "support/test_support.h"
+
+namespace zk::test {
+namespace {
+
+TEST(DashboardSummaryCards, CardSetByLiveAndCachedStatistics) {
+  const DashboardStats cached{1, 2, 3, 4, 0, 0, 0, 0};
+  const auto failed = AsyncValue<DashboardStats>::error(std::make_exception_ptr(std::runtime_error("x")));
+  EXPECT_EQ(summaryCardsKey(summaryCardsSetFor(AsyncValue<DashboardStats>::data({}), cached)), "summary-cards-live");
+  EXPECT_EQ(summaryCardsKey(summaryCardsSetFor(AsyncValue<DashboardStats>::loading(), cached)), "summary-cards-cached");
+  EXPECT_EQ(summaryCardsKey(summaryCardsSetFor(AsyncValue<DashboardStats>::loading(), std::nullopt)),
+            "summary-cards-placeholder");
+  EXPECT_EQ(summaryCardsKey(summaryCardsSetFor(failed, cached)), "summary-cards-cached-error");
+  EXPECT_EQ(summaryCardsKey(summaryCardsSetFor(failed, std::nullopt)), "summary-cards-error");
+  EXPECT_EQ(summaryChangeText(-25.4, false), "25%");
+  EXPECT_EQ(summaryChangeText(12.5, false), "13%");
+  EXPECT_EQ(summaryChangeText(100, true), "0%");
+}
+
+TEST(DashboardRecentTime, TodayYesterdayAndEarlier) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  const QDateTime now(QDate(2025, 3, 10), QTime(9, 0), Qt::LocalTime);
+  EXPECT_EQ(formatRecentActivityTime(DateTime(QDateTime(QDate(2025, 3, 10), QTime(8, 5), Qt::LocalTime)), now),
+            "Today, 08:05 AM");
+  EXPECT_EQ(formatRecentActivityTime(DateTime(QDateTime(QDate(2025, 3, 9), QTime(23, 50), Qt::LocalTime)), now),
+            "Yesterday, 11:50 PM");
+  EXPECT_EQ(formatRecentActivityTime(DateTime(QDateTime(QDate(2025, 3, 7), QTime(16, 0), Qt::LocalTime)), now),
+            "07 Mar, 04:00 PM");
+}
+
+class DashboardScreenTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    backendFolder = file("backend");
+    admin = adminStore(backendFolder);
+  }
+  std::unique_ptr<ProgramInstance> open(const QString& type) {
+    auto app = std::make_unique<ProgramInstance>(backendFolder, file("app"));
+    app->signIn("u1", "Asha", "asha@example.in");
+    app->openBusiness(sampleBusiness("b1", "u1", type, "Asha General Store", "Pune"));
+    runTask(app->storage->writeString("currentUserId", "u1"));
+    return app;
+  }
+  Bill bill(const QString& id, double total, const QString& status, const QString& payment, const QString& mode,
+            const DateTime& at) {
+    Bill b;
+    b.billId = id;
+    b.businessId = "b1";
+    b.createdBy = "u1";
+    b.invoiceNumber = "INV-" + id;
+    b.customerName = id == "3" ? std::optional<QString>() : std::optional<QString>("Customer " + id);
+    b.grandTotal = total;
+    b.status = status;
+    b.paymentStatus = payment;
+    b.billMode = mode;
+    b.createdAt = at;
+    b.updatedAt = at;
+    return b;
+  }
+  QString backendFolder;
+  std::shared_ptr<backend::EmbeddedDocumentStore> admin;
+};
+
+TEST_F(DashboardScreenTest, BreakpointsAndRecentPanelByBusinessType) {
+  auto app = open("retailer");
+  DashboardScreen screen(*app->container);
+  struct Case {
+    int width;
+    const char* layout;
+    int margin;
+  };
+  for (const Case& c : std::vector<Case>{{1025, "desktop", 32}, {1024, "compact", 24}, {600, "compact", 24},
+                                          {599, "compact", 16}}) {
+    screen.resize(c.width, 800);
+    screen.show();
+    QApplication::processEvents();
+    EXPECT_EQ(screen.layoutName(), c.layout) << c.width;
+    EXPECT_EQ(screen.sideMargin(), c.margin) << c.width;
+  }
+  ASSERT_TRUE(waitUntil([&] { return screen.findChild<RecentActivityPanel*>() != nullptr; }));
+  EXPECT_EQ(screen.findChild<RecentActivityPanel*>()->objectName(), "recentInvoices");
+  auto* cards = screen.findChild<SummaryCardsWidget*>();
+  ASSERT_TRUE(cards);
+  EXPECT_TRUE(waitUntil([&] { return cards->currentKey() == "summary-cards-live"; }));
+}
+
+TEST_F(DashboardScreenTest, DISABLED_Screenshots) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  auto app = open("retailer");
+  LocalCacheManager cache = app->read(localCacheProvider);
+  const DateTime now(QDateTime::currentDateTimeUtc());
+  std::vector<Bill> bills = {bill("1", 1250, "finalized", "paid", "standard", now),
+                             bill("2", 480.5, "finalized", "partial", "fast_bill", now.addMicroseconds(-3600LL * 1000000)),
+                             bill("3", 99999, "finalized", "unpaid", "standard", now.addMicroseconds(-26LL * 3600 * 1000000))};
+  for (Bill& b : bills) {
+    runTask(cache.upsertBill(b));
+    ValueMap data = b.toJson();
+    data.insert("isDeleted", false);
+    runTask(admin->doc("businesses/b1/bills/" + b.billId).set(data));
+  }
+  QDir().mkpath("/tmp/dashboard_shots");
+  for (int width : {1025, 1024, 599}) {
+    DashboardScreen screen(*app->container);
+    screen.resize(width, 800);
+    screen.show();
+    waitUntil([&] { return false; }, 800);
+    screen.grab().save(QStringLiteral("/tmp/dashboard_shots/dashboard_%1.png").arg(width));
+  }
+}
+
+}  // namespace
+}  // namespace zk::test

@@ -1,0 +1,180 @@
+#include <QPainterPath>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include "core/services/app_cache_cleanup_service.h"
+#include "core/utils/currency_utils.h"
+#include "features/reports/presentation/utils/report_export_service.h"
+#include "features/reports/reports_fixture.h"
+#include "support/pdf_tools.h"
+
+namespace zk::test {
+namespace {
+
+TEST(ReportExportTexts, MoneyNumbersAndMonths) {
+  CurrencyUtils::setActiveCurrencyCode("INR");
+  struct MoneyCase {
+    double amount;
+    const char* text;
+  } money[] = {{1234.5, "Rs. 1,234.50"}, {99'999, "Rs. 99,999.00"}, {99'999.5, "Rs. 0.99L"}, {100'000, "Rs. 1L"},
+               {250'000, "Rs. 2.5L"},    {12'345'678, "Rs. 1.23Cr"}, {-1500, "-Rs. 1,500.00"}, {-250'000, "-Rs. 2.5L"}};
+  for (const auto& c : money) EXPECT_EQ(ReportExportService::money(c.amount), QString::fromUtf8(c.text)) << c.amount;
+
+  struct NumberCase {
+    double value;
+    const char* text;
+  } numbers[] = {{999, "999"}, {-45, "-45"}, {0, "0"}, {12.99, "12"}, {1234, "1,234"}, {123456, "1,23,456"},
+                 {1234567, "12,34,567"}, {123456789, "12,34,56,789"}, {-9876.5, "-9,876"}};
+  for (const auto& c : numbers) EXPECT_EQ(ReportExportService::numberFormat(c.value), QString::fromUtf8(c.text));
+
+  EXPECT_EQ(ReportExportService::prevMonthRangeText(QDate(2024, 3, 17)), "01 Feb - 29 Feb 2024");
+  EXPECT_EQ(ReportExportService::prevMonthRangeText(QDate(2025, 1, 1)), "01 Dec - 31 Dec 2024");
+  EXPECT_EQ(ReportExportService::formatTime(QDateTime(QDate(2025, 3, 5), QTime(0, 30))), "12:30 AM");
+  EXPECT_EQ(ReportExportService::formatTime(QDateTime(QDate(2025, 3, 5), QTime(12, 5))), "12:05 PM");
+  EXPECT_EQ(ReportExportService::fileName("ZorviKavro_Sales_Report_", QDateTime(QDate(2025, 3, 5), QTime(0, 30, 7))),
+            "ZorviKavro_Sales_Report_20250305_003007.pdf");
+  EXPECT_EQ(ReportExportService::paymentPageCount(8), 1);
+  EXPECT_EQ(ReportExportService::paymentPageCount(9), 2);
+  EXPECT_EQ(ReportExportService::paymentPageCount(26), 3);
+}
+
+TEST(ReportChartPainters, SectorDonutAndPaddedTrendGeometry) {
+  // A full disc of one colour with a white hole: the centre is white, a point
+  // at 0.5 R is white (hole 0.58 R), one at 0.8 R carries the colour.
+  QImage image(100, 100, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    ReportExportService::drawSectorDonut(p, QSizeF(100, 100), {{QColor(0x2563EB), 5}, {QColor(0x16A34A), -3}});
+  }
+  EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(50 + 35, 50), QColor(0x2563EB));  // 0.8 R to the right
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    ReportExportService::drawSectorDonut(p, QSizeF(100, 100), {{QColor(0x2563EB), 0}});
+  }
+  EXPECT_EQ(image.pixelColor(50 + 35, 50), QColor(0xE2E8F0));
+
+  // One point sits at mid-width; a value at the top of the scale at 1/1.15 of the plot height.
+  QImage trend(200, 120, QImage::Format_ARGB32);
+  trend.fill(Qt::white);
+  {
+    QPainter p(&trend);
+    ReportExportService::drawPaddedTrend(p, QSizeF(200, 120), {{{10.0}, QColor(0xDC2626)}});
+  }
+  const double W = 200 - 36, H = 120 - 20;
+  const double x = 28 + 0.5 * W, y = 14 + (1 / 1.15) * H;
+  EXPECT_EQ(trend.pixelColor(static_cast<int>(x), static_cast<int>(y)), QColor(0xDC2626));
+}
+
+class ReportExportTest : public TempDirTest {
+ protected:
+  ScopedTimeZone zone{"Asia/Kolkata"};
+  const QDateTime at{QDate(2024, 3, 20), QTime(9, 5)};
+  ReportFilter filter{DateTime::local(2024, 3, 1).toUtc(), DateTime::local(2024, 3, 15).toUtc(), "gst", "b1"};
+  const ReportsQueryService service{nullptr, nullptr, std::nullopt, "b1", "retailer"};
+
+  ReportBillsBundle bundle(int count = 3) {
+    ReportBillsBundle b;
+    for (int i = 0; i < count; ++i) {
+      auto bill = reportBill(QString("bill%1").arg(i), DateTime::local(2024, 3, 2 + i % 10, 10).toUtc(),
+                             {reportLine("p1", 2, 500, 18, "1001"), reportLine("p2", 1, 120000, 5, "2002")},
+                             i % 2 ? "upi" : "cash", 0.75);
+      bill.customerName = QString("Customer %1").arg(i);
+      b.bills.push_back(bill);
+    }
+    return b;
+  }
+  BusinessProfile profile() {
+    BusinessProfile p;
+    p.businessId = "b1";
+    p.businessName = "Asha Stores";
+    p.ownerName = "Asha";
+    p.phone = "9876543210";
+    p.gstNumber = "27ABCDE1234F1Z5";
+    p.address = "12 MG Road";
+    p.city = "Pune";
+    p.state = "Maharashtra";
+    p.pincode = "411001";
+    return p;
+  }
+
+  void check(const QByteArray& pdf, const QString& title, const QString& figure, const QString& name) {
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(qpdfCheckPasses(pdf)) << name.toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(title)) << name.toStdString();
+    EXPECT_TRUE(text.contains(figure)) << name.toStdString() << "\n" << text.toStdString();
+    if (qEnvironmentVariableIsSet("ZK_REPORT_PDF_DIR")) {
+      QFile out(qEnvironmentVariable("ZK_REPORT_PDF_DIR") + "/" + name + ".pdf");
+      out.open(QIODevice::WriteOnly);
+      out.write(pdf);
+    }
+  }
+};
+
+TEST_F(ReportExportTest, EveryDocumentPrintsItsTitleAndFigures) {
+  CurrencyUtils::setActiveCurrencyCode("INR");
+  const auto b = bundle();
+  const auto p = profile();
+  const auto gst = service.computeGstReportFromBundle(b, p, filter);
+  check(ReportExportService::gstPdf(gst, std::nullopt, at), "GST TAX REPORT", "Rs. 3.63L", "gst");
+  const ProductDetailsMap details{{"p1", {"Grocery", std::nullopt, 300}}, {"p2", {"Electronics", std::nullopt, 90000}}};
+  const auto pnl = service.computeProfitAndLossReportFromBundle(b, p, filter, details);
+  check(ReportExportService::profitAndLossPdf(pnl, std::nullopt, at), "PROFIT & LOSS REPORT", "Purchases - Electronics",
+        "pnl");
+  const auto payments = service.computePaymentReportFromBundle(b, p, filter);
+  check(ReportExportService::paymentPdf(payments, std::nullopt, at), "PAYMENT REPORT", "Highest Collection Day", "payment");
+  const auto sales = service.computeSalesReportFromBundle(b, p, filter, {}, details);
+  check(ReportExportService::salesPdf(sales, std::nullopt, at), "SALES REPORT", "Customer 0", "sales");
+  const auto overview = service.computeOverviewFromBundle(b, p, filter, {2, 1}, {}, details);
+  check(ReportExportService::overviewPdf(overview, std::nullopt, at), "NEW CUSTOMERS", "01 Mar 2024 - 14 Mar 2024",
+        "overview");
+  std::vector<Product> products;
+  for (int i = 0; i < 7; ++i) {
+    Product item;
+    item.productId = QString("p%1").arg(i);
+    item.name = QString("Product %1").arg(i);
+    item.category = QString("Category %1").arg(i);
+    item.currentStock = i;
+    item.minimumStockAlert = 3;
+    item.purchasePrice = 100 * (i + 1);
+    products.push_back(item.withDerivedFields());
+  }
+  const auto inventory = service.computeInventoryReportFromData(p, filter, products, {});
+  check(ReportExportService::inventoryPdf(inventory, std::nullopt, at), "INVENTORY REPORT", "Category 6", "inventory");
+}
+
+TEST_F(ReportExportTest, EmptyReportsStillExport) {
+  const ReportBillsBundle none;
+  const auto gst = service.computeGstReportFromBundle(none, std::nullopt, filter);
+  const QByteArray pdf = ReportExportService::gstPdf(gst, std::nullopt, at);
+  EXPECT_TRUE(qpdfCheckPasses(pdf));
+  EXPECT_TRUE(pdfText(pdf).contains("No recorded data for this period"));
+}
+
+TEST_F(ReportExportTest, PaymentTransactionPagesHoldTwentyFiveBillsEach) {
+  for (const auto& [bills, pages] : std::vector<std::pair<int, int>>{{8, 1}, {9, 2}, {26, 3}}) {
+    const auto payments = service.computePaymentReportFromBundle(bundle(bills), std::nullopt, filter);
+    const QByteArray pdf = ReportExportService::paymentPdf(payments, std::nullopt, at);
+    EXPECT_EQ(pdfPageCount(pdf), pages) << bills;
+    if (pages == 3) {
+      EXPECT_TRUE(pdfText(pdf, 3).contains("Customer 20"));  // the 26th bill, newest first
+    }
+  }
+}
+
+TEST_F(ReportExportTest, ExportSavesIntoTheReportsFolder) {
+  VirtualClock clock{QDateTime(QDate(2024, 3, 20), QTime(3, 35), Qt::UTC)};
+  ScopedClockOverride useClock{clock};
+  ReportExportService exporter(std::make_shared<AppDownloadService>(file("downloads"), file("docs")));
+  const auto gst = service.computeGstReportFromBundle(bundle(), profile(), filter);
+  const QString path = runTask(exporter.exportGstPdf(gst, std::nullopt));
+  EXPECT_TRUE(path.endsWith("Reports/ZorviKavro_GST_Tax_Report_20240320_090500.pdf")) << path.toStdString();
+  EXPECT_TRUE(QFile::exists(path));
+}
+
+}  // namespace
+}  // namespace zk::test

@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include "features/reports/reports_fixture.h"
+
+namespace zk::test {
+namespace {
+
+const ReportsQueryService& pure() {
+  static const ReportsQueryService service(nullptr, nullptr, std::nullopt, "b1", "retailer");
+  return service;
+}
+
+QString codeOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const AppException& e) {
+    return e.codeOr();
+  }
+  return {};
+}
+
+ReportFilter localRange(const DateTime& start, const DateTime& end) { return {start.toUtc(), end.toUtc(), "sales", "b1"}; }
+
+ReportBillsBundle bundleOf(std::vector<Bill> bills, std::vector<Bill> previous = {}) {
+  ReportBillsBundle b;
+  b.bills = std::move(bills);
+  b.previousBills = std::move(previous);
+  return b;
+}
+
+TEST(ReportFrame, ValidationCodesInOrder) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  const DateTime start = DateTime::utc(2024, 1, 1);
+  struct Case {
+    QString business;
+    std::int64_t lengthMinutes;
+    QString code;
+  } cases[] = {
+      {"other", 0, "invalid-report-business"},  // business first, even with an empty range
+      {"b1", 0, "invalid-date-filter"},
+      {"b1", -60, "invalid-date-filter"},
+      {"b1", (366 * 24 + 23) * 60, ""},
+      {"b1", 367 * 24 * 60, "date-range-too-large"},
+  };
+  for (const auto& c : cases) {
+    const ReportFilter f{start, start.addMicroseconds(c.lengthMinutes * 60'000'000), "x", c.business};
+    EXPECT_EQ(codeOf([&] { pure().validateFilter(f); }), c.code) << c.lengthMinutes;
+  }
+}
+
+TEST(ReportFrame, PercentChangeAndPreviousPeriod) {
+  struct Case {
+    double current, previous, expected;
+  } cases[] = {{0, 0, 0}, {5, 0, 100}, {0, 10, -100}, {10, -10, -200}, {150, 100, 50}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReportsQueryService::percentChange(c.current, c.previous), c.expected);
+
+  const ReportFilter f{DateTime::utc(2024, 3, 10), DateTime::utc(2024, 3, 17), "gst", "b1"};
+  const ReportFilter p = ReportsQueryService::previousPeriodFilter(f);
+  EXPECT_EQ(p.startDate, DateTime::utc(2024, 3, 3));
+  EXPECT_EQ(p.endDate, f.startDate.toUtc());
+  EXPECT_EQ(p.reportType, "gst");
+}
+
+// Bucket starts as local "yyyy-MM-dd HH:mm".
+QStringList bucketStarts(const ReportFilter& f) {
+  QStringList out;
+  for (const auto& b : ReportsQueryService::reportBuckets(f))
+    out << b.start.toLocal().toQDateTime().toString("yyyy-MM-dd HH:mm");
+  return out;
+}
+
+TEST(ReportFrame, BucketsFollowLocalCalendarDays) {
+  for (const char* tz : {"Asia/Kolkata", "Europe/London"}) {
+    ScopedTimeZone zone(tz);
+    const DateTime from = DateTime::local(2024, 3, 15);
+    EXPECT_EQ(ReportsQueryService::reportBuckets(localRange(from, DateTime::local(2024, 3, 16))).size(), 1u) << tz;
+    // 31 days across the clock change of 31 March in London: every bucket a local midnight.
+    const auto daily = bucketStarts(localRange(from, DateTime::local(2024, 4, 15)));
+    ASSERT_EQ(daily.size(), 31) << tz;
+    EXPECT_EQ(daily.last(), "2024-04-14 00:00") << tz;
+    const auto weekly = ReportsQueryService::reportBuckets(localRange(from, DateTime::local(2024, 4, 16)));
+    ASSERT_EQ(weekly.size(), 5u) << tz;
+    EXPECT_EQ(weekly.back().start.toLocal().date().daysTo(weekly.back().end.toLocal().date()), 4) << tz;
+    EXPECT_EQ(weekly[3].start.toLocal().toQDateTime().toString("yyyy-MM-dd HH:mm"), "2024-04-05 00:00") << tz;
+    const auto months = ReportsQueryService::reportBuckets(
+        localRange(from, DateTime(QDateTime(QDate(2024, 3, 15).addDays(181), QTime(0, 0)))));
+    ASSERT_EQ(months.size(), 7u) << tz;
+    EXPECT_EQ(months[0].end.toLocal().toQDateTime().toString("yyyy-MM-dd HH:mm"), "2024-04-01 00:00") << tz;
+    EXPECT_EQ(months[1].start.toLocal().toQDateTime().toString("yyyy-MM-dd HH:mm"), "2024-04-01 00:00") << tz;
+    EXPECT_EQ(months.back().end.toLocal().date(), QDate(2024, 3, 15).addDays(181)) << tz;
+    // Inside one day, 10:00 to 18:00: one bucket over the whole day.
+    const auto inside = ReportsQueryService::reportBuckets(
+        localRange(DateTime::local(2024, 3, 15, 10), DateTime::local(2024, 3, 15, 18)));
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(inside[0].end.toLocal().toQDateTime(), QDateTime(QDate(2024, 3, 16), QTime(0, 0)));
+  }
+}
+
+TEST(ReportComputations, PaymentModesDifferAcrossTheThreeReports) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  const ReportFilter f = localRange(DateTime::local(2024, 3, 1), DateTime::local(2024, 3, 8));
+  const auto at = DateTime::local(2024, 3, 2, 10).toUtc();
+  const auto bundle = bundleOf({reportBill("a", at, {reportLine("p1", 1, 100)}, "transfer"),
+                                reportBill("b", at, {reportLine("p1", 1, 200)}, "Cash"),
+                                reportBill("c", at, {reportLine("p1", 1, 400)}, "UPI")});
+  const auto overview = pure().computeOverviewFromBundle(bundle, std::nullopt, f, {}, {}, {});
+  EXPECT_EQ(amountOf(overview.paymentModeBreakdown, "Others"), 100);
+  EXPECT_EQ(amountOf(overview.paymentModeBreakdown, "Cash"), 200);
+  EXPECT_EQ(amountOf(overview.paymentModeBreakdown, "UPI"), 400);
+  const auto sales = pure().computeSalesReportFromBundle(bundle, std::nullopt, f, {}, {});
+  EXPECT_EQ(amountOf(sales.paymentModeSales, "Bank Transfer"), 100);
+  EXPECT_EQ(amountOf(sales.paymentModeSales, "Cash"), 200);
+  EXPECT_EQ(sales.cashSales, 0);  // "Cash" is not exactly "cash"
+  EXPECT_EQ(sales.paymentModeSales.size(), 5u);
+  const auto payments = pure().computePaymentReportFromBundle(bundle, std::nullopt, f);
+  EXPECT_EQ(payments.otherCollected, 700);
+  EXPECT_EQ(payments.cashCollected, 0);
+  EXPECT_EQ(payments.dailySummary.size(), 7u);
+  EXPECT_EQ(payments.peakDayLabel, "02 March 2024 (Saturday)");
+  EXPECT_DOUBLE_EQ(payments.averageDailyCollection, 100);
+}
+
+TEST(ReportComputations, OverviewCustomersKeepTheirOwnChangeAndDue) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  const ReportFilter f = localRange(DateTime::local(2024, 3, 8), DateTime::local(2024, 3, 15));
+  auto now = reportBill("a", DateTime::local(2024, 3, 9).toUtc(), {reportLine("p1", 3, 100)}, "cash", 0.5);
+  now.customerPhone = "98";
+  now.customerName = "Ravi kumar";
+  auto before = reportBill("b", DateTime::local(2024, 3, 2).toUtc(), {reportLine("p1", 1, 100)});
+  before.customerPhone = "98";
+  const auto d = pure().computeOverviewFromBundle(bundleOf({now}, {before}), std::nullopt, f, {2, 0}, {}, {});
+  ASSERT_EQ(d.topCustomers.size(), 1u);
+  EXPECT_DOUBLE_EQ(d.topCustomers[0].changePercent, 200);
+  EXPECT_DOUBLE_EQ(d.topCustomers[0].dueAmount, 150);
+  EXPECT_EQ(d.topCustomers[0].initials, "RK");
+  EXPECT_DOUBLE_EQ(d.newCustomersChange, 100);
+  EXPECT_DOUBLE_EQ(d.salesChange, 200);
+  EXPECT_EQ(ReportsQueryService::initialsOf("  "), "");
+  EXPECT_EQ(ReportsQueryService::initialsOf("asha"), "A");
+}
+
+TEST(ReportComputations, GstSplitsInterstateRatesSlabsAndHsn) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  const ReportFilter f = localRange(DateTime::local(2024, 3, 1), DateTime::local(2024, 3, 8));
+  BusinessProfile profile;
+  profile.gstNumber = "27ABCDE1234F1Z5";
+  const auto at = DateTime::local(2024, 3, 3, 12).toUtc();
+  auto across = reportBill("x", at, {reportLine("p1", 1, 1000, 18, "1001")});
+  across.customerGstin = "29XYZ";
+  auto twoChars = reportBill("y", at, {reportLine("p1", 1, 100, 12, "1002")});
+  twoChars.customerGstin = "29";
+  auto oneChar = reportBill("z", at, {reportLine("p1", 1, 100.83, 18, "1003")});  // tax 18.15
+  oneChar.customerGstin = "2";
+  auto local = reportBill("w", at, {reportLine("p2", 1, 50, 0.4, "1004"), reportLine("p3", 2, 10, 0)});
+  auto nonGst = reportBill("n", at, {reportLine("p1", 1, 999, 18)});
+  nonGst.billType = "non_gst";
+  const auto r = pure().computeGstReportFromBundle(bundleOf({across, twoChars, oneChar, local, nonGst}), profile, f);
+  EXPECT_EQ(r.gstInvoiceCount, 4);
+  EXPECT_EQ(r.b2bInvoiceCount, 3);
+  EXPECT_EQ(r.b2cInvoiceCount, 1);
+  EXPECT_DOUBLE_EQ(r.igst, 192);  // 180 + 12
+  // The intra-state tax 18.15 + 0.20: the halves add up to it exactly.
+  EXPECT_DOUBLE_EQ(r.cgst, 9.18);
+  EXPECT_DOUBLE_EQ(r.sgst, 9.17);
+  EXPECT_DOUBLE_EQ(r.totalGstCollected, 210.35);
+  EXPECT_DOUBLE_EQ(r.zeroRatedSales, 20);
+  EXPECT_EQ(r.hsnCount, 4);
+  EXPECT_TRUE(r.interstateByBillId->value("y"));
+  EXPECT_FALSE(r.interstateByBillId->value("z"));
+  std::vector<std::int64_t> rates;
+  for (const auto& row : r.rateBreakdown) rates.push_back(row.rate);
+  EXPECT_EQ(rates, (std::vector<std::int64_t>{12, 18}));  // the 0.4 % line is not a rate row
+  ASSERT_EQ(r.slabSummaries.size(), 3u);
+  EXPECT_EQ(r.slabSummaries[0].rate, 0);
+  EXPECT_EQ(r.slabSummaries[0].invoiceCount, 1);
+  EXPECT_DOUBLE_EQ(r.slabSummaries[0].taxableValue, 70);
+  EXPECT_EQ(r.topTaxableCategories.front().label, "HSN 1001");
+  EXPECT_EQ(r.filedStatus, "Not available");
+  EXPECT_EQ(r.liabilityTrend.size(), 7u);
+}
+
+TEST(ReportComputations, GstListsTheFiveLargestHsnGroups) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  const ReportFilter f = localRange(DateTime::local(2024, 3, 1), DateTime::local(2024, 3, 2));
+  std::vector<BillItem> lines;
+  for (int i = 1; i <= 7; ++i) lines.push_back(reportLine("p", 1, i * 10, 5, QString::number(i)));
+  const auto r = pure().computeGstReportFromBundle(
+      bundleOf({reportBill("a", DateTime::local(2024, 3, 1, 9).toUtc(), lines)}), std::nullopt, f);
+  ASSERT_EQ(r.topTaxableCategories.size(), 5u);
+  EXPECT_EQ(r.topTaxableCategories.front().label, "HSN 7");
+  EXPECT_EQ(r.topTaxableCategories.back().label, "HSN 3");
+}
+
+TEST(ReportComputations, ProfitAndLoss) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  const ReportFilter f = localRange(DateTime::local(2024, 3, 1), DateTime::local(2024, 3, 8));
+  ProductDetailsMap details{{"a", {"Grocery", std::nullopt, 1}}, {"b", {"", std::nullopt, 2}},
+                            {"free", {"Grocery", std::nullopt, 0}}};
+  const auto at = DateTime::local(2024, 3, 2, 9).toUtc();
+  auto first = reportBill("ab12xyz", at, {reportLine("a", 1, 10, 18), reportLine("b", 1, 10)});
+  auto second = reportBill("cd34", at.addMicroseconds(1), {reportLine("free", 1, 50)});
+  second.invoiceNumber = "INV-9";
+  const auto r = pure().computeProfitAndLossReportFromBundle(bundleOf({first, second}), std::nullopt, f, details);
+  EXPECT_DOUBLE_EQ(r.totalRevenue, 70);  // 21.80 - 1.80 + 50
+  EXPECT_DOUBLE_EQ(r.costOfGoodsSold, 3);
+  EXPECT_DOUBLE_EQ(r.grossProfit, 67);
+  ASSERT_EQ(r.expenseCategories.size(), 2u);
+  EXPECT_EQ(r.expenseCategories[0].name, "Others");
+  EXPECT_DOUBLE_EQ(r.expenseCategories[0].percentage, 66.7);
+  EXPECT_DOUBLE_EQ(r.expenseCategories[1].percentage, 33.3);
+  EXPECT_EQ(r.expenseHeads[0].name, "Purchases - Others");
+  ASSERT_EQ(r.recentEntries.size(), 1u);  // the free line keeps its bill out
+  EXPECT_EQ(r.recentEntries[0].invoiceNumber, "INV-AB12");
+  EXPECT_DOUBLE_EQ(r.recentEntries[0].profit, 17);
+
+  auto taxHeavy = reportBill("t", at, {reportLine("free", 1, 0)});
+  taxHeavy.grandTotal = 5;
+  taxHeavy.totalTax = 9;
+  auto costOnly = reportBill("c", at, {reportLine("a", 50, 0)});
+  const auto zero = pure().computeProfitAndLossReportFromBundle(bundleOf({taxHeavy, costOnly}), std::nullopt, f, details);
+  EXPECT_DOUBLE_EQ(zero.totalRevenue, 0);
+  EXPECT_DOUBLE_EQ(zero.grossProfit, -50);
+  EXPECT_DOUBLE_EQ(zero.netProfitMargin, 0);
+  EXPECT_DOUBLE_EQ(zero.cogsRatio, 0);
+}
+
+Product stocked(const QString& id, std::int64_t stock, std::int64_t alert, double price, const QString& category,
+                const DateTime& created) {
+  Product p;
+  p.productId = id;
+  p.businessId = "b1";
+  p.name = "Product " + id;
+  p.category = category;
+  p.currentStock = stock;
+  p.minimumStockAlert = alert;
+  p.purchasePrice = price;
+  p.createdAt = created;
+  p.updatedAt = created;
+  return p.withDerivedFields();
+}
+
+StockMovement movement(const QString& product, const QString& type, std::int64_t quantity, std::int64_t previous,
+                       const DateTime& at) {
+  StockMovement m;
+  m.productId = product;
+  m.type = type;
+  m.quantity = quantity;
+  m.previousStock = previous;
+  m.createdAt = at;
+  return m;
+}
+
+TEST(ReportComputations, InventoryOpeningStockAdjustmentsAndClamp) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  const ReportFilter f = localRange(DateTime::local(2024, 3, 1), DateTime::local(2024, 3, 4));
+  const DateTime early = DateTime::utc(2024, 1, 1);
+  const std::vector<Product> products{stocked("a", 8, 3, 10, "Grocery", early), stocked("b", 0, 0, 5, "", early),
+                                      stocked("c", 4, 1, 2, "Others", DateTime::local(2024, 3, 2).toUtc())};
+  const std::vector<StockMovement> movements{
+      movement("a", "sale", 2, 10, DateTime::local(2024, 3, 2, 9).toUtc()),
+      movement("a", "purchase", 5, 5, DateTime::local(2024, 3, 1, 9).toUtc()),
+      movement("c", "adjustment", -4, 8, DateTime::local(2024, 3, 3, 9).toUtc()),
+      movement("c", "adjustment", 4, 4, DateTime::local(2024, 3, 3, 10).toUtc()),
+      movement("c", "adjustment", 0, 4, DateTime::local(2024, 3, 3, 11).toUtc())};
+  const auto r = pure().computeInventoryReportFromData(std::nullopt, f, products, movements);
+  EXPECT_EQ(r.totalProducts, 3);
+  EXPECT_EQ(r.previousTotalProducts, 2);  // c came later
+  EXPECT_EQ(r.outOfStockCount, 1);
+  EXPECT_EQ(r.lowStockCount, 1);
+  EXPECT_DOUBLE_EQ(r.previousStockValue, 50);  // a opened at 5 x 10, b at 0
+  EXPECT_DOUBLE_EQ(r.totalStockValue, 88);
+  ASSERT_EQ(r.stockTrend.size(), 3u);
+  EXPECT_EQ(r.stockTrend[0], (InventoryTrendPoint{5, 0, 10}));
+  EXPECT_EQ(r.stockTrend[1], (InventoryTrendPoint{0, 2, 8}));
+  EXPECT_EQ(r.stockTrend[2], (InventoryTrendPoint{4, 4, 8}));
+  EXPECT_EQ(r.fastMovingCount, 1);
+  EXPECT_EQ(r.deadStockCount, 1);
+  ASSERT_EQ(r.categoryValues.size(), 2u);  // "" joins "Others"
+  EXPECT_EQ(r.categoryValues[0].name, "Grocery");
+  EXPECT_DOUBLE_EQ(r.categoryValues[0].percentage, 90.91);
+
+  const auto clamped = ReportsQueryService::buildInventoryTrendPoints(
+      f, {movement("x", "sale", 50, 0, DateTime::local(2024, 3, 1, 9).toUtc()),
+          movement("x", "purchase", 3, 0, DateTime::local(2024, 3, 2, 9).toUtc()),
+          movement("x", "purchase", 2'000'000, 0, DateTime::local(2024, 3, 3, 9).toUtc())},
+      10);
+  EXPECT_EQ(clamped[0].closingStock, 0);
+  EXPECT_EQ(clamped[1].closingStock, 3);
+  EXPECT_EQ(clamped[2].closingStock, 999'999);
+}
+
+// ---- on the embedded store
+
+TEST_F(ReportsStoreTest, TwoReportsOfOneRangeLoadOnceWithinTheKeepAlive) {
+  store(reportBill("a", DateTime::local(2024, 3, 5, 10).toUtc(), {reportLine("p1", 2, 50)}));
+  auto draft = reportBill("d", DateTime::local(2024, 3, 5, 11).toUtc(), {reportLine("p1", 1, 70)});
+  draft.status = "draft";
+  store(draft);
+  auto container = makeContainer();
+  auto sales = container->read(salesReportProvider(march(1, 15, "sales")));
+  Subscription keepSales = container->listen(salesReportProvider(march(1, 15, "sales")), [](const auto&) {});
+  const auto salesValue = settled(sales);
+  ASSERT_TRUE(salesValue.hasValue()) << salesValue.errorText().toStdString();
+  EXPECT_DOUBLE_EQ(salesValue.value().totalSales, 100);
+  const int afterFirst = counting->queries;
+  keepSales.cancel();
+  QCoreApplication::processEvents();
+
+  clock.advance(std::chrono::seconds(200));
+  auto payments = container->read(paymentReportProvider(march(1, 15, "payment")));
+  Subscription keepPayments = container->listen(paymentReportProvider(march(1, 15, "payment")), [](const auto&) {});
+  ASSERT_TRUE(settled(payments).hasValue());
+  EXPECT_EQ(counting->queries, afterFirst);  // the bills of both periods were read once
+  EXPECT_DOUBLE_EQ(payments->state().value().totalCollected, 100);
+  keepPayments.cancel();
+
+  clock.advance(std::chrono::seconds(101));
+  QCoreApplication::processEvents();
+  auto again = container->read(paymentReportProvider(march(1, 15, "payment")));
+  Subscription keepAgain = container->listen(paymentReportProvider(march(1, 15, "payment")), [](const auto&) {});
+  ASSERT_TRUE(settled(again).hasValue());
+  EXPECT_GT(counting->queries, afterFirst);  // past the keep-alive, loaded again
+}
+
+TEST_F(ReportsStoreTest, AFailedLoadIsLoadedAgainOnRetry) {
+  store(reportBill("a", DateTime::local(2024, 3, 5, 10).toUtc(), {reportLine("p1", 2, 50)}));
+  counting->failNextQueries = 1;
+  auto container = makeContainer();
+  const ReportFilter f = march(1, 15, "gst");
+  Subscription keep = container->listen(gstReportProvider(f), [](const auto&) {});
+  auto first = settled(container->read(gstReportProvider(f)));
+  ASSERT_TRUE(first.hasError());
+  retryReportLoads(*container, f);
+  auto second = settled(container->read(gstReportProvider(f)));
+  ASSERT_TRUE(second.hasValue()) << second.errorText().toStdString();
+  EXPECT_DOUBLE_EQ(second.value().totalTaxableSales, 100);
+}
+
+TEST_F(ReportsStoreTest, OfflineReadsFinalizedBillsOfTheMirror) {
+  auto finalized = reportBill("a", DateTime::local(2024, 3, 5, 10).toUtc(), {reportLine("p1", 2, 50)});
+  auto draft = reportBill("d", DateTime::local(2024, 3, 5, 11).toUtc(), {reportLine("p1", 1, 70)});
+  draft.status = "draft";
+  LocalCacheManager cache(*database, "b1", "u1");
+  std::vector<Bill> cached{finalized, draft};
+  runTask(cache.cacheBills(cached));
+  setOnline(false);
+  const auto bundle = runTask(service->loadBillsBundle(ReportRangeCacheKey::of(march(1, 15))));
+  ASSERT_EQ(bundle.bills.size(), 1u);
+  EXPECT_EQ(bundle.bills[0].billId, "a");
+  EXPECT_TRUE(bundle.builtOffline);
+  EXPECT_EQ(counting->queries, 0);
+}
+
+TEST_F(ReportsStoreTest, NewCustomersOnlineIgnoreCaseAndSpaces) {
+  auto earlier = reportBill("e", DateTime::local(2024, 2, 1, 10).toUtc(), {reportLine("p1", 1, 10)});
+  earlier.customerPhone = " 98AB ";
+  store(earlier);
+  auto returning = reportBill("r", DateTime::local(2024, 3, 5, 10).toUtc(), {reportLine("p1", 1, 10)});
+  returning.customerPhone = "98ab";
+  auto fresh = reportBill("f", DateTime::local(2024, 3, 6, 10).toUtc(), {reportLine("p1", 1, 10)});
+  fresh.customerName = "Meena";
+  store(returning);
+  store(fresh);
+  const ReportFilter f = march(1, 15, "overview");
+  const auto bundle = runTask(service->loadBillsBundle(ReportRangeCacheKey::of(f)));
+  const auto counts = runTask(service->loadNewCustomerCounts(bundle, f));
+  EXPECT_EQ(counts.current, 1);
+}
+
+}  // namespace
+}  // namespace zk::test

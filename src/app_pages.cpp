@@ -14,6 +14,7 @@
 #include "features/business_setup/presentation/business_setup_pages.h"
 #include "features/customer/presentation/customer_pages.h"
 #include "features/dashboard/presentation/dashboard_pages.h"
+#include "features/help/presentation/help_pages.h"
 #include "features/inventory/presentation/inventory_pages.h"
 #include "features/orders/presentation/orders_pages.h"
 #include "features/printing/presentation/printing_pages.h"
@@ -31,6 +32,7 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerBillListPages(*registry, container);
   registerCustomerPages(*registry, container);
   registerDashboardPages(*registry, container);
+  registerHelpPages(*registry, container);
   registerInventoryPages(*registry, container);
   registerOrdersPages(*registry, container);
   registerPrintingPages(*registry, container);

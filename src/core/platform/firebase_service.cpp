@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "core/platform/video_tutorial_functions.h"
 #include "platform/backend/auth/embedded_auth_backend.h"
 #include "platform/backend/auth/local_identity_provider.h"
 #include "platform/backend/embedded_document_store.h"
@@ -20,6 +21,9 @@ namespace zk {
 
 struct FirebaseService::App {
   std::shared_ptr<backend::EmbeddedDocumentStore> store;
+  // The backend's own connection, for the in-process functions; opened on
+  // first use.
+  std::shared_ptr<backend::EmbeddedDocumentStore> backendStore;
   std::shared_ptr<EmbeddedAuthBackend> auth;
   std::shared_ptr<EmbeddedFileStorage> storage;
   std::shared_ptr<EmbeddedCloudFunctions> functions;
@@ -90,6 +94,16 @@ void FirebaseService::ensureInitialized() {
   app->store->setCurrentUserProvider(currentUid);
   app->storage = std::make_shared<EmbeddedFileStorage>(folder);
   app->functions = std::make_shared<EmbeddedCloudFunctions>(currentUid);
+  App* rawApp = app.get();
+  registerVideoTutorialFunctions(*app->functions, [rawApp, folder]() -> std::shared_ptr<backend::DocumentStore> {
+    if (!rawApp->backendStore) {
+      backend::EmbeddedDocumentStore::Options options;
+      options.dataFolder = folder;
+      options.uncheckedAdminAccess = true;
+      rawApp->backendStore = std::make_shared<backend::EmbeddedDocumentStore>(std::move(options));
+    }
+    return rawApp->backendStore;
+  });
   app->remoteConfig = std::make_shared<RemoteConfig>(
       std::make_shared<JsonFileRemoteConfigSource>(QDir(folder).filePath(QStringLiteral("remote_config.json"))));
   app->messaging = std::make_shared<EmbeddedMessaging>();

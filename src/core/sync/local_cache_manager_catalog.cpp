@@ -1,4 +1,6 @@
 // The product, customer, ledger summary and business profile mirrors.
+#include <QSet>
+
 #include <algorithm>
 
 #include "core/sync/local_cache_manager.h"
@@ -9,6 +11,7 @@
 #include "shared/local_models/cached_product.h"
 #include "shared/local_models/local_database_service.h"
 #include "shared/local_models/local_model_codec.h"
+#include "shared/local_models/local_row_values.h"
 
 namespace zk {
 
@@ -31,6 +34,55 @@ QString customerSortKey(const CachedCustomer& r) {
   const QString normalized = r.normalizedName.value_or(QString()).trimmed();
   if (!normalized.isEmpty()) return normalized;
   return normalizeCustomerName(r.customerName ? *r.customerName : r.customerId);
+}
+
+// What choosing and ordering the product rows needs, without the payload.
+struct ProductListEntry {
+  std::int64_t rowId = 0;
+  QString ownerUserId;
+  QString businessId;
+  QString productId;
+  std::optional<DateTime> sortTime;
+};
+
+constexpr std::size_t kPayloadChunk = 500;
+
+std::vector<ProductListEntry> preferredProductEntries(const localdb::Database& db, std::vector<Filter> filters,
+                                                     const QString& businessId, const QString& userId) {
+  localdb::Query query{std::move(filters)};
+  query.columns = {QStringLiteral("ownerUserId"), QStringLiteral("businessId"), QStringLiteral("productId"),
+                   QStringLiteral("updatedAt"), QStringLiteral("sourceUpdatedAt")};
+  std::vector<ProductListEntry> all;
+  for (const localdb::Row& r : db.find(CachedProduct::collection, query)) {
+    ProductListEntry e;
+    e.rowId = r.id;
+    e.ownerUserId = localrow::reqText(r, "ownerUserId");
+    e.businessId = localrow::reqText(r, "businessId");
+    e.productId = localrow::reqText(r, "productId");
+    e.sortTime = localrow::optTime(r, "sourceUpdatedAt");
+    if (!e.sortTime) e.sortTime = localrow::reqTime(r, "updatedAt");
+    all.push_back(std::move(e));
+  }
+  std::vector<ProductListEntry> entries = prefer(
+      all, businessId, userId, [](const ProductListEntry& e) { return e.businessId; },
+      [](const ProductListEntry& e) { return e.productId; });
+  std::sort(entries.begin(), entries.end(), [](const ProductListEntry& a, const ProductListEntry& b) {
+    return LocalPageCursor::compareRows(a.productId, a.sortTime, b.productId, b.sortTime) < 0;
+  });
+  return entries;
+}
+
+// The payloads of entries [from, to), by row id.
+QHash<std::int64_t, QString> readPayloads(const localdb::Database& db, const std::vector<ProductListEntry>& entries,
+                                          std::size_t from, std::size_t to) {
+  ValueList ids;
+  for (std::size_t i = from; i < to; ++i) ids.push_back(entries[i].rowId);
+  localdb::Query query{{Filter::in("id", std::move(ids))}};
+  query.columns = {QStringLiteral("payload")};
+  QHash<std::int64_t, QString> payloads;
+  for (const localdb::Row& r : db.find(CachedProduct::collection, query))
+    payloads.insert(r.id, localrow::reqText(r, "payload"));
+  return payloads;
 }
 
 bool matchesProduct(const Product& p, const QString& needle) {
@@ -110,18 +162,23 @@ QCoro::Task<std::optional<Product>> LocalCacheManager::getCachedProduct(QString 
 }
 
 std::vector<Product> LocalCacheManager::readCachedProducts(localdb::Database& database, int limit) const {
-  std::vector<CachedProduct> rows = prefer(
-      load<CachedProduct>(database, {Filter::eq("businessId", businessId_), Filter::eq("isDeleted", false)}),
-      businessId_, ownerUserId_, productBusiness, productKey);
-  std::sort(rows.begin(), rows.end(), [](const CachedProduct& a, const CachedProduct& b) {
-    return LocalPageCursor::compareRows(a.productId, productSortTimestamp(a), b.productId,
-                                        productSortTimestamp(b)) < 0;
-  });
+  // The choice of row and the order need only the key columns; the payload is
+  // read and converted for the rows handed out, a chunk at a time.
+  std::vector<ProductListEntry> entries = preferredProductEntries(
+      database, {Filter::eq("businessId", businessId_), Filter::eq("isDeleted", false)}, businessId_, ownerUserId_);
   std::vector<Product> products;
-  for (const CachedProduct& row : rows) {
-    if (limit >= 0 && products.size() >= static_cast<std::size_t>(limit)) break;
-    Product p = row.toProduct();
-    if (p.isActive) products.push_back(std::move(p));
+  std::size_t next = 0;
+  while (next < entries.size() && (limit < 0 || products.size() < static_cast<std::size_t>(limit))) {
+    const std::size_t wanted = limit < 0 ? kPayloadChunk : static_cast<std::size_t>(limit) - products.size();
+    const std::size_t end = std::min(entries.size(), next + std::min(kPayloadChunk, std::max<std::size_t>(wanted, 16)));
+    const QHash<std::int64_t, QString> payloads = readPayloads(database, entries, next, end);
+    for (; next < end; ++next) {
+      if (limit >= 0 && products.size() >= static_cast<std::size_t>(limit)) break;
+      CachedProduct row;
+      row.payload = payloads.value(entries[next].rowId);
+      Product p = row.toProduct();
+      if (p.isActive) products.push_back(std::move(p));
+    }
   }
   return products;
 }
@@ -149,18 +206,37 @@ QCoro::Task<std::optional<Product>> LocalCacheManager::findCachedProductByBarcod
   std::optional<Product> found;
   if (barcode.isEmpty()) co_return found;
   const auto database = co_await database_->database();
-  std::vector<CachedProduct> rows = prefer(
-      load<CachedProduct>(*database, {Filter::eq("businessId", businessId_), Filter::eq("isDeleted", false)}),
-      businessId_, ownerUserId_, productBusiness, productKey);
-  std::sort(rows.begin(), rows.end(), [](const CachedProduct& a, const CachedProduct& b) {
-    return LocalPageCursor::compareRows(a.productId, productSortTimestamp(a), b.productId,
-                                        productSortTimestamp(b)) < 0;
-  });
-  // A code the JSON payload holds as typed can be looked for in the text
-  // before the payload is read; any other code is compared after reading.
+  std::vector<Filter> filters{Filter::eq("businessId", businessId_), Filter::eq("isDeleted", false)};
+  // A code the JSON payload holds as typed can be looked for in the text by
+  // the database; only the products whose rows hold it are read. Any other
+  // code is compared after reading every product.
   const bool plainCode = std::all_of(barcode.begin(), barcode.end(), [](QChar c) {
     return c.unicode() > 0x20 && c.unicode() < 0x7F && c != u'"' && c != u'\\' && c != u'/' && c != u'<' &&
            c != u'>' && c != u'&';
+  });
+  if (plainCode) {
+    localdb::Query hits{{Filter::eq("businessId", businessId_), Filter::eq("isDeleted", false),
+                         Filter::contains("payload", barcode)}};
+    hits.columns = {QStringLiteral("productId")};
+    ValueList ids;
+    QSet<QString> seen;
+    for (const localdb::Row& r : database->find(CachedProduct::collection, hits)) {
+      const QString id = r["productId"].toString();
+      if (!seen.contains(id)) {
+        seen.insert(id);
+        ids.push_back(id);
+      }
+    }
+    if (ids.empty()) co_return found;
+    // Every row of those products, so the preferred copy is the one compared
+    // (a code held by very many payloads is looked for among every product).
+    if (ids.size() <= kPayloadChunk) filters.push_back(Filter::in("productId", std::move(ids)));
+  }
+  std::vector<CachedProduct> rows =
+      prefer(load<CachedProduct>(*database, std::move(filters)), businessId_, ownerUserId_, productBusiness, productKey);
+  std::sort(rows.begin(), rows.end(), [](const CachedProduct& a, const CachedProduct& b) {
+    return LocalPageCursor::compareRows(a.productId, productSortTimestamp(a), b.productId,
+                                        productSortTimestamp(b)) < 0;
   });
   for (const CachedProduct& row : rows) {
     if (plainCode && !row.payload.contains(barcode)) continue;

@@ -83,7 +83,7 @@ AccessRequest AccessRequest::forDocument(AccessOp op, const QString& docPath) {
   return r;
 }
 
-AccessRequest AccessRequest::forQuery(const QuerySpec& query, ValueMap& fixedFields) {
+AccessRequest AccessRequest::forQuery(const QueryPlan& query, ValueMap& fixedFields) {
   AccessRequest r;
   r.op = AccessOp::List;
   r.query = &query;

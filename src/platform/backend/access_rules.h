@@ -56,7 +56,7 @@ struct AccessRequest {
   std::function<std::optional<ValueMap>(const QString& path)> getDocument;
   // The query a list or count is judged for (also set while its results are
   // checked); nullptr for other requests.
-  const QuerySpec* query = nullptr;
+  const QueryPlan* query = nullptr;
   // A collection-group list: the collections' parents are not known, so only
   // rules whose pattern starts with a recursive wildcard can allow it.
   bool anyParent = false;
@@ -71,7 +71,7 @@ struct AccessRequest {
   static AccessRequest forDocument(AccessOp op, const QString& docPath);
   // The list (or count) of a query; fixedFields receives the fields its
   // equality filters fix and must outlive the request.
-  static AccessRequest forQuery(const QuerySpec& query, ValueMap& fixedFields);
+  static AccessRequest forQuery(const QueryPlan& query, ValueMap& fixedFields);
 };
 
 using RuleParams = QHash<QString, QString>;

@@ -211,7 +211,7 @@ ListenerRegistration DocumentReference::onSnapshot(DocumentListener onNext,
 CollectionReference::CollectionReference(DocumentStore* store, QString path) {
   validateCollectionPath(path);
   store_ = store;
-  spec_.collectionPath = std::move(path);
+  plan_.collectionPath = std::move(path);
 }
 
 QString CollectionReference::id() const {
@@ -235,9 +235,9 @@ Query DocumentStore::collectionGroup(const QString& collectionId) {
     throwStoreError(ErrorCode::InvalidArgument,
                     QStringLiteral("Invalid collection id: \"%1\".").arg(collectionId));
   }
-  QuerySpec querySpec;
-  querySpec.collectionGroup = collectionId;
-  return Query(this, std::move(querySpec));
+  QueryPlan queryPlan;
+  queryPlan.collectionGroup = collectionId;
+  return Query(this, std::move(queryPlan));
 }
 
 // ---- query builder ------------------------------------------------------------
@@ -251,27 +251,27 @@ Query Query::where(const FieldPath& field, FilterOp op, Value value) const {
                         .arg(field.toString()));
   }
   Query q = *this;
-  q.spec_.filters.push_back(QueryFilter{field, op, std::move(value)});
+  q.plan_.filters.push_back(QueryFilter{field, op, std::move(value)});
   return q;
 }
 
 Query Query::orderBy(const FieldPath& field, bool descending) const {
   Query q = *this;
-  q.spec_.orders.push_back(QueryOrder{field, descending});
+  q.plan_.orders.push_back(QueryOrder{field, descending});
   return q;
 }
 
 Query Query::limit(int n) const {
   if (n <= 0) throwStoreError(ErrorCode::InvalidArgument, QStringLiteral("The limit must be positive."));
   Query q = *this;
-  q.spec_.limit = n;
-  q.spec_.limitToLast = false;
+  q.plan_.limit = n;
+  q.plan_.limitToLast = false;
   return q;
 }
 
 Query Query::limitToLast(int n) const {
   Query q = limit(n);
-  q.spec_.limitToLast = true;
+  q.plan_.limitToLast = true;
   return q;
 }
 
@@ -282,7 +282,7 @@ Query Query::limitToLast(int n) const {
     QueryCursor c;                                                                 \
     c.values = std::move(values);                                                  \
     c.inclusive = isInclusive;                                                     \
-    (isStart ? q.spec_.start : q.spec_.end) = std::move(c);                        \
+    (isStart ? q.plan_.start : q.plan_.end) = std::move(c);                        \
     return q;                                                                      \
   }                                                                                \
   Query Query::name(const DocumentSnapshot& snapshot) const {                      \
@@ -293,7 +293,7 @@ Query Query::limitToLast(int n) const {
     QueryCursor c;                                                                 \
     c.snapshot = snapshot;                                                         \
     c.inclusive = isInclusive;                                                     \
-    (isStart ? q.spec_.start : q.spec_.end) = std::move(c);                        \
+    (isStart ? q.plan_.start : q.plan_.end) = std::move(c);                        \
     return q;                                                                      \
   }
 
@@ -303,10 +303,10 @@ ZK_CURSOR_METHODS(endAt, false, true)
 ZK_CURSOR_METHODS(endBefore, false, false)
 #undef ZK_CURSOR_METHODS
 
-QCoro::Task<QuerySnapshot> Query::get(Source source) const { return store_->runQuery(spec_, source); }
-QCoro::Task<std::int64_t> Query::count() const { return store_->runCount(spec_); }
+QCoro::Task<QuerySnapshot> Query::get(Source source) const { return store_->runQuery(plan_, source); }
+QCoro::Task<std::int64_t> Query::count() const { return store_->runCount(plan_); }
 ListenerRegistration Query::onSnapshot(QueryListener onNext, ErrorListener onError) const {
-  return store_->listenQuery(spec_, std::move(onNext), std::move(onError));
+  return store_->listenQuery(plan_, std::move(onNext), std::move(onError));
 }
 
 // ---- batches and transactions -------------------------------------------------

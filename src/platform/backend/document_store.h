@@ -182,7 +182,7 @@ struct QueryCursor {
 };
 
 // Everything a query says, independent of any store.
-struct QuerySpec {
+struct QueryPlan {
   QString collectionPath;   // for a collection query
   QString collectionGroup;  // for a collection-group query (then path is empty)
   std::vector<QueryFilter> filters;
@@ -277,7 +277,7 @@ class DocumentReference {
 class Query {
  public:
   Query() = default;
-  Query(DocumentStore* store, QuerySpec querySpec) : store_(store), spec_(std::move(querySpec)) {}
+  Query(DocumentStore* store, QueryPlan queryPlan) : store_(store), plan_(std::move(queryPlan)) {}
 
   Query where(const FieldPath& field, FilterOp op, Value value) const;
   Query where(const FieldPath& field, const QString& op, Value value) const {
@@ -304,12 +304,12 @@ class Query {
   QCoro::Task<std::int64_t> count() const;
   ListenerRegistration onSnapshot(QueryListener onNext, ErrorListener onError = {}) const;
 
-  const QuerySpec& querySpec() const { return spec_; }
+  const QueryPlan& queryPlan() const { return plan_; }
   DocumentStore* store() const { return store_; }
 
  protected:
   DocumentStore* store_ = nullptr;
-  QuerySpec spec_;
+  QueryPlan plan_;
 };
 
 class CollectionReference : public Query {
@@ -317,7 +317,7 @@ class CollectionReference : public Query {
   CollectionReference() = default;
   CollectionReference(DocumentStore* store, QString path);
 
-  const QString& path() const { return spec_.collectionPath; }
+  const QString& path() const { return plan_.collectionPath; }
   QString id() const;
   // A document of this collection; without an id, a new 20-character one.
   DocumentReference doc(const QString& relativePath) const;
@@ -416,12 +416,12 @@ class DocumentStore {
 
   // ---- Operations behind the references (implementations provide them) ----
   virtual QCoro::Task<DocumentSnapshot> getDocument(QString path, Source source) = 0;
-  virtual QCoro::Task<QuerySnapshot> runQuery(QuerySpec querySpec, Source source) = 0;
-  virtual QCoro::Task<std::int64_t> runCount(QuerySpec querySpec) = 0;
+  virtual QCoro::Task<QuerySnapshot> runQuery(QueryPlan queryPlan, Source source) = 0;
+  virtual QCoro::Task<std::int64_t> runCount(QueryPlan queryPlan) = 0;
   virtual QCoro::Task<void> commitWrites(std::vector<WriteOp> writes) = 0;
   virtual ListenerRegistration listenDocument(const QString& path, DocumentListener onNext,
                                               ErrorListener onError) = 0;
-  virtual ListenerRegistration listenQuery(const QuerySpec& querySpec, QueryListener onNext,
+  virtual ListenerRegistration listenQuery(const QueryPlan& queryPlan, QueryListener onNext,
                                            ErrorListener onError) = 0;
 
  protected:

@@ -145,7 +145,7 @@ struct ListenerEntry {
   int id = 0;
   bool isQuery = false;
   QString docPath;
-  QuerySpec querySpec;
+  QueryPlan queryPlan;
   DocumentListener onDoc;
   QueryListener onQuery;
   ErrorListener onError;
@@ -611,21 +611,21 @@ struct EmbeddedDocumentStore::Impl {
 
   // A list or count is judged by what the query asks, before it runs, so its
   // answer never tells what it would have found.
-  void checkQuery(const QuerySpec& querySpec, Memo& memo) {
+  void checkQuery(const QueryPlan& queryPlan, Memo& memo) {
     if (options.uncheckedAdminAccess) return;
     ValueMap fixed;
-    AccessRequest r = AccessRequest::forQuery(querySpec, fixed);
+    AccessRequest r = AccessRequest::forQuery(queryPlan, fixed);
     if (!allowed(r, memo)) permissionDenied();
   }
 
   // Every document a judged query returns must pass the rules as well; a rule
   // that passed the query but refuses one of its documents refuses the whole
   // answer.
-  void checkResult(const QuerySpec& querySpec, const QString& docPath, const ValueMap& data, Memo& memo) {
+  void checkResult(const QueryPlan& queryPlan, const QString& docPath, const ValueMap& data, Memo& memo) {
     if (options.uncheckedAdminAccess) return;
     AccessRequest r = AccessRequest::forDocument(AccessOp::List, docPath);
     r.resource = &data;
-    r.query = &querySpec;
+    r.query = &queryPlan;
     if (!allowed(r, memo)) permissionDenied();
   }
 
@@ -917,7 +917,7 @@ struct EmbeddedDocumentStore::Impl {
             named = given->snapshot->path;
           } else if (given && i < given->values.size()) {
             named = given->values[i].toString();
-            if (!q.querySpec.isGroup() && !named.contains(QLatin1Char('/'))) named = parent + QLatin1Char('/') + named;
+            if (!q.queryPlan.isGroup() && !named.contains(QLatin1Char('/'))) named = parent + QLatin1Char('/') + named;
           }
           const auto [namedParent, namedId] = splitDocPath(named);
           if (namedParent == parent) appendSortKey(at, Value(namedId));
@@ -925,8 +925,8 @@ struct EmbeddedDocumentStore::Impl {
         }
         return at;
       };
-      const std::optional<QueryCursor>& startGiven = q.querySpec.limitToLast ? q.querySpec.end : q.querySpec.start;
-      const std::optional<QueryCursor>& endGiven = q.querySpec.limitToLast ? q.querySpec.start : q.querySpec.end;
+      const std::optional<QueryCursor>& startGiven = q.queryPlan.limitToLast ? q.queryPlan.end : q.queryPlan.start;
+      const std::optional<QueryCursor>& endGiven = q.queryPlan.limitToLast ? q.queryPlan.start : q.queryPlan.end;
       if (q.start) {
         const QByteArray at = cursorAt(*q.start, startGiven);
         s.descending ? hi = minBytes(hi, at + '\xFF') : lo = maxBytes(lo, at);
@@ -991,7 +991,7 @@ struct EmbeddedDocumentStore::Impl {
       QSet<QString> seen;
       for (const Value& idv : ids) {
         QString p = idv.toString();
-        if (!q.querySpec.isGroup() && !p.contains(QLatin1Char('/'))) p = parent + QLatin1Char('/') + p;
+        if (!q.queryPlan.isGroup() && !p.contains(QLatin1Char('/'))) p = parent + QLatin1Char('/') + p;
         const auto [docParent, id] = splitDocPath(p);
         if (docParent != parent || seen.contains(id)) continue;
         seen.insert(id);
@@ -1125,22 +1125,22 @@ struct EmbeddedDocumentStore::Impl {
     }
   }
 
-  std::vector<std::pair<QString, std::int64_t>> parentsOf(const QuerySpec& querySpec) {
-    if (!querySpec.isGroup()) return {{querySpec.collectionPath, 0}};
+  std::vector<std::pair<QString, std::int64_t>> parentsOf(const QueryPlan& queryPlan) {
+    if (!queryPlan.isGroup()) return {{queryPlan.collectionPath, 0}};
     std::vector<std::pair<QString, std::int64_t>> out;
     SqliteRun q = sql->run("SELECT parent, cid FROM collections WHERE group_id = ?1 ORDER BY parent");
-    q.bind(1, querySpec.collectionGroup);
+    q.bind(1, queryPlan.collectionGroup);
     while (q.next()) out.emplace_back(q.text(0), q.integer(1));
     return out;
   }
 
-  std::vector<DocumentSnapshot> execute(const QuerySpec& querySpec, bool fromCache) {
-    if (!querySpec.isGroup()) validateCollectionPath(querySpec.collectionPath);
-    const NormalizedQuery q = normalizeQuery(querySpec);
+  std::vector<DocumentSnapshot> execute(const QueryPlan& queryPlan, bool fromCache) {
+    if (!queryPlan.isGroup()) validateCollectionPath(queryPlan.collectionPath);
+    const NormalizedQuery q = normalizeQuery(queryPlan);
     Memo memo;
-    checkQuery(querySpec, memo);
+    checkQuery(queryPlan, memo);
     Collector c{q, {}, fromCache};
-    for (const auto& [parent, cid] : parentsOf(querySpec)) collectFrom(q, parent, c);
+    for (const auto& [parent, cid] : parentsOf(queryPlan)) collectFrom(q, parent, c);
     std::stable_sort(c.rows.begin(), c.rows.end(),
                      [&](const Row& a, const Row& b) { return compareOrderKeys(q, a.keys, b.keys) < 0; });
     if (q.limit && c.rows.size() > static_cast<size_t>(*q.limit)) c.rows.resize(static_cast<size_t>(*q.limit));
@@ -1148,7 +1148,7 @@ struct EmbeddedDocumentStore::Impl {
     std::vector<DocumentSnapshot> docs;
     docs.reserve(c.rows.size());
     for (Row& row : c.rows) {
-      checkResult(querySpec, row.snap.path, row.snap.data, memo);
+      checkResult(queryPlan, row.snap.path, row.snap.data, memo);
       docs.push_back(std::move(row.snap));
     }
     return docs;
@@ -1199,18 +1199,18 @@ struct EmbeddedDocumentStore::Impl {
     return r.next() ? r.integer(0) : 0;
   }
 
-  std::int64_t count(const QuerySpec& querySpec) {
-    if (!querySpec.isGroup()) validateCollectionPath(querySpec.collectionPath);
-    const NormalizedQuery q = normalizeQuery(querySpec);
+  std::int64_t count(const QueryPlan& queryPlan) {
+    if (!queryPlan.isGroup()) validateCollectionPath(queryPlan.collectionPath);
+    const NormalizedQuery q = normalizeQuery(queryPlan);
     Memo memo;
-    checkQuery(querySpec, memo);
+    checkQuery(queryPlan, memo);
     std::int64_t n = 0;
-    for (const auto& [parent, cid] : parentsOf(querySpec)) {
+    for (const auto& [parent, cid] : parentsOf(queryPlan)) {
       const std::optional<std::int64_t> counted = countFromIndexes(q, parent);
-      if (!counted) return static_cast<std::int64_t>(execute(querySpec, !online).size());
+      if (!counted) return static_cast<std::int64_t>(execute(queryPlan, !online).size());
       n += *counted;
     }
-    if (querySpec.limit) n = std::min<std::int64_t>(n, *querySpec.limit);
+    if (queryPlan.limit) n = std::min<std::int64_t>(n, *queryPlan.limit);
     return n;
   }
 
@@ -1384,7 +1384,7 @@ struct EmbeddedDocumentStore::Impl {
       if (!hit && !entry->isQuery) hit = paths.contains(entry->docPath);
       if (!hit && entry->isQuery) {
         for (const QString& p : parents) {
-          if (inScope(entry->querySpec, p)) {
+          if (inScope(entry->queryPlan, p)) {
             hit = true;
             break;
           }
@@ -1440,7 +1440,7 @@ struct EmbeddedDocumentStore::Impl {
     }
     QuerySnapshot snap;
     try {
-      snap.docs = execute(entry->querySpec, fromCache);
+      snap.docs = execute(entry->queryPlan, fromCache);
     } catch (const BackendException& e) {
       finishWithError(entry, e);
       return;
@@ -1505,18 +1505,18 @@ QCoro::Task<DocumentSnapshot> EmbeddedDocumentStore::getDocument(QString path, S
   co_return d->readDocument(path, source);
 }
 
-QCoro::Task<QuerySnapshot> EmbeddedDocumentStore::runQuery(QuerySpec querySpec, Source source) {
+QCoro::Task<QuerySnapshot> EmbeddedDocumentStore::runQuery(QueryPlan queryPlan, Source source) {
   if (!d->online && source == Source::Server) offline();
   QuerySnapshot snap;
   snap.metadata.fromCache = source == Source::Cache || !d->online;
-  snap.docs = d->execute(querySpec, snap.metadata.fromCache);
+  snap.docs = d->execute(queryPlan, snap.metadata.fromCache);
   snap.docChanges = diffResults({}, snap.docs);
   co_return snap;
 }
 
-QCoro::Task<std::int64_t> EmbeddedDocumentStore::runCount(QuerySpec querySpec) {
+QCoro::Task<std::int64_t> EmbeddedDocumentStore::runCount(QueryPlan queryPlan) {
   if (!d->online) offline();  // an aggregate is answered by the server only
-  co_return d->count(querySpec);
+  co_return d->count(queryPlan);
 }
 
 QCoro::Task<void> EmbeddedDocumentStore::commitWrites(std::vector<WriteOp> writes) {
@@ -1539,13 +1539,13 @@ ListenerRegistration EmbeddedDocumentStore::listenDocument(const QString& path, 
   return d->addListener(std::move(entry));
 }
 
-ListenerRegistration EmbeddedDocumentStore::listenQuery(const QuerySpec& querySpec, QueryListener onNext,
+ListenerRegistration EmbeddedDocumentStore::listenQuery(const QueryPlan& queryPlan, QueryListener onNext,
                                                         ErrorListener onError) {
-  if (!querySpec.isGroup()) validateCollectionPath(querySpec.collectionPath);
-  normalizeQuery(querySpec);  // an invalid query fails here, not in the listener
+  if (!queryPlan.isGroup()) validateCollectionPath(queryPlan.collectionPath);
+  normalizeQuery(queryPlan);  // an invalid query fails here, not in the listener
   auto entry = std::make_shared<ListenerEntry>();
   entry->isQuery = true;
-  entry->querySpec = querySpec;
+  entry->queryPlan = queryPlan;
   entry->onQuery = std::move(onNext);
   entry->onError = std::move(onError);
   return d->addListener(std::move(entry));

@@ -59,12 +59,12 @@ class EmbeddedDocumentStore final : public DocumentStore {
   QStringList missingIndexes() const;
 
   QCoro::Task<DocumentSnapshot> getDocument(QString path, Source source) override;
-  QCoro::Task<QuerySnapshot> runQuery(QuerySpec querySpec, Source source) override;
-  QCoro::Task<std::int64_t> runCount(QuerySpec querySpec) override;
+  QCoro::Task<QuerySnapshot> runQuery(QueryPlan queryPlan, Source source) override;
+  QCoro::Task<std::int64_t> runCount(QueryPlan queryPlan) override;
   QCoro::Task<void> commitWrites(std::vector<WriteOp> writes) override;
   ListenerRegistration listenDocument(const QString& path, DocumentListener onNext,
                                       ErrorListener onError) override;
-  ListenerRegistration listenQuery(const QuerySpec& querySpec, QueryListener onNext,
+  ListenerRegistration listenQuery(const QueryPlan& queryPlan, QueryListener onNext,
                                    ErrorListener onError) override;
 
  protected:

@@ -236,6 +236,13 @@ struct Database::Private {
           parts << col + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
           break;
         }
+        case Filter::Op::Contains:
+          if (type != ColumnType::Text || !f.value.isString())
+            throw LocalDbException(QStringLiteral("invalid-filter"),
+                                   QStringLiteral("%1.%2 searched with a non-text value").arg(c.schema.name, f.column));
+          bound(f.value);
+          parts << QStringLiteral("instr(") + col + QStringLiteral(", ?) > 0");
+          break;
         case Filter::Op::IsNull: parts << col + QStringLiteral(" IS NULL"); break;
         case Filter::Op::NotNull: parts << col + QStringLiteral(" IS NOT NULL"); break;
       }
@@ -665,7 +672,18 @@ std::vector<Row> Database::find(const QString& collection, const Query& query) c
   checkThread();
   const Private::Collection& c = d_->collection(collection);
   QVariantList binds;
-  QString sql = QStringLiteral("SELECT %1 FROM %2").arg(c.selectList, c.table) + d_->whereClause(c, query.filters, binds);
+  QString selectList = c.selectList;
+  std::vector<const Column*> projected;
+  if (!query.columns.empty()) {
+    selectList = quoted(kIdColumn);
+    for (const QString& name : query.columns) {
+      d_->column(c, name);  // throws for an unknown column
+      if (name == kIdColumn) continue;
+      projected.push_back(c.schema.column(name));
+      selectList += QLatin1Char(',') + quoted(name);
+    }
+  }
+  QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList, c.table) + d_->whereClause(c, query.filters, binds);
   QStringList order;
   bool byId = false;
   for (const Sort& s : query.sort) {
@@ -686,7 +704,17 @@ std::vector<Row> Database::find(const QString& collection, const Query& query) c
   for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
   exec(*q);
   std::vector<Row> rows;
-  while (q->next()) rows.push_back(d_->readRow(c, *q));
+  if (projected.empty()) {
+    while (q->next()) rows.push_back(d_->readRow(c, *q));
+  } else {
+    while (q->next()) {
+      Row row;
+      row.id = q->value(0).toLongLong();
+      for (int i = 0; i < static_cast<int>(projected.size()); ++i)
+        row.values.insert(projected[i]->name, fromSql(projected[i]->type, q->value(i + 1)));
+      rows.push_back(std::move(row));
+    }
+  }
   q->finish();
   return rows;
 }

@@ -25,7 +25,7 @@ struct Row {
 // One condition on a column; the conditions of a query must all hold. The
 // column "id" names the row id. Text compares exactly (case-sensitive).
 struct Filter {
-  enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, In, IsNull, NotNull };
+  enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, In, IsNull, NotNull, Contains };
 
   QString column = {};
   Op op = Op::Equal;
@@ -40,6 +40,8 @@ struct Filter {
   static Filter gt(QString column, Value v) { return {std::move(column), Op::Greater, std::move(v), {}}; }
   static Filter ge(QString column, Value v) { return {std::move(column), Op::GreaterOrEqual, std::move(v), {}}; }
   static Filter in(QString column, ValueList vs) { return {std::move(column), Op::In, {}, std::move(vs)}; }
+  // A text column holding `v` somewhere in it (exact, case-sensitive).
+  static Filter contains(QString column, Value v) { return {std::move(column), Op::Contains, std::move(v), {}}; }
   static Filter isNull(QString column) { return {std::move(column), Op::IsNull, {}, {}}; }
   static Filter notNull(QString column) { return {std::move(column), Op::NotNull, {}, {}}; }
 };
@@ -57,6 +59,9 @@ struct Query {
   std::vector<Sort> sort = {};
   std::optional<int> limit = {};
   int offset = 0;
+  // The columns to read (the row id always comes); empty reads every column.
+  // A row read this way holds only these columns.
+  std::vector<QString> columns = {};
 };
 
 }  // namespace zk::localdb

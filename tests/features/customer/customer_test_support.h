@@ -35,11 +35,11 @@ class CountingStore final : public backend::DocumentStore {
     ++reads;
     return inner_->getDocument(std::move(path), source);
   }
-  QCoro::Task<backend::QuerySnapshot> runQuery(backend::QuerySpec spec, backend::Source source) override {
+  QCoro::Task<backend::QuerySnapshot> runQuery(backend::QueryPlan plan, backend::Source source) override {
     ++queries;
-    return inner_->runQuery(std::move(spec), source);
+    return inner_->runQuery(std::move(plan), source);
   }
-  QCoro::Task<std::int64_t> runCount(backend::QuerySpec spec) override { return inner_->runCount(std::move(spec)); }
+  QCoro::Task<std::int64_t> runCount(backend::QueryPlan plan) override { return inner_->runCount(std::move(plan)); }
   QCoro::Task<void> commitWrites(std::vector<backend::WriteOp> writes) override {
     ++batches;
     batchSizes.push_back(static_cast<int>(writes.size()));
@@ -50,9 +50,9 @@ class CountingStore final : public backend::DocumentStore {
                                                backend::ErrorListener onError) override {
     return inner_->listenDocument(path, std::move(onNext), std::move(onError));
   }
-  backend::ListenerRegistration listenQuery(const backend::QuerySpec& spec, backend::QueryListener onNext,
+  backend::ListenerRegistration listenQuery(const backend::QueryPlan& plan, backend::QueryListener onNext,
                                             backend::ErrorListener onError) override {
-    return inner_->listenQuery(spec, std::move(onNext), std::move(onError));
+    return inner_->listenQuery(plan, std::move(onNext), std::move(onError));
   }
 
   int reads = 0;

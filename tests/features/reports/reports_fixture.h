@@ -30,15 +30,15 @@ class ReportQueryCountingStore : public backend::DocumentStore {
   QCoro::Task<backend::DocumentSnapshot> getDocument(QString path, backend::Source source) override {
     return inner_->getDocument(path, source);
   }
-  QCoro::Task<backend::QuerySnapshot> runQuery(backend::QuerySpec spec, backend::Source source) override {
+  QCoro::Task<backend::QuerySnapshot> runQuery(backend::QueryPlan plan, backend::Source source) override {
     ++queries;
     if (failNextQueries > 0) {
       --failNextQueries;
       return failing();
     }
-    return inner_->runQuery(spec, source);
+    return inner_->runQuery(plan, source);
   }
-  QCoro::Task<std::int64_t> runCount(backend::QuerySpec spec) override { return inner_->runCount(spec); }
+  QCoro::Task<std::int64_t> runCount(backend::QueryPlan plan) override { return inner_->runCount(plan); }
   QCoro::Task<void> commitWrites(std::vector<backend::WriteOp> writes) override {
     return inner_->commitWrites(std::move(writes));
   }
@@ -46,9 +46,9 @@ class ReportQueryCountingStore : public backend::DocumentStore {
                                                backend::ErrorListener onError) override {
     return inner_->listenDocument(path, std::move(onNext), std::move(onError));
   }
-  backend::ListenerRegistration listenQuery(const backend::QuerySpec& spec, backend::QueryListener onNext,
+  backend::ListenerRegistration listenQuery(const backend::QueryPlan& plan, backend::QueryListener onNext,
                                             backend::ErrorListener onError) override {
-    return inner_->listenQuery(spec, std::move(onNext), std::move(onError));
+    return inner_->listenQuery(plan, std::move(onNext), std::move(onError));
   }
 
  protected:

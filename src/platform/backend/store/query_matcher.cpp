@@ -70,7 +70,7 @@ ResolvedCursor resolveCursor(const NormalizedQuery& q, const QueryCursor& c) {
   if (c.values.size() > q.orders.size()) invalid(QStringLiteral("Too many cursor values for the query's orderings."));
   for (const Value& v : c.values) checkValueDepth(v);
   for (size_t i = 0; i < c.values.size(); ++i) {
-    out.keys.push_back(q.orders[i].field.isDocumentId() ? documentNameKey(q.querySpec, c.values[i])
+    out.keys.push_back(q.orders[i].field.isDocumentId() ? documentNameKey(q.queryPlan, c.values[i])
                                                         : sortKey(normalizeForStorage(c.values[i])));
   }
   return out;
@@ -78,27 +78,27 @@ ResolvedCursor resolveCursor(const NormalizedQuery& q, const QueryCursor& c) {
 
 }  // namespace
 
-QByteArray documentNameKey(const QuerySpec& querySpec, const Value& v) {
+QByteArray documentNameKey(const QueryPlan& queryPlan, const Value& v) {
   if (!v.isString() || v.toString().isEmpty()) invalid(QStringLiteral("A document id must be a non-empty string."));
   QString path = v.toString();
-  if (!querySpec.isGroup() && !path.contains(QLatin1Char('/'))) path = querySpec.collectionPath + QLatin1Char('/') + path;
+  if (!queryPlan.isGroup() && !path.contains(QLatin1Char('/'))) path = queryPlan.collectionPath + QLatin1Char('/') + path;
   validateDocumentPath(path);
   return nameKey(path);
 }
 
-NormalizedQuery normalizeQuery(const QuerySpec& querySpec) {
+NormalizedQuery normalizeQuery(const QueryPlan& queryPlan) {
   NormalizedQuery q;
-  q.querySpec = querySpec;
-  q.limit = querySpec.limit;
+  q.queryPlan = queryPlan;
+  q.limit = queryPlan.limit;
 
   std::vector<FieldPath> inequalityFields;
-  for (const QueryFilter& f : querySpec.filters) {
+  for (const QueryFilter& f : queryPlan.filters) {
     checkValueDepth(f.value);
     ResolvedFilter r;
     r.filter = f;
     const bool listOp = f.op == FilterOp::In || f.op == FilterOp::NotIn || f.op == FilterOp::ArrayContainsAny;
     auto keyOf = [&](const Value& v) {
-      return f.field.isDocumentId() ? documentNameKey(querySpec, v) : sortKey(normalizeForStorage(v));
+      return f.field.isDocumentId() ? documentNameKey(queryPlan, v) : sortKey(normalizeForStorage(v));
     };
     if (listOp) {
       for (const Value& v : f.value.asList()) r.keySet.insert(keyOf(v));
@@ -117,7 +117,7 @@ NormalizedQuery normalizeQuery(const QuerySpec& querySpec) {
   }
 
   bool hasName = false;
-  for (const QueryOrder& o : querySpec.orders) {
+  for (const QueryOrder& o : queryPlan.orders) {
     if (hasName) break;  // nothing orders after the unique document name
     q.orders.push_back(o);
     hasName = o.field.isDocumentId();
@@ -133,10 +133,10 @@ NormalizedQuery normalizeQuery(const QuerySpec& querySpec) {
     q.orders.push_back(QueryOrder{FieldPath::documentId(), lastDesc});
   }
 
-  std::optional<QueryCursor> start = querySpec.start;
-  std::optional<QueryCursor> end = querySpec.end;
-  if (querySpec.limitToLast) {
-    if (querySpec.orders.empty()) invalid(QStringLiteral("limitToLast needs at least one orderBy."));
+  std::optional<QueryCursor> start = queryPlan.start;
+  std::optional<QueryCursor> end = queryPlan.end;
+  if (queryPlan.limitToLast) {
+    if (queryPlan.orders.empty()) invalid(QStringLiteral("limitToLast needs at least one orderBy."));
     for (QueryOrder& o : q.orders) o.descending = !o.descending;
     std::swap(start, end);
     q.reverseResult = true;
@@ -152,10 +152,10 @@ NormalizedQuery normalizeQuery(const QuerySpec& querySpec) {
   return q;
 }
 
-bool inScope(const QuerySpec& querySpec, const QString& parentPath) {
-  if (!querySpec.isGroup()) return parentPath == querySpec.collectionPath;
+bool inScope(const QueryPlan& queryPlan, const QString& parentPath) {
+  if (!queryPlan.isGroup()) return parentPath == queryPlan.collectionPath;
   const int slash = parentPath.lastIndexOf(QLatin1Char('/'));
-  return QStringView(parentPath).mid(slash + 1) == querySpec.collectionGroup;
+  return QStringView(parentPath).mid(slash + 1) == queryPlan.collectionGroup;
 }
 
 bool matchesFilters(const NormalizedQuery& q, const QString& path, const ValueMap& data) {

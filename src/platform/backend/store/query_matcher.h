@@ -31,7 +31,7 @@ struct ResolvedCursor {
 // ones, then the fields of inequality filters, then the document name), the
 // cursors as sort keys, and for limitToLast the reversed form that is run.
 struct NormalizedQuery {
-  QuerySpec querySpec;
+  QueryPlan queryPlan;
   std::vector<ResolvedFilter> filters;
   std::vector<QueryOrder> orders;
   std::optional<ResolvedCursor> start;
@@ -43,10 +43,10 @@ struct NormalizedQuery {
 };
 
 // Throws "invalid-argument" for a query that cannot be run.
-NormalizedQuery normalizeQuery(const QuerySpec& querySpec);
+NormalizedQuery normalizeQuery(const QueryPlan& queryPlan);
 
 // Whether a document (full path and data) lies in the query's collection.
-bool inScope(const QuerySpec& querySpec, const QString& parentPath);
+bool inScope(const QueryPlan& queryPlan, const QString& parentPath);
 
 bool matchesFilters(const NormalizedQuery& q, const QString& path, const ValueMap& data);
 
@@ -69,6 +69,6 @@ std::vector<DocumentChange> diffResults(const std::vector<DocumentSnapshot>& old
 
 // The key of a value compared against the document name: a full path, or for
 // a collection query a bare id in that collection.
-QByteArray documentNameKey(const QuerySpec& querySpec, const Value& v);
+QByteArray documentNameKey(const QueryPlan& queryPlan, const Value& v);
 
 }  // namespace zk::backend::store

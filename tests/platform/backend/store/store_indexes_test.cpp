@@ -124,7 +124,7 @@ TEST_F(StoreIndexesTest, QueriesAnswerTheSameWithAndWithoutTheirIndexes) {
     EXPECT_EQ(await(c.make(*indexed).count()), await(c.make(*plain).count()));
     // Paging by the last document gives the same pages.
     const QuerySnapshot page = await(c.make(*indexed).get());
-    if (page.size() > 2 && !c.make(*indexed).querySpec().limitToLast) {
+    if (page.size() > 2 && !c.make(*indexed).queryPlan().limitToLast) {
       const DocumentSnapshot& mid = page.docs[static_cast<size_t>(page.size() / 2)];
       EXPECT_EQ(pathsOf(c.make(*indexed).startAfter(mid)), pathsOf(c.make(*plain).startAfter(mid)));
       EXPECT_EQ(pathsOf(c.make(*indexed).endBefore(mid)), pathsOf(c.make(*plain).endBefore(mid)));

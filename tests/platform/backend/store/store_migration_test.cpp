@@ -86,9 +86,9 @@ class StoreMigrationTest : public zk::test::TempDirTest {
     }};
     for (const auto& [name, q] : queries[0]) {
       SCOPED_TRACE(name);
-      QuerySpec spec = q.querySpec();
-      const QuerySnapshot a = await(migrated.runQuery(spec, Source::Default));
-      const QuerySnapshot b = await(fresh.runQuery(spec, Source::Default));
+      QueryPlan plan = q.queryPlan();
+      const QuerySnapshot a = await(migrated.runQuery(plan, Source::Default));
+      const QuerySnapshot b = await(fresh.runQuery(plan, Source::Default));
       ASSERT_EQ(a.size(), b.size());
       for (int i = 0; i < a.size(); ++i) {
         EXPECT_EQ(a.docs[i].path, b.docs[i].path);
@@ -96,7 +96,7 @@ class StoreMigrationTest : public zk::test::TempDirTest {
         EXPECT_EQ(store::encodeDocument(a.docs[i].data), store::encodeDocument(b.docs[i].data)) << a.docs[i].path.toStdString();
         EXPECT_EQ(a.docs[i].data.keys(), b.docs[i].data.keys());
       }
-      EXPECT_EQ(await(migrated.runCount(spec)), await(fresh.runCount(spec)));
+      EXPECT_EQ(await(migrated.runCount(plan)), await(fresh.runCount(plan)));
     }
   }
 };

@@ -393,23 +393,23 @@ CustomerTotalsRow::CustomerTotalsRow(QWidget* parent) : QScrollArea(parent) {
   row->setContentsMargins(0, 0, 0, 4);
   row->setSpacing(12);
   const AppThemeExtension t = appThemeTokens();
-  struct Spec {
+  struct CardLook {
     const char* label;
     char16_t icon;
     const char* iconColor;
     const char* circle;
     std::optional<QColor> figure;
   };
-  const Spec specs[] = {
+  const CardLook cardLooks[] = {
       {"Total Customers", CustomerIcons::people, "#2563EB", "#EFF6FF", std::nullopt},
       {"Total Receivable", CustomerIcons::arrowCircleDown, "#137333", "#E6F4EA", QColor("#137333")},
       {"Overdue Amount", CustomerIcons::warning, "#C5221F", "#FCE8E6", QColor("#C5221F")},
       {"Paid This Month", CustomerIcons::checkCircle, "#B06000", "#FEF7E0", QColor("#B06000")},
   };
-  for (const Spec& spec : specs) {
-    StatCard::Look look{spec.icon, QColor(spec.iconColor), QColor(spec.circle), spec.figure.value_or(t.textPrimary),
+  for (const CardLook& plan : cardLooks) {
+    StatCard::Look look{plan.icon, QColor(plan.iconColor), QColor(plan.circle), plan.figure.value_or(t.textPrimary),
                         t.surface};
-    auto* card = new StatCard(145, QString::fromUtf8(spec.label), look, inner);
+    auto* card = new StatCard(145, QString::fromUtf8(plan.label), look, inner);
     cards_.push_back(card);
     row->addWidget(card);
   }

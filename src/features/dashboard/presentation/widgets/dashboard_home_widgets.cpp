@@ -77,7 +77,7 @@ std::optional<QString> trimmedText(const std::optional<QString>& text) {
 
 // ---- summary cards ----------------------------------------------------------------
 
-struct SummaryCardSpec {
+struct SummaryCardLook {
   const char* title;
   char16_t icon;
   QColor accent;
@@ -85,7 +85,7 @@ struct SummaryCardSpec {
   bool amount;
 };
 
-const SummaryCardSpec kSummaryCards[4] = {
+const SummaryCardLook kSummaryCards[4] = {
     {"Total Orders", 0xf1cc, QColor(0x0D47A1), QColor(0xEAF0FF), false},
     {"Total Sales", 0xe850, QColor(0x16A34A), QColor(0xE9F9EF), true},
     {"Total Customers", 0xe7ef, QColor(0x7C3AED), QColor(0xF1E8FF), false},
@@ -95,7 +95,7 @@ const SummaryCardSpec kSummaryCards[4] = {
 QWidget* summaryCard(int index, int width, const QString& value, const QString& tooltip, double change,
                      bool hideChange) {
   const AppThemeExtension t = appThemeTokens();
-  const SummaryCardSpec& spec = kSummaryCards[index];
+  const SummaryCardLook& plan = kSummaryCards[index];
   auto* card = new QFrame;
   styleCard(card, QStringLiteral("summaryCard%1").arg(index));
   card->setFixedSize(width, 128);
@@ -105,8 +105,8 @@ QWidget* summaryCard(int index, int width, const QString& value, const QString& 
   auto* head = new QHBoxLayout;
   head->setSpacing(8);
   const bool dark = t.surface.lightness() < 100;
-  head->addWidget(iconTile(spec.icon, spec.accent, dark ? withOpacity(spec.accent, 0.18) : spec.tint, 30, 18));
-  auto* title = textLabel(uiText(spec.title), 13, 600, t.textPrimary);
+  head->addWidget(iconTile(plan.icon, plan.accent, dark ? withOpacity(plan.accent, 0.18) : plan.tint, 30, 18));
+  auto* title = textLabel(uiText(plan.title), 13, 600, t.textPrimary);
   title->setWordWrap(true);
   head->addWidget(title, 1);
   col->addLayout(head);

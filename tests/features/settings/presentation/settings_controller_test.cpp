@@ -41,7 +41,10 @@ class SettingsControllerTest : public InventoryTest {
     controller = std::make_unique<SettingsController>([this]() -> QCoro::Task<std::shared_ptr<SettingsRepository>> {
       ++repositoryReads;
       if (holdAtGate) co_await qCoro(&gate, &QTimer::timeout);
-      co_return repository;
+      // A named copy: GCC 12 moves from a member named in co_return, which
+      // would leave the fixture without its repository after one action.
+      std::shared_ptr<SettingsRepository> current = repository;
+      co_return current;
     });
   }
 
@@ -75,6 +78,23 @@ TEST_F(SettingsControllerTest, AFailureLandsInTheState) {
   EXPECT_EQ(controller->state().error->message, "Internet is required to save payment settings.");
   EXPECT_EQ(controller->state().error->code, "network-offline");
   EXPECT_FALSE(controller->state().successMessage || controller->state().updatedProfile);
+}
+
+TEST_F(SettingsControllerTest, TheActionAfterAFailedOneRunsAndClearsTheError) {
+  setOnline(false);
+  runTask(controller->saveInvoiceSettings(InvoiceSettings{}));
+  ASSERT_TRUE(controller->state().error);
+  setOnline(true);
+  runTask(controller->savePaymentDetails("", "", "", profile, "shop@okhdfc"));
+  EXPECT_FALSE(controller->state().error);
+  EXPECT_EQ(controller->state().successMessage, "Payment settings saved.");
+  setOnline(false);
+  EXPECT_FALSE(runTask(controller->uploadSignatureBytes(profile, QByteArray("png"))));
+  ASSERT_TRUE(controller->state().error);
+  setOnline(true);
+  runTask(controller->saveInventorySettings(InventorySettings{}));
+  EXPECT_FALSE(controller->state().error);
+  EXPECT_EQ(controller->state().successMessage, "Inventory settings saved.");
 }
 
 TEST_F(SettingsControllerTest, AProfileActionPublishesTheStoredProfile) {

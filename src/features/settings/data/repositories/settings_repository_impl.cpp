@@ -110,6 +110,22 @@ QCoro::Task<void> SettingsRepositoryImpl::saveInventorySettings(InventorySetting
   co_await service_->saveInventorySettings(std::move(settings));
 }
 
+backend::ListenerRegistration SettingsRepositoryImpl::watchInvoiceSettings(
+    std::function<void(const InvoiceSettings&)> onNext, backend::ErrorListener onError) {
+  return service_->watchInvoiceSettings(std::move(onNext), std::move(onError));
+}
+
+backend::ListenerRegistration SettingsRepositoryImpl::watchNotificationSettings(
+    std::function<void(const NotificationSettings&)> onNext, backend::ErrorListener onError) {
+  return service_->watchNotificationSettings(std::move(onNext), std::move(onError));
+}
+
+QCoro::Task<void> SettingsRepositoryImpl::saveNotificationSettings(NotificationSettings settings) {
+  co_await ensureOnline(QStringLiteral("Internet is required to save notification settings."));
+  QCoro::Task<void> save = service_->saveNotificationSettings(std::move(settings));
+  co_await save;
+}
+
 backend::ListenerRegistration SettingsRepositoryImpl::watchBusinessProfile(
     std::function<void(const std::optional<BusinessProfile>&)> onNext, backend::ErrorListener onError) {
   return service_->watchBusinessProfile(std::move(onNext), std::move(onError));
@@ -165,7 +181,7 @@ QCoro::Task<std::optional<BusinessProfile>> SettingsRepositoryImpl::clearSignatu
   if (!profile.signatureUrl || profile.signatureUrl->trimmed().isEmpty()) co_return profile;
   const std::optional<QString> oldUrl = profile.signatureUrl;
   BusinessProfile saved = co_await service_->updateSignatureUrl(std::move(profile), std::nullopt);
-  co_await uploads_->deleteFileUrl(oldUrl);
+  co_await uploads_->deleteFileUrl(businessId_, oldUrl);
   co_return saved;
 }
 

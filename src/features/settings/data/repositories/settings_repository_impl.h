@@ -28,11 +28,16 @@ class SettingsRepositoryImpl : public SettingsRepository {
         businessId_(std::move(businessId)) {}
 
   QCoro::Task<InvoiceSettings> getInvoiceSettings() override;
+  backend::ListenerRegistration watchInvoiceSettings(std::function<void(const InvoiceSettings&)> onNext,
+                                                     backend::ErrorListener onError = {}) override;
   QCoro::Task<void> saveInvoiceSettings(InvoiceSettings settings) override;
   QCoro::Task<QString> getNextInvoiceNumberPreview(InvoiceSettings settings) override;
   backend::ListenerRegistration watchInventorySettings(std::function<void(const InventorySettings&)> onNext,
                                                        backend::ErrorListener onError = {}) override;
   QCoro::Task<void> saveInventorySettings(InventorySettings settings) override;
+  backend::ListenerRegistration watchNotificationSettings(std::function<void(const NotificationSettings&)> onNext,
+                                                          backend::ErrorListener onError = {}) override;
+  QCoro::Task<void> saveNotificationSettings(NotificationSettings settings) override;
   backend::ListenerRegistration watchBusinessProfile(std::function<void(const std::optional<BusinessProfile>&)> onNext,
                                                      backend::ErrorListener onError = {}) override;
   QCoro::Task<BusinessProfile> updateBusinessProfile(BusinessProfile profile, ValueMap extra = {}) override;

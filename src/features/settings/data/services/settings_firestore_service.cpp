@@ -12,6 +12,7 @@
 #include "shared/models/invoice_formats.h"
 #include "shared/models/invoice_settings_from_profile.h"
 #include "shared/models/marketplace_business.h"
+#include "features/settings/data/services/ordered_snapshot_watch.h"
 
 namespace zk {
 
@@ -193,10 +194,59 @@ QCoro::Task<BusinessProfile> SettingsFirestoreService::updateSignatureUrl(Busine
 
 QCoro::Task<InvoiceSettings> SettingsFirestoreService::getInvoiceSettings() {
   const backend::DocumentReference ref = settingsDoc(QStringLiteral("invoice"));
-  const backend::DocumentSnapshot settings = co_await ref.get();
+  backend::DocumentSnapshot settings = co_await ref.get();
+  QCoro::Task<InvoiceSettings> reading = invoiceSettingsOf(std::move(settings));
+  InvoiceSettings result = co_await reading;
+  co_return result;
+}
+
+backend::ListenerRegistration SettingsFirestoreService::watchInvoiceSettings(
+    std::function<void(const InvoiceSettings&)> onNext, backend::ErrorListener onError) {
+  auto service = shared_from_this();
+  auto map = [service](backend::DocumentSnapshot snapshot) -> QCoro::Task<InvoiceSettings> {
+    return service->invoiceSettingsOf(std::move(snapshot));
+  };
+  return OrderedSnapshotWatch<InvoiceSettings>::start(settingsDoc(QStringLiteral("invoice")), std::move(map),
+                                                      std::move(onNext), std::move(onError));
+}
+
+QCoro::Task<InvoiceSettings> SettingsFirestoreService::invoiceSettingsOf(backend::DocumentSnapshot settings) {
   const BusinessProfile profile = co_await requiredProfile();
   co_return invoiceSettingsForBusiness(settings.exists ? std::optional<ValueMap>(settings.data) : std::nullopt,
                                        profile);
+}
+
+backend::ListenerRegistration SettingsFirestoreService::watchNotificationSettings(
+    std::function<void(const NotificationSettings&)> onNext, backend::ErrorListener onError) {
+  auto service = shared_from_this();
+  auto map = [service](backend::DocumentSnapshot snapshot) -> QCoro::Task<NotificationSettings> {
+    return service->notificationSettingsOf(std::move(snapshot));
+  };
+  return OrderedSnapshotWatch<NotificationSettings>::start(
+      store_->doc(QStringLiteral("users/%1/settings/notifications").arg(uid_)), std::move(map), std::move(onNext),
+      std::move(onError));
+}
+
+QCoro::Task<NotificationSettings> SettingsFirestoreService::notificationSettingsOf(
+    backend::DocumentSnapshot userSettings) {
+  if (userSettings.exists) co_return NotificationSettings::fromJson(userSettings.data);
+  const backend::DocumentReference businessSettings = settingsDoc(QStringLiteral("notifications"));
+  const backend::DocumentSnapshot business = co_await businessSettings.get();
+  if (business.exists) co_return NotificationSettings::fromJson(business.data);
+  const backend::DocumentReference legacyRef =
+      store_->doc(QStringLiteral("businesses/%1/notification_settings/main").arg(businessId_));
+  const backend::DocumentSnapshot legacy = co_await legacyRef.get();
+  if (legacy.exists) co_return NotificationSettings::fromJson(legacy.data);
+  NotificationSettings allOn;
+  co_return allOn;
+}
+
+QCoro::Task<void> SettingsFirestoreService::saveNotificationSettings(NotificationSettings settings) {
+  NotificationSettings stored = settings;
+  stored.updatedAt = nowUtc();
+  const backend::DocumentReference ref = store_->doc(QStringLiteral("users/%1/settings/notifications").arg(uid_));
+  QCoro::Task<void> write = ref.set(stored.toJson(), backend::SetOptions::mergeAll());
+  co_await write;
 }
 
 QCoro::Task<void> SettingsFirestoreService::saveInvoiceSettings(InvoiceSettings settings) {

@@ -18,6 +18,7 @@
 #include "shared/models/business_profile.h"
 #include "shared/models/inventory_settings.h"
 #include "shared/models/invoice_settings.h"
+#include "shared/models/notification_settings.h"
 
 namespace zk {
 
@@ -32,7 +33,8 @@ inline QStringList logo() { return {QStringLiteral("logoUrl")}; }
 inline QStringList signature() { return {QStringLiteral("signatureUrl")}; }
 }  // namespace ProfileFieldGroups
 
-class SettingsFirestoreService {
+// Always held by a shared_ptr: the watches keep the service alive.
+class SettingsFirestoreService : public std::enable_shared_from_this<SettingsFirestoreService> {
  public:
   SettingsFirestoreService(std::shared_ptr<backend::DocumentStore> store, QString businessId, QString uid,
                            Clock* clock = nullptr)
@@ -59,12 +61,23 @@ class SettingsFirestoreService {
   // The invoice settings with the business's currency; derived from the
   // profile when the business has no settings document.
   QCoro::Task<InvoiceSettings> getInvoiceSettings();
+  // Each snapshot of the invoice settings document read as getInvoiceSettings
+  // does (the profile read again for every one, in order).
+  backend::ListenerRegistration watchInvoiceSettings(std::function<void(const InvoiceSettings&)> onNext,
+                                                     backend::ErrorListener onError = {});
   // Replaces the invoice settings document and merges the prefix and terms
   // into the business, in one owner-checked transaction.
   QCoro::Task<void> saveInvoiceSettings(InvoiceSettings settings);
   backend::ListenerRegistration watchInventorySettings(std::function<void(const InventorySettings&)> onNext,
                                                        backend::ErrorListener onError = {});
   QCoro::Task<void> saveInventorySettings(InventorySettings settings);
+  // The user's switches; while the user has no document, the business's,
+  // then its older document, else every switch on.
+  backend::ListenerRegistration watchNotificationSettings(std::function<void(const NotificationSettings&)> onNext,
+                                                          backend::ErrorListener onError = {});
+  // Merges the switches (stamped now) into the user's document; no owner
+  // check, the business documents are never written.
+  QCoro::Task<void> saveNotificationSettings(NotificationSettings settings);
   // The data of businesses/{businessId}/bill_counters/main, none when missing.
   QCoro::Task<std::optional<ValueMap>> readInvoiceCounter();
 
@@ -72,6 +85,8 @@ class SettingsFirestoreService {
   DateTime nowUtc() const;
 
  private:
+  QCoro::Task<InvoiceSettings> invoiceSettingsOf(backend::DocumentSnapshot settings);
+  QCoro::Task<NotificationSettings> notificationSettingsOf(backend::DocumentSnapshot userSettings);
   backend::DocumentReference businessRef() const;
   backend::DocumentReference settingsDoc(const QString& name) const;
   backend::DocumentReference marketplaceRef() const;

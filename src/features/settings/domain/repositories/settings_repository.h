@@ -14,6 +14,7 @@
 #include "shared/models/business_profile.h"
 #include "shared/models/inventory_settings.h"
 #include "shared/models/invoice_settings.h"
+#include "shared/models/notification_settings.h"
 
 namespace zk {
 
@@ -24,6 +25,8 @@ class SettingsRepository {
   // derived from the profile when the business has none, and always the
   // profile's currency. "business-not-found" without a business document.
   virtual QCoro::Task<InvoiceSettings> getInvoiceSettings() = 0;
+  virtual backend::ListenerRegistration watchInvoiceSettings(std::function<void(const InvoiceSettings&)> onNext,
+                                                             backend::ErrorListener onError = {}) = 0;
   virtual QCoro::Task<void> saveInvoiceSettings(InvoiceSettings settings) = 0;
   // The number the next invoice would get, e.g. "INV-2025-000043"; reads
   // the counter only, never reserves a number.
@@ -32,6 +35,11 @@ class SettingsRepository {
   virtual backend::ListenerRegistration watchInventorySettings(std::function<void(const InventorySettings&)> onNext,
                                                                backend::ErrorListener onError = {}) = 0;
   virtual QCoro::Task<void> saveInventorySettings(InventorySettings settings) = 0;
+
+  // The signed-in user's notification switches.
+  virtual backend::ListenerRegistration watchNotificationSettings(
+      std::function<void(const NotificationSettings&)> onNext, backend::ErrorListener onError = {}) = 0;
+  virtual QCoro::Task<void> saveNotificationSettings(NotificationSettings settings) = 0;
 
   virtual backend::ListenerRegistration watchBusinessProfile(
       std::function<void(const std::optional<BusinessProfile>&)> onNext, backend::ErrorListener onError = {}) = 0;

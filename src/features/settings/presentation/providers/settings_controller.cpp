@@ -39,105 +39,147 @@ void SettingsController::finish(std::exception_ptr failure, std::optional<QStrin
   }
 }
 
+namespace {
+
+// What one action ended with: its value, or the exception it threw.
+template <typename T>
+struct SettingsActionOutcome {
+  std::optional<T> value;
+  std::exception_ptr failure;
+};
+struct SettingsActionDone {};
+
+template <typename T>
+using SettingsOperationOf = std::function<QCoro::Task<T>(std::shared_ptr<SettingsRepository>)>;
+
+// Takes the repository and runs the operation on it. No exception handling
+// here: the one catch is in settleSettingsAction, around a single await of a
+// parameter, which keeps the coroutine frames simple enough for every
+// compiler we build with.
+template <typename T>
+QCoro::Task<T> runOnRepository(SettingsController::RepositoryGetter getter, SettingsOperationOf<T> operation) {
+  QCoro::Task<std::shared_ptr<SettingsRepository>> pending = getter();
+  std::shared_ptr<SettingsRepository> repository = co_await pending;
+  QCoro::Task<T> running = operation(repository);
+  if constexpr (std::is_void_v<T>) {
+    co_await running;
+  } else {
+    T result = co_await running;
+    co_return result;
+  }
+}
+
+template <typename T>
+QCoro::Task<SettingsActionOutcome<std::conditional_t<std::is_void_v<T>, SettingsActionDone, T>>> settleSettingsAction(
+    QCoro::Task<T> task) {
+  SettingsActionOutcome<std::conditional_t<std::is_void_v<T>, SettingsActionDone, T>> outcome;
+  try {
+    if constexpr (std::is_void_v<T>) {
+      co_await task;
+      outcome.value = SettingsActionDone{};
+    } else {
+      outcome.value = co_await task;
+    }
+  } catch (...) {
+    outcome.failure = std::current_exception();
+  }
+  co_return outcome;
+}
+
+template <typename T>
+QCoro::Task<SettingsActionOutcome<std::conditional_t<std::is_void_v<T>, SettingsActionDone, T>>> runSettingsAction(
+    const SettingsController::RepositoryGetter& getter, SettingsOperationOf<T> operation) {
+  return settleSettingsAction<T>(runOnRepository<T>(getter, std::move(operation)));
+}
+
+}  // namespace
+
 // Each action: begin, take the repository, run one operation, finish. The
 // failure is kept in the state and never reaches the caller.
 QCoro::Task<void> SettingsController::savePaymentDetails(QString accountNumber, QString bankName, QString ifscCode,
                                                          BusinessProfile profile, QString upiId) {
   if (!begin()) co_return;
-  std::exception_ptr failure;
-  std::optional<BusinessProfile> saved;
-  try {
-    QCoro::Task<std::shared_ptr<SettingsRepository>> pending = repository_();
-    std::shared_ptr<SettingsRepository> repository = co_await pending;
-    QCoro::Task<BusinessProfile> operation =
-        repository->updatePaymentDetails(accountNumber, bankName, ifscCode, profile, upiId);
-    saved = co_await operation;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  finish(failure, QStringLiteral("Payment settings saved."), saved);
+  SettingsOperationOf<BusinessProfile> operation = [accountNumber, bankName, ifscCode, profile,
+                                                  upiId](std::shared_ptr<SettingsRepository> repository) {
+    return repository->updatePaymentDetails(accountNumber, bankName, ifscCode, profile, upiId);
+  };
+  QCoro::Task<SettingsActionOutcome<BusinessProfile>> running = runSettingsAction(repository_, std::move(operation));
+  const SettingsActionOutcome<BusinessProfile> outcome = co_await running;
+  finish(outcome.failure, QStringLiteral("Payment settings saved."), outcome.value);
 }
 
 QCoro::Task<bool> SettingsController::clearSignature(BusinessProfile profile) {
   if (!begin()) co_return false;
-  std::exception_ptr failure;
-  std::optional<BusinessProfile> saved;
-  try {
-    QCoro::Task<std::shared_ptr<SettingsRepository>> pending = repository_();
-    std::shared_ptr<SettingsRepository> repository = co_await pending;
-    QCoro::Task<std::optional<BusinessProfile>> operation = repository->clearSignature(profile);
-    saved = co_await operation;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  SettingsOperationOf<std::optional<BusinessProfile>> operation =
+      [profile](std::shared_ptr<SettingsRepository> repository) { return repository->clearSignature(profile); };
+  QCoro::Task<SettingsActionOutcome<std::optional<BusinessProfile>>> running =
+      runSettingsAction(repository_, std::move(operation));
+  const SettingsActionOutcome<std::optional<BusinessProfile>> outcome = co_await running;
+  const std::optional<BusinessProfile> saved = outcome.value ? *outcome.value : std::nullopt;
   // Shown even when there was no signature to clear.
-  finish(failure, QStringLiteral("Signature cleared."), saved);
-  const bool returned = !failure && saved.has_value();
+  finish(outcome.failure, QStringLiteral("Signature cleared."), saved);
+  const bool returned = !outcome.failure && saved.has_value();
   co_return returned;
 }
 
 QCoro::Task<bool> SettingsController::uploadSignatureBytes(BusinessProfile profile, QByteArray bytes) {
   if (!begin()) co_return false;
-  std::exception_ptr failure;
-  std::optional<BusinessProfile> saved;
-  try {
-    QCoro::Task<std::shared_ptr<SettingsRepository>> pending = repository_();
-    std::shared_ptr<SettingsRepository> repository = co_await pending;
-    QCoro::Task<std::optional<BusinessProfile>> operation = repository->uploadSignatureBytes(profile, bytes);
-    saved = co_await operation;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  SettingsOperationOf<std::optional<BusinessProfile>> operation =
+      [profile, bytes](std::shared_ptr<SettingsRepository> repository) {
+        return repository->uploadSignatureBytes(profile, bytes);
+      };
+  QCoro::Task<SettingsActionOutcome<std::optional<BusinessProfile>>> running =
+      runSettingsAction(repository_, std::move(operation));
+  const SettingsActionOutcome<std::optional<BusinessProfile>> outcome = co_await running;
+  const std::optional<BusinessProfile> saved = outcome.value ? *outcome.value : std::nullopt;
   std::optional<QString> message;
   if (saved) message = QStringLiteral("Signature updated.");
-  finish(failure, message, saved);
-  const bool returned = !failure && saved.has_value();
+  finish(outcome.failure, message, saved);
+  const bool returned = !outcome.failure && saved.has_value();
   co_return returned;
 }
 
 QCoro::Task<void> SettingsController::uploadLogoFile(BusinessProfile profile, QString filePath) {
   if (!begin()) co_return;
-  std::exception_ptr failure;
-  std::optional<BusinessProfile> saved;
-  try {
-    QCoro::Task<std::shared_ptr<SettingsRepository>> pending = repository_();
-    std::shared_ptr<SettingsRepository> repository = co_await pending;
-    QCoro::Task<std::optional<BusinessProfile>> operation = repository->uploadLogoFile(profile, filePath);
-    saved = co_await operation;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  SettingsOperationOf<std::optional<BusinessProfile>> operation =
+      [profile, filePath](std::shared_ptr<SettingsRepository> repository) {
+        return repository->uploadLogoFile(profile, filePath);
+      };
+  QCoro::Task<SettingsActionOutcome<std::optional<BusinessProfile>>> running =
+      runSettingsAction(repository_, std::move(operation));
+  const SettingsActionOutcome<std::optional<BusinessProfile>> outcome = co_await running;
+  const std::optional<BusinessProfile> saved = outcome.value ? *outcome.value : std::nullopt;
   std::optional<QString> message;
   if (saved) message = QStringLiteral("Logo updated.");
-  finish(failure, message, saved);
+  finish(outcome.failure, message, saved);
+}
+
+QCoro::Task<void> SettingsController::runWithoutProfile(VoidOperation operation, QString successMessage) {
+  if (!begin()) co_return;
+  QCoro::Task<SettingsActionOutcome<SettingsActionDone>> running = runSettingsAction<void>(repository_, std::move(operation));
+  const SettingsActionOutcome<SettingsActionDone> outcome = co_await running;
+  finish(outcome.failure, successMessage);
 }
 
 QCoro::Task<void> SettingsController::saveInventorySettings(InventorySettings settings) {
-  if (!begin()) co_return;
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<std::shared_ptr<SettingsRepository>> pending = repository_();
-    std::shared_ptr<SettingsRepository> repository = co_await pending;
-    QCoro::Task<void> operation = repository->saveInventorySettings(settings);
-    co_await operation;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  finish(failure, QStringLiteral("Inventory settings saved."));
+  VoidOperation operation = [settings](std::shared_ptr<SettingsRepository> repository) {
+    return repository->saveInventorySettings(settings);
+  };
+  return runWithoutProfile(std::move(operation), QStringLiteral("Inventory settings saved."));
+}
+
+QCoro::Task<void> SettingsController::saveNotificationSettings(NotificationSettings settings) {
+  VoidOperation operation = [settings](std::shared_ptr<SettingsRepository> repository) {
+    return repository->saveNotificationSettings(settings);
+  };
+  return runWithoutProfile(std::move(operation), QStringLiteral("Notification settings saved."));
 }
 
 QCoro::Task<void> SettingsController::saveInvoiceSettings(InvoiceSettings settings) {
-  if (!begin()) co_return;
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<std::shared_ptr<SettingsRepository>> pending = repository_();
-    std::shared_ptr<SettingsRepository> repository = co_await pending;
-    QCoro::Task<void> operation = repository->saveInvoiceSettings(settings);
-    co_await operation;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  finish(failure, QStringLiteral("Invoice settings saved."));
+  VoidOperation operation = [settings](std::shared_ptr<SettingsRepository> repository) {
+    return repository->saveInvoiceSettings(settings);
+  };
+  return runWithoutProfile(std::move(operation), QStringLiteral("Invoice settings saved."));
 }
 
 }  // namespace zk

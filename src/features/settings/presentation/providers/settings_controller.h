@@ -47,9 +47,13 @@ class SettingsController : public Observable<SettingsActionState> {
   QCoro::Task<bool> uploadSignatureBytes(BusinessProfile profile, QByteArray bytes);
   QCoro::Task<void> uploadLogoFile(BusinessProfile profile, QString filePath);
   QCoro::Task<void> saveInventorySettings(InventorySettings settings);
+  QCoro::Task<void> saveNotificationSettings(NotificationSettings settings);
   QCoro::Task<void> saveInvoiceSettings(InvoiceSettings settings);
 
  private:
+  using VoidOperation = std::function<QCoro::Task<void>(std::shared_ptr<SettingsRepository>)>;
+  // The actions that publish only a message.
+  QCoro::Task<void> runWithoutProfile(VoidOperation operation, QString successMessage);
   // False (and nothing changes) while another action runs; else marks the
   // state busy, clearing the last outcome.
   bool begin();

@@ -249,5 +249,49 @@ TEST_F(SettingsRepositoryTest, InventorySettingsLimits) {
   EXPECT_EQ(failureOf(settings->saveInventorySettings(s)).message(), "Internet is required to save inventory settings.");
 }
 
+TEST_F(SettingsRepositoryTest, NotificationSettingsFallBackAndSaveToTheUser) {
+  std::vector<NotificationSettings> seen;
+  QString lastError;
+  backend::ListenerRegistration watch = settings->watchNotificationSettings(
+      [&](const NotificationSettings& s) { seen.push_back(s); },
+      [&](const BackendException& e) { lastError = e.code() + ": " + e.message(); });
+  ASSERT_TRUE(waitUntil([&] { return !seen.empty(); }));
+  EXPECT_EQ(seen.back(), NotificationSettings{});  // nothing stored: every switch on
+
+  // With no user document, the business's older document is read.
+  runTask(embedded->doc("businesses/b1/notification_settings/main").set(ValueMap{{"soundEnabled", false}}));
+  runTask(embedded->doc("users/u1/settings/notifications").set(ValueMap{{"pushEnabled", false}}));
+  ASSERT_TRUE(waitUntil([&] { return !seen.back().pushEnabled; }));
+  runTask(embedded->doc("users/u1/settings/notifications").remove());
+  ASSERT_TRUE(waitUntil([&] { return !seen.back().soundEnabled; })) << lastError.toStdString();
+  EXPECT_TRUE(seen.back().pushEnabled);
+
+  NotificationSettings quiet;
+  quiet.pushEnabled = false;
+  setOnline(false);
+  EXPECT_EQ(failureOf(settings->saveNotificationSettings(quiet)).message(),
+            "Internet is required to save notification settings.");
+  setOnline(true);
+  runTask(settings->saveNotificationSettings(quiet));
+  ASSERT_TRUE(waitUntil([&] { return !seen.back().pushEnabled && seen.back().soundEnabled; }));
+  EXPECT_TRUE(seen.back().updatedAt.has_value());
+  EXPECT_FALSE(exists("businesses/b1/settings/notifications"));
+}
+
+TEST_F(SettingsRepositoryTest, InvoiceSettingsWatchCarriesTheBusinessCurrency) {
+  std::vector<InvoiceSettings> seen;
+  backend::ListenerRegistration watch =
+      settings->watchInvoiceSettings([&](const InvoiceSettings& s) { seen.push_back(s); });
+  ASSERT_TRUE(waitUntil([&] { return !seen.empty(); }));
+  EXPECT_EQ(seen.back().defaultInvoiceTemplateId, "clean_retail_invoice");
+  EXPECT_EQ(seen.back().defaultDueDays, 6);
+  InvoiceSettings stored = seen.back();
+  stored.currencyCode = "USD";
+  stored.defaultDueDays = 9;
+  runTask(embedded->doc("businesses/b1/settings/invoice").set(stored.toJson()));
+  ASSERT_TRUE(waitUntil([&] { return seen.back().defaultDueDays == 9; }));
+  EXPECT_EQ(seen.back().currencyCode, "INR");
+}
+
 }  // namespace
 }  // namespace zk::test

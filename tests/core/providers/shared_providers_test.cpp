@@ -88,6 +88,14 @@ TEST_F(SharedProvidersTest, InventorySettingsAreLiveWithDefaultsAndFollowTheBusi
     EXPECT_EQ(e.code(), "account-session-not-ready");
   }
 
+  // The settings open the business the user owns.
+  for (const char* id : {"b1", "b2"}) {
+    BusinessProfile owned;
+    owned.businessId = QString::fromUtf8(id);
+    owned.ownerUid = QStringLiteral("u1");
+    owned.businessName = QStringLiteral("Shop");
+    write(QStringLiteral("businesses/") + owned.businessId, owned.toJson());
+  }
   switchTo(QStringLiteral("b1"));
   ASSERT_TRUE(test::waitUntil([&] { return seen.back().hasValue(); }));
   EXPECT_EQ(seen.back().value(), InventorySettings{});

@@ -1,26 +1,61 @@
-// The settings repository of one business over the document store.
+// The settings repository of one business: the online guard, the checks of
+// every save, the branding uploads and the local keys, over the settings
+// service.
 #pragma once
 
 #include <QString>
 
 #include <memory>
 
+#include "core/connectivity/connectivity_service.h"
+#include "core/services/local_storage_service.h"
+#include "features/settings/data/services/business_file_upload_service.h"
+#include "features/settings/data/services/settings_firestore_service.h"
 #include "features/settings/domain/repositories/settings_repository.h"
-#include "platform/backend/document_store.h"
 
 namespace zk {
 
 class SettingsRepositoryImpl : public SettingsRepository {
  public:
-  SettingsRepositoryImpl(std::shared_ptr<backend::DocumentStore> store, QString businessId)
-      : store_(std::move(store)), businessId_(std::move(businessId)) {}
+  SettingsRepositoryImpl(std::shared_ptr<SettingsFirestoreService> service,
+                         std::shared_ptr<BusinessFileUploadService> uploads,
+                         std::shared_ptr<LocalStorageService> localStorage, std::shared_ptr<NetworkStatusService> network,
+                         QString businessId)
+      : service_(std::move(service)),
+        uploads_(std::move(uploads)),
+        localStorage_(std::move(localStorage)),
+        network_(std::move(network)),
+        businessId_(std::move(businessId)) {}
 
   QCoro::Task<InvoiceSettings> getInvoiceSettings() override;
+  backend::ListenerRegistration watchInvoiceSettings(std::function<void(const InvoiceSettings&)> onNext,
+                                                     backend::ErrorListener onError = {}) override;
+  QCoro::Task<void> saveInvoiceSettings(InvoiceSettings settings) override;
+  QCoro::Task<QString> getNextInvoiceNumberPreview(InvoiceSettings settings) override;
+  backend::ListenerRegistration watchInventorySettings(std::function<void(const InventorySettings&)> onNext,
+                                                       backend::ErrorListener onError = {}) override;
+  QCoro::Task<void> saveInventorySettings(InventorySettings settings) override;
+  backend::ListenerRegistration watchNotificationSettings(std::function<void(const NotificationSettings&)> onNext,
+                                                          backend::ErrorListener onError = {}) override;
+  QCoro::Task<void> saveNotificationSettings(NotificationSettings settings) override;
+  backend::ListenerRegistration watchBusinessProfile(std::function<void(const std::optional<BusinessProfile>&)> onNext,
+                                                     backend::ErrorListener onError = {}) override;
+  QCoro::Task<BusinessProfile> updateBusinessProfile(BusinessProfile profile, ValueMap extra = {}) override;
+  QCoro::Task<BusinessProfile> updatePaymentDetails(QString accountNumber, QString bankName, QString ifscCode,
+                                                    BusinessProfile profile, QString upiId) override;
+  QCoro::Task<std::optional<BusinessProfile>> uploadLogoFile(BusinessProfile profile, QString filePath) override;
+  QCoro::Task<std::optional<BusinessProfile>> uploadSignatureBytes(BusinessProfile profile, QByteArray bytes) override;
+  QCoro::Task<std::optional<BusinessProfile>> clearSignature(BusinessProfile profile) override;
 
   const QString& businessId() const { return businessId_; }
 
  private:
-  std::shared_ptr<backend::DocumentStore> store_;
+  QCoro::Task<void> ensureOnline(QString sentence);
+
+  std::shared_ptr<SettingsFirestoreService> service_;
+  std::shared_ptr<BusinessFileUploadService> uploads_;
+  std::shared_ptr<LocalStorageService> localStorage_;
+  std::shared_ptr<NetworkStatusService> network_;
   QString businessId_;
 };
 

@@ -14,10 +14,28 @@ namespace zk {
 namespace {
 
 // "businesses/{businessId}/" of a storage path, or empty when it is not one.
+QString brandingFolderOf(const QString& businessId) {
+  if (businessId.isEmpty() || businessId.contains(QLatin1Char('/'))) return {};
+  return QStringLiteral("businesses/") + businessId + QStringLiteral("/branding/");
+}
+
+// "businesses/{businessId}/branding/" of a storage path in that folder;
+// empty for any other path.
 QString brandingBusinessFolder(const QString& storagePath) {
   const QStringList segments = storagePath.split(QLatin1Char('/'));
-  if (segments.size() < 3 || segments[0] != QStringLiteral("businesses") || segments[1].isEmpty()) return {};
-  return segments[0] + QLatin1Char('/') + segments[1] + QLatin1Char('/');
+  if (segments.size() < 4 || segments[0] != QStringLiteral("businesses") || segments[1].isEmpty() ||
+      segments[2] != QStringLiteral("branding"))
+    return {};
+  return brandingFolderOf(segments[1]);
+}
+
+// A stored link is outside input: only a file directly in the business's
+// branding folder is ever removed through it.
+bool isBrandingFileOf(const QString& path, const QString& folder) {
+  if (folder.isEmpty() || !path.startsWith(folder)) return false;
+  const QString name = path.mid(folder.size());
+  return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QStringLiteral("..") &&
+         name != QStringLiteral(".");
 }
 
 QString brandingFailureText(std::exception_ptr error) {
@@ -83,10 +101,8 @@ QCoro::Task<void> BusinessFileUploadService::deleteOldFileIfDifferent(QString ne
   std::exception_ptr failure;
   try {
     const QString oldPath = storage_->pathFromUrl(old);
-    // A stored link is outside input: only a file of the same business is
-    // ever removed through it.
     const QString folder = brandingBusinessFolder(newStoragePath);
-    if (oldPath != newStoragePath && !folder.isEmpty() && oldPath.startsWith(folder)) {
+    if (oldPath != newStoragePath && isBrandingFileOf(oldPath, folder)) {
       auto removal = storage_->deleteByUrl(old);
       co_await removal;
     }
@@ -96,13 +112,15 @@ QCoro::Task<void> BusinessFileUploadService::deleteOldFileIfDifferent(QString ne
   if (failure) qDebug().noquote() << "Old branding file not deleted:" << brandingFailureText(failure);
 }
 
-QCoro::Task<void> BusinessFileUploadService::deleteFileUrl(std::optional<QString> url) {
+QCoro::Task<void> BusinessFileUploadService::deleteFileUrl(QString businessId, std::optional<QString> url) {
   const QString link = url.value_or(QString()).trimmed();
   if (link.isEmpty()) co_return;
   std::exception_ptr failure;
   try {
-    auto removal = storage_->deleteByUrl(link);
-    co_await removal;
+    if (isBrandingFileOf(storage_->pathFromUrl(link), brandingFolderOf(businessId))) {
+      auto removal = storage_->deleteByUrl(link);
+      co_await removal;
+    }
   } catch (...) {
     failure = std::current_exception();
   }

@@ -42,10 +42,11 @@ class BusinessFileUploadService {
   static void validateSignatureBytes(const QByteArray& bytes);
 
   // Deletes the file behind oldUrl when it is not the file at newPath and it
-  // belongs to the same business. Never fails.
+  // lies in the same business's branding folder. Never fails.
   QCoro::Task<void> deleteOldFileIfDifferent(QString newStoragePath, std::optional<QString> oldUrl);
-  // Deletes the file behind a download link. Never fails.
-  QCoro::Task<void> deleteFileUrl(std::optional<QString> url);
+  // Deletes the file behind a download link when it lies in the business's
+  // branding folder (businesses/{businessId}/branding/). Never fails.
+  QCoro::Task<void> deleteFileUrl(QString businessId, std::optional<QString> url);
 
  private:
   QCoro::Task<BusinessFileUploadResult> uploadCompressedImage(CompressedUploadImage image, QString path,

@@ -176,21 +176,29 @@ TEST_F(BusinessFileUploadServiceTest, DeletionsNeverFail) {
        {std::optional<QString>(), std::optional<QString>("  "), std::optional<QString>("https://example.com/a.png"),
         std::optional<QString>("file:///etc/passwd"), std::optional<QString>("not a link")}) {
     EXPECT_NO_THROW(runTask(service->deleteOldFileIfDifferent(newPath, link)));
-    EXPECT_NO_THROW(runTask(service->deleteFileUrl(link)));
+    EXPECT_NO_THROW(runTask(service->deleteFileUrl("b1", link)));
   }
   EXPECT_TRUE(exists(signature.storagePath));
 
-  runTask(service->deleteFileUrl(signature.downloadUrl));
+  runTask(service->deleteFileUrl("b1", signature.downloadUrl));
   EXPECT_FALSE(exists(signature.storagePath));
   // Already gone: still no failure.
-  EXPECT_NO_THROW(runTask(service->deleteFileUrl(signature.downloadUrl)));
+  EXPECT_NO_THROW(runTask(service->deleteFileUrl("b1", signature.downloadUrl)));
   EXPECT_NO_THROW(runTask(service->deleteOldFileIfDifferent(newPath, signature.downloadUrl)));
 }
 
-TEST_F(BusinessFileUploadServiceTest, ReplacedLinkOfAnotherBusinessIsLeftAlone) {
+TEST_F(BusinessFileUploadServiceTest, OnlyTheBusinessBrandingFolderIsEverCleanedUp) {
   const auto theirs = runTask(service->uploadSignatureBytes("b2", encodeImage(drawnSignature(), "png")));
   runTask(service->deleteOldFileIfDifferent("businesses/b1/branding/signature.jpg", theirs.downloadUrl));
+  runTask(service->deleteFileUrl("b1", theirs.downloadUrl));
   EXPECT_TRUE(exists(theirs.storagePath));
+
+  // A file of the same business outside its branding folder stays too.
+  const QString invoicePath = "businesses/b1/invoices/bill.pdf";
+  const QString invoiceLink = runTask(storage->putData(invoicePath, QByteArray("pdf"), StorageMetadata{}));
+  runTask(service->deleteOldFileIfDifferent("businesses/b1/branding/logo.jpg", invoiceLink));
+  runTask(service->deleteFileUrl("b1", invoiceLink));
+  EXPECT_TRUE(exists(invoicePath));
 }
 
 }  // namespace

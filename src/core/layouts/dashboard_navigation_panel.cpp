@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -48,6 +49,12 @@ class NavItemButton : public QAbstractButton {
     setAttribute(Qt::WA_Hover);
   }
   bool isActive() const { return active_; }
+  // The unread count drawn as an orange pill at the end of the notifications entry.
+  void setBadgeCount(int count) {
+    badge_ = count;
+    setProperty("badgeCount", count);
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -67,12 +74,25 @@ class NavItemButton : public QAbstractButton {
     p.setFont(AppTheme::font(14, active_ ? 700 : 500));
     p.drawText(QRectF(r.left() + 44, r.top(), r.width() - 48, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
                text());
+    if (badge_ >= 1) {
+      const QString label = badge_ >= 100 ? QStringLiteral("99+") : QString::number(badge_);
+      const QFont font = AppTheme::font(11, 800);
+      const qreal w = std::max<qreal>(22, QFontMetricsF(font).horizontalAdvance(label) + 14);
+      const QRectF pill(r.right() - w - 8, r.center().y() - 10, w, 20);
+      QPainterPath pillPath;
+      pillPath.addRoundedRect(pill, 10, 10);
+      p.fillPath(pillPath, QColor(0xFF5E00));
+      p.setPen(Qt::white);
+      p.setFont(font);
+      p.drawText(pill, Qt::AlignCenter, label);
+    }
   }
   QSize sizeHint() const override { return {240, 40}; }
 
  private:
   DashboardNavigationItem item_;
   bool active_;
+  int badge_ = 0;
 };
 
 QString typeLabel(const std::optional<QString>& type) {
@@ -136,7 +156,12 @@ void DashboardNavigationPanel::rebuild() {
   if (name.trimmed().isEmpty()) {
     avatar->setPixmap(materialIconPixmap(ShellIcons::store, 24, Qt::white, devicePixelRatioF()));
   } else {
-    avatar->setText(name.trimmed().left(1).toUpper());
+    // The first character as a reader sees it (a Devanagari letter with its
+    // vowel sign, an emoji), not the first UTF-16 unit.
+    const QString trimmed = name.trimmed();
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
+    const qsizetype end = graphemes.toNextBoundary();
+    avatar->setText(trimmed.left(end > 0 ? end : 1).toUpper());
     avatar->setFont(AppTheme::font(20, 700));
   }
   hl->addWidget(avatar);
@@ -174,6 +199,8 @@ void DashboardNavigationPanel::rebuild() {
     for (const DashboardNavigationItem& item : sections_[s]) {
       const bool active = NavigationRouteMatcher::isItemActive(item.path, location_);
       auto* button = new NavItemButton(item, active, list);
+      if (item.path && *item.path == RouteConstants::notifications && context_)
+        button->setBadgeCount(context_->unreadNotificationCount());
       connect(button, &QAbstractButton::clicked, this, [this, item] { choose(item); });
       ll->addWidget(button);
     }

@@ -23,6 +23,7 @@
 #include "core/security/session_security_providers.h"
 #include "core/services/link_launcher.h"
 #include "core/sync/sync_providers.h"
+#include "features/notifications/presentation/providers/unread_notifications_count_controller.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {
@@ -76,11 +77,18 @@ ProviderShellContext::ProviderShellContext(ProviderContainer& container, QObject
   auto emitChanged = [this](const auto&) { Q_EMIT changed(); };
   container_.listen(featureFlagsProvider, this, emitChanged);
   container_.listen(appControlConfigProvider, this, emitChanged);
-  container_.listen(accountSessionProvider, this, [this](const AccountSessionState&) {
+  container_.listen(accountSessionProvider, this, [this](const AccountSessionState& session) {
     followAccount();
+    if (session.isReady()) refreshUnreadCount();
     Q_EMIT changed();
   });
   followAccount();
+  try {
+    // Listening keeps the count alive for the bell and the navigation entry.
+    container_.listen(unreadNotificationsCountProvider, this, [this](const AsyncValue<std::int64_t>&) { Q_EMIT changed(); });
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Unread count watch failed:" << e.what();
+  }
   try {
     container_.listen(navigationBusinessProfileProvider, this,
                       [this](const AsyncValue<std::optional<BusinessProfile>>& value) { followProfile(value); },
@@ -127,6 +135,19 @@ QString ProviderShellContext::announcementTargetScreen() const {
 }
 
 ShellAccountStatus ProviderShellContext::accountStatus() const { return status_; }
+
+int ProviderShellContext::unreadNotificationCount() const {
+  return safely([this] { return static_cast<int>(container_.read(unreadNotificationsCountProvider)->shownCount()); }, 0);
+}
+
+void ProviderShellContext::refreshUnreadCount() {
+  safely(
+      [this] {
+        fireAndForget(container_.read(unreadNotificationsCountProvider)->refresh(), QStringLiteral("Unread count"));
+        return true;
+      },
+      false);
+}
 
 void ProviderShellContext::logout(const QString& reason) { startAppLogout(container_, reason); }
 

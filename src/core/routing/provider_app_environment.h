@@ -41,7 +41,10 @@ class ProviderShellContext : public ShellContext {
   AnnouncementContent announcement() const override;
   QString announcementTargetScreen() const override;
   ShellAccountStatus accountStatus() const override;
+  int unreadNotificationCount() const override;
   void logout(const QString& reason) override;
+  // Reads the unread count again (after sign-in, and when the bell's page opens or closes).
+  void refreshUnreadCount();
 
  private:
   void followAccount();

@@ -36,6 +36,10 @@ class TestShellContext : public ShellContext {
   AnnouncementContent announcement() const override { return announcementValue; }
   QString announcementTargetScreen() const override { return target; }
   ShellAccountStatus accountStatus() const override { return status; }
+  QString businessName() const override { return name; }
+  int unreadNotificationCount() const override { return unread; }
+  QString name;
+  int unread = 0;
   void emitChanged() { Q_EMIT changed(); }
 };
 
@@ -123,6 +127,26 @@ TEST(ShellLayoutTest, SidebarShowsTheBuildsVersionAndHighlightsTheItem) {
   EXPECT_TRUE(inventory->property("active").toBool());
   inventory->click();
   EXPECT_TRUE(test::waitUntil([&] { return h.router->currentLocation() == "/inventory"; }));
+}
+
+TEST(ShellLayoutTest, TheSidebarCountsUnreadNoticesAndTakesTheFirstCharacterAsRead) {
+  Harness h(1280, "/dashboard");
+  h.context.name = QStringLiteral("क्षितिज Traders");
+  h.context.unread = 120;
+  h.context.emitChanged();
+  auto* sidebar = h.window.findChild<DashboardSidebar*>();
+  ASSERT_NE(sidebar, nullptr);
+  // The panel rebuilds after the change has been told.
+  EXPECT_TRUE(test::waitUntil([&] {
+    for (auto* entry : sidebar->findChildren<QAbstractButton*>("navItem_Notifications"))
+      if (entry->property("badgeCount").toInt() == 120) return true;
+    return false;
+  }));
+  EXPECT_TRUE(test::waitUntil([&] {
+    for (QLabel* label : sidebar->findChildren<QLabel*>())
+      if (label->text() == QStringLiteral("क्") || label->text() == QStringLiteral("क्षि")) return true;
+    return false;
+  }));
 }
 
 TEST(ShellLayoutTest, AnnouncementTargets) {

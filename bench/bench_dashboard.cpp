@@ -1,0 +1,97 @@
+// The dashboard's all-time figures (orders, finalised sales, distinct
+// customers, outstanding dues and their month-over-month changes) computed
+// on the embedded backend for one shop holding 20,000 bills.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "core/connectivity/connectivity_platform.h"
+#include "core/connectivity/connectivity_service.h"
+#include "features/dashboard/presentation/providers/dashboard_query_service.h"
+#include "platform/async/task_probe.h"
+#include "platform/backend/embedded_document_store.h"
+#include "shared/local_models/local_database_service.h"
+
+namespace zk {
+namespace {
+
+constexpr int kBills = 20'000;
+
+Bill storedBill(int i) {
+  Bill b;
+  b.billId = QStringLiteral("bill-%1").arg(i);
+  b.businessId = "b1";
+  b.status = i % 10 == 0 ? "draft" : "finalized";
+  b.paymentStatus = i % 3 == 0 ? "unpaid" : i % 3 == 1 ? "partial" : "paid";
+  b.customerName = QStringLiteral("Customer %1").arg(i % 900);
+  b.customerPhone = QStringLiteral("98765%1").arg(i % 900, 5, 10, QLatin1Char('0'));
+  b.createdBy = "u1";
+  b.createdAt = DateTime::utc(2024, 1, 1).addMicroseconds(static_cast<std::int64_t>(i) * 1'500'000'000LL);
+  BillItem line;
+  line.productId = "p1";
+  line.productName = "Rice";
+  line.quantity = 1 + i % 4;
+  line.sellingPrice = 120;
+  b.items.push_back(line);
+  b.paidAmount = i % 3 == 1 ? 50 : 0;
+  return b.recalculated();
+}
+
+struct SeededShop {
+  QTemporaryDir dir;
+  std::shared_ptr<backend::EmbeddedDocumentStore> store;
+  std::unique_ptr<LocalDatabaseService> database;
+  std::shared_ptr<LocalStorageService> storage;
+  std::shared_ptr<NetworkStatusService> network;
+
+  SeededShop() {
+    backend::EmbeddedDocumentStore::Options options;
+    options.dataFolder = dir.filePath("backend");
+    store = std::make_shared<backend::EmbeddedDocumentStore>(std::move(options));
+    store->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+    BusinessProfile profile;
+    profile.businessId = "b1";
+    profile.ownerUid = "u1";
+    profile.businessName = "Sharma Stores";
+    profile.businessType = "retailer";
+    blockingWait(store->doc("businesses/b1").set(profile.toJson()));
+    for (int start = 0; start < kBills; start += backend::kMaxWritesPerBatch) {
+      backend::WriteBatch batch = store->batch();
+      for (int i = start; i < std::min(kBills, start + backend::kMaxWritesPerBatch); ++i) {
+        ValueMap data = storedBill(i).toFirestoreJson();
+        data.insert("isDeleted", false);
+        batch.set(store->doc(QStringLiteral("businesses/b1/bills/bill-%1").arg(i)), data);
+      }
+      blockingWait(batch.commit());
+    }
+    database = std::make_unique<LocalDatabaseService>(dir.filePath("local"));
+    storage = std::make_shared<LocalStorageService>(dir.filePath("docs"));
+    blockingWait(storage->initialize());
+    auto online = [] { return true; };
+    network = std::make_shared<NetworkStatusService>(std::make_shared<ConnectivityService>(
+        std::make_shared<EmbeddedBackendNetworkReader>(online), std::make_shared<EmbeddedBackendReachabilityChecker>(online)));
+  }
+};
+
+void BM_LoadStatsOver20000Bills(benchmark::State& state) {
+  static SeededShop shop;
+  DashboardQueryService service(shop.store, shop.network, LocalCacheManager(*shop.database, "b1", "u1"), shop.storage,
+                                "b1", QStringLiteral("retailer"));
+  for (auto _ : state) benchmark::DoNotOptimize(blockingWait(service.loadStats()));
+}
+
+BENCHMARK(BM_LoadStatsOver20000Bills)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace zk
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

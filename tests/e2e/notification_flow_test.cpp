@@ -1,0 +1,96 @@
+// A wholesaler's window receives the order notice a retailer's program
+// writes on the same data folder: the bell leads to the notifications
+// screen, the notice is listed, the count shows, and tapping the notice
+// opens the order it names.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QToolButton>
+
+#include "app.h"
+#include "app_pages.h"
+#include "core/routing/provider_app_environment.h"
+#include "features/notifications/data/services/order_notification_service.h"
+#include "features/notifications/presentation/providers/unread_notifications_count_controller.h"
+#include "features/notifications/presentation/screens/notifications_screen.h"
+#include "features/notifications/presentation/widgets/notification_tile.h"
+#include "platform/backend/auth/task_runner.h"
+#include "platform/routing/router.h"
+#include "support/program_instance.h"
+#include "support/test_support.h"
+
+namespace zk {
+namespace {
+
+class NotificationFlowTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    const QString backend = file("backend");
+    admin = test::adminStore(backend);
+    retailer = std::make_unique<test::ProgramInstance>(backend, file("r"));
+    wholesaler = std::make_unique<test::ProgramInstance>(backend, file("w"), test::windowOverrides(path()));
+    retailer->signIn("ur", "Ravi", "ravi@example.in");
+    retailer->openBusiness(test::sampleBusiness("r1", "ur", "retailer", "Ravi Stores", "Pune"));
+    wholesaler->signInOnThisDevice("uw", "Wasim", "wasim@example.in", "w1");
+    wholesaler->openBusiness(test::sampleBusiness("w1", "uw", "wholesaler", "Wasim Traders", "Mumbai"));
+    test::runTask(admin->doc("businesses/r1/orders/o1")
+                      .set(ValueMap{{"orderId", "o1"}, {"retailerBusinessId", "r1"}, {"wholesalerBusinessId", "w1"}}));
+    environment = std::make_unique<ProviderAppEnvironment>(*wholesaler->container, buildAppPages(*wholesaler->container));
+    window = std::make_unique<ZorviKavroApp>(environment.get());
+    window->resize(1280, 800);
+    window->show();
+  }
+  void TearDown() override {
+    window.reset();
+    environment.reset();
+    wholesaler.reset();
+    retailer.reset();
+    TempDirTest::TearDown();
+  }
+  routing::Router* router() const { return window->router(); }
+  QString location() const { return router() ? router()->currentLocation() : QString(); }
+
+  std::shared_ptr<backend::EmbeddedDocumentStore> admin;
+  std::unique_ptr<test::ProgramInstance> retailer;
+  std::unique_ptr<test::ProgramInstance> wholesaler;
+  std::unique_ptr<ProviderAppEnvironment> environment;
+  std::unique_ptr<ZorviKavroApp> window;
+};
+
+TEST_F(NotificationFlowTest, FromTheBellToTheOrderANoticeNames) {
+  ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000)) << location().toStdString();
+  Order order;
+  order.orderId = "o1";
+  order.orderNumber = "ORD-2025-000001";
+  order.retailerBusinessId = "r1";
+  order.retailerBusinessName = "Ravi Stores";
+  order.wholesalerBusinessId = "w1";
+  order.wholesalerBusinessName = "Wasim Traders";
+  order.wholesalerOwnerUid = "uw";
+  order.totalItems = 2;
+  test::runTask(retailer->read(orderNotificationServiceProvider)->notifyOrderPlaced(order));
+
+  auto* bell = window->findChild<QToolButton*>("topbarNotifications");
+  ASSERT_TRUE(bell);
+  bell->click();
+  ASSERT_TRUE(test::waitUntil([&] { return location() == "/notifications"; }));
+  NotificationTile* tile = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] {
+    tile = window->findChild<NotificationTile*>("notificationTile_o1_new_marketplace_order");
+    return tile != nullptr;
+  }, 5000));
+  EXPECT_EQ(tile->notification().title, "New order received");
+  EXPECT_TRUE(test::waitUntil(
+      [&] { return wholesaler->read(unreadNotificationsCountProvider)->shownCount() == 1; }, 5000));
+
+  QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(40, 20));
+  EXPECT_TRUE(test::waitUntil([&] { return location().startsWith("/orders/o1"); }, 5000)) << location().toStdString();
+  EXPECT_TRUE(location().contains("viewType=wholesaler"));
+  EXPECT_TRUE(test::waitUntil([&] {
+    return test::runTask(admin->doc("users/uw/notifications/o1_new_marketplace_order").get()).data.value("isRead").toBool();
+  }, 5000));
+}
+
+}  // namespace
+}  // namespace zk

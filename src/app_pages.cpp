@@ -16,6 +16,8 @@
 #include "features/dashboard/presentation/dashboard_pages.h"
 #include "features/help/presentation/help_pages.h"
 #include "features/inventory/presentation/inventory_pages.h"
+#include "features/marketplace/presentation/marketplace_buyer_pages.h"
+#include "features/notifications/presentation/notifications_pages.h"
 #include "features/orders/presentation/orders_pages.h"
 #include "features/printing/presentation/printing_pages.h"
 #include "features/reports/presentation/report_pages.h"
@@ -35,6 +37,8 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerDashboardPages(*registry, container);
   registerHelpPages(*registry, container);
   registerInventoryPages(*registry, container);
+  registerMarketplaceBuyerPages(*registry, container);
+  registerNotificationsPages(*registry, container);
   registerOrdersPages(*registry, container);
   registerPrintingPages(*registry, container);
   registerReportPages(*registry, container);

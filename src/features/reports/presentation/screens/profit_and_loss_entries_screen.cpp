@@ -169,6 +169,7 @@ QWidget* ProfitAndLossEntriesScreen::buildBody() {
     header->setSpacing(8);
     for (int c = 0; c < 6; ++c) {
       QLabel* head = reportLabel(QString::fromUtf8(heads[c]), 11, 700, t.textSecondary);
+      head->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
       head->setFixedWidth(widths[c]);
       header->addWidget(head);
     }
@@ -185,6 +186,7 @@ QWidget* ProfitAndLossEntriesScreen::buildBody() {
       h->setContentsMargins(0, 0, 0, 0);
       h->setSpacing(8);
       auto fixed = [](QWidget* w, int width) {
+        w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         w->setFixedWidth(width);
         return w;
       };

@@ -32,6 +32,7 @@ QWidget* plAmountBox(double amount, int size, int weight, const QColor& color, i
 }
 
 QWidget* plCell(QWidget* content, int width) {
+  content->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   content->setFixedWidth(width);
   return content;
 }

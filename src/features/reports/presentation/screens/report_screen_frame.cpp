@@ -128,7 +128,11 @@ void ReportScreenFrame::refresh() {
   reload();
 }
 
-int ReportScreenFrame::layoutKey(int width) const { return width; }
+int ReportScreenFrame::layoutKey(int) const { return 0; }
+
+// The screen's breakpoints, and steps of 40 pixels for the tables that
+// scroll sideways below their width.
+int ReportScreenFrame::fullLayoutKey() const { return layoutKey(width()) * 1000 + width() / 40; }
 
 int ReportScreenFrame::bodyWidth() const { return std::max(0, width() - 48); }
 
@@ -186,7 +190,7 @@ void ReportScreenFrame::rebuildBody() {
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } "
                                        "QScrollArea > QWidget > QWidget#reportBody { background: transparent; }"));
-  shownLayoutKey_ = layoutKey(width());
+  shownLayoutKey_ = fullLayoutKey();
   QWidget* body = buildBody();
   body->setObjectName(QStringLiteral("reportBody"));
   scroll->setWidget(body);
@@ -197,7 +201,7 @@ void ReportScreenFrame::rebuildBody() {
 
 void ReportScreenFrame::resizeEvent(QResizeEvent* event) {
   BackPressScope::resizeEvent(event);
-  if (page_ == QLatin1String("data") && layoutKey(width()) != shownLayoutKey_) rebuildBody();
+  if (page_ == QLatin1String("data") && fullLayoutKey() != shownLayoutKey_) rebuildBody();
 }
 
 QWidget* ReportScreenFrame::headerRow(const QString& englishTitle, const QString& subtitle, bool subtitleIsEnglish) {

@@ -111,6 +111,7 @@ class ReportScreenFrame : public BackPressScope {
 
  private:
   void rebuild();
+  int fullLayoutKey() const;
   void watchSyncStatus();
   void setPage(QWidget* page, const QString& name);
   std::optional<ReportFilter> subscribed_;

@@ -20,6 +20,8 @@
 #include "features/billing/presentation/screens/bill_preview_screen.h"
 #include "features/billing/presentation/screens/billing_screen.h"
 #include "features/billing/presentation/widgets/bill_receipt_card.h"
+#include "features/billing/presentation/widgets/record_invoice_payment_sheet.h"
+#include "core/widgets/app_button.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "platform/async/virtual_clock.h"
 #include "platform/pdf_view/pdf_pages_view.h"
@@ -237,6 +239,36 @@ TEST_F(BillScreensTest, DetailsDeleteTimerAndActionResults) {
   ASSERT_EQ(share->shared.size(), 1);
   EXPECT_TRUE(share->shared[0].endsWith("|image/png|Invoice: ZK-b1"));
   EXPECT_TRUE(BillDetailsScreen::isTemporaryPath(share->shared[0].section('|', 0, 0)));
+}
+
+TEST_F(BillScreensTest, RecordPaymentOpensThePaymentSheetFromDetailsAndList) {
+  repo->stored = {screenBill("b1", now().addMicroseconds(-3600'000'000LL))};
+  auto* details = show(new BillDetailsScreen(*container, "b1"));
+  ASSERT_TRUE(test::waitUntil([&] { return details->findChild<AppButton*>("billRecordPaymentButton") != nullptr; }));
+  details->findChild<AppButton*>("billRecordPaymentButton")->click();
+  ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topOverlay(details->window()) != nullptr; }));
+  auto* sheet = ModalOverlay::topOverlay(details->window())->findChild<RecordInvoicePaymentSheet*>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->amountField()->text(), "1180.00");
+  sheet->amountField()->setText("180");
+  sheet->submitButton()->click();
+  ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topOverlay(details->window()) == nullptr; }));
+  EXPECT_TRUE(repo->calls.contains("pay b1"));
+
+  // The list's row action opens the same sheet; a settled bill offers none.
+  Bill unpaid = screenBill("b2", now());
+  repo->setCached({unpaid});
+  auto* list = show(new BillingScreen(*container));
+  ASSERT_TRUE(test::waitUntil([&] { return list->rowFor("b2") != nullptr; }));
+  list->runRowAction(unpaid, "record_payment");
+  ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topOverlay(list->window()) != nullptr; }));
+  auto* listSheet = ModalOverlay::topOverlay(list->window())->findChild<RecordInvoicePaymentSheet*>();
+  ASSERT_NE(listSheet, nullptr);
+  ModalOverlay::topOverlay(list->window())->finish(-1);
+  QCoreApplication::processEvents();
+  list->runRowAction(screenBill("b3", now(), 1180, "paid"), "record_payment");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ModalOverlay::topOverlay(list->window()), nullptr);
 }
 
 TEST_F(BillScreensTest, PreviewRendersTheTemplatePdf) {

@@ -309,9 +309,13 @@ TEST_F(BillScreensTest, DISABLED_Screenshots) {
   QTest::mouseClick(list->findChild<QToolButton*>("billingMetricsButton"), Qt::LeftButton);
   QTest::qWait(50);
   list->grab().save(out + "/bills_list.png");
-  auto* details = show(new BillDetailsScreen(*container, "s0"));
+  auto* details = show(new BillDetailsScreen(*container, "s1"));
   QTest::qWait(100);
   details->grab().save(out + "/bill_details.png");
+  details->findChild<AppButton*>("billRecordPaymentButton")->click();
+  QTest::qWait(100);
+  details->grab().save(out + "/bill_details_payment_sheet.png");
+  ModalOverlay::topOverlay(details)->finish(-1);
   Bill draft = bills[2];
   draft.status = "draft";
   draft.billId = "d9";
@@ -322,7 +326,8 @@ TEST_F(BillScreensTest, DISABLED_Screenshots) {
   preview->grab().save(out + "/bill_preview_details.png");
   preview->selectTab(1);
   test::waitUntil([&] { return preview->shownPdfPages() > 0; }, 8000);
-  QTest::qWait(200);
+  // The page view draws its pages as their images come back from rendering.
+  QTest::qWait(2500);
   preview->grab().save(out + "/bill_preview_pdf.png");
 }
 

@@ -25,6 +25,7 @@
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "platform/async/virtual_clock.h"
 #include "platform/pdf_view/pdf_pages_view.h"
+#include "shared/providers/sync_status_provider.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
 
@@ -107,6 +108,8 @@ class BillScreensTest : public test::TempDirTest {
         override(featureFlagsProvider, FeatureFlags{}),
         override(connectivityProvider, ready<bool>(true)),
         override(billShareServiceProvider, std::shared_ptr<WhatsappShareService>(share)),
+        // The list's sync banner: no sync machinery behind these screens.
+        override(syncStatusProvider, ready<SyncStatusState>(SyncStatusState::initial())),
     });
   }
   void TearDown() override {

@@ -208,6 +208,30 @@ TEST_F(CustomerScreenTest, AddingACustomerWithAnOpeningDue) {
           .get()).exists);
 }
 
+TEST_F(CustomerScreenTest, AddingForAResultHandsBackTheSavedCustomer) {
+  open("/customers");
+  auto pending = router->pushForResult("/customers/add");
+  auto* form = page<AddEditCustomerScreen>();
+  ASSERT_NE(form, nullptr);
+  fill(form, {{"nameField", "Kiran Kirana"},
+              {"mobileField", "98765 01234"},
+              {"addressField", "7 Station Road"},
+              {"cityField", "Pune"},
+              {"pincodeField", "411001"}});
+  form->stateField()->setCurrentIndex(form->stateField()->findData("Maharashtra"));
+  form->stateField()->activated(form->stateField()->currentIndex());
+  form->chooseCustomerType("Retailer");
+  form->saveButton()->click();
+  ASSERT_TRUE(settle([&] { return snacks().contains("Customer created successfully!"); })) << snacks().join("|").toStdString();
+  const std::optional<std::any> result = blockingWait(std::move(pending));
+  ASSERT_TRUE(result.has_value());
+  const Customer* saved = std::any_cast<Customer>(&*result);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->name, "Kiran Kirana");
+  EXPECT_FALSE(saved->customerId.isEmpty());
+  EXPECT_EQ(router->currentLocation(), "/customers");
+}
+
 TEST_F(CustomerScreenTest, EditingShowsTheStoredValuesAsTheyAre) {
   Customer c = customer("c1", "Meena Traders", 300);
   c.creditLimit = 1500.75;

@@ -7,6 +7,10 @@
 
 #include "features/billing/presentation/fake_bill_list_repository.h"
 #include "features/fast_bill/presentation/screens/fast_bill_screen.h"
+#include "core/theme/theme_controller.h"
+#include "core/widgets/app_button.h"
+#include "features/billing/presentation/widgets/select_product_popup.h"
+#include "features/inventory/presentation/providers/inventory_provider.h"
 #include "platform/async/completer.h"
 #include "platform/async/virtual_clock.h"
 #include "support/test_support.h"
@@ -261,6 +265,41 @@ TEST_F(FastBillControllerTest, CtrlSOnTheScreenFinalisesOnce) {
   EXPECT_EQ(billing->finalizedIds.size(), 1);
   EXPECT_FALSE(screen->findChild<QWidget*>("fastBillSavePrint")->isEnabled());
   delete screen;
+}
+
+TEST_F(FastBillControllerTest, ProductPickerAddsInChoosingOrderAndLinesKeepTheCardLook) {
+  auto controller = std::shared_ptr<FastBillController>(make());
+  auto settings = std::make_shared<AsyncState<InvoiceSettings>>();
+  settings->setState(AsyncValue<InvoiceSettings>::data(InvoiceSettings{}));
+  auto products = std::make_shared<AsyncState<std::vector<Product>>>();
+  products->setState(AsyncValue<std::vector<Product>>::data({counterProduct("a", 10), counterProduct("b", 20)}));
+  ProviderContainer container(std::vector<Override>{
+      override(fastBillControllerProvider, controller),
+      override(billingInvoiceSettingsProvider, settings),
+      override(inventoryRealtimeProvider, products),
+  });
+  auto screen = std::make_unique<FastBillScreen>(container);
+  screen->resize(1280, 800);
+  screen->show();
+  QCoreApplication::processEvents();
+  auto* first = screen->findChild<AppButton*>("fastBillAddFirstItem");
+  ASSERT_NE(first, nullptr);
+  first->click();
+  ASSERT_TRUE(test::waitUntil([&] { return screen->findChild<SelectProductPopup*>() != nullptr; }));
+  auto* popup = screen->findChild<SelectProductPopup*>();
+  ASSERT_EQ(popup->listed().size(), 2u);
+  popup->toggleProduct(popup->listed()[1]);
+  popup->toggleProduct(popup->listed()[0]);
+  popup->confirmButton()->click();
+  ASSERT_TRUE(test::waitUntil([&] { return controller->state().items.size() == 2; }));
+  EXPECT_EQ(controller->state().items[0].productId, "b");
+  EXPECT_EQ(controller->state().items[1].productId, "a");
+
+  // A renamed line card still draws its border.
+  ASSERT_TRUE(test::waitUntil([&] { return screen->findChild<QWidget*>("fastBillLine_a") != nullptr; }));
+  QWidget* line = screen->findChild<QWidget*>("fastBillLine_a");
+  const QImage look = line->grab().toImage();
+  EXPECT_EQ(look.pixelColor(look.width() / 2, 0).name(), appThemeTokens().border.name());
 }
 
 // Run by hand: the fast bill wide and compact as PNG files.

@@ -167,6 +167,23 @@ TEST_F(InventoryScreensTest, SavingWithoutABusinessSaysSoAndAnMrpOverTheLimitSto
   EXPECT_EQ(find<QLabel>("productMrpFieldError")->text(), "MRP cannot exceed ₹99,999.99.");
 }
 
+TEST_F(InventoryScreensTest, AddingForAResultHandsBackTheSavedProduct) {
+  open<InventoryScreen>("/inventory");
+  auto pending = router->pushForResult("/inventory/add");
+  auto* screen = qobject_cast<AddEditProductScreen*>(router->currentPage());
+  ASSERT_NE(screen, nullptr);
+  screen->lineEdit("productNameField")->setText("Toor Dal 1kg");
+  screen->lineEdit("productSellingPriceField")->setText("140");
+  runTask(screen->save());
+  const std::optional<std::any> result = runTask(std::move(pending));
+  ASSERT_TRUE(result.has_value());
+  const Product* saved = std::any_cast<Product>(&*result);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->name, "Toor Dal 1kg");
+  EXPECT_FALSE(saved->productId.isEmpty());
+  EXPECT_EQ(router->currentLocation(), "/inventory");
+}
+
 TEST_F(InventoryScreensTest, TheBarcodeDialogHandsBackTrimmedCodesOnly) {
   std::vector<QString> codes;
   auto* button = new BarcodeScanButton([&](const QString& c) { codes.push_back(c); }, "Scan QR", true, window.get());

@@ -1,8 +1,11 @@
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include "core/services/network_image_cache.h"
 #include "core/widgets/app_button.h"
 #include "features/billing/presentation/bill_editor_fakes.h"
 #include "features/billing/presentation/widgets/add_bill_item_dialog.h"
@@ -96,6 +99,32 @@ TEST(CustomerPickerTest, SelectionAndSearchDebounce) {
   popup.confirmButton()->click();
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->customerId, "3");
+}
+
+TEST(CustomerPickerTest, ThePictureCoversTheInitialsOnlyOnceLoaded) {
+  QTemporaryDir dir;
+  QImage picture(40, 40, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  const QString stored = dir.filePath("asha.png");
+  ASSERT_TRUE(picture.save(stored));
+  Customer withPicture = pickerCustomer("1", "Asha Stores", "9000000001");
+  withPicture.imageUrl = QUrl::fromLocalFile(stored).toString();
+  Customer broken = pickerCustomer("2", "Babu Stores", "9000000002");
+  broken.imageUrl = QUrl::fromLocalFile(dir.filePath("missing.png")).toString();
+  SelectCustomerPopup popup(std::nullopt);
+  popup.setImageCache(std::make_shared<NetworkImageCache>(NetworkImageCache::Limits{}, dir.filePath("cache")));
+  popup.setCustomers({withPicture, broken});
+  popup.resize(900, 700);
+  popup.setVisible(true);
+  auto imageOf = [&](const QString& id) {
+    QWidget* card = popup.findChild<QWidget*>("customerCard_" + id);
+    return card ? card->findChild<QWidget*>("customerAvatarImage") : nullptr;
+  };
+  ASSERT_NE(imageOf("1"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return imageOf("1")->isVisibleTo(&popup); }));
+  QTest::qWait(50);
+  EXPECT_FALSE(imageOf("2")->isVisibleTo(&popup));
+  EXPECT_EQ(popup.findChild<QWidget*>("customerCard_2")->findChild<QLabel*>("customerAvatar")->text(), "BS");
 }
 
 TEST(ProductPickerRulesTest, CategoriesSearchAndLabels) {

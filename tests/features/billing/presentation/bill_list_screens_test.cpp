@@ -20,9 +20,12 @@
 #include "features/billing/presentation/screens/bill_preview_screen.h"
 #include "features/billing/presentation/screens/billing_screen.h"
 #include "features/billing/presentation/widgets/bill_receipt_card.h"
+#include "features/billing/presentation/widgets/record_invoice_payment_sheet.h"
+#include "core/widgets/app_button.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "platform/async/virtual_clock.h"
 #include "platform/pdf_view/pdf_pages_view.h"
+#include "shared/providers/sync_status_provider.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
 
@@ -105,6 +108,8 @@ class BillScreensTest : public test::TempDirTest {
         override(featureFlagsProvider, FeatureFlags{}),
         override(connectivityProvider, ready<bool>(true)),
         override(billShareServiceProvider, std::shared_ptr<WhatsappShareService>(share)),
+        // The list's sync banner: no sync machinery behind these screens.
+        override(syncStatusProvider, ready<SyncStatusState>(SyncStatusState::initial())),
     });
   }
   void TearDown() override {
@@ -239,6 +244,36 @@ TEST_F(BillScreensTest, DetailsDeleteTimerAndActionResults) {
   EXPECT_TRUE(BillDetailsScreen::isTemporaryPath(share->shared[0].section('|', 0, 0)));
 }
 
+TEST_F(BillScreensTest, RecordPaymentOpensThePaymentSheetFromDetailsAndList) {
+  repo->stored = {screenBill("b1", now().addMicroseconds(-3600'000'000LL))};
+  auto* details = show(new BillDetailsScreen(*container, "b1"));
+  ASSERT_TRUE(test::waitUntil([&] { return details->findChild<AppButton*>("billRecordPaymentButton") != nullptr; }));
+  details->findChild<AppButton*>("billRecordPaymentButton")->click();
+  ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topOverlay(details->window()) != nullptr; }));
+  auto* sheet = ModalOverlay::topOverlay(details->window())->findChild<RecordInvoicePaymentSheet*>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->amountField()->text(), "1180.00");
+  sheet->amountField()->setText("180");
+  sheet->submitButton()->click();
+  ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topOverlay(details->window()) == nullptr; }));
+  EXPECT_TRUE(repo->calls.contains("pay b1"));
+
+  // The list's row action opens the same sheet; a settled bill offers none.
+  Bill unpaid = screenBill("b2", now());
+  repo->setCached({unpaid});
+  auto* list = show(new BillingScreen(*container));
+  ASSERT_TRUE(test::waitUntil([&] { return list->rowFor("b2") != nullptr; }));
+  list->runRowAction(unpaid, "record_payment");
+  ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topOverlay(list->window()) != nullptr; }));
+  auto* listSheet = ModalOverlay::topOverlay(list->window())->findChild<RecordInvoicePaymentSheet*>();
+  ASSERT_NE(listSheet, nullptr);
+  ModalOverlay::topOverlay(list->window())->finish(-1);
+  QCoreApplication::processEvents();
+  list->runRowAction(screenBill("b3", now(), 1180, "paid"), "record_payment");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ModalOverlay::topOverlay(list->window()), nullptr);
+}
+
 TEST_F(BillScreensTest, PreviewRendersTheTemplatePdf) {
   Bill draft = screenBill("d1", now());
   draft.status = "draft";
@@ -277,9 +312,13 @@ TEST_F(BillScreensTest, DISABLED_Screenshots) {
   QTest::mouseClick(list->findChild<QToolButton*>("billingMetricsButton"), Qt::LeftButton);
   QTest::qWait(50);
   list->grab().save(out + "/bills_list.png");
-  auto* details = show(new BillDetailsScreen(*container, "s0"));
+  auto* details = show(new BillDetailsScreen(*container, "s1"));
   QTest::qWait(100);
   details->grab().save(out + "/bill_details.png");
+  details->findChild<AppButton*>("billRecordPaymentButton")->click();
+  QTest::qWait(100);
+  details->grab().save(out + "/bill_details_payment_sheet.png");
+  ModalOverlay::topOverlay(details)->finish(-1);
   Bill draft = bills[2];
   draft.status = "draft";
   draft.billId = "d9";
@@ -290,7 +329,8 @@ TEST_F(BillScreensTest, DISABLED_Screenshots) {
   preview->grab().save(out + "/bill_preview_details.png");
   preview->selectTab(1);
   test::waitUntil([&] { return preview->shownPdfPages() > 0; }, 8000);
-  QTest::qWait(200);
+  // The page view draws its pages as their images come back from rendering.
+  QTest::qWait(2500);
   preview->grab().save(out + "/bill_preview_pdf.png");
 }
 

@@ -142,6 +142,23 @@ TEST_F(BillingListControllerTest, WeekStartsOnMondayMidnight) {
   march.invoiceDate = DateTime::local(2026, 4, 1, 9, 0).toUtc();  // the invoice date decides
   EXPECT_TRUE(invoice_list::matchesPeriod(march, InvoicePeriodFilter::ofMonth(4, 2026), now()));
   EXPECT_FALSE(invoice_list::matchesPeriod(march, InvoicePeriodFilter{InvoicePeriodMode::month, 4, {}}, now()));
+
+  // The whole list agrees with the one-bill rule at the local month and year edges.
+  std::vector<Bill> edges;
+  for (const DateTime& at : {DateTime::local(2026, 3, 31, 23, 59), DateTime::local(2026, 4, 1, 0, 0),
+                             DateTime::local(2026, 4, 30, 23, 59), DateTime::local(2026, 5, 1, 0, 0),
+                             DateTime::local(2025, 12, 31, 23, 59), DateTime::local(2027, 1, 1, 0, 0)}) {
+    edges.push_back(listBill(at.toString(), at));
+  }
+  for (const InvoicePeriodFilter& period : {InvoicePeriodFilter::ofMonth(4, 2026), InvoicePeriodFilter::ofYear(2026),
+                                            InvoicePeriodFilter{InvoicePeriodMode::year, {}, {}}}) {
+    QStringList one, all;
+    for (const Bill& b : edges)
+      if (invoice_list::matchesPeriod(b, period, now())) one << b.billId;
+    for (const Bill& b : invoice_list::filterAndSort(edges, InvoiceListFilter::all, period, {}, InvoiceSortMode::oldest, now()))
+      all << b.billId;
+    EXPECT_EQ(all, one) << period.label().toStdString();
+  }
 }
 
 TEST_F(BillingListControllerTest, TiesAreOrderedByBillIdInEverySort) {

@@ -13,6 +13,8 @@
 #include "core/widgets/unsaved_changes_guard.h"
 #include "features/billing/domain/models/billing_ui_metadata.h"
 #include "features/billing/presentation/bill_editor_fakes.h"
+#include "features/billing/presentation/fake_bill_list_repository.h"
+#include "features/billing/presentation/providers/billing_provider.h"
 #include "features/billing/presentation/widgets/add_bill_item_dialog.h"
 #include "features/billing/presentation/widgets/custom_date_picker_bottom_sheet.h"
 #include "features/billing/presentation/widgets/record_invoice_payment_sheet.h"
@@ -48,6 +50,11 @@ class CreateBillScreenTest : public ::testing::Test {
                  }),
         override(billingInvoiceSettingsProvider, settings),
         override(inventoryRealtimeProvider, products),
+        override(billingControllerProvider,
+                 [builds = &listBuilds](Ref&) {
+                   ++*builds;
+                   return std::make_shared<BillingController>(std::make_shared<test::FakeBillListRepository>());
+                 }),
     });
   }
 
@@ -70,6 +77,7 @@ class CreateBillScreenTest : public ::testing::Test {
   std::shared_ptr<test::BarcodeInventoryRepository> inventory;
   std::shared_ptr<AsyncState<InvoiceSettings>> settings;
   std::shared_ptr<AsyncState<std::vector<Product>>> products;
+  int listBuilds = 0;
   std::unique_ptr<ProviderContainer> container;
 };
 
@@ -81,8 +89,12 @@ TEST_F(CreateBillScreenTest, ThreeLinesSavedAsADraftThenBackAsksToSave) {
   EXPECT_TRUE(screen->guard()->hasUnsavedChanges());
   EXPECT_NE(screen->findChild<QWidget*>("itemRow_b"), nullptr);
 
+  // The invoice list, while open, is built afresh after the save.
+  container->listen(billingControllerProvider, screen.get(), [](const BillingState&) {});
+  ASSERT_EQ(listBuilds, 1);
   screen->findChild<AppButton*>("saveDraftButton")->click();
   ASSERT_TRUE(test::waitUntil([&] { return snackMessages(screen.get()).contains("Draft saved locally."); }));
+  EXPECT_EQ(listBuilds, 2);
   ASSERT_EQ(billing->drafts.size(), 1u);
   const Bill stored = billing->drafts.begin()->second;
   EXPECT_EQ(stored.items.size(), 3u);

@@ -202,8 +202,30 @@ std::vector<Bill> filterAndSort(const std::vector<Bill>& bills, InvoiceListFilte
                                 const DateTime& now) {
   std::vector<Bill> rows;
   rows.reserve(bills.size());
+  // The local-day rules as instants worked out once for the whole list: a
+  // zone conversion per bill costs more than the rest of its checks.
+  const QDate today = localDayOf(now);
+  const QDate tomorrow = today.addDays(1);
+  const DateTime tomorrowStart = DateTime::local(tomorrow.year(), tomorrow.month(), tomorrow.day());
+  std::optional<std::pair<DateTime, DateTime>> periodRange;  // [start, end) of a month or a year
+  if (period.mode == InvoicePeriodMode::month && period.month && period.year) {
+    const QDate first(*period.year, *period.month, 1);
+    const QDate next = first.addMonths(1);
+    periodRange.emplace(DateTime::local(first.year(), first.month(), 1), DateTime::local(next.year(), next.month(), 1));
+  } else if (period.mode == InvoicePeriodMode::year && period.year) {
+    periodRange.emplace(DateTime::local(*period.year, 1, 1), DateTime::local(*period.year + 1, 1, 1));
+  }
+  const auto passesFilter = [&](const Bill& bill) {
+    if (filter != InvoiceListFilter::overdue) return matchesFilter(bill, filter, now);
+    return hasOutstandingBalance(bill) && dueDateForBill(bill).isBefore(tomorrowStart);
+  };
+  const auto passesPeriod = [&](const Bill& bill) {
+    if (!periodRange) return matchesPeriod(bill, period, now);
+    const DateTime date = bill.invoiceDate.value_or(bill.createdAt);
+    return !date.isBefore(periodRange->first) && date.isBefore(periodRange->second);
+  };
   for (const Bill& bill : bills) {
-    if (bill.isDeleted || !matchesFilter(bill, filter, now) || !matchesPeriod(bill, period, now)) continue;
+    if (bill.isDeleted || !passesFilter(bill) || !passesPeriod(bill)) continue;
     if (!query.isEmpty() && !matchesSearch(bill, query)) continue;
     rows.push_back(bill);
   }

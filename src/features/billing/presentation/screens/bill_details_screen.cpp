@@ -80,12 +80,6 @@ struct DetailsInputs {
   QHash<QString, Product> products;
 };
 
-template <typename T>
-std::optional<T> loadedValueOf(const AsyncValue<T>& value) {
-  if (const T* v = value.valueOrNull()) return *v;
-  return std::nullopt;
-}
-
 }  // namespace
 
 BillDetailsScreen::BillDetailsScreen(ProviderContainer& container, QString billId, Clock* clock, QWidget* parent)
@@ -163,17 +157,7 @@ QWidget* BillDetailsScreen::buildBody(const Bill& watched) {
   column->addWidget(buildHeader(watched, bill, canDelete, page));
   column->addWidget(buildTemplateCard(bill, page));
 
-  BillReceiptData data;
-  data.bill = bill;
-  data.profile = loadedValueOf(container_.read(billingBusinessProfileProvider)->state()).value_or(std::nullopt);
-  data.settings = loadedValueOf(container_.read(billingInvoiceSettingsProvider)->state());
-  data.showQr = data.settings ? data.settings->showQrCode : true;
-  try {
-    if (auto products = loadedValueOf(container_.read(inventoryRealtimeProvider)->state())) {
-      for (const Product& p : *products) data.products.insert(p.productId, p);
-    }
-  } catch (...) {
-  }
+  BillReceiptData data = BillReceiptData::fromProviders(container_, bill);
   BillReceiptOptions options;
   options.qrTappable = true;
   receipt_ = new BillReceiptCard(std::move(data), options, container_.read(networkImageCacheProvider), page);
@@ -219,7 +203,7 @@ QWidget* BillDetailsScreen::buildHeader(const Bill& watched, const Bill& bill, b
   left->addWidget(title);
   BillReceiptData texts;
   texts.bill = bill;
-  texts.settings = loadedValueOf(container_.read(billingInvoiceSettingsProvider)->state());
+  texts.settings = loadedProviderValue(container_.read(billingInvoiceSettingsProvider)->state());
   left->addWidget(makeBillLabel(bill_receipt::dateText(texts) + QStringLiteral(" • ") + bill_receipt::timeText(bill), 13,
                                 400, t.textSecondary, box));
   row->addLayout(left, 1);
@@ -252,7 +236,7 @@ QWidget* BillDetailsScreen::buildTemplateCard(const Bill& bill, QWidget* parent)
   const AppThemeExtension t = appThemeTokens();
   const bool enabled = container_.read(featureFlagsProvider).invoiceTemplatesEnabled;
   const InvoiceSettings settings =
-      loadedValueOf(container_.read(billingInvoiceSettingsProvider)->state()).value_or(InvoiceSettings{});
+      loadedProviderValue(container_.read(billingInvoiceSettingsProvider)->state()).value_or(InvoiceSettings{});
   // The screens name the template the PDF is rendered with.
   const QString id = InvoicePdfServiceImpl::effectiveTemplateId(bill, settings, enabled);
   auto* card = makeBillCard(parent);
@@ -308,7 +292,7 @@ QWidget* BillDetailsScreen::buildActions(const Bill& watched, QWidget* parent) {
   }
   if (!watched.isDraft() && watched.dueAmount > 0) {
     entries.push_back({"Record Payment", "Recording...", BillingActionType::recordPayment, BillListIcons::payments,
-                       "billRecordPaymentButton", [this, watched] { openRecordPaymentForBill(this, watched); }});
+                       "billRecordPaymentButton", [this, watched] { openRecordPaymentForBill(this, container_, watched); }});
   }
   auto* box = new QWidget(parent);
   box->setObjectName(QStringLiteral("billActionButtons"));

@@ -61,12 +61,6 @@ QWidget* previewWarning(const QString& text, QWidget* parent) {
   return box;
 }
 
-template <typename T>
-std::optional<T> previewValueOf(const AsyncValue<T>& value) {
-  if (const T* v = value.valueOrNull()) return *v;
-  return std::nullopt;
-}
-
 }  // namespace
 
 BillPreviewScreen::BillPreviewScreen(ProviderContainer& container, QString billId, QWidget* parent)
@@ -193,17 +187,7 @@ QWidget* BillPreviewScreen::buildBody(const Bill& loaded) {
   column->addLayout(tabs);
 
   if (tab_ == 0) {
-    BillReceiptData data;
-    data.bill = bill;
-    data.profile = previewValueOf(container_.read(billingBusinessProfileProvider)->state()).value_or(std::nullopt);
-    data.settings = previewValueOf(container_.read(billingInvoiceSettingsProvider)->state());
-    data.showQr = data.settings ? data.settings->showQrCode : true;
-    try {
-      if (auto products = previewValueOf(container_.read(inventoryRealtimeProvider)->state())) {
-        for (const Product& p : *products) data.products.insert(p.productId, p);
-      }
-    } catch (...) {
-    }
+    BillReceiptData data = BillReceiptData::fromProviders(container_, bill);
     BillReceiptOptions options;
     options.shortDraftNumber = true;
     options.wrapSku = true;
@@ -274,8 +258,8 @@ QWidget* BillPreviewScreen::buildTemplatePanel(const Bill& bill, QWidget* parent
   const AppThemeExtension t = appThemeTokens();
   const bool enabled = container_.read(featureFlagsProvider).invoiceTemplatesEnabled;
   const std::optional<BusinessProfile> profile =
-      previewValueOf(container_.read(billingBusinessProfileProvider)->state()).value_or(std::nullopt);
-  const std::optional<InvoiceSettings> settings = previewValueOf(container_.read(billingInvoiceSettingsProvider)->state());
+      loadedProviderValue(container_.read(billingBusinessProfileProvider)->state()).value_or(std::nullopt);
+  const std::optional<InvoiceSettings> settings = loadedProviderValue(container_.read(billingInvoiceSettingsProvider)->state());
   // The name the panel shows is the template the PDF below is rendered with.
   const QString id = InvoicePdfServiceImpl::effectiveTemplateId(bill, settings.value_or(InvoiceSettings{}), enabled);
   auto* card = makeBillCard(parent);

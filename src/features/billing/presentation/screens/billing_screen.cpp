@@ -32,6 +32,7 @@
 #include "features/billing/domain/services/invoice_delete_policy.h"
 #include "features/billing/presentation/widgets/bill_list_widgets.h"
 #include "features/billing/presentation/widgets/bill_payment_entry.h"
+#include "features/dashboard/presentation/widgets/order_screen_banners.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/generation.h"
 
@@ -88,6 +89,7 @@ BillingScreen::BillingScreen(ProviderContainer& container, QWidget* parent) : QW
   options.maxContentWidth = 1280;
   options.constrainContent = true;
   options.backgroundColor = appThemeTokens().background;
+  options.topBanner = [this] { return new SyncStatusBanner(container_); };
   auto* scaffold = new ResponsiveScaffold(scroll, options, this);
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
@@ -572,7 +574,7 @@ void BillingScreen::openBill(const Bill& bill) {
 
 void BillingScreen::recordPayment(const Bill& bill) {
   if (bill.isDraft() || !(bill.dueAmount > 0)) return;
-  openRecordPaymentForBill(this, bill);
+  openRecordPaymentForBill(this, container_, bill);
 }
 
 QCoro::Task<void> BillingScreen::deleteDraft(Bill bill) {

@@ -27,6 +27,7 @@
 #include "core/widgets/stored_image.h"
 #include "core/widgets/unsaved_changes_guard.h"
 #include "features/billing/domain/models/billing_ui_metadata.h"
+#include "features/billing/presentation/providers/billing_provider.h"
 #include "features/billing/presentation/widgets/add_bill_item_dialog.h"
 #include "features/billing/presentation/widgets/barcode_bill_scan_button.h"
 #include "features/billing/presentation/widgets/bill_editor_fields.h"
@@ -463,6 +464,8 @@ QCoro::Task<void> CreateBillScreen::saveDraft(bool openPreview) {
   std::shared_ptr<BillFormController> controller = controller_;
   const std::optional<Bill> saved = co_await controller->saveDraft();
   if (!guard || !saved) co_return;
+  // The invoice list lists drafts too: it loads afresh when shown again.
+  container_.invalidate(billingControllerProvider);
   if (openPreview) {
     leaving_ = true;
     RouteBackSource::goWithSource(this, QStringLiteral("/billing/preview/") + saved->billId,
@@ -490,7 +493,10 @@ QCoro::Task<bool> CreateBillScreen::confirmLeaveBill() {
   std::shared_ptr<BillFormController> controller = controller_;
   const std::optional<Bill> saved = co_await controller->saveDraft();
   if (!guard) co_return false;
-  if (saved) co_return true;
+  if (saved) {
+    container_.invalidate(billingControllerProvider);
+    co_return true;
+  }
   if (const auto& error = controller->state().error) showSnackBar(this, error->message, appThemeTokens().error);
   co_return false;
 }

@@ -34,7 +34,10 @@ QFrame* makeBillCard(QWidget* parent, int radius) {
   const AppThemeExtension t = appThemeTokens();
   auto* card = new QFrame(parent);
   card->setObjectName(QStringLiteral("billCard"));
-  card->setStyleSheet(QStringLiteral("QFrame#billCard { background:%1; border:1px solid %2; border-radius:%3px; }")
+  // Matched by a property, not the name: callers rename their cards for tests
+  // and lookups, and the frame must keep its look.
+  card->setProperty("billCard", true);
+  card->setStyleSheet(QStringLiteral("QFrame[billCard=\"true\"] { background:%1; border:1px solid %2; border-radius:%3px; }")
                           .arg(t.surface.name(), t.border.name())
                           .arg(radius));
   return card;

@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+#include "platform/state/async_value.h"
 #include "shared/models/bill.h"
 #include "shared/models/date_time.h"
 
@@ -47,6 +49,12 @@ inline constexpr char16_t pdf = 0xe415;
 
 QLabel* makeBillLabel(const QString& text, int pixelSize, int weight, const QColor& color, QWidget* parent);
 QLabel* makeBillIcon(char16_t icon, int pixelSize, const QColor& color, QWidget* parent);
+// The value of a loaded provider state; none while it loads or after an error.
+template <typename T>
+std::optional<T> loadedProviderValue(const AsyncValue<T>& value) {
+  if (const T* v = value.valueOrNull()) return *v;
+  return std::nullopt;
+}
 // A rounded card in the theme's surface colour with a thin border.
 QFrame* makeBillCard(QWidget* parent, int radius = 12);
 // Removes and deletes every item of a layout.

@@ -7,6 +7,10 @@ class QWidget;
 
 namespace zk {
 
-void openRecordPaymentForBill(QWidget* context, const Bill& bill);
+class ProviderContainer;
+
+// Opens the editor's record-payment sheet for a finalised bill that still has
+// money due; does nothing for a draft or a settled bill.
+void openRecordPaymentForBill(QWidget* context, ProviderContainer& container, const Bill& bill);
 
 }  // namespace zk

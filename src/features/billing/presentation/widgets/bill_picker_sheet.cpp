@@ -11,6 +11,8 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/modal_overlay.h"
+#include "platform/routing/router.h"
 
 namespace zk {
 
@@ -272,6 +274,39 @@ void BillPickerSheet::setFilterActive(bool active) {
                active ? t.primary.name() : t.border.name()));
   filterIcon_->setIconColor(active ? t.primary : t.textSecondary);
   filterDot_->setVisible(active);
+}
+
+QCoro::Task<bool> BillPickerSheet::runAsBottomSheet(QWidget* context, BillPickerSheet* sheet) {
+  auto* overlay = new ModalOverlay(context, ModalOverlay::Placement::bottom, true);
+  QPointer<ModalOverlay> guard(overlay);
+  // The sheet lives in the window's overlay layer, outside the router's
+  // view: its own navigation goes through the page that opened it.
+  sheet->navigationContext_ = context;
+  QObject::connect(sheet, &BillPickerSheet::closeRequested, overlay, [guard] {
+    if (guard) guard->finish(-1);
+  });
+  overlay->setSurface(sheet);
+  overlay->open();
+  const int result = co_await overlay->waitForResult();
+  co_return result >= 0;
+}
+
+void BillPickerSheet::finishWithChoice() {
+  if (auto* overlay = qobject_cast<ModalOverlay*>(parentWidget())) overlay->finish(1);
+}
+
+QCoro::Task<std::optional<std::any>> BillPickerSheet::pushForResultFromSheet(QString location) {
+  routing::Router* router = routing::Router::of(navigationContext_ ? navigationContext_.data() : this);
+  if (!router) co_return std::nullopt;
+  // The sheet's overlay covers the whole window, the pushed page included.
+  QPointer<QWidget> layer = parentWidget();
+  if (layer) layer->hide();
+  std::optional<std::any> result = co_await router->pushForResult(location);
+  if (layer) {
+    layer->show();
+    layer->raise();
+  }
+  co_return result;
 }
 
 }  // namespace zk

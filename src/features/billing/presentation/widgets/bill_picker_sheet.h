@@ -13,8 +13,12 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <any>
 #include <functional>
+#include <optional>
 #include <vector>
+
+#include <qcoro/qcorotask.h>
 
 #include "platform/async/clock.h"
 
@@ -65,6 +69,13 @@ class BillPickerSheet : public QWidget {
   // 85 % of the window's height.
   QSize sizeHint() const override;
 
+  // Opens the sheet as a bottom sheet over the window of `context` and
+  // completes when it closes: true when a choice closed it
+  // (finishWithChoice), false when it was dismissed.
+  static QCoro::Task<bool> runAsBottomSheet(QWidget* context, BillPickerSheet* sheet);
+  // Closes the sheet opened by runAsBottomSheet with a choice.
+  void finishWithChoice();
+
  Q_SIGNALS:
   void closeRequested();
 
@@ -84,6 +95,9 @@ class BillPickerSheet : public QWidget {
   void setSortButtonText(const QString& text);
   // Tints the filter button while a filter is chosen.
   void setFilterActive(bool active);
+  // Pushes `location` for a result with the sheet out of the way, then shows
+  // the sheet again; none without a router or when the page gave nothing.
+  QCoro::Task<std::optional<std::any>> pushForResultFromSheet(QString location);
   void paintEvent(QPaintEvent*) override;
 
  private:
@@ -92,6 +106,7 @@ class BillPickerSheet : public QWidget {
                 const std::function<void(const QString&)>& choose);
 
   Clock* clock_;
+  QPointer<QWidget> navigationContext_;
   TimerHandle debounce_;
   QString query_;
   QLineEdit* search_;

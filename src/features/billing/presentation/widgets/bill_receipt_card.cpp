@@ -26,7 +26,10 @@
 #include "features/billing/data/services/pdf/context/invoice_pdf_metadata_parser.h"
 #include "features/billing/data/services/upi_qr_service.h"
 #include "features/billing/domain/models/billing_ui_metadata.h"
+#include "features/billing/presentation/providers/billing_repository_providers.h"
 #include "features/billing/presentation/widgets/bill_list_widgets.h"
+#include "features/inventory/presentation/providers/inventory_provider.h"
+#include "platform/state/provider_container.h"
 #include "platform/pdf/pdf_image.h"
 #include "platform/value/json.h"
 
@@ -604,6 +607,22 @@ void BillReceiptCard::showLargeQr() {
   column->addWidget(hint);
   overlay->setSurface(surface);
   overlay->open();
+}
+
+BillReceiptData BillReceiptData::fromProviders(ProviderContainer& container, Bill bill) {
+  BillReceiptData data;
+  data.bill = std::move(bill);
+  data.profile = loadedProviderValue(container.read(billingBusinessProfileProvider)->state()).value_or(std::nullopt);
+  data.settings = loadedProviderValue(container.read(billingInvoiceSettingsProvider)->state());
+  data.showQr = data.settings ? data.settings->showQrCode : true;
+  try {
+    if (auto products = loadedProviderValue(container.read(inventoryRealtimeProvider)->state())) {
+      for (const Product& p : *products) data.products.insert(p.productId, p);
+    }
+  } catch (...) {
+    // Without products the rows show the shop icon and no SKU.
+  }
+  return data;
 }
 
 }  // namespace zk

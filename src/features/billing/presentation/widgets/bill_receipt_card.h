@@ -19,6 +19,8 @@
 
 namespace zk {
 
+class ProviderContainer;
+
 class NetworkImageCache;
 
 struct BillReceiptOptions {
@@ -37,6 +39,11 @@ struct BillReceiptData {
   std::optional<InvoiceSettings> settings;
   QHash<QString, Product> products;
   bool showQr = true;
+
+  // The bill with what the providers hold now: the profile, the invoice
+  // settings (the QR shows without them) and the live products by id; any
+  // of them missing leaves its fallback.
+  static BillReceiptData fromProviders(ProviderContainer& container, Bill bill);
 };
 
 // The texts the details header shares with the card.

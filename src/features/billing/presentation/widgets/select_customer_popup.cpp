@@ -10,10 +10,12 @@
 #include <cstdlib>
 
 #include "core/localization/app_ui_copy.h"
+#include "core/services/network_image_cache.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
+#include "core/widgets/stored_image.h"
 #include "features/customer/presentation/providers/customer_provider.h"
 #include "platform/routing/router.h"
 
@@ -160,10 +162,10 @@ SelectCustomerPopup::SelectCustomerPopup(std::optional<QString> initialCustomerI
 
 QCoro::Task<void> SelectCustomerPopup::addNewCustomer() {
   QPointer<SelectCustomerPopup> self(this);
-  routing::Router* router = routing::Router::of(this);
-  if (!router) co_return;
-  const std::optional<Customer> created = co_await router->pushFor<Customer>(QStringLiteral("/customers/add"));
-  if (!self || !created) co_return;
+  std::optional<std::any> result = co_await pushForResultFromSheet(QStringLiteral("/customers/add"));
+  if (!self || !result) co_return;
+  const Customer* created = std::any_cast<Customer>(&*result);
+  if (!created) co_return;
   Q_EMIT self->customerChosen(*created);
 }
 
@@ -233,6 +235,20 @@ QWidget* SelectCustomerPopup::buildCard(const Customer& customer) {
   avatar->setAlignment(Qt::AlignCenter);
   avatar->setStyleSheet(QStringLiteral("background:%1; color:%2; border-radius:10px; font-size:16px; font-weight:700;")
                             .arg(colors.background.name(), colors.text.name()));
+  // The picture covers the initials once it has loaded; until then, or when
+  // it fails, the initials show.
+  const QString imageUrl = customer.imageUrl.value_or(QString()).trimmed();
+  if (!imageUrl.isEmpty() && images_) {
+    auto* image = new StoredImage(images_, 0, avatar);
+    image->setObjectName(QStringLiteral("customerAvatarImage"));
+    image->setGeometry(0, 0, 46, 46);
+    image->setCornerRadius(10);
+    image->hide();
+    QObject::connect(image, &StoredImage::statusChanged, image,
+                     [image](StoredImage::Status status) { image->setVisible(status == StoredImage::Status::shown); });
+    image->setSource(imageUrl);
+    image->setVisible(image->status() == StoredImage::Status::shown);
+  }
   row->addWidget(avatar);
 
   auto* texts = new QVBoxLayout;
@@ -289,24 +305,19 @@ QWidget* SelectCustomerPopup::buildCard(const Customer& customer) {
 
 QCoro::Task<std::optional<Customer>> SelectCustomerPopup::show(QWidget* context, ProviderContainer& container,
                                                                std::optional<QString> initialCustomerIdentifier) {
-  auto* overlay = new ModalOverlay(context, ModalOverlay::Placement::bottom, true);
-  QPointer<ModalOverlay> guard(overlay);
   auto* popup = new SelectCustomerPopup(std::move(initialCustomerIdentifier));
+  popup->setImageCache(container.read(networkImageCacheProvider));
   auto chosen = std::make_shared<std::optional<Customer>>();
-  QObject::connect(popup, &SelectCustomerPopup::customerChosen, overlay, [guard, chosen](const Customer& c) {
+  QObject::connect(popup, &SelectCustomerPopup::customerChosen, popup, [popup, chosen](const Customer& c) {
     *chosen = c;
-    if (guard) guard->finish(1);
-  });
-  QObject::connect(popup, &BillPickerSheet::closeRequested, overlay, [guard] {
-    if (guard) guard->finish(-1);
+    popup->finishWithChoice();
   });
   container.listen(
       customerControllerProvider, popup, [popup](const CustomerState& state) { popup->setCustomers(state.allCustomers); },
       Fire::Immediately);
-  overlay->setSurface(popup);
-  overlay->open();
-  const int result = co_await overlay->waitForResult();
-  if (result < 0) co_return std::nullopt;
+  auto running = runAsBottomSheet(context, popup);
+  const bool picked = co_await running;
+  if (!picked) co_return std::nullopt;
   co_return *chosen;
 }
 

@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,7 @@
 namespace zk {
 
 class ProviderContainer;
+class NetworkImageCache;
 
 struct CustomerPickerRules {
   // "All", "Regular Customer", "Wholesaler", "Retailer".
@@ -57,6 +59,8 @@ class SelectCustomerPopup : public BillPickerSheet {
                                                    std::optional<QString> initialCustomerIdentifier);
 
   void setCustomers(std::vector<Customer> customers);
+  // Where customer pictures come from; without one the initials show.
+  void setImageCache(std::shared_ptr<NetworkImageCache> images) { images_ = std::move(images); }
   const std::optional<Customer>& selected() const { return selected_; }
   const std::vector<Customer>& listed() const { return listed_; }
   const QString& typeFilter() const { return typeFilter_; }
@@ -86,6 +90,7 @@ class SelectCustomerPopup : public BillPickerSheet {
   QString sort_;
   std::optional<Customer> selected_;
   bool selectionInitialized_ = false;
+  std::shared_ptr<NetworkImageCache> images_;
 };
 
 }  // namespace zk

@@ -135,10 +135,10 @@ SelectProductPopup::SelectProductPopup(QStringList initialProductIdentifiers, Cl
 
 QCoro::Task<void> SelectProductPopup::addNewProduct() {
   QPointer<SelectProductPopup> self(this);
-  routing::Router* router = routing::Router::of(this);
-  if (!router) co_return;
-  const std::optional<Product> created = co_await router->pushFor<Product>(QStringLiteral("/inventory/add"));
-  if (!self || !created) co_return;
+  std::optional<std::any> result = co_await pushForResultFromSheet(QStringLiteral("/inventory/add"));
+  if (!self || !result) co_return;
+  const Product* created = std::any_cast<Product>(&*result);
+  if (!created) co_return;
   if (!self->isChosen(created->productId)) self->chosen_.push_back(*created);
   self->rebuild();
 }
@@ -292,29 +292,23 @@ QWidget* SelectProductPopup::buildCard(const Product& product) {
 QCoro::Task<std::optional<std::vector<Product>>> SelectProductPopup::show(QWidget* context,
                                                                           ProviderContainer& container,
                                                                           QStringList initialProductIdentifiers) {
-  auto* overlay = new ModalOverlay(context, ModalOverlay::Placement::bottom, true);
-  QPointer<ModalOverlay> guard(overlay);
   auto* popup = new SelectProductPopup(std::move(initialProductIdentifiers));
   popup->setImageCache(container.read(networkImageCacheProvider));
   auto chosen = std::make_shared<std::vector<Product>>();
-  QObject::connect(popup, &SelectProductPopup::productsChosen, overlay,
-                   [guard, chosen](const std::vector<Product>& products) {
+  QObject::connect(popup, &SelectProductPopup::productsChosen, popup,
+                   [popup, chosen](const std::vector<Product>& products) {
                      *chosen = products;
-                     if (guard) guard->finish(1);
+                     popup->finishWithChoice();
                    });
-  QObject::connect(popup, &BillPickerSheet::closeRequested, overlay, [guard] {
-    if (guard) guard->finish(-1);
-  });
   container.listen(
       inventoryRealtimeProvider, popup,
       [popup](const AsyncValue<std::vector<Product>>& value) {
         if (const auto* products = value.valueOrNull()) popup->setProducts(*products);
       },
       Fire::Immediately);
-  overlay->setSurface(popup);
-  overlay->open();
-  const int result = co_await overlay->waitForResult();
-  if (result < 0) co_return std::nullopt;
+  auto running = runAsBottomSheet(context, popup);
+  const bool picked = co_await running;
+  if (!picked) co_return std::nullopt;
   co_return *chosen;
 }
 

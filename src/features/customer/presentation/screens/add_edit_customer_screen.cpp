@@ -1,5 +1,7 @@
 #include "features/customer/presentation/screens/add_edit_customer_screen.h"
 
+#include <any>
+
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -654,7 +656,12 @@ void AddEditCustomerScreen::leave(std::optional<Customer> saved) {
   auto* router = routing::Router::of(this);
   if (!router) return;
   if (router->canPop()) {
-    router->pop();
+    // Whoever opened this page for a result (a picker) receives the saved customer.
+    if (saved) {
+      router->pop(std::any(*saved));
+    } else {
+      router->pop();
+    }
   } else if (saved) {
     router->go(RouteConstants::customers);
   } else {

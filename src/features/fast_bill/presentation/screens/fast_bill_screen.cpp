@@ -25,8 +25,9 @@
 #include "core/widgets/ui_text.h"
 #include "features/billing/presentation/providers/billing_provider.h"
 #include "features/billing/presentation/widgets/bill_list_widgets.h"
+#include "features/billing/presentation/widgets/select_customer_popup.h"
+#include "features/billing/presentation/widgets/select_product_popup.h"
 #include "features/fast_bill/presentation/widgets/add_manual_item_dialog.h"
-#include "features/fast_bill/presentation/widgets/fast_bill_pickers.h"
 #include "features/inventory/presentation/widgets/barcode_scan_button.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/generation.h"
@@ -441,7 +442,7 @@ void FastBillScreen::onPaymentChoice(const QString& mode) {
 QCoro::Task<void> FastBillScreen::selectDueCustomer() {
   const AsyncGuard guard(this);
   const std::optional<QString> before = controller_->state().selectedCustomerId;
-  const std::optional<Customer> chosen = co_await pickFastBillCustomer(this, container_, before);
+  const std::optional<Customer> chosen = co_await SelectCustomerPopup::show(this, container_, before);
   if (!guard) co_return;
   if (chosen) {
     controller_->selectCustomer(chosen->customerId, chosen->name, chosen->phone, chosen->address, chosen->gstin);
@@ -474,7 +475,7 @@ QCoro::Task<void> FastBillScreen::addManualItem() {
 
 QCoro::Task<void> FastBillScreen::pickProducts() {
   const AsyncGuard guard(this);
-  const std::optional<std::vector<Product>> chosen = co_await pickFastBillProducts(this, container_);
+  const std::optional<std::vector<Product>> chosen = co_await SelectProductPopup::show(this, container_);
   if (!guard || !chosen) co_return;
   for (const Product& p : *chosen) controller_->addProduct(p);
 }

@@ -1,5 +1,7 @@
 #include "features/inventory/presentation/screens/add_edit_product_screen.h"
 
+#include <any>
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -800,7 +802,12 @@ void AddEditProductScreen::onControllerState(const ProductFormState& state) {
     routing::Router* router = routing::Router::of(this);
     if (!router) return;
     if (router->canPop()) {
-      router->pop();
+      // Whoever opened this page for a result (a picker) receives the saved product.
+      if (state.savedProduct) {
+        router->pop(std::any(*state.savedProduct));
+      } else {
+        router->pop();
+      }
     } else {
       RouteBackSource::goWithSource(this, *state.successRoute,
                                     RouteBackSource::sourceFrom(this).value_or(RouteConstants::inventory));

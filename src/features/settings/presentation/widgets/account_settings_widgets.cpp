@@ -87,9 +87,8 @@ SettingsTapFrame* settingsTile(const SettingsTileSpec& spec, QWidget* parent) {
   } else if (spec.onTap) {
     row->addWidget(chevronLabel(tile, spec.titleColor), 0, Qt::AlignVCenter);
   }
-  if (!spec.enabled) {
-    tile->setToolTip(QString());
-  }
+  // Room for a subtitle that wraps to a second line in a narrow column.
+  if (!spec.subtitle.isEmpty()) tile->setMinimumHeight(72);
   return tile;
 }
 

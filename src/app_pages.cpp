@@ -5,6 +5,8 @@
 #include "core/routing/app_feature_hooks.h"
 #include "features/auth/data/auth_providers.h"
 #include "features/auth/presentation/account_session_bootstrap_provider.h"
+#include "features/settings/presentation/providers/appearance_provider.h"
+#include "core/theme/theme_controller.h"
 #include "platform/async/fire_and_forget.h"
 
 // One include and one call per feature.
@@ -21,6 +23,7 @@
 #include "features/orders/presentation/orders_pages.h"
 #include "features/printing/presentation/printing_pages.h"
 #include "features/reports/presentation/report_pages.h"
+#include "features/settings/presentation/account_settings_pages.h"
 #include "features/splash/presentation/splash_pages.h"
 #include "features/templates/presentation/templates_pages.h"
 
@@ -42,6 +45,7 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerOrdersPages(*registry, container);
   registerPrintingPages(*registry, container);
   registerReportPages(*registry, container);
+  registerAccountSettingsPages(*registry, container);
   registerTemplatePages(*registry, container);
   return registry;
 }
@@ -55,6 +59,17 @@ void startAppLogout(ProviderContainer& container, const QString& reason) {
   } catch (const std::exception& e) {
     qDebug().noquote() << "Logout failed:" << e.what();
   }
+}
+
+void followAppAppearance(ProviderContainer& container, QObject* owner) {
+  container.listen(appearanceSettingsProvider, owner, [](const AppearanceSettings& settings) {
+    ThemeController& theme = ThemeController::instance();
+    theme.setMode(themeModeFromAppearance(settings.themeMode));
+    theme.setTextScale(textScaleFromAppearance(settings.fontSize));
+    theme.setDensity(settings.uiDensity == QStringLiteral("compact") ? AppVisualDensity::compact
+                                                                     : AppVisualDensity::comfortable);
+    theme.setAnimationsEnabled(settings.animationsEnabled);
+  }, Fire::Immediately);
 }
 
 QCoro::Task<void> warmAppDashboard(ProviderContainer& container) { co_await warmDashboardCache(container); }

@@ -31,6 +31,9 @@ class ExternalLinks {
   static inline const QString privacyPolicy = QStringLiteral("https://zorvikavro.in/privacy-policy");
   static inline const QString termsAndConditions = QStringLiteral("https://zorvikavro.in/terms-and-conditions");
 
+  // The account provider's own security settings page (the sign-in account).
+  static inline const QString googleAccountSecurity = QStringLiteral("https://myaccount.google.com/security");
+
   // The video platform that hosts the tutorials: its watch pages and its
   // thumbnail images.
   static inline const QString youtubeWebHost = QStringLiteral("www.youtube.com");

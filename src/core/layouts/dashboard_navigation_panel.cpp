@@ -18,6 +18,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/logout_confirmation_dialog.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
 #include "platform/async/fire_and_forget.h"
@@ -254,11 +255,11 @@ void DashboardNavigationPanel::runAction(const PendingAction& action) {
     case DashboardNavigationAction::logout: {
       auto run = [](QPointer<QWidget> parent, QPointer<ShellContext> context, QPointer<routing::Router> router,
                     bool drafts) -> QCoro::Task<void> {
-        const QString message = drafts ? QStringLiteral("Are you sure you want to logout? Your local drafts "
-                                                        "on this device will be deleted.")
-                                       : QStringLiteral("Are you sure you want to logout?");
-        const bool yes = co_await showConfirmationDialog(parent, uiText("Logout"), uiText(message), uiText("Logout"),
-                                                         uiText("Cancel"), true);
+        const QString message = drafts ? QStringLiteral("You have local drafts. They will be deleted from this device on "
+                                                        "logout.")
+                                       : QStringLiteral("You will be signed out from this device.\nYou can login again "
+                                                        "anytime.");
+        const bool yes = co_await showLogoutConfirmationDialog(parent, uiText(message));
         if (!yes || !context) co_return;
         context->logout(QStringLiteral("user_logout"));
         if (router) router->go(RouteConstants::login);

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "core/platform/application_access_rules.h"
 #include "core/platform/video_tutorial_functions.h"
 #include "platform/backend/auth/embedded_auth_backend.h"
 #include "platform/backend/auth/local_identity_provider.h"
@@ -85,6 +86,7 @@ void FirebaseService::ensureInitialized() {
   app->auth = std::make_shared<EmbeddedAuthBackend>(EmbeddedAuthBackend::Options{folder, clientId, {}});
   backend::EmbeddedDocumentStore::Options storeOptions;
   storeOptions.dataFolder = folder;
+  storeOptions.rules = applicationAccessRules();
   app->store = std::make_shared<backend::EmbeddedDocumentStore>(std::move(storeOptions));
   std::weak_ptr<EmbeddedAuthBackend> weakAuth = app->auth;
   auto currentUid = [weakAuth] {

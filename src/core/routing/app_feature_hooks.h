@@ -19,6 +19,10 @@ void startAppLogout(ProviderContainer& container, const QString& reason);
 // as long as `owner` lives.
 void listenToAccountSessionRestore(ProviderContainer& container, QObject* owner);
 
+// Keeps the theme (mode, text scale, density, animations) following the stored appearance
+// settings, now and after every change, for as long as `owner` lives.
+void followAppAppearance(ProviderContainer& container, QObject* owner);
+
 // Loads what the dashboard paints first from the device (at most 1100 ms), while the splash shows.
 QCoro::Task<void> warmAppDashboard(ProviderContainer& container);
 

@@ -253,19 +253,14 @@ void ProviderAppEnvironment::applyAppearance() {
       qDebug().noquote() << "Language choice unreadable:" << e.what();
     }
   }
-  // The appearance settings as stored (a JSON object); anything unreadable keeps the defaults.
-  const auto stored = safely(
-      [this] { return container_.read(localStorageServiceProvider)->readString(LocalStorageKeys::appearanceSettings); },
-      std::optional<QString>());
-  QString themeMode;
-  QString fontSize;
-  if (stored) {
-    const QJsonObject object = QJsonDocument::fromJson(stored->toUtf8()).object();
-    themeMode = object.value(QStringLiteral("themeMode")).toString();
-    fontSize = object.value(QStringLiteral("fontSize")).toString();
+  if (!appearanceWatched_) {
+    appearanceWatched_ = true;
+    try {
+      followAppAppearance(container_, this);
+    } catch (const std::exception& e) {
+      qDebug().noquote() << "Appearance settings unreadable:" << e.what();
+    }
   }
-  ThemeController::instance().setMode(themeModeFromAppearance(themeMode));
-  ThemeController::instance().setTextScale(textScaleFromAppearance(fontSize));
 }
 
 ContentGateState ProviderAppEnvironment::gateState() const {

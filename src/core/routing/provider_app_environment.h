@@ -86,6 +86,7 @@ class ProviderAppEnvironment : public AppEnvironment {
   bool bootstrapsStarted_ = false;
   bool gateWatched_ = false;
   bool languageWatched_ = false;
+  bool appearanceWatched_ = false;
 };
 
 }  // namespace zk

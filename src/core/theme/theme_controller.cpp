@@ -76,6 +76,20 @@ void ThemeController::setSystemBrightness(AppBrightness b) {
   changed(before, textScale_);
 }
 
+void ThemeController::setDensity(AppVisualDensity density) {
+  if (density == density_) return;
+  density_ = density;
+  if (attached_) applyTo(attached_);
+  Q_EMIT themeChanged();
+}
+
+void ThemeController::setAnimationsEnabled(bool enabled) {
+  if (enabled == animationsEnabled_) return;
+  animationsEnabled_ = enabled;
+  if (attached_) applyTo(attached_);
+  Q_EMIT themeChanged();
+}
+
 void ThemeController::changed(AppBrightness before, double scaleBefore) {
   if (before == brightness() && scaleBefore == textScale_) return;
   if (attached_) applyTo(attached_);
@@ -90,7 +104,16 @@ void ThemeController::attach(QApplication* app) {
 
 void ThemeController::applyTo(QApplication* app) const {
   app->setPalette(AppTheme::buildPalette(scheme()));
-  app->setStyleSheet(AppTheme::buildStyleSheet(scheme(), textScale_));
+  QString sheet = AppTheme::buildStyleSheet(scheme(), textScale_);
+  // Compact density trims the inner padding of the text inputs.
+  if (density_ == AppVisualDensity::compact) {
+    sheet += QStringLiteral("\nQLineEdit, QPlainTextEdit, QComboBox { padding-top: 2px; padding-bottom: 2px; }\n");
+  }
+  app->setStyleSheet(sheet);
+  for (const Qt::UIEffect effect : {Qt::UI_AnimateMenu, Qt::UI_FadeMenu, Qt::UI_AnimateCombo, Qt::UI_AnimateTooltip,
+                                    Qt::UI_FadeTooltip, Qt::UI_AnimateToolBox}) {
+    QApplication::setEffectEnabled(effect, animationsEnabled_);
+  }
 }
 
 AppThemeExtension appThemeTokens() { return ThemeController::instance().tokens(); }

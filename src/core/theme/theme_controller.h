@@ -19,6 +19,8 @@ double textScaleFromAppearance(const QString& storedFontSize);
 // Compact density shrinks paddings by this many logical pixels (0 for the standard density).
 int visualDensityFromAppearance(const QString& storedDensity);
 
+enum class AppVisualDensity { comfortable, compact };
+
 class ThemeController : public QObject {
   Q_OBJECT
  public:
@@ -32,6 +34,14 @@ class ThemeController : public QObject {
 
   double textScale() const { return textScale_; }
   void setTextScale(double scale);
+
+  // How tightly controls are laid out (the appearance screen's density).
+  AppVisualDensity density() const { return density_; }
+  void setDensity(AppVisualDensity density);
+
+  // Whether the toolkit's own transitions (menus, combo boxes, tooltips) animate.
+  bool animationsEnabled() const { return animationsEnabled_; }
+  void setAnimationsEnabled(bool enabled);
 
   // What "system" resolves to; read from the platform's palette when the controller is made.
   AppBrightness systemBrightness() const { return systemBrightness_; }
@@ -54,6 +64,8 @@ class ThemeController : public QObject {
   AppThemeMode mode_ = AppThemeMode::system;
   AppBrightness systemBrightness_ = AppBrightness::light;
   double textScale_ = 1.0;
+  AppVisualDensity density_ = AppVisualDensity::comfortable;
+  bool animationsEnabled_ = true;
   QApplication* attached_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "features/auth/presentation/auth_pages.h"
 
 #include "core/analytics/analytics_providers.h"
+#include "core/constants/external_links.h"
 #include "core/crash/crash_providers.h"
 #include "core/routing/page_handle.h"
 #include "core/security/session_security_providers.h"
@@ -8,12 +9,6 @@
 #include "features/auth/presentation/screens/auth_processing_screen.h"
 #include "features/auth/presentation/screens/login_screen.h"
 
-#ifndef ZK_TERMS_OF_SERVICE_URL
-#define ZK_TERMS_OF_SERVICE_URL "https://zorvikavro.in/terms"
-#endif
-#ifndef ZK_PRIVACY_POLICY_URL
-#define ZK_PRIVACY_POLICY_URL "https://zorvikavro.in/privacy"
-#endif
 
 namespace zk {
 
@@ -56,8 +51,8 @@ routing::PageBuilder loginPageBuilder(ProviderContainer& container) {
       if (auto live = crash.lock()) co_await live->setUserId(userId);
     };
     deps.recordError = errorRecorder(container);
-    deps.termsOfServiceUrl = QUrl(QStringLiteral(ZK_TERMS_OF_SERVICE_URL));
-    deps.privacyPolicyUrl = QUrl(QStringLiteral(ZK_PRIVACY_POLICY_URL));
+    deps.termsOfServiceUrl = QUrl(ExternalLinks::termsAndConditions);
+    deps.privacyPolicyUrl = QUrl(ExternalLinks::privacyPolicy);
     deps.links = container.read(linkLauncherProvider);
     auto* screen = new LoginScreen(std::move(deps));
     handle.attach(screen);

@@ -1,0 +1,273 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/connectivity/connectivity_platform.h"
+#include "core/connectivity/connectivity_providers.h"
+#include "core/services/link_launcher.h"
+#include "core/widgets/app_button.h"
+#include "core/widgets/modal_overlay.h"
+#include "core/widgets/neumorphic_toggle_switch.h"
+#include "core/widgets/snack_bar.h"
+#include "features/settings/presentation/screens/request_account_deletion_screen.h"
+#include "features/settings/presentation/screens/security_screen.h"
+#include "features/settings/presentation/screens/settings_screen.h"
+#include "features/settings/presentation/screens/appearance_screen.h"
+#include "features/settings/presentation/screens/language_screen.h"
+#include "core/app_control/app_control_providers.h"
+#include "features/settings/presentation/widgets/account_settings_widgets.h"
+#include "platform/backend/auth/task_runner.h"
+#include "core/layouts/shell_context.h"
+#include "support/fake_link_launcher.h"
+#include "support/program_instance.h"
+#include "support/screenshots.h"
+#include "support/test_support.h"
+
+namespace zk {
+namespace {
+
+using test::runTask;
+
+class AccountSettingsScreensTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    links = std::make_shared<test::FakeLinkLauncher>();
+    auto reachable = [this] { return online; };
+    network = std::make_shared<NetworkStatusService>(
+        std::make_shared<ConnectivityService>(std::make_shared<EmbeddedBackendNetworkReader>(reachable),
+                                              std::make_shared<EmbeddedBackendReachabilityChecker>(reachable)));
+    auto overrides = test::windowOverrides(file("a"));
+    overrides.push_back(override(linkLauncherProvider, std::shared_ptr<LinkLauncher>(links)));
+    overrides.push_back(override(networkStatusServiceProvider, network));
+    app = std::make_unique<test::ProgramInstance>(file("backend"), file("a"), std::move(overrides));
+    app->signInOnThisDevice("u1", "Asha", "asha@example.com", "b1");
+    runTask(app->store()->doc("users/u1/sessions/phone")
+                .set(ValueMap{{"sessionId", "phone"}, {"isActive", true}, {"deviceType", "android"},
+                              {"deviceName", "Pixel 7"}, {"appVersion", "2.1.0"},
+                              {"lastActiveAt", Timestamp::fromMillis(QDateTime::currentMSecsSinceEpoch() - 120000)}}));
+  }
+  void TearDown() override {
+    screen.reset();
+    app.reset();
+  }
+
+  template <typename T>
+  T& open() {
+    screen = std::make_unique<T>(*app->container);
+    screen->resize(1280, 800);
+    screen->show();
+    return static_cast<T&>(*screen);
+  }
+  template <typename T = QWidget>
+  T* find(const QString& name) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* w = top->findChild<T*>(name); w && w->isVisible()) return w;
+    return nullptr;
+  }
+  bool snackShows(const QString& text) {
+    for (auto* bar : screen->window()->findChildren<SnackBar*>())
+      if (bar->message() == text) return true;
+    return false;
+  }
+  void confirmDialog() {
+    ASSERT_TRUE(test::waitUntil([&] { return find<AppButton>("dangerConfirmButton") != nullptr; }));
+    QTest::mouseClick(find<AppButton>("dangerConfirmButton"), Qt::LeftButton);
+  }
+  ValueMap stored(const QString& path) { return runTask(app->store()->doc(path).get()).data; }
+
+  bool online = true;
+  std::shared_ptr<test::FakeLinkLauncher> links;
+  std::shared_ptr<NetworkStatusService> network;
+  std::unique_ptr<test::ProgramInstance> app;
+  std::unique_ptr<QWidget> screen;
+};
+
+TEST_F(AccountSettingsScreensTest, SecurityListsDevicesFlipsAnAlertAndSignsOutTheOthers) {
+  open<SecurityScreen>();
+  ASSERT_TRUE(test::waitUntil([&] { return find("securitySessionRow1") != nullptr; }));
+  ASSERT_TRUE(test::waitUntil([&] {
+    auto* row = find<SettingsTapFrame>("logoutOtherDevicesRow");
+    return row && row->isTappable();
+  }));
+  EXPECT_EQ(find<QLabel>("securitySessionRow0Title")->text(), "Android Device");
+  EXPECT_TRUE(find<QLabel>("securitySessionRow0Subtitle")->text().startsWith("Pixel 7 • Active\nLast active: 2 minutes ago"));
+  EXPECT_NE(find("securitySessionRow1")->findChild<QLabel*>("securityCurrentBadge"), nullptr);
+  EXPECT_EQ(find<QLabel>("securityStatusLine")->text(), "Not synced yet");
+
+  auto* toggle = find<NeumorphicToggleSwitch>("sessionRemovedAlertSwitch");
+  ASSERT_TRUE(toggle && toggle->isInteractive());
+  QTest::mouseClick(toggle, Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return snackShows("Security alert settings updated."); }));
+  EXPECT_EQ(stored("users/u1/settings/security_alerts").value("sessionRemovedAlert"), Value(false));
+  ASSERT_TRUE(test::waitUntil([&] {
+    auto* t = find<NeumorphicToggleSwitch>("sessionRemovedAlertSwitch");
+    return t && !t->value();
+  }));
+
+  QTest::mouseClick(find("logoutOtherDevicesRow"), Qt::LeftButton);
+  confirmDialog();
+  ASSERT_TRUE(test::waitUntil([&] { return snackShows("Other devices logged out successfully."); }));
+  EXPECT_EQ(stored("users/u1/sessions/phone").value("isActive"), Value(false));
+  EXPECT_EQ(stored("users/u1/sessions/session-u1").value("isActive"), Value(true));
+  ASSERT_TRUE(test::waitUntil([&] { return find("securitySessionRow1") == nullptr; }));
+}
+
+TEST_F(AccountSettingsScreensTest, OfflineTheSignOutsAndSwitchesDoNotReactButTheAccountPageOpens) {
+  online = false;
+  open<SecurityScreen>();
+  ASSERT_TRUE(test::waitUntil([&] { return find("newDeviceLoginAlertSwitch") != nullptr && find("logoutAllDevicesRow"); }));
+  test::waitUntil([] { return false; }, 200);
+  EXPECT_FALSE(find<SettingsTapFrame>("logoutOtherDevicesRow")->isTappable());
+  EXPECT_FALSE(find<SettingsTapFrame>("logoutAllDevicesRow")->isTappable());
+  EXPECT_FALSE(find<NeumorphicToggleSwitch>("newDeviceLoginAlertSwitch")->isInteractive());
+
+  links->external = test::FakeLinkLauncher::Answer::no;
+  QTest::mouseClick(find("securityGoogleAccountRow"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return links->opened.size() == 2; }));
+  EXPECT_EQ(links->opened[0].first.host(), "myaccount.google.com");
+  EXPECT_FALSE(snackShows("Could not open Google Account settings."));
+  links->platformDefault = test::FakeLinkLauncher::Answer::fail;
+  QTest::mouseClick(find("securityGoogleAccountRow"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return snackShows("Could not open Google Account settings."); }));
+}
+
+TEST_F(AccountSettingsScreensTest, DeletionRequestIsSubmittedShownAndCancelled) {
+  // Kept alive the way the security screen keeps it while the request screen comes and goes.
+  Subscription keep = app->container->listen(accountDeletionControllerProvider, [](const AccountDeletionState&) {});
+  open<RequestAccountDeletionScreen>();
+  ASSERT_TRUE(test::waitUntil([&] { return find("submitDeletionRequestButton") != nullptr; }));
+  EXPECT_FALSE(find<AppButton>("submitDeletionRequestButton")->isEnabled());
+  QTest::mouseClick(find("deletionReason6"), Qt::LeftButton);  // "Other"
+  ASSERT_TRUE(test::waitUntil([&] { return find<QLabel>("deletionMessageLabel") &&
+                                           find<QLabel>("deletionMessageLabel")->text() == "Message required"; }));
+  find<QCheckBox>("deletionConfirmationCheck")->setChecked(true);
+  ASSERT_TRUE(test::waitUntil([&] { return find<QCheckBox>("deletionConfirmationCheck") &&
+                                           find<QCheckBox>("deletionConfirmationCheck")->isChecked(); }));
+  EXPECT_FALSE(find<AppButton>("submitDeletionRequestButton")->isEnabled());
+  QTest::keyClicks(find<QPlainTextEdit>("deletionMessageField"), "Closing shop");
+  ASSERT_TRUE(test::waitUntil([&] { return find<AppButton>("submitDeletionRequestButton")->isEnabled(); }));
+
+  // Left and opened again while the form state lives: the field shows what a submit sends.
+  screen.reset();
+  open<RequestAccountDeletionScreen>();
+  ASSERT_TRUE(test::waitUntil([&] { return find("deletionMessageField") != nullptr; }));
+  EXPECT_EQ(find<QPlainTextEdit>("deletionMessageField")->toPlainText(), "Closing shop");
+
+  QTest::mouseClick(find("submitDeletionRequestButton"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return snackShows("Your account deletion request has been submitted."); }));
+  ASSERT_TRUE(test::waitUntil([&] { return find("cancelDeletionRequestButton") != nullptr; }));
+  EXPECT_EQ(find("deletionForm"), nullptr);
+  EXPECT_EQ(find<QLabel>("securityInfoCardTitle")->text(), "Account deletion request pending");
+
+  QTest::mouseClick(find("cancelDeletionRequestButton"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topOverlay(screen->window()) != nullptr; }));
+  auto buttons = ModalOverlay::topOverlay(screen->window())->findChildren<AppButton*>();
+  for (AppButton* b : buttons)
+    if (b->label() == "Cancel Request") QTest::mouseClick(b, Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return snackShows("Your account deletion request has been cancelled."); }));
+  ASSERT_TRUE(test::waitUntil([&] { return find("deletionForm") != nullptr; }));
+  EXPECT_EQ(find<QPlainTextEdit>("deletionMessageField")->toPlainText(), "");
+}
+
+TEST_F(AccountSettingsScreensTest, HubTilesFollowTheBusinessTypeAndSwitchesAndTheWidth) {
+  const struct {
+    const char* type;
+    bool marketplace;
+    bool templates;
+    QStringList tiles;
+  } cases[] = {
+      {"retailer", true, true, {"Business Profile", "Payment Settings", "Inventory Settings", "Invoice Settings", "Invoice Templates"}},
+      {"wholesaler", true, false,
+       {"Business Profile", "Marketplace Settings", "Payment Settings", "Inventory Settings", "Invoice Settings"}},
+      {"wholesaler", false, false, {"Business Profile", "Payment Settings", "Inventory Settings", "Invoice Settings"}},
+  };
+  for (const auto& c : cases) {
+    screen.reset();
+    FeatureFlags flags;
+    flags.marketplaceEnabled = c.marketplace;
+    flags.invoiceTemplatesEnabled = c.templates;
+    test::ProgramInstance hub(file("backend"), file(QString("hub_") + c.type + QString::number(c.marketplace)),
+                              {override(featureFlagsProvider, flags)});
+    hub.signIn("u1", "Asha", "asha@example.com");
+    hub.openBusiness(test::sampleBusiness("b1", "u1", c.type, "Asha Stores", "Pune"));
+    screen = std::make_unique<SettingsScreen>(*hub.container);
+    screen->resize(1024, 800);
+    screen->show();
+    ASSERT_TRUE(test::waitUntil([&] { return find("settingsOwnerCard") != nullptr; }));
+    QStringList titles;
+    for (auto* label : find("settingsBusinessSection")->findChildren<QLabel*>()) {
+      if (label->objectName().endsWith("TileTitle")) titles << label->text();
+    }
+    EXPECT_EQ(titles, c.tiles) << c.type;
+    EXPECT_NE(find("settingsList"), nullptr);
+    EXPECT_EQ(find<QLabel>("settingsAboutVersion")->text(), appVersionText());
+    screen->resize(1025, 800);
+    EXPECT_TRUE(test::waitUntil([&] { return find("settingsDesktopGrid") != nullptr; }));
+    screen.reset();
+  }
+}
+
+TEST(AccountSettingsLinks, ARefusalAndAThrowReadApart) {
+  test::FakeLinkLauncher links;
+  const QUrl url("https://zorvikavro.in/terms-and-conditions");
+  links.external = test::FakeLinkLauncher::Answer::no;
+  links.platformDefault = test::FakeLinkLauncher::Answer::yes;
+  EXPECT_FALSE(launchSettingsLink(links, url).has_value());
+  links.platformDefault = test::FakeLinkLauncher::Answer::no;
+  EXPECT_EQ(launchSettingsLink(links, url), QString("Could not open link"));
+  links.external = test::FakeLinkLauncher::Answer::fail;
+  EXPECT_EQ(launchSettingsLink(links, url), QString("Error launching link"));
+  links.platformDefault = test::FakeLinkLauncher::Answer::fail;
+  EXPECT_EQ(launchSettingsLink(links, url), QString("Error launching link"));
+}
+
+// Grabs the screen at the widths either side of the two-column breakpoint.
+void shootAtBreakpoint(const QString& name, const std::function<std::unique_ptr<QWidget>()>& make,
+                       const std::function<bool(QWidget&)>& ready) {
+  ThemeController::instance().attach(qApp);
+  for (const test::ReviewLook& look : test::reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    std::unique_ptr<QWidget> screen = make();
+    screen->show();
+    for (const int width : {1025, 1024}) {
+      screen->resize(width, 800);
+      test::waitUntil([&] { return ready(*screen); });
+      test::waitUntil([] { return false; }, 200);
+      screen->grab().save(QStringLiteral("%1/%2_%3_%4x800.png").arg(test::screenshotFolder(), name, look.name).arg(width));
+    }
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
+}
+
+TEST_F(AccountSettingsScreensTest, DISABLED_SecurityScreensForReview) {
+  shootAtBreakpoint("security", [this] { return std::make_unique<SecurityScreen>(*app->container); },
+                    [](QWidget& s) { return s.findChild<QWidget*>("securitySessionRow1") != nullptr; });
+  Subscription keep = app->container->listen(accountDeletionControllerProvider, [](const AccountDeletionState&) {});
+  shootAtBreakpoint("account_deletion_form",
+                    [this] { return std::make_unique<RequestAccountDeletionScreen>(*app->container); },
+                    [](QWidget& s) { return s.findChild<QWidget*>("deletionForm") != nullptr; });
+  runTask(app->store()->doc("account_deletion_requests/r1")
+              .set(ValueMap{{"uid", "u1"}, {"status", "pending"}, {"reason", "Business closed"},
+                            {"message", "Closing the shop"}, {"createdAt", backend::FieldValue::serverTimestamp()}}));
+  shootAtBreakpoint("account_deletion_pending",
+                    [this] { return std::make_unique<RequestAccountDeletionScreen>(*app->container); },
+                    [](QWidget& s) { return s.findChild<QWidget*>("cancelDeletionRequestButton") != nullptr; });
+  shootAtBreakpoint("settings_hub", [this] { return std::make_unique<SettingsScreen>(*app->container); },
+                    [](QWidget& s) { return s.findChild<QWidget*>("settingsAppSection") != nullptr; });
+  shootAtBreakpoint("appearance", [this] { return std::make_unique<AppearanceScreen>(*app->container); },
+                    [](QWidget& s) { return s.findChild<QWidget*>("appearanceThemeCard") != nullptr; });
+  shootAtBreakpoint("language", [this] { return std::make_unique<LanguageScreen>(*app->container); },
+                    [](QWidget& s) { return s.findChild<QWidget*>("languageOptionsCard") != nullptr; });
+  shootAtBreakpoint("security_pending", [this] { return std::make_unique<SecurityScreen>(*app->container); },
+                    [](QWidget& s) { return s.findChild<QWidget*>("cancelDeletionRequestButton") != nullptr; });
+}
+
+}  // namespace
+}  // namespace zk

@@ -16,6 +16,7 @@
 #include "features/dashboard/presentation/dashboard_pages.h"
 #include "features/help/presentation/help_pages.h"
 #include "features/inventory/presentation/inventory_pages.h"
+#include "features/marketplace/presentation/marketplace_seller_pages.h"
 #include "features/orders/presentation/orders_pages.h"
 #include "features/printing/presentation/printing_pages.h"
 #include "features/splash/presentation/splash_pages.h"
@@ -34,6 +35,7 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerDashboardPages(*registry, container);
   registerHelpPages(*registry, container);
   registerInventoryPages(*registry, container);
+  registerMarketplaceSellerPages(*registry, container);
   registerOrdersPages(*registry, container);
   registerPrintingPages(*registry, container);
   registerTemplatePages(*registry, container);

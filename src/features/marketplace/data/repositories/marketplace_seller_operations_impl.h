@@ -1,40 +1,36 @@
-// The seller's marketplace operations over the document store and the
-// device's product mirror.
+// The seller's marketplace operations of the marketplace repository, for the
+// seller's controllers.
 #pragma once
 
 #include <memory>
 
-#include "core/connectivity/connectivity_service.h"
-#include "core/sync/local_cache_manager.h"
+#include "features/marketplace/domain/repositories/marketplace_repository.h"
 #include "features/marketplace/domain/repositories/marketplace_seller_operations.h"
-#include "platform/backend/document_store.h"
 
 namespace zk {
 
 class MarketplaceSellerOperationsImpl : public MarketplaceSellerOperations {
  public:
-  MarketplaceSellerOperationsImpl(std::shared_ptr<backend::DocumentStore> store, LocalCacheManager cache,
-                                  std::shared_ptr<NetworkStatusService> network, QString businessId, QString userId);
+  explicit MarketplaceSellerOperationsImpl(std::shared_ptr<MarketplaceRepository> repository)
+      : repository_(std::move(repository)) {}
 
-  Subscription watchMarketplaceProfile(const QString& businessId, MarketplaceProfileStreamHandlers handlers) override;
-  QCoro::Task<void> requestMarketplaceApproval(BusinessProfile profile, QString businessId) override;
+  Subscription watchMarketplaceProfile(const QString& businessId, MarketplaceProfileStreamHandlers handlers) override {
+    return repository_->watchMarketplaceProfile(businessId, std::move(handlers.onData), std::move(handlers.onError));
+  }
+  QCoro::Task<void> requestMarketplaceApproval(BusinessProfile profile, QString businessId) override {
+    return repository_->requestMarketplaceApproval(std::move(profile), std::move(businessId));
+  }
   QCoro::Task<MarketplaceProductManagementPage> getProductsForMarketplaceManagementPage(
-      QString businessId, int pageSize, QString search, std::optional<backend::DocumentSnapshot> lastDocument) override;
-  QCoro::Task<void> updateProductMarketplaceVisibility(QString businessId, QString productId, bool visible) override;
-
-  // The visible products counted onto the card, when there is one.
-  QCoro::Task<void> syncVisibleProductsCount();
+      QString businessId, int pageSize, QString search, std::optional<backend::DocumentSnapshot> lastDocument) override {
+    return repository_->getProductsForMarketplaceManagementPage(std::move(businessId), pageSize, std::move(search),
+                                                                std::move(lastDocument));
+  }
+  QCoro::Task<void> updateProductMarketplaceVisibility(QString businessId, QString productId, bool visible) override {
+    return repository_->updateProductMarketplaceVisibility(std::move(businessId), std::move(productId), visible);
+  }
 
  private:
-  void ensureCurrentBusiness(const QString& businessId) const;
-  QCoro::Task<void> ensureOnline();
-  BusinessProfile managedBusiness(const backend::DocumentSnapshot& doc) const;
-
-  std::shared_ptr<backend::DocumentStore> store_;
-  LocalCacheManager cache_;
-  std::shared_ptr<NetworkStatusService> network_;
-  QString businessId_;
-  QString userId_;
+  std::shared_ptr<MarketplaceRepository> repository_;
 };
 
 }  // namespace zk

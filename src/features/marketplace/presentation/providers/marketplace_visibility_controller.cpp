@@ -4,11 +4,9 @@
 
 #include "core/connectivity/connectivity_providers.h"
 #include "core/errors/error_handler.h"
-#include "core/providers/account_session_providers.h"
-#include "core/providers/backend_providers.h"
 #include "core/utils/validators.h"
+#include "features/marketplace/data/repositories/marketplace_repository_impl.h"
 #include "features/marketplace/data/repositories/marketplace_seller_operations_impl.h"
-#include "shared/providers/local_cache_provider.h"
 
 namespace zk {
 
@@ -187,11 +185,7 @@ void MarketplaceVisibilityController::clearMessages() {
 }
 
 std::shared_ptr<MarketplaceSellerOperations> makeMarketplaceSellerOperations(Ref& ref) {
-  const AccountScope scope = requireAccountScope(ref);
-  ref.watch(firebaseServiceProvider);
-  return std::make_shared<MarketplaceSellerOperationsImpl>(ref.watch(documentStoreProvider), ref.watch(localCacheProvider),
-                                                           ref.watch(networkStatusServiceProvider), scope.businessId,
-                                                           scope.userId);
+  return std::make_shared<MarketplaceSellerOperationsImpl>(ref.watch(marketplaceRepositoryProvider));
 }
 
 std::shared_ptr<AsyncState<MarketplaceProfile>> followMarketplaceProfile(Ref& ref, const QString& businessId) {

@@ -19,6 +19,7 @@
 #include "features/help/presentation/help_pages.h"
 #include "features/inventory/presentation/inventory_pages.h"
 #include "features/marketplace/presentation/marketplace_buyer_pages.h"
+#include "features/marketplace/presentation/marketplace_seller_pages.h"
 #include "features/notifications/presentation/notifications_pages.h"
 #include "features/orders/presentation/orders_pages.h"
 #include "features/printing/presentation/printing_pages.h"
@@ -41,6 +42,7 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerHelpPages(*registry, container);
   registerInventoryPages(*registry, container);
   registerMarketplaceBuyerPages(*registry, container);
+  registerMarketplaceSellerPages(*registry, container);
   registerNotificationsPages(*registry, container);
   registerOrdersPages(*registry, container);
   registerPrintingPages(*registry, container);

@@ -433,6 +433,64 @@ void addOrderRules(AccessRules& rules) {
                    });
 }
 
+
+// ---- marketplace approval ------------------------------------------------------
+
+// Approval is granted from outside the program. A shop's owner may only ask
+// for it ("pending" from "not_requested" or "rejected"), never grant it, never
+// touch its stamps, and may show itself in the marketplace only once approved.
+// The card and the settings may also take over the status the business
+// already has, which keeps the three documents in step.
+QString approvalOf(const ValueMap* doc) {
+  const Value* v = doc ? doc->find(QStringLiteral("approvalStatus")) : nullptr;
+  if (!v || v->isNull()) return QStringLiteral("not_requested");
+  return v->isString() ? v->toString() : QStringLiteral("invalid");
+}
+
+bool isTrue(const ValueMap* doc, const char* key) {
+  const Value* v = doc ? doc->find(QString::fromLatin1(key)) : nullptr;
+  return v && v->isBool() && v->toBool();
+}
+
+// Equal values, a missing key counting as null.
+bool unchangedField(const ValueMap* before, const ValueMap* after, const char* key) {
+  const QString k = QString::fromLatin1(key);
+  const Value* a = before ? before->find(k) : nullptr;
+  const Value* b = after ? after->find(k) : nullptr;
+  const bool aNull = !a || a->isNull();
+  const bool bNull = !b || b->isNull();
+  if (aNull || bNull) return aNull == bNull;
+  return *a == *b;
+}
+
+// A write to businesses/{id}, its marketplace settings or its card, by the
+// owner: `businessStatus` is the business's stored approval status (for the
+// business document itself, none: it has nothing to mirror).
+bool keepsMarketplaceApproval(const AccessRequest& r, const std::optional<QString>& businessStatus) {
+  if (r.op != AccessOp::Create && r.op != AccessOp::Update) return true;
+  const QString before = approvalOf(r.resource);
+  const QString after = approvalOf(r.newData);
+  const bool statusOk = after == before ||
+                        (after == QLatin1String("pending") &&
+                         (before == QLatin1String("not_requested") || before == QLatin1String("rejected"))) ||
+                        (businessStatus && after == *businessStatus);
+  if (!statusOk) return false;
+  for (const char* stamp : {"approvedAt", "rejectedAt", "rejectionReason"})
+    if (!unchangedField(r.resource, r.newData, stamp)) return false;
+  if (isTrue(r.newData, "marketplaceVisible") && !isTrue(r.resource, "marketplaceVisible")) {
+    const QString approvedNow = businessStatus ? *businessStatus : before;
+    if (approvedNow != QLatin1String("approved")) return false;
+  }
+  return true;
+}
+
+std::optional<QString> storedBusinessApproval(const AccessRequest& r, const QString& businessId) {
+  if (!r.getDocument || businessId.isEmpty() || businessId.contains(QLatin1Char('/'))) return QStringLiteral("invalid");
+  const std::optional<ValueMap> business = r.getDocument(QStringLiteral("businesses/") + businessId);
+  if (!business) return QStringLiteral("not_requested");
+  return approvalOf(&*business);
+}
+
 }  // namespace
 
 void AccessRules::addBaselineRules(AccessRules& rules) {
@@ -440,20 +498,36 @@ void AccessRules::addBaselineRules(AccessRules& rules) {
   rules.allow(QStringLiteral("users/{uid}/**"), sameUser);
 
   // A business is read (or found missing) and written by its owner only.
-  rules.allow(QStringLiteral("businesses/{businessId}"), ownedDocument());
+  rules.allow(QStringLiteral("businesses/{businessId}"),
+              [owned = ownedDocument()](const AccessRequest& r, const RuleParams& params) {
+                return owned(r, params) && keepsMarketplaceApproval(r, std::nullopt);
+              });
 
   rules.allow(QStringLiteral("businesses/{businessId}/**"), [](const AccessRequest& r, const RuleParams& params) {
-    return ownsBusiness(r, params.value(QStringLiteral("businessId")));
+    const QString businessId = params.value(QStringLiteral("businessId"));
+    if (!ownsBusiness(r, businessId)) return false;
+    const bool settings = r.segments.size() == 4 && r.segments[2] == QLatin1String("marketplace_settings") &&
+                          r.segments[3] == QLatin1String("main");
+    return !settings || keepsMarketplaceApproval(r, storedBusinessApproval(r, businessId));
   });
 
   // A wholesaler's marketplace card is public to every signed-in shop and
   // kept by the owner of the business it stands for, under that owner's name.
+  // Lists show only approved, visible and active cards.
   rules.allowRead(QStringLiteral("marketplace_businesses/{businessId}"),
-                  [](const AccessRequest& r, const RuleParams&) { return r.signedIn(); });
+                  [](const AccessRequest& r, const RuleParams&) {
+                    if (!r.signedIn()) return false;
+                    if (!r.isList()) return true;
+                    return approvalOf(r.resource) == QLatin1String("approved") &&
+                           isTrue(r.resource, "marketplaceVisible") && isTrue(r.resource, "isActive");
+                  });
   rules.allowWrite(QStringLiteral("marketplace_businesses/{businessId}"),
                    [](const AccessRequest& r, const RuleParams& params) {
-                     if (!ownsBusiness(r, params.value(QStringLiteral("businessId")))) return false;
-                     return r.op == AccessOp::Delete || isOwner(r.newData, r.uid);
+                     const QString businessId = params.value(QStringLiteral("businessId"));
+                     if (!ownsBusiness(r, businessId)) return false;
+                     if (r.op == AccessOp::Delete) return true;
+                     return isOwner(r.newData, r.uid) &&
+                            keepsMarketplaceApproval(r, storedBusinessApproval(r, businessId));
                    });
 
   rules.allowRead(kAppControlPath, [](const AccessRequest&, const RuleParams&) { return true; });

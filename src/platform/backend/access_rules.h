@@ -95,9 +95,15 @@ class AccessRules {
   //    user; changed and deleted only by the owner, who cannot hand the
   //    business to someone else;
   //  - everything under businesses/{businessId}: only the business's owner;
-  //  - marketplace_businesses/{businessId}: read by every signed-in user;
-  //    written only by the owner of businesses/{businessId}, with ownerUid
-  //    equal to that owner;
+  //  - marketplace_businesses/{businessId}: got by every signed-in user,
+  //    listed only as approved, visible and active cards; written only by
+  //    the owner of businesses/{businessId}, with ownerUid equal to that owner;
+  //  - marketplace approval, on the business, its marketplace_settings/main
+  //    and its card: an owner may change approvalStatus only to "pending"
+  //    from "not_requested" or "rejected" (the card and settings may also
+  //    take the business's stored status), never approvedAt, rejectedAt or
+  //    rejectionReason, and may switch marketplaceVisible on only while the
+  //    business is "approved"; unchanged values always pass;
   //  - the application-control document platform_settings/main/app_control/main:
   //    read by everyone, signed in or not (the start-up gate reads it before
   //    sign-in); written by nobody through the program;

@@ -156,8 +156,76 @@ TEST_F(AccessJudgingTest, MarketplaceCardsAreWrittenOnlyByTheOwnerOfTheirBusines
 
   // Cards stay public to every signed-in shop, one by one and as a list.
   EXPECT_TRUE(await(other->doc("marketplace_businesses/bB").get()).exists);
-  EXPECT_EQ(await(other->collection("marketplace_businesses").where("approvalStatus", "==", "approved").get()).size(), 1);
+  put("marketplace_businesses/bB", {{"ownerUid", kOwner}, {"approvalStatus", "approved"},
+                                    {"marketplaceVisible", true}, {"isActive", true}});
+  const auto listed = [&](bool visibleOnly) {
+    Query q = other->collection("marketplace_businesses").where("approvalStatus", "==", "approved").where("isActive", "==", true);
+    if (visibleOnly) q = q.where("marketplaceVisible", "==", true);
+    return q;
+  };
+  EXPECT_EQ(await(listed(true).get()).size(), 1);
+  // A list that could return hidden cards is refused.
+  EXPECT_EQ(errorCodeOf([&] { await(listed(false).get()); }), ErrorCode::PermissionDenied);
   EXPECT_TRUE(errorCodeOf([&] { await(owner->doc("marketplace_businesses/bB").remove()); }).isEmpty());
+}
+
+// An owner may ask for approval but never grant it: on the business, its
+// marketplace settings and its card alike.
+TEST_F(AccessJudgingTest, OwnersAskForMarketplaceApprovalButNeverGrantIt) {
+  auto owner = as(kOwner);
+  const QStringList paths{"businesses/bB", "businesses/bB/marketplace_settings/main", "marketplace_businesses/bB"};
+  const auto reset = [&](const QString& status, bool visible) {
+    put("businesses/bB", {{"ownerUid", kOwner}, {"businessName", "B"}, {"approvalStatus", status},
+                          {"marketplaceVisible", visible}});
+    put("businesses/bB/marketplace_settings/main", {{"ownerUid", kOwner}, {"approvalStatus", status},
+                                                     {"marketplaceVisible", visible}});
+    put("marketplace_businesses/bB", {{"ownerUid", kOwner}, {"approvalStatus", status},
+                                      {"marketplaceVisible", visible}});
+  };
+  const auto write = [&](const QString& path, ValueMap data) {
+    return errorCodeOf([&] { await(owner->doc(path).set(std::move(data), SetOptions::mergeAll())); });
+  };
+  struct Case {
+    const char* stored;
+    bool storedVisible;
+    ValueMap change;
+    bool allowed;
+  };
+  const std::vector<Case> cases{
+      {"not_requested", false, {{"approvalStatus", "pending"}}, true},
+      {"rejected", false, {{"approvalStatus", "pending"}}, true},
+      {"not_requested", false, {{"approvalStatus", "approved"}}, false},
+      {"pending", false, {{"approvalStatus", "approved"}}, false},
+      {"pending", false, {{"approvalStatus", "rejected"}}, false},
+      {"approved", true, {{"approvalStatus", "not_requested"}}, false},
+      {"pending", false, {{"approvedAt", Timestamp{1'767'225'600, 0}}}, false},
+      {"rejected", false, {{"rejectionReason", ""}}, false},
+      {"pending", false, {{"marketplaceVisible", true}}, false},
+      {"approved", false, {{"marketplaceVisible", true}}, true},
+      {"approved", true, {{"marketplaceVisible", false}}, true},
+      {"pending", false, {{"approvalStatus", "pending"}, {"marketplaceVisible", false}, {"businessName", "B2"}}, true},
+  };
+  for (const Case& c : cases) {
+    for (const QString& path : paths) {
+      reset(c.stored, c.storedVisible);
+      const QString code = write(path, c.change);
+      EXPECT_EQ(code.isEmpty(), c.allowed) << path.toStdString() << " from " << c.stored << ": " << code.toStdString();
+    }
+  }
+  // The settings and card may take over the status the business has, so a
+  // stale "pending" copy follows an approval given outside.
+  reset("pending", false);
+  put("businesses/bB", {{"ownerUid", kOwner}, {"approvalStatus", "approved"}});
+  EXPECT_TRUE(write("businesses/bB/marketplace_settings/main", {{"approvalStatus", "approved"}}).isEmpty());
+  EXPECT_TRUE(write("marketplace_businesses/bB", {{"approvalStatus", "approved"}, {"marketplaceVisible", true}}).isEmpty());
+  // A new business starts unapproved.
+  EXPECT_EQ(errorCodeOf([&] {
+              await(owner->doc("businesses/bN").set({{"ownerUid", kOwner}, {"approvalStatus", "approved"}}));
+            }),
+            ErrorCode::PermissionDenied);
+  EXPECT_TRUE(errorCodeOf([&] {
+                await(owner->doc("businesses/bN").set({{"ownerUid", kOwner}, {"approvalStatus", "not_requested"}}));
+              }).isEmpty());
 }
 
 TEST_F(AccessJudgingTest, AGroupRuleJudgesACollectionGroupQueryByTheFieldItFixes) {

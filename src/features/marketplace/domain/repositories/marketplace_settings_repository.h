@@ -1,0 +1,29 @@
+// A wholesaler's marketplace settings, for the active business and its owner
+// only; writes are refused while offline.
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+#include "features/marketplace/data/services/marketplace_settings_firestore_service.h"
+#include "platform/state/subscription.h"
+#include "shared/models/marketplace_settings.h"
+
+namespace zk {
+
+class MarketplaceSettingsRepository {
+ public:
+  virtual ~MarketplaceSettingsRepository() = default;
+
+  // Throws at once for another business; the view's failures arrive through
+  // the handlers.
+  virtual Subscription watchSettings(const QString& businessId, MarketplaceSettingsStreamHandlers handlers) = 0;
+  virtual QCoro::Task<MarketplaceSettings> getOrCreateDefaultSettings(QString businessId, QString ownerUid,
+                                                                      std::optional<QString> approvalStatus) = 0;
+  virtual QCoro::Task<void> updateSettings(QString businessId, MarketplaceSettings settings) = 0;
+};
+
+}  // namespace zk

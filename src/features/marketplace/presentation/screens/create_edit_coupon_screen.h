@@ -1,0 +1,81 @@
+// Creates a marketplace coupon or edits one; every rule is the controller's,
+// the form shows its field errors and warnings.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+#include "features/marketplace/presentation/providers/coupon_management_controller.h"
+#include "platform/state/provider_container.h"
+#include "shared/models/business_profile.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
+
+namespace zk {
+
+class NeumorphicToggleSwitch;
+class UnsavedChangesGuard;
+
+// "" for 0, a whole number without decimals, else the shortest form.
+QString marketplaceCouponNumberText(double value);
+// The picked local day's start (now when it is today) and the expiry day's end.
+DateTime marketplaceCouponStartOfPickedDay(const QDate& day, const DateTime& now);
+DateTime marketplaceCouponEndOfPickedDay(const QDate& day);
+
+class CreateEditCouponScreen : public QWidget {
+  Q_OBJECT
+ public:
+  CreateEditCouponScreen(ProviderContainer& container, std::optional<QString> couponId, QWidget* parent = nullptr);
+
+  bool hasUnsavedChanges() const { return dirty_; }
+  // The coupon the form holds now.
+  MarketplaceCoupon assembled() const;
+  void setStartAt(std::optional<DateTime> t);
+  void setExpiresAt(std::optional<DateTime> t);
+
+ private:
+  void onBusiness(const AsyncValue<std::optional<BusinessProfile>>& value);
+  void showForm(const MarketplaceCoupon& coupon);
+  void refreshForm();
+  void onState(const CouponManagementState& state);
+  void setBody(QWidget* widget);
+  void markChanged();
+  void pickDate(bool start);
+  bool online() const { return online_.value_or(true); }
+  bool isEdit() const { return couponId_.has_value() && !couponId_->isEmpty(); }
+
+  ProviderContainer& container_;
+  std::optional<QString> couponId_;
+  std::shared_ptr<CouponManagementController> controller_;
+  QVBoxLayout* root_ = nullptr;
+  QWidget* body_ = nullptr;
+  std::optional<BusinessProfile> business_;
+  std::optional<bool> online_;
+  std::optional<MarketplaceCoupon> coupon_;
+  CouponManagementState last_;
+  bool dirty_ = false;
+  bool formShown_ = false;
+
+  // The form's values.
+  QString discountType_ = QStringLiteral("flat");
+  std::optional<DateTime> startAt_;
+  std::optional<DateTime> expiresAt_;
+  bool isActive_ = true;
+  QLineEdit* code_ = nullptr;
+  QLineEdit* title_ = nullptr;
+  QPlainTextEdit* description_ = nullptr;
+  QLineEdit* discountValue_ = nullptr;
+  QLineEdit* maxDiscount_ = nullptr;
+  QLineEdit* minimumOrder_ = nullptr;
+  QLineEdit* usageLimit_ = nullptr;
+  QLineEdit* perRetailerLimit_ = nullptr;
+  QWidget* fieldsHost_ = nullptr;
+  QVBoxLayout* fieldsLayout_ = nullptr;
+  UnsavedChangesGuard* guard_ = nullptr;
+};
+
+}  // namespace zk

@@ -1,0 +1,343 @@
+#include "features/marketplace/presentation/widgets/marketplace_seller_tiles.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "core/theme/app_theme_extension.h"
+#include "core/theme/theme_controller.h"
+#include "core/utils/field_input_formatters.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/neumorphic_toggle_switch.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/ui_text.h"
+
+namespace zk {
+
+namespace {
+
+QString sellerRgba(const QColor& c, double opacity) {
+  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(opacity);
+}
+
+QWidget* sellerBadge(char16_t icon, const QColor& accent, QWidget* parent) {
+  auto* badge = new QLabel(parent);
+  badge->setFixedSize(40, 40);
+  badge->setAlignment(Qt::AlignCenter);
+  badge->setPixmap(materialIconPixmap(icon, 20, accent));
+  badge->setStyleSheet(QStringLiteral("background:%1; border-radius:10px;").arg(sellerRgba(accent, 0.12)));
+  return badge;
+}
+
+QWidget* sellerTexts(const QString& title, const QString& subtitle, QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* box = new QWidget(parent);
+  auto* col = new QVBoxLayout(box);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(2);
+  auto* titleLabel = sellerLabel(title, 14, 800, t.textPrimary, box);
+  titleLabel->setWordWrap(true);
+  col->addWidget(titleLabel);
+  if (!subtitle.isEmpty()) {
+    auto* sub = sellerLabel(subtitle, 12, 400, t.textSecondary, box);
+    sub->setWordWrap(true);
+    sub->setObjectName(QStringLiteral("sellerRowSubtitle"));
+    col->addWidget(sub);
+  }
+  return box;
+}
+
+// Badge and texts, with the field beside them (wide) or under them.
+QWidget* sellerInputRow(char16_t icon, const QColor& accent, const QString& title, const QString& subtitle,
+                        QWidget* field, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* outer = new QHBoxLayout(row);
+  outer->setContentsMargins(16, 12, 16, 12);
+  outer->setSpacing(12);
+  outer->addWidget(sellerBadge(icon, accent, row), 0, Qt::AlignTop);
+  auto* texts = sellerTexts(title, subtitle, row);
+  outer->addWidget(texts, 1);
+  outer->addWidget(field, 0, Qt::AlignVCenter | Qt::AlignRight);
+  return row;
+}
+
+}  // namespace
+
+SellerFormattedLineEdit::SellerFormattedLineEdit(const QString& text, TextInputFormatterList formatters, QWidget* parent)
+    : QLineEdit(text, parent), formatters_(std::move(formatters)), last_(text) {
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& proposed) {
+    const TextEditingValue before = TextEditingValue::withCursorAtEnd(last_);
+    TextEditingValue after{proposed, cursorPosition(), cursorPosition()};
+    const TextEditingValue kept = applyTextInputFormatters(formatters_, before, after);
+    if (kept.text != proposed) {
+      const QSignalBlocker block(this);
+      setText(kept.text);
+    }
+    last_ = kept.text;
+  });
+}
+
+QLabel* sellerLabel(const QString& text, int pixelSize, int weight, const QColor& color, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont f = label->font();
+  f.setPixelSize(pixelSize);
+  f.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
+  label->setFont(f);
+  label->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(color.name()));
+  return label;
+}
+
+QFrame* sellerGroup(const QList<QWidget*>& rows, QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* card = new QFrame(parent);
+  card->setObjectName(QStringLiteral("sellerGroup"));
+  card->setStyleSheet(QStringLiteral("QFrame#sellerGroup { background:%1; border:1px solid %2; border-radius:14px; }")
+                          .arg(t.surface.name(), t.border.name()));
+  auto* col = new QVBoxLayout(card);
+  col->setContentsMargins(0, 4, 0, 4);
+  col->setSpacing(0);
+  for (int i = 0; i < rows.size(); ++i) {
+    if (i > 0) {
+      auto* line = new QFrame(card);
+      line->setFixedHeight(1);
+      line->setStyleSheet(QStringLiteral("background:%1; margin-left:16px; margin-right:16px;").arg(t.divider.name()));
+      col->addWidget(line);
+    }
+    rows[i]->setParent(card);
+    col->addWidget(rows[i]);
+  }
+  return card;
+}
+
+QWidget* sellerSection(const QString& title, const std::optional<QString>& subtitle, const QList<QWidget*>& rows,
+                       QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* box = new QWidget(parent);
+  auto* col = new QVBoxLayout(box);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(6);
+  col->addWidget(sellerLabel(title, 17, 800, t.textPrimary, box));
+  if (subtitle) {
+    auto* sub = sellerLabel(*subtitle, 13, 400, t.textSecondary, box);
+    sub->setWordWrap(true);
+    col->addWidget(sub);
+  }
+  col->addSpacing(4);
+  col->addWidget(sellerGroup(rows, box));
+  return box;
+}
+
+QWidget* sellerRow(char16_t icon, const QColor& accent, const QString& title, const QString& subtitle,
+                   QWidget* trailing, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(16, 12, 16, 12);
+  line->setSpacing(12);
+  line->addWidget(sellerBadge(icon, accent, row), 0, Qt::AlignVCenter);
+  line->addWidget(sellerTexts(title, subtitle, row), 1);
+  if (trailing) {
+    trailing->setParent(row);
+    line->addWidget(trailing, 0, Qt::AlignVCenter | Qt::AlignRight);
+  }
+  return row;
+}
+
+QWidget* sellerSwitchTile(const QString& key, char16_t icon, const QColor& accent, const QString& title,
+                          const QString& subtitle, bool value, bool enabled, std::function<void(bool)> onChanged,
+                          QWidget* parent) {
+  auto* toggle = new NeumorphicToggleSwitch(value, std::move(onChanged), true, enabled);
+  if (!key.isEmpty()) toggle->setObjectName(key + QStringLiteral("-control"));
+  QWidget* row = sellerRow(icon, accent, title, subtitle, toggle, parent);
+  if (!key.isEmpty()) row->setObjectName(key);
+  return row;
+}
+
+QWidget* sellerTextFieldTile(const SellerTextFieldSpec& spec, QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* holder = new QWidget();
+  auto* col = new QVBoxLayout(holder);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(2);
+  auto* line = new QHBoxLayout();
+  line->setSpacing(4);
+  if (!spec.prefix.isEmpty()) line->addWidget(sellerLabel(spec.prefix.trimmed(), 13, 600, t.textSecondary, holder));
+  QWidget* editor = nullptr;
+  if (spec.maxLines <= 1) {
+    auto* edit = new SellerFormattedLineEdit(spec.text, spec.formatters, holder);
+    edit->setPlaceholderText(spec.hint);
+    edit->setEnabled(spec.enabled);
+    auto onChanged = spec.onChanged;
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [onChanged](const QString& text) {
+      if (onChanged) onChanged(text);
+    });
+    editor = edit;
+    holder->setFixedWidth(180);
+  } else {
+    auto* edit = new QPlainTextEdit(spec.text, holder);
+    edit->setPlaceholderText(spec.hint);
+    edit->setEnabled(spec.enabled);
+    edit->setFixedHeight(58);
+    auto onChanged = spec.onChanged;
+    auto formatters = spec.formatters;
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, onChanged, formatters]() {
+      const QString text = edit->toPlainText();
+      const TextEditingValue kept = applyTextInputFormatters(formatters, TextEditingValue::withCursorAtEnd(QString()),
+                                                             TextEditingValue::withCursorAtEnd(text));
+      if (kept.text != text) {
+        const QSignalBlocker block(edit);
+        edit->setPlainText(kept.text);
+        edit->moveCursor(QTextCursor::End);
+      }
+      if (onChanged) onChanged(kept.text);
+    });
+    editor = edit;
+    holder->setFixedWidth(280);
+  }
+  editor->setObjectName(spec.fieldKey + QStringLiteral("-field"));
+  editor->setStyleSheet(QStringLiteral("border:1px solid %1; border-radius:8px; padding:5px 8px; background:%2; color:%3;")
+                            .arg((spec.error ? t.error : t.border).name(), t.inputFill.name(), t.textPrimary.name()));
+  line->addWidget(editor, 1);
+  if (!spec.suffix.isEmpty()) line->addWidget(sellerLabel(spec.suffix, 13, 600, t.textSecondary, holder));
+  col->addLayout(line);
+  if (spec.error) {
+    auto* error = sellerLabel(*spec.error, 11, 500, t.error, holder);
+    error->setWordWrap(true);
+    error->setObjectName(spec.fieldKey + QStringLiteral("-error"));
+    col->addWidget(error);
+  }
+  QWidget* row = sellerInputRow(spec.icon, spec.accent, spec.title, spec.subtitle, holder, parent);
+  row->setObjectName(spec.fieldKey);
+  return row;
+}
+
+QWidget* sellerDropdownTile(const SellerDropdownSpec& spec, QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* holder = new QWidget();
+  holder->setFixedWidth(220);
+  auto* col = new QVBoxLayout(holder);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(2);
+  auto* combo = new QComboBox(holder);
+  combo->setObjectName(spec.fieldKey + QStringLiteral("-field"));
+  for (const QString& item : spec.items) combo->addItem(spec.label ? spec.label(item) : item, item);
+  combo->setCurrentIndex(std::max(0, static_cast<int>(spec.items.indexOf(spec.current))));
+  combo->setEnabled(spec.enabled);
+  auto onChanged = spec.onChanged;
+  QObject::connect(combo, &QComboBox::activated, combo, [combo, onChanged](int index) {
+    const QString code = combo->itemData(index).toString();
+    if (!code.isEmpty() && onChanged) onChanged(code);
+  });
+  col->addWidget(combo);
+  if (spec.error) {
+    auto* error = sellerLabel(*spec.error, 11, 500, t.error, holder);
+    error->setWordWrap(true);
+    col->addWidget(error);
+  }
+  QWidget* row = sellerInputRow(spec.icon, spec.accent, spec.title, spec.subtitle, holder, parent);
+  row->setObjectName(spec.fieldKey);
+  return row;
+}
+
+QLabel* sellerPill(const QString& label, const QColor& color, QWidget* parent) {
+  auto* pill = sellerLabel(label, 12, 700, color, parent);
+  pill->setStyleSheet(QStringLiteral("color:%1; background:%2; border-radius:11px; padding:3px 10px;")
+                          .arg(color.name(), sellerRgba(color, 0.08)));
+  return pill;
+}
+
+QWidget* sellerNoticeRow(char16_t icon, const QColor& accent, const QString& title, const QString& message,
+                         QWidget* parent) {
+  return sellerRow(icon, accent, title, message, nullptr, parent);
+}
+
+QWidget* sellerOfflineBanner(const QString& text, QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* box = new QFrame(parent);
+  box->setObjectName(QStringLiteral("sellerOfflineBanner"));
+  box->setStyleSheet(QStringLiteral("QFrame#sellerOfflineBanner { background:%1; border:1px solid %2; border-radius:12px; }")
+                         .arg(sellerRgba(t.error, 0.12), sellerRgba(t.error, 0.24)));
+  auto* line = new QHBoxLayout(box);
+  line->setContentsMargins(14, 10, 14, 10);
+  auto* icon = new IconLabel(SellerIcons::wifiOff, 18, t.error, box);
+  line->addWidget(icon);
+  auto* label = sellerLabel(text, 13, 600, t.error, box);
+  label->setWordWrap(true);
+  line->addWidget(label, 1);
+  return box;
+}
+
+QString sellerFormatNumber(double value) {
+  if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
+  if (value == std::floor(value) && std::abs(value) < 1e15) return QString::number(static_cast<qint64>(value));
+  return QString::number(value, 'f', 2);
+}
+
+namespace {
+bool sellerNumberTextOk(const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral("^\\d{0,7}(\\.\\d*)?$"));
+  return pattern.match(text).hasMatch();
+}
+}  // namespace
+
+void sellerUpdateDouble(const QString& text, const std::function<void(double)>& apply) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) {
+    apply(0.0);
+    return;
+  }
+  if (!sellerNumberTextOk(trimmed)) return;
+  bool ok = false;
+  const double value = trimmed.toDouble(&ok);
+  if (!ok || !std::isfinite(value)) return;
+  apply(value);
+}
+
+void sellerUpdateInt(const QString& text, const std::function<void(std::int64_t)>& apply) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) {
+    apply(0);
+    return;
+  }
+  bool ok = false;
+  const qlonglong value = trimmed.toLongLong(&ok);
+  if (ok) apply(value);
+}
+
+namespace {
+// Refuses an edit that puts more than seven digits before the point.
+class SellerIntegerDigitsLimit : public TextInputFormatter {
+ public:
+  TextEditingValue formatEditUpdate(const TextEditingValue& oldValue, const TextEditingValue& newValue) const override {
+    const QString whole = newValue.text.section(QLatin1Char('.'), 0, 0);
+    return whole.size() > 7 ? oldValue : newValue;
+  }
+};
+}  // namespace
+
+TextInputFormatterList sellerMoneyFormatters() {
+  TextInputFormatterList list = FieldInputFormatters::generalMoney();
+  list.push_back(std::make_shared<SellerIntegerDigitsLimit>());
+  return list;
+}
+
+std::optional<SellerNotice> sellerNewNotice(const std::optional<QString>& previousError,
+                                            const std::optional<QString>& previousSuccess,
+                                            const std::optional<QString>& error, const std::optional<QString>& success) {
+  if (error && error != previousError) return SellerNotice{*error, true};
+  if (success && success != previousSuccess) return SellerNotice{*success, false};
+  return std::nullopt;
+}
+
+bool showSellerNotice(QWidget* context, const std::optional<SellerNotice>& notice) {
+  if (!notice) return false;
+  const AppThemeExtension t = appThemeTokens();
+  showSnackBar(context, uiText(notice->text), notice->isError ? t.error : t.success);
+  return true;
+}
+
+}  // namespace zk

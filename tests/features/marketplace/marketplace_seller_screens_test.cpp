@@ -1,0 +1,216 @@
+// The wholesaler's marketplace screens offscreen over the real store: the
+// management screen's approval card, settings and product tab, the coupon
+// list and the coupon form; and the small texts they are built from.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/widgets/app_button.h"
+#include "core/widgets/neumorphic_toggle_switch.h"
+#include "features/marketplace/data/services/marketplace_approval_admin.h"
+#include "features/marketplace/presentation/screens/create_edit_coupon_screen.h"
+#include "features/marketplace/presentation/screens/marketplace_coupons_screen.h"
+#include "features/marketplace/presentation/screens/marketplace_product_visibility_tab.h"
+#include "features/marketplace/presentation/widgets/marketplace_seller_tiles.h"
+#include "features/marketplace/marketplace_seller_window.h"
+
+namespace zk {
+namespace {
+
+using test::runTask;
+using test::waitUntil;
+using Tab = MarketplaceProductVisibilityTab;
+
+using test::SellerWindow;
+
+TEST(MarketplaceSellerTexts, NumbersPagesStockAndDates) {
+  test::ScopedTimeZone zone("Asia/Kolkata");
+  EXPECT_EQ(sellerFormatNumber(0), "0");
+  EXPECT_EQ(sellerFormatNumber(2500), "2500");
+  EXPECT_EQ(sellerFormatNumber(99.5), "99.50");
+  EXPECT_EQ(marketplaceCouponNumberText(0), "");
+  EXPECT_EQ(marketplaceCouponNumberText(200), "200");
+  EXPECT_EQ(marketplaceCouponNumberText(12.5), "12.5");
+  // Edits that are not a finite number with at most seven whole digits change nothing.
+  for (const char* refused : {".", "12345678", "1e400", "abc"}) {
+    bool called = false;
+    sellerUpdateDouble(QString::fromLatin1(refused), [&](double) { called = true; });
+    EXPECT_FALSE(called) << refused;
+  }
+  double cleared = -1;
+  sellerUpdateDouble("  ", [&](double v) { cleared = v; });
+  EXPECT_EQ(cleared, 0);
+
+  MarketplaceVisibilityState s;
+  s.products.resize(13);
+  s.hasMore = true;
+  EXPECT_EQ(Tab::totalPages(s), 4);
+  s.isFromCache = true;
+  EXPECT_EQ(Tab::totalPages(s), 3);
+  EXPECT_EQ(Tab::footerText(2, 6, 13, true), "Showing 7 to 12 of 13+ products");
+  EXPECT_EQ(Tab::footerText(2, 6, 13, false), "Showing 7 to 12 of 13 products");
+  EXPECT_EQ(Tab::footerText(1, 0, 0, false), "Showing 0 to 0 of 0 products");
+  EXPECT_EQ(Tab::pageItems(1, 4), std::vector<int>({1, 2, 3, 4}));
+  EXPECT_EQ(Tab::pageItems(2, 5), std::vector<int>({1, 2, 3, 0, 5}));
+  EXPECT_EQ(Tab::pageItems(4, 5), std::vector<int>({1, 0, 4, 0, 5}));
+  EXPECT_EQ(Tab::pageItems(5, 5), std::vector<int>({1, 2, 3, 0, 5}));
+
+  Product p;
+  p.currentStock = 0;
+  EXPECT_EQ(Tab::stockStatus(p).label, "Out of Stock");
+  p.currentStock = 3;
+  p.minimumStockAlert = 5;
+  EXPECT_EQ(Tab::stockStatus(p).label, "Low Stock");
+  p.currentStock = -2;
+  p.minimumStockAlert = 0;
+  EXPECT_EQ(Tab::stockStatus(p).label, "Low Stock");
+  p.currentStock = 9;
+  EXPECT_EQ(Tab::stockStatus(p).label, "In Stock");
+
+  MarketplaceCoupon c;
+  c.startAt = DateTime::local(2026, 3, 5, 0, 0);
+  c.expiresAt = DateTime::local(2026, 4, 4, 23, 59);
+  EXPECT_EQ(marketplaceCouponDateRange(c), "05 Mar – 04 Apr 2026");
+  c.startAt.reset();
+  EXPECT_EQ(marketplaceCouponDateRange(c), "04 Apr 2026");
+  c.expiresAt.reset();
+  c.startAt = DateTime::local(2026, 3, 5);
+  EXPECT_EQ(marketplaceCouponDateRange(c), "No expiry");
+
+  // A start picked for today begins now; another day at local midnight; expiry at 23:59:59.
+  const DateTime now = DateTime::local(2026, 3, 5, 15, 30).toUtc();
+  EXPECT_EQ(marketplaceCouponStartOfPickedDay(QDate(2026, 3, 5), now), now);
+  EXPECT_EQ(marketplaceCouponStartOfPickedDay(QDate(2026, 3, 9), now), DateTime::local(2026, 3, 9, 0, 0).toUtc());
+  EXPECT_EQ(marketplaceCouponEndOfPickedDay(QDate(2026, 3, 9)), DateTime::local(2026, 3, 9, 23, 59, 59).toUtc());
+}
+
+class MarketplaceSellerScreensTest : public test::TradeWorld {};
+
+TEST_F(MarketplaceSellerScreensTest, ApprovalSettingsAndProductsOnTheManagementScreen) {
+  SellerWindow w(*wholesalerApp, "/marketplace/manage");
+  ASSERT_TRUE(w.waitFor("requestApprovalButton"));
+  EXPECT_EQ(w.textOf("headerApprovalPill"), "Not requested");
+  ASSERT_TRUE(w.find<QWidget>("approvalVisibilityNotice"));
+  // Not approved: the visibility switch cannot be turned on.
+  auto* visible = w.find<NeumorphicToggleSwitch>("marketplace-visible-switch-control");
+  ASSERT_TRUE(visible);
+  EXPECT_FALSE(visible->isInteractive());
+
+  QTest::mouseClick(w.find<AppButton>("requestApprovalButton"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return w.textOf("headerApprovalPill") == "Approval pending"; }, 4000));
+  EXPECT_EQ(adminGet("businesses/w1").value("approvalStatus").toString(), "pending");
+  EXPECT_FALSE(w.find<AppButton>("requestApprovalButton"));
+
+  // Approved from outside: the screen follows.
+  runTask(MarketplaceApprovalAdmin::setApproval(backendFolder, "w1", true));
+  ASSERT_TRUE(waitUntil([&] { return w.textOf("headerApprovalPill") == "Approved"; }, 4000));
+  ASSERT_TRUE(waitUntil([&] { return w.find<QWidget>("approvalVisibilityNotice") == nullptr; }, 4000));
+
+  // Edit and save: hide visibility, then set a minimum order amount.
+  auto* amount = w.find<QLineEdit>("minimumOrderAmount-field");
+  ASSERT_TRUE(amount);
+  amount->setFocus();
+  QTest::keyClicks(amount, "750");
+  ASSERT_TRUE(waitUntil([&] { return w.textOf("marketplaceSaveStatus") == "You have unsaved marketplace settings."; }));
+  EXPECT_EQ(w.find<QLineEdit>("minimumOrderAmount-field")->text(), "0750");
+  QTest::mouseClick(w.find<AppButton>("marketplace-save-button"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return adminGet("businesses/w1/marketplace_settings/main").value("minimumOrderAmount").toDouble() == 750; }, 4000));
+  ASSERT_TRUE(waitUntil([&] { return w.textOf("marketplaceSaveStatus") == "No unsaved changes."; }, 4000));
+
+  // The product tab lists the products with a switch each.
+  QTest::mouseClick(w.find<QPushButton>("productVisibilityTabButton"), Qt::LeftButton);
+  ASSERT_TRUE(w.waitFor("productVisibilityRow_p3"));
+  EXPECT_EQ(w.textOf("productVisibilityFooterText"), "Showing 1 to 3 of 3 products");
+  QTest::mouseClick(w.find<NeumorphicToggleSwitch>("productVisibilitySwitch_p1"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !adminGet("businesses/w1/products/p1").value("marketplaceVisible").toBool(); }, 4000));
+}
+
+TEST_F(MarketplaceSellerScreensTest, CouponListAndForm) {
+  runTask(MarketplaceApprovalAdmin::setApproval(backendFolder, "w1", true));
+  SellerWindow w(*wholesalerApp, "/marketplace/coupons");
+  ASSERT_TRUE(w.waitFor("couponEmptyView"));
+  QTest::mouseClick(w.find<AppButton>("createCouponButton"), Qt::LeftButton);
+  ASSERT_TRUE(w.waitFor("coupon-code-field"));
+  auto* screen = w.find<CreateEditCouponScreen>("createEditCouponScreen");
+  QTest::keyClicks(w.find<QLineEdit>("coupon-code-field"), "summer10");
+  EXPECT_EQ(w.find<QLineEdit>("coupon-code-field")->text(), "SUMMER10");
+  // A title too long is refused by the save, shown under its field.
+  QTest::keyClicks(w.find<QLineEdit>("coupon-discount-value-field"), "50");
+  QTest::mouseClick(w.find<AppButton>("coupon-save-button"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return w.find<QLabel>("title-error") != nullptr; }, 4000));
+  EXPECT_EQ(w.textOf("title-error"), "Coupon title is required.");
+  QTest::keyClicks(w.find<QLineEdit>("coupon-title-field"), "Summer sale");
+  EXPECT_TRUE(screen->hasUnsavedChanges());
+  QTest::mouseClick(w.find<AppButton>("coupon-save-button"), Qt::LeftButton);
+  ASSERT_TRUE(w.waitFor("couponCard_SUMMER10"));
+  EXPECT_EQ(adminGet("businesses/w1/marketplace_coupons/SUMMER10").value("discountValue").toDouble(), 50);
+  EXPECT_EQ(w.textOf("couponStatTotalValue"), "1");
+  EXPECT_EQ(w.textOf("couponUses_SUMMER10"), "0 / ∞ used");
+
+  QTest::mouseClick(w.find<QToolButton>("couponCopy_SUMMER10"), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "SUMMER10");
+
+  QTest::mouseClick(w.find<QToolButton>("couponToggle_SUMMER10"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return w.textOf("couponStatus_SUMMER10") == "Disabled"; }, 4000));
+  QTest::mouseClick(w.find<QPushButton>("couponFilter_active"), Qt::LeftButton);
+  ASSERT_TRUE(w.waitFor("couponNoMatch"));
+}
+
+TEST_F(MarketplaceSellerScreensTest, DISABLED_ScreensForReview) {
+  runTask(MarketplaceApprovalAdmin::setApproval(backendFolder, "w1", true));
+  for (int width : {939, 940}) {
+    SellerWindow w(*wholesalerApp, "/marketplace/manage", width, 900);
+    ASSERT_TRUE(w.waitFor("marketplace-save-button"));
+    w.shoot(QStringLiteral("manage_settings_%1").arg(width));
+    QTest::mouseClick(w.find<QPushButton>("productVisibilityTabButton"), Qt::LeftButton);
+    w.waitFor("productVisibilityRow_p1");
+    w.shoot(QStringLiteral("manage_products_%1").arg(width));
+  }
+  MarketplaceCoupon c;
+  c.code = "BULK200";
+  c.title = "Bulk order bonus";
+  c.discountType = "flat";
+  c.discountValue = 200;
+  c.minimumOrderAmount = 2000;
+  c.expiresAt = DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros(), true).addMicroseconds(20LL * 86'400'000'000LL);
+  runTask(wholesalerApp->read(marketplaceCouponRepositoryProvider)->createCoupon("w1", c));
+  c.code = "FEST10";
+  c.title = "Festive ten percent";
+  c.discountType = "percentage";
+  c.discountValue = 10;
+  runTask(wholesalerApp->read(marketplaceCouponRepositoryProvider)->createCoupon("w1", c));
+  {
+    SellerWindow w(*wholesalerApp, "/marketplace/coupons");
+    w.waitFor("couponCard_FEST10");
+    w.shoot("coupons_list");
+  }
+  {
+    SellerWindow w(*wholesalerApp, "/marketplace/coupons/create");
+    w.waitFor("coupon-code-field");
+    w.shoot("coupon_create");
+    w.find<QPushButton>("couponType_percentage")->click();
+    QTest::qWait(50);
+    QTest::keyClicks(w.find<QLineEdit>("coupon-code-field"), "NEW10");
+    QTest::keyClicks(w.find<QLineEdit>("coupon-title-field"), "New ten");
+    QTest::keyClicks(w.find<QLineEdit>("coupon-discount-value-field"), "10");
+    QTest::mouseClick(w.find<AppButton>("coupon-save-button"), Qt::LeftButton);
+    QTest::qWait(600);
+  }
+  {
+    SellerWindow w(*wholesalerApp, "/marketplace/coupons/edit/FEST10");
+    w.waitFor("coupon-code-field");
+    w.shoot("coupon_edit_warning_source");
+    w.find<QLineEdit>("coupon-title-field")->clear();
+    QTest::mouseClick(w.find<AppButton>("coupon-save-button"), Qt::LeftButton);
+    w.waitFor("couponWarning_maxDiscountAmount");
+    w.shoot("coupon_edit");
+  }
+}
+
+}  // namespace
+}  // namespace zk

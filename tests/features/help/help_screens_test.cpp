@@ -23,12 +23,15 @@
 #include "features/help/presentation/widgets/help_widgets.h"
 #include "platform/async/task_probe.h"
 #include "platform/routing/router.h"
+#include "features/help/help_screen_fixture.h"
 #include "support/fake_link_launcher.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
 
 namespace zk {
 namespace {
+
+using test::HelpScreenTest;
 
 TEST(HelpFormats, RelativeTimesAndStatusChips) {
   const QDateTime now(QDate(2025, 6, 1), QTime(12, 0), QTimeZone::utc());
@@ -43,64 +46,6 @@ TEST(HelpFormats, RelativeTimesAndStatusChips) {
   EXPECT_EQ(ticketStatusColors("In Progress").background, QColor(0xDBEAFE));
   for (const char* other : {"Open", "", "Closed"}) EXPECT_EQ(ticketStatusColors(other).text, QColor(0xF59E0B));
 }
-
-class HelpScreenTest : public test::TempDirTest {
- protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    firebase = std::make_shared<FirebaseService>(FirebaseService::Options{file("backend")});
-    firebase->documentStore()->setCurrentUserProvider([] { return QStringLiteral("u1"); });
-    storage = std::make_shared<LocalStorageService>(file("documents"));
-    blockingWait(storage->initialize());
-    blockingWait(storage->writeString(QStringLiteral("activeBusinessId"), QStringLiteral("b1")));
-    links = std::make_shared<test::FakeLinkLauncher>();
-    auto reachable = [this] { return online; };
-    network = std::make_shared<NetworkStatusService>(
-        std::make_shared<ConnectivityService>(std::make_shared<EmbeddedBackendNetworkReader>(reachable),
-                                              std::make_shared<EmbeddedBackendReachabilityChecker>(reachable)));
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        override(firebaseServiceProvider, firebase),
-        override(localStorageServiceProvider, storage),
-        override(linkLauncherProvider, std::shared_ptr<LinkLauncher>(links)),
-        override(networkStatusServiceProvider, network),
-    });
-    blockingWait(firebase->documentStore()->doc("businesses/b1").set(
-        ValueMap{{"businessId", "b1"}, {"ownerUid", "u1"}, {"businessName", "Asha Stores"}}));
-    container->read(accountSessionProvider)
-        ->restoreReady(QStringLiteral("u1"), QStringLiteral("s1"), QStringLiteral("b1"), QStringLiteral("kirana"),
-                       QStringLiteral("retailer"));
-  }
-  void TearDown() override {
-    screen.reset();
-    container.reset();
-  }
-
-  HelpSupportScreen& openHub() {
-    screen = std::make_unique<HelpSupportScreen>(*container);
-    screen->resize(1280, 800);
-    screen->show();
-    return static_cast<HelpSupportScreen&>(*screen);
-  }
-  template <typename T = QWidget>
-  T* find(const char* name) {
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (auto* w = top->findChild<T*>(QString::fromLatin1(name)); w && w->isVisible()) return w;
-    return nullptr;
-  }
-  QStringList labelsOf(QWidget* root) {
-    QStringList texts;
-    for (auto* l : root->findChildren<QLabel*>()) texts << l->text();
-    return texts;
-  }
-
-  std::shared_ptr<FirebaseService> firebase;
-  std::shared_ptr<LocalStorageService> storage;
-  std::shared_ptr<test::FakeLinkLauncher> links;
-  std::shared_ptr<NetworkStatusService> network;
-  bool online = true;
-  std::unique_ptr<ProviderContainer> container;
-  std::unique_ptr<QWidget> screen;
-};
 
 TEST_F(HelpScreenTest, TicketFormStaysOpenOnFailureAndClosesWhenStored) {
   HelpSupportScreen& hub = openHub();

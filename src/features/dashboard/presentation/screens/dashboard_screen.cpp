@@ -11,6 +11,7 @@
 #include "core/providers/service_providers.h"
 #include "features/dashboard/presentation/providers/dashboard_providers.h"
 #include "features/dashboard/presentation/widgets/dashboard_home_widgets.h"
+#include "features/cross_platform_promo/presentation/cross_platform_promo_dialog.h"
 #include "features/dashboard/presentation/widgets/order_screen_banners.h"
 #include "platform/routing/router.h"
 
@@ -93,6 +94,8 @@ DashboardScreen::DashboardScreen(ProviderContainer& container, QWidget* parent)
   rebuildPending();
   rebuildDeletion();
   applyLayout();
+  // Each opening counts towards the invitation to the mobile edition.
+  attachCrossPlatformPromo(this, container_);
 }
 
 std::optional<QString> DashboardScreen::businessType() const {

@@ -67,30 +67,6 @@ const std::vector<HubTopic>& popularTopics() {
   return topics;
 }
 
-// A frame that runs an action when clicked anywhere.
-class TapFrame : public QFrame {
- public:
-  TapFrame(std::function<void()> onTap, QWidget* parent) : QFrame(parent), onTap_(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && rect().contains(e->pos()) && onTap_) onTap_();
-  }
-
- private:
-  std::function<void()> onTap_;
-};
-
-void clearLayout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    if (QLayout* l = item->layout()) clearLayout(l);
-    delete item;
-  }
-}
-
 QWidget* statusChip(const QString& status, QWidget* parent) {
   const TicketStatusColors colors = ticketStatusColors(status);
   auto* chip = new QLabel(status, parent);
@@ -184,7 +160,7 @@ HelpSupportScreen::HelpSupportScreen(ProviderContainer& container, QWidget* pare
   for (int i = 0; i < 4; ++i) {
     const Area& a = areas[i];
     const QString location = QString::fromLatin1(a.location);
-    auto* card = new TapFrame(
+    auto* card = new HelpTapFrame(
         [this, location] {
           if (auto* router = routing::Router::of(this)) router->push(location);
         },
@@ -285,7 +261,7 @@ void HelpSupportScreen::onState(const HelpState& state) {
 
 void HelpSupportScreen::rebuildTicketSection() {
   const AppThemeExtension t = appThemeTokens();
-  clearLayout(ticketBody_);
+  clearHelpLayout(ticketBody_);
   if (state_.isLoading) {
     ticketBody_->addWidget(helpText(QStringLiteral("Loading..."), 13, false, t.textSecondary, ticketSection_));
     return;
@@ -315,7 +291,7 @@ void HelpSupportScreen::rebuildTicketSection() {
 
 QWidget* HelpSupportScreen::ticketCard(const SupportTicket& ticket, QWidget* parent) {
   const AppThemeExtension t = appThemeTokens();
-  auto* card = new TapFrame([this, ticket] { showTicketDetails(ticket); }, parent);
+  auto* card = new HelpTapFrame([this, ticket] { showTicketDetails(ticket); }, parent);
   card->setObjectName(QStringLiteral("ticketCard"));
   card->setStyleSheet(QStringLiteral("QFrame#ticketCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
                           .arg(t.surface.name(), t.border.name()));
@@ -402,7 +378,7 @@ void HelpSupportScreen::showAllTicketsSheet() {
 void HelpSupportScreen::rebuildSheet() {
   const AppThemeExtension t = appThemeTokens();
   QWidget* list = sheetBody_->parentWidget();
-  clearLayout(sheetBody_);
+  clearHelpLayout(sheetBody_);
   if (state_.tickets.empty() && !state_.isLoading) {
     auto* none = helpText(QStringLiteral("No support requests found."), 14, false, t.textSecondary, list);
     none->setAlignment(Qt::AlignCenter);
@@ -526,14 +502,14 @@ QCoro::Task<void> HelpSupportScreen::submitTicket() {
 
 void HelpSupportScreen::rebuildFaq() {
   const AppThemeExtension t = appThemeTokens();
-  clearLayout(faqBody_);
+  clearHelpLayout(faqBody_);
   const auto& topics = popularTopics();
   for (int i = 0; i < static_cast<int>(topics.size()); ++i) {
     const HubTopic& topic = topics[static_cast<std::size_t>(i)];
     const bool open = expandedFaq_ == i;
     auto* card = helpCard(this);
     card->setObjectName(QStringLiteral("helpCard"));
-    auto* header = new TapFrame(
+    auto* header = new HelpTapFrame(
         [this, i] {
           expandedFaq_ = expandedFaq_ == i ? std::nullopt : std::optional<int>(i);
           QMetaObject::invokeMethod(this, [this] { rebuildFaq(); }, Qt::QueuedConnection);

@@ -1,12 +1,21 @@
 #include "features/help/presentation/widgets/help_widgets.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/navigation/back_press.h"
 #include "core/services/link_launcher.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/modal_overlay.h"
+#include "core/widgets/snack_bar.h"
 
 namespace zk {
 
@@ -25,7 +34,10 @@ QFrame* helpCard(QWidget* parent, const QColor& background, int radius) {
   const AppThemeExtension t = appThemeTokens();
   auto* card = new QFrame(parent);
   card->setObjectName(QStringLiteral("helpCard"));
-  card->setStyleSheet(QStringLiteral("QFrame#helpCard { background: %1; border: 1px solid %2; border-radius: %3px; }")
+  // Matched by a property, not the name, so a card keeps its look when a
+  // screen names it.
+  card->setProperty("helpCard", true);
+  card->setStyleSheet(QStringLiteral("QFrame[helpCard=\"true\"] { background: %1; border: 1px solid %2; border-radius: %3px; }")
                           .arg((background.isValid() ? background : t.surface).name(), t.border.name())
                           .arg(radius));
   auto* layout = new QVBoxLayout(card);
@@ -78,6 +90,340 @@ std::optional<QString> openHelpLink(ProviderContainer& container, const QUrl& ur
   } catch (const std::exception& e) {
     return appendError ? failed + QString::fromUtf8(e.what()) : failed;
   }
+}
+
+
+HelpTapFrame::HelpTapFrame(std::function<void()> onTap, QWidget* parent) : QFrame(parent), onTap_(std::move(onTap)) {
+  setCursor(Qt::PointingHandCursor);
+}
+
+void HelpTapFrame::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && rect().contains(e->pos()) && onTap_) onTap_();
+}
+
+void clearHelpLayout(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    if (QLayout* l = item->layout()) clearHelpLayout(l);
+    delete item;
+  }
+}
+
+HelpPage makeHelpPage(QWidget* screen, int maxWidth) {
+  const AppThemeExtension t = appThemeTokens();
+  screen->setAutoFillBackground(true);
+  QPalette pal = screen->palette();
+  pal.setColor(QPalette::Window, t.background);
+  screen->setPalette(pal);
+  auto* outer = new QVBoxLayout(screen);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(screen);
+  scroll->setObjectName(QStringLiteral("helpScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  outer->addWidget(scroll);
+  auto* page = new QWidget(scroll);
+  page->setObjectName(QStringLiteral("helpPage"));
+  page->setStyleSheet(QStringLiteral("QWidget#helpPage { background: %1; }").arg(t.background.name()));
+  scroll->setWidget(page);
+  auto* row = new QHBoxLayout(page);
+  auto* content = new QWidget(page);
+  content->setMaximumWidth(maxWidth);
+  row->addWidget(content);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(20, 12, 20, 24);
+  column->setSpacing(14);
+  return {content, column};
+}
+
+QWidget* helpSearchField(const QString& hint, std::function<void(const QString&)> onChange, QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* box = new QFrame(parent);
+  box->setObjectName(QStringLiteral("helpSearchBox"));
+  box->setStyleSheet(QStringLiteral("QFrame#helpSearchBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                         .arg(t.surface.name(), t.border.name()));
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(12, 4, 6, 4);
+  row->addWidget(new IconLabel(HelpIcons::search, 20, t.textSecondary, box));
+  auto* edit = new QLineEdit(box);
+  edit->setObjectName(QStringLiteral("searchField"));
+  edit->setPlaceholderText(hint);
+  edit->setFrame(false);
+  edit->setMinimumHeight(36);
+  edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; font-size: 14px; color: %1; }")
+                          .arg(t.textPrimary.name()));
+  row->addWidget(edit, 1);
+  auto* clear = new QToolButton(box);
+  clear->setObjectName(QStringLiteral("clearSearchButton"));
+  clear->setIcon(materialIcon(HelpIcons::clear, 18, t.textSecondary));
+  clear->setAutoRaise(true);
+  clear->setToolTip(QStringLiteral("Clear"));
+  clear->hide();
+  row->addWidget(clear);
+  QObject::connect(edit, &QLineEdit::textChanged, box, [clear, onChange](const QString& text) {
+    const QString trimmed = text.trimmed();
+    clear->setVisible(!trimmed.isEmpty());
+    onChange(trimmed);
+  });
+  QObject::connect(clear, &QToolButton::clicked, edit, [edit] { edit->clear(); });
+  return box;
+}
+
+QWidget* helpSortControl(const QStringList& options, const QString& current,
+                         std::function<void(const QString&)> onChoose, QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* box = new QWidget(parent);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  row->addWidget(helpText(QStringLiteral("Sort by: "), 13, false, t.textSecondary, box, false));
+  auto* button = new QToolButton(box);
+  button->setObjectName(QStringLiteral("sortButton"));
+  button->setText(current);
+  button->setIcon(materialIcon(HelpIcons::arrowDropDown, 18, t.textPrimary));
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setLayoutDirection(Qt::RightToLeft);
+  button->setAutoRaise(true);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setStyleSheet(QStringLiteral("QToolButton { font-size: 13px; font-weight: 600; color: %1; }")
+                            .arg(t.textPrimary.name()));
+  auto* menu = new QMenu(button);
+  menu->setObjectName(QStringLiteral("sortMenu"));
+  for (const QString& option : options) {
+    QAction* action = menu->addAction(option);
+    action->setCheckable(true);
+    action->setChecked(option == current);
+    QObject::connect(action, &QAction::triggered, box, [onChoose, option] { onChoose(option); });
+  }
+  button->setMenu(menu);
+  button->setPopupMode(QToolButton::InstantPopup);
+  row->addWidget(button);
+  return box;
+}
+
+
+QWidget* helpTitleRow(const QString& title, const QString& subtitle, const QString& fallback, QWidget* parent,
+                      QWidget* trailing) {
+  auto* row = new QWidget(parent);
+  auto* h = new QHBoxLayout(row);
+  h->setContentsMargins(0, 0, 0, 0);
+  if (AppRouteBackButton::isVisible(parent)) {
+    auto* back = AppRouteBackButton::leading(fallback, std::nullopt, {}, row);
+    back->setObjectName(QStringLiteral("backButton"));
+    h->addWidget(back, 0, Qt::AlignTop);
+  }
+  h->addWidget(helpHeader(title, subtitle, row), 1);
+  if (trailing) {
+    trailing->setParent(row);
+    h->addWidget(trailing, 0, Qt::AlignVCenter);
+  }
+  return row;
+}
+
+QWidget* helpSectionHeader(const QString& title, const QString& linkText, const QString& linkName,
+                           std::function<void()> onLink, QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* row = new QWidget(parent);
+  auto* h = new QHBoxLayout(row);
+  h->setContentsMargins(0, 4, 0, 0);
+  h->addWidget(helpText(title, 17, true, t.textPrimary, row, false));
+  h->addStretch(1);
+  if (!linkText.isEmpty()) {
+    auto* link = new QToolButton(row);
+    link->setObjectName(linkName);
+    link->setText(linkText);
+    link->setAutoRaise(true);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-size: 13px; font-weight: 600; }")
+                            .arg(t.primary.name()));
+    QObject::connect(link, &QToolButton::clicked, row, [onLink = std::move(onLink)] { onLink(); });
+    h->addWidget(link);
+  }
+  return row;
+}
+
+QWidget* helpCategoryCard(const HelpCategoryLook& look, bool selected, int width, std::function<void()> onTap,
+                          QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* card = new HelpTapFrame(std::move(onTap), parent);
+  card->setFixedWidth(width);
+  card->setProperty("selected", selected);
+  card->setObjectName(QStringLiteral("helpCategoryCard"));
+  card->setProperty("helpCategoryCard", true);
+  card->setStyleSheet(QStringLiteral("QFrame[helpCategoryCard=\"true\"] { background: %1; border: %2px solid %3; "
+                                     "border-radius: 14px; }")
+                          .arg(selected ? look.tint.name() : t.surface.name(),
+                               selected ? QStringLiteral("1.5") : QStringLiteral("1"),
+                               selected ? look.accent.name() : t.border.name()));
+  auto* col = new QVBoxLayout(card);
+  col->setContentsMargins(10, 10, 10, 10);
+  col->setSpacing(4);
+  auto* disc = new QLabel(card);
+  disc->setFixedSize(40, 40);
+  disc->setAlignment(Qt::AlignCenter);
+  disc->setPixmap(materialIconPixmap(look.icon, 22, look.accent));
+  disc->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px; border: none;")
+                          .arg(selected ? t.surface.name() : look.tint.name()));
+  col->addWidget(disc, 0, Qt::AlignHCenter);
+  auto* label = helpText(look.label, 13, true, selected ? look.accent : t.textPrimary, card, false);
+  label->setAlignment(Qt::AlignCenter);
+  label->setObjectName(QStringLiteral("categoryLabel"));
+  label->setText(label->fontMetrics().elidedText(look.label, Qt::ElideRight, width - 20));
+  col->addWidget(label);
+  auto* count = helpText(look.countText + QStringLiteral(" ›"), 11, false, t.textSecondary, card, false);
+  count->setAlignment(Qt::AlignCenter);
+  count->setObjectName(QStringLiteral("categoryCount"));
+  col->addWidget(count);
+  return card;
+}
+
+QWidget* helpHorizontalStrip(const std::vector<QWidget*>& cards, int height, QWidget* parent) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setFixedHeight(height);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  auto* strip = new QWidget(scroll);
+  strip->setObjectName(QStringLiteral("helpStrip"));
+  strip->setStyleSheet(QStringLiteral("QWidget#helpStrip { background: transparent; }"));
+  auto* row = new QHBoxLayout(strip);
+  row->setContentsMargins(0, 2, 0, 2);
+  row->setSpacing(10);
+  for (QWidget* card : cards) {
+    card->setParent(strip);
+    row->addWidget(card);
+  }
+  row->addStretch(1);
+  scroll->setWidget(strip);
+  return scroll;
+}
+
+HelpSheet openHelpSheet(QWidget* screen, double heightFraction, const QString& objectName) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* overlay = new ModalOverlay(screen, ModalOverlay::Placement::bottom, true);
+  overlay->setObjectName(objectName);
+  auto* surface = new QFrame;
+  surface->setObjectName(QStringLiteral("helpSheetSurface"));
+  surface->setStyleSheet(QStringLiteral("QFrame#helpSheetSurface { background: %1; border-top-left-radius: 20px; "
+                                        "border-top-right-radius: 20px; }")
+                             .arg(t.surface.name()));
+  QWidget* window = screen->window();
+  surface->setFixedHeight(static_cast<int>((window ? window->height() : 800) * heightFraction));
+  surface->setMaximumWidth(720);
+  auto* column = new QVBoxLayout(surface);
+  column->setContentsMargins(20, 10, 20, 16);
+  column->setSpacing(10);
+  auto* handle = new QFrame(surface);
+  handle->setFixedSize(40, 4);
+  handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(t.border.name()));
+  column->addWidget(handle, 0, Qt::AlignHCenter);
+  overlay->setSurface(surface);
+  return {overlay, surface, column};
+}
+
+QWidget* helpVoteButton(const QString& text, char16_t icon, bool on, const QColor& accent, const QColor& fill,
+                        std::function<void()> onTap, QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* button = new QToolButton(parent);
+  button->setText(text);
+  button->setIcon(materialIcon(icon, 16, on ? accent : t.textSecondary));
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setProperty("highlighted", on);
+  button->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: 1px solid %3; "
+                                       "border-radius: 8px; padding: 4px 12px; font-size: 12px; }")
+                            .arg(on ? accent.name() : t.textSecondary.name(), on ? fill.name() : t.surface.name(),
+                                 on ? accent.name() : t.border.name()));
+  QObject::connect(button, &QToolButton::clicked, button, [onTap = std::move(onTap)] { onTap(); });
+  return button;
+}
+
+QWidget* helpHeroStat(char16_t icon, const QColor& color, const QString& value, const QString& label, QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* box = new QWidget(parent);
+  auto* h = new QHBoxLayout(box);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->addWidget(new IconLabel(icon, 20, color, box));
+  auto* v = new QVBoxLayout;
+  v->setSpacing(0);
+  v->addWidget(helpText(value, 15, true, t.textPrimary, box, false));
+  v->addWidget(helpText(label, 11, false, t.textSecondary, box, false));
+  h->addLayout(v);
+  return box;
+}
+
+void addHelpDivider(QVBoxLayout* layout, QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFixedHeight(1);
+  line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(appThemeTokens().divider.name()));
+  layout->addWidget(line);
+}
+
+QWidget* helpToggleRow(const QString& text, bool expanded, const QString& name, std::function<void()> onTap,
+                       QWidget* parent) {
+  const QColor link(0x2563EB);
+  auto* toggle = new HelpTapFrame(std::move(onTap), parent);
+  toggle->setObjectName(name);
+  auto* h = new QHBoxLayout(toggle);
+  h->addStretch(1);
+  auto* label = helpText(text, 13, true, link, toggle, false);
+  label->setObjectName(name + QStringLiteral("Text"));
+  h->addWidget(label);
+  h->addWidget(new IconLabel(expanded ? HelpIcons::expandLess : HelpIcons::expandMore, 18, link, toggle));
+  h->addStretch(1);
+  return toggle;
+}
+
+void showHelpNotice(QWidget* screen, const QString& message) { showSnackBar(screen, message, QColor(0x1E293B)); }
+
+void showHelpContactSheet(QWidget* screen, const QString& heading, const QString& text,
+                          const std::vector<HelpSupportChannel>& channels) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* overlay = new ModalOverlay(screen, ModalOverlay::Placement::bottom, true);
+  overlay->setObjectName(QStringLiteral("contactSupportSheet"));
+  auto* surface = helpCard(nullptr, t.surface, 20);
+  surface->setMaximumWidth(640);
+  auto* handle = new QFrame(surface);
+  handle->setFixedSize(40, 4);
+  handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(t.border.name()));
+  cardLayout(surface)->addWidget(handle, 0, Qt::AlignHCenter);
+  surface->layout()->addWidget(helpText(heading, 18, true, t.textPrimary, surface));
+  surface->layout()->addWidget(helpText(text, 13, false, t.textSecondary, surface));
+  QPointer<QWidget> owner(screen);
+  int index = 0;
+  for (const HelpSupportChannel& channel : channels) {
+    const QString notice = channel.notice;
+    auto* tile = new HelpTapFrame(
+        [overlay, owner, notice] {
+          overlay->finish(0);
+          if (owner) showHelpNotice(owner, notice);
+        },
+        surface);
+    tile->setObjectName(QStringLiteral("supportChannel%1").arg(index++));
+    auto* row = new QHBoxLayout(tile);
+    row->setContentsMargins(4, 8, 4, 8);
+    auto* badge = new QLabel(tile);
+    badge->setFixedSize(40, 40);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setPixmap(materialIconPixmap(channel.icon, 20, channel.color));
+    QColor tint = channel.color;
+    tint.setAlphaF(0.12);
+    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(tint.name(QColor::HexArgb)));
+    row->addWidget(badge);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(helpText(channel.title, 14, true, t.textPrimary, tile, false));
+    texts->addWidget(helpText(channel.subtitle, 12, false, t.textSecondary, tile, false));
+    row->addLayout(texts, 1);
+    row->addWidget(new IconLabel(HelpIcons::chevronRight, 20, t.textSecondary, tile));
+    surface->layout()->addWidget(tile);
+  }
+  overlay->setSurface(surface);
+  overlay->open();
 }
 
 }  // namespace zk

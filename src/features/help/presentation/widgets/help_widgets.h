@@ -10,10 +10,17 @@
 #include <QUrl>
 
 #include <functional>
+#include <vector>
 
 #include "platform/state/provider_container.h"
 
 class QVBoxLayout;
+class QLayout;
+class QMouseEvent;
+
+namespace zk {
+class ModalOverlay;
+}
 
 namespace zk {
 
@@ -45,7 +52,135 @@ inline constexpr char16_t info = 0xe88e;
 inline constexpr char16_t search = 0xe8b6;
 inline constexpr char16_t bookmark = 0xe866;
 inline constexpr char16_t bookmarkBorder = 0xe867;
+inline constexpr char16_t inventoryBox = 0xe1a1;
+inline constexpr char16_t shoppingBag = 0xf1cc;
+inline constexpr char16_t settings = 0xe8b8;
+inline constexpr char16_t videoLibrary = 0xe04a;
+inline constexpr char16_t star = 0xe838;
+inline constexpr char16_t visibility = 0xe8f4;
+inline constexpr char16_t clock = 0xe192;
+inline constexpr char16_t lightbulb = 0xe90f;
+inline constexpr char16_t cloudOff = 0xe2c1;
+inline constexpr char16_t playArrow = 0xe037;
+inline constexpr char16_t arrowDropDown = 0xe5c5;
+inline constexpr char16_t check = 0xe5ca;
+inline constexpr char16_t rocketLaunch = 0xeb9b;
+inline constexpr char16_t moreHoriz = 0xe5d3;
+inline constexpr char16_t searchOff = 0xea76;
+inline constexpr char16_t thumbUp = 0xe8dc;
+inline constexpr char16_t thumbDown = 0xe8db;
+inline constexpr char16_t headsetMic = 0xe311;
+inline constexpr char16_t clear = 0xe14c;
+inline constexpr char16_t shoppingCart = 0xe8cc;
+inline constexpr char16_t checkCircle = 0xe86c;
+inline constexpr char16_t circleOutline = 0xe836;
+inline constexpr char16_t folder = 0xe2c7;
+inline constexpr char16_t verifiedUser = 0xe8e8;
+inline constexpr char16_t rupee = 0xeaf0;
+inline constexpr char16_t widgets = 0xe1bd;
+inline constexpr char16_t store = 0xe8d1;
+inline constexpr char16_t receipt = 0xe8b0;
+inline constexpr char16_t addBox = 0xe146;
+inline constexpr char16_t personAdd = 0xe7fe;
 }  // namespace HelpIcons
+
+// A frame that runs an action when clicked anywhere on it.
+class HelpTapFrame : public QFrame {
+ public:
+  HelpTapFrame(std::function<void()> onTap, QWidget* parent);
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  std::function<void()> onTap_;
+};
+
+// Removes and deletes (later) everything a layout holds.
+void clearHelpLayout(QLayout* layout);
+
+// The scrolling page of a help screen: a centred column at most `maxWidth`
+// wide on the background colour. Sections go into `column`.
+struct HelpPage {
+  QWidget* content = nullptr;
+  QVBoxLayout* column = nullptr;
+};
+HelpPage makeHelpPage(QWidget* screen, int maxWidth);
+
+// A search box: a search icon, the line edit (objectName "searchField") and a
+// clear button ("clearSearchButton") that shows while the trimmed text is not
+// empty. `onChange` gets the trimmed text on every change.
+QWidget* helpSearchField(const QString& hint, std::function<void(const QString&)> onChange, QWidget* parent);
+
+// "Sort by: <current>" opening a menu of `options` with the current one
+// checked; choosing one calls `onChoose` with it.
+QWidget* helpSortControl(const QStringList& options, const QString& current,
+                         std::function<void(const QString&)> onChoose, QWidget* parent);
+
+// One row of a contact-support sheet.
+struct HelpSupportChannel {
+  QString title;
+  QString subtitle;
+  char16_t icon;
+  QColor color;
+  QString notice;  // shown once the sheet has closed
+};
+// A bottom sheet with a heading, a text and the channel tiles; a tile closes
+// the sheet and shows its notice. Nothing is opened.
+void showHelpContactSheet(QWidget* screen, const QString& heading, const QString& text,
+                          const std::vector<HelpSupportChannel>& channels);
+
+// The title row of a help sub-screen: the route back arrow (back goes to
+// `fallback`), the title over its subtitle, and `trailing` at the right.
+QWidget* helpTitleRow(const QString& title, const QString& subtitle, const QString& fallback, QWidget* parent,
+                      QWidget* trailing = nullptr);
+
+// A section heading with an optional link at its right (objectName `linkName`).
+QWidget* helpSectionHeader(const QString& title, const QString& linkText, const QString& linkName,
+                           std::function<void()> onLink, QWidget* parent);
+
+// A category card of a horizontal strip: the icon in a tinted circle, the
+// label and its count line; filled with the tint and bordered in the accent
+// while selected.
+struct HelpCategoryLook {
+  QString label;
+  QString countText;
+  char16_t icon;
+  QColor accent;
+  QColor tint;
+};
+QWidget* helpCategoryCard(const HelpCategoryLook& look, bool selected, int width, std::function<void()> onTap,
+                          QWidget* parent);
+
+// A row that scrolls sideways holding `cards`.
+QWidget* helpHorizontalStrip(const std::vector<QWidget*>& cards, int height, QWidget* parent);
+
+// A bottom sheet taking `heightFraction` of the window: a drag handle, then
+// what the caller puts in `column`.
+struct HelpSheet {
+  ModalOverlay* overlay = nullptr;
+  QFrame* surface = nullptr;
+  QVBoxLayout* column = nullptr;
+};
+HelpSheet openHelpSheet(QWidget* screen, double heightFraction, const QString& objectName);
+
+// An outlined answer button ("Yes"/"No") highlighted in `accent` while `on`.
+QWidget* helpVoteButton(const QString& text, char16_t icon, bool on, const QColor& accent, const QColor& fill,
+                        std::function<void()> onTap, QWidget* parent);
+
+// A fixed figure of a hero card: the icon beside a bold value over a label.
+QWidget* helpHeroStat(char16_t icon, const QColor& color, const QString& value, const QString& label, QWidget* parent);
+
+// A one-pixel divider line added to `layout`.
+void addHelpDivider(QVBoxLayout* layout, QWidget* parent);
+
+// The centred "show more / show less" row of a list card: `text` in the
+// link colour with an arrow; its label is named `name` + "Text".
+QWidget* helpToggleRow(const QString& text, bool expanded, const QString& name, std::function<void()> onTap,
+                       QWidget* parent);
+
+// A floating notice for the help screens.
+void showHelpNotice(QWidget* screen, const QString& message);
 
 // A plain label: size in pixels, bold or not, a colour, wrapping.
 QLabel* helpText(const QString& text, int pixelSize, bool bold, const QColor& color, QWidget* parent,

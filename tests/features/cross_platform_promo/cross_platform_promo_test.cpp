@@ -1,0 +1,292 @@
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTimeZone>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
+
+#include "core/constants/external_links.h"
+#include "core/providers/service_providers.h"
+#include "core/services/link_launcher.h"
+#include "core/widgets/modal_overlay.h"
+#include "core/widgets/snack_bar.h"
+#include "features/cross_platform_promo/data/services/cross_platform_promo_service.h"
+#include "features/cross_platform_promo/data/services/cross_platform_promo_storage_service.h"
+#include "features/cross_platform_promo/presentation/cross_platform_promo_dialog.h"
+#include "features/cross_platform_promo/presentation/providers/cross_platform_promo_provider.h"
+#include "platform/async/async.h"
+#include "platform/async/task_probe.h"
+#include "platform/async/virtual_clock.h"
+#include "support/fake_link_launcher.h"
+#include "support/screenshots.h"
+#include "support/test_support.h"
+
+namespace zk {
+namespace {
+
+using Storage = CrossPlatformPromoStorageService;
+const QString kPromo = QStringLiteral("windows_to_android");
+
+class PromoRuleTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    storage = std::make_shared<LocalStorageService>(file("documents"));
+    blockingWait(storage->initialize());
+    promoStorage = std::make_shared<Storage>(storage);
+    service = std::make_shared<CrossPlatformPromoService>(std::make_shared<AppPlatformService>(), promoStorage, clock);
+  }
+  void opened(int times) {
+    for (int i = 0; i < times; ++i) blockingWait(service->incrementDashboardOpen());
+  }
+  bool due() { return blockingWait(service->shouldShowPromo(true, true)); }
+  DateTime ago(std::int64_t seconds) {
+    return DateTime::fromMicrosecondsSinceEpoch(clock.nowMicros() - seconds * 1'000'000);
+  }
+  void store(const QString& base, const QString& value) {
+    blockingWait(storage->writeString(Storage::promoKey(base, kPromo), value));
+  }
+
+  test::ScopedTimeZone zone{"Asia/Kolkata"};
+  VirtualClock clock{QDateTime(QDate(2025, 3, 4), QTime(9, 5, 7, 123), QTimeZone::utc())};
+  std::shared_ptr<LocalStorageService> storage;
+  std::shared_ptr<Storage> promoStorage;
+  std::shared_ptr<CrossPlatformPromoService> service;
+};
+
+TEST_F(PromoRuleTest, TimesAreStoredAsLocalTextWithOptionalMicroseconds) {
+  const DateTime at = DateTime::fromMicrosecondsSinceEpoch(clock.nowMicros());
+  EXPECT_EQ(Storage::formatDateTime(at), "2025-03-04T14:35:07.123");
+  EXPECT_EQ(Storage::formatDateTime(at.addMicroseconds(456)), "2025-03-04T14:35:07.123456");
+  EXPECT_EQ(Storage::parseDateTime("2025-03-04T14:35:07.123456"), at.addMicroseconds(456));
+  EXPECT_EQ(Storage::parseDateTime("2025-03-04T14:35:07.123"), at);
+  EXPECT_EQ(Storage::parseDateTime("not a time"), std::nullopt);
+
+  blockingWait(service->markPromoShown(kPromo));
+  EXPECT_EQ(storage->readString("cross_platform_promo_last_shown_at_windows_to_android"), "2025-03-04T14:35:07.123");
+  EXPECT_EQ(storage->readString("cross_platform_promo_impression_count_windows_to_android"), "1");
+
+  blockingWait(storage->writeString(Storage::dashboardOpenCountKey, "many"));
+  EXPECT_EQ(promoStorage->getDashboardOpenCount(), 0);
+  opened(1);
+  EXPECT_EQ(storage->readString(Storage::dashboardOpenCountKey), "1");
+}
+
+TEST_F(PromoRuleTest, ThirdOpeningShowsOncePerRun) {
+  opened(2);
+  EXPECT_FALSE(due());
+  opened(1);
+  EXPECT_TRUE(due());
+  EXPECT_FALSE(blockingWait(service->shouldShowPromo(false, true)));
+  EXPECT_FALSE(blockingWait(service->shouldShowPromo(true, false)));
+  blockingWait(service->markPromoShown(kPromo));
+  EXPECT_FALSE(due());
+}
+
+TEST_F(PromoRuleTest, CoolingPeriodsAndLimits) {
+  const std::int64_t day = 86'400;
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    bool due;
+  } cases[] = {
+      {"maybe later exactly 7 days ago", [&] { store(Storage::lastMaybeLaterAtBase, Storage::formatDateTime(ago(7 * day))); }, true},
+      {"maybe later 6 d 23 h ago",
+       [&] { store(Storage::lastMaybeLaterAtBase, Storage::formatDateTime(ago(7 * day - 3600))); }, false},
+      {"maybe later in the future", [&] { store(Storage::lastMaybeLaterAtBase, Storage::formatDateTime(ago(-day))); }, false},
+      {"two showings", [&] { store(Storage::impressionCountBase, "2"); }, true},
+      {"three showings", [&] { store(Storage::impressionCountBase, "3"); }, false},
+      {"main button 30 days ago",
+       [&] {
+         blockingWait(promoStorage->setPrimaryClicked(kPromo));
+         store(Storage::lastShownAtBase, Storage::formatDateTime(ago(30 * day)));
+       },
+       true},
+      {"main button 29 days ago",
+       [&] {
+         blockingWait(promoStorage->setPrimaryClicked(kPromo));
+         store(Storage::lastShownAtBase, Storage::formatDateTime(ago(30 * day - 1)));
+       },
+       false},
+      {"main button without a last showing", [&] { blockingWait(promoStorage->setPrimaryClicked(kPromo)); }, false},
+      {"don't show again", [&] { blockingWait(promoStorage->setDontShowAgain(kPromo)); }, false},
+      {"flag stored as text", [&] { store(Storage::dontShowAgainBase, "TRUE"); }, false},
+  };
+  for (const auto& c : cases) {
+    blockingWait(storage->deleteKeysWithPrefixes({LocalStorageKeys::crossPlatformPromoPrefix}));
+    service = std::make_shared<CrossPlatformPromoService>(std::make_shared<AppPlatformService>(), promoStorage, clock);
+    opened(3);
+    c.arrange();
+    EXPECT_EQ(due(), c.due) << c.what;
+  }
+}
+
+TEST(PromoLinks, ALinkNeedsASchemeAndAnAbsolutePath) {
+  EXPECT_TRUE(CrossPlatformPromoService::isUsableLink(ExternalLinks::storeListing));
+  for (const char* bad : {"", "   ", "play.google.com/store", "https://", "mailto:someone"})
+    EXPECT_FALSE(CrossPlatformPromoService::isUsableLink(bad)) << bad;
+}
+
+class PromoNotifierTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    storage = std::make_shared<LocalStorageService>(file("documents"));
+    blockingWait(storage->initialize());
+    blockingWait(storage->saveAuthSession("u1", "s1", "d1", "windows"));
+    blockingWait(storage->writeString(LocalStorageKeys::activeBusinessId, "b1"));
+    links = std::make_shared<test::FakeLinkLauncher>();
+    container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        override(localStorageServiceProvider, storage),
+        override(linkLauncherProvider, std::shared_ptr<LinkLauncher>(links)),
+    });
+    notifier = container->read(crossPlatformPromoProvider);
+    test::waitUntil([&] { return notifier->state().currentConfig.has_value(); });
+  }
+  void TearDown() override {
+    window.reset();
+    container.reset();
+  }
+  QWidget& windowOf(int width) {
+    window = std::make_unique<QWidget>();
+    window->resize(width, 800);
+    window->show();
+    return *window;
+  }
+  template <typename T = QWidget>
+  T* find(const char* name) {
+    return window->findChild<T*>(QString::fromLatin1(name));
+  }
+
+  test::ScopedTimeZone zone{"Asia/Kolkata"};
+  std::shared_ptr<LocalStorageService> storage;
+  std::shared_ptr<test::FakeLinkLauncher> links;
+  std::unique_ptr<ProviderContainer> container;
+  std::shared_ptr<CrossPlatformPromoNotifier> notifier;
+  std::unique_ptr<QWidget> window;
+};
+
+TEST_F(PromoNotifierTest, OpeningsCountAndAnEmptyBusinessKeepsItHidden) {
+  blockingWait(storage->writeString(LocalStorageKeys::activeBusinessId, std::nullopt));
+  for (int i = 0; i < 3; ++i) blockingWait(notifier->onDashboardOpened());
+  EXPECT_FALSE(notifier->state().shouldShow);
+  EXPECT_EQ(storage->readString(Storage::dashboardOpenCountKey), "3");
+  blockingWait(storage->writeString(LocalStorageKeys::activeBusinessId, "b1"));
+  blockingWait(notifier->onDashboardOpened());
+  EXPECT_TRUE(notifier->state().shouldShow);
+  blockingWait(notifier->markShown());
+  EXPECT_FALSE(notifier->state().shouldShow);
+  blockingWait(storage->clearAuthData());
+  EXPECT_EQ(storage->readString(Storage::dashboardOpenCountKey), std::nullopt);
+}
+
+TEST_F(PromoNotifierTest, LayoutFollowsTheWindowWidth) {
+  EXPECT_EQ(promoDialogLayoutFor(751), PromoDialogLayout::wide);
+  EXPECT_EQ(promoDialogLayoutFor(750), PromoDialogLayout::stacked);
+  EXPECT_EQ(promoDialogLayoutFor(550), PromoDialogLayout::stacked);
+  EXPECT_EQ(promoDialogLayoutFor(549), PromoDialogLayout::narrow);
+  struct Case {
+    int width;
+    const char* layout;
+    bool stackedButtons;
+    int gridColumns;
+  } cases[] = {{751, "wide", false, 2}, {750, "stacked", false, 2}, {549, "stacked", true, 1}};
+  for (const auto& c : cases) {
+    QWidget& w = windowOf(c.width);
+    fireAndForget(presentCrossPlatformPromo(&w, container.get()));
+    ASSERT_TRUE(test::waitUntil([&] { return find("promoAnswers") != nullptr; })) << c.width;
+    EXPECT_EQ(find("promoBody")->property("layoutName").toString(), c.layout) << c.width;
+    EXPECT_EQ(find("promoAnswers")->property("stacked").toBool(), c.stackedButtons) << c.width;
+    int columns = 0;
+    for (auto* card : window->findChildren<QWidget*>("promoFeatureCard"))
+      columns = std::max(columns, card->x() > 100 ? 2 : 1);
+    EXPECT_EQ(columns, c.gridColumns) << c.width;
+    if (c.width == 750) EXPECT_EQ(find("promoRightColumn")->height(), 480);
+    find<QToolButton>("promoCloseButton")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !CrossPlatformPromoDialog::openIn(window.get()); }));
+  }
+  // Each close without an answer was recorded as "Maybe Later".
+  EXPECT_TRUE(storage->readString(Storage::promoKey(Storage::lastMaybeLaterAtBase, kPromo)).has_value());
+}
+
+TEST_F(PromoNotifierTest, AnswersRecordThemselvesAndAFailedLinkSaysWhere) {
+  QWidget& w = windowOf(1280);
+  links->external = test::FakeLinkLauncher::Answer::fail;
+  fireAndForget(presentCrossPlatformPromo(&w, container.get()));
+  ASSERT_TRUE(test::waitUntil([&] { return find("promoPrimaryButton") != nullptr; }));
+  EXPECT_EQ(find<QLabel>("promoSubtitle")->text(), notifier->state().currentConfig->subtitle);
+  QStringList descriptions;
+  for (auto* l : window->findChildren<QLabel*>("promoFeatureDescription")) descriptions << l->text();
+  EXPECT_EQ(descriptions, (QStringList{"Same Google account sync across Windows and Android",
+                                       "Check stock, invoices, and ledger anytime",
+                                       "Stay updated outside your shop counter",
+                                       "View customer dues and payment status on mobile"}));
+  find<QPushButton>("promoPrimaryButton")->click();
+  ASSERT_TRUE(test::waitUntil([&] {
+    for (auto* bar : window->findChildren<SnackBar*>())
+      if (bar->message() == "Unable to open Play Store link. Please visit " + ExternalLinks::webSiteHost) return true;
+    return false;
+  }));
+  EXPECT_FALSE(CrossPlatformPromoDialog::openIn(window.get()));
+  EXPECT_TRUE(storage->readBool(Storage::promoKey(Storage::primaryClickedBase, kPromo)));
+  EXPECT_EQ(links->opened.size(), 1);
+  // The main button's own answer is the only one recorded.
+  EXPECT_FALSE(storage->readString(Storage::promoKey(Storage::lastMaybeLaterAtBase, kPromo)).has_value());
+
+  fireAndForget(presentCrossPlatformPromo(&w, container.get()));
+  ModalOverlay* again = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] { return (again = CrossPlatformPromoDialog::openIn(window.get())) != nullptr; }));
+  again->findChild<QPushButton*>("promoDontShowAgainButton")->click();
+  ASSERT_TRUE(test::waitUntil([&] { return !CrossPlatformPromoDialog::openIn(window.get()); }));
+  EXPECT_TRUE(storage->readBool(Storage::promoKey(Storage::dontShowAgainBase, kPromo)));
+}
+
+TEST(PromoFeatureCards, MissingBulletPointsTakeTheFixedTexts) {
+  EXPECT_EQ(promoFeatureDescription({}, 0), "All your data stays in sync across Windows and Android.");
+  EXPECT_EQ(promoFeatureDescription({"a", "b"}, 1), "a");
+  EXPECT_EQ(promoFeatureDescription({"a", "b"}, 3), "b");
+  EXPECT_EQ(promoFeatureDescription({"a", "b"}, 2), "Get real-time order alerts and inventory updates instantly.");
+}
+
+TEST_F(PromoNotifierTest, QrCodeScansWithTheLogoOverItsCentre) {
+  QWidget& w = windowOf(1280);
+  fireAndForget(presentCrossPlatformPromo(&w, container.get()));
+  ASSERT_TRUE(test::waitUntil([&] { return find("promoQrCode") != nullptr; }));
+  // Drawn four times larger on a white margin, the way a phone camera sees the screen.
+  QImage canvas(480, 480, QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+  {
+    QPainter p(&canvas);
+    p.translate(40, 40);
+    p.scale(4, 4);
+    find("promoQrCode")->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+  }
+  const QImage qr = canvas.convertToFormat(QImage::Format_Grayscale8);
+  const ZXing::ImageView view(qr.constBits(), qr.width(), qr.height(), ZXing::ImageFormat::Lum, qr.bytesPerLine());
+  const ZXing::Result result = ZXing::ReadBarcode(view);
+  ASSERT_TRUE(result.isValid());
+  EXPECT_EQ(QString::fromStdWString(result.ecLevel()), "H");
+  EXPECT_EQ(QString::fromStdWString(result.text()), ExternalLinks::storeListing);
+}
+
+TEST_F(PromoNotifierTest, DISABLED_PromoDialogForReview) {
+  for (int width : {1280, 750, 520}) {
+    QWidget& w = windowOf(width);
+    w.setAutoFillBackground(true);
+    QPalette pal = w.palette();
+    pal.setColor(QPalette::Window, QColor(0xE5E7EB));
+    w.setPalette(pal);
+    fireAndForget(presentCrossPlatformPromo(&w, container.get()));
+    test::waitUntil([&] { return find("promoAnswers") != nullptr; });
+    test::waitUntil([] { return false; }, 200);
+    w.grab().save(QStringLiteral("%1/promo_dialog_%2.png").arg(test::screenshotFolder()).arg(width));
+  }
+}
+
+}  // namespace
+}  // namespace zk

@@ -1,9 +1,12 @@
 // What a retailer feels at checkout: the order totals computed again after
-// every change of the cart or the coupon, and filling a cart of 50 lines.
+// every change of the cart or the coupon, filling a cart of 50 lines, and the
+// shop's list merged and filtered again after every live page (target under
+// 1 ms for 250 products).
 #include <benchmark/benchmark.h>
 
 #include "features/marketplace/domain/services/marketplace_calculation_service.h"
 #include "features/marketplace/presentation/marketplace_cart_provider.h"
+#include "features/marketplace/presentation/providers/wholesaler_shop_provider.h"
 
 using namespace zk;
 
@@ -62,5 +65,25 @@ void BM_FillCartOf50Lines(benchmark::State& state) {
 BENCHMARK(BM_FillCartOf50Lines);
 
 }  // namespace
+
+void BM_ShopFilteredMergeOf250(benchmark::State& state) {
+  std::vector<MarketplaceProduct> firstPage;
+  std::vector<MarketplaceProduct> later;
+  for (int i = 0; i < 250; ++i) {
+    MarketplaceProduct p;
+    p.productId = QStringLiteral("p%1").arg(i, 3, 10, QLatin1Char('0'));
+    p.productName = QStringLiteral("Product %1").arg(i);
+    p.brand = i % 3 == 0 ? std::optional<QString>(QStringLiteral("Rice Mill")) : std::nullopt;
+    p.category = i % 2 == 0 ? QStringLiteral("grocery") : QStringLiteral("home");
+    p.updatedAt = DateTime::utc(2026, 1, 1).toQDateTime().addSecs(i);
+    (i < 20 ? firstPage : later).push_back(p);
+  }
+  for (auto _ : state) {
+    auto shown = WholesalerShopController::filterProducts(WholesalerShopController::mergeProducts(firstPage, later),
+                                                          QStringLiteral("grocery"), QStringLiteral("rice"));
+    benchmark::DoNotOptimize(shown);
+  }
+}
+BENCHMARK(BM_ShopFilteredMergeOf250);
 
 BENCHMARK_MAIN();

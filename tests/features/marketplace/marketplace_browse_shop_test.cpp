@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "features/marketplace/presentation/providers/marketplace_browse_provider.h"
+#include "features/marketplace/presentation/marketplace_cart_provider.h"
 #include "features/marketplace/presentation/providers/wholesaler_shop_provider.h"
 #include "features/orders/orders_test_world.h"
 
@@ -149,6 +150,29 @@ TEST_F(MarketplaceBrowseControllerTest, ACachedNextPageAddsOnlyWholesalersNotSho
   QSet<QString> ids;
   for (const auto& b : c->state().businesses) ids.insert(b.businessId);
   EXPECT_EQ(ids.size(), 20);
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST_F(MarketplaceShopControllerTest, ACartTakesTheProductsPricesAsTheyAreNow) {
+  auto cart = retailerApp->read(marketplaceCartProvider);
+  const auto card = runTask(market()->getWholesalerById("w1"));
+  ASSERT_TRUE(card.has_value());
+  const auto page = runTask(market()->getWholesalerProductsPage("w1", std::nullopt, std::nullopt));
+  for (const MarketplaceProduct& p : page.products) ASSERT_EQ(cart->addProductToCart(retailer, p, 2, *card), CartAddResult::added);
+  EXPECT_FALSE(cart->repriceItems(runTask(market()->getWholesalerProductsByIds("w1", {"p1", "p2", "p3"}))));
+
+  ValueMap p1 = adminGet("businesses/w1/products/p1");
+  p1.insert("sellingPrice", 260.0);
+  adminSet("businesses/w1/products/p1", p1);
+  const auto now = runTask(market()->getWholesalerProductsByIds("w1", {"p1", "p2", "p3"}));
+  EXPECT_EQ(now.size(), 2u);  // the hidden one is left out
+  EXPECT_TRUE(cart->repriceItems(now));
+  EXPECT_DOUBLE_EQ(cart->state().subtotal, 2 * 260.0 + 2 * 45.5);
 }
 
 }  // namespace

@@ -8,57 +8,12 @@
 #include "features/marketplace/presentation/marketplace_buyer_pages.h"
 #include "features/marketplace/presentation/screens/marketplace_screen.h"
 #include "features/marketplace/presentation/screens/wholesaler_shop_screen.h"
-#include "features/orders/orders_test_world.h"
+#include "features/marketplace/marketplace_test_window.h"
 
 namespace zk {
 namespace {
 
 using test::runTask;
-
-class PuneLocation : public MarketplaceLocationService {
- public:
-  QCoro::Task<MarketplaceLocationResult> readPassiveLocation() const override {
-    MarketplaceLocationResult r;
-    r.location = MarketplaceLocation{18.52, 73.85};
-    co_return r;
-  }
-};
-
-class MarketWindow {
- public:
-  MarketWindow(test::ProgramInstance& app, const QString& initial, int width = 1280, int height = 800) {
-    auto registry = std::make_shared<PageRegistry>();
-    registerOrdersPages(*registry, *app.container);
-    registerMarketplaceBuyerPages(*registry, *app.container);
-    AppRouteEnvironment env;
-    env.pages = registry;
-    env.guards.marketplaceEnabled = true;
-    routing::RouterConfig config;
-    config.routes = AppRouter::routes(env);
-    config.initialLocation = initial;
-    router = std::make_unique<routing::Router>(std::move(config));
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(router->view());
-    window.resize(width, height);
-    window.show();
-    QApplication::processEvents();
-  }
-  ~MarketWindow() {
-    for (QWidget* w : window.findChildren<ModalOverlay*>()) delete w;
-  }
-  template <typename T>
-  T* find(const QString& name = {}) const {
-    return window.findChild<T*>(name);
-  }
-  void shoot(const QString& name) {
-    QTest::qWait(300);
-    QDir().mkpath(QStringLiteral("/tmp/market_shots"));
-    window.grab().save(QStringLiteral("/tmp/market_shots/") + name + QStringLiteral(".png"));
-  }
-  QWidget window;
-  std::unique_ptr<routing::Router> router;
-};
 
 class MarketplaceScreensTest : public test::TradeWorld {
  protected:
@@ -75,7 +30,7 @@ class MarketplaceScreensTest : public test::TradeWorld {
   std::vector<Override> overridesFor(const QString& name) override {
     auto list = TradeWorld::overridesFor(name);
     list.push_back(override(marketplaceLocationServiceProvider,
-                            std::shared_ptr<const MarketplaceLocationService>(std::make_shared<PuneLocation>())));
+                            std::shared_ptr<const MarketplaceLocationService>(std::make_shared<test::PuneLocation>())));
     for (auto& o : test::windowOverrides(file(name + "-window"))) list.push_back(std::move(o));
     return list;
   }
@@ -115,7 +70,7 @@ TEST_F(MarketplaceScreensTest, BrowseLayoutsFollowTheContentWidth) {
 }
 
 TEST_F(MarketplaceScreensTest, TheBrowseScreenListsTheWholesalerAndOpensItsShop) {
-  MarketWindow w(*retailerApp, "/orders/marketplace");
+  test::MarketWindow w(*retailerApp, "/orders/marketplace");
   ASSERT_TRUE(test::waitUntil([&] { return w.find<QWidget>("wholesalerCard_w1") != nullptr; }, 5000));
   EXPECT_EQ(w.find<QLabel>("wholesalerRating"), nullptr);  // no stored rating, no invented one
   auto* open = w.find<QAbstractButton>("openShopButton");
@@ -128,17 +83,17 @@ TEST_F(MarketplaceScreensTest, TheBrowseScreenListsTheWholesalerAndOpensItsShop)
 TEST_F(MarketplaceScreensTest, DISABLED_Screenshots) {
   withTermsAndCoupon();
   {
-    MarketWindow w(*retailerApp, "/orders/marketplace", 1280, 800);
+    test::MarketWindow w(*retailerApp, "/orders/marketplace", 1280, 800);
     test::waitUntil([&] { return w.find<QWidget>("wholesalerCard_w1") != nullptr; }, 5000);
     w.shoot("browse_grid");
   }
   {
-    MarketWindow w(*retailerApp, "/orders/marketplace", 1000, 800);
+    test::MarketWindow w(*retailerApp, "/orders/marketplace", 1000, 800);
     test::waitUntil([&] { return w.find<QWidget>("wholesalerCard_w1") != nullptr; }, 5000);
     w.shoot("browse_list");
   }
   {
-    MarketWindow w(*retailerApp, "/marketplace/wholesaler/w1", 1280, 800);
+    test::MarketWindow w(*retailerApp, "/marketplace/wholesaler/w1", 1280, 800);
     test::waitUntil([&] { return w.find<QWidget>("productCard_p1") != nullptr; }, 5000);
     w.shoot("shop");
     auto* add = w.find<QWidget>("productCard_p1")->findChild<QAbstractButton*>("addToCartButton");
@@ -147,7 +102,7 @@ TEST_F(MarketplaceScreensTest, DISABLED_Screenshots) {
     w.shoot("shop_added");
   }
   {
-    MarketWindow w(*retailerApp, "/marketplace/cart", 1280, 800);
+    test::MarketWindow w(*retailerApp, "/marketplace/cart", 1280, 800);
     test::waitUntil([&] { return w.find<QWidget>("orderTermsCard") != nullptr; }, 5000);
     auto* coupon = w.find<QLineEdit>("checkoutCouponField");
     if (coupon) {
@@ -161,7 +116,7 @@ TEST_F(MarketplaceScreensTest, DISABLED_Screenshots) {
   }
   retailerApp->setOnline(false);
   {
-    MarketWindow w(*retailerApp, "/orders/marketplace", 1280, 800);
+    test::MarketWindow w(*retailerApp, "/orders/marketplace", 1280, 800);
     QTest::qWait(1500);
     w.shoot("browse_offline");
   }

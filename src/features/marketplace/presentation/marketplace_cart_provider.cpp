@@ -35,6 +35,24 @@ void MarketplaceCartController::publish(MarketplaceCart cart) {
   setState(std::move(cart));
 }
 
+bool MarketplaceCartController::repriceItems(const std::vector<MarketplaceProduct>& products) {
+  MarketplaceCart cart = state();
+  bool changed = false;
+  for (MarketplaceCartItem& item : cart.items) {
+    for (const MarketplaceProduct& p : products) {
+      if (p.productId != item.productId) continue;
+      const double price = roundMoney(p.sellingPrice);
+      if (price != roundMoney(item.sellingPrice)) {
+        item.sellingPrice = price;
+        item = item.withQuantity(item.quantity);
+        changed = true;
+      }
+    }
+  }
+  if (changed) publish(std::move(cart));
+  return changed;
+}
+
 bool MarketplaceCartController::ensureCartScope(const std::optional<QString>& ownerBusinessId,
                                                 const std::optional<QString>& ownerUserId) {
   const QString business = ownerBusinessId.value_or(QString()).trimmed();

@@ -56,6 +56,9 @@ class MarketplaceCartController : public Observable<MarketplaceCart> {
   // Replaces the whole cart at once (a reorder refills it); nothing is merged.
   void replaceCart(MarketplaceCart cart) { setState(std::move(cart)); }
   bool validateSingleWholesalerCart() const;
+  // Takes each line's price from its product as read now; true when a price
+  // changed. Lines whose product is not given stay as they are.
+  bool repriceItems(const std::vector<MarketplaceProduct>& products);
   // Whether the product may go into a cart in that quantity.
   static bool canAddProduct(const MarketplaceProduct& product, std::int64_t quantity);
 

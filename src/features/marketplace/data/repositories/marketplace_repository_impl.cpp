@@ -332,6 +332,27 @@ Subscription MarketplaceRepositoryImpl::watchWholesalerProductsPage(QString whol
   });
 }
 
+QCoro::Task<std::vector<MarketplaceProduct>> MarketplaceRepositoryImpl::getWholesalerProductsByIds(
+    QString wholesalerBusinessId, QStringList productIds) {
+  std::vector<MarketplaceProduct> out;
+  for (const QString& id : productIds) {
+    if (id.isEmpty() || id.contains(QLatin1Char('/'))) continue;
+    backend::DocumentSnapshot doc;
+    try {
+      doc = co_await store_->doc(QStringLiteral("businesses/") + wholesalerBusinessId + QStringLiteral("/products/") + id)
+                .get();
+    } catch (const BackendException& e) {
+      // A product the wholesaler has hidden cannot be read by a buyer.
+      if (e.code() != QLatin1String("permission-denied")) throw;
+      continue;
+    }
+    if (!doc.exists) continue;
+    MarketplaceProduct p = marketplaceProductFromDoc(doc, wholesalerBusinessId);
+    if (isVisibleProduct(p)) out.push_back(std::move(p));
+  }
+  co_return out;
+}
+
 backend::Query MarketplaceRepositoryImpl::wholesalersQuery(const QString& category, const std::optional<QString>& city,
                                                            const QString& sortBy, int pageSize) const {
   backend::Query q = store_->collection(QStringLiteral("marketplace_businesses"))

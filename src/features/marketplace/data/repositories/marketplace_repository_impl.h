@@ -28,6 +28,8 @@ class MarketplaceRepositoryImpl : public MarketplaceRepository,
       QString wholesalerBusinessId, QString barcode, std::optional<QString> category) override;
   QCoro::Task<QStringList> getWholesalerProductCategories(QString wholesalerBusinessId) override;
   QCoro::Task<std::optional<MarketplaceBusiness>> getWholesalerById(QString wholesalerBusinessId) override;
+  QCoro::Task<std::vector<MarketplaceProduct>> getWholesalerProductsByIds(QString wholesalerBusinessId,
+                                                                          QStringList productIds) override;
   Subscription watchWholesalerProductsPage(QString wholesalerBusinessId, std::optional<QString> category,
                                            MarketplaceProductPageHandlers handlers) override;
   QCoro::Task<MarketplaceWholesalerPage> getWholesalersPage(

@@ -74,6 +74,10 @@ class MarketplaceRepository {
   virtual QCoro::Task<QStringList> getWholesalerProductCategories(QString wholesalerBusinessId) = 0;
   // None when the card is missing or the wholesaler is not shown.
   virtual QCoro::Task<std::optional<MarketplaceBusiness>> getWholesalerById(QString wholesalerBusinessId) = 0;
+  // The shown products among the ids, read from the backend now (the cart
+  // takes its prices from them); missing or hidden ones are left out.
+  virtual QCoro::Task<std::vector<MarketplaceProduct>> getWholesalerProductsByIds(QString wholesalerBusinessId,
+                                                                                  QStringList productIds) = 0;
   // The source (backend or mirror) is fixed when the stream is made.
   virtual Subscription watchWholesalerProductsPage(QString wholesalerBusinessId, std::optional<QString> category,
                                                    MarketplaceProductPageHandlers handlers) = 0;

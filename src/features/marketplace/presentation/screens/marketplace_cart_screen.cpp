@@ -110,7 +110,11 @@ MarketplaceCartScreen::MarketplaceCartScreen(ProviderContainer& container, QWidg
   container_.listen(marketplaceCartProvider, this, [this](const MarketplaceCart&) { rebuild(); });
   container_.listen(checkoutCalculationProvider, this, [this](const CheckoutCalculationState&) { rebuild(); });
   container_.listen(orderCheckoutProvider, this, [this](const OrderCheckoutState& s) {
-    if (s.error && s.error->message != lastError_.value_or(QString())) showSnackBar(this, s.error->message, kCartRed);
+    if (s.error && s.error->message != lastError_.value_or(QString())) {
+      showSnackBar(this, s.error->message, kCartRed);
+      if (s.error->code == QLatin1String("checkout-total-changed"))
+        fireAndForget(repriceCart(), QStringLiteral("Cart prices"));
+    }
     lastError_ = s.error ? std::optional(s.error->message) : std::nullopt;
     if (s.placedOrder && s.placedOrder->orderId != lastPlacedId_.value_or(QString())) {
       lastPlacedId_ = s.placedOrder->orderId;
@@ -461,6 +465,20 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
   return page;
 }
 
+QCoro::Task<void> MarketplaceCartScreen::repriceCart() {
+  QPointer<MarketplaceCartScreen> self(this);
+  const MarketplaceCart cart = container_.read(marketplaceCartProvider)->state();
+  if (cart.isEmpty()) co_return;
+  QStringList ids;
+  for (const MarketplaceCartItem& item : cart.items) ids << item.productId;
+  auto repository = container_.read(marketplaceRepositoryProvider);
+  const std::vector<MarketplaceProduct> products =
+      co_await repository->getWholesalerProductsByIds(cart.wholesalerBusinessId, ids);
+  if (!self) co_return;
+  if (container_.read(marketplaceCartProvider)->repriceItems(products))
+    showSnackBar(this, uiText("Cart prices were updated."), kCartGreen);
+}
+
 QCoro::Task<void> MarketplaceCartScreen::placeOrder() {
   QPointer<MarketplaceCartScreen> self(this);
   const CheckoutCalculationState calc = container_.read(checkoutCalculationProvider)->state();
@@ -523,6 +541,7 @@ void MarketplaceCartScreen::rebuild() {
     started_ = true;
     container_.listen(marketplaceWholesalerProvider(cart.wholesalerBusinessId), this,
                       [this](const AsyncValue<std::optional<MarketplaceBusiness>>&) { rebuild(); });
+    fireAndForget(repriceCart(), QStringLiteral("Cart prices"));
   }
   const auto card = container_.read(marketplaceWholesalerProvider(cart.wholesalerBusinessId))->state();
   if (card.isLoading()) {

@@ -37,6 +37,8 @@ class MarketplaceCartScreen : public QWidget {
   QWidget* buildLine(const MarketplaceCartItem& item, const QString& currency);
   QWidget* buildPriceCard(const CheckoutCalculationState& calc, const MarketplaceCart& cart, const QString& currency);
   void scheduleSettingsLoad(const MarketplaceCart& cart);
+  // Prices change while a cart waits: the lines take their products' prices.
+  QCoro::Task<void> repriceCart();
 
   ProviderContainer& container_;
   QVBoxLayout* area_ = nullptr;

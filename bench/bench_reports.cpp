@@ -1,13 +1,18 @@
 // Computing each report over a year of 50,000 bills held in memory (the
 // bills bundle as the shared load hands it over), and the bills bundle load
-// of such a year from the embedded backend.
+// of such a year from the embedded backend. The seeded store is kept in the
+// temporary folder (zk_bench_reports_year) and reused by later runs.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include "core/connectivity/connectivity_platform.h"
 #include "core/connectivity/connectivity_service.h"
+#include "platform/async/task_probe.h"
+#include "platform/backend/embedded_document_store.h"
 #include "features/reports/presentation/providers/reports_query_service.h"
 
 namespace zk {
@@ -116,18 +121,63 @@ void BM_InventoryReport(benchmark::State& state) {
     benchmark::DoNotOptimize(service().computeInventoryReportFromData(std::nullopt, yearFilter(), products, movements));
 }
 
+// The year's store: the business and its 50,000 finalized bills.
+std::shared_ptr<backend::EmbeddedDocumentStore> yearStore() {
+  const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("zk_bench_reports_year"));
+  const bool seeded = QFile::exists(QDir(folder).filePath("seeded"));
+  if (!seeded) QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  backend::EmbeddedDocumentStore::Options o;
+  o.dataFolder = folder;
+  o.uncheckedAdminAccess = true;
+  auto store = std::make_shared<backend::EmbeddedDocumentStore>(o);
+  store->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  if (!seeded) {
+    blockingWait(store->doc("businesses/b1").set({{"ownerUid", "u1"}, {"businessName", "Shop"}, {"businessType", "retailer"}}));
+    const auto& bills = yearBundle().bills;
+    for (std::size_t start = 0; start < bills.size(); start += 500) {
+      backend::WriteBatch batch = store->batch();
+      for (std::size_t i = start; i < std::min(bills.size(), start + 500); ++i)
+        batch.set(store->doc("businesses/b1/bills/" + bills[i].billId), bills[i].toFirestoreJson());
+      blockingWait(batch.commit());
+    }
+    QFile mark(QDir(folder).filePath("seeded"));
+    mark.open(QIODevice::WriteOnly);
+  }
+  return store;
+}
+
+// Online: both periods read through the range query on the store.
+void BM_BillsBundleLoadOfYear(benchmark::State& state) {
+  auto store = yearStore();
+  auto online = [] { return true; };
+  auto connectivity = std::make_shared<ConnectivityService>(std::make_shared<EmbeddedBackendNetworkReader>(online),
+                                                           std::make_shared<EmbeddedBackendReachabilityChecker>(online));
+  auto network = std::make_shared<NetworkStatusService>(connectivity);
+  ReportsQueryService reports(store, network, std::nullopt, "b1", "retailer");
+  const ReportRangeCacheKey key = ReportRangeCacheKey::of(yearFilter());
+  for (auto _ : state) {
+    ReportBillsBundle bundle = blockingWait(reports.loadBillsBundle(key), std::chrono::minutes(2));
+    if (bundle.bills.size() != yearBundle().bills.size()) state.SkipWithError("short year");
+    benchmark::DoNotOptimize(bundle);
+  }
+}
+
 BENCHMARK(BM_OverviewReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SalesReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GstReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaymentReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfitAndLossReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InventoryReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillsBundleLoadOfYear)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zk
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // The year is built once, before any timing starts.
+  (void)zk::yearBundle();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -16,8 +16,11 @@
 #include "features/dashboard/presentation/dashboard_pages.h"
 #include "features/help/presentation/help_pages.h"
 #include "features/inventory/presentation/inventory_pages.h"
+#include "features/marketplace/presentation/marketplace_buyer_pages.h"
+#include "features/notifications/presentation/notifications_pages.h"
 #include "features/orders/presentation/orders_pages.h"
 #include "features/printing/presentation/printing_pages.h"
+#include "features/reports/presentation/report_pages.h"
 #include "features/splash/presentation/splash_pages.h"
 #include "features/templates/presentation/templates_pages.h"
 
@@ -34,8 +37,11 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerDashboardPages(*registry, container);
   registerHelpPages(*registry, container);
   registerInventoryPages(*registry, container);
+  registerMarketplaceBuyerPages(*registry, container);
+  registerNotificationsPages(*registry, container);
   registerOrdersPages(*registry, container);
   registerPrintingPages(*registry, container);
+  registerReportPages(*registry, container);
   registerTemplatePages(*registry, container);
   return registry;
 }

@@ -1,15 +1,21 @@
-// Stand-in for the notification service of the dashboard and notifications
-// feature, with the one call session security makes. It writes the
-// "session_invalid" notice to the user's notifications and shows it on the
-// desktop (the debug log until the toast service exists).
+// The notices about the user's own work: low stock after a stock change,
+// sync problems at most once a day per kind, and the session ended
+// elsewhere. Each is recorded in the user's inbox and, as the user's
+// preferences allow, shown as a desktop toast (once). The bootstrap ties the
+// notices to the account session and the sync status for the whole run.
 #pragma once
 
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
+#include "core/notifications/local_notification_service.h"
 #include "core/providers/backend_providers.h"
 #include "core/providers/service_providers.h"
+#include "core/sync/sync_manager_status.h"
+#include "features/notifications/data/notification_data_providers.h"
+#include "platform/async/clock.h"
 #include "shared/models/product.h"
 
 namespace zk {
@@ -19,34 +25,69 @@ class NotificationService {
   static inline const QString kSessionEndedTitle = QStringLiteral("Session ended");
   static inline const QString kSessionEndedBody =
       QStringLiteral("Your session ended because this account was opened on another device or logged out.");
+  static inline const QString kSyncIssueTitle = QStringLiteral("Sync temporarily paused");
+  static inline const QString kSyncIssueBody = QStringLiteral("Some latest changes may appear after internet reconnects.");
+  static inline const QString kSyncIssuePrefix = QStringLiteral("sync_issue_notified_");
 
-  NotificationService(std::shared_ptr<backend::DocumentStore> store, std::shared_ptr<LocalStorageService> storage)
-      : store_(std::move(store)), storage_(std::move(storage)) {}
+  // Without a repository (recorders in tests) nothing is recorded.
+  NotificationService(std::shared_ptr<NotificationRepository> repository, std::shared_ptr<LocalStorageService> storage,
+                      std::shared_ptr<LocalNotificationService> toasts = {}, std::shared_ptr<AuthBackend> auth = {},
+                      Clock* clock = nullptr)
+      : repository_(std::move(repository)),
+        storage_(std::move(storage)),
+        toasts_(std::move(toasts)),
+        auth_(std::move(auth)),
+        clock_(clock ? clock : &defaultClock()) {}
   virtual ~NotificationService() = default;
 
-  // Errors propagate to the caller.
+  QCoro::Task<void> initialize();
+  // After a committed stock change: raises the product's low-stock notice
+  // once until it is restocked. Errors reach the caller, which drops them.
+  virtual QCoro::Task<void> handleProductStockSnapshot(Product product);
+  // Errors propagate to the caller; the toast is shown whatever the
+  // preferences say.
   virtual QCoro::Task<void> notifySessionInvalid();
-  // After a committed stock change: raises or clears the product's low-stock
-  // notice. Does nothing until the notifications feature provides it.
-  virtual QCoro::Task<void> handleProductStockSnapshot(Product product) {
-    (void)product;
-    co_return;
-  }
+  QCoro::Task<void> notifySyncIssue(std::optional<QString> errorMessage, QString errorClass, QString errorCode);
+  QCoro::Task<void> clearSyncIssueDedupState();
+
+  // The pieces of the notices, for their table tests.
+  static AppNotification lowStockNotice(const Product& product, const DateTime& now);
+  static QString safeToken(const QString& text);
+  static QString syncIssueSignatureKey(const QString& errorClass, const QString& errorCode, const QString& uid,
+                                       const QString& businessId, const DateTime& nowUtc);
+  static QString syncIssueNoticeId(const QString& signatureKey);
+  static QString safeSyncIssueDetail(const std::optional<QString>& errorMessage, const QString& errorCode);
+  // "status|errorClass|errorCode|shouldNotifyUser".
+  static QString syncIssueSignature(const SyncStatusState& state);
 
  private:
-  std::shared_ptr<backend::DocumentStore> store_;
+  std::optional<QString> currentUid() const;
+  std::optional<QString> activeBusinessId() const;
+  DateTime now() const;
+  QCoro::Task<void> toast(AppNotification notice);
+
+  std::shared_ptr<NotificationRepository> repository_;
   std::shared_ptr<LocalStorageService> storage_;
+  std::shared_ptr<LocalNotificationService> toasts_;
+  std::shared_ptr<AuthBackend> auth_;
+  Clock* clock_;
 };
 
 inline const Provider<std::shared_ptr<NotificationService>> notificationServiceProvider{
     QStringLiteral("notificationService"), [](Ref& ref) {
-      return std::make_shared<NotificationService>(ref.watch(documentStoreProvider),
-                                                   ref.watch(localStorageServiceProvider));
+      return std::make_shared<NotificationService>(ref.watch(notificationRepositoryProvider),
+                                                   ref.watch(localStorageServiceProvider),
+                                                   ref.watch(localNotificationServiceProvider),
+                                                   ref.watch(authBackendProvider));
     }};
 
-// Stand-in: the notification bootstrap the content gate watches; the
-// notifications feature makes it initialise the service for a ready scope.
-inline const Provider<bool> notificationBootstrapProvider{QStringLiteral("notificationBootstrap"),
-                                                          [](Ref&) { return true; }};
+// Started by the content gate and kept for the whole run: readies the toasts
+// for a ready account scope and raises or clears the sync-issue notices as
+// the sync status changes. Rebuilt on every change of the account session.
+extern const Provider<bool> notificationBootstrapProvider;
+
+// What the bootstrap does with one change of the sync status.
+void handleSyncStatusChange(const std::shared_ptr<NotificationService>& service,
+                            const std::optional<SyncStatusState>& previous, const SyncStatusState& next);
 
 }  // namespace zk

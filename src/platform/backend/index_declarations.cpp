@@ -20,6 +20,7 @@ void IndexDeclarations::addBaselineIndexes(IndexDeclarations& indexes) {
     indexes.add(bills, {"isDeleted", "paymentStatus", order});
   }
   indexes.add(bills, {"isDeleted", "paymentStatus", "dueDate", "createdAt"});
+  indexes.add(bills, {"isDeleted", "status", "createdAt"});
   for (const char* search : {"invoiceNumberSearch", "customerNameSearch", "customerPhoneSearch"}) {
     indexes.add(bills, {"isDeleted", search});
     indexes.add(bills, {"isDeleted", "paymentStatus", search});

@@ -1,5 +1,7 @@
 #include "features/auth/data/auth_service_adapters.h"
 
+#include "features/notifications/data/services/fcm_token_service.h"
+
 #include "core/sync/sync_manager.h"
 #include "features/auth/data/auth_providers.h"
 
@@ -79,17 +81,8 @@ QCoro::Task<QString> BusinessFileAssetUploads::uploadSignatureBytes(QString busi
 
 QCoro::Task<void> markCurrentPushTokenInactive(std::shared_ptr<backend::DocumentStore> store,
                                                std::shared_ptr<LocalStorageService> storage) {
-  const auto uid = storage->currentUserId();
-  const auto tokenId = storage->readString(LocalStorageKeys::currentFcmTokenId);
-  if (!uid || uid->isEmpty() || !tokenId || tokenId->isEmpty()) co_return;
-  const Value now(defaultClock().nowTimestamp());
-  ValueMap fields{{QStringLiteral("isActive"), Value(false)},
-                  {QStringLiteral("updatedAt"), now},
-                  {QStringLiteral("lastSeenAt"), now}};
-  auto token = store->doc(QStringLiteral("users/%1/fcmTokens/%2").arg(*uid, *tokenId));
-  co_await token.set(std::move(fields), backend::SetOptions::mergeAll());
-  co_await storage->writeString(LocalStorageKeys::currentFcmToken, std::nullopt);
-  co_await storage->writeString(LocalStorageKeys::currentFcmTokenId, std::nullopt);
+  FcmTokenService tokens(std::move(store), std::move(storage));
+  co_await tokens.markCurrentTokenInactive();
 }
 
 }  // namespace zk

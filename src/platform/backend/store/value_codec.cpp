@@ -359,6 +359,9 @@ Reader openRecord(QByteArrayView bytes) {
   const char format = static_cast<char>(r.byte());
   if (format != kFormatPlainKeys && format != kFormatSharedKeys) Reader::damaged();
   r.format = format;
+  // A bill holds some sixty distinct keys; growing the table one doubling at
+  // a time cost more than the rest of the decoding.
+  if (format == kFormatSharedKeys) r.keys.reserve(64);
   return r;
 }
 

@@ -39,12 +39,20 @@ std::vector<T> inPeriod(const std::vector<T>& all, const ReportFilter& filter) {
   return out;
 }
 
+// Sorts positions, not the documents, so each document is copied once: a
+// year's bills are large and moving them through a merge sort dominated the
+// reports' time.
 template <typename T>
-std::vector<T> newestFirst(std::vector<T> items) {
-  std::stable_sort(items.begin(), items.end(), [](const T& a, const T& b) {
-    return a.createdAt.microsecondsSinceEpoch() > b.createdAt.microsecondsSinceEpoch();
+std::vector<T> newestFirst(const std::vector<T>& items) {
+  std::vector<std::size_t> order(items.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&items](std::size_t a, std::size_t b) {
+    return items[a].createdAt.microsecondsSinceEpoch() > items[b].createdAt.microsecondsSinceEpoch();
   });
-  return items;
+  std::vector<T> out;
+  out.reserve(items.size());
+  for (std::size_t i : order) out.push_back(items[i]);
+  return out;
 }
 
 // The line's value before tax: quantity x price rounded to paise, less the discount.

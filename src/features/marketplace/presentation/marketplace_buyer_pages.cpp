@@ -1,0 +1,19 @@
+#include "features/marketplace/presentation/marketplace_buyer_pages.h"
+
+#include "features/marketplace/presentation/screens/marketplace_cart_screen.h"
+#include "features/marketplace/presentation/screens/marketplace_screen.h"
+#include "features/marketplace/presentation/screens/wholesaler_shop_screen.h"
+
+namespace zk {
+
+void registerMarketplaceBuyerPages(PageRegistry& registry, ProviderContainer& container) {
+  registry.add(QStringLiteral("marketplace"),
+               [&container](const routing::RouteState&) -> QWidget* { return new MarketplaceScreen(container); });
+  registry.add(QStringLiteral("wholesalerShop"), [&container](const routing::RouteState& s) -> QWidget* {
+    return new WholesalerShopScreen(container, s.pathParameter(QStringLiteral("businessId")).value_or(QString()));
+  });
+  registry.add(QStringLiteral("marketplaceCart"),
+               [&container](const routing::RouteState&) -> QWidget* { return new MarketplaceCartScreen(container); });
+}
+
+}  // namespace zk

@@ -1,0 +1,545 @@
+#include "features/marketplace/presentation/screens/marketplace_cart_screen.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+
+#include "core/analytics/analytics_providers.h"
+#include "core/connectivity/connectivity_providers.h"
+#include "core/layouts/responsive_scaffold.h"
+#include "core/navigation/app_back_navigation.h"
+#include "core/navigation/back_press.h"
+#include "core/navigation/route_back_source.h"
+#include "core/providers/navigation_business_profile_provider.h"
+#include "core/providers/service_providers.h"
+#include "core/services/local_storage_service.h"
+#include "core/theme/theme_controller.h"
+#include "core/utils/currency_utils.h"
+#include "core/utils/validators.h"
+#include "core/widgets/app_button.h"
+#include "core/widgets/app_empty_state.h"
+#include "core/widgets/app_loader.h"
+#include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/ui_text.h"
+#include "features/marketplace/presentation/providers/marketplace_browse_provider.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/routing/router.h"
+
+namespace zk {
+
+namespace {
+
+constexpr char16_t kCartIcon = 0xe8cc;
+constexpr char16_t kCartStore = 0xea12;
+constexpr char16_t kCartOffline = 0xe648;
+const QColor kCartRed(0xC62828);
+const QColor kCartGreen(0x2E7D32);
+
+void clearCartLayout(QLayout* layout, QWidget* keep) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* w = item->widget(); w && w != keep) {
+      w->hide();
+      w->setParent(nullptr);
+      w->deleteLater();
+    }
+    if (QLayout* l = item->layout()) clearCartLayout(l, keep);
+    delete item;
+  }
+}
+
+QLabel* cartLabel(const QString& text, int px, bool bold, const QColor& color) {
+  auto* l = new QLabel(text);
+  QFont f = l->font();
+  f.setPixelSize(px);
+  f.setBold(bold);
+  l->setFont(f);
+  l->setWordWrap(true);
+  l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+  return l;
+}
+
+QFrame* cartCard(const QString& name) {
+  auto* card = new QFrame;
+  card->setObjectName(name);
+  const AppThemeExtension t = appThemeTokens();
+  card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+                          .arg(name, t.surface.name(), t.border.name()));
+  return card;
+}
+
+QHBoxLayout* amountRow(const QString& label, const QString& value, bool bold = false) {
+  auto* row = new QHBoxLayout;
+  const AppThemeExtension t = appThemeTokens();
+  row->addWidget(cartLabel(label, 14, bold, t.textPrimary), 1);
+  row->addWidget(cartLabel(value, 14, bold, t.textPrimary));
+  return row;
+}
+
+}  // namespace
+
+MarketplaceCartScreen::MarketplaceCartScreen(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container) {
+  setObjectName(QStringLiteral("MarketplaceCartScreen"));
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* inner = new QWidget;
+  auto* layout = new QVBoxLayout(inner);
+  layout->setContentsMargins(24, 20, 24, 24);
+  area_ = new QVBoxLayout;
+  area_->setSpacing(12);
+  layout->addLayout(area_);
+  layout->addStretch();
+  scroll->setWidget(inner);
+  ResponsiveScaffoldOptions options;
+  options.maxContentWidth = 1080;
+  root->addWidget(new ResponsiveScaffold(scroll, options));
+
+  container_.listen(marketplaceCartProvider, this, [this](const MarketplaceCart&) { rebuild(); });
+  container_.listen(checkoutCalculationProvider, this, [this](const CheckoutCalculationState&) { rebuild(); });
+  container_.listen(orderCheckoutProvider, this, [this](const OrderCheckoutState& s) {
+    if (s.error && s.error->message != lastError_.value_or(QString())) showSnackBar(this, s.error->message, kCartRed);
+    lastError_ = s.error ? std::optional(s.error->message) : std::nullopt;
+    if (s.placedOrder && s.placedOrder->orderId != lastPlacedId_.value_or(QString())) {
+      lastPlacedId_ = s.placedOrder->orderId;
+      fireAndForget(container_.read(analyticsServiceProvider)->logOrderPlaced(), QStringLiteral("Order placed event"));
+      showSnackBar(this, uiText("Order placed successfully."), kCartGreen);
+      const QString target = QStringLiteral("/orders/") + s.placedOrder->orderId;
+      RouteBackSource::goWithSource(this, target,
+                                    RouteBackSource::sourceFrom(this).value_or(QStringLiteral("/marketplace/cart")));
+      return;
+    }
+    rebuild();
+  });
+  container_.listen(marketplaceCurrentBusinessProfileProvider, this,
+                    [this](const AsyncValue<std::optional<BusinessProfile>>&) { rebuild(); });
+  container_.listen(connectivityProvider, this, [this](const AsyncValue<bool>&) { rebuild(); });
+  QTimer::singleShot(0, this, [self = QPointer(this)] {
+    if (!self) return;
+    auto checkout = self->container_.read(orderCheckoutProvider);
+    checkout->updateNotes(self->note_);
+    checkout->updatePaymentMode(QStringLiteral("upi"));
+  });
+  rebuild();
+}
+
+MarketplaceCartScreen::~MarketplaceCartScreen() = default;
+
+QString MarketplaceCartScreen::composedNote(const QString& deliveryLabel, const QString& note) {
+  if (!note.trimmed().isEmpty()) return QStringLiteral("[") + deliveryLabel + QStringLiteral("] ") + note;
+  return QStringLiteral("Delivery preference: ") + deliveryLabel;
+}
+
+void MarketplaceCartScreen::setNote(const QString& note) {
+  note_ = note.trimmed();
+  container_.read(orderCheckoutProvider)->updateNotes(note_);
+  rebuild();
+}
+
+MarketplaceCart MarketplaceCartScreen::shownCart() {
+  auto storage = container_.read(localStorageServiceProvider);
+  const QString user = storage->readString(QStringLiteral("currentUserId")).value_or(QString());
+  const QString business = storage->readString(QStringLiteral("activeBusinessId")).value_or(QString());
+  const MarketplaceCart cart = container_.read(marketplaceCartProvider)->state();
+  if (cart.matchesScope(business, user)) return cart;
+  if (cart.isNotEmpty())
+    QTimer::singleShot(0, this, [self = QPointer(this), business, user] {
+      if (self) self->container_.read(marketplaceCartProvider)->clearCartForScopeChange(business, user);
+    });
+  return MarketplaceCart::empty(user, business);
+}
+
+void MarketplaceCartScreen::scheduleSettingsLoad(const MarketplaceCart& cart) {
+  QTimer::singleShot(0, this, [self = QPointer(this), cart] {
+    if (!self) return;
+    fireAndForget(self->container_.read(checkoutCalculationProvider)
+                      ->loadSettings(cart.items, cart.totalItems, cart.wholesalerBusinessId, cart.subtotal),
+                  QStringLiteral("Checkout settings"));
+  });
+}
+
+QWidget* MarketplaceCartScreen::buildLine(const MarketplaceCartItem& item, const QString& currency) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* row = new QWidget;
+  row->setObjectName(QStringLiteral("cartLine_") + item.productId);
+  auto* h = new QHBoxLayout(row);
+  auto* info = new QVBoxLayout;
+  info->addWidget(cartLabel(item.productName, 14, true, t.textPrimary));
+  info->addWidget(cartLabel(uiText("SKU: ") + (item.sku && !item.sku->isEmpty() ? *item.sku : uiText("N/A")), 12, false,
+                            t.textSecondary));
+  info->addWidget(cartLabel(CurrencyUtils::formatFull(item.sellingPrice, currency) + QStringLiteral(" / ") + item.unit,
+                            12, false, t.textSecondary));
+  h->addLayout(info, 1);
+  auto cart = container_.read(marketplaceCartProvider);
+  auto* minus = new QToolButton;
+  minus->setObjectName(QStringLiteral("cartMinus"));
+  minus->setText(QStringLiteral("−"));
+  // A line goes down to 1; the wholesaler's own minimums are checked at checkout.
+  connect(minus, &QToolButton::clicked, this, [cart, id = item.productId] { cart->decreaseQuantity(id); });
+  auto* qty = cartLabel(QString::number(item.quantity), 14, true, t.textPrimary);
+  qty->setObjectName(QStringLiteral("cartQuantity"));
+  auto* plus = new QToolButton;
+  plus->setObjectName(QStringLiteral("cartPlus"));
+  plus->setText(QStringLiteral("+"));
+  connect(plus, &QToolButton::clicked, this, [this, cart, id = item.productId, q = item.quantity] {
+    if (q >= MarketplaceCartController::maxQuantityPerLine) {
+      showSnackBar(this, uiText("Maximum quantity per product in one cart is 50."), kCartRed);
+      return;
+    }
+    cart->increaseQuantity(id);
+  });
+  h->addWidget(minus);
+  h->addWidget(qty);
+  h->addWidget(plus);
+  auto* remove = new QToolButton;
+  remove->setObjectName(QStringLiteral("cartRemove"));
+  remove->setIcon(materialIcon(MaterialIcons::deleteOutline, 20, kCartRed));
+  remove->setAutoRaise(true);
+  connect(remove, &QToolButton::clicked, this, [this, cart, id = item.productId] {
+    [](QPointer<MarketplaceCartScreen> self, std::shared_ptr<MarketplaceCartController> c, QString pid) -> QCoro::Task<> {
+      const bool yes = co_await showConfirmationDialog(self, uiText("Remove item?"),
+                                                       uiText("Are you sure you want to remove this product from the cart?"),
+                                                       uiText("Remove"), uiText("Cancel"), true);
+      if (self && yes) c->removeItem(pid);
+    }(QPointer(this), cart, id);
+  });
+  h->addWidget(remove);
+  auto* subtotal = cartLabel(CurrencyUtils::formatFull(item.subtotal, currency), 14, true, t.textPrimary);
+  subtotal->setMinimumWidth(100);
+  subtotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  h->addWidget(subtotal);
+  return row;
+}
+
+QWidget* MarketplaceCartScreen::buildPriceCard(const CheckoutCalculationState& calc, const MarketplaceCart& cart,
+                                               const QString& currency) {
+  auto* card = cartCard(QStringLiteral("priceDetailsCard"));
+  auto* col = new QVBoxLayout(card);
+  if (!calc.calculationResult) {
+    col->addWidget(new AppLoader(uiText("Loading checkout total...")));
+    return card;
+  }
+  const MarketplaceOrderCalculationResult& r = *calc.calculationResult;
+  const AppThemeExtension t = appThemeTokens();
+  col->addWidget(cartLabel(uiText("Price Details"), 16, true, t.textPrimary));
+  col->addLayout(amountRow(uiText("Items Total (") + QString::number(cart.totalItems) + uiText(" Items)"),
+                           CurrencyUtils::formatFull(r.subtotal, currency)));
+  col->addLayout(amountRow(uiText("Delivery Charge"), CurrencyUtils::formatFull(r.deliveryCharge, currency)));
+  col->addLayout(amountRow(uiText("Other/Packing Charge"),
+                           CurrencyUtils::formatFull(r.packingCharge + r.otherCharge, currency)));
+  col->addLayout(amountRow(uiText("Discount"), r.discountAmount > 0
+                                                   ? QStringLiteral("-") + CurrencyUtils::formatFull(r.discountAmount, currency)
+                                                   : CurrencyUtils::formatFull(0, currency)));
+  if (r.gstNote) col->addWidget(cartLabel(uiText(*r.gstNote), 12, false, t.textSecondary));
+  auto* total = new QWidget;
+  total->setObjectName(QStringLiteral("priceGrandTotal"));
+  auto* tl = amountRow(uiText("Total Payable"), CurrencyUtils::formatFull(r.grandTotal, currency), true);
+  total->setLayout(tl);
+  col->addWidget(total);
+  return card;
+}
+
+QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const MarketplaceBusiness& w, bool online) {
+  const AppThemeExtension t = appThemeTokens();
+  const QString currency = w.currencyCode;
+  const CheckoutCalculationState calc = container_.read(checkoutCalculationProvider)->state();
+  const OrderCheckoutState checkout = container_.read(orderCheckoutProvider)->state();
+  auto calcController = container_.read(checkoutCalculationProvider);
+  auto* page = new QWidget;
+  auto* col = new QVBoxLayout(page);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(12);
+  col->addWidget(cartLabel(uiText("Marketplace Cart"), 24, true, t.textPrimary));
+  col->addWidget(cartLabel(uiText("Review items before placing your order"), 14, false, t.textSecondary));
+  if (!online) {
+    auto* banner = new QFrame;
+    banner->setObjectName(QStringLiteral("cartOfflineBanner"));
+    banner->setStyleSheet(
+        QStringLiteral("QFrame#cartOfflineBanner { background: #FFF3E0; border: 1px solid #FFA726; border-radius: 10px; }"));
+    auto* b = new QHBoxLayout(banner);
+    b->addWidget(new IconLabel(kCartOffline, 18, QColor(0xFF5E00)));
+    b->addWidget(cartLabel(uiText("You are offline. You can edit cart items, but order placement requires internet."), 13,
+                           false, QColor(0x1E293B)),
+                 1);
+    col->addWidget(banner);
+  }
+  auto* columns = new QHBoxLayout;
+  columns->setSpacing(16);
+  auto* main = new QVBoxLayout;
+  main->setSpacing(12);
+
+  auto* seller = cartCard(QStringLiteral("cartWholesalerCard"));
+  auto* s = new QVBoxLayout(seller);
+  s->addWidget(cartLabel(w.businessName, 16, true, t.textPrimary));
+  QString category = w.category;
+  if (!category.isEmpty()) category[0] = category[0].toUpper();
+  s->addWidget(cartLabel(category + uiText(" Wholesaler"), 13, false, t.primary));
+  s->addWidget(cartLabel(w.city + QStringLiteral(", ") + w.state, 13, false, t.textSecondary));
+  if (w.approvalStatus == QLatin1String("approved")) s->addWidget(cartLabel(uiText("Approved"), 12, true, t.success));
+  main->addWidget(seller);
+
+  if (calc.settings) {
+    auto* delivery = cartCard(QStringLiteral("deliveryTypeSelector"));
+    auto* d = new QHBoxLayout(delivery);
+    d->addWidget(cartLabel(uiText("Delivery type"), 14, true, t.textPrimary), 1);
+    std::vector<QString> types;
+    if (calc.settings->supportsSelfPickup()) types.push_back(MarketplaceDeliveryTypes::selfPickup);
+    if (calc.settings->supportsDelivery()) types.push_back(MarketplaceDeliveryTypes::delivery);
+    for (const QString& type : types) {
+      auto* b = new QPushButton(uiText(MarketplaceDeliveryTypes::label(type)));
+      b->setObjectName(QStringLiteral("deliveryType_") + type);
+      b->setCheckable(true);
+      b->setChecked(calc.selectedDeliveryType == type);
+      connect(b, &QPushButton::clicked, this, [calcController, type] { calcController->selectDeliveryType(type); });
+      d->addWidget(b);
+    }
+    main->addWidget(delivery);
+  }
+
+  auto* lines = cartCard(QStringLiteral("cartProductsCard"));
+  auto* l = new QVBoxLayout(lines);
+  for (const MarketplaceCartItem& item : cart.items) l->addWidget(buildLine(item, currency));
+  main->addWidget(lines);
+
+  if (calc.calculationResult && !calc.calculationResult->validationMessages.isEmpty()) {
+    auto* warn = cartCard(QStringLiteral("minimumOrderWarningCard"));
+    auto* wl = new QVBoxLayout(warn);
+    for (const QString& m : calc.calculationResult->validationMessages) wl->addWidget(cartLabel(uiText(m), 13, false, kCartRed));
+    main->addWidget(warn);
+  }
+
+  auto* noteCard = cartCard(QStringLiteral("cartNoteCard"));
+  auto* n = new QHBoxLayout(noteCard);
+  auto* noteText = new QVBoxLayout;
+  noteText->addWidget(cartLabel(note_.isEmpty() ? uiText("Add note for wholesaler") : uiText("Note added for wholesaler"),
+                                14, true, t.textPrimary));
+  if (!note_.isEmpty()) noteText->addWidget(cartLabel(note_, 12, false, t.textSecondary));
+  n->addLayout(noteText, 1);
+  auto* editNote = new QToolButton;
+  editNote->setObjectName(QStringLiteral("cartEditNote"));
+  editNote->setIcon(materialIcon(MaterialIcons::edit, 18, t.primary));
+  connect(editNote, &QToolButton::clicked, this, [this] {
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("cartNoteDialog"));
+    dialog->setWindowTitle(uiText("Add Note for Wholesaler"));
+    auto* dl = new QVBoxLayout(dialog);
+    auto* field = new QPlainTextEdit(note_);
+    field->setObjectName(QStringLiteral("cartNoteField"));
+    field->setPlaceholderText(uiText("Type your delivery or order notes here..."));
+    dl->addWidget(field);
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(uiText("Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(uiText("Save Note"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("cartSaveNote"));
+    dl->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, [this, dialog, field] {
+      const QString text = field->toPlainText();
+      if (const ValidationResult m = Validators::textLength(text, QStringLiteral("Order note"), 500)) {
+        showSnackBar(this, *m, kCartRed);
+        return;
+      }
+      setNote(text);
+      dialog->accept();
+    });
+    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    dialog->open();
+  });
+  n->addWidget(editNote);
+  if (!note_.isEmpty()) {
+    auto* clear = new QToolButton;
+    clear->setObjectName(QStringLiteral("cartClearNote"));
+    clear->setIcon(materialIcon(MaterialIcons::close, 18, t.textSecondary));
+    connect(clear, &QToolButton::clicked, this, [this] { setNote(QString()); });
+    n->addWidget(clear);
+  }
+  main->addWidget(noteCard);
+
+  auto* couponCard = cartCard(QStringLiteral("checkoutCouponBox"));
+  auto* c = new QVBoxLayout(couponCard);
+  auto* cr = new QHBoxLayout;
+  if (!coupon_) {
+    coupon_ = new QLineEdit;
+    coupon_->setObjectName(QStringLiteral("checkoutCouponField"));
+    coupon_->setPlaceholderText(uiText("Enter coupon code"));
+    coupon_->setMaxLength(30);
+    connect(coupon_, &QLineEdit::textEdited, this, [this](const QString& text) {
+      container_.read(checkoutCalculationProvider)->setCouponCode(text);
+    });
+  }
+  coupon_->show();
+  if (coupon_->text() != calc.couponCode) coupon_->setText(calc.couponCode);
+  coupon_->setEnabled(!calc.appliedCoupon);
+  cr->addWidget(coupon_, 1);
+  if (calc.appliedCoupon) {
+    auto* remove = new AppButton(uiText("Remove"), [calcController] { calcController->removeCoupon(); }, 0,
+                                 AppButtonVariant::secondary);
+    remove->setObjectName(QStringLiteral("checkoutRemoveCoupon"));
+    cr->addWidget(remove);
+  } else {
+    auto* apply = new AppButton(uiText("Apply"), [this, calcController, id = cart.wholesalerBusinessId] {
+      fireAndForget(calcController->applyCoupon(id), QStringLiteral("Checkout coupon"));
+    }, 0, AppButtonVariant::secondary, calc.isApplyingCoupon);
+    apply->setObjectName(QStringLiteral("checkoutApplyCoupon"));
+    apply->setEnabled(online && !calc.isApplyingCoupon);
+    cr->addWidget(apply);
+  }
+  c->addLayout(cr);
+  if (calc.couponMessage) {
+    auto* msg = cartLabel(uiText(*calc.couponMessage), 12, false, calc.appliedCoupon ? kCartGreen : kCartRed);
+    msg->setObjectName(QStringLiteral("checkoutCouponMessage"));
+    c->addWidget(msg);
+  }
+  main->addWidget(couponCard);
+
+  if (calc.settings && calc.settings->hasOrderTerms()) {
+    auto* terms = cartCard(QStringLiteral("orderTermsCard"));
+    auto* tl = new QVBoxLayout(terms);
+    for (const QString& text : {calc.settings->orderTerms, calc.settings->deliveryNote, calc.settings->paymentNote,
+                                calc.settings->returnPolicyNote})
+      if (!text.trimmed().isEmpty()) tl->addWidget(cartLabel(text.trimmed(), 13, false, t.textPrimary));
+    auto* accept = new QCheckBox(uiText("I accept the wholesaler order terms."));
+    accept->setObjectName(QStringLiteral("orderTermsCheckBox"));
+    accept->setChecked(calc.termsAccepted);
+    connect(accept, &QCheckBox::toggled, this, [calcController](bool v) { calcController->toggleTermsAccepted(v); });
+    tl->addWidget(accept);
+    main->addWidget(terms);
+  }
+
+  auto* pay = cartCard(QStringLiteral("paymentPreferenceCard"));
+  auto* pl = new QVBoxLayout(pay);
+  pl->addWidget(cartLabel(uiText("Payment Preference"), 14, true, t.textPrimary));
+  auto* tiles = new QHBoxLayout;
+  for (const auto& [label, mode] : std::vector<std::pair<QString, QString>>{
+           {uiText("Cash"), QStringLiteral("cash")}, {uiText("UPI"), QStringLiteral("upi")}, {uiText("Credit"), QStringLiteral("credit")}}) {
+    auto* tile = new QPushButton(label);
+    tile->setObjectName(QStringLiteral("paymentTile_") + mode);
+    tile->setCheckable(true);
+    tile->setChecked(checkout.paymentMode == mode);
+    connect(tile, &QPushButton::clicked, this, [this, mode = mode] { container_.read(orderCheckoutProvider)->updatePaymentMode(mode); });
+    tiles->addWidget(tile);
+  }
+  pl->addLayout(tiles);
+  main->addWidget(pay);
+  columns->addLayout(main, 3);
+  auto* side = new QVBoxLayout;
+  QWidget* price = buildPriceCard(calc, cart, currency);
+  price->setFixedWidth(380);
+  side->addWidget(price);
+  side->addStretch();
+  columns->addLayout(side);
+  col->addLayout(columns);
+
+  auto* bar = cartCard(QStringLiteral("cartPayBar"));
+  auto* b = new QHBoxLayout(bar);
+  auto* totals = new QVBoxLayout;
+  totals->addWidget(cartLabel(uiText("Total Payable"), 12, false, t.textSecondary));
+  auto* grand = cartLabel(CurrencyUtils::formatFull(calc.calculationResult ? calc.calculationResult->grandTotal : 0, currency),
+                          18, true, t.textPrimary);
+  grand->setObjectName(QStringLiteral("cartPayableTotal"));
+  totals->addWidget(grand);
+  b->addLayout(totals, 1);
+  if (const std::optional<QString> reason = calc.disabledReason())
+    b->addWidget(cartLabel(uiText(*reason), 12, false, t.textSecondary));
+  auto* place = new AppButton(uiText("Place Order"), [this] { fireAndForget(placeOrder(), QStringLiteral("Place order")); },
+                              0, AppButtonVariant::primary, checkout.isPlacing);
+  place->setObjectName(QStringLiteral("placeOrderButton"));
+  place->setEnabled(!checkout.isPlacing && online && calc.canPlaceOrder());
+  b->addWidget(place);
+  col->addWidget(bar);
+  return page;
+}
+
+QCoro::Task<void> MarketplaceCartScreen::placeOrder() {
+  QPointer<MarketplaceCartScreen> self(this);
+  const CheckoutCalculationState calc = container_.read(checkoutCalculationProvider)->state();
+  const std::optional<MarketplaceCheckoutPreparedOrder> prepared = calc.preparedOrder();
+  if (!prepared) {
+    showSnackBar(this, calc.disabledReason().value_or(uiText("Review checkout details before placing the order.")), kCartRed);
+    co_return;
+  }
+  const MarketplaceCart cart = container_.read(marketplaceCartProvider)->state();
+  const QString label = MarketplaceDeliveryTypes::label(prepared->deliveryType);
+  QString message = uiText("Delivery type") + QStringLiteral(": ") + uiText(label) + QStringLiteral("\n") +
+                    uiText("Items") + QStringLiteral(": ") + QString::number(cart.totalItems);
+  if (prepared->couponCode && !prepared->couponCode->trimmed().isEmpty())
+    message += QStringLiteral("\n") + uiText("Coupon") + QStringLiteral(": ") + prepared->couponCode->trimmed();
+  if (calc.requiresTermsAcceptance())
+    message += QStringLiteral("\n") + uiText("Terms") + QStringLiteral(": ") +
+               (prepared->termsAccepted ? uiText("Accepted") : uiText("Not accepted"));
+  message += QStringLiteral("\n") + uiText("Wholesaler") + QStringLiteral(": ") + cart.wholesalerBusinessName;
+  const bool yes =
+      co_await showConfirmationDialog(this, uiText("Confirm Order"), message, uiText("Confirm Order"), uiText("Cancel"));
+  if (!self || !yes) co_return;
+  auto checkout = container_.read(orderCheckoutProvider);
+  checkout->updateNotes(composedNote(label, note_));
+  const std::optional<QString> coupon = prepared->couponCode;
+  const QString method = prepared->legacyDeliveryMethod();
+  co_await checkout->confirmOrder(coupon, method, *prepared);
+}
+
+void MarketplaceCartScreen::rebuild() {
+  if (coupon_) {
+    coupon_->setParent(this);
+    coupon_->hide();
+  }
+  clearCartLayout(area_, coupon_);
+  const MarketplaceCart cart = shownCart();
+  if (cart.isEmpty()) {
+    area_->addWidget(new EmptyStateView(uiText("Your cart is empty"), uiText("Open a wholesaler shop and add products to start."),
+                                        kCartIcon, uiText("Browse Marketplace"), [this] {
+                                          if (auto* r = routing::Router::of(this)) r->go(QStringLiteral("/orders/marketplace"));
+                                        }));
+    return;
+  }
+  const auto profile = container_.read(marketplaceCurrentBusinessProfileProvider)->state();
+  if (profile.isLoading()) {
+    area_->addWidget(new AppLoader(uiText("Loading cart details...")));
+    return;
+  }
+  if (profile.hasError()) {
+    area_->addWidget(new AppErrorView(profile.errorText()));
+    return;
+  }
+  if (!profile.value()) {
+    area_->addWidget(new EmptyStateView(uiText("Business setup required"), uiText("Complete your business profile before shopping."),
+                                        kCartStore, uiText("Complete Setup"), [this] {
+                                          if (auto* r = routing::Router::of(this)) r->go(QStringLiteral("/business-setup"));
+                                        }));
+    return;
+  }
+  if (!started_) {
+    started_ = true;
+    container_.listen(marketplaceWholesalerProvider(cart.wholesalerBusinessId), this,
+                      [this](const AsyncValue<std::optional<MarketplaceBusiness>>&) { rebuild(); });
+  }
+  const auto card = container_.read(marketplaceWholesalerProvider(cart.wholesalerBusinessId))->state();
+  if (card.isLoading()) {
+    area_->addWidget(new AppLoader(uiText("Loading wholesaler details...")));
+    return;
+  }
+  if (card.hasError()) {
+    area_->addWidget(new AppErrorView(card.errorText()));
+    return;
+  }
+  if (!card.value()) {
+    area_->addWidget(new AppErrorView(uiText("Wholesaler was not found in marketplace.")));
+    return;
+  }
+  const auto online = container_.read(connectivityProvider)->state();
+  area_->addWidget(buildCheckout(cart, *card.value(), online.hasValue() ? online.value() : true));
+  scheduleSettingsLoad(cart);
+}
+
+}  // namespace zk

@@ -1,0 +1,50 @@
+// The single-wholesaler cart and its checkout: lines and quantities, the
+// delivery type, coupon, terms, note and payment preference, the price
+// details in the wholesaler's currency and "Place Order".
+#pragma once
+
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include "features/marketplace/presentation/marketplace_cart_provider.h"
+#include "features/marketplace/presentation/providers/checkout_calculation_provider.h"
+#include "features/marketplace/presentation/providers/order_checkout_provider.h"
+#include "platform/state/provider_container.h"
+
+class QScrollArea;
+class QLineEdit;
+
+namespace zk {
+
+class MarketplaceCartScreen : public QWidget {
+  Q_OBJECT
+ public:
+  explicit MarketplaceCartScreen(ProviderContainer& container, QWidget* parent = nullptr);
+  ~MarketplaceCartScreen() override;
+
+  // "[label] note", or "Delivery preference: label" without a note.
+  static QString composedNote(const QString& deliveryLabel, const QString& note);
+  QCoro::Task<void> placeOrder();
+  void setNote(const QString& note);
+
+ private:
+  MarketplaceCart shownCart();
+  void rebuild();
+  QWidget* buildCheckout(const MarketplaceCart& cart, const MarketplaceBusiness& wholesaler, bool online);
+  QWidget* buildLine(const MarketplaceCartItem& item, const QString& currency);
+  QWidget* buildPriceCard(const CheckoutCalculationState& calc, const MarketplaceCart& cart, const QString& currency);
+  void scheduleSettingsLoad(const MarketplaceCart& cart);
+
+  ProviderContainer& container_;
+  QVBoxLayout* area_ = nullptr;
+  QString note_;
+  QLineEdit* coupon_ = nullptr;
+  std::optional<QString> lastError_;
+  std::optional<QString> lastPlacedId_;
+  bool started_ = false;
+};
+
+}  // namespace zk

@@ -1,0 +1,635 @@
+#include "features/marketplace/presentation/screens/wholesaler_shop_screen.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/connectivity/connectivity_providers.h"
+#include "core/layouts/responsive_scaffold.h"
+#include "core/navigation/back_press.h"
+#include "core/navigation/route_back_source.h"
+#include "core/providers/navigation_business_profile_provider.h"
+#include "core/providers/service_providers.h"
+#include "core/services/local_storage_service.h"
+#include "core/services/network_image_cache.h"
+#include "core/theme/theme_controller.h"
+#include "core/utils/currency_utils.h"
+#include "core/widgets/app_button.h"
+#include "core/widgets/app_empty_state.h"
+#include "core/widgets/app_loader.h"
+#include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/stored_image.h"
+#include "core/widgets/ui_text.h"
+#include "platform/async/fire_and_forget.h"
+
+namespace zk {
+
+namespace {
+
+constexpr char16_t kShopOffline = 0xe648;
+constexpr char16_t kShopCart = 0xe8cc;
+constexpr char16_t kShopHeart = 0xe87d;
+constexpr char16_t kShopHeartOutline = 0xe87e;
+constexpr char16_t kShopImage = 0xe3f4;
+const QColor kShopGreen(0x2E7D32);
+const QColor kShopRed(0xC62828);
+const QColor kShopBlue(0x1565C0);
+
+void clearShopLayout(QLayout* layout, QWidget* keep) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* w = item->widget(); w && w != keep) {
+      w->hide();
+      w->setParent(nullptr);
+      w->deleteLater();
+    }
+    if (QLayout* l = item->layout()) clearShopLayout(l, keep);
+    delete item;
+  }
+}
+
+QLabel* shopLabel(const QString& text, int px, bool bold, const QColor& color) {
+  auto* l = new QLabel(text);
+  QFont f = l->font();
+  f.setPixelSize(px);
+  f.setBold(bold);
+  l->setFont(f);
+  l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+  return l;
+}
+
+QWidget* shopPanel(QWidget* view) {
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("shopStatePanel"));
+  box->setFixedHeight(320);
+  auto* l = new QVBoxLayout(box);
+  l->setContentsMargins(24, 12, 24, 32);
+  l->addWidget(view);
+  return box;
+}
+
+QString modeHint(MarketplaceProductSearchMode m) {
+  switch (m) {
+    case MarketplaceProductSearchMode::barcode:
+      return uiText("Enter exact barcode");
+    case MarketplaceProductSearchMode::sku:
+      return uiText("Enter exact SKU");
+    case MarketplaceProductSearchMode::product:
+      break;
+  }
+  return uiText("Search products or brand");
+}
+
+QString modeLabel(MarketplaceProductSearchMode m) {
+  switch (m) {
+    case MarketplaceProductSearchMode::barcode:
+      return uiText("Barcode");
+    case MarketplaceProductSearchMode::sku:
+      return uiText("SKU");
+    case MarketplaceProductSearchMode::product:
+      break;
+  }
+  return uiText("Product");
+}
+
+std::int64_t moqOf(const MarketplaceProduct& p) {
+  return std::max<std::int64_t>(1, p.minimumOrderQuantity.value_or(1));
+}
+
+}  // namespace
+
+WholesalerShopScreen::WholesalerShopScreen(ProviderContainer& container, QString businessId, QWidget* parent)
+    : QWidget(parent), container_(container), businessId_(std::move(businessId)) {
+  setObjectName(QStringLiteral("WholesalerShopScreen"));
+  new BackPressScope(QStringLiteral("/orders/marketplace"), this);
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea;
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  auto* inner = new QWidget;
+  auto* layout = new QVBoxLayout(inner);
+  layout->setContentsMargins(24, 20, 24, 24);
+  area_ = new QVBoxLayout;
+  area_->setSpacing(12);
+  layout->addLayout(area_);
+  layout->addStretch();
+  scroll_->setWidget(inner);
+
+  search_ = new QLineEdit;
+  search_->setObjectName(QStringLiteral("shopSearchField"));
+  search_->setMaxLength(100);
+  search_->setClearButtonEnabled(true);
+  search_->setMinimumHeight(44);
+  search_->setPlaceholderText(modeHint(mode_));
+  connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    page_ = 1;
+    if (text.isEmpty()) {
+      searchTimer_ = TimerHandle();
+      searchNow();
+      return;
+    }
+    searchTimer_ = defaultClock().singleShot(std::chrono::milliseconds(300), [self = QPointer(this)] {
+      if (self) self->searchNow();
+    });
+  });
+
+  ResponsiveScaffoldOptions options;
+  options.maxContentWidth = 1280;
+  root->addWidget(new ResponsiveScaffold(scroll_, options));
+
+  container_.listen(wholesalerShopProvider(businessId_), this, [this](const WholesalerShopState&) { rebuild(); });
+  container_.listen(marketplaceCartProvider, this, [this](const MarketplaceCart&) { rebuild(); });
+  container_.listen(marketplaceCurrentBusinessProfileProvider, this,
+                    [this](const AsyncValue<std::optional<BusinessProfile>>&) { rebuild(); });
+  container_.listen(connectivityProvider, this, [this](const AsyncValue<bool>&) { rebuild(); });
+  rebuild();
+}
+
+WholesalerShopScreen::~WholesalerShopScreen() = default;
+
+std::shared_ptr<WholesalerShopController> WholesalerShopScreen::controller() const {
+  return container_.read(wholesalerShopProvider(businessId_));
+}
+
+void WholesalerShopScreen::searchNow() {
+  fireAndForget(controller()->search(search_->text(), mode_), QStringLiteral("Shop search"));
+}
+
+int WholesalerShopScreen::pageCount(int visible, int currentPage, bool hasMore) {
+  const int full = (visible + pageSize - 1) / pageSize;
+  if (hasMore) return std::max(currentPage + 1, full + 1);
+  return std::max(full, 1);
+}
+
+std::vector<int> WholesalerShopScreen::pageButtons(int pages, int current) {
+  std::vector<int> out;
+  if (pages <= 4) {
+    for (int i = 1; i <= pages; ++i) out.push_back(i);
+  } else if (current >= 4 && current <= pages - 1) {
+    out = {1, 0, current, 0, pages};
+  } else {
+    out = {1, 2, 3, 0, pages};
+  }
+  return out;
+}
+
+int WholesalerShopScreen::gridColumnsFor(int width) {
+  if (width >= 1280) return 4;
+  if (width >= 1024) return 3;
+  return 2;
+}
+
+QString WholesalerShopScreen::toastFor(CartAddResult result) {
+  switch (result) {
+    case CartAddResult::added:
+      return uiText("Product added to cart");
+    case CartAddResult::quantityIncreased:
+      return uiText("Quantity updated");
+    case CartAddResult::productUnavailable:
+      return uiText("This product is out of stock");
+    case CartAddResult::lineLimitExceeded:
+      return uiText("A cart can contain up to 50 different products.");
+    case CartAddResult::quantityLimitExceeded:
+      return uiText("Maximum quantity per product in one cart is 50.");
+    case CartAddResult::differentWholesalerConflict:
+    case CartAddResult::error:
+      break;
+  }
+  return uiText("Could not update cart. Please try again.");
+}
+
+void WholesalerShopScreen::toast(const QString& message, const QColor& color) { showSnackBar(this, message, color); }
+
+void WholesalerShopScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (gridColumnsFor(scroll_->viewport()->width()) != lastColumns_) rebuild();
+}
+
+MarketplaceCart WholesalerShopScreen::shownCart() const {
+  auto storage = container_.read(localStorageServiceProvider);
+  const QString user = storage->readString(QStringLiteral("currentUserId")).value_or(QString());
+  const QString business = storage->readString(QStringLiteral("activeBusinessId")).value_or(QString());
+  const MarketplaceCart cart = container_.read(marketplaceCartProvider)->state();
+  if (cart.matchesScope(business, user)) return cart;
+  if (cart.isNotEmpty()) {
+    QTimer::singleShot(0, this, [self = QPointer(const_cast<WholesalerShopScreen*>(this))] {
+      if (!self) return;
+      auto s = self->container_.read(localStorageServiceProvider);
+      self->container_.read(marketplaceCartProvider)
+          ->clearCartForScopeChange(s->readString(QStringLiteral("activeBusinessId")),
+                                    s->readString(QStringLiteral("currentUserId")));
+    });
+  }
+  return MarketplaceCart::empty(user, business);
+}
+
+std::vector<MarketplaceProduct> WholesalerShopScreen::visibleProducts(const WholesalerShopState& state) const {
+  std::vector<MarketplaceProduct> out;
+  for (const MarketplaceProduct& p : state.products)
+    if (!brand_ || (p.brand && p.brand->trimmed() == *brand_)) out.push_back(p);
+  if (sort_ == QLatin1String("price_asc"))
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.sellingPrice < b.sellingPrice; });
+  else if (sort_ == QLatin1String("price_desc"))
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.sellingPrice > b.sellingPrice; });
+  else if (sort_ == QLatin1String("name_asc"))
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.productName < b.productName; });
+  return out;
+}
+
+QCoro::Task<void> WholesalerShopScreen::goToPage(int page) {
+  if (page < 1) co_return;
+  QPointer<WholesalerShopScreen> self(this);
+  while (self) {
+    auto c = controller();
+    const WholesalerShopState& s = c->state();
+    if (s.isLoading || s.isLoadingMore || !s.hasMore) break;
+    if (static_cast<int>(visibleProducts(s).size()) >= pageSize * page) break;
+    co_await c->loadMore();
+    if (self && controller() != c) break;
+  }
+  if (!self) co_return;
+  page_ = page;
+  rebuild();
+  scroll_->verticalScrollBar()->setValue(0);
+}
+
+QCoro::Task<void> WholesalerShopScreen::addProduct(MarketplaceProduct product, std::int64_t quantity) {
+  const auto profileValue = container_.read(marketplaceCurrentBusinessProfileProvider)->state();
+  const std::optional<BusinessProfile> retailer =
+      profileValue.hasValue() ? profileValue.value() : std::optional<BusinessProfile>();
+  const std::optional<MarketplaceBusiness> wholesaler = controller()->state().wholesaler;
+  if (!wholesaler) co_return;
+  auto cart = container_.read(marketplaceCartProvider);
+  const CartAddResult result = cart->addProductToCart(retailer, product, quantity, *wholesaler);
+  if (result != CartAddResult::differentWholesalerConflict) {
+    const bool ok = result == CartAddResult::added || result == CartAddResult::quantityIncreased;
+    toast(toastFor(result), ok ? kShopGreen : kShopRed);
+    co_return;
+  }
+  QPointer<WholesalerShopScreen> self(this);
+  const bool confirmed = co_await showConfirmationDialog(
+      this, uiText("Clear current cart?"),
+      uiText("Your cart has products from another wholesaler. Do you want to clear the current cart and start a new order?"),
+      uiText("Clear Cart & Continue"), uiText("Cancel"), true);
+  if (!self || !confirmed) co_return;
+  const CartAddResult again = cart->startNewCartWithProduct(retailer, product, quantity, *wholesaler);
+  if (again == CartAddResult::added || again == CartAddResult::quantityIncreased)
+    toast(uiText("Cart updated for new wholesaler"), kShopGreen);
+  else
+    toast(toastFor(again), kShopRed);
+}
+
+QWidget* WholesalerShopScreen::buildProductCard(const MarketplaceProduct& p, const QString& currency,
+                                                std::int64_t inCart, bool canAdd) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* card = new QFrame;
+  card->setObjectName(QStringLiteral("productCard_") + p.productId);
+  card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+                          .arg(card->objectName(), t.surface.name(), t.border.name()));
+  card->setFixedHeight(260);
+  auto* col = new QVBoxLayout(card);
+  col->setContentsMargins(12, 10, 12, 10);
+  col->setSpacing(4);
+  auto* top = new QHBoxLayout;
+  auto* image = new StoredImage(container_.read(networkImageCacheProvider), kShopImage);
+  image->setSource(p.imageUrl.value_or(QString()));
+  image->setFixedHeight(100);
+  top->addWidget(image, 1);
+  auto* heart = new QToolButton;
+  heart->setObjectName(QStringLiteral("favouriteButton"));
+  const bool fav = favourites_.contains(p.productId);
+  heart->setIcon(materialIcon(fav ? kShopHeart : kShopHeartOutline, 20, fav ? kShopRed : t.textSecondary));
+  heart->setAutoRaise(true);
+  connect(heart, &QToolButton::clicked, this, [this, id = p.productId] {
+    if (favourites_.contains(id)) favourites_.remove(id);
+    else favourites_.insert(id);
+    rebuild();
+  });
+  top->addWidget(heart, 0, Qt::AlignTop);
+  col->addLayout(top);
+  col->addWidget(shopLabel(p.brand && !p.brand->trimmed().isEmpty() ? *p.brand : uiText("General"), 12, false,
+                           t.textSecondary));
+  auto* name = shopLabel(p.productName, 14, true, t.textPrimary);
+  name->setObjectName(QStringLiteral("productName"));
+  col->addWidget(name);
+  auto* price = shopLabel(CurrencyUtils::formatFull(p.sellingPrice, currency), 15, true, kShopBlue);
+  price->setObjectName(QStringLiteral("productPrice"));
+  col->addWidget(price);
+  col->addWidget(shopLabel(uiText("MOQ: ") + QString::number(moqOf(p)) + uiText(" Pcs • ") + p.unit, 12, false,
+                           t.textSecondary));
+  col->addStretch();
+
+  const bool outOfStock = p.currentStock < 1;
+  if (inCart > 0) chosenQty_[p.productId] = inCart;
+  const std::int64_t chosen = chosenQty_.count(p.productId) ? chosenQty_[p.productId] : moqOf(p);
+  const std::int64_t shown = inCart > 0 ? inCart : chosen;
+  auto* bottom = new QHBoxLayout;
+  auto* minus = new QToolButton;
+  minus->setObjectName(QStringLiteral("quantityMinus"));
+  minus->setText(QStringLiteral("−"));
+  auto* qty = shopLabel(QString::number(shown), 14, true, t.textPrimary);
+  qty->setObjectName(QStringLiteral("quantityValue"));
+  auto* plus = new QToolButton;
+  plus->setObjectName(QStringLiteral("quantityPlus"));
+  plus->setText(QStringLiteral("+"));
+  minus->setEnabled(!outOfStock);
+  plus->setEnabled(!outOfStock);
+  const QString id = p.productId;
+  const std::int64_t moq = moqOf(p);
+  connect(plus, &QToolButton::clicked, this, [this, id, inCart, chosen] {
+    if (inCart > 0) container_.read(marketplaceCartProvider)->increaseQuantity(id);
+    else {
+      chosenQty_[id] = chosen + 1;
+      rebuild();
+    }
+  });
+  connect(minus, &QToolButton::clicked, this, [this, id, inCart, chosen, moq] {
+    if (inCart > 0) {
+      auto cart = container_.read(marketplaceCartProvider);
+      if (inCart > moq) {
+        cart->decreaseQuantity(id);
+      } else {
+        cart->removeItem(id);
+        toast(uiText("Product removed from cart"), kShopBlue);
+      }
+    } else if (chosen > moq) {
+      chosenQty_[id] = chosen - 1;
+      rebuild();
+    }
+  });
+  bottom->addWidget(minus);
+  bottom->addWidget(qty);
+  bottom->addWidget(plus);
+  auto* add = new AppButton(inCart > 0 ? uiText("Added") : uiText("Add to Cart"), {},
+                            inCart > 0 ? MaterialIcons::check : kShopCart,
+                            inCart > 0 ? AppButtonVariant::secondary : AppButtonVariant::primary);
+  add->setObjectName(QStringLiteral("addToCartButton"));
+  // Adds wait for the retailer's profile: without it nothing can be bound.
+  add->setEnabled(!outOfStock && canAdd);
+  if (inCart == 0) {
+    add->setOnPressed([this, p, chosen] { fireAndForget(addProduct(p, chosen), QStringLiteral("Shop add to cart")); });
+  }
+  bottom->addWidget(add, 1);
+  col->addLayout(bottom);
+  return card;
+}
+
+QWidget* WholesalerShopScreen::buildChips(const WholesalerShopState& state,
+                                          const std::vector<MarketplaceProduct>& loaded) {
+  auto* bar = new QWidget;
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  auto chip = [](const QString& name, const QString& text) {
+    auto* b = new QToolButton;
+    b->setObjectName(name);
+    b->setText(text + QStringLiteral("  ▾"));
+    b->setFixedHeight(34);
+    b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 17px; padding: 0 12px; }")
+                         .arg(appThemeTokens().border.name()));
+    return b;
+  };
+  auto sortText = [](const std::optional<QString>& s) {
+    if (s == QLatin1String("price_asc")) return uiText("Price: Low to High");
+    if (s == QLatin1String("price_desc")) return uiText("Price: High to Low");
+    if (s == QLatin1String("name_asc")) return uiText("Alphabetical");
+    return uiText("Sort by");
+  };
+  auto* sort = chip(QStringLiteral("shopSortChip"), sortText(sort_));
+  connect(sort, &QToolButton::clicked, this, [this, sort, sortText] {
+    QMenu menu(this);
+    connect(menu.addAction(uiText("Default / None")), &QAction::triggered, this, [this] { sort_.reset(); page_ = 1; rebuild(); });
+    for (const QString key : {QStringLiteral("price_asc"), QStringLiteral("price_desc"), QStringLiteral("name_asc")})
+      connect(menu.addAction(sortText(key)), &QAction::triggered, this, [this, key] { sort_ = key; page_ = 1; rebuild(); });
+    menu.exec(sort->mapToGlobal(QPoint(0, sort->height())));
+  });
+  row->addWidget(sort);
+
+  auto* category = chip(QStringLiteral("shopCategoryChip"), state.selectedCategory
+                                                                ? uiText("Category: ") + *state.selectedCategory
+                                                                : uiText("Category"));
+  const QStringList categories = state.categories;
+  connect(category, &QToolButton::clicked, this, [this, category, categories] {
+    QMenu menu(this);
+    connect(menu.addAction(uiText("All Categories")), &QAction::triggered, this, [this] {
+      page_ = 1;
+      fireAndForget(controller()->updateCategory(std::nullopt), QStringLiteral("Shop category"));
+    });
+    for (const QString& c : categories)
+      connect(menu.addAction(c), &QAction::triggered, this, [this, c] {
+        page_ = 1;
+        fireAndForget(controller()->updateCategory(c), QStringLiteral("Shop category"));
+      });
+    menu.exec(category->mapToGlobal(QPoint(0, category->height())));
+  });
+  row->addWidget(category);
+
+  QStringList brands;
+  for (const MarketplaceProduct& p : loaded)
+    if (p.brand && !p.brand->trimmed().isEmpty() && !brands.contains(p.brand->trimmed())) brands << p.brand->trimmed();
+  auto* brand = chip(QStringLiteral("shopBrandChip"), brand_ ? uiText("Brand: ") + *brand_ : uiText("Brand"));
+  connect(brand, &QToolButton::clicked, this, [this, brand, brands] {
+    QMenu menu(this);
+    connect(menu.addAction(uiText("All Brands")), &QAction::triggered, this, [this] { brand_.reset(); page_ = 1; rebuild(); });
+    if (brands.isEmpty()) menu.addAction(uiText("No brands available"))->setEnabled(false);
+    for (const QString& b : brands)
+      connect(menu.addAction(b), &QAction::triggered, this, [this, b] { brand_ = b; page_ = 1; rebuild(); });
+    menu.exec(brand->mapToGlobal(QPoint(0, brand->height())));
+  });
+  row->addWidget(brand);
+
+  const int active = (state.selectedCategory ? 1 : 0) + (brand_ ? 1 : 0) + (sort_ ? 1 : 0);
+  auto* filter = chip(QStringLiteral("shopFilterChip"),
+                      active ? uiText("Filter (") + QString::number(active) + QStringLiteral(")") : uiText("Filter"));
+  connect(filter, &QToolButton::clicked, this, [this, filter, active] {
+    QMenu menu(this);
+    QAction* clear = menu.addAction(active ? uiText("Clear All Filters") : uiText("No Active Filters"));
+    clear->setEnabled(active > 0);
+    connect(clear, &QAction::triggered, this, [this] {
+      brand_.reset();
+      sort_.reset();
+      page_ = 1;
+      fireAndForget(controller()->updateCategory(std::nullopt), QStringLiteral("Shop clear filters"));
+      toast(uiText("All filters cleared"), kShopBlue);
+    });
+    menu.exec(filter->mapToGlobal(QPoint(0, filter->height())));
+  });
+  row->addWidget(filter);
+  row->addStretch();
+  return bar;
+}
+
+QWidget* WholesalerShopScreen::buildFooter(int pages, int shownCount, int visible, bool hasMore) {
+  auto* bar = new QWidget;
+  bar->setObjectName(QStringLiteral("shopPaginationFooter"));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 8, 0, 8);
+  row->setSpacing(5);
+  const int page = std::clamp(page_, 1, pages);
+  const int first = visible == 0 ? 0 : (page - 1) * pageSize + 1;
+  const int last = visible == 0 ? 0 : first + shownCount - 1;
+  auto* range = shopLabel(uiText("Showing ") + QString::number(first) + uiText(" to ") + QString::number(last) +
+                              uiText(" of ") + QString::number(visible) + (hasMore ? QStringLiteral("+") : QString()) +
+                              uiText(" products"),
+                          13, false, appThemeTokens().textSecondary);
+  range->setObjectName(QStringLiteral("shopRangeText"));
+  row->addWidget(range, 1);
+  auto button = [this](const QString& text, int target, bool current) {
+    auto* b = new QToolButton;
+    b->setText(text);
+    b->setFixedSize(32, 32);
+    b->setObjectName(QStringLiteral("pageButton_") + text);
+    b->setStyleSheet(current ? QStringLiteral("QToolButton { background: #1565C0; color: white; border-radius: 16px; font-weight: bold; }")
+                             : QStringLiteral("QToolButton { border: 1px solid #CBD5E1; border-radius: 16px; }"));
+    if (target > 0)
+      connect(b, &QToolButton::clicked, this, [this, target] { fireAndForget(goToPage(target), QStringLiteral("Shop page")); });
+    return b;
+  };
+  row->addWidget(button(QStringLiteral("‹"), page > 1 ? page - 1 : 0, false));
+  for (int n : pageButtons(pages, page)) row->addWidget(button(n == 0 ? QStringLiteral("...") : QString::number(n), n, n == page));
+  row->addWidget(button(QStringLiteral("›"), page < pages ? page + 1 : 0, false));
+  return bar;
+}
+
+void WholesalerShopScreen::rebuild() {
+  clearShopLayout(area_, search_);
+  search_->setParent(this);
+  search_->hide();
+  lastColumns_ = gridColumnsFor(scroll_->viewport()->width());
+  const AppThemeExtension t = appThemeTokens();
+  const WholesalerShopState state = controller()->state();
+  const auto onlineValue = container_.read(connectivityProvider)->state();
+  const bool online = onlineValue.hasValue() ? onlineValue.value() : true;
+  const auto profileValue = container_.read(marketplaceCurrentBusinessProfileProvider)->state();
+  const bool canAdd = profileValue.hasValue() && profileValue.value().has_value();
+
+  auto* titles = new QVBoxLayout;
+  titles->addWidget(shopLabel(uiText("Wholesaler Shop"), 24, true, t.textPrimary));
+  titles->addWidget(shopLabel(uiText("Buy in bulk at best prices"), 14, false, t.textSecondary));
+  area_->addLayout(titles);
+  if (!online) {
+    auto* banner = new QFrame;
+    banner->setObjectName(QStringLiteral("shopOfflineBanner"));
+    banner->setStyleSheet(
+        QStringLiteral("QFrame#shopOfflineBanner { background: #FFF3E0; border: 1px solid #FFA726; border-radius: 10px; }"));
+    auto* b = new QHBoxLayout(banner);
+    b->addWidget(new IconLabel(kShopOffline, 18, QColor(0xFF5E00)));
+    auto* text = shopLabel(uiText("You are offline. You can browse cached products, but order placement requires internet."),
+                           13, false, QColor(0x1E293B));
+    text->setWordWrap(true);
+    b->addWidget(text, 1);
+    area_->addWidget(banner);
+  }
+
+  if (state.wholesaler) {
+    const MarketplaceBusiness& w = *state.wholesaler;
+    auto* header = new QFrame;
+    header->setObjectName(QStringLiteral("shopWholesalerHeader"));
+    header->setStyleSheet(QStringLiteral("QFrame#shopWholesalerHeader { background: %1; border: 1px solid %2; border-radius: 14px; }")
+                              .arg(t.surface.name(), t.border.name()));
+    auto* h = new QHBoxLayout(header);
+    auto* info = new QVBoxLayout;
+    info->addWidget(shopLabel(w.businessName, 18, true, t.textPrimary));
+    QStringList place;
+    if (!w.city.trimmed().isEmpty()) place << w.city.trimmed();
+    if (!w.state.trimmed().isEmpty()) place << w.state.trimmed();
+    info->addWidget(shopLabel(place.isEmpty() ? uiText("Location unavailable") : place.join(QStringLiteral(", ")), 13,
+                              false, t.textSecondary));
+    h->addLayout(info, 1);
+    const MarketplaceCart cart = shownCart();
+    auto* cartButton = new AppButton(uiText("Cart") + QStringLiteral(" (") + QString::number(cart.totalItems) +
+                                         QStringLiteral(")"),
+                                     [this] { RouteBackSource::pushWithSource(this, QStringLiteral("/marketplace/cart")); },
+                                     kShopCart);
+    cartButton->setObjectName(QStringLiteral("shopCartButton"));
+    h->addWidget(cartButton);
+    area_->addWidget(header);
+  }
+
+  auto* searchRow = new QHBoxLayout;
+  search_->setPlaceholderText(modeHint(mode_));
+  searchRow->addWidget(search_, 1);
+  search_->show();
+  auto* modeButton = new QToolButton;
+  modeButton->setObjectName(QStringLiteral("shopSearchModeButton"));
+  modeButton->setToolTip(uiText("Search mode"));
+  modeButton->setText(modeLabel(mode_) + QStringLiteral("  ▾"));
+  modeButton->setFixedHeight(44);
+  connect(modeButton, &QToolButton::clicked, this, [this, modeButton] {
+    QMenu menu(this);
+    for (auto m : {MarketplaceProductSearchMode::product, MarketplaceProductSearchMode::barcode,
+                   MarketplaceProductSearchMode::sku})
+      connect(menu.addAction(modeLabel(m)), &QAction::triggered, this, [this, m] {
+        mode_ = m;
+        page_ = 1;
+        searchNow();
+        rebuild();
+      });
+    menu.exec(modeButton->mapToGlobal(QPoint(0, modeButton->height())));
+  });
+  searchRow->addWidget(modeButton);
+  area_->addLayout(searchRow);
+  area_->addWidget(buildChips(state, state.products));
+
+  if (!state.wholesaler && state.isLoading) {
+    area_->addWidget(shopPanel(new AppLoader(uiText("Loading wholesaler shop..."))));
+    return;
+  }
+  if (state.unavailableMessage) {
+    area_->addWidget(shopPanel(new EmptyStateView(uiText("Shop unavailable"), *state.unavailableMessage, 0xea12)));
+    return;
+  }
+  if (state.error && state.products.empty()) {
+    area_->addWidget(shopPanel(new AppErrorView(state.error->message, [this] {
+      if (controller()->state().wholesaler)
+        fireAndForget(controller()->loadInitialProducts(), QStringLiteral("Shop retry"));
+      else
+        container_.invalidate(wholesalerShopProvider(businessId_));
+    })));
+    return;
+  }
+  if (state.isLoading) {
+    area_->addWidget(shopPanel(new AppLoader(uiText("Loading products..."))));
+    return;
+  }
+  const std::vector<MarketplaceProduct> visible = visibleProducts(state);
+  if (visible.empty()) {
+    area_->addWidget(shopPanel(new EmptyStateView(uiText("No products found"),
+                                                  uiText("Try changing search, category, or brand filters."), 0xe8b6)));
+    return;
+  }
+  const int pages = pageCount(static_cast<int>(visible.size()), page_, state.hasMore);
+  const int page = std::clamp(page_, 1, pages);
+  const MarketplaceCart cart = shownCart();
+  const QString currency = state.wholesaler ? state.wholesaler->currencyCode : QStringLiteral("INR");
+  auto* gridBox = new QWidget;
+  gridBox->setObjectName(QStringLiteral("shopProductGrid"));
+  auto* grid = new QGridLayout(gridBox);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(12);
+  int shownCount = 0;
+  for (int i = (page - 1) * pageSize; i < std::min<int>(page * pageSize, static_cast<int>(visible.size())); ++i) {
+    const MarketplaceProduct& p = visible[static_cast<size_t>(i)];
+    std::int64_t inCart = 0;
+    for (const MarketplaceCartItem& item : cart.items)
+      if (item.productId == p.productId) inCart = item.quantity;
+    grid->addWidget(buildProductCard(p, currency, inCart, canAdd), shownCount / lastColumns_, shownCount % lastColumns_);
+    ++shownCount;
+  }
+  for (int c = 0; c < lastColumns_; ++c) grid->setColumnStretch(c, 1);
+  area_->addWidget(gridBox);
+  area_->addWidget(buildFooter(pages, shownCount, static_cast<int>(visible.size()), state.hasMore));
+  if (state.isLoadingMore) area_->addWidget(new AppLoader(QString()));
+}
+
+}  // namespace zk

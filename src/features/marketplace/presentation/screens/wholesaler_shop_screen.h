@@ -1,0 +1,70 @@
+// One wholesaler's shop as a retailer sees it: its header, a product search
+// with three modes, sort, category and brand chips, product cards with a
+// quantity stepper and an add button, pages of six and the offline banner.
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QSet>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include "features/marketplace/presentation/marketplace_cart_provider.h"
+#include "features/marketplace/presentation/providers/wholesaler_shop_provider.h"
+#include "platform/async/clock.h"
+#include "platform/state/provider_container.h"
+
+class QScrollArea;
+
+namespace zk {
+
+class WholesalerShopScreen : public QWidget {
+  Q_OBJECT
+ public:
+  WholesalerShopScreen(ProviderContainer& container, QString businessId, QWidget* parent = nullptr);
+  ~WholesalerShopScreen() override;
+
+  static constexpr int pageSize = 6;
+  static int pageCount(int visible, int currentPage, bool hasMore);
+  // Page buttons: numbers, with 0 standing for a gap ("...").
+  static std::vector<int> pageButtons(int pages, int current);
+  static int gridColumnsFor(int width);
+  static QString toastFor(CartAddResult result);
+
+  QCoro::Task<void> goToPage(int page);
+  QCoro::Task<void> addProduct(MarketplaceProduct product, std::int64_t quantity);
+  int currentPage() const { return page_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  std::shared_ptr<WholesalerShopController> controller() const;
+  std::vector<MarketplaceProduct> visibleProducts(const WholesalerShopState& state) const;
+  MarketplaceCart shownCart() const;
+  void rebuild();
+  QWidget* buildProductCard(const MarketplaceProduct& product, const QString& currency, std::int64_t inCart,
+                            bool canAdd);
+  QWidget* buildChips(const WholesalerShopState& state, const std::vector<MarketplaceProduct>& loaded);
+  QWidget* buildFooter(int pages, int shownCount, int visible, bool hasMore);
+  void toast(const QString& message, const QColor& color);
+  void searchNow();
+
+  ProviderContainer& container_;
+  QString businessId_;
+  QVBoxLayout* area_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QLineEdit* search_ = nullptr;
+  TimerHandle searchTimer_;
+  MarketplaceProductSearchMode mode_ = MarketplaceProductSearchMode::product;
+  std::optional<QString> sort_;
+  std::optional<QString> brand_;
+  QSet<QString> favourites_;
+  std::map<QString, std::int64_t> chosenQty_;
+  int page_ = 1;
+  int lastColumns_ = -1;
+};
+
+}  // namespace zk

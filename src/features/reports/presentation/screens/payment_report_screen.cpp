@@ -1,0 +1,237 @@
+#include "features/reports/presentation/screens/payment_report_screen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/theme/app_theme_extension.h"
+#include "core/theme/theme_controller.h"
+#include "core/utils/currency_utils.h"
+#include "core/utils/money_rounding.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/ui_text.h"
+#include "features/reports/presentation/screens/report_screen_parts.h"
+#include "features/reports/presentation/widgets/report_charts.h"
+#include "features/reports/presentation/widgets/report_controls.h"
+#include "platform/async/fire_and_forget.h"
+
+namespace zk {
+
+PaymentReportScreen::PaymentReportScreen(ProviderContainer& container, QWidget* parent)
+    : ReportScreen<PaymentReport>(container, paymentReportProvider, QStringLiteral("PaymentReportScreen"),
+                                  QStringLiteral("/dashboard"), QStringLiteral("payment"), parent) {
+  start();
+}
+
+int PaymentReportScreen::layoutKey(int width) const { return (width > 900 ? 2 : 0) + (width >= 600 ? 1 : 0) + (width > 600 ? 4 : 0); }
+
+void PaymentReportScreen::setPaymentFilter(const QString& filter) {
+  if (filter == paymentFilter_) return;
+  paymentFilter_ = filter;
+  if (pageName() == QLatin1String("data")) rebuildBody();
+}
+
+void PaymentReportScreen::exportReport() {
+  const PaymentReport* shown = report();
+  if (!shown) return;
+  PaymentReport copy = *shown;
+  auto service = container_.read(reportExportServiceProvider);
+  fireAndForget(exportWithDialog(
+                    [service, copy](std::optional<BusinessProfile> profile) {
+                      return service->exportPaymentPdf(copy, std::move(profile));
+                    },
+                    copy.businessProfile),
+                QStringLiteral("Payment report export"));
+}
+
+QWidget* PaymentReportScreen::buildBody() {
+  const PaymentReport& r = *report();
+  const AppThemeExtension t = appThemeTokens();
+  const int w = width();
+  QVBoxLayout* col = nullptr;
+  QWidget* body = reportBodyColumn(col);
+  col->addWidget(headerRow(QStringLiteral("Payment Report"),
+                           offline_ ? QStringLiteral("Offline mode: showing cached payment records.")
+                                    : QStringLiteral("Track collections and payment performance")));
+
+  const QString label = _getPreviousPeriodLabel(rangeOption_, r.filter.startDate);
+  auto card = [&](const char* title, double current, double previous, char16_t icon, QRgb fg, QRgb bg) -> QWidget* {
+    ReportMetricCardSpec spec;
+    spec.variant = ReportMetricVariant::payments;
+    spec.title = QString::fromUtf8(title);
+    spec.valueText = CurrencyUtils::formatStatsAmount(current);
+    spec.fullValueText = CurrencyUtils::formatFull(current);
+    spec.icon = icon;
+    spec.iconColor = QColor(fg);
+    spec.iconBackground = QColor(bg);
+    spec.changePercent = reportMetricChange(ReportMetricVariant::payments, current, previous);
+    spec.comparisonLabel = label;
+    return new ReportMetricCard(spec);
+  };
+  std::vector<QWidget*> metrics = {
+      card("Total Billing", roundMoney(r.totalCollected + r.pendingAmount),
+           roundMoney(r.previousTotalCollected + r.previousPendingAmount), ReportIcons::receipt, 0x4F46E5, 0xEEF2FF),
+      card("Total Collected", r.totalCollected, r.previousTotalCollected, ReportIcons::creditCard, 0x2563EB, 0xEFF6FF),
+      card("Cash", r.cashCollected, r.previousCashCollected, ReportIcons::payments, 0x10B981, 0xECFDF5),
+      card("UPI", r.upiCollected, r.previousUpiCollected, ReportIcons::bolt, 0x7C3AED, 0xF5F3FF),
+      card("Bank Transfer", r.bankTransferCollected, r.previousBankTransferCollected, ReportIcons::bank, 0x1D4ED8,
+           0xEFF6FF),
+      card("Pending Payments", r.pendingAmount, r.previousPendingAmount, ReportIcons::hourglass, 0xF97316, 0xFFF7ED),
+  };
+  const int columns = w > 900 ? 6 : (w > 600 ? 3 : 2);
+  const double ratio = w > 900 ? 1.5 : (w > 600 ? 1.4 : 1.55);
+  const int tileWidth = (bodyWidth() - 12 * (columns - 1)) / columns;
+  col->addWidget(reportGrid(metrics, columns, std::max(96, static_cast<int>(tileWidth / ratio)), 12));
+
+  auto* breakdown = new ReportChartCard(
+      QStringLiteral("Payment Method Breakdown"), std::nullopt, nullptr,
+      new ReportDonutChart({{QStringLiteral("UPI"), r.upiCollected, QColor(0x7C3AED)},
+                            {QStringLiteral("Cash"), r.cashCollected, QColor(0x3B82F6)},
+                            {QStringLiteral("Bank"), r.bankTransferCollected, QColor(0x10B981)}},
+                           CurrencyUtils::formatCompact(r.totalCollected), QStringLiteral("Collected"),
+                           CurrencyUtils::formatFull(r.totalCollected),
+                           QStringLiteral("No payment breakdown data available."), 170));
+  auto* trend = new ReportChartCard(
+      QStringLiteral("Collections Trend"), QStringLiteral("Auto grouped by the selected date range"), nullptr,
+      new ReportTrendLineChart(r.collectionTrend, QColor(0x3B82F6), 190,
+                               QStringLiteral("No collection trend data available for this range."), false));
+  col->addWidget(reportPair(breakdown, trend, w > 900, 20, 4, 6));
+
+  // Performance.
+  auto* info = new IconLabel(ReportIcons::info, 18, QColor(0xBDBDBD));
+  auto* performance = new ReportCard(QStringLiteral("paymentPerformanceCard"),
+                                     QStringLiteral("Payment Method Performance"), info);
+  auto* rows = new QWidget;
+  auto* rc = new QVBoxLayout(rows);
+  rc->setContentsMargins(0, 0, 0, 0);
+  rc->setSpacing(10);
+  struct Mode {
+    const char* label;
+    double amount;
+    QRgb color;
+    QRgb background;
+    char16_t icon;
+  };
+  const Mode modes[] = {{"UPI", r.upiCollected, 0x7C3AED, 0xF5F3FF, ReportIcons::bolt},
+                        {"Cash", r.cashCollected, 0x3B82F6, 0xEFF6FF, ReportIcons::payments},
+                        {"Bank Transfer", r.bankTransferCollected, 0x10B981, 0xECFDF5, ReportIcons::bank}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Mode& m = modes[i];
+    if (i > 0) rc->addWidget(reportDivider());
+    const double share = r.totalCollected > 0 ? m.amount / r.totalCollected * 100 : 0;
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("paymentPerformanceRow"));
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(12);
+    h->addWidget(reportIconTile(m.icon, QColor(m.color), QColor(m.background), 36, 18, 10));
+    h->addWidget(reportLabel(QString::fromUtf8(m.label), 13, 600, t.textPrimary), 1);
+    auto* bar = new ReportProgressBar(share / 100, QColor(m.color), 6);
+    bar->setFixedWidth(180);
+    h->addWidget(bar);
+    QLabel* shareText =
+        reportPlainLabel(formatFixedDecimal(share, 1) + QStringLiteral("%"), 12, 600, t.textSecondary, false);
+    shareText->setObjectName(QStringLiteral("paymentPerformanceShare"));
+    shareText->setFixedWidth(52);
+    shareText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    h->addWidget(shareText);
+    auto* amount = new ReportFittedAmountText(CurrencyUtils::formatCompact(m.amount), 13, 800, t.textPrimary,
+                                              Qt::AlignRight, CurrencyUtils::formatFull(m.amount));
+    amount->setFixedWidth(104);
+    h->addWidget(amount);
+    h->addWidget(new IconLabel(ReportIcons::chevronRight, 18, t.textSecondary));
+    rc->addWidget(row);
+  }
+  performance->body()->addWidget(reportSideScroll(rows, 560, bodyWidth() - 40));
+  col->addWidget(performance);
+
+  // Recent payments.
+  const bool wide = w >= 600;
+  auto* exportButton = new QPushButton(materialIcon(ReportIcons::download, wide ? 18 : 16, Qt::white),
+                                       uiText(wide ? "Export Report" : "Export"));
+  exportButton->setObjectName(QStringLiteral("paymentExportButton"));
+  exportButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #0D47A1; border: none; "
+                                             "border-radius: 8px; padding: %1; font-weight: 700; }")
+                                  .arg(wide ? QStringLiteral("8px 14px") : QStringLiteral("5px 10px")));
+  QPointer<PaymentReportScreen> self(this);
+  connect(exportButton, &QPushButton::clicked, this, [self] {
+    if (self) self->exportReport();
+  });
+  auto* recent = new ReportCard(QStringLiteral("paymentRecentCard"), QStringLiteral("Recent Payments"), exportButton);
+  auto* chips = new QWidget;
+  auto* ch = new QHBoxLayout(chips);
+  ch->setContentsMargins(0, 0, 0, 0);
+  ch->setSpacing(8);
+  for (const char* name : {"All", "Cash", "UPI", "Bank", "Pending"}) {
+    const QString filter = QString::fromUtf8(name);
+    const bool chosen = filter == paymentFilter_;
+    auto* chip = new QPushButton(uiText(filter));
+    chip->setObjectName(QStringLiteral("paymentFilter_") + filter);
+    chip->setProperty("selected", chosen);
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->setStyleSheet(chosen ? QStringLiteral("QPushButton { background: #0D47A1; color: white; font-weight: 700; "
+                                                "border: 1px solid #0D47A1; border-radius: 15px; padding: 5px 14px; }")
+                               : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
+                                                "border-radius: 15px; padding: 5px 14px; }")
+                                     .arg(t.surface.name(), t.textSecondary.name(), t.border.name()));
+    connect(chip, &QPushButton::clicked, this, [self, filter] {
+      if (self) self->setPaymentFilter(filter);
+    });
+    ch->addWidget(chip);
+  }
+  ch->addStretch(1);
+  recent->body()->addWidget(chips);
+  int shown = 0;
+  for (const Bill& bill : r.bills) {
+    if (!paymentFilterPasses(paymentFilter_, bill)) continue;
+    if (shown++ > 0) recent->body()->addWidget(reportDivider());
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("paymentRow"));
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 6, 0, 6);
+    h->setSpacing(12);
+    const QString name = bill.customerName.value_or(QString()).trimmed();
+    QLabel* avatar = reportPlainLabel(_getInitials(name.isEmpty() ? QStringLiteral("Anonymous") : name), 13, 700,
+                                      QColor(0x1D4ED8), false);
+    avatar->setFixedSize(40, 40);
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setStyleSheet(QStringLiteral("background: #EFF6FF; color: #1D4ED8; border-radius: 20px;"));
+    h->addWidget(avatar);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(name.isEmpty() ? reportLabel(QStringLiteral("Walk-in Customer"), 13, 700, t.textPrimary)
+                                    : reportPlainLabel(name, 13, 700, t.textPrimary));
+    texts->addWidget(reportPlainLabel(uiText(paymentModeLabel(bill.paymentMode)) + QStringLiteral(" • ") +
+                                          reportLocalTime(bill.createdAt, QStringLiteral("dd MMM yyyy, hh:mm AP")),
+                                      11, 500, t.textSecondary));
+    h->addLayout(texts, 1);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(4);
+    auto* paid = new ReportFittedAmountText(CurrencyUtils::formatCompact(bill.paidAmount), 13, 700, t.textPrimary,
+                                            Qt::AlignRight, CurrencyUtils::formatFull(bill.paidAmount));
+    paid->setFixedWidth(112);
+    right->addWidget(paid);
+    right->addWidget(reportPill(paymentBillStatusChip(bill)), 0, Qt::AlignRight);
+    h->addLayout(right);
+    h->addWidget(new IconLabel(ReportIcons::chevronRight, 18, t.textSecondary));
+    recent->body()->addWidget(row);
+  }
+  if (shown == 0) {
+    auto* empty = new QWidget;
+    empty->setObjectName(QStringLiteral("paymentEmpty"));
+    auto* ec = new QVBoxLayout(empty);
+    ec->setContentsMargins(0, 16, 0, 16);
+    ec->addWidget(new IconLabel(ReportIcons::payments, 40, QColor(0xE0E0E0)), 0, Qt::AlignHCenter);
+    QLabel* text = reportLabel(QStringLiteral("No payments found."), 13, 500, QColor(0x9E9E9E));
+    text->setAlignment(Qt::AlignCenter);
+    ec->addWidget(text);
+    recent->body()->addWidget(empty);
+  }
+  col->addWidget(recent);
+  col->addStretch(1);
+  return body;
+}
+
+}  // namespace zk

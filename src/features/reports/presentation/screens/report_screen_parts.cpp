@@ -1,0 +1,176 @@
+#include "features/reports/presentation/screens/report_screen_parts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/theme/app_theme_extension.h"
+#include "core/theme/theme_controller.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/ui_text.h"
+#include "features/reports/presentation/widgets/report_controls.h"
+
+namespace zk {
+
+ReportMetricCard::ReportMetricCard(const ReportMetricCardSpec& spec, QWidget* parent) : QFrame(parent) {
+  const AppThemeExtension t = appThemeTokens();
+  styleReportCard(this, QStringLiteral("reportMetricCard"), 16, t.border, 1);
+  setProperty("metricTitle", spec.title);
+  change_ = reportMetricChangeView(spec.variant, spec.changePercent, spec.lowerIsBetter);
+  const ReportMetricRule& rule = reportMetricRule(spec.variant);
+  const bool circle = spec.variant == ReportMetricVariant::sales || spec.variant == ReportMetricVariant::gst;
+
+  auto changeLine = [&](bool withLabel) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    if (!rule.arrowInText) {
+      const char16_t arrow = change_.rise ? ReportIcons::arrowUp : ReportIcons::arrowDown;
+      auto* icon = new IconLabel(arrow, 14, change_.color);
+      icon->setObjectName(QStringLiteral("metricArrow"));
+      icon->setProperty("rise", change_.rise);
+      row->addWidget(icon);
+    }
+    QLabel* percent = reportPlainLabel(change_.text, 12, 700, change_.color, false);
+    percent->setObjectName(QStringLiteral("metricChange"));
+    row->addWidget(percent);
+    if (withLabel && !spec.comparisonLabel.isEmpty()) {
+      QLabel* label = reportLabel(spec.comparisonLabel, 11, 500, t.textSecondary);
+      label->setObjectName(QStringLiteral("metricComparison"));
+      row->addWidget(label, 1);
+    } else {
+      row->addStretch(1);
+    }
+    return row;
+  };
+  auto value = [&](int size) {
+    auto* v = new ReportFittedAmountText(spec.valueText, size, 900, t.textPrimary, Qt::AlignLeft,
+                                         spec.fullValueText.isEmpty() ? spec.valueText : spec.fullValueText);
+    v->setObjectName(QStringLiteral("metricValue"));
+    return v;
+  };
+  auto title = [&] {
+    QLabel* l = reportLabel(spec.title, 12, 600, t.textSecondary);
+    l->setObjectName(QStringLiteral("metricTitle"));
+    return l;
+  };
+
+  if (spec.compact) {
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(12, 10, 12, 10);
+    col->setSpacing(4);
+    auto* top = new QHBoxLayout;
+    top->addWidget(reportIconTile(spec.icon, spec.iconColor, spec.iconBackground, 32, 17, 16));
+    top->addStretch(1);
+    auto* pill = new QFrame;
+    pill->setObjectName(QStringLiteral("metricChangePill"));
+    pill->setStyleSheet(QStringLiteral("#metricChangePill { background: %1; border-radius: 9px; }")
+                            .arg(withOpacity(change_.color, 0.08).name(QColor::HexArgb)));
+    auto* pr = new QHBoxLayout(pill);
+    pr->setContentsMargins(6, 2, 8, 2);
+    pr->setSpacing(2);
+    pr->addWidget(new IconLabel(change_.rise ? ReportIcons::arrowUp : ReportIcons::arrowDown, 12, change_.color));
+    QLabel* percent = reportPlainLabel(change_.text, 11, 700, change_.color, false);
+    percent->setObjectName(QStringLiteral("metricChange"));
+    pr->addWidget(percent);
+    top->addWidget(pill);
+    col->addLayout(top);
+    col->addWidget(title());
+    col->addWidget(value(18));
+    return;
+  }
+  if (spec.variant == ReportMetricVariant::inventory) {
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(14, 12, 14, 12);
+    col->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    top->addWidget(reportIconTile(spec.icon, spec.iconColor, spec.iconBackground, 34, 18, 10));
+    top->addWidget(title(), 1);
+    col->addLayout(top);
+    col->addWidget(value(20));
+    col->addStretch(1);
+    col->addLayout(changeLine(true));
+    return;
+  }
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(14, 12, 14, 12);
+  row->setSpacing(12);
+  const int tile = spec.variant == ReportMetricVariant::sales ? 48 : 42;
+  row->addWidget(reportIconTile(spec.icon, spec.iconColor, spec.iconBackground, tile, 22, circle ? tile / 2 : 10), 0,
+                 Qt::AlignVCenter);
+  auto* col = new QVBoxLayout;
+  col->setSpacing(3);
+  col->addWidget(title());
+  col->addWidget(value(20));
+  col->addLayout(changeLine(true));
+  row->addLayout(col, 1);
+}
+
+QWidget* reportGrid(const std::vector<QWidget*>& tiles, int columns, int tileHeight, int gap) {
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("reportGrid"));
+  box->setProperty("columns", columns);
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(gap);
+  grid->setVerticalSpacing(gap);
+  for (int c = 0; c < columns; ++c) grid->setColumnStretch(c, 1);
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    if (tileHeight > 0) tiles[i]->setFixedHeight(tileHeight);
+    grid->addWidget(tiles[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+  }
+  return box;
+}
+
+QWidget* reportPair(QWidget* first, QWidget* second, bool sideBySide, int gap, int firstStretch, int secondStretch) {
+  auto* box = new QWidget;
+  box->setObjectName(sideBySide ? QStringLiteral("reportPairRow") : QStringLiteral("reportPairColumn"));
+  QBoxLayout* layout = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(box))
+                                  : static_cast<QBoxLayout*>(new QVBoxLayout(box));
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(gap);
+  layout->addWidget(first, sideBySide ? firstStretch : 0);
+  layout->addWidget(second, sideBySide ? secondStretch : 0);
+  return box;
+}
+
+QWidget* reportBodyColumn(QVBoxLayout*& layout, int spacing) {
+  auto* body = new QWidget;
+  layout = new QVBoxLayout(body);
+  layout->setContentsMargins(24, 24, 24, 24);
+  layout->setSpacing(spacing);
+  return body;
+}
+
+QWidget* reportSideScroll(QWidget* content, int minWidth, int availableWidth) {
+  if (availableWidth >= minWidth) return content;
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("reportSideScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  content->setMinimumWidth(minWidth);
+  scroll->setWidget(content);
+  scroll->setFixedHeight(content->sizeHint().height() + 16);
+  return scroll;
+}
+
+QWidget* reportCentredText(const QString& englishText, int height, const QColor& color) {
+  const AppThemeExtension t = appThemeTokens();
+  QLabel* label = reportLabel(englishText, 13, 500, color.isValid() ? color : t.textSecondary, true);
+  label->setObjectName(QStringLiteral("reportEmptyText"));
+  label->setAlignment(Qt::AlignCenter);
+  label->setFixedHeight(height);
+  return label;
+}
+
+QString reportLocalTime(const DateTime& at, const QString& pattern) {
+  return QLocale(QLocale::English).toString(at.toLocal().toQDateTime(), pattern);
+}
+
+}  // namespace zk

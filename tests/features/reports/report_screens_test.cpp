@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include "core/providers/service_providers.h"
+#include "core/services/app_cache_cleanup_service.h"
+#include "core/widgets/modal_overlay.h"
+#include "core/widgets/snack_bar.h"
+#include "features/reports/presentation/screens/gst_report_screen.h"
+#include "features/reports/presentation/screens/inventory_report_screen.h"
+#include "features/reports/presentation/screens/payment_report_screen.h"
+#include "features/reports/presentation/screens/profit_and_loss_entries_screen.h"
+#include "features/reports/presentation/screens/profit_and_loss_report_screen.h"
+#include "features/reports/presentation/screens/report_screen_parts.h"
+#include "features/reports/presentation/screens/reports_screen.h"
+#include "features/reports/presentation/screens/sales_report_screen.h"
+#include "features/reports/presentation/widgets/report_charts.h"
+#include "features/reports/presentation/widgets/report_date_range_selector.h"
+#include "platform/backend/auth/task_runner.h"
+#include "support/program_instance.h"
+#include "support/screenshots.h"
+#include "support/test_support.h"
+
+namespace zk::test {
+namespace {
+
+class ReportScreensTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    backendFolder = file("backend");
+    admin = adminStore(backendFolder);
+  }
+
+  std::unique_ptr<ProgramInstance> open(std::vector<Override> overrides = {}) {
+    auto app = std::make_unique<ProgramInstance>(backendFolder, file("app"), std::move(overrides));
+    app->signIn("u1", "Asha", "asha@example.in");
+    app->openBusiness(sampleBusiness("b1", "u1", "retailer", "Asha General Store", "Pune"));
+    return app;
+  }
+
+  // A finalized bill of today (a few minutes ago), costed when its product has a purchase price.
+  void storeBill(const QString& id, double total, const QString& status, int minutesAgo, const QString& productId = "p1") {
+    Bill b;
+    b.billId = id;
+    b.businessId = "b1";
+    b.createdBy = "u1";
+    b.invoiceNumber = "INV-" + id;
+    b.customerName = QStringLiteral("Customer ") + id;
+    b.billType = "gst";
+    b.status = "finalized";
+    b.paymentStatus = status;
+    b.paymentMode = "cash";
+    BillItem line;
+    line.productId = productId;
+    line.productName = "Rice";
+    line.quantity = 1;
+    line.sellingPrice = total;
+    line.lineTotal = total;
+    b.items = {line};
+    b.grandTotal = total;
+    b.taxableAmount = total;
+    b.paidAmount = status == "paid" ? total : 0;
+    b.dueAmount = total - b.paidAmount;
+    const DateTime at(QDateTime::currentDateTimeUtc().addSecs(-60LL * minutesAgo));
+    b.createdAt = at;
+    b.updatedAt = at;
+    ValueMap data = b.toFirestoreJson();
+    data.insert("isDeleted", false);
+    runTask(admin->doc("businesses/b1/bills/" + id).set(data));
+  }
+
+  void storeProduct() {
+    ValueMap data = sampleProduct("p1", "b1", "Rice", 100, 20).toJson();
+    data.insert("isDeleted", false);
+    runTask(admin->doc("businesses/b1/products/p1").set(data));
+  }
+
+  template <typename S>
+  static void waitForData(S& screen) {
+    ASSERT_TRUE(waitUntil([&] { return screen.pageName() == "data" || screen.pageName() == "error"; }, 10000));
+    ASSERT_EQ(screen.pageName(), "data");
+  }
+
+  QString backendFolder;
+  std::shared_ptr<backend::EmbeddedDocumentStore> admin;
+};
+
+TEST_F(ReportScreensTest, SalesScreenShowsTheReportInEachLayout) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  // Bills a few minutes old stay in this month unless the month has just begun.
+  if (QDateTime::currentDateTime().date().day() == 1 && QDateTime::currentDateTime().time().hour() < 1) GTEST_SKIP();
+  auto app = open();
+  storeProduct();
+  storeBill("1", 1250, "paid", 5);
+  storeBill("2", 480, "unpaid", 10);
+  SalesReportScreen screen(*app->container);
+  screen.resize(1280, 800);
+  screen.show();
+  waitForData(screen);
+  ASSERT_NE(screen.report(), nullptr);
+  EXPECT_EQ(screen.report()->totalOrders, 2);
+  EXPECT_EQ(screen.filter().reportType, "sales");
+  struct Case {
+    int width;
+    int columns;
+    bool compact;
+    bool sideBySide;
+  };
+  for (const Case& c : std::vector<Case>{{901, 3, false, true}, {900, 2, false, false}, {480, 2, false, false},
+                                          {479, 2, true, false}}) {
+    screen.resize(c.width, 800);
+    QApplication::processEvents();
+    auto grids = screen.findChildren<QWidget*>("reportGrid");
+    ASSERT_FALSE(grids.isEmpty()) << c.width;
+    EXPECT_EQ(grids.first()->property("columns").toInt(), c.columns) << c.width;
+    EXPECT_EQ(screen.findChild<QWidget*>("metricChangePill") != nullptr, c.compact) << c.width;
+    EXPECT_EQ(screen.findChild<QWidget*>("metricComparison") != nullptr, !c.compact) << c.width;
+    EXPECT_EQ(screen.findChild<QWidget*>("salesCardsRow") != nullptr, c.sideBySide) << c.width;
+  }
+  // Two bills, the unpaid one reads "Pending".
+  EXPECT_EQ(screen.findChildren<QWidget*>("salesRecentBill").size(), 2);
+}
+
+TEST_F(ReportScreensTest, AnExportThatFailsClosesTheDialogOnceAndSaysSo) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  // The downloads folder is a file: saving the PDF fails.
+  const QString blocked = file("blocked");
+  QFile f(blocked);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("x");
+  f.close();
+  auto app = open({override(appDownloadServiceProvider,
+                            std::make_shared<AppDownloadService>(blocked + "/downloads", blocked + "/documents"))});
+  QWidget window;
+  window.resize(1280, 800);
+  auto* screen = new PaymentReportScreen(*app->container, &window);
+  screen->resize(1280, 800);
+  window.show();
+  waitForData(*screen);
+  int overlays = 0;
+  screen->exportReport();
+  ASSERT_TRUE(waitUntil([&] {
+    if (ModalOverlay::topOverlay(&window)) overlays = 1;
+    return window.findChild<SnackBar*>() != nullptr;
+  }, 10000));
+  EXPECT_EQ(overlays, 1);
+  EXPECT_TRUE(window.findChild<SnackBar*>()->message().startsWith("Failed to export report: "));
+  QApplication::processEvents();
+  EXPECT_EQ(ModalOverlay::topOverlay(&window), nullptr);
+}
+
+TEST_F(ReportScreensTest, WithoutABusinessEveryScreenAsksForSetup) {
+  auto app = open();
+  runTask(app->storage->writeString(LocalStorageKeys::activeBusinessId, ""));
+  SalesReportScreen sales(*app->container);
+  GstReportScreen gst(*app->container);
+  EXPECT_EQ(sales.pageName(), "setup");
+  EXPECT_EQ(gst.pageName(), "setup");
+  EXPECT_EQ(gst.fallbackLocation(), "/reports");
+  EXPECT_EQ(sales.fallbackLocation(), "/dashboard");
+  ProfitAndLossEntriesScreen entries(*app->container, ReportRangeOption::thisMonth, std::nullopt);
+  EXPECT_EQ(entries.pageName(), "setup");
+  EXPECT_EQ(entries.fallbackLocation(), "/reports/profit-loss");
+}
+
+TEST_F(ReportScreensTest, EntriesPageTwoOfEleven) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  if (QDateTime::currentDateTime().time().hour() == 0 && QDateTime::currentDateTime().time().minute() < 30)
+    GTEST_SKIP();  // the bills must fall on today
+  auto app = open();
+  storeProduct();
+  for (int i = 0; i < 11; ++i) storeBill(QString::number(100 + i), 200, i % 2 ? "PAID" : "partial", i + 1);
+  ProfitAndLossEntriesScreen screen(*app->container, ReportRangeOption::today, std::nullopt);
+  screen.resize(1280, 800);
+  screen.show();
+  waitForData(screen);
+  EXPECT_EQ(screen.findChildren<QWidget*>("pnlEntriesRow").size(), 10);
+  EXPECT_EQ(screen.findChild<QLabel*>("pnlEntriesPage")->text(), "Page 1 of 2");
+  QTest::mouseClick(screen.findChild<QAbstractButton*>("pnlEntriesNext"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(screen.findChildren<QWidget*>("pnlEntriesRow").size(), 1);
+  EXPECT_EQ(screen.findChild<QLabel*>("pnlEntriesShowing")->text(), "Showing 11 to 11 of 11 entries");
+  EXPECT_EQ(screen.findChild<QLabel*>("pnlEntriesPage")->text(), "Page 2 of 2");
+  EXPECT_TRUE(screen.findChild<QAbstractButton*>("pnlEntriesPrevious")->isEnabled());
+  EXPECT_FALSE(screen.findChild<QAbstractButton*>("pnlEntriesNext")->isEnabled());
+  EXPECT_TRUE(screen.rangeLabel().startsWith("Today ("));
+}
+
+TEST_F(ReportScreensTest, ProfitAndLossViewAllCarriesTheRange) {
+  EXPECT_EQ(profitAndLossEntriesLocation(ReportRangeOption::thisMonth, std::nullopt),
+            "/reports/profit-loss/entries?range=thisMonth");
+  EXPECT_EQ(profitAndLossEntriesLocation(ReportRangeOption::custom, ReportDateRange{QDate(2025, 12, 1), QDate(2025, 12, 7)}),
+            "/reports/profit-loss/entries?range=custom&start=2025-12-01T00:00:00.000&end=2025-12-07T00:00:00.000");
+}
+
+TEST_F(ReportScreensTest, DISABLED_ScreenshotsForReview) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  auto app = open();
+  storeProduct();
+  for (int i = 0; i < 7; ++i) storeBill(QString::number(200 + i), 350 + 120 * i, i % 3 ? "paid" : "partial", 3 + i * 30);
+  const QString folder = screenshotFolder();
+  auto shoot = [&](const QString& name, const std::function<ReportScreenFrame*()>& make) {
+    for (int width : {1280, 599}) {
+      std::unique_ptr<ReportScreenFrame> screen(make());
+      screen->resize(width, 800);
+      screen->show();
+      waitUntil([&] { return screen->pageName() == "data" || screen->pageName() == "error"; }, 10000);
+      waitUntil([] { return false; }, 400);
+      screen->grab().save(QStringLiteral("%1/report_%2_%3.png").arg(folder, name).arg(width));
+    }
+  };
+  ProviderContainer& c = *app->container;
+  shoot("home", [&] { return new ReportsScreen(c); });
+  shoot("sales", [&] { return new SalesReportScreen(c); });
+  shoot("payments", [&] { return new PaymentReportScreen(c); });
+  shoot("gst", [&] { return new GstReportScreen(c); });
+  shoot("inventory", [&] { return new InventoryReportScreen(c); });
+  shoot("pnl", [&] { return new ProfitAndLossReportScreen(c); });
+  shoot("entries", [&] { return new ProfitAndLossEntriesScreen(c, ReportRangeOption::thisMonth, std::nullopt); });
+}
+
+}  // namespace
+}  // namespace zk::test

@@ -30,6 +30,16 @@ QLabel* helpText(const QString& text, int pixelSize, bool bold, const QColor& co
   return label;
 }
 
+QColor helpCardFill(const QColor& background) {
+  const AppThemeExtension t = appThemeTokens();
+  if (!background.isValid()) return t.surface;
+  // The light tints of the cards are drawn for the light theme; under the dark
+  // one they would leave its light text unreadable.
+  const bool darkTheme = t.background.lightness() < 128;
+  if (darkTheme && background.lightness() > 160) return t.surfaceVariant;
+  return background;
+}
+
 QFrame* helpCard(QWidget* parent, const QColor& background, int radius) {
   const AppThemeExtension t = appThemeTokens();
   auto* card = new QFrame(parent);
@@ -38,7 +48,7 @@ QFrame* helpCard(QWidget* parent, const QColor& background, int radius) {
   // screen names it.
   card->setProperty("helpCard", true);
   card->setStyleSheet(QStringLiteral("QFrame[helpCard=\"true\"] { background: %1; border: 1px solid %2; border-radius: %3px; }")
-                          .arg((background.isValid() ? background : t.surface).name(), t.border.name())
+                          .arg(helpCardFill(background).name(), t.border.name())
                           .arg(radius));
   auto* layout = new QVBoxLayout(card);
   layout->setContentsMargins(16, 14, 16, 14);

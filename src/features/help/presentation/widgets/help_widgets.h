@@ -188,6 +188,9 @@ QLabel* helpText(const QString& text, int pixelSize, bool bold, const QColor& co
 
 // A rounded card on the surface colour with a border; its layout is a QVBoxLayout.
 QFrame* helpCard(QWidget* parent, const QColor& background = {}, int radius = 12);
+// The fill a card takes: the surface colour by default; a light tint gives
+// way to the muted surface under the dark theme.
+QColor helpCardFill(const QColor& background);
 QVBoxLayout* cardLayout(QFrame* card);
 
 // The back row: an arrow button and "Back".

@@ -7,6 +7,7 @@
 #include "core/sync/cache_scope.h"
 #include "features/business_setup/data/repositories/business_repository.h"
 #include "features/inventory/inventory_fixture.h"
+#include "features/marketplace/data/services/marketplace_approval_admin.h"
 #include "platform/backend/storage/embedded_file_storage.h"
 
 namespace zk::test {
@@ -88,9 +89,11 @@ TEST_F(SettingsRepositoryTest, ProfileSaveKeepsAVisibilityChangeMadeElsewhere) {
   runTask(embedded->doc("businesses/b1").set(profile("wholesaler").toJson()));
   BusinessProfile stale = profile("wholesaler");
   stale.approvalStatus = "approved";
-  runTask(embedded->doc("businesses/b1").set(ValueMap{{"approvalStatus", "approved"}}, backend::SetOptions::mergeAll()));
+  runTask(embedded->doc("businesses/b1").set(ValueMap{{"approvalStatus", "pending"}}, backend::SetOptions::mergeAll()));
   runTask(embedded->doc("marketplace_businesses/b1")
               .set(marketplaceBusinessFromProfile(profile("wholesaler"), std::nullopt).toJson()));
+  // Approval is the operator's step, outside the owner's rights.
+  runTask(MarketplaceApprovalAdmin::setApproval(QDir(path()).filePath(QStringLiteral("backend")), "b1", true));
   // Another program turns the listing on after this editor read the profile.
   runTask(embedded->doc("businesses/b1").set(ValueMap{{"marketplaceVisible", true}}, backend::SetOptions::mergeAll()));
   stale.businessName = "Sharma Wholesale";
@@ -109,8 +112,9 @@ TEST_F(SettingsRepositoryTest, MarketplaceCardRules) {
   runTask(embedded->doc("businesses/b1").set(ValueMap{{"approvalStatus", "pending"}}, backend::SetOptions::mergeAll()));
   runTask(settings->updateBusinessProfile(profile("wholesaler")));
   ASSERT_TRUE(exists("marketplace_businesses/b1"));
-  runTask(embedded->doc("marketplace_businesses/b1").set(ValueMap{{"marketplaceVisible", true}},
-                                                          backend::SetOptions::mergeAll()));
+  // The operator's approval lists the card.
+  runTask(MarketplaceApprovalAdmin::setApproval(QDir(path()).filePath(QStringLiteral("backend")), "b1", true));
+  ASSERT_TRUE(doc("marketplace_businesses/b1").value("marketplaceVisible").toBool());
   // Turning retailer takes the card off the marketplace.
   runTask(settings->updateBusinessProfile(profile("retailer")));
   const ValueMap card = doc("marketplace_businesses/b1");

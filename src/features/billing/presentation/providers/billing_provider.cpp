@@ -474,34 +474,28 @@ QCoro::Task<void> BillingController::loadPageAt(int index, BillingPageCursor cur
   setState(std::move(next));
 }
 
-void BillingController::updateFilter(InvoiceListFilter filter) {
+// A new filter, order or period drops any server search and its pages, and
+// shows the cached view again.
+void BillingController::changeCachedView(const std::function<void(BillingState&)>& change) {
   serverSearch_ = false;
   ++generation_;
   BillingState next = state();
-  next.filter = filter;
+  change(next);
   resetPaging(next);
   setState(std::move(next));
   applyCachedView();
+}
+
+void BillingController::updateFilter(InvoiceListFilter filter) {
+  changeCachedView([&](BillingState& next) { next.filter = filter; });
 }
 
 void BillingController::updateSort(InvoiceSortMode sortMode) {
-  serverSearch_ = false;
-  ++generation_;
-  BillingState next = state();
-  next.sortMode = sortMode;
-  resetPaging(next);
-  setState(std::move(next));
-  applyCachedView();
+  changeCachedView([&](BillingState& next) { next.sortMode = sortMode; });
 }
 
 void BillingController::updatePeriodFilter(InvoicePeriodFilter period) {
-  serverSearch_ = false;
-  ++generation_;
-  BillingState next = state();
-  next.periodFilter = period;
-  resetPaging(next);
-  setState(std::move(next));
-  applyCachedView();
+  changeCachedView([&](BillingState& next) { next.periodFilter = period; });
 }
 
 QCoro::Task<void> BillingController::nextPage() {

@@ -4,6 +4,7 @@
 // backend search pages only when a search finds nothing cached.
 #pragma once
 
+#include <functional>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -126,6 +127,7 @@ class BillingController : public Observable<BillingState> {
   void applyCachedView(bool isLoading = false);
   void onCachedBills(const std::vector<Bill>& bills);
   void resetPaging(BillingState& next) const;
+  void changeCachedView(const std::function<void(BillingState&)>& change);
   QCoro::Task<BillPage> loadPage(BillingPageCursor cursor);
   QCoro::Task<void> loadServerSearchFirstPage();
   QCoro::Task<void> loadPageAt(int index, BillingPageCursor cursor, std::vector<BillingPageCursor> cursors);

@@ -466,20 +466,20 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
   const auto moneyField = [&](const char* key, char16_t icon, const QColor& accent, const QString& title,
                               const QString& subtitle, double value, bool enabled, const QString& prefix,
                               const QString& suffix, std::function<void(MarketplaceSettings&, double)> set) {
-    SellerTextFieldSpec spec;
-    spec.fieldKey = QString::fromLatin1(key);
-    spec.icon = icon;
-    spec.accent = accent;
-    spec.title = title;
-    spec.subtitle = subtitle;
-    spec.text = textOf(spec.fieldKey, sellerFormatNumber(value));
-    spec.enabled = enabled;
-    spec.formatters = sellerMoneyFormatters();
-    spec.prefix = prefix;
-    spec.suffix = suffix;
-    spec.error = errorOf(key);
-    auto keep = remember(spec.fieldKey);
-    spec.onChanged = [keep, edit, set](const QString& text) {
+    SellerTextFieldLook tileLook;
+    tileLook.fieldKey = QString::fromLatin1(key);
+    tileLook.icon = icon;
+    tileLook.accent = accent;
+    tileLook.title = title;
+    tileLook.subtitle = subtitle;
+    tileLook.text = textOf(tileLook.fieldKey, sellerFormatNumber(value));
+    tileLook.enabled = enabled;
+    tileLook.formatters = sellerMoneyFormatters();
+    tileLook.prefix = prefix;
+    tileLook.suffix = suffix;
+    tileLook.error = errorOf(key);
+    auto keep = remember(tileLook.fieldKey);
+    tileLook.onChanged = [keep, edit, set](const QString& text) {
       keep(text);
       sellerUpdateDouble(text, [edit, set](double v) {
         edit([set, v](MarketplaceSettings d) {
@@ -488,32 +488,32 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
         });
       });
     };
-    return sellerTextFieldTile(spec);
+    return sellerTextFieldTile(tileLook);
   };
   const auto textField = [&](const char* key, char16_t icon, const QColor& accent, const QString& title,
                              const QString& subtitle, const QString& value, const QString& hint, int maxLength,
                              int maxLines, std::function<void(MarketplaceSettings&, const QString&)> set) {
-    SellerTextFieldSpec spec;
-    spec.fieldKey = QString::fromLatin1(key);
-    spec.icon = icon;
-    spec.accent = accent;
-    spec.title = title;
-    spec.subtitle = subtitle;
-    spec.text = textOf(spec.fieldKey, value);
-    spec.enabled = canEdit;
-    spec.hint = hint;
-    spec.maxLines = maxLines;
-    if (maxLength > 0) spec.formatters = FieldInputFormatters::maxLength(maxLength);
-    spec.error = errorOf(key);
-    auto keep = remember(spec.fieldKey);
-    spec.onChanged = [keep, edit, set](const QString& text) {
+    SellerTextFieldLook tileLook;
+    tileLook.fieldKey = QString::fromLatin1(key);
+    tileLook.icon = icon;
+    tileLook.accent = accent;
+    tileLook.title = title;
+    tileLook.subtitle = subtitle;
+    tileLook.text = textOf(tileLook.fieldKey, value);
+    tileLook.enabled = canEdit;
+    tileLook.hint = hint;
+    tileLook.maxLines = maxLines;
+    if (maxLength > 0) tileLook.formatters = FieldInputFormatters::maxLength(maxLength);
+    tileLook.error = errorOf(key);
+    auto keep = remember(tileLook.fieldKey);
+    tileLook.onChanged = [keep, edit, set](const QString& text) {
       keep(text);
       edit([set, text](MarketplaceSettings d) {
         set(d, text);
         return d;
       });
     };
-    return sellerTextFieldTile(spec);
+    return sellerTextFieldTile(tileLook);
   };
   const auto toggle = [&](const QString& key, char16_t icon, const QColor& accent, const QString& title,
                           const QString& subtitle, bool value, bool enabled,
@@ -547,7 +547,7 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
               [](MarketplaceSettings& d, bool v) { d.showOnlyMarketplaceVisibleProducts = v; })});
 
   {
-    SellerTextFieldSpec quantity;
+    SellerTextFieldLook quantity;
     quantity.fieldKey = QStringLiteral("minimumOrderQuantity");
     quantity.icon = SellerIcons::numbered;
     quantity.accent = t.primary;
@@ -582,7 +582,7 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
 
   {
     QList<QWidget*> rows;
-    SellerDropdownSpec type;
+    SellerDropdownLook type;
     type.fieldKey = QStringLiteral("deliveryType");
     type.icon = SellerIcons::truck;
     type.accent = t.primary;
@@ -664,7 +664,7 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
                    uiText("Add packing or handling charge to order estimates."), s.packingChargeEnabled, canEdit,
                    [](MarketplaceSettings& d, bool v) { d.packingChargeEnabled = v; });
     if (s.packingChargeEnabled) {
-      SellerDropdownSpec type;
+      SellerDropdownLook type;
       type.fieldKey = QStringLiteral("packingChargeType");
       type.icon = SellerIcons::percent;
       type.accent = t.warning;
@@ -757,7 +757,7 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
                    uiText("Set opening, closing, and weekly off day."), s.businessHoursEnabled, canEdit,
                    [](MarketplaceSettings& d, bool v) { d.businessHoursEnabled = v; });
     if (s.businessHoursEnabled) {
-      SellerDropdownSpec off;
+      SellerDropdownLook off;
       off.fieldKey = QStringLiteral("weeklyOffDay");
       off.icon = SellerIcons::calendarClosed;
       off.accent = t.warning;

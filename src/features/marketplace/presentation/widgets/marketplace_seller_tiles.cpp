@@ -157,7 +157,7 @@ QWidget* sellerSwitchTile(const QString& key, char16_t icon, const QColor& accen
   return row;
 }
 
-QWidget* sellerTextFieldTile(const SellerTextFieldSpec& spec, QWidget* parent) {
+QWidget* sellerTextFieldTile(const SellerTextFieldLook& tileLook, QWidget* parent) {
   const AppThemeExtension t = appThemeTokens();
   auto* holder = new QWidget();
   auto* col = new QVBoxLayout(holder);
@@ -165,25 +165,25 @@ QWidget* sellerTextFieldTile(const SellerTextFieldSpec& spec, QWidget* parent) {
   col->setSpacing(2);
   auto* line = new QHBoxLayout();
   line->setSpacing(4);
-  if (!spec.prefix.isEmpty()) line->addWidget(sellerLabel(spec.prefix.trimmed(), 13, 600, t.textSecondary, holder));
+  if (!tileLook.prefix.isEmpty()) line->addWidget(sellerLabel(tileLook.prefix.trimmed(), 13, 600, t.textSecondary, holder));
   QWidget* editor = nullptr;
-  if (spec.maxLines <= 1) {
-    auto* edit = new SellerFormattedLineEdit(spec.text, spec.formatters, holder);
-    edit->setPlaceholderText(spec.hint);
-    edit->setEnabled(spec.enabled);
-    auto onChanged = spec.onChanged;
+  if (tileLook.maxLines <= 1) {
+    auto* edit = new SellerFormattedLineEdit(tileLook.text, tileLook.formatters, holder);
+    edit->setPlaceholderText(tileLook.hint);
+    edit->setEnabled(tileLook.enabled);
+    auto onChanged = tileLook.onChanged;
     QObject::connect(edit, &QLineEdit::textChanged, edit, [onChanged](const QString& text) {
       if (onChanged) onChanged(text);
     });
     editor = edit;
     holder->setFixedWidth(180);
   } else {
-    auto* edit = new QPlainTextEdit(spec.text, holder);
-    edit->setPlaceholderText(spec.hint);
-    edit->setEnabled(spec.enabled);
+    auto* edit = new QPlainTextEdit(tileLook.text, holder);
+    edit->setPlaceholderText(tileLook.hint);
+    edit->setEnabled(tileLook.enabled);
     edit->setFixedHeight(58);
-    auto onChanged = spec.onChanged;
-    auto formatters = spec.formatters;
+    auto onChanged = tileLook.onChanged;
+    auto formatters = tileLook.formatters;
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, onChanged, formatters]() {
       const QString text = edit->toPlainText();
       const TextEditingValue kept = applyTextInputFormatters(formatters, TextEditingValue::withCursorAtEnd(QString()),
@@ -198,24 +198,24 @@ QWidget* sellerTextFieldTile(const SellerTextFieldSpec& spec, QWidget* parent) {
     editor = edit;
     holder->setFixedWidth(280);
   }
-  editor->setObjectName(spec.fieldKey + QStringLiteral("-field"));
+  editor->setObjectName(tileLook.fieldKey + QStringLiteral("-field"));
   editor->setStyleSheet(QStringLiteral("border:1px solid %1; border-radius:8px; padding:5px 8px; background:%2; color:%3;")
-                            .arg((spec.error ? t.error : t.border).name(), t.inputFill.name(), t.textPrimary.name()));
+                            .arg((tileLook.error ? t.error : t.border).name(), t.inputFill.name(), t.textPrimary.name()));
   line->addWidget(editor, 1);
-  if (!spec.suffix.isEmpty()) line->addWidget(sellerLabel(spec.suffix, 13, 600, t.textSecondary, holder));
+  if (!tileLook.suffix.isEmpty()) line->addWidget(sellerLabel(tileLook.suffix, 13, 600, t.textSecondary, holder));
   col->addLayout(line);
-  if (spec.error) {
-    auto* error = sellerLabel(*spec.error, 11, 500, t.error, holder);
+  if (tileLook.error) {
+    auto* error = sellerLabel(*tileLook.error, 11, 500, t.error, holder);
     error->setWordWrap(true);
-    error->setObjectName(spec.fieldKey + QStringLiteral("-error"));
+    error->setObjectName(tileLook.fieldKey + QStringLiteral("-error"));
     col->addWidget(error);
   }
-  QWidget* row = sellerInputRow(spec.icon, spec.accent, spec.title, spec.subtitle, holder, parent);
-  row->setObjectName(spec.fieldKey);
+  QWidget* row = sellerInputRow(tileLook.icon, tileLook.accent, tileLook.title, tileLook.subtitle, holder, parent);
+  row->setObjectName(tileLook.fieldKey);
   return row;
 }
 
-QWidget* sellerDropdownTile(const SellerDropdownSpec& spec, QWidget* parent) {
+QWidget* sellerDropdownTile(const SellerDropdownLook& tileLook, QWidget* parent) {
   const AppThemeExtension t = appThemeTokens();
   auto* holder = new QWidget();
   holder->setFixedWidth(220);
@@ -223,23 +223,23 @@ QWidget* sellerDropdownTile(const SellerDropdownSpec& spec, QWidget* parent) {
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(2);
   auto* combo = new QComboBox(holder);
-  combo->setObjectName(spec.fieldKey + QStringLiteral("-field"));
-  for (const QString& item : spec.items) combo->addItem(spec.label ? spec.label(item) : item, item);
-  combo->setCurrentIndex(std::max(0, static_cast<int>(spec.items.indexOf(spec.current))));
-  combo->setEnabled(spec.enabled);
-  auto onChanged = spec.onChanged;
+  combo->setObjectName(tileLook.fieldKey + QStringLiteral("-field"));
+  for (const QString& item : tileLook.items) combo->addItem(tileLook.label ? tileLook.label(item) : item, item);
+  combo->setCurrentIndex(std::max(0, static_cast<int>(tileLook.items.indexOf(tileLook.current))));
+  combo->setEnabled(tileLook.enabled);
+  auto onChanged = tileLook.onChanged;
   QObject::connect(combo, &QComboBox::activated, combo, [combo, onChanged](int index) {
     const QString code = combo->itemData(index).toString();
     if (!code.isEmpty() && onChanged) onChanged(code);
   });
   col->addWidget(combo);
-  if (spec.error) {
-    auto* error = sellerLabel(*spec.error, 11, 500, t.error, holder);
+  if (tileLook.error) {
+    auto* error = sellerLabel(*tileLook.error, 11, 500, t.error, holder);
     error->setWordWrap(true);
     col->addWidget(error);
   }
-  QWidget* row = sellerInputRow(spec.icon, spec.accent, spec.title, spec.subtitle, holder, parent);
-  row->setObjectName(spec.fieldKey);
+  QWidget* row = sellerInputRow(tileLook.icon, tileLook.accent, tileLook.title, tileLook.subtitle, holder, parent);
+  row->setObjectName(tileLook.fieldKey);
   return row;
 }
 

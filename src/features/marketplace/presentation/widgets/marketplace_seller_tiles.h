@@ -45,7 +45,7 @@ QWidget* sellerSwitchTile(const QString& key, char16_t icon, const QColor& accen
                           const QString& subtitle, bool value, bool enabled, std::function<void(bool)> onChanged,
                           QWidget* parent = nullptr);
 
-struct SellerTextFieldSpec {
+struct SellerTextFieldLook {
   QString fieldKey;
   char16_t icon = 0;
   QColor accent;
@@ -61,9 +61,9 @@ struct SellerTextFieldSpec {
   std::optional<QString> error;
   int maxLines = 1;
 };
-QWidget* sellerTextFieldTile(const SellerTextFieldSpec& spec, QWidget* parent = nullptr);
+QWidget* sellerTextFieldTile(const SellerTextFieldLook& tileLook, QWidget* parent = nullptr);
 
-struct SellerDropdownSpec {
+struct SellerDropdownLook {
   QString fieldKey;
   char16_t icon = 0;
   QColor accent;
@@ -76,7 +76,7 @@ struct SellerDropdownSpec {
   std::function<void(const QString&)> onChanged;
   std::optional<QString> error;
 };
-QWidget* sellerDropdownTile(const SellerDropdownSpec& spec, QWidget* parent = nullptr);
+QWidget* sellerDropdownTile(const SellerDropdownLook& tileLook, QWidget* parent = nullptr);
 
 QLabel* sellerPill(const QString& label, const QColor& color, QWidget* parent = nullptr);
 QWidget* sellerNoticeRow(char16_t icon, const QColor& accent, const QString& title, const QString& message,

@@ -112,17 +112,17 @@ QWidget* GstReportScreen::buildBody() {
   // caption names that period as the sales cards do.
   const QString label = salesComparisonLabel(rangeOption_);
   auto card = [&](const char* title, double current, double previous, char16_t icon, QRgb fg, QRgb bg) -> QWidget* {
-    ReportMetricCardSpec spec;
-    spec.variant = ReportMetricVariant::gst;
-    spec.title = QString::fromUtf8(title);
-    spec.valueText = CurrencyUtils::formatStatsAmount(current);
-    spec.fullValueText = CurrencyUtils::formatFull(current);
-    spec.icon = icon;
-    spec.iconColor = QColor(fg);
-    spec.iconBackground = QColor(bg);
-    spec.changePercent = reportMetricChange(ReportMetricVariant::gst, current, previous);
-    spec.comparisonLabel = label;
-    return new ReportMetricCard(spec);
+    ReportMetricCardLook tileLook;
+    tileLook.variant = ReportMetricVariant::gst;
+    tileLook.title = QString::fromUtf8(title);
+    tileLook.valueText = CurrencyUtils::formatStatsAmount(current);
+    tileLook.fullValueText = CurrencyUtils::formatFull(current);
+    tileLook.icon = icon;
+    tileLook.iconColor = QColor(fg);
+    tileLook.iconBackground = QColor(bg);
+    tileLook.changePercent = reportMetricChange(ReportMetricVariant::gst, current, previous);
+    tileLook.comparisonLabel = label;
+    return new ReportMetricCard(tileLook);
   };
   col->addWidget(reportGrid(
       {card("Total Taxable Sales", r.totalTaxableSales, r.previousTaxableSales, ReportIcons::rupee, 0x16A34A, 0xDCFCE7),

@@ -100,18 +100,18 @@ QWidget* InventoryReportScreen::buildBody() {
   const QString label = _getPreviousPeriodLabel(rangeOption_, r.filter.startDate);
   auto card = [&](const char* title, double now, double start, const QString& value, const QString& full,
                   char16_t icon, QRgb fg, QRgb bg, bool lower) -> QWidget* {
-    ReportMetricCardSpec spec;
-    spec.variant = ReportMetricVariant::inventory;
-    spec.title = QString::fromUtf8(title);
-    spec.valueText = value;
-    spec.fullValueText = full;
-    spec.icon = icon;
-    spec.iconColor = QColor(fg);
-    spec.iconBackground = QColor(bg);
-    spec.changePercent = reportMetricChange(ReportMetricVariant::sales, now, start);
-    spec.lowerIsBetter = lower;
-    spec.comparisonLabel = label;
-    return new ReportMetricCard(spec);
+    ReportMetricCardLook tileLook;
+    tileLook.variant = ReportMetricVariant::inventory;
+    tileLook.title = QString::fromUtf8(title);
+    tileLook.valueText = value;
+    tileLook.fullValueText = full;
+    tileLook.icon = icon;
+    tileLook.iconColor = QColor(fg);
+    tileLook.iconBackground = QColor(bg);
+    tileLook.changePercent = reportMetricChange(ReportMetricVariant::sales, now, start);
+    tileLook.lowerIsBetter = lower;
+    tileLook.comparisonLabel = label;
+    return new ReportMetricCard(tileLook);
   };
   auto count = [&](const char* title, std::int64_t now, std::int64_t start, char16_t icon, QRgb fg, QRgb bg,
                    bool lower) {

@@ -58,17 +58,17 @@ QWidget* PaymentReportScreen::buildBody() {
 
   const QString label = _getPreviousPeriodLabel(rangeOption_, r.filter.startDate);
   auto card = [&](const char* title, double current, double previous, char16_t icon, QRgb fg, QRgb bg) -> QWidget* {
-    ReportMetricCardSpec spec;
-    spec.variant = ReportMetricVariant::payments;
-    spec.title = QString::fromUtf8(title);
-    spec.valueText = CurrencyUtils::formatStatsAmount(current);
-    spec.fullValueText = CurrencyUtils::formatFull(current);
-    spec.icon = icon;
-    spec.iconColor = QColor(fg);
-    spec.iconBackground = QColor(bg);
-    spec.changePercent = reportMetricChange(ReportMetricVariant::payments, current, previous);
-    spec.comparisonLabel = label;
-    return new ReportMetricCard(spec);
+    ReportMetricCardLook tileLook;
+    tileLook.variant = ReportMetricVariant::payments;
+    tileLook.title = QString::fromUtf8(title);
+    tileLook.valueText = CurrencyUtils::formatStatsAmount(current);
+    tileLook.fullValueText = CurrencyUtils::formatFull(current);
+    tileLook.icon = icon;
+    tileLook.iconColor = QColor(fg);
+    tileLook.iconBackground = QColor(bg);
+    tileLook.changePercent = reportMetricChange(ReportMetricVariant::payments, current, previous);
+    tileLook.comparisonLabel = label;
+    return new ReportMetricCard(tileLook);
   };
   std::vector<QWidget*> metrics = {
       card("Total Billing", roundMoney(r.totalCollected + r.pendingAmount),

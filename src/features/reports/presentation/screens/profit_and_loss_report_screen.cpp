@@ -97,18 +97,18 @@ QWidget* ProfitAndLossReportScreen::buildBody() {
   const QString label = salesComparisonLabel(rangeOption_);
   auto card = [&](const char* title, const QString& value, const QString& full, char16_t icon, QRgb fg, QRgb bg,
                   double change, bool lower) -> QWidget* {
-    ReportMetricCardSpec spec;
-    spec.variant = ReportMetricVariant::profitAndLoss;
-    spec.title = QString::fromUtf8(title);
-    spec.valueText = value;
-    spec.fullValueText = full;
-    spec.icon = icon;
-    spec.iconColor = QColor(fg);
-    spec.iconBackground = QColor(bg);
-    spec.changePercent = change;
-    spec.lowerIsBetter = lower;
-    spec.comparisonLabel = label;
-    return new ReportMetricCard(spec);
+    ReportMetricCardLook tileLook;
+    tileLook.variant = ReportMetricVariant::profitAndLoss;
+    tileLook.title = QString::fromUtf8(title);
+    tileLook.valueText = value;
+    tileLook.fullValueText = full;
+    tileLook.icon = icon;
+    tileLook.iconColor = QColor(fg);
+    tileLook.iconBackground = QColor(bg);
+    tileLook.changePercent = change;
+    tileLook.lowerIsBetter = lower;
+    tileLook.comparisonLabel = label;
+    return new ReportMetricCard(tileLook);
   };
   col->addWidget(reportGrid(
       {card("Total Revenue", CurrencyUtils::formatStatsAmount(r.totalRevenue), CurrencyUtils::formatFull(r.totalRevenue),

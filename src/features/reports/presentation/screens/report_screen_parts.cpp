@@ -15,13 +15,13 @@
 
 namespace zk {
 
-ReportMetricCard::ReportMetricCard(const ReportMetricCardSpec& spec, QWidget* parent) : QFrame(parent) {
+ReportMetricCard::ReportMetricCard(const ReportMetricCardLook& tileLook, QWidget* parent) : QFrame(parent) {
   const AppThemeExtension t = appThemeTokens();
   styleReportCard(this, QStringLiteral("reportMetricCard"), 16, t.border, 1);
-  setProperty("metricTitle", spec.title);
-  change_ = reportMetricChangeView(spec.variant, spec.changePercent, spec.lowerIsBetter);
-  const ReportMetricRule& rule = reportMetricRule(spec.variant);
-  const bool circle = spec.variant == ReportMetricVariant::sales || spec.variant == ReportMetricVariant::gst;
+  setProperty("metricTitle", tileLook.title);
+  change_ = reportMetricChangeView(tileLook.variant, tileLook.changePercent, tileLook.lowerIsBetter);
+  const ReportMetricRule& rule = reportMetricRule(tileLook.variant);
+  const bool circle = tileLook.variant == ReportMetricVariant::sales || tileLook.variant == ReportMetricVariant::gst;
 
   auto changeLine = [&](bool withLabel) {
     auto* row = new QHBoxLayout;
@@ -36,8 +36,8 @@ ReportMetricCard::ReportMetricCard(const ReportMetricCardSpec& spec, QWidget* pa
     QLabel* percent = reportPlainLabel(change_.text, 12, 700, change_.color, false);
     percent->setObjectName(QStringLiteral("metricChange"));
     row->addWidget(percent);
-    if (withLabel && !spec.comparisonLabel.isEmpty()) {
-      QLabel* label = reportLabel(spec.comparisonLabel, 11, 500, t.textSecondary);
+    if (withLabel && !tileLook.comparisonLabel.isEmpty()) {
+      QLabel* label = reportLabel(tileLook.comparisonLabel, 11, 500, t.textSecondary);
       label->setObjectName(QStringLiteral("metricComparison"));
       row->addWidget(label, 1);
     } else {
@@ -46,23 +46,23 @@ ReportMetricCard::ReportMetricCard(const ReportMetricCardSpec& spec, QWidget* pa
     return row;
   };
   auto value = [&](int size) {
-    auto* v = new ReportFittedAmountText(spec.valueText, size, 900, t.textPrimary, Qt::AlignLeft,
-                                         spec.fullValueText.isEmpty() ? spec.valueText : spec.fullValueText);
+    auto* v = new ReportFittedAmountText(tileLook.valueText, size, 900, t.textPrimary, Qt::AlignLeft,
+                                         tileLook.fullValueText.isEmpty() ? tileLook.valueText : tileLook.fullValueText);
     v->setObjectName(QStringLiteral("metricValue"));
     return v;
   };
   auto title = [&] {
-    QLabel* l = reportLabel(spec.title, 12, 600, t.textSecondary);
+    QLabel* l = reportLabel(tileLook.title, 12, 600, t.textSecondary);
     l->setObjectName(QStringLiteral("metricTitle"));
     return l;
   };
 
-  if (spec.compact) {
+  if (tileLook.compact) {
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(12, 10, 12, 10);
     col->setSpacing(4);
     auto* top = new QHBoxLayout;
-    top->addWidget(reportIconTile(spec.icon, spec.iconColor, spec.iconBackground, 32, 17, 16));
+    top->addWidget(reportIconTile(tileLook.icon, tileLook.iconColor, tileLook.iconBackground, 32, 17, 16));
     top->addStretch(1);
     auto* pill = new QFrame;
     pill->setObjectName(QStringLiteral("metricChangePill"));
@@ -81,13 +81,13 @@ ReportMetricCard::ReportMetricCard(const ReportMetricCardSpec& spec, QWidget* pa
     col->addWidget(value(18));
     return;
   }
-  if (spec.variant == ReportMetricVariant::inventory) {
+  if (tileLook.variant == ReportMetricVariant::inventory) {
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(6);
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    top->addWidget(reportIconTile(spec.icon, spec.iconColor, spec.iconBackground, 34, 18, 10));
+    top->addWidget(reportIconTile(tileLook.icon, tileLook.iconColor, tileLook.iconBackground, 34, 18, 10));
     top->addWidget(title(), 1);
     col->addLayout(top);
     col->addWidget(value(20));
@@ -98,8 +98,8 @@ ReportMetricCard::ReportMetricCard(const ReportMetricCardSpec& spec, QWidget* pa
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(14, 12, 14, 12);
   row->setSpacing(12);
-  const int tile = spec.variant == ReportMetricVariant::sales ? 48 : 42;
-  row->addWidget(reportIconTile(spec.icon, spec.iconColor, spec.iconBackground, tile, 22, circle ? tile / 2 : 10), 0,
+  const int tile = tileLook.variant == ReportMetricVariant::sales ? 48 : 42;
+  row->addWidget(reportIconTile(tileLook.icon, tileLook.iconColor, tileLook.iconBackground, tile, 22, circle ? tile / 2 : 10), 0,
                  Qt::AlignVCenter);
   auto* col = new QVBoxLayout;
   col->setSpacing(3);

@@ -57,7 +57,7 @@ inline constexpr char16_t arrowForward = 0xe5c8;
 }  // namespace ReportIcons
 
 // One metric card in the look of its screen.
-struct ReportMetricCardSpec {
+struct ReportMetricCardLook {
   ReportMetricVariant variant = ReportMetricVariant::sales;
   QString title;  // English
   QString valueText;
@@ -74,7 +74,7 @@ struct ReportMetricCardSpec {
 class ReportMetricCard : public QFrame {
   Q_OBJECT
  public:
-  explicit ReportMetricCard(const ReportMetricCardSpec& spec, QWidget* parent = nullptr);
+  explicit ReportMetricCard(const ReportMetricCardLook& tileLook, QWidget* parent = nullptr);
   const ReportMetricChangeView& change() const { return change_; }
 
  private:

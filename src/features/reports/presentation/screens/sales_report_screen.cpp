@@ -135,19 +135,19 @@ QWidget* SalesReportScreen::buildBody() {
   const bool compact = w < 480;
   auto card = [&](const char* title, double current, double previous, const QString& value, const QString& full,
                   char16_t icon, QRgb fg, QRgb bg, bool lowerIsBetter) -> QWidget* {
-    ReportMetricCardSpec spec;
-    spec.variant = ReportMetricVariant::sales;
-    spec.title = QString::fromUtf8(title);
-    spec.valueText = value;
-    spec.fullValueText = full;
-    spec.icon = icon;
-    spec.iconColor = QColor(fg);
-    spec.iconBackground = QColor(bg);
-    spec.changePercent = reportMetricChange(ReportMetricVariant::sales, current, previous);
-    spec.lowerIsBetter = lowerIsBetter;
-    spec.comparisonLabel = label;
-    spec.compact = compact;
-    return new ReportMetricCard(spec);
+    ReportMetricCardLook tileLook;
+    tileLook.variant = ReportMetricVariant::sales;
+    tileLook.title = QString::fromUtf8(title);
+    tileLook.valueText = value;
+    tileLook.fullValueText = full;
+    tileLook.icon = icon;
+    tileLook.iconColor = QColor(fg);
+    tileLook.iconBackground = QColor(bg);
+    tileLook.changePercent = reportMetricChange(ReportMetricVariant::sales, current, previous);
+    tileLook.lowerIsBetter = lowerIsBetter;
+    tileLook.comparisonLabel = label;
+    tileLook.compact = compact;
+    return new ReportMetricCard(tileLook);
   };
   auto money = [&](const char* title, double current, double previous, char16_t icon, QRgb fg, QRgb bg,
                    bool lower = false) {

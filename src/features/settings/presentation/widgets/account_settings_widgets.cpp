@@ -48,21 +48,21 @@ QLabel* chevronLabel(QWidget* parent, std::optional<QColor> color) {
   return new IconLabel(AccountSettingsIcons::chevronRight, 22, color.value_or(appThemeTokens().textSecondary), parent);
 }
 
-SettingsTapFrame* settingsTile(const SettingsTileSpec& spec, QWidget* parent) {
+SettingsTapFrame* settingsTile(const SettingsTileLook& tileLook, QWidget* parent) {
   const AppThemeExtension t = appThemeTokens();
-  auto* tile = new SettingsTapFrame(spec.enabled ? spec.onTap : std::function<void()>(), parent);
-  tile->setObjectName(spec.objectName);
-  tile->setEnabled(spec.enabled);
+  auto* tile = new SettingsTapFrame(tileLook.enabled ? tileLook.onTap : std::function<void()>(), parent);
+  tile->setObjectName(tileLook.objectName);
+  tile->setEnabled(tileLook.enabled);
   tile->setStyleSheet(QStringLiteral("zk--SettingsTapFrame { background: transparent; }"));
   auto* row = new QHBoxLayout(tile);
   row->setContentsMargins(14, 12, 14, 12);
   row->setSpacing(12);
-  const QColor iconColor = spec.iconColor.value_or(t.primary);
-  if (spec.leading) {
-    spec.leading->setParent(tile);
-    row->addWidget(spec.leading, 0, Qt::AlignVCenter);
-  } else if (spec.icon) {
-    auto* icon = new IconLabel(spec.icon, 20, iconColor, tile);
+  const QColor iconColor = tileLook.iconColor.value_or(t.primary);
+  if (tileLook.leading) {
+    tileLook.leading->setParent(tile);
+    row->addWidget(tileLook.leading, 0, Qt::AlignVCenter);
+  } else if (tileLook.icon) {
+    auto* icon = new IconLabel(tileLook.icon, 20, iconColor, tile);
     icon->setFixedSize(38, 38);
     icon->setAlignment(Qt::AlignCenter);
     QColor tint = iconColor;
@@ -72,23 +72,23 @@ SettingsTapFrame* settingsTile(const SettingsTileSpec& spec, QWidget* parent) {
   }
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* title = settingsText(spec.title, 14, spec.titleColor.value_or(t.textPrimary), 600, tile);
-  title->setObjectName(spec.objectName + QStringLiteral("Title"));
+  auto* title = settingsText(tileLook.title, 14, tileLook.titleColor.value_or(t.textPrimary), 600, tile);
+  title->setObjectName(tileLook.objectName + QStringLiteral("Title"));
   texts->addWidget(title);
-  if (!spec.subtitle.isEmpty()) {
-    auto* subtitle = settingsText(spec.subtitle, 12, t.textSecondary, 400, tile);
-    subtitle->setObjectName(spec.objectName + QStringLiteral("Subtitle"));
+  if (!tileLook.subtitle.isEmpty()) {
+    auto* subtitle = settingsText(tileLook.subtitle, 12, t.textSecondary, 400, tile);
+    subtitle->setObjectName(tileLook.objectName + QStringLiteral("Subtitle"));
     texts->addWidget(subtitle);
   }
   row->addLayout(texts, 1);
-  if (spec.trailing) {
-    spec.trailing->setParent(tile);
-    row->addWidget(spec.trailing, 0, Qt::AlignVCenter);
-  } else if (spec.onTap) {
-    row->addWidget(chevronLabel(tile, spec.titleColor), 0, Qt::AlignVCenter);
+  if (tileLook.trailing) {
+    tileLook.trailing->setParent(tile);
+    row->addWidget(tileLook.trailing, 0, Qt::AlignVCenter);
+  } else if (tileLook.onTap) {
+    row->addWidget(chevronLabel(tile, tileLook.titleColor), 0, Qt::AlignVCenter);
   }
   // Room for a subtitle that wraps to a second line in a narrow column.
-  if (!spec.subtitle.isEmpty()) tile->setMinimumHeight(72);
+  if (!tileLook.subtitle.isEmpty()) tile->setMinimumHeight(72);
   return tile;
 }
 

@@ -78,7 +78,7 @@ class SettingsTapFrame : public QFrame {
   std::function<void()> onTap_;
 };
 
-struct SettingsTileSpec {
+struct SettingsTileLook {
   QString objectName;
   QString title;
   QString subtitle;
@@ -92,7 +92,7 @@ struct SettingsTileSpec {
 };
 
 // An icon in a tinted rounded square, the title over the subtitle, the trailing part.
-SettingsTapFrame* settingsTile(const SettingsTileSpec& spec, QWidget* parent);
+SettingsTapFrame* settingsTile(const SettingsTileLook& tileLook, QWidget* parent);
 
 // The title above a rounded, bordered box holding the rows with one-pixel
 // dividers between them.

@@ -1,4 +1,5 @@
 #include "features/billing/presentation/screens/bill_preview_screen.h"
+#include "core/widgets/layout_clearing.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -325,7 +326,7 @@ QCoro::Task<void> BillPreviewScreen::renderPreview(Bill bill, BusinessProfile pr
   // A render superseded by a newer one (or by a rebuild) is dropped.
   if (!guard || !host || generation != renderGeneration_) co_return;
   auto* layout = static_cast<QVBoxLayout*>(host->layout());
-  clearBillLayout(layout);
+  clearLayoutItems(layout);
   QWidget* view = failure.isEmpty() ? createPdfPagesView(bytes, host) : nullptr;
   if (!view) {
     auto* message = makeBillLabel(failure.isEmpty() ? uiText("Could not show the PDF.") : failure, 13, 500,

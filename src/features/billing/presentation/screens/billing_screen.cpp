@@ -1,4 +1,5 @@
 #include "features/billing/presentation/screens/billing_screen.h"
+#include "core/widgets/layout_clearing.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -257,7 +258,7 @@ void BillingScreen::render(const BillingState& state) {
 }
 
 void BillingScreen::renderBody(const BillingState& state) {
-  clearBillLayout(bodyLayout_);
+  clearLayoutItems(bodyLayout_);
   footer_ = nullptr;
   const bool nothing = state.bills.empty() && state.drafts.empty();
   if (state.isLoading && state.searchQuery.isEmpty() && nothing) {

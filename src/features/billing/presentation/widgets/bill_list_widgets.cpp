@@ -1,4 +1,5 @@
 #include "features/billing/presentation/widgets/bill_list_widgets.h"
+#include "core/widgets/layout_clearing.h"
 
 #include <QLayout>
 #include <QMouseEvent>
@@ -43,18 +44,6 @@ QFrame* makeBillCard(QWidget* parent, int radius) {
   return card;
 }
 
-void clearBillLayout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      // Out of the tree at once, so that lookups by name find only the new rows.
-      w->hide();
-      w->setParent(nullptr);
-      w->deleteLater();
-    }
-    if (QLayout* inner = item->layout()) clearBillLayout(inner);
-    delete item;
-  }
-}
 
 BillTapCard::BillTapCard(std::function<void()> onTap, QWidget* parent) : QFrame(parent), onTap_(std::move(onTap)) {
   setCursor(Qt::PointingHandCursor);

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/state/async_value.h"
+#include "core/widgets/layout_clearing.h"
 #include "shared/models/bill.h"
 #include "shared/models/date_time.h"
 
@@ -57,8 +58,6 @@ std::optional<T> loadedProviderValue(const AsyncValue<T>& value) {
 }
 // A rounded card in the theme's surface colour with a thin border.
 QFrame* makeBillCard(QWidget* parent, int radius = 12);
-// Removes and deletes every item of a layout.
-void clearBillLayout(class QLayout* layout);
 
 // A frame that runs onTap on a left click.
 class BillTapCard : public QFrame {

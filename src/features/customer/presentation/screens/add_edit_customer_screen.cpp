@@ -1,4 +1,5 @@
 #include "features/customer/presentation/screens/add_edit_customer_screen.h"
+#include "core/widgets/layout_clearing.h"
 
 #include <any>
 
@@ -462,7 +463,7 @@ void AddEditCustomerScreen::renderFormState(const CustomerFormState& state) {
 
 void AddEditCustomerScreen::renderPhoto() {
   auto* box = static_cast<QVBoxLayout*>(photoBox_->layout());
-  clearCustomerLayout(box);
+  clearLayoutItems(box);
   const AppThemeExtension t = appThemeTokens();
   auto* frame = makeCustomerCard(photoBox_);
   auto* row = new QHBoxLayout(frame);

@@ -1,4 +1,5 @@
 #include "features/customer/presentation/screens/customer_details_screen.h"
+#include "core/widgets/layout_clearing.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -321,7 +322,7 @@ QWidget* CustomerDetailsScreen::buildCustomerView(const Customer& c) {
 
 void CustomerDetailsScreen::renderHistory() {
   if (!historyBody_) return;
-  clearCustomerLayout(historyBody_);
+  clearLayoutItems(historyBody_);
   const AppThemeExtension t = appThemeTokens();
   QWidget* host = historyBody_->parentWidget();
   std::shared_ptr<AsyncState<LedgerTransactionPage>> source;

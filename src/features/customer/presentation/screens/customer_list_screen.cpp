@@ -1,4 +1,5 @@
 #include "features/customer/presentation/screens/customer_list_screen.h"
+#include "core/widgets/layout_clearing.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -146,7 +147,7 @@ void CustomerListScreen::render(const CustomerState& state) {
   tabs_->setSelected(state.selectedTab);
   totals_->setStats(state.stats);
 
-  clearCustomerLayout(body_);
+  clearLayoutItems(body_);
   empty_ = nullptr;
   spinner_ = nullptr;
   const AppThemeExtension t = appThemeTokens();

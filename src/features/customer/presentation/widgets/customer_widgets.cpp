@@ -1,4 +1,5 @@
 #include "features/customer/presentation/widgets/customer_widgets.h"
+#include "core/widgets/layout_clearing.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -528,13 +529,6 @@ void discardWidget(QWidget* widget) {
   widget->deleteLater();
 }
 
-void clearCustomerLayout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) discardWidget(w);
-    if (QLayout* inner = item->layout()) clearCustomerLayout(inner);
-    delete item;
-  }
-}
 
 QWidget* makeCustomerSpinner(QWidget* parent, int size) {
   auto* spinner = new CircularProgress(size, 3.5, std::nullopt, parent);

@@ -261,8 +261,6 @@ class PullToRefreshArea : public QScrollArea {
 // Takes a widget out of its window at once and deletes it later, so that a
 // view being rebuilt never finds its old parts.
 void discardWidget(QWidget* widget);
-// Empties a layout that way, nested layouts included.
-void clearCustomerLayout(QLayout* layout);
 
 // The circular progress used while a list loads.
 QWidget* makeCustomerSpinner(QWidget* parent = nullptr, int size = 32);

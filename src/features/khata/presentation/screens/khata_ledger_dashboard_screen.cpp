@@ -1,4 +1,5 @@
 #include "features/khata/presentation/screens/khata_ledger_dashboard_screen.h"
+#include "core/widgets/layout_clearing.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -136,7 +137,7 @@ void KhataLedgerDashboardScreen::render(const CustomerState& state) {
   tabs_->setSelected(state.selectedTab);
   totals_->setStats(state.stats);
   search_->sortButton()->setToolTip(uiText(sortTooltip(state.sortBy)));
-  clearCustomerLayout(body_);
+  clearLayoutItems(body_);
   empty_ = nullptr;
   spinner_ = nullptr;
   const AppThemeExtension t = appThemeTokens();

@@ -1,4 +1,5 @@
 #include "features/khata/presentation/screens/khata_ledger_transactions_screen.h"
+#include "core/widgets/layout_clearing.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -360,7 +361,7 @@ void KhataLedgerTransactionsScreen::renderLedger(const Customer& c, const Custom
   // The filters are kept across rebuilds; everything else is drawn anew.
   period_->setParent(nullptr);
   type_->setParent(nullptr);
-  clearCustomerLayout(content_);
+  clearLayoutItems(content_);
   rowsHost_ = nullptr;
   footer_ = nullptr;
   error_ = nullptr;

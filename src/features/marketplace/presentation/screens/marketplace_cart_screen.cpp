@@ -1,4 +1,5 @@
 #include "features/marketplace/presentation/screens/marketplace_cart_screen.h"
+#include "core/widgets/layout_clearing.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -45,17 +46,6 @@ constexpr char16_t kCartOffline = 0xe648;
 const QColor kCartRed(0xC62828);
 const QColor kCartGreen(0x2E7D32);
 
-void clearCartLayout(QLayout* layout, QWidget* keep) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget(); w && w != keep) {
-      w->hide();
-      w->setParent(nullptr);
-      w->deleteLater();
-    }
-    if (QLayout* l = item->layout()) clearCartLayout(l, keep);
-    delete item;
-  }
-}
 
 QLabel* cartLabel(const QString& text, int px, bool bold, const QColor& color) {
   auto* l = new QLabel(text);
@@ -512,7 +502,7 @@ void MarketplaceCartScreen::rebuild() {
     coupon_->setParent(this);
     coupon_->hide();
   }
-  clearCartLayout(area_, coupon_);
+  clearLayoutItems(area_, coupon_);
   const MarketplaceCart cart = shownCart();
   if (cart.isEmpty()) {
     area_->addWidget(new EmptyStateView(uiText("Your cart is empty"), uiText("Open a wholesaler shop and add products to start."),

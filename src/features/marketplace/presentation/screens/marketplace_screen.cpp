@@ -1,4 +1,5 @@
 #include "features/marketplace/presentation/screens/marketplace_screen.h"
+#include "core/widgets/layout_clearing.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -42,17 +43,6 @@ constexpr char16_t kBrowseReceipt = 0xe8b0;
 constexpr char16_t kBrowseOffline = 0xe648;
 constexpr char16_t kBrowsePin = 0xe0c8;
 
-void clearBrowseLayout(QLayout* layout, QWidget* keep) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget(); w && w != keep) {
-      w->hide();
-      w->setParent(nullptr);
-      w->deleteLater();
-    }
-    if (QLayout* l = item->layout()) clearBrowseLayout(l, keep);
-    delete item;
-  }
-}
 
 QLabel* browseLabel(const QString& text, int px, bool bold, const QColor& color) {
   auto* l = new QLabel(text);
@@ -378,7 +368,7 @@ QWidget* MarketplaceScreen::buildResults(const std::vector<MarketplaceBusiness>&
 }
 
 void MarketplaceScreen::rebuild() {
-  clearBrowseLayout(area_, search_);
+  clearLayoutItems(area_, search_);
   search_->setParent(this);
   search_->hide();
   lastColumns_ = gridColumnsFor(scroll_->viewport()->width());

@@ -1,4 +1,5 @@
 #include "features/marketplace/presentation/screens/wholesaler_shop_screen.h"
+#include "core/widgets/layout_clearing.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,17 +46,6 @@ const QColor kShopGreen(0x2E7D32);
 const QColor kShopRed(0xC62828);
 const QColor kShopBlue(0x1565C0);
 
-void clearShopLayout(QLayout* layout, QWidget* keep) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget(); w && w != keep) {
-      w->hide();
-      w->setParent(nullptr);
-      w->deleteLater();
-    }
-    if (QLayout* l = item->layout()) clearShopLayout(l, keep);
-    delete item;
-  }
-}
 
 QLabel* shopLabel(const QString& text, int px, bool bold, const QColor& color) {
   auto* l = new QLabel(text);
@@ -502,7 +492,7 @@ QWidget* WholesalerShopScreen::buildFooter(int pages, int shownCount, int visibl
 }
 
 void WholesalerShopScreen::rebuild() {
-  clearShopLayout(area_, search_);
+  clearLayoutItems(area_, search_);
   search_->setParent(this);
   search_->hide();
   lastColumns_ = gridColumnsFor(scroll_->viewport()->width());

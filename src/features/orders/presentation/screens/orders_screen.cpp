@@ -1,4 +1,5 @@
 #include "features/orders/presentation/screens/orders_screen.h"
+#include "core/widgets/layout_clearing.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,20 +62,6 @@ std::int64_t unitsIn(const Order& o) {
   std::int64_t n = 0;
   for (const OrderItem& i : o.items) n += i.quantity;
   return n;
-}
-
-// Empties a layout, deleting its widgets but `keep`.
-void clearLayout(QLayout* layout, QWidget* keep) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget(); w && w != keep) {
-      // Out of the tree at once (a button may be running its own click), gone later.
-      w->hide();
-      w->setParent(nullptr);
-      w->deleteLater();
-    }
-    if (QLayout* l = item->layout()) clearLayout(l, keep);
-    delete item;  // a nested layout is its own item
-  }
 }
 
 bool onlineNow(ProviderContainer& c) {
@@ -223,7 +210,7 @@ std::vector<Order> OrdersScreen::pageOrders() const {
 
 void OrdersScreen::rebuildList() {
   if (!listArea_) return;
-  clearLayout(listArea_, search_);
+  clearLayoutItems(listArea_, search_);
   const OrdersState state = controller()->state();
   const std::vector<Order> visible = state.visibleOrders();
   const bool retailerSide = state.viewType == QLatin1String("retailer");

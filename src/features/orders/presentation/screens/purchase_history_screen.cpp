@@ -1,4 +1,5 @@
 #include "features/orders/presentation/screens/purchase_history_screen.h"
+#include "core/widgets/layout_clearing.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -46,17 +47,6 @@ const std::vector<HistoryTab>& historyTabs() {
   return tabs;
 }
 
-void clearHistoryLayout(QLayout* layout, QWidget* keep) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget(); w && w != keep) {
-      w->hide();
-      w->setParent(nullptr);
-      w->deleteLater();
-    }
-    if (QLayout* l = item->layout()) clearHistoryLayout(l, keep);
-    delete item;
-  }
-}
 
 const QColor kHistoryGreen(0x107B40);
 const QColor kHistoryRed(0xD32F2F);
@@ -284,7 +274,7 @@ QWidget* PurchaseHistoryScreen::buildSummaryRow() {
 }
 
 void PurchaseHistoryScreen::rebuild() {
-  clearHistoryLayout(area_, search_);
+  clearLayoutItems(area_, search_);
   const OrdersState state = controller()->state();
   const AppThemeExtension t = appThemeTokens();
   const std::vector<Order> visible = state.visibleOrders();

@@ -88,7 +88,9 @@ void PostgresCluster::run(const QString& program, const QStringList& args, int t
 void PostgresCluster::start() {
   if (running_) return;
   // The socket's name carries the port, so the TCP port (when asked) is the socket's too.
-  QString serverOptions = QStringLiteral("-k %1 -p %2 -c fsync=off -c synchronous_commit=off -c max_connections=200")
+  // fsync is off (a test outlives no power cut), but commits are still
+  // written out before they return: a killed server keeps what was committed.
+  QString serverOptions = QStringLiteral("-k %1 -p %2 -c fsync=off -c max_connections=200")
                               .arg(dir_.path())
                               .arg(port());
   serverOptions += options_.tcpPort > 0 ? QStringLiteral(" -c listen_addresses=127.0.0.1")

@@ -32,6 +32,9 @@ constexpr int kMaxPathBytes = 1'500;
 constexpr int kMaxNotifiedPathBytes = 7'000;
 // A walk of an ordered index first reads this many rows beyond the limit.
 constexpr int kWalkMargin = 8;
+// A filter's key source of at most this many documents is read whole rather
+// than walking the ordering's index.
+constexpr int kSmallSource = 400;
 
 struct Stored {
   std::int64_t revision = 0;
@@ -147,16 +150,13 @@ std::vector<KeySource> keySourcesOf(const NormalizedQuery& q) {
   return out;
 }
 
+void appendKeyMatch(Statement& st, const KeySource& s, const char* alias);
+
 void appendKeyProbes(Statement& st, const std::vector<KeySource>& sources) {
   for (const KeySource& s : sources) {
-    st.sql += " AND EXISTS (SELECT 1 FROM zk_field_keys f WHERE f.path = d.path AND f.field = " + st.text(s.field) +
-              " AND f.element = " + st.boolean(s.element) + " AND f.key IN (";
-    for (size_t i = 0; i < s.keys.size(); ++i) {
-      if (i) st.sql += ',';
-      st.sql += st.bytes(s.keys[i]);
-    }
-    if (s.keys.empty()) st.sql += "NULL";
-    st.sql += "))";
+    st.sql += " AND EXISTS (SELECT 1 FROM zk_field_keys f WHERE f.path = d.path";
+    appendKeyMatch(st, s, "f");
+    st.sql += ')';
   }
 }
 
@@ -196,11 +196,35 @@ struct CandidateSql {
   bool walked = false;
 };
 
-CandidateSql candidateSql(const NormalizedQuery& q, std::optional<int> fetchLimit) {
+void appendKeyMatch(Statement& st, const KeySource& s, const char* alias) {
+  const QByteArray a(alias);
+  st.sql += " AND " + a + ".field = " + st.text(s.field) + " AND " + a + ".element = " + st.boolean(s.element) + " AND " +
+            a + ".key IN (";
+  for (size_t i = 0; i < s.keys.size(); ++i) {
+    if (i) st.sql += ',';
+    st.sql += st.bytes(s.keys[i]);
+  }
+  if (s.keys.empty()) st.sql += "NULL";
+  st.sql += ')';
+}
+
+// How many documents one key source holds, counted up to cap.
+Statement sourceSizeSql(const QueryPlan& plan, const KeySource& s, int cap) {
+  Statement st;
+  st.sql = "SELECT COUNT(*) FROM (SELECT 1 FROM zk_field_keys s WHERE ";
+  appendScope(st, plan, "s");
+  appendKeyMatch(st, s, "s");
+  st.sql += " LIMIT " + st.int8(cap) + ") AS t";
+  return st;
+}
+
+// drive: the index of a small key source to read whole (then ordered in
+// memory), or -1 to walk the first ordering's index.
+CandidateSql candidateSql(const NormalizedQuery& q, std::optional<int> fetchLimit, int drive = -1) {
   CandidateSql c;
   Statement& st = c.st;
   const QueryPlan& plan = q.queryPlan;
-  const std::vector<KeySource> sources = keySourcesOf(q);
+  std::vector<KeySource> sources = keySourcesOf(q);
   const QueryOrder& first = q.orders.front();
   const bool byField = !first.field.isDocumentId() && first.field.segments().size() == 1;
   const bool byName = first.field.isDocumentId() && !plan.isGroup();
@@ -214,9 +238,27 @@ CandidateSql candidateSql(const NormalizedQuery& q, std::optional<int> fetchLimi
     return c;
   }
 
+  // The rows come from the driving source's keys (s), or from the whole
+  // scope; the ordered field's keys (o) give the order.
+  std::optional<KeySource> driver;
+  if (drive >= 0) {
+    driver = sources[static_cast<size_t>(drive)];
+    sources.erase(sources.begin() + drive);
+  }
+  const auto fromDriver = [&](const char* joined) {
+    st.sql += QByteArray(" FROM zk_field_keys s") + joined + " JOIN zk_documents d ON d.path = s.path WHERE ";
+    appendScope(st, plan, "s");
+    appendKeyMatch(st, *driver, "s");
+  };
+
   if (byField) {
-    st.sql = "SELECT d.path, d.revision, d.encoded, o.key FROM zk_field_keys o JOIN zk_documents d ON d.path = o.path WHERE ";
-    appendScope(st, plan, "o");
+    st.sql = "SELECT d.path, d.revision, d.encoded, o.key";
+    if (driver) {
+      fromDriver(" JOIN zk_field_keys o ON o.path = s.path");
+    } else {
+      st.sql += " FROM zk_field_keys o JOIN zk_documents d ON d.path = o.path WHERE ";
+      appendScope(st, plan, "o");
+    }
     st.sql += " AND o.field = " + st.text(first.field.segments().front()) + " AND o.element = false";
     // Ranges on the ordered field and the cursors bound the walk (loosely:
     // the matcher decides the edges).
@@ -250,9 +292,13 @@ CandidateSql candidateSql(const NormalizedQuery& q, std::optional<int> fetchLimi
     st.sql += QByteArray(" ORDER BY o.key") + dir + ", o.path" + dir;
     c.walked = true;
   } else {
-    st.sql = QByteArray("SELECT d.path, d.revision, d.encoded, ") + (byName ? "convert_to(d.id, 'UTF8')" : "NULL::bytea") +
-             " FROM zk_documents d WHERE ";
-    appendScope(st, plan, "d");
+    st.sql = QByteArray("SELECT d.path, d.revision, d.encoded, ") + (byName ? "convert_to(d.id, 'UTF8')" : "NULL::bytea");
+    if (driver) {
+      fromDriver("");
+    } else {
+      st.sql += " FROM zk_documents d WHERE ";
+      appendScope(st, plan, "d");
+    }
     appendKeyProbes(st, sources);
     if (byName) {
       st.sql += QByteArray(" ORDER BY d.id") + dir;
@@ -444,15 +490,22 @@ struct PostgresDocumentStore::Impl {
     std::vector<Row> rows;
     std::optional<int> fetch;
     if (q.limit) fetch = *q.limit + kWalkMargin;
+    const int drive = q.limit ? smallSource(q) : -1;
+    QSet<QString> seen;  // a document met through several of its list's elements
     for (;;) {
       rows.clear();
+      seen.clear();
       QByteArray lastRead;
-      const CandidateSql c = candidateSql(q, fetch);
+      const CandidateSql c = candidateSql(q, fetch, drive);
       const int fetched = withConnection([&](pg::Connection& conn) {
         pg::Result r = conn.exec(c.st.sql.constData(), c.st.params);
         if (r.rows() > 0 && !r.isNull(r.rows() - 1, 3)) lastRead = r.bytes(r.rows() - 1, 3).toByteArray();
         for (int i = 0; i < r.rows(); ++i) {
           const QString path = r.text(i, 0);
+          if (drive >= 0) {
+            if (seen.contains(path)) continue;
+            seen.insert(path);
+          }
           ValueMap data = decodeDocument(r.bytes(i, 2));
           if (!matchesFilters(q, path, data)) continue;
           std::optional<std::vector<QByteArray>> keys = orderKeys(q, path, data);
@@ -487,6 +540,24 @@ struct PostgresDocumentStore::Impl {
       docs.push_back(std::move(row.snap));
     }
     return docs;
+  }
+
+  // The key source a limited query is best read from whole: one that holds
+  // at most kSmallSource documents (the fewest); -1 when every source is
+  // larger, and walking the ordering's index finds the page sooner.
+  int smallSource(const NormalizedQuery& q) {
+    const std::vector<KeySource> sources = keySourcesOf(q);
+    int best = -1;
+    std::int64_t bestSize = 0;
+    for (size_t i = 0; i < sources.size(); ++i) {
+      const Statement st = sourceSizeSql(q.queryPlan, sources[i], kSmallSource + 1);
+      const std::int64_t n = withConnection([&](pg::Connection& c) { return c.exec(st.sql.constData(), st.params).int8(0, 0); });
+      if (n <= kSmallSource && (best < 0 || n < bestSize)) {
+        best = static_cast<int>(i);
+        bestSize = n;
+      }
+    }
+    return best;
   }
 
   std::int64_t count(const QueryPlan& plan) {

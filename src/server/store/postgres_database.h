@@ -63,8 +63,8 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   // A store of this process committed writes to these paths.
   void publishLocal(const QStringList& paths);
 
-  // Called inside every commit's SQL transaction after each document is
-  // written, with the number written so far. Tests interrupt commits with it.
+  // Called inside every commit's SQL transaction once each document's write
+  // is sent, with the number sent so far. Tests interrupt commits with it.
   void setCommitStepHook(std::function<void(int written)> hook) { commitStepHook_ = std::move(hook); }
   void commitStep(int written) const {
     if (commitStepHook_) commitStepHook_(written);

@@ -577,15 +577,16 @@ struct PostgresDocumentStore::Impl {
 
   // ---- writes -------------------------------------------------------------------------
 
-  void writeDocument(pg::Connection& c, const QString& path, const std::optional<ValueMap>& data, std::int64_t revision,
-                     const Timestamp& commitTime) {
+  // The statement that brings a document's row and keys to data (nullopt:
+  // deleted).
+  pg::Connection::Statement documentStatement(const QString& path, const std::optional<ValueMap>& data,
+                                              std::int64_t revision, const Timestamp& commitTime) {
     const auto [parent, id] = splitDocumentPath(path);
     Statement st;
     const QByteArray p = st.text(path);
     if (!data) {
       st.sql = "WITH gone AS (DELETE FROM zk_field_keys WHERE path = " + p + ") DELETE FROM zk_documents WHERE path = " + p;
-      c.exec(st.sql.constData(), st.params);
-      return;
+      return {st.sql, st.params};
     }
     const QByteArray encoded = encodeDocument(*data);
     if (encoded.size() > kMaxDocumentBytes) {
@@ -614,7 +615,7 @@ struct PostgresDocumentStore::Impl {
                   ',' + st.bytes(k.key) + ')';
       }
     }
-    c.exec(st.sql.constData(), st.params);
+    return {st.sql, st.params};
   }
 
   // Commits atomically in one SQL transaction; false when a document a
@@ -648,9 +649,11 @@ struct PostgresDocumentStore::Impl {
     throwStoreError(ErrorCode::Aborted, QStringLiteral("The writes conflicted with other commits %1 times.").arg(attempts));
   }
 
+  // Three round trips: the transaction's start with every read it needs,
+  // then every write, then COMMIT (sent alone, so that a connection lost
+  // before it certainly committed nothing).
   std::optional<QStringList> commitOnce(pg::Connection& c, const std::vector<WriteOp>& writes,
                                         const std::vector<Transaction::Read>* reads) {
-    c.script("BEGIN ISOLATION LEVEL SERIALIZABLE");
     bool committing = false;
     try {
       std::optional<QStringList> result = commitBody(c, writes, reads);
@@ -679,29 +682,39 @@ struct PostgresDocumentStore::Impl {
 
   std::optional<QStringList> commitBody(pg::Connection& c, const std::vector<WriteOp>& writes,
                                         const std::vector<Transaction::Read>* reads) {
-    if (reads && !reads->empty()) {
+    std::vector<pg::Connection::Statement> start;
+    start.push_back({"BEGIN ISOLATION LEVEL SERIALIZABLE", {}});
+    const bool checkReads = reads && !reads->empty();
+    if (checkReads) {
       std::vector<QString> paths;
       for (const Transaction::Read& r : *reads) paths.push_back(r.path);
-      pg::Result r = c.exec("SELECT path, revision FROM zk_documents WHERE path = ANY($1::text[])",
-                            pg::Params().textArray(paths));
-      QHash<QString, std::int64_t> now;
-      for (int i = 0; i < r.rows(); ++i) now.insert(r.text(i, 0), r.int8(i, 1));
+      start.push_back({"SELECT path, revision FROM zk_documents WHERE path = ANY($1::text[])", pg::Params().textArray(paths)});
+    }
+    if (!writes.empty()) {
+      std::vector<QString> paths;
+      for (const WriteOp& op : writes) paths.push_back(op.path);
+      start.push_back({"SELECT path, encoded FROM zk_documents WHERE path = ANY($1::text[])", pg::Params().textArray(paths)});
+      start.push_back({"SELECT nextval('zk_revisions')", {}});
+    }
+    const std::vector<pg::Result> answers = c.pipeline(start);
+    size_t next = 1;
+    if (checkReads) {
+      const pg::Result& r = answers[next++];
+      QHash<QString, std::int64_t> current;
+      for (int i = 0; i < r.rows(); ++i) current.insert(r.text(i, 0), r.int8(i, 1));
       for (const Transaction::Read& read : *reads) {
-        if (now.value(read.path, 0) != read.revision) return std::nullopt;
+        if (current.value(read.path, 0) != read.revision) return std::nullopt;
       }
     }
     if (writes.empty()) return QStringList();
 
-    // The documents as they are now, in one statement.
     QHash<QString, std::optional<ValueMap>> state;  // after this commit's writes so far
     {
-      std::vector<QString> paths;
-      for (const WriteOp& op : writes) paths.push_back(op.path);
-      pg::Result r = c.exec("SELECT path, encoded FROM zk_documents WHERE path = ANY($1::text[])",
-                            pg::Params().textArray(paths));
+      const pg::Result& r = answers[next++];
       for (const WriteOp& op : writes) state.insert(op.path, std::nullopt);
       for (int i = 0; i < r.rows(); ++i) state.insert(r.text(i, 0), decodeDocument(r.bytes(i, 1)));
     }
+    const std::int64_t revision = answers[next].int8(0, 0);
     const Timestamp commitTime = Timestamp::fromMicros(now().toMicros());
     Memo memo;
     QStringList changed;
@@ -712,29 +725,32 @@ struct PostgresDocumentStore::Impl {
         if (!old) continue;  // deleting a missing document changes nothing
         state.insert(op.path, std::nullopt);
       } else {
-        ValueMap next = applyWrite(op, old ? &*old : nullptr, commitTime);
-        if (nestingDepth(next, kMaxNestingDepth) > kMaxNestingDepth) {
+        ValueMap after = applyWrite(op, old ? &*old : nullptr, commitTime);
+        if (nestingDepth(after, kMaxNestingDepth) > kMaxNestingDepth) {
           throwStoreError(ErrorCode::InvalidArgument,
                           QStringLiteral("The document %1 nests maps and lists deeper than %2 levels.")
                               .arg(op.path)
                               .arg(kMaxNestingDepth));
         }
-        check(old ? AccessOp::Update : AccessOp::Create, op.path, old ? &*old : nullptr, &next, memo, &state);
-        state.insert(op.path, std::move(next));
+        check(old ? AccessOp::Update : AccessOp::Create, op.path, old ? &*old : nullptr, &after, memo, &state);
+        state.insert(op.path, std::move(after));
       }
       if (!changed.contains(op.path)) changed << op.path;
     }
     if (changed.isEmpty()) return changed;
-    const std::int64_t revision = c.exec("SELECT nextval('zk_revisions')").int8(0, 0);
-    int written = 0;
+    std::vector<pg::Connection::Statement> statements;
     std::vector<QString> notices;
     for (const QString& path : std::as_const(changed)) {
-      writeDocument(c, path, state.value(path), revision, commitTime);
-      db->commitStep(++written);
+      statements.push_back(documentStatement(path, state.value(path), revision, commitTime));
       const QString notice = QString::number(revision) + QLatin1Char(' ') + path;
       notices.push_back(notice.toUtf8().size() > kMaxNotifiedPathBytes ? QStringLiteral("*") : notice);
     }
-    c.exec("SELECT pg_notify('zk_documents', n) FROM unnest($1::text[]) AS n", pg::Params().textArray(notices));
+    statements.push_back(
+        {"SELECT pg_notify('zk_documents', n) FROM unnest($1::text[]) AS n", pg::Params().textArray(notices)});
+    const int documents = static_cast<int>(changed.size());
+    c.pipeline(statements, [&](int sent) {
+      if (sent < documents) db->commitStep(sent + 1);
+    });
     return changed;
   }
 

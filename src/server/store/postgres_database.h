@@ -19,6 +19,8 @@
 // each written document ("*" when every listener should look again).
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +65,13 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   // A store of this process committed writes to these paths.
   void publishLocal(const QStringList& paths);
 
+  // While one round of changes is delivered to the subscribers, answers kept
+  // under a key serve every store that asks the same (null outside a round,
+  // and after any commit).
+  std::shared_ptr<const void> roundAnswer(const QByteArray& key) const;
+  void keepRoundAnswer(const QByteArray& key, std::shared_ptr<const void> answer);
+  void forgetRoundAnswers() { roundAnswers_.clear(); }
+
   // Called inside every commit's SQL transaction once each document's write
   // is sent, with the number sent so far. Tests interrupt commits with it.
   void setCommitStepHook(std::function<void(int written)> hook) { commitStepHook_ = std::move(hook); }
@@ -93,6 +102,8 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   bool pendingEverything_ = false;
   bool flushQueued_ = false;
   std::function<void(int)> commitStepHook_;
+  bool delivering_ = false;
+  QHash<QByteArray, std::shared_ptr<const void>> roundAnswers_;
 };
 
 }  // namespace zk::server

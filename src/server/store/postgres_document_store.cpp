@@ -335,6 +335,38 @@ bool countableInSql(const NormalizedQuery& q) {
   return true;
 }
 
+// Everything that decides a query's answer, as bytes.
+QByteArray roundKey(const NormalizedQuery& q, bool fromCache) {
+  QByteArray k;
+  const auto add = [&k](const QByteArray& part) {
+    k += QByteArray::number(part.size());
+    k += ':';
+    k += part;
+  };
+  const QueryPlan& plan = q.queryPlan;
+  add(fromCache ? "c" : "s");
+  add(plan.isGroup() ? "g" + plan.collectionGroup.toUtf8() : "p" + plan.collectionPath.toUtf8());
+  for (const ResolvedFilter& r : q.filters) {
+    add(r.filter.field.toString().toUtf8());
+    add(QByteArray::number(static_cast<int>(r.filter.op)));
+    add(r.key);
+    add(sortKey(normalizeForStorage(r.filter.value)));
+  }
+  add("o");
+  for (const QueryOrder& o : q.orders) add(o.field.toString().toUtf8() + (o.descending ? "-" : "+"));
+  for (const std::optional<ResolvedCursor>* c : {&q.start, &q.end}) {
+    if (!*c) {
+      add("-");
+      continue;
+    }
+    add((*c)->inclusive ? "i" : "x");
+    for (const QByteArray& part : (*c)->keys) add(part);
+  }
+  add(q.limit ? QByteArray::number(*q.limit) : QByteArray("-"));
+  add(q.reverseResult ? "r" : "f");
+  return k;
+}
+
 }  // namespace postgres_store
 
 using namespace postgres_store;
@@ -487,6 +519,21 @@ struct PostgresDocumentStore::Impl {
     const NormalizedQuery q = normalizeQuery(plan);
     Memo memo;
     checkQuery(plan, memo);
+    // While a round of changes is delivered, sessions listening to the same
+    // query share one reading of it; each still checks its own access.
+    const QByteArray key = roundKey(q, fromCache);
+    std::shared_ptr<const std::vector<DocumentSnapshot>> found =
+        std::static_pointer_cast<const std::vector<DocumentSnapshot>>(db->roundAnswer(key));
+    if (!found) {
+      found = std::make_shared<const std::vector<DocumentSnapshot>>(matching(q, fromCache));
+      db->keepRoundAnswer(key, found);
+    }
+    for (const DocumentSnapshot& doc : *found) checkResult(plan, doc.path, doc.data, memo);
+    return *found;
+  }
+
+  // The documents a query finds, in its order.
+  std::vector<DocumentSnapshot> matching(const NormalizedQuery& q, bool fromCache) {
     std::vector<Row> rows;
     std::optional<int> fetch;
     if (q.limit) fetch = *q.limit + kWalkMargin;
@@ -535,10 +582,7 @@ struct PostgresDocumentStore::Impl {
     if (q.reverseResult) std::reverse(rows.begin(), rows.end());
     std::vector<DocumentSnapshot> docs;
     docs.reserve(rows.size());
-    for (Row& row : rows) {
-      checkResult(plan, row.snap.path, row.snap.data, memo);
-      docs.push_back(std::move(row.snap));
-    }
+    for (Row& row : rows) docs.push_back(std::move(row.snap));
     return docs;
   }
 
@@ -640,7 +684,10 @@ struct PostgresDocumentStore::Impl {
       try {
         std::optional<QStringList> written = withConnection([&](pg::Connection& c) { return commitOnce(c, writes, reads); });
         if (!written) return false;
-        if (!written->isEmpty()) db->publishLocal(*written);
+        if (!written->isEmpty()) {
+          db->forgetRoundAnswers();
+          db->publishLocal(*written);
+        }
         return true;
       } catch (const pg::SerializationFailure&) {
         if (reads) return false;

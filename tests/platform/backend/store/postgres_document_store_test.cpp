@@ -155,7 +155,7 @@ TEST_F(PostgresStoreTest, AServerKilledMidCommitLeavesNothingAndTheRetrySucceeds
   auto store = adminStore(db);
   await(store->doc("counters/bills").set({{"next", 1}}));
 
-  auto finalise = [&]() -> QCoro::Task<void> {
+  const auto finalise = [&]() -> QCoro::Task<void> {
     co_await store->runTransaction([&](Transaction& tx) -> QCoro::Task<void> {
       const DocumentSnapshot counter = co_await tx.get(store->doc("counters/bills"));
       const std::int64_t n = counter.data["next"].toInt();
@@ -176,6 +176,17 @@ TEST_F(PostgresStoreTest, AServerKilledMidCommitLeavesNothingAndTheRetrySucceeds
   await(finalise());  // the same store, connected again
   EXPECT_EQ(await(store->doc("counters/bills").get()).data["next"], Value(2));
   EXPECT_TRUE(await(store->doc("bills/b1").get()).exists);
+
+  // A listener of this process hears another process's commits again once
+  // the change channel is back.
+  std::vector<DocumentSnapshot> seen;
+  backend::ListenerRegistration reg =
+      store->doc("bills/b1").onSnapshot([&](const DocumentSnapshot& s) { seen.push_back(s); });
+  ASSERT_TRUE(zk::test::waitUntil([&] { return seen.size() == 1; }));
+  const auto otherProcess = PostgresDatabase::open(info);
+  await(adminStore(otherProcess)->doc("bills/b1").update({{"paid", true}}));
+  ASSERT_TRUE(zk::test::waitUntil([&] { return seen.size() == 2; }, 5000));
+  EXPECT_EQ(seen[1].data["paid"], Value(true));
 }
 
 TEST_F(PostgresStoreTest, InputTheDatabaseCannotHoldIsRefusedWithClearCodes) {

@@ -17,6 +17,10 @@
 //     ranges and orderings on a field run in SQL on an index.
 // Change notifications on channel zk_documents carry "<revision> <path>" of
 // each written document ("*" when every listener should look again).
+//
+// The object and its stores belong to the thread that opened it: listeners
+// are delivered on that thread's event loop. Statements are serialised by a
+// lock, so a store may also be called from another thread.
 #pragma once
 
 #include <QByteArray>

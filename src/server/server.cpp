@@ -27,8 +27,16 @@ namespace {
 // reopen one each time.
 constexpr int kKeptStores = 256;
 constexpr int kMaxHeadBytes = 16 * 1024;
+constexpr qint64 kMaxDrainedBytes = 64 * 1024 * 1024;
 
 QByteArray jsonBytes(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+bool hasBareLineFeed(const QByteArray& bytes) {
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return true;
+  }
+  return false;
+}
 
 // Whether a request head asks for a WebSocket.
 bool asksForUpgrade(const QByteArray& head) {
@@ -138,11 +146,18 @@ class HttpConnection : public QObject {
   }
 
   void readSome() {
+    if (draining_) {
+      drained_ += socket_->readAll().size();
+      if (drained_ > kMaxDrainedBytes) socket_->abort();
+      return;
+    }
     if (busy_ || socket_->state() != QAbstractSocket::ConnectedState) return;
     if (!started_) {
       const QByteArray head = socket_->peek(kMaxHeadBytes);
       const qsizetype end = head.indexOf("\r\n\r\n");
-      if (end < 0 && head.size() < kMaxHeadBytes) return;
+      // A bare line feed is never HTTP: the parser refuses it at once.
+      const bool bareLineFeed = hasBareLineFeed(head);
+      if (end < 0 && head.size() < kMaxHeadBytes && !bareLineFeed) return;
       if (end >= 0 && asksForUpgrade(head.left(end))) {
         disconnect(socket_, nullptr, this, nullptr);
         idle_.stop();
@@ -162,8 +177,10 @@ class HttpConnection : public QObject {
       const QString message = status == 413 ? QStringLiteral("The request is too large.")
                                             : QStringLiteral("The request is not well-formed HTTP.");
       socket_->write(httpResponse(ApiReply{status, wire::encodeError(code, message)}, true));
-      socket_->disconnectFromHost();
-      busy_ = true;
+      // The client may still be sending the rest: what comes is read and
+      // dropped for a moment, so that it sees the answer instead of a reset.
+      draining_ = true;
+      QTimer::singleShot(1000, socket_, [socket = socket_] { socket->disconnectFromHost(); });
       return;
     }
     busy_ = true;
@@ -209,6 +226,8 @@ class HttpConnection : public QObject {
   QTimer idle_;
   bool started_ = false;
   bool busy_ = false;
+  bool draining_ = false;
+  qint64 drained_ = 0;
 };
 
 // The listeners of one WebSocket. Each has the id the program gave it; a

@@ -119,15 +119,16 @@ QString TestRsaKey::sign(const QJsonObject& claims) const {
   return QString::fromLatin1(input + '.' + base64UrlNoPadding(signature));
 }
 
-InProcessServer::InProcessServer(const QString& dataFolder, server::StoreForUser storeForUser,
-                                 std::shared_ptr<server::IdTokenVerifier> idTokens) {
+InProcessServer::InProcessServer(const QString& dataFolder, server::StoreForUser storeForUser, Settings settings) {
   sessions_ = std::make_shared<server::SessionTokens>(QByteArray(32, 'k'));
   server::Server::Options o;
   o.certificate = testCertificate().certificate;
   o.privateKey = testCertificate().key;
   o.storeForUser = storeForUser ? std::move(storeForUser) : server::embeddedStoresIn(dataFolder);
   o.sessions = sessions_;
-  o.idTokens = std::move(idTokens);
+  o.idTokens = std::move(settings.idTokens);
+  o.port = settings.port;
+  o.maxBodyBytes = settings.maxBodyBytes;
   server_ = std::make_unique<server::Server>(std::move(o));
   QString error;
   if (!server_->listen(&error)) throw std::runtime_error(error.toStdString());
@@ -144,6 +145,14 @@ std::unique_ptr<backend::RemoteDocumentStore> InProcessServer::openStore(std::sh
   o.serverUrl = server->url();
   o.pinnedCertificate = testCertificate().certificate;
   o.sessionToken = [server](QString uid) -> QCoro::Task<QString> { co_return server->sessions().issue(uid); };
+  return std::make_unique<backend::RemoteDocumentStore>(std::move(o));
+}
+
+std::unique_ptr<backend::RemoteDocumentStore> InProcessServer::openDetachedStore() const {
+  backend::RemoteDocumentStore::Options o;
+  o.serverUrl = url();
+  o.pinnedCertificate = testCertificate().certificate;
+  o.sessionToken = [sessions = sessions_](QString uid) -> QCoro::Task<QString> { co_return sessions->issue(uid); };
   return std::make_unique<backend::RemoteDocumentStore>(std::move(o));
 }
 

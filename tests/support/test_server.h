@@ -50,8 +50,14 @@ class InProcessServer {
  public:
   // Serves the folder's documents; storeForUser defaults to the server's own
   // stores with the application's rules.
-  explicit InProcessServer(const QString& dataFolder, server::StoreForUser storeForUser = {},
-                           std::shared_ptr<server::IdTokenVerifier> idTokens = {});
+  struct Settings {
+    quint16 port = 0;  // any free port
+    qint64 maxBodyBytes = 16 * 1024 * 1024;
+    std::shared_ptr<server::IdTokenVerifier> idTokens;
+  };
+  explicit InProcessServer(const QString& dataFolder, server::StoreForUser storeForUser = {})
+      : InProcessServer(dataFolder, std::move(storeForUser), Settings()) {}
+  InProcessServer(const QString& dataFolder, server::StoreForUser storeForUser, Settings settings);
   ~InProcessServer();
 
   QUrl url() const;
@@ -61,6 +67,8 @@ class InProcessServer {
   // A remote store whose session tokens this server signs for whoever the
   // store's current user is; keep is held by the store (for lifetimes).
   static std::unique_ptr<backend::RemoteDocumentStore> openStore(std::shared_ptr<InProcessServer> server);
+  // The same, without keeping the server alive (it may go and come back).
+  std::unique_ptr<backend::RemoteDocumentStore> openDetachedStore() const;
 
  private:
   std::shared_ptr<server::SessionTokens> sessions_;

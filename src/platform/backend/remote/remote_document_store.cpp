@@ -56,6 +56,28 @@ struct RemoteDocumentStore::Impl {
   std::unique_ptr<QWebSocket> socket;
   QTimer reconnect;
   int reconnectDelay = 0;
+  // While one of this store's writes is on its way, listener messages wait:
+  // the caller of a write sees it finish before any snapshot it caused.
+  int writesInFlight = 0;
+  std::vector<QString> heldMessages;
+
+  struct WriteInFlight {
+    explicit WriteInFlight(std::shared_ptr<Impl> impl) : d(std::move(impl)) { ++d->writesInFlight; }
+    ~WriteInFlight() {
+      if (--d->writesInFlight > 0 || d->heldMessages.empty()) return;
+      std::weak_ptr<Impl> weak = d;
+      QTimer::singleShot(0, [weak] {
+        auto self = weak.lock();
+        if (!self || self->writesInFlight > 0) return;
+        std::vector<QString> held = std::move(self->heldMessages);
+        self->heldMessages.clear();
+        for (const QString& text : held) self->received(text);
+      });
+    }
+    WriteInFlight(const WriteInFlight&) = delete;
+    WriteInFlight& operator=(const WriteInFlight&) = delete;
+    std::shared_ptr<Impl> d;
+  };
 
   void acceptPinned(QNetworkReply* reply) const {
     if (options.pinnedCertificate.isNull()) return;
@@ -190,7 +212,13 @@ struct RemoteDocumentStore::Impl {
       if (auto d = weak.lock()) d->scheduleReconnect();
     });
     QObject::connect(ws, &QWebSocket::textMessageReceived, ws, [weak](const QString& text) {
-      if (auto d = weak.lock()) d->received(text);
+      auto d = weak.lock();
+      if (!d) return;
+      if (d->writesInFlight > 0 || !d->heldMessages.empty()) {
+        d->heldMessages.push_back(text);
+      } else {
+        d->received(text);
+      }
     });
     QNetworkRequest request(socketUrl());
     ws->open(request);
@@ -394,6 +422,7 @@ QCoro::Task<void> RemoteDocumentStore::commitWrites(std::vector<WriteOp> writes)
                     QStringLiteral("A batch can hold at most %1 writes.").arg(kMaxWritesPerBatch));
   }
   std::shared_ptr<Impl> self = d;
+  const Impl::WriteInFlight inFlight(self);
   bool down = false;
   try {
     const QJsonObject body{{QStringLiteral("writes"), wire::encodeWrites(writes)}};
@@ -408,6 +437,7 @@ QCoro::Task<void> RemoteDocumentStore::commitWrites(std::vector<WriteOp> writes)
 QCoro::Task<bool> RemoteDocumentStore::commitTransaction(std::vector<Transaction::Read> reads,
                                                          std::vector<WriteOp> writes) {
   std::shared_ptr<Impl> self = d;
+  const Impl::WriteInFlight inFlight(self);
   bool down = false;
   bool committed = false;
   try {

@@ -273,7 +273,7 @@ QJsonObject encodeError(const QString& code, const QString& message) {
 int httpStatusFor(const QString& code) {
   if (code == ErrorCode::InvalidArgument) return 400;
   if (code == ErrorCode::PermissionDenied) return 403;
-  if (code == ErrorCode::NotFound) return 404;
+  if (code == ErrorCode::NotFound || code == QLatin1String("unimplemented")) return 404;
   if (code == ErrorCode::AlreadyExists || code == ErrorCode::Aborted) return 409;
   if (code == ErrorCode::FailedPrecondition) return 412;
   if (code == QLatin1String("unauthenticated")) return 401;

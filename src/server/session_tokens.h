@@ -16,7 +16,7 @@ namespace zk::server {
 class SessionTokens {
  public:
   using Clock = std::function<QDateTime()>;
-  static inline constexpr qint64 kDefaultLifetimeSeconds = 3600;
+  static inline constexpr qint64 kDefaultLifetimeSeconds = 12 * 3600;
 
   explicit SessionTokens(QByteArray key, Clock now = {});
   // Loads the key from path, creating it (32 random bytes, owner-only) when

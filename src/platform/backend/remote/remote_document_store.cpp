@@ -16,6 +16,7 @@
 
 #include "platform/async/completer.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/backend/remote/remote_http.h"
 #include "platform/backend/remote/wire_protocol.h"
 #include "platform/backend/store/query_matcher.h"
 
@@ -79,13 +80,6 @@ struct RemoteDocumentStore::Impl {
     std::shared_ptr<Impl> d;
   };
 
-  void acceptPinned(QNetworkReply* reply) const {
-    if (options.pinnedCertificate.isNull()) return;
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply, pinned = options.pinnedCertificate] {
-      if (reply->sslConfiguration().peerCertificate() == pinned) reply->ignoreSslErrors();
-    });
-  }
-
   void remember(const DocumentSnapshot& s) {
     if (s.exists) {
       DocumentSnapshot kept = s;
@@ -144,41 +138,26 @@ struct RemoteDocumentStore::Impl {
     co_return co_await token;
   }
 
-  // One call. Throws RemoteNetworkDown when the server does not answer, and the
-  // server's error as a BackendException.
+  // One call. Throws RemoteNetworkDown when the server does not answer, and
+  // the server's error as a BackendException.
   QCoro::Task<QJsonObject> call(QString path, QJsonObject body) {
     QCoro::Task<QString> tokenTask = tokenForCurrentUser();
     const QString token = co_await tokenTask;
-    QNetworkRequest request(endpoint(path));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    request.setTransferTimeout(options.requestTimeoutMs);
-    if (!token.isEmpty()) request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
-    QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    acceptPinned(reply);
-    Completer<void> finished;
-    QObject::connect(reply, &QNetworkReply::finished, reply, [finished]() mutable { finished.complete(); });
-    if (!reply->isFinished()) co_await finished;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray answer = reply->readAll();
-    reply->deleteLater();
-    if (!status.isValid()) {
-      online = false;
-      throw RemoteNetworkDown{};
+    const remote::CallSettings settings{options.serverUrl, options.pinnedCertificate, options.requestTimeoutMs};
+    bool unreachable = false;
+    QJsonObject answer;
+    try {
+      QCoro::Task<QJsonObject> post = remote::postJson(network, settings, std::move(path), std::move(body), token);
+      answer = co_await post;
+    } catch (const remote::ServerUnreachable&) {
+      unreachable = true;
+    } catch (const BackendException&) {
+      online = true;  // it answered, with an error
+      throw;
     }
-    online = true;
-    QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(answer, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-      throwStoreError(ErrorCode::Unavailable, QStringLiteral("The server sent an answer that cannot be read."));
-    }
-    const QJsonObject object = doc.object();
-    if (status.toInt() != 200 || object.contains(QStringLiteral("error"))) {
-      const QJsonObject error = object.value(QStringLiteral("error")).toObject();
-      throw BackendException(error.value(QStringLiteral("code")).toString(QStringLiteral("unknown")),
-                             error.value(QStringLiteral("message")).toString());
-    }
-    co_return object;
+    online = !unreachable;
+    if (unreachable) throw RemoteNetworkDown{};
+    co_return answer;
   }
 
   // ---- listeners -------------------------------------------------------------

@@ -12,9 +12,10 @@
 
 #include <cstdio>
 
-#include "server/embedded_backing.h"
+#include "server/store_backing.h"
 #include "server/id_token_verifier.h"
 #include "server/server.h"
+#include "server/store/postgres_database.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
   const QCommandLineOption keyOpt(QStringLiteral("key"), QStringLiteral("PEM private key."), QStringLiteral("file"));
   const QCommandLineOption dataOpt(QStringLiteral("data"), QStringLiteral("Server data folder."),
                                    QStringLiteral("folder"));
+  const QCommandLineOption databaseOpt(QStringLiteral("database"),
+                                       QStringLiteral("PostgreSQL connection string of the documents' database "
+                                                      "(without it, the documents stay in the data folder)."),
+                                       QStringLiteral("conninfo"));
   const QCommandLineOption sessionKeyOpt(QStringLiteral("session-key"),
                                          QStringLiteral("Session signing key, shared by every server process "
                                                         "(default: <data>/session.key)."),
@@ -58,7 +63,7 @@ int main(int argc, char** argv) {
                                    QStringLiteral("file"));
   const QCommandLineOption bodyOpt(QStringLiteral("max-body-bytes"), QStringLiteral("Largest request accepted."),
                                    QStringLiteral("bytes"), QString::number(16 * 1024 * 1024));
-  cli.addOptions({listenOpt, portOpt, certOpt, keyOpt, dataOpt, sessionKeyOpt, issuerOpt, audienceOpt, jwksOpt, bodyOpt});
+  cli.addOptions({listenOpt, portOpt, certOpt, keyOpt, dataOpt, databaseOpt, sessionKeyOpt, issuerOpt, audienceOpt, jwksOpt, bodyOpt});
   cli.process(app);
 
   if (!cli.isSet(dataOpt)) return fail(QStringLiteral("--data is required."));
@@ -92,7 +97,15 @@ int main(int argc, char** argv) {
     options.idTokens = std::make_shared<zk::server::IdTokenVerifier>(std::move(oidc));
     if (options.idTokens->keyCount() == 0) return fail(QStringLiteral("--oidc-jwks holds no usable RSA key."));
   }
-  options.storeForUser = zk::server::embeddedStoresIn(data);
+  if (cli.isSet(databaseOpt)) {
+    try {
+      options.storeForUser = zk::server::postgresStoresOver(zk::server::PostgresDatabase::open(cli.value(databaseOpt)));
+    } catch (const zk::BackendException& e) {
+      return fail(QStringLiteral("the database cannot be opened: %1").arg(e.message()));
+    }
+  } else {
+    options.storeForUser = zk::server::embeddedStoresIn(data);
+  }
 
   zk::server::Server server(std::move(options));
   QString error;

@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 #include "platform/backend/auth/local_token_signer.h"
-#include "server/embedded_backing.h"
+#include "server/store_backing.h"
 
 namespace zk::test {
 

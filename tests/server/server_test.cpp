@@ -16,6 +16,9 @@
 #include "platform/backend/store/value_codec.h"
 #include "../platform/backend/store/store_test_support.h"
 #include "server/id_token_verifier.h"
+#include "server/store/postgres_database.h"
+#include "server/store_backing.h"
+#include "support/postgres_cluster.h"
 #include "support/test_server.h"
 #include "support/test_support.h"
 
@@ -262,6 +265,44 @@ TEST_F(ServerTest, AnIdTokenFromTheIssuerBuysASessionForItsSubject) {
   const QString wrongAudience = issuerKey.sign(
       {{"iss", o.issuer}, {"aud", "other"}, {"sub", "user-7"}, {"iat", now}, {"exp", now + 600}});
   EXPECT_EQ(postTo(withIssuer->url(), "/v1/session", json({{"idToken", wrongAudience}})).code, "unauthenticated");
+}
+
+}  // namespace
+}  // namespace zk::server
+
+namespace zk::server {
+namespace {
+
+// Two servers, each with its own connections to one database, as two server
+// processes have: a write through one reaches a listener on the other.
+TEST(TwoServersOverOneDatabase, AListenerOnOneSeesAWriteThroughTheOther) {
+  test::PostgresCluster& cluster = test::sharedPostgres();
+  static bool created = false;
+  if (!created) {
+    cluster.createDatabase(QStringLiteral("two_servers"));
+    created = true;
+  }
+  const QString info = cluster.connectionInfo(QStringLiteral("two_servers"));
+  QTemporaryDir dir;
+  auto first = std::make_shared<test::InProcessServer>(dir.path(), postgresStoresOver(PostgresDatabase::open(info)));
+  auto second = std::make_shared<test::InProcessServer>(dir.path(), postgresStoresOver(PostgresDatabase::open(info)));
+  auto reader = test::InProcessServer::openStore(first);
+  auto writer = test::InProcessServer::openStore(second);
+  reader->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  writer->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+
+  std::vector<backend::QuerySnapshot> seen;
+  backend::ListenerRegistration reg =
+      reader->collection("users/u1/notes").onSnapshot([&](const backend::QuerySnapshot& s) { seen.push_back(s); });
+  ASSERT_TRUE(test::waitUntil([&] { return seen.size() == 1; }, 5000));
+  await(writer->doc("users/u1/notes/n1").set({{"text", "from the other server"}}));
+  ASSERT_TRUE(test::waitUntil([&] { return seen.size() == 2; }, 5000));
+  ASSERT_EQ(seen[1].size(), 1);
+  EXPECT_EQ(seen[1].docs[0].data["text"], Value("from the other server"));
+  // Another user's store on the second server is still refused the first user's notes.
+  auto stranger = test::InProcessServer::openStore(second);
+  stranger->setCurrentUserProvider([] { return QStringLiteral("u2"); });
+  EXPECT_EQ(errorCodeOf([&] { await(stranger->collection("users/u1/notes").get()); }), ErrorCode::PermissionDenied);
 }
 
 }  // namespace

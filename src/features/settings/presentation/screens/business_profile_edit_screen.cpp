@@ -516,12 +516,13 @@ QWidget* BusinessProfileEditScreen::buildBasicCard() {
   dial->setObjectName(QStringLiteral("profileDialCode"));
   dial->setStyleSheet(QStringLiteral("color:%1; font-weight:600; padding:0 6px; border-right:1px solid %2;")
                           .arg(t.textPrimary.name(), t.border.name()));
-  phoneLine->addWidget(dial, 0, Qt::AlignTop | Qt::AlignLeft);
+  phoneLine->addWidget(dial, 0, Qt::AlignVCenter | Qt::AlignLeft);
   phone_ = new AppTextField(
       QString(), QStringLiteral("Enter mobile number"),
       [this](const QString& text) { return Validators::requiredPhoneForCountry(text, country_); }, true, 1,
       {indiaPhoneInput, fieldKeystrokes(FieldInputFormatters::maxLength(20))});
   phone_->setObjectName(QStringLiteral("profilePhone"));
+  uncaptioned(phone_);
   phone_->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   phoneLine->addWidget(phone_, 1);
   phoneColumn->addLayout(phoneLine);

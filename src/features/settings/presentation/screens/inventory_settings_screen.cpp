@@ -37,13 +37,9 @@ constexpr char16_t kAlertIcon = 0xe7f7;        // notifications_active
 constexpr char16_t kInventorySaveIcon = 0xe161;  // save
 
 QComboBox* inventoryChoiceBox(const QString& objectName) {
-  const AppThemeExtension t = appThemeTokens();
   auto* box = new QComboBox;
   box->setObjectName(objectName);
   box->setFixedSize(170, 42);
-  box->setStyleSheet(QStringLiteral("QComboBox { background:%1; border:1px solid %2; border-radius:10px; "
-                                    "padding:0 10px; color:%3; } QComboBox:disabled { background:%4; }")
-                         .arg(t.surface.name(), t.border.name(), t.textPrimary.name(), t.surfaceVariant.name()));
   return box;
 }
 
@@ -156,6 +152,7 @@ void InventorySettingsScreen::buildBody() {
       },
       true, 1, {fieldKeystrokes(FieldInputFormatters::digitsOnly(6))});
   minimumStock_->setObjectName(QStringLiteral("inventoryDefaultMinimumStock"));
+  uncaptioned(minimumStock_);
   minimumStock_->setFixedWidth(120);
   connect(minimumStock_, &AppTextField::textChanged, this, [this] {
     if (!applying_) updateControls();

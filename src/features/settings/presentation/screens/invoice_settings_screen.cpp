@@ -173,6 +173,7 @@ void InvoiceSettingsScreen::buildForm() {
       [](const QString& text) { return Validators::requiredTextLength(text, QStringLiteral("Invoice prefix"), 10); },
       true, 1, {fieldKeystrokes(FieldInputFormatters::invoicePrefix())});
   prefix_->setObjectName(QStringLiteral("invoicePrefixField"));
+  uncaptioned(prefix_);
   prefix_->setFixedWidth(170);
   prefix_->lineEdit()->setInputMethodHints(Qt::ImhUppercaseOnly);
   nextNumberBox_ = new QLabel;
@@ -329,7 +330,6 @@ void InvoiceSettingsScreen::updateControls() {
     dateFormat_->setPlaceholderText(InvoiceDateFormats::label(form_.dateFormat));
   }
   dateFormat_->setEnabled(!busy);
-  dateFormat_->setStyleSheet(QStringLiteral("QComboBox { %1 }").arg(invoiceBoxStyle(!busy)));
   dueValue_->setText(QString::number(form_.dueDays));
   dueMinus_->setEnabled(!busy && form_.dueDays > 0);
   duePlus_->setEnabled(!busy && form_.dueDays < kMaxDueDays);

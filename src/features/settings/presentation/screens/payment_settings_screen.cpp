@@ -143,6 +143,7 @@ void PaymentSettingsScreen::buildForm() {
                             [](const QString& text) { return Validators::requiredUpiId(text); }, true, 1,
                             {fieldKeystrokes(FieldInputFormatters::maxLength(100))});
   upiId_->setObjectName(QStringLiteral("paymentUpiId"));
+  uncaptioned(upiId_);
   upiLine->addWidget(upiId_, 1);
   scan_ = new QToolButton;
   scan_->setObjectName(QStringLiteral("paymentScanUpi"));
@@ -187,7 +188,8 @@ void PaymentSettingsScreen::buildForm() {
                                  QStringLiteral("Provide bank account details for direct bank transfers"), bankBox));
 
   saveButton_ = new AppButton(uiText("Save Payment Settings"), [this] { fireAndForget(save()); }, kPaymentSaveIcon,
-                              AppButtonVariant::primary, false, true, QColor(QStringLiteral("#1E3A8A")));
+                              AppButtonVariant::primary, false, true, QColor(QStringLiteral("#1E3A8A")),
+                              QColor(Qt::white));
   saveButton_->setObjectName(QStringLiteral("paymentSettingsSave"));
   column->addWidget(saveButton_);
   column->addStretch();

@@ -42,6 +42,11 @@ QLabel* requiredCaption(const QString& caption) {
   return label;
 }
 
+AppTextField* uncaptioned(AppTextField* field) {
+  if (auto* caption = field->findChild<QLabel*>(QStringLiteral("fieldLabel"))) caption->hide();
+  return field;
+}
+
 AppTextField::InputFormatter fieldKeystrokes(TextInputFormatterList formatters) {
   return [formatters = std::move(formatters)](const QString& before, const QString& after) {
     return applyTextInputFormatters(formatters, TextEditingValue::withCursorAtEnd(before),

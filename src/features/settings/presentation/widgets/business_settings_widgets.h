@@ -33,6 +33,8 @@ QLabel* settingsText(const QString& english, int pixelSize, int weight, const QC
                      bool translate = true);
 // A caption followed by a red " *", drawn as written.
 QLabel* requiredCaption(const QString& caption);
+// A field whose caption stands outside it: its own empty caption is hidden.
+AppTextField* uncaptioned(AppTextField* field);
 // The keystroke rule of a field from formatter lists.
 AppTextField::InputFormatter fieldKeystrokes(TextInputFormatterList formatters);
 

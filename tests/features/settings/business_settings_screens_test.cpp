@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -371,6 +372,10 @@ TEST_F(BusinessSettingsScreensTest, DISABLED_Screenshots) {
       ASSERT_TRUE(test::waitUntil([&] { return formShown(saveButton); }, 5000));
       QTest::qWait(300);
       screen->grab().save(QDir(folder).filePath(QStringLiteral("%1_%2.png").arg(name).arg(width)));
+      // The whole page below the fold as well.
+      for (auto* scroll : screen->findChildren<QScrollArea*>())
+        if (scroll->isVisible() && scroll->widget())
+          scroll->widget()->grab().save(QDir(folder).filePath(QStringLiteral("%1_%2_page.png").arg(name).arg(width)));
       screen.reset();
     }
   };

@@ -38,6 +38,9 @@ class SettingsRepositoryImpl : public SettingsRepository {
   backend::ListenerRegistration watchNotificationSettings(std::function<void(const NotificationSettings&)> onNext,
                                                           backend::ErrorListener onError = {}) override;
   QCoro::Task<void> saveNotificationSettings(NotificationSettings settings) override;
+  backend::ListenerRegistration watchBusinessProfileDocument(
+      std::function<void(const std::optional<BusinessProfileDocument>&)> onNext,
+      backend::ErrorListener onError = {}) override;
   backend::ListenerRegistration watchBusinessProfile(std::function<void(const std::optional<BusinessProfile>&)> onNext,
                                                      backend::ErrorListener onError = {}) override;
   QCoro::Task<BusinessProfile> updateBusinessProfile(BusinessProfile profile, ValueMap extra = {}) override;

@@ -12,6 +12,7 @@
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/field_input_formatters.h"
+#include "core/widgets/loading_shimmer.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/neumorphic_toggle_switch.h"
 #include "core/widgets/snack_bar.h"
@@ -112,6 +113,16 @@ QFrame* sellerGroup(const QList<QWidget*>& rows, QWidget* parent) {
     col->addWidget(rows[i]);
   }
   return card;
+}
+
+QWidget* sellerShimmerBar(int percent, int height, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  auto* line = new QHBoxLayout(box);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(0);
+  line->addWidget(new ShimmerBox(std::nullopt, height, height / 2.0, box), percent);
+  line->addStretch(100 - percent);
+  return box;
 }
 
 QWidget* sellerSection(const QString& title, const std::optional<QString>& subtitle, const QList<QWidget*>& rows,

@@ -35,6 +35,8 @@ class SellerFormattedLineEdit : public QLineEdit {
 
 // A card of rows separated by inset dividers.
 QFrame* sellerGroup(const QList<QWidget*>& rows, QWidget* parent = nullptr);
+// A skeleton bar `percent` % as wide as the room it is given.
+QWidget* sellerShimmerBar(int percent, int height, QWidget* parent = nullptr);
 // A heading, an optional subtitle and the rows in a card.
 QWidget* sellerSection(const QString& title, const std::optional<QString>& subtitle, const QList<QWidget*>& rows,
                        QWidget* parent = nullptr);

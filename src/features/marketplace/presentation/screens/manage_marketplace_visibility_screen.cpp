@@ -107,12 +107,18 @@ class ManageLoadingSkeleton : public QWidget {
     tabs->addWidget(new ShimmerBox(std::nullopt, 34, 8, tabBar));
     tabs->addWidget(new ShimmerBox(std::nullopt, 34, 8, tabBar));
     col->addWidget(tabBar);
-    auto* outer = new QHBoxLayout();
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* page = new QWidget();
+    auto* outer = new QHBoxLayout(page);
     outer->setContentsMargins(20, 16, 20, 30);
-    auto* list = new QWidget(this);
+    auto* list = new QWidget(page);
     list->setMaximumWidth(1180);
     outer->addWidget(list);
-    col->addLayout(outer, 1);
+    scroll->setWidget(page);
+    col->addWidget(scroll, 1);
     auto* body = new QVBoxLayout(list);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(16);
@@ -122,11 +128,10 @@ class ManageLoadingSkeleton : public QWidget {
     headText->setSpacing(8);
     headText->addWidget(sellerShimmerBar(36, 26, list));
     headText->addWidget(sellerShimmerBar(52, 14, list));
-    auto* pills = new QHBoxLayout();
-    pills->setSpacing(8);
-    for (int w : {120, 90, 130, 110}) pills->addWidget(new ShimmerBox(w, 26, 13, list));
-    pills->addStretch(1);
-    headText->addLayout(pills);
+    auto* pillBox = new QWidget(list);
+    auto* pills = new SellerWrapLayout(8, 8, pillBox);
+    for (int w : {120, 90, 130, 110}) pills->addWidget(new ShimmerBox(w, 26, 13, pillBox));
+    headText->addWidget(pillBox);
     header->addLayout(headText, 1);
     square_ = new ShimmerBox(96, 96, 18, list);
     header->addWidget(square_, 0, Qt::AlignTop);
@@ -164,6 +169,7 @@ class ManageLoadingSkeleton : public QWidget {
     sections_->removeWidget(columns_[1]);
     sections_->addWidget(columns_[0], 0, 0);
     sections_->addWidget(columns_[1], twoColumns ? 0 : 1, twoColumns ? 1 : 0);
+    sections_->setColumnStretch(0, 1);
     sections_->setColumnStretch(1, twoColumns ? 1 : 0);
   }
 
@@ -465,9 +471,8 @@ QWidget* ManageMarketplaceVisibilityScreen::buildHeader(const MarketplaceSetting
   texts->addWidget(sellerLabel(uiText("Control how retailers see and order from your shop."), 13, 400, t.textSecondary, header));
   auto* pills = new QWidget(header);
   pills->setObjectName(QStringLiteral("marketplaceHeaderPills"));
-  auto* pillRow = new QHBoxLayout(pills);
+  auto* pillRow = new SellerWrapLayout(8, 8, pills);
   pillRow->setContentsMargins(0, 8, 0, 0);
-  pillRow->setSpacing(8);
   const QColor blue(0xFF2563EB);
   const ApprovalLook look = approvalLook(profile_.hasValue() ? profile_.value().approvalStatus : QString(), t);
   pillRow->addWidget(sellerPill(business_->businessName, blue, pills));
@@ -480,7 +485,6 @@ QWidget* ManageMarketplaceVisibilityScreen::buildHeader(const MarketplaceSetting
                                                : sellerPill(uiText("Hidden"), t.textSecondary, pills);
   visible->setObjectName(QStringLiteral("headerVisibilityPill"));
   pillRow->addWidget(visible);
-  pillRow->addStretch(1);
   texts->addWidget(pills);
   line->addLayout(texts, 1);
   auto* art = new QLabel(header);

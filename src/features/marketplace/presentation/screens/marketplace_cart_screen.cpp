@@ -572,7 +572,7 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
   QWidget* price = buildPriceCard(calc, cart, currency);
   auto* listBody = new QWidget;
   auto* list = new QVBoxLayout(listBody);
-  list->setContentsMargins(0, 0, narrow_ ? 0 : 4, 0);
+  list->setContentsMargins(0, 0, 8, 0);  // room for the scroll bar
   list->setSpacing(12);
   list->addLayout(main);
   if (narrow_) list->addWidget(price);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QPushButton>
@@ -35,9 +36,6 @@ class VisibilityRowFrame : public QFrame {
   using QFrame::QFrame;
   QList<QWidget*> wideOnly;
   QList<QWidget*> narrowOnly;
-  QLabel* name = nullptr;
-  QString fullName;
-
   // The row takes the width it is given; below 560 points it drops columns to fit.
   QSize minimumSizeHint() const override { return {0, QFrame::minimumSizeHint().height()}; }
 
@@ -47,11 +45,23 @@ class VisibilityRowFrame : public QFrame {
     const bool wide = MarketplaceProductVisibilityTab::isWideRow(e->size().width());
     for (QWidget* w : wideOnly) w->setVisible(wide);
     for (QWidget* w : narrowOnly) w->setVisible(!wide);
-    // One line for the name, cut with an ellipsis once the columns have taken their room.
-    if (name)
-      QTimer::singleShot(0, name, [label = name, text = fullName] {
-        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->width()));
-      });
+  }
+};
+
+// The product name on one line, cut with an ellipsis when the row has no room for all of it.
+class VisibilityNameLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override { return {40, QLabel::minimumSizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect area = contentsRect();
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
   }
 };
 
@@ -287,15 +297,19 @@ QWidget* MarketplaceProductVisibilityTab::productRow(const Product& p, bool enab
   auto* middle = new QVBoxLayout();
   middle->setSpacing(3);
   auto* nameLine = new QHBoxLayout();
-  auto* name = sellerLabel(p.name, 14, 700, t.textPrimary, row);
-  name->setWordWrap(false);
-  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  name->setMinimumWidth(40);
-  row->name = name;
-  row->fullName = p.name;
-  nameLine->addWidget(name, 1);
+  auto* name = new VisibilityNameLabel(p.name, row);
+  name->setObjectName(QStringLiteral("productVisibilityName"));
+  QFont nameFont = name->font();
+  nameFont.setPixelSize(14);
+  nameFont.setWeight(QFont::Bold);
+  name->setFont(nameFont);
+  QPalette namePalette = name->palette();
+  namePalette.setColor(QPalette::WindowText, t.textPrimary);
+  name->setPalette(namePalette);
+  nameLine->addWidget(name);
   nameLine->addWidget(sellerPill(p.marketplaceVisible ? uiText("Visible") : uiText("Hidden"),
                                  p.marketplaceVisible ? t.info : t.textSecondary, row));
+  nameLine->addStretch(1);
   middle->addLayout(nameLine);
   const auto orNa = [](const std::optional<QString>& v) {
     return v && !v->trimmed().isEmpty() ? v->trimmed() : QStringLiteral("N/A");

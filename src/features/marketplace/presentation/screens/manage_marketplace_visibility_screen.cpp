@@ -583,9 +583,9 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
     };
     return sellerTextFieldTile(look);
   };
-  const auto look = [](const char* key, char16_t icon, const QColor& accent, const QString& title,
-                       const QString& subtitle, bool enabled) {
-    SellerTextFieldLook l;
+  // The head every tile shares: key, icon badge, title, subtitle and whether it takes edits.
+  const auto withHead = [](auto l, const char* key, char16_t icon, const QColor& accent, const QString& title,
+                           const QString& subtitle, bool enabled) {
     l.fieldKey = QString::fromLatin1(key);
     l.icon = icon;
     l.accent = accent;
@@ -593,6 +593,10 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
     l.subtitle = subtitle;
     l.enabled = enabled;
     return l;
+  };
+  const auto look = [&withHead](const char* key, char16_t icon, const QColor& accent, const QString& title,
+                                const QString& subtitle, bool enabled) {
+    return withHead(SellerTextFieldLook{}, key, icon, accent, title, subtitle, enabled);
   };
   const auto moneyField = [&](const char* key, char16_t icon, const QColor& accent, const QString& title,
                               const QString& subtitle, double value, bool enabled, const QString& prefix,
@@ -618,16 +622,10 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
                             const QString& subtitle, const QString& current, const QStringList& items,
                             std::function<QString(const QString&)> label,
                             std::function<void(MarketplaceSettings&, const QString&)> set) {
-    SellerDropdownLook l;
-    l.fieldKey = QString::fromLatin1(key);
-    l.icon = icon;
-    l.accent = accent;
-    l.title = title;
-    l.subtitle = subtitle;
+    SellerDropdownLook l = withHead(SellerDropdownLook{}, key, icon, accent, title, subtitle, canEdit);
     l.current = current;
     l.items = items;
     l.label = std::move(label);
-    l.enabled = canEdit;
     l.error = errorOf(key);
     auto store = applying(set);
     l.onChanged = [store](const QString& code) { store(code); };

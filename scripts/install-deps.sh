@@ -16,7 +16,7 @@ PACKAGES=(
   fonts-noto-core fonts-noto-mono fonts-dancingscript fonts-roboto-unhinted fonts-material-design-icons-iconfont
   libgl-dev libxkbcommon-dev
   xvfb xauth poppler-utils qpdf xdg-utils
-  libpq-dev postgresql-15 libssl-dev
+  libpq-dev postgresql-15
 )
 
 missing=()

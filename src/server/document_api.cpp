@@ -133,7 +133,9 @@ QCoro::Task<ApiReply> answerDocumentCall(QString path, QByteArray body, std::sha
   } catch (const BackendException& e) {
     reply = ApiReply::error(e.code(), e.message());
   } catch (const std::exception& e) {
-    reply = ApiReply::error(QStringLiteral("internal"), QString::fromUtf8(e.what()));
+    // The details stay in the server's log; the program learns only that it failed.
+    qWarning("zorvikavro-server: a call failed: %s", e.what());
+    reply = ApiReply::error(QStringLiteral("internal"), QStringLiteral("The server could not answer this call."));
   }
   co_return reply;
 }

@@ -41,7 +41,8 @@ AuthUser ProgramInstance::signIn(const QString& uid, const QString& name, const 
                            {QStringLiteral("token_use"), QStringLiteral("id")},
                            {QStringLiteral("email"), email},
                            {QStringLiteral("name"), name}};
-  const AuthUser user = runTask(firebase->auth()->signInWithCredential(signer.sign(claims, 3600), QString()));
+  const QString idToken = idTokenSigner ? idTokenSigner(claims) : signer.sign(claims, 3600);
+  const AuthUser user = runTask(firebase->auth()->signInWithCredential(idToken, QString()));
   userId = user.uid;
   runTask(storage->saveAuthSession(user.uid, QStringLiteral("session-") + user.uid, QStringLiteral("device"),
                                    QStringLiteral("windows")));

@@ -7,7 +7,10 @@
 // the program goes through adminStore().
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
+
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -51,6 +54,10 @@ class ProgramInstance {
   std::shared_ptr<backend::DocumentStore> store() const { return firebase->documentStore(); }
   // Whether this copy's backend counts as reachable.
   void setOnline(bool online) { firebase->embeddedDocumentStore()->setOnline(online); }
+
+  // Signs the ID token signIn presents; the local identity provider's when
+  // empty (a copy over a shared server sets its issuer's).
+  std::function<QString(const QJsonObject& claims)> idTokenSigner;
 
   std::shared_ptr<FirebaseService> firebase;
   std::shared_ptr<LocalStorageService> storage;

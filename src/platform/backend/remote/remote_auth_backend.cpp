@@ -123,7 +123,9 @@ QCoro::Task<QString> RemoteAuthBackend::sessionToken(QString uid) {
   if (!current_ || current_->uid != uid || token_.isEmpty() || !expiresAt_.isValid() ||
       expiresAt_ <= options_.now())
     noSession();
-  co_return token_;
+  // A copy: co_return hands its operand to the task by moving it.
+  const QString token = token_;
+  co_return token;
 }
 
 }  // namespace zk::backend::remote

@@ -1,0 +1,137 @@
+// Two shops on two machines over one zorvikavro-server: each program with its
+// own data folder and a backend.json naming the server, signed in with the
+// server's identity provider. Once the wholesaler is approved, its product
+// reaches the retailer's live shop view and its card the retailer's lookup,
+// through the program's own services; a third user is refused the
+// wholesaler's bills.
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "features/marketplace/data/repositories/marketplace_repository_impl.h"
+#include "platform/backend/auth/task_runner.h"
+#include "platform/backend/remote/backend_settings.h"
+#include "server/id_token_verifier.h"
+#include "support/program_instance.h"
+#include "support/test_server.h"
+#include "support/test_support.h"
+
+namespace zk {
+namespace {
+
+using test::runTask;
+using test::waitUntil;
+
+QString refusalCode(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const BackendException& e) {
+    return e.code();
+  }
+  return {};
+}
+
+class SharedBackendFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root_.isValid());
+    server::IdTokenVerifier::Options oidc;
+    oidc.issuer = kIssuer;
+    oidc.audience = kClientId;
+    oidc.jwks = issuerKey_.jwks();
+    test::InProcessServer::Settings settings;
+    settings.idTokens = std::make_shared<server::IdTokenVerifier>(oidc);
+    QDir(root_.path()).mkpath("server");
+    server_ = std::make_shared<test::InProcessServer>(path("server"), server::StoreForUser{}, settings);
+  }
+
+  QString path(const QString& name) const { return QDir(root_.path()).filePath(name); }
+
+  // A program on its own machine: its own folders, pointed at the server.
+  std::unique_ptr<test::ProgramInstance> program(const QString& name) {
+    const QDir dir(path(name));
+    dir.mkpath("backend");
+    dir.mkpath("own");
+    const QString backend = dir.filePath("backend");
+    QFile pem(QDir(backend).filePath("server.pem"));
+    EXPECT_TRUE(pem.open(QIODevice::WriteOnly));
+    pem.write(test::testCertificate().certificatePem);
+    pem.close();
+    QFile settings(QDir(backend).filePath(backend::remote::kBackendSettingsFile));
+    EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QJsonDocument(QJsonObject{
+                                     {"serverUrl", server_->url().toString()},
+                                     {"pinnedCertificate", "server.pem"},
+                                     {"identityProvider", QJsonObject{{"authorizationEndpoint", kIssuer + "/authorize"},
+                                                                      {"tokenEndpoint", kIssuer + "/token"},
+                                                                      {"clientId", kClientId}}},
+                                 })
+                       .toJson());
+    settings.close();
+    auto instance = std::make_unique<test::ProgramInstance>(backend, dir.filePath("own"));
+    instance->idTokenSigner = [this](QJsonObject claims) {
+      const qint64 now = QDateTime::currentSecsSinceEpoch();
+      claims.insert("iss", kIssuer);
+      claims.insert("aud", kClientId);
+      claims.insert("iat", now);
+      claims.insert("exp", now + 600);
+      return issuerKey_.sign(claims);
+    };
+    return instance;
+  }
+
+  const QString kIssuer = QStringLiteral("https://id.shops.example.test");
+  const QString kClientId = QStringLiteral("zorvikavro");
+  QTemporaryDir root_;
+  test::TestRsaKey issuerKey_;
+  std::shared_ptr<test::InProcessServer> server_;
+};
+
+TEST_F(SharedBackendFlowTest, AWholesalersCardReachesARetailerLiveAndAStrangerIsRefusedItsBills) {
+  auto wholesalerApp = program("wholesaler");
+  auto retailerApp = program("retailer");
+  auto strangerApp = program("stranger");
+  wholesalerApp->signInOnThisDevice("uw", "Wasim", "wasim@example.test", "w1");
+  retailerApp->signInOnThisDevice("ur", "Rekha", "rekha@example.test", "r1");
+  strangerApp->signInOnThisDevice("ux", "Xavier", "xavier@example.test", "x1");
+  // The server decided the uids, from the issuer's tokens.
+  EXPECT_EQ(wholesalerApp->userId, "uw");
+
+  const BusinessProfile wholesaler = test::sampleBusiness("w1", "uw", "wholesaler", "Wasim Wholesale", "Mumbai");
+  const BusinessProfile retailer = test::sampleBusiness("r1", "ur", "retailer", "Rekha Stores", "Pune");
+  wholesalerApp->openBusiness(wholesaler);
+  retailerApp->openBusiness(retailer);
+  runTask(wholesalerApp->store()->doc("businesses/w1/bills/b1").set({{"billNumber", 1}, {"total", 500.0}}));
+
+  // The retailer watches the wholesaler before there is anything to see.
+  std::vector<MarketplaceProductPage> pages;
+  auto browsing = retailerApp->read(marketplaceRepositoryProvider);
+  Subscription products = browsing->watchWholesalerProductsPage(
+      "w1", std::nullopt, {[&](const MarketplaceProductPage& p) { pages.push_back(p); }, [](std::exception_ptr) {}});
+
+  // The operator approves the wholesaler on the server's data.
+  auto admin = test::adminStore(path("server"));
+  test::approveWholesaler(*admin, wholesaler, {test::sampleProduct("p1", "w1", "Basmati Rice 25 kg", 1850.0, 40)});
+
+  ASSERT_TRUE(waitUntil([&] { return !pages.empty() && !pages.back().products.empty(); }, 10000));
+  EXPECT_EQ(pages.back().products.front().productId, "p1");
+  const std::optional<MarketplaceBusiness> card = runTask(browsing->getWholesalerById("w1"));
+  ASSERT_TRUE(card.has_value());
+  EXPECT_EQ(card->businessName, "Wasim Wholesale");
+
+  // Someone else's program is refused the wholesaler's bills, one and all.
+  const QString refused = refusalCode(
+      [&] { runTask(strangerApp->store()->doc("businesses/w1/bills/b1").get()); });
+  EXPECT_EQ(refused, "permission-denied");
+  EXPECT_EQ(refusalCode([&] { runTask(strangerApp->store()->collection("businesses/w1/bills").get()); }),
+            "permission-denied");
+  EXPECT_EQ(refusalCode([&] { runTask(retailerApp->store()->doc("businesses/w1/bills/b1").get()); }),
+            "permission-denied");
+  EXPECT_TRUE(runTask(wholesalerApp->store()->doc("businesses/w1/bills/b1").get()).exists);
+}
+
+}  // namespace
+}  // namespace zk

@@ -39,12 +39,41 @@ PostgresCluster::PostgresCluster(Options options) : options_(options), dir_(temp
     // The server refuses to run as root; the folder becomes the postgres user's.
     run(QStringLiteral("chown"), {QStringLiteral("postgres"), dir_.path()});
   }
-  run(tool(QStringLiteral("initdb")),
-      {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")), QStringLiteral("-A"), QStringLiteral("trust"),
-       QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-E"), QStringLiteral("UTF8"),
-       QStringLiteral("--locale=C"), QStringLiteral("--no-sync")},
-      120000);
+  initialise();
   start();
+}
+
+// initdb takes seconds and every test program (every test, under ctest)
+// makes a cluster: the first one made is kept as a template that later ones
+// copy. It is published by renaming a complete copy into place, so a
+// half-written template is never used.
+void PostgresCluster::initialise() {
+  const QString data = dir_.filePath(QStringLiteral("data"));
+  const QString templateDir = QStringLiteral("/tmp/zk-pg-template-%1-%2")
+                                  .arg(::geteuid())
+                                  .arg(QString::number(qHash(binDir_), 16));
+  if (QFileInfo::exists(templateDir + QStringLiteral("/data/PG_VERSION"))) {
+    try {
+      run(QStringLiteral("cp"), {QStringLiteral("-a"), templateDir + QStringLiteral("/data"), data});
+      return;
+    } catch (const std::exception&) {
+      QDir(data).removeRecursively();  // fall back to a cluster of its own
+    }
+  }
+  run(tool(QStringLiteral("initdb")),
+      {QStringLiteral("-D"), data, QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-U"),
+       QStringLiteral("postgres"), QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C"),
+       QStringLiteral("--no-sync")},
+      120000);
+  const QString staging = templateDir + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
+  try {
+    QDir().mkpath(staging);
+    if (asPostgresUser_) run(QStringLiteral("chown"), {QStringLiteral("postgres"), staging});
+    run(QStringLiteral("cp"), {QStringLiteral("-a"), data, staging + QStringLiteral("/data")});
+    if (!QDir().rename(staging, templateDir)) QDir(staging).removeRecursively();  // another made it first
+  } catch (const std::exception&) {
+    QDir(staging).removeRecursively();
+  }
 }
 
 PostgresCluster::~PostgresCluster() {

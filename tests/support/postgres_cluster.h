@@ -43,6 +43,7 @@ class PostgresCluster {
   int port() const;
 
  private:
+  void initialise();
   void run(const QString& program, const QStringList& args, int timeoutMs = 60000) const;
   QString tool(const QString& name) const;
 

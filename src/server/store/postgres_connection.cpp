@@ -142,6 +142,71 @@ Result Connection::exec(const char* sql, const Params& params) {
   return Result(r);
 }
 
+void Connection::abandon() {
+  const QString why = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+  PQfinish(conn_);
+  conn_ = nullptr;
+  lost_ = true;
+  throw ConnectionLost(backend::ErrorCode::Unavailable,
+                       QStringLiteral("The connection to the document database was lost: %1").arg(why), kStoreComponent);
+}
+
+std::vector<Result> Connection::pipeline(const std::vector<Statement>& statements,
+                                         const std::function<void(int)>& afterSend) {
+  if (!conn_) ensureOpen();
+  if (PQenterPipelineMode(conn_) != 1) abandon();
+  // Anything but a statement's own error leaves the connection half-way
+  // through the pipeline: it is given up (and opened afresh on next use).
+  for (size_t i = 0; i < statements.size(); ++i) {
+    const Params& params = statements[i].params;
+    const int n = params.size();
+    std::vector<const char*> values(static_cast<size_t>(n));
+    std::vector<int> lengths(static_cast<size_t>(n));
+    std::vector<int> formats(static_cast<size_t>(n), 1);
+    for (int k = 0; k < n; ++k) {
+      values[static_cast<size_t>(k)] = params.values()[static_cast<size_t>(k)].constData();
+      lengths[static_cast<size_t>(k)] = static_cast<int>(params.values()[static_cast<size_t>(k)].size());
+    }
+    if (PQsendQueryParams(conn_, statements[i].sql.constData(), n, params.types().data(), values.data(), lengths.data(),
+                          formats.data(), 1) != 1) {
+      abandon();
+    }
+    if (afterSend) afterSend(static_cast<int>(i));
+  }
+  if (PQpipelineSync(conn_) != 1) abandon();
+  std::vector<Result> results;
+  std::unique_ptr<PGresult, void (*)(PGresult*)> firstError(nullptr, &PQclear);
+  bool failedOne = false;
+  for (size_t i = 0; i < statements.size(); ++i) {
+    PGresult* r = PQgetResult(conn_);
+    if (!r || PQstatus(conn_) != CONNECTION_OK) {
+      if (r) PQclear(r);
+      abandon();
+    }
+    const ExecStatusType status = PQresultStatus(r);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+      results.emplace_back(r);
+    } else if (status == PGRES_PIPELINE_ABORTED || failedOne) {
+      PQclear(r);
+    } else {
+      firstError.reset(r);
+      failedOne = true;
+    }
+    while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);  // up to the statement's end
+  }
+  // The synchronisation point that ends the pipeline.
+  for (;;) {
+    PGresult* r = PQgetResult(conn_);
+    if (!r) abandon();
+    const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+    PQclear(r);
+    if (sync) break;
+  }
+  if (PQexitPipelineMode(conn_) != 1) abandon();
+  if (failedOne) failed(firstError.release(), "pipeline");
+  return results;
+}
+
 void Connection::script(const char* sql) {
   if (!conn_) ensureOpen();
   PGresult* r = PQexec(conn_, sql);

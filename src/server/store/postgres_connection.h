@@ -10,6 +10,7 @@
 #include <libpq-fe.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,15 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   Result exec(const char* sql, const Params& params = {});
+  // Sends every statement before reading any answer (one round trip), and
+  // calls afterSend(i) once statement i is on its way. Throws for the first
+  // statement that failed; nothing after it ran.
+  struct Statement {
+    QByteArray sql;
+    Params params;
+  };
+  std::vector<Result> pipeline(const std::vector<Statement>& statements,
+                               const std::function<void(int)>& afterSend = {});
   // Statements without parameters, several separated by ';'.
   void script(const char* sql);
 
@@ -98,6 +108,7 @@ class Connection {
 
  private:
   [[noreturn]] void failed(PGresult* r, const char* sql);
+  [[noreturn]] void abandon();
   QString info_;
   PGconn* conn_ = nullptr;
   bool lost_ = false;

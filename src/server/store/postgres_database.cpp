@@ -164,6 +164,16 @@ void PostgresDatabase::flush() {
   std::vector<int> ids;
   for (const auto& [id, s] : subscribers_) ids.push_back(id);
   QPointer<QObject> alive = context_.get();
+  struct Round {
+    PostgresDatabase* db;
+    QPointer<QObject> alive;
+    ~Round() {
+      if (!alive) return;
+      db->delivering_ = false;
+      db->roundAnswers_.clear();
+    }
+  } round{this, alive};
+  delivering_ = true;
   for (int id : ids) {
     auto it = subscribers_.find(id);
     if (it == subscribers_.end()) continue;
@@ -171,6 +181,14 @@ void PostgresDatabase::flush() {
     s(paths, everything);
     if (!alive) return;
   }
+}
+
+std::shared_ptr<const void> PostgresDatabase::roundAnswer(const QByteArray& key) const {
+  return delivering_ ? roundAnswers_.value(key) : nullptr;
+}
+
+void PostgresDatabase::keepRoundAnswer(const QByteArray& key, std::shared_ptr<const void> answer) {
+  if (delivering_) roundAnswers_.insert(key, std::move(answer));
 }
 
 }  // namespace zk::server

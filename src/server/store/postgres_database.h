@@ -17,8 +17,14 @@
 //     ranges and orderings on a field run in SQL on an index.
 // Change notifications on channel zk_documents carry "<revision> <path>" of
 // each written document ("*" when every listener should look again).
+//
+// The object and its stores belong to the thread that opened it: listeners
+// are delivered on that thread's event loop. Statements are serialised by a
+// lock, so a store may also be called from another thread.
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -63,8 +69,15 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   // A store of this process committed writes to these paths.
   void publishLocal(const QStringList& paths);
 
-  // Called inside every commit's SQL transaction after each document is
-  // written, with the number written so far. Tests interrupt commits with it.
+  // While one round of changes is delivered to the subscribers, answers kept
+  // under a key serve every store that asks the same (null outside a round,
+  // and after any commit).
+  std::shared_ptr<const void> roundAnswer(const QByteArray& key) const;
+  void keepRoundAnswer(const QByteArray& key, std::shared_ptr<const void> answer);
+  void forgetRoundAnswers() { roundAnswers_.clear(); }
+
+  // Called inside every commit's SQL transaction once each document's write
+  // is sent, with the number sent so far. Tests interrupt commits with it.
   void setCommitStepHook(std::function<void(int written)> hook) { commitStepHook_ = std::move(hook); }
   void commitStep(int written) const {
     if (commitStepHook_) commitStepHook_(written);
@@ -93,6 +106,8 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   bool pendingEverything_ = false;
   bool flushQueued_ = false;
   std::function<void(int)> commitStepHook_;
+  bool delivering_ = false;
+  QHash<QByteArray, std::shared_ptr<const void>> roundAnswers_;
 };
 
 }  // namespace zk::server

@@ -32,6 +32,9 @@ constexpr int kMaxPathBytes = 1'500;
 constexpr int kMaxNotifiedPathBytes = 7'000;
 // A walk of an ordered index first reads this many rows beyond the limit.
 constexpr int kWalkMargin = 8;
+// A filter's key source of at most this many documents is read whole rather
+// than walking the ordering's index.
+constexpr int kSmallSource = 400;
 
 struct Stored {
   std::int64_t revision = 0;
@@ -147,16 +150,13 @@ std::vector<KeySource> keySourcesOf(const NormalizedQuery& q) {
   return out;
 }
 
+void appendKeyMatch(Statement& st, const KeySource& s, const char* alias);
+
 void appendKeyProbes(Statement& st, const std::vector<KeySource>& sources) {
   for (const KeySource& s : sources) {
-    st.sql += " AND EXISTS (SELECT 1 FROM zk_field_keys f WHERE f.path = d.path AND f.field = " + st.text(s.field) +
-              " AND f.element = " + st.boolean(s.element) + " AND f.key IN (";
-    for (size_t i = 0; i < s.keys.size(); ++i) {
-      if (i) st.sql += ',';
-      st.sql += st.bytes(s.keys[i]);
-    }
-    if (s.keys.empty()) st.sql += "NULL";
-    st.sql += "))";
+    st.sql += " AND EXISTS (SELECT 1 FROM zk_field_keys f WHERE f.path = d.path";
+    appendKeyMatch(st, s, "f");
+    st.sql += ')';
   }
 }
 
@@ -196,11 +196,35 @@ struct CandidateSql {
   bool walked = false;
 };
 
-CandidateSql candidateSql(const NormalizedQuery& q, std::optional<int> fetchLimit) {
+void appendKeyMatch(Statement& st, const KeySource& s, const char* alias) {
+  const QByteArray a(alias);
+  st.sql += " AND " + a + ".field = " + st.text(s.field) + " AND " + a + ".element = " + st.boolean(s.element) + " AND " +
+            a + ".key IN (";
+  for (size_t i = 0; i < s.keys.size(); ++i) {
+    if (i) st.sql += ',';
+    st.sql += st.bytes(s.keys[i]);
+  }
+  if (s.keys.empty()) st.sql += "NULL";
+  st.sql += ')';
+}
+
+// How many documents one key source holds, counted up to cap.
+Statement sourceSizeSql(const QueryPlan& plan, const KeySource& s, int cap) {
+  Statement st;
+  st.sql = "SELECT COUNT(*) FROM (SELECT 1 FROM zk_field_keys s WHERE ";
+  appendScope(st, plan, "s");
+  appendKeyMatch(st, s, "s");
+  st.sql += " LIMIT " + st.int8(cap) + ") AS t";
+  return st;
+}
+
+// drive: the index of a small key source to read whole (then ordered in
+// memory), or -1 to walk the first ordering's index.
+CandidateSql candidateSql(const NormalizedQuery& q, std::optional<int> fetchLimit, int drive = -1) {
   CandidateSql c;
   Statement& st = c.st;
   const QueryPlan& plan = q.queryPlan;
-  const std::vector<KeySource> sources = keySourcesOf(q);
+  std::vector<KeySource> sources = keySourcesOf(q);
   const QueryOrder& first = q.orders.front();
   const bool byField = !first.field.isDocumentId() && first.field.segments().size() == 1;
   const bool byName = first.field.isDocumentId() && !plan.isGroup();
@@ -214,9 +238,27 @@ CandidateSql candidateSql(const NormalizedQuery& q, std::optional<int> fetchLimi
     return c;
   }
 
+  // The rows come from the driving source's keys (s), or from the whole
+  // scope; the ordered field's keys (o) give the order.
+  std::optional<KeySource> driver;
+  if (drive >= 0) {
+    driver = sources[static_cast<size_t>(drive)];
+    sources.erase(sources.begin() + drive);
+  }
+  const auto fromDriver = [&](const char* joined) {
+    st.sql += QByteArray(" FROM zk_field_keys s") + joined + " JOIN zk_documents d ON d.path = s.path WHERE ";
+    appendScope(st, plan, "s");
+    appendKeyMatch(st, *driver, "s");
+  };
+
   if (byField) {
-    st.sql = "SELECT d.path, d.revision, d.encoded, o.key FROM zk_field_keys o JOIN zk_documents d ON d.path = o.path WHERE ";
-    appendScope(st, plan, "o");
+    st.sql = "SELECT d.path, d.revision, d.encoded, o.key";
+    if (driver) {
+      fromDriver(" JOIN zk_field_keys o ON o.path = s.path");
+    } else {
+      st.sql += " FROM zk_field_keys o JOIN zk_documents d ON d.path = o.path WHERE ";
+      appendScope(st, plan, "o");
+    }
     st.sql += " AND o.field = " + st.text(first.field.segments().front()) + " AND o.element = false";
     // Ranges on the ordered field and the cursors bound the walk (loosely:
     // the matcher decides the edges).
@@ -250,9 +292,13 @@ CandidateSql candidateSql(const NormalizedQuery& q, std::optional<int> fetchLimi
     st.sql += QByteArray(" ORDER BY o.key") + dir + ", o.path" + dir;
     c.walked = true;
   } else {
-    st.sql = QByteArray("SELECT d.path, d.revision, d.encoded, ") + (byName ? "convert_to(d.id, 'UTF8')" : "NULL::bytea") +
-             " FROM zk_documents d WHERE ";
-    appendScope(st, plan, "d");
+    st.sql = QByteArray("SELECT d.path, d.revision, d.encoded, ") + (byName ? "convert_to(d.id, 'UTF8')" : "NULL::bytea");
+    if (driver) {
+      fromDriver("");
+    } else {
+      st.sql += " FROM zk_documents d WHERE ";
+      appendScope(st, plan, "d");
+    }
     appendKeyProbes(st, sources);
     if (byName) {
       st.sql += QByteArray(" ORDER BY d.id") + dir;
@@ -287,6 +333,38 @@ bool countableInSql(const NormalizedQuery& q) {
     if (!o.field.isDocumentId()) return false;
   }
   return true;
+}
+
+// Everything that decides a query's answer, as bytes.
+QByteArray roundKey(const NormalizedQuery& q, bool fromCache) {
+  QByteArray k;
+  const auto add = [&k](const QByteArray& part) {
+    k += QByteArray::number(part.size());
+    k += ':';
+    k += part;
+  };
+  const QueryPlan& plan = q.queryPlan;
+  add(fromCache ? "c" : "s");
+  add(plan.isGroup() ? "g" + plan.collectionGroup.toUtf8() : "p" + plan.collectionPath.toUtf8());
+  for (const ResolvedFilter& r : q.filters) {
+    add(r.filter.field.toString().toUtf8());
+    add(QByteArray::number(static_cast<int>(r.filter.op)));
+    add(r.key);
+    add(sortKey(normalizeForStorage(r.filter.value)));
+  }
+  add("o");
+  for (const QueryOrder& o : q.orders) add(o.field.toString().toUtf8() + (o.descending ? "-" : "+"));
+  for (const std::optional<ResolvedCursor>* c : {&q.start, &q.end}) {
+    if (!*c) {
+      add("-");
+      continue;
+    }
+    add((*c)->inclusive ? "i" : "x");
+    for (const QByteArray& part : (*c)->keys) add(part);
+  }
+  add(q.limit ? QByteArray::number(*q.limit) : QByteArray("-"));
+  add(q.reverseResult ? "r" : "f");
+  return k;
 }
 
 }  // namespace postgres_store
@@ -441,18 +519,40 @@ struct PostgresDocumentStore::Impl {
     const NormalizedQuery q = normalizeQuery(plan);
     Memo memo;
     checkQuery(plan, memo);
+    // While a round of changes is delivered, sessions listening to the same
+    // query share one reading of it; each still checks its own access.
+    const QByteArray key = roundKey(q, fromCache);
+    std::shared_ptr<const std::vector<DocumentSnapshot>> found =
+        std::static_pointer_cast<const std::vector<DocumentSnapshot>>(db->roundAnswer(key));
+    if (!found) {
+      found = std::make_shared<const std::vector<DocumentSnapshot>>(matching(q, fromCache));
+      db->keepRoundAnswer(key, found);
+    }
+    for (const DocumentSnapshot& doc : *found) checkResult(plan, doc.path, doc.data, memo);
+    return *found;
+  }
+
+  // The documents a query finds, in its order.
+  std::vector<DocumentSnapshot> matching(const NormalizedQuery& q, bool fromCache) {
     std::vector<Row> rows;
     std::optional<int> fetch;
     if (q.limit) fetch = *q.limit + kWalkMargin;
+    const int drive = q.limit ? smallSource(q) : -1;
+    QSet<QString> seen;  // a document met through several of its list's elements
     for (;;) {
       rows.clear();
+      seen.clear();
       QByteArray lastRead;
-      const CandidateSql c = candidateSql(q, fetch);
+      const CandidateSql c = candidateSql(q, fetch, drive);
       const int fetched = withConnection([&](pg::Connection& conn) {
         pg::Result r = conn.exec(c.st.sql.constData(), c.st.params);
         if (r.rows() > 0 && !r.isNull(r.rows() - 1, 3)) lastRead = r.bytes(r.rows() - 1, 3).toByteArray();
         for (int i = 0; i < r.rows(); ++i) {
           const QString path = r.text(i, 0);
+          if (drive >= 0) {
+            if (seen.contains(path)) continue;
+            seen.insert(path);
+          }
           ValueMap data = decodeDocument(r.bytes(i, 2));
           if (!matchesFilters(q, path, data)) continue;
           std::optional<std::vector<QByteArray>> keys = orderKeys(q, path, data);
@@ -482,11 +582,26 @@ struct PostgresDocumentStore::Impl {
     if (q.reverseResult) std::reverse(rows.begin(), rows.end());
     std::vector<DocumentSnapshot> docs;
     docs.reserve(rows.size());
-    for (Row& row : rows) {
-      checkResult(plan, row.snap.path, row.snap.data, memo);
-      docs.push_back(std::move(row.snap));
-    }
+    for (Row& row : rows) docs.push_back(std::move(row.snap));
     return docs;
+  }
+
+  // The key source a limited query is best read from whole: one that holds
+  // at most kSmallSource documents (the fewest); -1 when every source is
+  // larger, and walking the ordering's index finds the page sooner.
+  int smallSource(const NormalizedQuery& q) {
+    const std::vector<KeySource> sources = keySourcesOf(q);
+    int best = -1;
+    std::int64_t bestSize = 0;
+    for (size_t i = 0; i < sources.size(); ++i) {
+      const Statement st = sourceSizeSql(q.queryPlan, sources[i], kSmallSource + 1);
+      const std::int64_t n = withConnection([&](pg::Connection& c) { return c.exec(st.sql.constData(), st.params).int8(0, 0); });
+      if (n <= kSmallSource && (best < 0 || n < bestSize)) {
+        best = static_cast<int>(i);
+        bestSize = n;
+      }
+    }
+    return best;
   }
 
   std::int64_t count(const QueryPlan& plan) {
@@ -506,15 +621,16 @@ struct PostgresDocumentStore::Impl {
 
   // ---- writes -------------------------------------------------------------------------
 
-  void writeDocument(pg::Connection& c, const QString& path, const std::optional<ValueMap>& data, std::int64_t revision,
-                     const Timestamp& commitTime) {
+  // The statement that brings a document's row and keys to data (nullopt:
+  // deleted).
+  pg::Connection::Statement documentStatement(const QString& path, const std::optional<ValueMap>& data,
+                                              std::int64_t revision, const Timestamp& commitTime) {
     const auto [parent, id] = splitDocumentPath(path);
     Statement st;
     const QByteArray p = st.text(path);
     if (!data) {
       st.sql = "WITH gone AS (DELETE FROM zk_field_keys WHERE path = " + p + ") DELETE FROM zk_documents WHERE path = " + p;
-      c.exec(st.sql.constData(), st.params);
-      return;
+      return {st.sql, st.params};
     }
     const QByteArray encoded = encodeDocument(*data);
     if (encoded.size() > kMaxDocumentBytes) {
@@ -543,7 +659,7 @@ struct PostgresDocumentStore::Impl {
                   ',' + st.bytes(k.key) + ')';
       }
     }
-    c.exec(st.sql.constData(), st.params);
+    return {st.sql, st.params};
   }
 
   // Commits atomically in one SQL transaction; false when a document a
@@ -568,7 +684,10 @@ struct PostgresDocumentStore::Impl {
       try {
         std::optional<QStringList> written = withConnection([&](pg::Connection& c) { return commitOnce(c, writes, reads); });
         if (!written) return false;
-        if (!written->isEmpty()) db->publishLocal(*written);
+        if (!written->isEmpty()) {
+          db->forgetRoundAnswers();
+          db->publishLocal(*written);
+        }
         return true;
       } catch (const pg::SerializationFailure&) {
         if (reads) return false;
@@ -577,9 +696,11 @@ struct PostgresDocumentStore::Impl {
     throwStoreError(ErrorCode::Aborted, QStringLiteral("The writes conflicted with other commits %1 times.").arg(attempts));
   }
 
+  // Three round trips: the transaction's start with every read it needs,
+  // then every write, then COMMIT (sent alone, so that a connection lost
+  // before it certainly committed nothing).
   std::optional<QStringList> commitOnce(pg::Connection& c, const std::vector<WriteOp>& writes,
                                         const std::vector<Transaction::Read>* reads) {
-    c.script("BEGIN ISOLATION LEVEL SERIALIZABLE");
     bool committing = false;
     try {
       std::optional<QStringList> result = commitBody(c, writes, reads);
@@ -608,29 +729,39 @@ struct PostgresDocumentStore::Impl {
 
   std::optional<QStringList> commitBody(pg::Connection& c, const std::vector<WriteOp>& writes,
                                         const std::vector<Transaction::Read>* reads) {
-    if (reads && !reads->empty()) {
+    std::vector<pg::Connection::Statement> start;
+    start.push_back({"BEGIN ISOLATION LEVEL SERIALIZABLE", {}});
+    const bool checkReads = reads && !reads->empty();
+    if (checkReads) {
       std::vector<QString> paths;
       for (const Transaction::Read& r : *reads) paths.push_back(r.path);
-      pg::Result r = c.exec("SELECT path, revision FROM zk_documents WHERE path = ANY($1::text[])",
-                            pg::Params().textArray(paths));
-      QHash<QString, std::int64_t> now;
-      for (int i = 0; i < r.rows(); ++i) now.insert(r.text(i, 0), r.int8(i, 1));
+      start.push_back({"SELECT path, revision FROM zk_documents WHERE path = ANY($1::text[])", pg::Params().textArray(paths)});
+    }
+    if (!writes.empty()) {
+      std::vector<QString> paths;
+      for (const WriteOp& op : writes) paths.push_back(op.path);
+      start.push_back({"SELECT path, encoded FROM zk_documents WHERE path = ANY($1::text[])", pg::Params().textArray(paths)});
+      start.push_back({"SELECT nextval('zk_revisions')", {}});
+    }
+    const std::vector<pg::Result> answers = c.pipeline(start);
+    size_t next = 1;
+    if (checkReads) {
+      const pg::Result& r = answers[next++];
+      QHash<QString, std::int64_t> current;
+      for (int i = 0; i < r.rows(); ++i) current.insert(r.text(i, 0), r.int8(i, 1));
       for (const Transaction::Read& read : *reads) {
-        if (now.value(read.path, 0) != read.revision) return std::nullopt;
+        if (current.value(read.path, 0) != read.revision) return std::nullopt;
       }
     }
     if (writes.empty()) return QStringList();
 
-    // The documents as they are now, in one statement.
     QHash<QString, std::optional<ValueMap>> state;  // after this commit's writes so far
     {
-      std::vector<QString> paths;
-      for (const WriteOp& op : writes) paths.push_back(op.path);
-      pg::Result r = c.exec("SELECT path, encoded FROM zk_documents WHERE path = ANY($1::text[])",
-                            pg::Params().textArray(paths));
+      const pg::Result& r = answers[next++];
       for (const WriteOp& op : writes) state.insert(op.path, std::nullopt);
       for (int i = 0; i < r.rows(); ++i) state.insert(r.text(i, 0), decodeDocument(r.bytes(i, 1)));
     }
+    const std::int64_t revision = answers[next].int8(0, 0);
     const Timestamp commitTime = Timestamp::fromMicros(now().toMicros());
     Memo memo;
     QStringList changed;
@@ -641,29 +772,32 @@ struct PostgresDocumentStore::Impl {
         if (!old) continue;  // deleting a missing document changes nothing
         state.insert(op.path, std::nullopt);
       } else {
-        ValueMap next = applyWrite(op, old ? &*old : nullptr, commitTime);
-        if (nestingDepth(next, kMaxNestingDepth) > kMaxNestingDepth) {
+        ValueMap after = applyWrite(op, old ? &*old : nullptr, commitTime);
+        if (nestingDepth(after, kMaxNestingDepth) > kMaxNestingDepth) {
           throwStoreError(ErrorCode::InvalidArgument,
                           QStringLiteral("The document %1 nests maps and lists deeper than %2 levels.")
                               .arg(op.path)
                               .arg(kMaxNestingDepth));
         }
-        check(old ? AccessOp::Update : AccessOp::Create, op.path, old ? &*old : nullptr, &next, memo, &state);
-        state.insert(op.path, std::move(next));
+        check(old ? AccessOp::Update : AccessOp::Create, op.path, old ? &*old : nullptr, &after, memo, &state);
+        state.insert(op.path, std::move(after));
       }
       if (!changed.contains(op.path)) changed << op.path;
     }
     if (changed.isEmpty()) return changed;
-    const std::int64_t revision = c.exec("SELECT nextval('zk_revisions')").int8(0, 0);
-    int written = 0;
+    std::vector<pg::Connection::Statement> statements;
     std::vector<QString> notices;
     for (const QString& path : std::as_const(changed)) {
-      writeDocument(c, path, state.value(path), revision, commitTime);
-      db->commitStep(++written);
+      statements.push_back(documentStatement(path, state.value(path), revision, commitTime));
       const QString notice = QString::number(revision) + QLatin1Char(' ') + path;
       notices.push_back(notice.toUtf8().size() > kMaxNotifiedPathBytes ? QStringLiteral("*") : notice);
     }
-    c.exec("SELECT pg_notify('zk_documents', n) FROM unnest($1::text[]) AS n", pg::Params().textArray(notices));
+    statements.push_back(
+        {"SELECT pg_notify('zk_documents', n) FROM unnest($1::text[]) AS n", pg::Params().textArray(notices)});
+    const int documents = static_cast<int>(changed.size());
+    c.pipeline(statements, [&](int sent) {
+      if (sent < documents) db->commitStep(sent + 1);
+    });
     return changed;
   }
 

@@ -87,6 +87,41 @@ TEST_F(PostgresStoreTest, AWriteThroughOneProcessReachesListenersOfAnother) {
   EXPECT_EQ(seen.size(), 3u);
 }
 
+TEST_F(PostgresStoreTest, SessionsListeningToOneQueryEachPassTheirOwnAccessRules) {
+  const auto db = PostgresDatabase::open(info);
+  auto admin = adminStore(db);
+  await(admin->doc("shop/bills/all/b1").set({{"v", 1}}));
+  bool secondAllowed = true;
+  const auto sessionWith = [&](backend::AccessRules rules) {
+    PostgresDocumentStore::Options o;
+    o.rules = std::move(rules);
+    auto store = std::make_unique<PostgresDocumentStore>(db, std::move(o));
+    store->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+    return store;
+  };
+  auto first = sessionWith(backend::AccessRules().allowRead("shop/bills/all/{b}", [](const auto&, const auto&) { return true; }));
+  // The list itself stays allowed: only the documents it returns are refused.
+  auto second = sessionWith(backend::AccessRules().allowRead("shop/bills/all/{b}", [&](const auto&, const auto& params) {
+    return secondAllowed || params.value(QStringLiteral("b")) == backend::AccessRequest::kAnyDocument;
+  }));
+
+  int firstSeen = 0;
+  int secondSeen = 0;
+  std::optional<QString> secondError;
+  backend::ListenerRegistration a =
+      first->collection("shop/bills/all").onSnapshot([&](const QuerySnapshot&) { ++firstSeen; });
+  backend::ListenerRegistration b = second->collection("shop/bills/all").onSnapshot(
+      [&](const QuerySnapshot&) { ++secondSeen; }, [&](const BackendException& e) { secondError = e.code(); });
+  ASSERT_TRUE(zk::test::waitUntil([&] { return firstSeen == 1 && secondSeen == 1; }));
+
+  // Both re-read the query in one round of changes; the second may no longer.
+  secondAllowed = false;
+  await(admin->doc("shop/bills/all/b2").set({{"v", 2}}));
+  ASSERT_TRUE(zk::test::waitUntil([&] { return firstSeen == 2 && secondError.has_value(); }));
+  EXPECT_EQ(*secondError, ErrorCode::PermissionDenied);
+  EXPECT_EQ(secondSeen, 1);
+}
+
 TEST_F(PostgresStoreTest, ACommitWhoseConnectionIsCutIsRunAgainOnAFreshOneExactlyOnce) {
   const auto db = PostgresDatabase::open(info);
   auto store = adminStore(db);
@@ -120,7 +155,7 @@ TEST_F(PostgresStoreTest, AServerKilledMidCommitLeavesNothingAndTheRetrySucceeds
   auto store = adminStore(db);
   await(store->doc("counters/bills").set({{"next", 1}}));
 
-  auto finalise = [&]() -> QCoro::Task<void> {
+  const auto finalise = [&]() -> QCoro::Task<void> {
     co_await store->runTransaction([&](Transaction& tx) -> QCoro::Task<void> {
       const DocumentSnapshot counter = co_await tx.get(store->doc("counters/bills"));
       const std::int64_t n = counter.data["next"].toInt();
@@ -141,6 +176,17 @@ TEST_F(PostgresStoreTest, AServerKilledMidCommitLeavesNothingAndTheRetrySucceeds
   await(finalise());  // the same store, connected again
   EXPECT_EQ(await(store->doc("counters/bills").get()).data["next"], Value(2));
   EXPECT_TRUE(await(store->doc("bills/b1").get()).exists);
+
+  // A listener of this process hears another process's commits again once
+  // the change channel is back.
+  std::vector<DocumentSnapshot> seen;
+  backend::ListenerRegistration reg =
+      store->doc("bills/b1").onSnapshot([&](const DocumentSnapshot& s) { seen.push_back(s); });
+  ASSERT_TRUE(zk::test::waitUntil([&] { return seen.size() == 1; }));
+  const auto otherProcess = PostgresDatabase::open(info);
+  await(adminStore(otherProcess)->doc("bills/b1").update({{"paid", true}}));
+  ASSERT_TRUE(zk::test::waitUntil([&] { return seen.size() == 2; }, 5000));
+  EXPECT_EQ(seen[1].data["paid"], Value(true));
 }
 
 TEST_F(PostgresStoreTest, InputTheDatabaseCannotHoldIsRefusedWithClearCodes) {

@@ -15,8 +15,17 @@
 #include "shared/models/inventory_settings.h"
 #include "shared/models/invoice_settings.h"
 #include "shared/models/notification_settings.h"
+#include "shared/models/sync_settings.h"
 
 namespace zk {
+
+// The stored business profile with the editor's fields that the profile
+// record does not carry ("fssaiNumber", "preferredLanguage",
+// "contactPreferences"; only those present).
+struct BusinessProfileDocument {
+  BusinessProfile profile;
+  ValueMap editorFields;
+};
 
 class SettingsRepository {
  public:
@@ -40,9 +49,23 @@ class SettingsRepository {
   virtual backend::ListenerRegistration watchNotificationSettings(
       std::function<void(const NotificationSettings&)> onNext, backend::ErrorListener onError = {}) = 0;
   virtual QCoro::Task<void> saveNotificationSettings(NotificationSettings settings) = 0;
+  // Changes only the push switch of the user's notification settings.
+  virtual QCoro::Task<void> savePushEnabled(bool enabled) = 0;
+
+  virtual backend::ListenerRegistration watchSyncSettings(std::function<void(const SyncSettings&)> onNext,
+                                                          backend::ErrorListener onError = {}) = 0;
+  virtual QCoro::Task<void> saveSyncSettings(SyncSettings settings) = 0;
+  // Local only: the business's downloaded rows and its cached dashboard and
+  // template keys go; drafts, the queue and every other key stay.
+  virtual QCoro::Task<void> clearCache() = 0;
+  // The business's local bill drafts plus its local order drafts.
+  virtual QCoro::Task<int> getPendingDraftsCount() = 0;
 
   virtual backend::ListenerRegistration watchBusinessProfile(
       std::function<void(const std::optional<BusinessProfile>&)> onNext, backend::ErrorListener onError = {}) = 0;
+  virtual backend::ListenerRegistration watchBusinessProfileDocument(
+      std::function<void(const std::optional<BusinessProfileDocument>&)> onNext,
+      backend::ErrorListener onError = {}) = 0;
   // Saves the editor's fields of profile; extra holds the editor's fields
   // that the profile record does not carry (stored as given).
   virtual QCoro::Task<BusinessProfile> updateBusinessProfile(BusinessProfile profile, ValueMap extra = {}) = 0;

@@ -57,19 +57,22 @@ bool listsBefore(const ProductListEntry& a, const ProductListEntry& b) {
 std::vector<ProductListEntry> preferredProductEntries(const localdb::Database& db, const QString& businessId,
                                                      const QString& userId, std::ptrdiff_t wanted) {
   // Every row read here is of businessId, so its column is not read.
+  const QString owner = QStringLiteral("ownerUserId");
+  const QString product = QStringLiteral("productId");
+  const QString updated = QStringLiteral("updatedAt");
+  const QString sourceUpdated = QStringLiteral("sourceUpdatedAt");
   localdb::Query query{{Filter::eq("businessId", businessId), Filter::eq("isDeleted", false)}};
-  query.columns = {QStringLiteral("ownerUserId"), QStringLiteral("productId"), QStringLiteral("updatedAt"),
-                   QStringLiteral("sourceUpdatedAt")};
+  query.columns = {owner, product, updated, sourceUpdated};
   std::vector<ProductListEntry> all;
   const std::vector<localdb::Row> rows = db.find(CachedProduct::collection, query);
   all.reserve(rows.size());
   for (const localdb::Row& r : rows) {
     ProductListEntry e;
     e.rowId = r.id;
-    e.ownerUserId = localrow::reqText(r, "ownerUserId");
-    e.productId = localrow::reqText(r, "productId");
-    std::optional<DateTime> sortTime = localrow::optTime(r, "sourceUpdatedAt");
-    if (!sortTime) sortTime = localrow::reqTime(r, "updatedAt");
+    e.ownerUserId = localrow::reqText(r, owner);
+    e.productId = localrow::reqText(r, product);
+    std::optional<DateTime> sortTime = localrow::optTime(r, sourceUpdated);
+    if (!sortTime) sortTime = localrow::reqTime(r, updated);
     e.sortMillis = LocalPageCursor::millis(sortTime);
     all.push_back(std::move(e));
   }
@@ -91,10 +94,11 @@ QHash<std::int64_t, QString> readPayloads(const localdb::Database& db, const std
   ValueList ids;
   for (std::size_t i = from; i < to; ++i) ids.push_back(entries[i].rowId);
   localdb::Query query{{Filter::in("id", std::move(ids))}};
-  query.columns = {QStringLiteral("payload")};
+  const QString payload = QStringLiteral("payload");
+  query.columns = {payload};
   QHash<std::int64_t, QString> payloads;
   for (const localdb::Row& r : db.find(CachedProduct::collection, query))
-    payloads.insert(r.id, localrow::reqText(r, "payload"));
+    payloads.insert(r.id, localrow::reqText(r, payload));
   return payloads;
 }
 

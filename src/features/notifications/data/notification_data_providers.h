@@ -8,7 +8,6 @@
 #include "core/providers/service_providers.h"
 #include "features/notifications/data/repositories/notification_repository.h"
 #include "features/notifications/data/services/fcm_token_service.h"
-#include "features/notifications/data/services/order_notification_service.h"
 
 namespace zk {
 

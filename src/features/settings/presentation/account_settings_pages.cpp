@@ -3,9 +3,11 @@
 #include "core/routing/page_registry.h"
 #include "features/settings/presentation/screens/appearance_screen.h"
 #include "features/settings/presentation/screens/language_screen.h"
+#include "features/settings/presentation/screens/notification_settings_screen.h"
 #include "features/settings/presentation/screens/request_account_deletion_screen.h"
 #include "features/settings/presentation/screens/security_screen.h"
 #include "features/settings/presentation/screens/settings_screen.h"
+#include "features/settings/presentation/screens/sync_settings_screen.h"
 
 namespace zk {
 
@@ -19,6 +21,10 @@ void registerAccountSettingsPages(PageRegistry& registry, ProviderContainer& con
   registry.add(QStringLiteral("appearance"),
                [c](const routing::RouteState&) -> QWidget* { return new AppearanceScreen(*c); });
   registry.add(QStringLiteral("language"), [c](const routing::RouteState&) -> QWidget* { return new LanguageScreen(*c); });
+  registry.add(QStringLiteral("notificationSettings"),
+               [c](const routing::RouteState&) -> QWidget* { return new NotificationSettingsScreen(*c); });
+  registry.add(QStringLiteral("syncSettings"),
+               [c](const routing::RouteState&) -> QWidget* { return new SyncSettingsScreen(*c); });
 }
 
 }  // namespace zk

@@ -13,6 +13,7 @@
 #include "server/store/postgres_document_store.h"
 #include "store_test_support.h"
 #include "support/postgres_cluster.h"
+#include "support/test_server.h"
 #include "support/test_support.h"
 
 namespace zk::backend {
@@ -704,6 +705,30 @@ INSTANTIATE_TEST_SUITE_P(
                                      o.uncheckedAdminAccess = admin;
                                      return std::make_unique<server::PostgresDocumentStore>(conformanceDatabase(folder),
                                                                                             std::move(o));
+                                   }},
+                      // Every store talks to one in-process server over the test's
+                      // database; the server skips the rules only for the test's own
+                      // admin session.
+                      StoreFactory{"Remote",
+                                   [](const QString& folder, bool admin) -> std::unique_ptr<DocumentStore> {
+                                     static const QString adminUid = QStringLiteral("conformance-admin");
+                                     static std::map<QString, std::weak_ptr<zk::test::InProcessServer>> servers;
+                                     std::shared_ptr<zk::test::InProcessServer> server = servers[folder].lock();
+                                     if (!server) {
+                                       server = std::make_shared<zk::test::InProcessServer>(
+                                           folder, [folder](const QString& uid) -> std::shared_ptr<DocumentStore> {
+                                             server::PostgresDocumentStore::Options o;
+                                             o.uncheckedAdminAccess = uid == adminUid;
+                                             auto store = std::make_shared<server::PostgresDocumentStore>(
+                                                 conformanceDatabase(folder), std::move(o));
+                                             store->setCurrentUserProvider([uid] { return uid; });
+                                             return store;
+                                           });
+                                       servers[folder] = server;
+                                     }
+                                     auto store = zk::test::InProcessServer::openStore(server);
+                                     if (admin) store->setCurrentUserProvider([] { return adminUid; });
+                                     return store;
                                    }}),
     [](const ::testing::TestParamInfo<StoreFactory>& info) { return std::string(info.param.name); });
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/constants/route_constants.h"
 #include "core/errors/app_exception.h"
 #include "core/sync/cache_scope.h"
 #include "platform/async/fire_and_forget.h"
@@ -681,6 +682,52 @@ backend::ListenerRegistration NotificationRepositoryImpl::watchSettings(
     watch->alive = false;
     watch->live.remove();
   });
+}
+
+// ---- order notices ----
+
+std::int64_t NotificationPriorities::fromLabel(const QString& label) {
+  const QString l = label.trimmed().toLower();
+  if (l == QLatin1String("low")) return 1;
+  if (l == QLatin1String("high")) return 3;
+  if (l == QLatin1String("critical")) return 4;
+  return 2;
+}
+
+AppNotification NotificationRepository::buildOrderNotification(const OrderNotificationRequest& request,
+                                                               const DateTime& now) {
+  const bool toRetailer = request.viewType == QLatin1String("retailer");
+  const bool toWholesaler = request.viewType == QLatin1String("wholesaler");
+  const QString number = request.orderNumber.trimmed().isEmpty() ? request.orderId : request.orderNumber.trimmed();
+  AppNotification n;
+  n.notificationId = request.orderId + QLatin1Char('_') + request.type;
+  n.uid = request.receiverOwnerUid;
+  n.type = request.type;
+  n.title = request.title;
+  n.body = request.body;
+  n.setData(ValueMap{
+      {QStringLiteral("orderId"), request.orderId},
+      {QStringLiteral("orderNumber"), number},
+      {QStringLiteral("retailerBusinessId"), toRetailer ? request.receiverBusinessId : request.senderBusinessId},
+      {QStringLiteral("wholesalerBusinessId"), toWholesaler ? request.receiverBusinessId : request.senderBusinessId},
+      {QStringLiteral("viewType"), request.viewType},
+      {QStringLiteral("status"), request.status}});
+  n.isRead = false;
+  n.createdAt = now.toUtc();
+  n.businessId = request.receiverBusinessId;
+  n.orderId = request.orderId;
+  n.targetScreen = RouteConstants::orderDetailsByIdLocationForNotification(request.receiverBusinessId, request.orderId,
+                                                                           request.viewType);
+  n.priority = NotificationPriorities::fromLabel(request.priorityLabel);
+  n.senderBusinessId = request.senderBusinessId;
+  n.receiverBusinessId = request.receiverBusinessId;
+  return n;
+}
+
+QCoro::Task<void> NotificationRepository::createOrderNotification(OrderNotificationRequest request) {
+  const AppNotification notice = buildOrderNotification(request, DateTime(defaultClock().now()));
+  QCoro::Task<void> writing = createNotification(notice, request.receiverOwnerUid);
+  co_await writing;
 }
 
 }  // namespace zk

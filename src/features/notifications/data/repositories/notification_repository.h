@@ -26,6 +26,28 @@
 
 namespace zk {
 
+// Label to stored priority: "low" 1, "normal" 2, "high" 3, "critical" 4; any
+// other label 2.
+struct NotificationPriorities {
+  static std::int64_t fromLabel(const QString& label);
+};
+
+// What an order notice is made of; the receiver is the business that gets
+// it, the sender the other party of the order.
+struct OrderNotificationRequest {
+  QString body;
+  QString receiverBusinessId;
+  QString orderId;
+  QString orderNumber;
+  QString priorityLabel;
+  QString receiverOwnerUid;
+  QString senderBusinessId;
+  QString status;
+  QString title;
+  QString type;
+  QString viewType;  // the receiver's side: "retailer" or "wholesaler"
+};
+
 using NotificationListListener = std::function<void(const std::vector<AppNotification>&)>;
 using NotificationErrorListener = std::function<void(std::exception_ptr)>;
 
@@ -37,6 +59,10 @@ class NotificationRepository {
   // caller shows its own toast, toasted; one for another user is refused.
   virtual QCoro::Task<void> createNotification(AppNotification notification, QString uid,
                                                bool toastWhenOffline = true) = 0;
+  // The order notice of request, id "{orderId}_{type}", created now and
+  // written through createNotification into the receiving owner's inbox.
+  QCoro::Task<void> createOrderNotification(OrderNotificationRequest request);
+  static AppNotification buildOrderNotification(const OrderNotificationRequest& request, const DateTime& now);
   virtual QCoro::Task<void> sendLocalNotification(QString title, QString body, std::optional<QString> payload,
                                                   std::int64_t priority) = 0;
   // The list once offline (then onDone), the live 30 newest online. Throws

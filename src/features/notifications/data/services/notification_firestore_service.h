@@ -9,7 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/providers/backend_providers.h"
 #include "platform/backend/document_store.h"
+#include "platform/state/provider.h"
 #include "shared/models/app_notification.h"
 
 namespace zk {
@@ -60,5 +62,11 @@ class NotificationFirestoreService {
 
   std::shared_ptr<backend::DocumentStore> store_;
 };
+
+inline const Provider<std::shared_ptr<NotificationFirestoreService>> notificationFirestoreServiceProvider{
+    QStringLiteral("notificationFirestoreService"), [](Ref& ref) {
+      ref.watch(firebaseServiceProvider);
+      return std::make_shared<NotificationFirestoreService>(ref.watch(documentStoreProvider));
+    }};
 
 }  // namespace zk

@@ -2,8 +2,6 @@
 
 #include <QDebug>
 
-#include "core/constants/route_constants.h"
-#include "platform/async/clock.h"
 
 namespace zk {
 namespace {
@@ -34,14 +32,6 @@ void logSkipped(const QString& type, const QString& orderId, const QString& reas
 
 }  // namespace
 
-std::int64_t NotificationPriorities::fromLabel(const QString& label) {
-  const QString l = label.trimmed().toLower();
-  if (l == QLatin1String("low")) return 1;
-  if (l == QLatin1String("high")) return 3;
-  if (l == QLatin1String("critical")) return 4;
-  return 2;
-}
-
 QString OrderNotificationService::placedBody(const Order& order) {
   return QStringLiteral("%1 placed order %2 with %3 %4.")
       .arg(retailerNameOf(order), orderNumberOf(order), QString::number(order.totalItems),
@@ -58,32 +48,26 @@ QString OrderNotificationService::cancelledBody(const Order& order) {
                     order.cancellationReason);
 }
 
+OrderNotificationRequest OrderNotificationService::requestFor(const Order& order, const Event& event,
+                                                              const QString& body, const QString& receiverOwnerUid) {
+  OrderNotificationRequest r;
+  r.body = body;
+  r.receiverBusinessId = event.toWholesaler ? order.wholesalerBusinessId : order.retailerBusinessId;
+  r.orderId = order.orderId;
+  r.orderNumber = orderNumberOf(order);
+  r.priorityLabel = event.priorityLabel;
+  r.receiverOwnerUid = receiverOwnerUid;
+  r.senderBusinessId = event.toWholesaler ? order.retailerBusinessId : order.wholesalerBusinessId;
+  r.status = event.status;
+  r.title = event.title;
+  r.type = event.type;
+  r.viewType = event.toWholesaler ? QStringLiteral("wholesaler") : QStringLiteral("retailer");
+  return r;
+}
+
 AppNotification OrderNotificationService::buildNotice(const Order& order, const Event& event, const QString& body,
                                                       const QString& receiverOwnerUid, const DateTime& now) {
-  const QString receiver = event.toWholesaler ? order.wholesalerBusinessId : order.retailerBusinessId;
-  const QString sender = event.toWholesaler ? order.retailerBusinessId : order.wholesalerBusinessId;
-  const QString viewType = event.toWholesaler ? QStringLiteral("wholesaler") : QStringLiteral("retailer");
-  AppNotification n;
-  n.notificationId = order.orderId + QLatin1Char('_') + event.type;
-  n.uid = receiverOwnerUid;
-  n.type = event.type;
-  n.title = event.title;
-  n.body = body;
-  n.setData(ValueMap{{QStringLiteral("orderId"), order.orderId},
-                     {QStringLiteral("orderNumber"), orderNumberOf(order)},
-                     {QStringLiteral("retailerBusinessId"), event.toWholesaler ? sender : receiver},
-                     {QStringLiteral("wholesalerBusinessId"), event.toWholesaler ? receiver : sender},
-                     {QStringLiteral("viewType"), viewType},
-                     {QStringLiteral("status"), event.status}});
-  n.isRead = false;
-  n.createdAt = now.toUtc();
-  n.businessId = receiver;
-  n.orderId = order.orderId;
-  n.targetScreen = RouteConstants::orderDetailsByIdLocationForNotification(receiver, order.orderId, viewType);
-  n.priority = NotificationPriorities::fromLabel(event.priorityLabel);
-  n.senderBusinessId = sender;
-  n.receiverBusinessId = receiver;
-  return n;
+  return NotificationRepository::buildOrderNotification(requestFor(order, event, body, receiverOwnerUid), now);
 }
 
 QCoro::Task<std::optional<QString>> OrderNotificationService::resolveOwnerUid(QString businessId, bool viaMarketplace) {
@@ -103,7 +87,7 @@ QCoro::Task<std::optional<QString>> OrderNotificationService::resolveOwnerUid(QS
 }
 
 QCoro::Task<void> OrderNotificationService::notify(Order order, Event event, QString body) {
-  if (!store_ || !inbox_) {
+  if (!store_ || !notifications_) {
     logSkipped(event.type, order.orderId, QStringLiteral("no notification writer"));
     co_return;
   }
@@ -120,9 +104,8 @@ QCoro::Task<void> OrderNotificationService::notify(Order order, Event event, QSt
     logSkipped(event.type, order.orderId, QStringLiteral("missing receiver owner UID for business ") + receiver);
     co_return;
   }
-  if (network_) co_await network_->requireOnlineAction(QStringLiteral("Internet is required to send this notification."));
-  const AppNotification notice = buildNotice(order, event, body, *owner, DateTime(defaultClock().now()));
-  co_await inbox_->createNotification(notice, *owner);
+  QCoro::Task<void> writing = notifications_->createOrderNotification(requestFor(order, event, body, *owner));
+  co_await writing;
 }
 
 QCoro::Task<void> OrderNotificationService::notifyOrderPlaced(Order order) {

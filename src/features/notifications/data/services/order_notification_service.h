@@ -9,30 +9,20 @@
 
 #include <memory>
 
-#include "core/connectivity/connectivity_service.h"
-#include "features/notifications/data/services/notification_firestore_service.h"
+#include "features/notifications/data/notification_data_providers.h"
 #include "platform/backend/document_store.h"
-#include "core/connectivity/connectivity_providers.h"
-#include "core/providers/backend_providers.h"
 #include "platform/state/provider.h"
 #include "shared/models/order.h"
 
 namespace zk {
-
-// Label to stored priority: "low" 1, "normal" 2, "high" 3, "critical" 4; any
-// other label 2.
-struct NotificationPriorities {
-  static std::int64_t fromLabel(const QString& label);
-};
 
 class OrderNotificationService {
  public:
   // Without a store nothing is written (a recorder in tests derives from it).
   OrderNotificationService() = default;
   OrderNotificationService(std::shared_ptr<backend::DocumentStore> store,
-                           std::shared_ptr<NotificationFirestoreService> inbox,
-                           std::shared_ptr<NetworkStatusService> network)
-      : store_(std::move(store)), inbox_(std::move(inbox)), network_(std::move(network)) {}
+                           std::shared_ptr<NotificationRepository> notifications)
+      : store_(std::move(store)), notifications_(std::move(notifications)) {}
   virtual ~OrderNotificationService() = default;
 
   virtual QCoro::Task<void> notifyOrderPlaced(Order order);
@@ -42,7 +32,7 @@ class OrderNotificationService {
   virtual QCoro::Task<void> notifyOrderDelivered(Order order);
   virtual QCoro::Task<void> notifyOrderCancelled(Order order);
 
-  // The notice of one event as it is written (id "{orderId}_{type}").
+  // The notice of one event as the repository builds it (id "{orderId}_{type}").
   struct Event {
     QString type;
     QString title;
@@ -52,6 +42,8 @@ class OrderNotificationService {
   };
   static AppNotification buildNotice(const Order& order, const Event& event, const QString& body,
                                      const QString& receiverOwnerUid, const DateTime& now);
+  static OrderNotificationRequest requestFor(const Order& order, const Event& event, const QString& body,
+                                             const QString& receiverOwnerUid);
   static QString placedBody(const Order& order);
   static QString rejectedBody(const Order& order);
   static QString cancelledBody(const Order& order);
@@ -61,22 +53,14 @@ class OrderNotificationService {
   QCoro::Task<std::optional<QString>> resolveOwnerUid(QString businessId, bool viaMarketplace);
 
   std::shared_ptr<backend::DocumentStore> store_;
-  std::shared_ptr<NotificationFirestoreService> inbox_;
-  std::shared_ptr<NetworkStatusService> network_;
+  std::shared_ptr<NotificationRepository> notifications_;
 };
-
-inline const Provider<std::shared_ptr<NotificationFirestoreService>> notificationFirestoreServiceProvider{
-    QStringLiteral("notificationFirestoreService"), [](Ref& ref) {
-      ref.watch(firebaseServiceProvider);
-      return std::make_shared<NotificationFirestoreService>(ref.watch(documentStoreProvider));
-    }};
 
 inline const Provider<std::shared_ptr<OrderNotificationService>> orderNotificationServiceProvider{
     QStringLiteral("orderNotificationService"), [](Ref& ref) {
       ref.watch(firebaseServiceProvider);
       return std::make_shared<OrderNotificationService>(ref.watch(documentStoreProvider),
-                                                        ref.watch(notificationFirestoreServiceProvider),
-                                                        ref.watch(networkStatusServiceProvider));
+                                                        ref.watch(notificationRepositoryProvider));
     }};
 
 }  // namespace zk

@@ -15,6 +15,8 @@
 
 namespace zk {
 
+class LocalDatabaseService;
+
 class SettingsRepositoryImpl : public SettingsRepository {
  public:
   SettingsRepositoryImpl(std::shared_ptr<SettingsFirestoreService> service,
@@ -41,6 +43,12 @@ class SettingsRepositoryImpl : public SettingsRepository {
   backend::ListenerRegistration watchBusinessProfileDocument(
       std::function<void(const std::optional<BusinessProfileDocument>&)> onNext,
       backend::ErrorListener onError = {}) override;
+  QCoro::Task<void> savePushEnabled(bool enabled) override;
+  backend::ListenerRegistration watchSyncSettings(std::function<void(const SyncSettings&)> onNext,
+                                                  backend::ErrorListener onError = {}) override;
+  QCoro::Task<void> saveSyncSettings(SyncSettings settings) override;
+  QCoro::Task<void> clearCache() override;
+  QCoro::Task<int> getPendingDraftsCount() override;
   backend::ListenerRegistration watchBusinessProfile(std::function<void(const std::optional<BusinessProfile>&)> onNext,
                                                      backend::ErrorListener onError = {}) override;
   QCoro::Task<BusinessProfile> updateBusinessProfile(BusinessProfile profile, ValueMap extra = {}) override;
@@ -51,6 +59,9 @@ class SettingsRepositoryImpl : public SettingsRepository {
   QCoro::Task<std::optional<BusinessProfile>> clearSignature(BusinessProfile profile) override;
 
   const QString& businessId() const { return businessId_; }
+  // The local database whose downloaded rows and drafts of this business
+  // clearCache and getPendingDraftsCount work on.
+  void setLocalDatabase(std::shared_ptr<LocalDatabaseService> database) { localDatabase_ = std::move(database); }
 
  private:
   QCoro::Task<void> ensureOnline(QString sentence);
@@ -60,6 +71,7 @@ class SettingsRepositoryImpl : public SettingsRepository {
   std::shared_ptr<LocalStorageService> localStorage_;
   std::shared_ptr<NetworkStatusService> network_;
   QString businessId_;
+  std::shared_ptr<LocalDatabaseService> localDatabase_;
 };
 
 }  // namespace zk

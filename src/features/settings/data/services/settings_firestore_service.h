@@ -20,6 +20,7 @@
 #include "shared/models/inventory_settings.h"
 #include "shared/models/invoice_settings.h"
 #include "shared/models/notification_settings.h"
+#include "shared/models/sync_settings.h"
 
 namespace zk {
 
@@ -81,6 +82,15 @@ class SettingsFirestoreService : public std::enable_shared_from_this<SettingsFir
   // Merges the switches (stamped now) into the user's document; no owner
   // check, the business documents are never written.
   QCoro::Task<void> saveNotificationSettings(NotificationSettings settings);
+  // Merges only pushEnabled and a fresh updatedAt into the user's document,
+  // so the other switches stay as stored (or absent).
+  QCoro::Task<void> savePushEnabled(bool enabled);
+  // businesses/{businessId}/settings/sync as it changes; an absent document,
+  // key or a stored value that is not a boolean reads as on.
+  backend::ListenerRegistration watchSyncSettings(std::function<void(const SyncSettings&)> onNext,
+                                                  backend::ErrorListener onError = {});
+  // Merges both keys; other keys of the document stay.
+  QCoro::Task<void> saveSyncSettings(SyncSettings settings);
   // The data of businesses/{businessId}/bill_counters/main, none when missing.
   QCoro::Task<std::optional<ValueMap>> readInvoiceCounter();
 

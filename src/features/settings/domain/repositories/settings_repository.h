@@ -15,6 +15,7 @@
 #include "shared/models/inventory_settings.h"
 #include "shared/models/invoice_settings.h"
 #include "shared/models/notification_settings.h"
+#include "shared/models/sync_settings.h"
 
 namespace zk {
 
@@ -48,6 +49,17 @@ class SettingsRepository {
   virtual backend::ListenerRegistration watchNotificationSettings(
       std::function<void(const NotificationSettings&)> onNext, backend::ErrorListener onError = {}) = 0;
   virtual QCoro::Task<void> saveNotificationSettings(NotificationSettings settings) = 0;
+  // Changes only the push switch of the user's notification settings.
+  virtual QCoro::Task<void> savePushEnabled(bool enabled) = 0;
+
+  virtual backend::ListenerRegistration watchSyncSettings(std::function<void(const SyncSettings&)> onNext,
+                                                          backend::ErrorListener onError = {}) = 0;
+  virtual QCoro::Task<void> saveSyncSettings(SyncSettings settings) = 0;
+  // Local only: the business's downloaded rows and its cached dashboard and
+  // template keys go; drafts, the queue and every other key stay.
+  virtual QCoro::Task<void> clearCache() = 0;
+  // The business's local bill drafts plus its local order drafts.
+  virtual QCoro::Task<int> getPendingDraftsCount() = 0;
 
   virtual backend::ListenerRegistration watchBusinessProfile(
       std::function<void(const std::optional<BusinessProfile>&)> onNext, backend::ErrorListener onError = {}) = 0;

@@ -154,7 +154,8 @@ QCoro::Task<void> SettingsController::uploadLogoFile(BusinessProfile profile, QS
   finish(outcome.failure, message, saved);
 }
 
-QCoro::Task<void> SettingsController::runWithoutProfile(VoidOperation operation, QString successMessage) {
+QCoro::Task<void> SettingsController::runWithoutProfile(VoidOperation operation,
+                                                        std::optional<QString> successMessage) {
   if (!begin()) co_return;
   QCoro::Task<SettingsActionOutcome<SettingsActionDone>> running = runSettingsAction<void>(repository_, std::move(operation));
   const SettingsActionOutcome<SettingsActionDone> outcome = co_await running;
@@ -180,6 +181,42 @@ QCoro::Task<void> SettingsController::saveInvoiceSettings(InvoiceSettings settin
     return repository->saveInvoiceSettings(settings);
   };
   return runWithoutProfile(std::move(operation), QStringLiteral("Invoice settings saved."));
+}
+
+namespace {
+
+QCoro::Task<void> clearCacheSteps(std::shared_ptr<SettingsRepository> repository,
+                                  SettingsController::CacheClearSteps steps) {
+  QCoro::Task<void> clearing = repository->clearCache();
+  co_await clearing;
+  if (steps.resetCart) steps.resetCart();
+  if (steps.clearTemporaryFiles) {
+    QCoro::Task<void> temporary = steps.clearTemporaryFiles();
+    co_await temporary;
+  }
+}
+
+}  // namespace
+
+QCoro::Task<void> SettingsController::savePushEnabled(bool enabled) {
+  VoidOperation operation = [enabled](std::shared_ptr<SettingsRepository> repository) {
+    return repository->savePushEnabled(enabled);
+  };
+  return runWithoutProfile(std::move(operation), std::nullopt);
+}
+
+QCoro::Task<void> SettingsController::saveSyncSettings(SyncSettings settings) {
+  VoidOperation operation = [settings](std::shared_ptr<SettingsRepository> repository) {
+    return repository->saveSyncSettings(settings);
+  };
+  return runWithoutProfile(std::move(operation), QStringLiteral("Sync settings saved."));
+}
+
+QCoro::Task<void> SettingsController::clearCache() {
+  VoidOperation operation = [steps = cacheSteps_](std::shared_ptr<SettingsRepository> repository) {
+    return clearCacheSteps(std::move(repository), steps);
+  };
+  return runWithoutProfile(std::move(operation), QStringLiteral("Local cache cleared."));
 }
 
 }  // namespace zk

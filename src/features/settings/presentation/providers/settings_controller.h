@@ -39,7 +39,15 @@ class SettingsController : public Observable<SettingsActionState> {
   // afresh at the start of every action.
   using RepositoryGetter = std::function<QCoro::Task<std::shared_ptr<SettingsRepository>>()>;
 
-  explicit SettingsController(RepositoryGetter repository) : repository_(std::move(repository)) {}
+  // What clearing the cache does beyond the repository: the marketplace cart
+  // held in memory and the application's temporary files.
+  struct CacheClearSteps {
+    std::function<void()> resetCart;
+    std::function<QCoro::Task<void>()> clearTemporaryFiles;
+  };
+
+  explicit SettingsController(RepositoryGetter repository, CacheClearSteps cacheSteps = {})
+      : repository_(std::move(repository)), cacheSteps_(std::move(cacheSteps)) {}
 
   QCoro::Task<void> savePaymentDetails(QString accountNumber, QString bankName, QString ifscCode,
                                        BusinessProfile profile, QString upiId);
@@ -49,11 +57,17 @@ class SettingsController : public Observable<SettingsActionState> {
   QCoro::Task<void> saveInventorySettings(InventorySettings settings);
   QCoro::Task<void> saveNotificationSettings(NotificationSettings settings);
   QCoro::Task<void> saveInvoiceSettings(InvoiceSettings settings);
+  // The hub's push switch: no success message, a failure in the state.
+  QCoro::Task<void> savePushEnabled(bool enabled);
+  QCoro::Task<void> saveSyncSettings(SyncSettings settings);
+  // The local cache, the marketplace cart, then the temporary files; a
+  // failed step stops the rest.
+  QCoro::Task<void> clearCache();
 
  private:
   using VoidOperation = std::function<QCoro::Task<void>(std::shared_ptr<SettingsRepository>)>;
   // The actions that publish only a message.
-  QCoro::Task<void> runWithoutProfile(VoidOperation operation, QString successMessage);
+  QCoro::Task<void> runWithoutProfile(VoidOperation operation, std::optional<QString> successMessage);
   // False (and nothing changes) while another action runs; else marks the
   // state busy, clearing the last outcome.
   bool begin();
@@ -63,6 +77,7 @@ class SettingsController : public Observable<SettingsActionState> {
               std::optional<BusinessProfile> profile = std::nullopt);
 
   RepositoryGetter repository_;
+  CacheClearSteps cacheSteps_;
 };
 
 }  // namespace zk

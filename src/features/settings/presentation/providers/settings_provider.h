@@ -76,12 +76,14 @@ namespace settings_provider_detail {
 inline QCoro::Task<std::shared_ptr<SettingsRepository>> resolvedRepository(
     std::shared_ptr<AsyncState<SettingsBusinessContext>> context, std::shared_ptr<backend::DocumentStore> store,
     std::shared_ptr<BusinessFileUploadService> uploads, std::shared_ptr<LocalStorageService> localStorage,
-    std::shared_ptr<NetworkStatusService> network) {
+    std::shared_ptr<NetworkStatusService> network, std::shared_ptr<LocalDatabaseService> database) {
   QCoro::Task<SettingsBusinessContext> settling = firstSettled(std::move(context));
   const SettingsBusinessContext found = co_await settling;
   auto service = std::make_shared<SettingsFirestoreService>(std::move(store), found.businessId, found.uid);
-  std::shared_ptr<SettingsRepository> repository = std::make_shared<SettingsRepositoryImpl>(
-      std::move(service), std::move(uploads), std::move(localStorage), std::move(network), found.businessId);
+  auto impl = std::make_shared<SettingsRepositoryImpl>(std::move(service), std::move(uploads), std::move(localStorage),
+                                                       std::move(network), found.businessId);
+  impl->setLocalDatabase(std::move(database));
+  std::shared_ptr<SettingsRepository> repository = std::move(impl);
   co_return repository;
 }
 
@@ -97,8 +99,10 @@ inline const Provider<std::shared_ptr<AsyncState<std::shared_ptr<SettingsReposit
           auto uploads = ref.watch(businessFileUploadServiceProvider);
           auto network = ref.watch(networkStatusServiceProvider);
           auto context = ref.watch(settingsBusinessContextProvider);
-          return asyncStateOf(settings_provider_detail::resolvedRepository(
-              std::move(context), std::move(store), std::move(uploads), std::move(localStorage), std::move(network)));
+          auto database = ref.watch(localDatabaseServiceProvider);
+          return asyncStateOf(settings_provider_detail::resolvedRepository(std::move(context), std::move(store),
+                                                                           std::move(uploads), std::move(localStorage),
+                                                                           std::move(network), std::move(database)));
         },
         Lifetime::AutoDispose};
 
@@ -318,7 +322,13 @@ inline const Provider<std::shared_ptr<SettingsController>> settingsControllerPro
       SettingsController::RepositoryGetter getter = [container]() {
         return settings_provider_detail::currentResolvedRepository(container);
       };
-      return std::make_shared<SettingsController>(std::move(getter));
+      SettingsController::CacheClearSteps cacheSteps;
+      cacheSteps.resetCart = [container] { container->read(marketplaceCartProvider)->resetCart(); };
+      cacheSteps.clearTemporaryFiles = [container] {
+        return container->read(cacheLifecycleServiceProvider)
+            ->clearAppManagedTemporaryFiles(CacheCleanupReason::manualClearCache);
+      };
+      return std::make_shared<SettingsController>(std::move(getter), std::move(cacheSteps));
     },
     Lifetime::AutoDispose};
 

@@ -29,9 +29,10 @@
 #include "core/widgets/neumorphic_toggle_switch.h"
 #include "core/widgets/ui_text.h"
 #include "features/auth/data/auth_providers.h"
-#include "features/business_setup/data/business_providers.h"
 #include "features/settings/presentation/providers/account_user_id.h"
+#include "features/notifications/presentation/providers/notification_settings_providers.h"
 #include "features/settings/presentation/providers/appearance_provider.h"
+#include "features/settings/presentation/providers/settings_provider.h"
 #include "features/settings/presentation/screens/language_screen.h"
 #include "features/settings/presentation/widgets/account_settings_widgets.h"
 #include "platform/async/fire_and_forget.h"
@@ -50,47 +51,17 @@ QString hubText(const char* english, const char* hindi) {
   return hubInHindi() ? QString::fromUtf8(hindi) : QString::fromUtf8(english);
 }
 
-// The user's notification switches as the hub's push switch reads them: the
-// live users/{uid}/settings/notifications, every switch on while it is absent.
-const Provider<std::shared_ptr<AsyncState<NotificationSettings>>> hubNotificationSettingsProvider{
-    QStringLiteral("hubNotificationSettings"),
-    [](Ref& ref) -> std::shared_ptr<AsyncState<NotificationSettings>> {
-      rebuildOnAuthChange(ref, hubNotificationSettingsProvider);
-      const QString uid = signedInUid(ref);
-      if (uid.isEmpty()) return failedAsyncState<NotificationSettings>(std::make_exception_ptr(missingAuthUserError()));
-      auto store = ref.watch(documentStoreProvider);
-      return liveAsyncState<NotificationSettings>(
-          ref, [store, uid](std::function<void(const NotificationSettings&)> onNext, backend::ErrorListener onError) {
-            return store->doc(QStringLiteral("users/%1/settings/notifications").arg(uid))
-                .onSnapshot(
-                    [onNext](const backend::DocumentSnapshot& snapshot) {
-                      NotificationSettings settings;
-                      if (snapshot.exists) {
-                        try {
-                          settings = NotificationSettings::fromJson(snapshot.data);
-                        } catch (...) {
-                        }
-                      }
-                      onNext(settings);
-                    },
-                    std::move(onError));
-          });
-    },
-    Lifetime::AutoDispose};
-
 }  // namespace
 
 SettingsScreen::SettingsScreen(ProviderContainer& container, QWidget* parent)
     : SettingsPageFrame(QStringLiteral("SettingsScreen"), QStringLiteral("/dashboard"), parent), container_(container) {
   auto rebuildOnChange = [this](const auto&) { scheduleRebuild(); };
-  container_.listen(hubNotificationSettingsProvider, this, rebuildOnChange);
+  container_.listen(settingsNotificationSettingsProvider, this, rebuildOnChange);
+  container_.listen(settingsBusinessProfileProvider, this, rebuildOnChange);
+  container_.listen(settingsControllerProvider, this, rebuildOnChange);
   container_.listen(appearanceSettingsProvider, this, rebuildOnChange);
   container_.listen(languageControllerProvider, this, rebuildOnChange);
   container_.listen(featureFlagsProvider, this, rebuildOnChange);
-  container_.listen(readyAccountScopeProvider, this, [this](const std::optional<AccountScope>& scope) {
-    if (scope) container_.listen(businessProfileProvider(scope->businessId), this, [this](const auto&) { scheduleRebuild(); });
-    scheduleRebuild();
-  }, Fire::Immediately);
   const QString uid = signedInUid(container_);
   if (!uid.isEmpty()) {
     container_.listen(accountStatusSnapshotProvider(uid), this, rebuildOnChange);
@@ -144,9 +115,7 @@ QWidget* SettingsScreen::deletionBanner(QWidget* parent) {
 
 QWidget* SettingsScreen::ownerCard(QWidget* parent) {
   const AppThemeExtension t = appThemeTokens();
-  const auto scope = container_.read(readyAccountScopeProvider);
-  if (!scope) return nullptr;
-  const AsyncValue<std::optional<BusinessProfile>> profile = container_.read(businessProfileProvider(scope->businessId))->state();
+  const AsyncValue<std::optional<BusinessProfile>> profile = container_.read(settingsBusinessProfileProvider)->state();
   auto* card = new QFrame(parent);
   card->setObjectName(QStringLiteral("settingsOwnerCard"));
   card->setStyleSheet(QStringLiteral("QFrame#settingsOwnerCard { background: %1; border: 1px solid %2; border-radius: 16px; }")
@@ -215,10 +184,8 @@ std::vector<QWidget*> SettingsScreen::accountTiles() {
 
 std::vector<QWidget*> SettingsScreen::businessTiles() {
   std::optional<BusinessProfile> profile;
-  if (const auto scope = container_.read(readyAccountScopeProvider)) {
-    const auto state = container_.read(businessProfileProvider(scope->businessId))->state();
-    if (state.hasValue()) profile = state.value();
-  }
+  const auto profileState = container_.read(settingsBusinessProfileProvider)->state();
+  if (profileState.hasValue()) profile = profileState.value();
   const FeatureFlags flags = container_.read(featureFlagsProvider);
   auto go = [this](const char* path) {
     return [this, path] { RouteBackSource::pushWithSource(this, QString::fromLatin1(path)); };
@@ -257,14 +224,15 @@ std::vector<QWidget*> SettingsScreen::businessTiles() {
 
 std::vector<QWidget*> SettingsScreen::appTiles() {
   const AppThemeExtension t = appThemeTokens();
-  const auto notifications = container_.read(hubNotificationSettingsProvider)->state();
+  const auto notifications = container_.read(settingsNotificationSettingsProvider)->state();
   // Until the stored switches are known the switch stays inert, so a flip
   // cannot write over them.
   const bool loaded = notifications.hasValue();
+  const bool saving = container_.read(settingsControllerProvider)->state().isBusy;
   auto* push = new NeumorphicToggleSwitch(
       loaded ? notifications.value().pushEnabled : true,
       [this](bool value) { fireAndForget(setPushEnabled(value), QStringLiteral("Push switch")); }, true,
-      loaded && !pushSaving_);
+      loaded && !saving);
   push->setObjectName(QStringLiteral("settingsPushSwitch"));
   const AppLanguage language = container_.read(languageControllerProvider)->state().language;
   const QString languageLabel = selectedLanguageLabel(language, hubInHindi());
@@ -389,27 +357,17 @@ void SettingsScreen::openLink(const QString& address) {
 
 QCoro::Task<void> SettingsScreen::setPushEnabled(bool enabled) {
   QPointer<SettingsScreen> self(this);
-  const QString uid = signedInUid(container_);
-  if (uid.isEmpty() || pushSaving_) co_return;
-  pushSaving_ = true;
-  scheduleRebuild();
-  auto network = container_.read(networkStatusServiceProvider);
-  auto store = container_.read(documentStoreProvider);
-  std::exception_ptr failure;
-  try {
-    co_await network->requireOnlineAction(QStringLiteral("Internet is required to save notification settings."));
-    // Only the one switch and its time: the other switches stay as stored.
-    const ValueMap change{{"pushEnabled", enabled}, {"updatedAt", Timestamp::fromDateTime(QDateTime::currentDateTimeUtc())}};
-    co_await store->doc(QStringLiteral("users/%1/settings/notifications").arg(uid)).set(change, backend::SetOptions::mergeAll());
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  auto controller = container_.read(settingsControllerProvider);
+  if (controller->state().isBusy) co_return;
+  QCoro::Task<void> saving = controller->savePushEnabled(enabled);
+  co_await saving;
   if (!self) co_return;
-  pushSaving_ = false;
-  scheduleRebuild();
-  if (failure) {
-    showSettingsSnack(this, uiText("Failed to update notification settings: ") + ErrorHandler::handle(failure).message);
+  if (const auto& error = controller->state().error) {
+    showSettingsSnack(this, uiText("Failed to update notification settings:") + QStringLiteral(" ") + error->message);
+    co_return;
   }
+  // The notifications area reads the switches afresh.
+  container_.invalidate(notificationSettingsProvider);
 }
 
 QCoro::Task<void> SettingsScreen::logout() {

@@ -38,7 +38,6 @@ class SettingsScreen : public SettingsPageFrame {
 
   ProviderContainer& container_;
   bool grid_ = false;
-  bool pushSaving_ = false;
 };
 
 }  // namespace zk

@@ -1,0 +1,35 @@
+// The user's notification switches at "/settings/notifications": which kinds
+// of notice arrive and how they are delivered. Every switch saves at once and
+// shows the stored record, never a copy of its own.
+#pragma once
+
+#include <QWidget>
+
+#include "features/settings/presentation/providers/settings_controller.h"
+#include "features/settings/presentation/widgets/settings_page_frame.h"
+#include "platform/state/async_value.h"
+#include "platform/state/provider_container.h"
+#include "shared/models/notification_settings.h"
+
+namespace zk {
+
+class NotificationSettingsScreen : public SettingsPageFrame {
+  Q_OBJECT
+ public:
+  explicit NotificationSettingsScreen(ProviderContainer& container, QWidget* parent = nullptr);
+
+  // One change: the online guard, the permission when any delivery switch
+  // stays on, then the save.
+  QCoro::Task<void> save(NotificationSettings next);
+
+ private:
+  void rebuild() override;
+  QWidget* content();
+
+  ProviderContainer& container_;
+  AsyncValue<NotificationSettings> settings_;
+  SettingsActionState state_;
+  bool online_ = true;
+};
+
+}  // namespace zk

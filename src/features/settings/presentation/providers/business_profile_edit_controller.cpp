@@ -1,5 +1,7 @@
 #include "features/settings/presentation/providers/business_profile_edit_controller.h"
 
+#include <QDebug>
+
 #include "core/constants/business_categories.h"
 #include "core/errors/error_handler.h"
 #include "core/utils/validators.h"
@@ -127,11 +129,17 @@ QCoro::Task<void> BusinessProfileEditController::save(BusinessProfile loaded, Bu
     std::shared_ptr<SettingsRepository> repository = co_await loading;
     QCoro::Task<BusinessProfile> update = repository->updateBusinessProfile(edited, extraFields(input));
     BusinessProfile saved = co_await update;
-    QCoro::Task<void> context = localStorage_->saveBusinessContext(saved.businessId, saved.category,
-                                                                   saved.currencyCode, saved.businessName,
-                                                                   saved.businessType);
-    co_await context;
     stored = saved;
+    // The profile is stored: a failing local mirror is logged, not reported
+    // as a failed save.
+    try {
+      QCoro::Task<void> context = localStorage_->saveBusinessContext(saved.businessId, saved.category,
+                                                                     saved.currencyCode, saved.businessName,
+                                                                     saved.businessType);
+      co_await context;
+    } catch (const std::exception& error) {
+      qWarning() << "Business profile saved, but the local business context could not be written:" << error.what();
+    }
   } catch (...) {
     failure = std::current_exception();
   }

@@ -13,6 +13,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "platform/async/task_probe.h"
 #include "platform/backend/embedded_document_store.h"
+#include "features/reports/presentation/providers/reports_provider.h"
 #include "features/reports/presentation/providers/reports_query_service.h"
 
 namespace zk {
@@ -52,15 +53,18 @@ Bill benchBill(int i) {
   return b;
 }
 
-const ReportBillsBundle& yearBundle() {
-  static const ReportBillsBundle bundle = [] {
-    ReportBillsBundle b;
-    b.previousFilter = yearFilter().previousPeriod();
-    for (int i = 0; i < 50'000; ++i) b.bills.push_back(benchBill(i));
-    return b;
+// Shared, as the bills bundle load hands it to every report of its range.
+const SharedReportBillsBundle& sharedYearBundle() {
+  static const SharedReportBillsBundle bundle = [] {
+    auto b = std::make_shared<ReportBillsBundle>();
+    b->previousFilter = yearFilter().previousPeriod();
+    for (int i = 0; i < 50'000; ++i) b->bills.push_back(benchBill(i));
+    return SharedReportBillsBundle(std::move(b));
   }();
   return bundle;
 }
+
+const ReportBillsBundle& yearBundle() { return *sharedYearBundle(); }
 
 const ReportsQueryService& service() {
   static const ReportsQueryService s(nullptr, nullptr, std::nullopt, "b1", "retailer");
@@ -81,14 +85,14 @@ void BM_OverviewReport(benchmark::State& state) {
 void BM_SalesReport(benchmark::State& state) {
   const auto d = details();
   for (auto _ : state)
-    benchmark::DoNotOptimize(service().computeSalesReportFromBundle(yearBundle(), std::nullopt, yearFilter(), {}, d));
+    benchmark::DoNotOptimize(service().computeSalesReportFromBundle(sharedYearBundle(), std::nullopt, yearFilter(), {}, d));
 }
 void BM_GstReport(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(service().computeGstReportFromBundle(yearBundle(), std::nullopt, yearFilter()));
+  for (auto _ : state) benchmark::DoNotOptimize(service().computeGstReportFromBundle(sharedYearBundle(), std::nullopt, yearFilter()));
 }
 void BM_PaymentReport(benchmark::State& state) {
   for (auto _ : state)
-    benchmark::DoNotOptimize(service().computePaymentReportFromBundle(yearBundle(), std::nullopt, yearFilter()));
+    benchmark::DoNotOptimize(service().computePaymentReportFromBundle(sharedYearBundle(), std::nullopt, yearFilter()));
 }
 void BM_ProfitAndLossReport(benchmark::State& state) {
   const auto d = details();
@@ -154,11 +158,13 @@ void BM_BillsBundleLoadOfYear(benchmark::State& state) {
   auto connectivity = std::make_shared<ConnectivityService>(std::make_shared<EmbeddedBackendNetworkReader>(online),
                                                            std::make_shared<EmbeddedBackendReachabilityChecker>(online));
   auto network = std::make_shared<NetworkStatusService>(connectivity);
-  ReportsQueryService reports(store, network, std::nullopt, "b1", "retailer");
+  auto reports = std::make_shared<ReportsQueryService>(store, network, std::nullopt, "b1", "retailer");
   const ReportRangeCacheKey key = ReportRangeCacheKey::of(yearFilter());
   for (auto _ : state) {
-    ReportBillsBundle bundle = blockingWait(reports.loadBillsBundle(key), std::chrono::minutes(2));
-    if (bundle.bills.size() != yearBundle().bills.size()) state.SkipWithError("short year");
+    // As the shared load runs it: read once, handed on without a copy.
+    const SharedReportBillsBundle bundle =
+        blockingWait(reports_detail::sharedBillsBundle(reports, key), std::chrono::minutes(2));
+    if (bundle->bills.size() != yearBundle().bills.size()) state.SkipWithError("short year");
     benchmark::DoNotOptimize(bundle);
   }
 }

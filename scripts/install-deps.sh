@@ -11,10 +11,12 @@ PACKAGES=(
   qt6-charts-dev qt6-connectivity-dev qt6-positioning-dev qt6-multimedia-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-pdf-dev
   qcoro-qt6-dev libicu-dev libqrencode-dev libzxing-dev
+  qt6-httpserver-dev qt6-websockets-dev libqt6sql6-psql libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-core fonts-noto-mono fonts-dancingscript fonts-roboto-unhinted fonts-material-design-icons-iconfont
   libgl-dev libxkbcommon-dev
   xvfb xauth poppler-utils qpdf xdg-utils
+  libpq-dev postgresql-15 libssl-dev
 )
 
 missing=()

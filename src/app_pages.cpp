@@ -25,6 +25,7 @@
 #include "features/printing/presentation/printing_pages.h"
 #include "features/reports/presentation/report_pages.h"
 #include "features/settings/presentation/account_settings_pages.h"
+#include "features/settings/presentation/business_settings_pages.h"
 #include "features/splash/presentation/splash_pages.h"
 #include "features/templates/presentation/templates_pages.h"
 
@@ -48,6 +49,7 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerPrintingPages(*registry, container);
   registerReportPages(*registry, container);
   registerAccountSettingsPages(*registry, container);
+  registerBusinessSettingsPages(*registry, container);
   registerTemplatePages(*registry, container);
   return registry;
 }

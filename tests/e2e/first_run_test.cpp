@@ -18,7 +18,7 @@
 #include "features/business_setup/presentation/screens/business_setup_screen.h"
 #include "features/business_setup/presentation/widgets/business_info_step.h"
 #include "features/business_setup/presentation/widgets/complete_step.h"
-#include "features/business_setup/presentation/widgets/custom_dropdown_field.h"
+#include "core/widgets/custom_dropdown_field.h"
 #include "features/business_setup/presentation/widgets/tax_details_step.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_text_field.h"

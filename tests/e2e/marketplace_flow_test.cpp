@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 
-#include "core/widgets/confirmation_dialog.h"
 #include "features/marketplace/marketplace_test_window.h"
 #include "features/marketplace/presentation/screens/marketplace_screen.h"
 
@@ -94,9 +93,9 @@ TEST_F(MarketplaceFlowTest, ARetailerOrdersFromANewlyApprovedWholesalerWithACoup
   }, 5000));
   cart.find<QAbstractButton>("placeOrderButton")->click();
   ASSERT_TRUE(waitUntil([&] { return cart.overlay() != nullptr; }, 5000));
-  auto* dialog = cart.overlay()->findChild<ConfirmationDialog*>();
-  ASSERT_NE(dialog, nullptr);
-  dialog->buttons().at(1)->click();
+  auto* confirm = cart.overlay()->findChild<QAbstractButton*>("confirmOrderAccept");
+  ASSERT_NE(confirm, nullptr);
+  confirm->click();
   ASSERT_TRUE(waitUntil([&] { return cart.location().startsWith("/orders/") && !cart.location().startsWith("/orders/marketplace"); }, 10000));
   const QString id = cart.location().section('/', 2).section('?', 0, 0);
   ASSERT_FALSE(id.isEmpty());

@@ -15,6 +15,9 @@
 #include "platform/backend/embedded_document_store.h"
 #include "platform/backend/functions/embedded_cloud_functions.h"
 #include "platform/backend/messaging/messaging.h"
+#include "platform/backend/remote/backend_settings.h"
+#include "platform/backend/remote/remote_auth_backend.h"
+#include "platform/backend/remote/remote_document_store.h"
 #include "platform/backend/remote_config/remote_config.h"
 #include "platform/backend/storage/embedded_file_storage.h"
 
@@ -25,7 +28,10 @@ struct FirebaseService::App {
   // The backend's own connection, for the in-process functions; opened on
   // first use.
   std::shared_ptr<backend::EmbeddedDocumentStore> backendStore;
-  std::shared_ptr<EmbeddedAuthBackend> auth;
+  std::shared_ptr<AuthBackend> auth;
+  // The shared backend's store when backend.json names a server (then
+  // `store` stays empty).
+  std::shared_ptr<backend::RemoteDocumentStore> remoteStore;
   std::shared_ptr<EmbeddedFileStorage> storage;
   std::shared_ptr<EmbeddedCloudFunctions> functions;
   std::shared_ptr<RemoteConfig> remoteConfig;
@@ -80,20 +86,48 @@ void FirebaseService::ensureInitialized() {
   const QString folder = dataFolder();
   QDir().mkpath(folder);
   auto app = std::make_unique<App>();
-  app->configuredProvider = readConfiguredProvider(folder);
-  const QString clientId =
-      app->configuredProvider ? app->configuredProvider->clientId : kLocalIdentityProviderClientId;
-  app->auth = std::make_shared<EmbeddedAuthBackend>(EmbeddedAuthBackend::Options{folder, clientId, {}});
-  backend::EmbeddedDocumentStore::Options storeOptions;
-  storeOptions.dataFolder = folder;
-  storeOptions.rules = applicationAccessRules();
-  app->store = std::make_shared<backend::EmbeddedDocumentStore>(std::move(storeOptions));
-  std::weak_ptr<EmbeddedAuthBackend> weakAuth = app->auth;
-  auto currentUid = [weakAuth] {
-    auto auth = weakAuth.lock();
-    return auth ? auth->currentUid() : QString();
-  };
-  app->store->setCurrentUserProvider(currentUid);
+  const std::optional<backend::remote::BackendSettings> shared = backend::remote::readBackendSettings(folder);
+  std::function<QString()> currentUid;
+  if (shared) {
+    // A shared backend: documents and sign-in go to the server, which checks
+    // the access rules; the identity provider is the issuer it trusts.
+    app->configuredProvider = shared->identityProvider;
+    auto auth = std::make_shared<backend::remote::RemoteAuthBackend>(
+        backend::remote::RemoteAuthBackend::Options{folder, shared->serverUrl, shared->pinnedCertificate, {}});
+    std::weak_ptr<backend::remote::RemoteAuthBackend> weakAuth = auth;
+    currentUid = [weakAuth] {
+      auto live = weakAuth.lock();
+      return live ? live->currentUid() : QString();
+    };
+    backend::RemoteDocumentStore::Options storeOptions;
+    storeOptions.serverUrl = shared->serverUrl;
+    storeOptions.pinnedCertificate = shared->pinnedCertificate;
+    storeOptions.sessionToken = [weakAuth](QString uid) -> QCoro::Task<QString> {
+      auto live = weakAuth.lock();
+      if (!live) throw BackendException(QStringLiteral("unauthenticated"), QStringLiteral("Signed out."));
+      QCoro::Task<QString> token = live->sessionToken(std::move(uid));
+      co_return co_await token;
+    };
+    app->remoteStore = std::make_shared<backend::RemoteDocumentStore>(std::move(storeOptions));
+    app->remoteStore->setCurrentUserProvider(currentUid);
+    app->auth = std::move(auth);
+  } else {
+    app->configuredProvider = readConfiguredProvider(folder);
+    const QString clientId =
+        app->configuredProvider ? app->configuredProvider->clientId : kLocalIdentityProviderClientId;
+    auto auth = std::make_shared<EmbeddedAuthBackend>(EmbeddedAuthBackend::Options{folder, clientId, {}});
+    std::weak_ptr<EmbeddedAuthBackend> weakAuth = auth;
+    currentUid = [weakAuth] {
+      auto live = weakAuth.lock();
+      return live ? live->currentUid() : QString();
+    };
+    app->auth = std::move(auth);
+    backend::EmbeddedDocumentStore::Options storeOptions;
+    storeOptions.dataFolder = folder;
+    storeOptions.rules = applicationAccessRules();
+    app->store = std::make_shared<backend::EmbeddedDocumentStore>(std::move(storeOptions));
+    app->store->setCurrentUserProvider(currentUid);
+  }
   app->storage = std::make_shared<EmbeddedFileStorage>(folder);
   app->functions = std::make_shared<EmbeddedCloudFunctions>(currentUid);
   App* rawApp = app.get();
@@ -125,7 +159,27 @@ IdentityProviderSettings FirebaseService::identityProviderSettings() {
   return app_->localProvider->settings();
 }
 
-std::shared_ptr<backend::DocumentStore> FirebaseService::documentStore() { return embeddedDocumentStore(); }
+std::shared_ptr<backend::DocumentStore> FirebaseService::documentStore() {
+  ensureInitialized();
+  if (app_->remoteStore) return app_->remoteStore;
+  return app_->store;
+}
+
+std::function<bool()> FirebaseService::reachability() {
+  ensureInitialized();
+  if (app_->remoteStore) {
+    std::weak_ptr<backend::RemoteDocumentStore> remote = app_->remoteStore;
+    return [remote] {
+      auto live = remote.lock();
+      return !live || live->isOnline();
+    };
+  }
+  std::weak_ptr<backend::EmbeddedDocumentStore> store = app_->store;
+  return [store] {
+    auto live = store.lock();
+    return !live || live->isOnline();
+  };
+}
 std::shared_ptr<backend::EmbeddedDocumentStore> FirebaseService::embeddedDocumentStore() {
   ensureInitialized();
   return app_->store;

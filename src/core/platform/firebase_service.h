@@ -8,6 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/backend/auth/identity_provider_settings.h"
@@ -27,7 +28,9 @@ class FirebaseService {
  public:
   struct Options {
     // Where the embedded backend keeps its files; the application data
-    // folder's sub-folder "backend" when empty.
+    // folder's sub-folder "backend" when empty. A backend.json there (see
+    // platform/backend/remote/backend_settings.h) points the program at a
+    // shared zorvikavro-server instead.
     QString dataFolder;
   };
 
@@ -45,7 +48,10 @@ class FirebaseService {
 
   // The parts of the initialised application (initialising it on first use).
   std::shared_ptr<backend::DocumentStore> documentStore();
+  // The embedded store; empty when backend.json names a shared server.
   std::shared_ptr<backend::EmbeddedDocumentStore> embeddedDocumentStore();
+  // Whether the backend counts as reachable now.
+  std::function<bool()> reachability();
   std::shared_ptr<AuthBackend> auth();
   std::shared_ptr<FileStorage> storage();
   std::shared_ptr<CloudFunctions> functions();

@@ -41,14 +41,10 @@ inline const Provider<std::shared_ptr<RemoteConfig>> remoteConfigProvider{
 inline const Provider<std::shared_ptr<Messaging>> messagingProvider{
     QStringLiteral("messaging"), [](Ref& ref) { return ref.watch(firebaseServiceProvider)->messaging(); }};
 
-// Whether the backend counts as reachable (the embedded store's own switch).
+// Whether the backend counts as reachable (the embedded store's own switch,
+// or whether the shared server answered).
 inline const Provider<std::function<bool()>> backendOnlineProvider{
-    QStringLiteral("backendOnline"), [](Ref& ref) -> std::function<bool()> {
-      std::weak_ptr<backend::EmbeddedDocumentStore> store = ref.watch(firebaseServiceProvider)->embeddedDocumentStore();
-      return [store] {
-        auto live = store.lock();
-        return !live || live->isOnline();
-      };
-    }};
+    QStringLiteral("backendOnline"),
+    [](Ref& ref) -> std::function<bool()> { return ref.watch(firebaseServiceProvider)->reachability(); }};
 
 }  // namespace zk

@@ -40,35 +40,48 @@ QString customerSortKey(const CachedCustomer& r) {
 struct ProductListEntry {
   std::int64_t rowId = 0;
   QString ownerUserId;
-  QString businessId;
   QString productId;
-  std::optional<DateTime> sortTime;
+  std::int64_t sortMillis = 0;  // the list's time, as LocalPageCursor compares it
 };
 
 constexpr std::size_t kPayloadChunk = 500;
 
-std::vector<ProductListEntry> preferredProductEntries(const localdb::Database& db, std::vector<Filter> filters,
-                                                     const QString& businessId, const QString& userId) {
-  localdb::Query query{std::move(filters)};
-  query.columns = {QStringLiteral("ownerUserId"), QStringLiteral("businessId"), QStringLiteral("productId"),
-                   QStringLiteral("updatedAt"), QStringLiteral("sourceUpdatedAt")};
+bool listsBefore(const ProductListEntry& a, const ProductListEntry& b) {
+  if (a.sortMillis != b.sortMillis) return a.sortMillis > b.sortMillis;
+  return QString::compare(a.productId, b.productId, Qt::CaseSensitive) < 0;
+}
+
+// The usable row of each product of one business, ordered as the list shows
+// them, newest first. Only the first `wanted` entries (all when negative) are
+// put in order; the caller orders the rest when it reaches them.
+std::vector<ProductListEntry> preferredProductEntries(const localdb::Database& db, const QString& businessId,
+                                                     const QString& userId, std::ptrdiff_t wanted) {
+  // Every row read here is of businessId, so its column is not read.
+  localdb::Query query{{Filter::eq("businessId", businessId), Filter::eq("isDeleted", false)}};
+  query.columns = {QStringLiteral("ownerUserId"), QStringLiteral("productId"), QStringLiteral("updatedAt"),
+                   QStringLiteral("sourceUpdatedAt")};
   std::vector<ProductListEntry> all;
-  for (const localdb::Row& r : db.find(CachedProduct::collection, query)) {
+  const std::vector<localdb::Row> rows = db.find(CachedProduct::collection, query);
+  all.reserve(rows.size());
+  for (const localdb::Row& r : rows) {
     ProductListEntry e;
     e.rowId = r.id;
     e.ownerUserId = localrow::reqText(r, "ownerUserId");
-    e.businessId = localrow::reqText(r, "businessId");
     e.productId = localrow::reqText(r, "productId");
-    e.sortTime = localrow::optTime(r, "sourceUpdatedAt");
-    if (!e.sortTime) e.sortTime = localrow::reqTime(r, "updatedAt");
+    std::optional<DateTime> sortTime = localrow::optTime(r, "sourceUpdatedAt");
+    if (!sortTime) sortTime = localrow::reqTime(r, "updatedAt");
+    e.sortMillis = LocalPageCursor::millis(sortTime);
     all.push_back(std::move(e));
   }
   std::vector<ProductListEntry> entries = prefer(
-      all, businessId, userId, [](const ProductListEntry& e) { return e.businessId; },
+      all, businessId, userId, [&businessId](const ProductListEntry&) { return businessId; },
       [](const ProductListEntry& e) { return e.productId; });
-  std::sort(entries.begin(), entries.end(), [](const ProductListEntry& a, const ProductListEntry& b) {
-    return LocalPageCursor::compareRows(a.productId, a.sortTime, b.productId, b.sortTime) < 0;
-  });
+  const auto size = static_cast<std::ptrdiff_t>(entries.size());
+  if (wanted < 0 || wanted >= size) {
+    std::sort(entries.begin(), entries.end(), listsBefore);
+  } else {
+    std::partial_sort(entries.begin(), entries.begin() + wanted, entries.end(), listsBefore);
+  }
   return entries;
 }
 
@@ -163,14 +176,20 @@ QCoro::Task<std::optional<Product>> LocalCacheManager::getCachedProduct(QString 
 
 std::vector<Product> LocalCacheManager::readCachedProducts(localdb::Database& database, int limit) const {
   // The choice of row and the order need only the key columns; the payload is
-  // read and converted for the rows handed out, a chunk at a time.
-  std::vector<ProductListEntry> entries = preferredProductEntries(
-      database, {Filter::eq("businessId", businessId_), Filter::eq("isDeleted", false)}, businessId_, ownerUserId_);
+  // read and converted for the rows handed out, a chunk at a time. With a
+  // limit, only the head of the list is ordered at first: the tail is ordered
+  // once inactive products make the list reach into it.
+  std::vector<ProductListEntry> entries = preferredProductEntries(database, businessId_, ownerUserId_, limit);
+  std::size_t ordered = limit < 0 ? entries.size() : std::min<std::size_t>(entries.size(), limit);
   std::vector<Product> products;
   std::size_t next = 0;
   while (next < entries.size() && (limit < 0 || products.size() < static_cast<std::size_t>(limit))) {
     const std::size_t wanted = limit < 0 ? kPayloadChunk : static_cast<std::size_t>(limit) - products.size();
     const std::size_t end = std::min(entries.size(), next + std::min(kPayloadChunk, std::max<std::size_t>(wanted, 16)));
+    if (end > ordered) {
+      std::sort(entries.begin() + static_cast<std::ptrdiff_t>(ordered), entries.end(), listsBefore);
+      ordered = entries.size();
+    }
     const QHash<std::int64_t, QString> payloads = readPayloads(database, entries, next, end);
     for (; next < end; ++next) {
       if (limit >= 0 && products.size() >= static_cast<std::size_t>(limit)) break;

@@ -253,6 +253,7 @@ struct Database::Private {
   Row readRow(const Collection& c, const QSqlQuery& q) const {
     Row row;
     row.id = q.value(0).toLongLong();
+    row.values.reserve(static_cast<qsizetype>(c.schema.columns.size()));
     for (int i = 0; i < static_cast<int>(c.schema.columns.size()); ++i) {
       const Column& col = c.schema.columns[i];
       row.values.insert(col.name, fromSql(col.type, q.value(i + 1)));
@@ -710,6 +711,7 @@ std::vector<Row> Database::find(const QString& collection, const Query& query) c
     while (q->next()) {
       Row row;
       row.id = q->value(0).toLongLong();
+      row.values.reserve(static_cast<qsizetype>(projected.size()));
       for (int i = 0; i < static_cast<int>(projected.size()); ++i)
         row.values.insert(projected[i]->name, fromSql(projected[i]->type, q->value(i + 1)));
       rows.push_back(std::move(row));

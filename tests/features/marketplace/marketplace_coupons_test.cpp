@@ -3,7 +3,7 @@
 // list's filters.
 #include <gtest/gtest.h>
 
-#include "features/marketplace/domain/services/marketplace_coupon_form_rules.h"
+#include "features/marketplace/domain/services/coupon_validation_service.h"
 #include "features/marketplace/presentation/providers/coupon_management_controller.h"
 #include "features/orders/orders_test_world.h"
 
@@ -205,21 +205,21 @@ TEST(MarketplaceCouponForm, RulesInOrder) {
   MarketplaceCoupon c = couponDraft("AB");
   c.expiresAt = plusDays(now, -1);
   c.usageLimit = 100000;
-  MarketplaceCouponFormCheck r = checkMarketplaceCouponForm(true, c, now);
-  EXPECT_EQ(r.errors.message("code").value_or(""), "Coupon code must be at least 3 characters.");
-  EXPECT_EQ(r.errors.message("expiresAt").value_or(""), "Expiry date must be in the future.");
-  EXPECT_EQ(r.errors.message("usageLimit").value_or(""), "Usage limit must be between 1 and 99999.");
+  CouponValidationResult r = CouponValidationService().validateCouponForm(true, c, now);
+  EXPECT_EQ(r.errors.get("code").value_or(""), "Coupon code must be at least 3 characters.");
+  EXPECT_EQ(r.errors.get("expiresAt").value_or(""), "Expiry date must be in the future.");
+  EXPECT_EQ(r.errors.get("usageLimit").value_or(""), "Usage limit must be between 1 and 99999.");
   c = couponDraft("FLAT1", 600);
   c.expiresAt = plusDays(now, 3);
   c.startAt = plusDays(now, 4);
-  r = checkMarketplaceCouponForm(true, c, now);
-  EXPECT_EQ(r.errors.message("expiresAt").value_or(""), "Expiry date must be after the start date.");
-  EXPECT_EQ(r.warnings.message("minimumOrderAmount").value_or(""), "Minimum order is lower than the flat discount.");
+  r = CouponValidationService().validateCouponForm(true, c, now);
+  EXPECT_EQ(r.errors.get("expiresAt").value_or(""), "Expiry date must be after the start date.");
+  EXPECT_EQ(r.warnings.get("minimumOrderAmount").value_or(""), "Minimum order is lower than the flat discount.");
   c = couponDraft("PCT1", 101);
   c.discountType = "percentage";
   c.expiresAt = plusDays(now, 3);
-  r = checkMarketplaceCouponForm(true, c, now);
-  EXPECT_EQ(r.errors.message("discountValue").value_or(""), "Discount percentage must be between 0 and 100.");
+  r = CouponValidationService().validateCouponForm(true, c, now);
+  EXPECT_EQ(r.errors.get("discountValue").value_or(""), "Discount percentage must be between 0 and 100.");
 }
 
 }  // namespace

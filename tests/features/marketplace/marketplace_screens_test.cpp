@@ -4,16 +4,85 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QCheckBox>
+#include <QScrollArea>
+#include <QScrollBar>
 
+#include "core/services/local_storage_service.h"
+#include "core/providers/service_providers.h"
+#include "core/utils/currency_utils.h"
+#include "core/widgets/app_button.h"
+#include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/snack_bar.h"
 #include "features/marketplace/presentation/marketplace_buyer_pages.h"
+#include "features/marketplace/presentation/screens/marketplace_cart_screen.h"
 #include "features/marketplace/presentation/screens/marketplace_screen.h"
 #include "features/marketplace/presentation/screens/wholesaler_shop_screen.h"
 #include "features/marketplace/marketplace_test_window.h"
+#include "platform/async/fire_and_forget.h"
 
 namespace zk {
 namespace {
 
 using test::runTask;
+
+// Whether a label under `root` shows exactly `text` (or, with `laidOut`, is merely in place
+// for the next paint).
+bool showsText(const QWidget* root, const QString& text, bool laidOut = false) {
+  for (const QLabel* l : root->findChildren<QLabel*>())
+    if (l->text() == text && (laidOut || l->isVisibleTo(root))) return true;
+  return false;
+}
+
+bool anyTextStartsWith(const QWidget* root, const QString& start) {
+  for (const QLabel* l : root->findChildren<QLabel*>())
+    if (l->text().startsWith(start) && l->isVisibleTo(root)) return true;
+  return false;
+}
+
+QStringList snackMessages(const QWidget& window) {
+  QStringList out;
+  for (const SnackBar* bar : window.findChildren<SnackBar*>()) out << bar->message();
+  return out;
+}
+
+MarketplaceProduct shopProduct(const QString& id, const QString& wholesaler, double price) {
+  MarketplaceProduct p;
+  p.productId = id;
+  p.businessId = wholesaler;
+  p.productName = "Product " + id;
+  p.unit = "kg";
+  p.sellingPrice = price;
+  p.currentStock = 100;
+  p.marketplaceVisible = true;
+  return p;
+}
+
+MarketplaceBusiness shopCard(const QString& id, const QString& name) {
+  MarketplaceBusiness b;
+  b.businessId = id;
+  b.businessName = name;
+  b.currencyCode = "INR";
+  return b;
+}
+
+TEST(MarketplaceShopPagerTest, PagesOfSixAndTheirButtons) {
+  struct Case {
+    int visible, current;
+    bool hasMore;
+    int pages;
+  };
+  for (const Case& c : {Case{0, 1, false, 1}, Case{6, 1, false, 1}, Case{7, 1, false, 2}, Case{7, 1, true, 3},
+                        Case{12, 3, true, 4}, Case{30, 1, false, 5}}) {
+    SCOPED_TRACE(testing::Message() << c.visible << " shown, page " << c.current << ", more " << c.hasMore);
+    EXPECT_EQ(WholesalerShopScreen::pageCount(c.visible, c.current, c.hasMore), c.pages);
+  }
+  using V = std::vector<int>;
+  EXPECT_EQ(WholesalerShopScreen::pageButtons(4, 2), V({1, 2, 3, 4}));
+  EXPECT_EQ(WholesalerShopScreen::pageButtons(5, 3), V({1, 2, 3, 0, 5}));
+  EXPECT_EQ(WholesalerShopScreen::pageButtons(5, 4), V({1, 0, 4, 0, 5}));
+  EXPECT_EQ(WholesalerShopScreen::pageButtons(5, 5), V({1, 2, 3, 0, 5}));
+}
 
 class MarketplaceScreensTest : public test::TradeWorld {
  protected:
@@ -73,11 +142,141 @@ TEST_F(MarketplaceScreensTest, TheBrowseScreenListsTheWholesalerAndOpensItsShop)
   test::MarketWindow w(*retailerApp, "/orders/marketplace");
   ASSERT_TRUE(test::waitUntil([&] { return w.find<QWidget>("wholesalerCard_w1") != nullptr; }, 5000));
   EXPECT_EQ(w.find<QLabel>("wholesalerRating"), nullptr);  // no stored rating, no invented one
+  // Looking again for the position: a short notice, then the list afresh.
+  w.find<QAbstractButton>("marketplaceRefreshLocation")->click();
+  EXPECT_TRUE(snackMessages(w.window).contains("Scanning for nearby wholesalers..."));
+  EXPECT_TRUE(test::waitUntil([&] { return snackMessages(w.window).isEmpty(); }, 1500));
+  ASSERT_TRUE(test::waitUntil([&] { return w.find<QWidget>("wholesalerCard_w1") != nullptr; }, 5000));
   auto* open = w.find<QAbstractButton>("openShopButton");
   ASSERT_NE(open, nullptr);
   open->click();
   ASSERT_TRUE(test::waitUntil([&] { return w.find<QWidget>("productCard_p1") != nullptr; }, 5000));
   EXPECT_EQ(w.find<QWidget>("productCard_p3"), nullptr);
+}
+
+TEST_F(MarketplaceScreensTest, ShopNoticesFollowTheCartsAnswer) {
+  test::MarketWindow w(*retailerApp, "/marketplace/wholesaler/w1");
+  ASSERT_TRUE(test::waitUntil([&] { return w.find<QWidget>("productCard_p1") != nullptr; }, 5000));
+  auto* shop = w.find<WholesalerShopScreen>();
+  auto* add = w.find<QWidget>("productCard_p1")->findChild<QAbstractButton*>("addToCartButton");
+  ASSERT_TRUE(test::waitUntil([&] { return add->isEnabled(); }, 5000));
+  add->click();
+  ASSERT_TRUE(test::waitUntil([&] { return shop->noticeText() == "Product added to cart"; }));
+  const MarketplaceProduct p1 = shopProduct("p1", "w1", 250);
+  runTask(shop->addProduct(p1, 2));
+  EXPECT_EQ(shop->noticeText(), "Quantity updated");  // one notice at a time
+  int shownNotices = 0;
+  for (const QWidget* n : w.window.findChildren<QWidget*>("shopNotice")) shownNotices += n->isVisible() ? 1 : 0;
+  EXPECT_EQ(shownNotices, 1);
+  runTask(shop->addProduct(p1, 50));
+  EXPECT_EQ(shop->noticeText(), "Maximum quantity per product in one cart is 50.");
+
+  // A cart of another wholesaler: the question first, then a new cart.
+  auto cart = retailerApp->read(marketplaceCartProvider);
+  cart->clearCart();
+  ASSERT_EQ(cart->addProductToCart(retailer, shopProduct("x1", "w2", 10), 1, shopCard("w2", "Other")), CartAddResult::added);
+  fireAndForget(shop->addProduct(p1, 1), QStringLiteral("Shop add"));
+  ASSERT_TRUE(test::waitUntil([&] { return w.overlay() != nullptr; }));
+  auto* dialog = w.overlay()->findChild<ConfirmationDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->buttons().at(1)->click();
+  ASSERT_TRUE(test::waitUntil([&] { return shop->noticeText() == "Cart updated for new wholesaler"; }));
+  EXPECT_EQ(cart->state().wholesalerBusinessId, "w1");
+  EXPECT_EQ(cart->state().totalItems, 1);
+  // The notice goes by itself.
+  EXPECT_TRUE(test::waitUntil([&] { return shop->noticeText().isEmpty(); }, 3000));
+}
+
+TEST_F(MarketplaceScreensTest, CartStatesBeforeTheCheckout) {
+  auto cart = retailerApp->read(marketplaceCartProvider);
+  {
+    test::MarketWindow w(*retailerApp, "/marketplace/cart");
+    EXPECT_TRUE(test::waitUntil([&] { return showsText(&w.window, "Your cart is empty"); }));
+  }
+  {
+    // Filled for another shop of another user: shown empty at once, emptied after the frame.
+    BusinessProfile other = retailer;
+    other.businessId = "r9";
+    other.ownerUid = "u9";
+    ASSERT_EQ(cart->addProductToCart(other, shopProduct("p1", "w1", 250), 2, shopCard("w1", "Wasim Traders")),
+              CartAddResult::added);
+    test::MarketWindow w(*retailerApp, "/marketplace/cart");
+    EXPECT_TRUE(showsText(&w.window, "Your cart is empty", true));
+    EXPECT_TRUE(test::waitUntil([&] { return cart->state().isEmpty(); }));
+  }
+  {
+    ASSERT_EQ(cart->addProductToCart(retailer, shopProduct("z1", "w9", 10), 1, shopCard("w9", "Gone")),
+              CartAddResult::added);
+    test::MarketWindow w(*retailerApp, "/marketplace/cart");
+    EXPECT_TRUE(test::waitUntil([&] { return showsText(&w.window, "Wholesaler was not found in marketplace."); }, 5000));
+  }
+}
+
+TEST_F(MarketplaceScreensTest, CartLinesLayoutPriceSheetAndConfirmation) {
+  auto cart = retailerApp->read(marketplaceCartProvider);
+  ASSERT_EQ(cart->addProductToCart(retailer, shopProduct("p1", "w1", 250), 3, shopCard("w1", "Wasim Traders")),
+            CartAddResult::added);
+  test::MarketWindow w(*retailerApp, "/marketplace/cart", 1280, 800);
+  ASSERT_TRUE(test::waitUntil([&] { return w.find<QWidget>("priceGrandTotal") != nullptr; }, 5000));
+  const auto priceInList = [&] {
+    auto* list = w.find<QScrollArea>("cartScroll");
+    auto* price = w.find<QWidget>("priceDetailsCard");
+    return list && price && list->widget()->isAncestorOf(price);
+  };
+  EXPECT_FALSE(priceInList());  // its own column when wide
+  EXPECT_FALSE(anyTextStartsWith(&w.window, "MOQ"));
+
+  // Minus goes below any invented minimum; plus stops at 50 with a message.
+  auto* line = w.find<QWidget>("cartLine_p1");
+  line->findChild<QAbstractButton*>("cartMinus")->click();
+  EXPECT_EQ(cart->state().items.at(0).quantity, 2);
+  for (int i = 0; i < 48; ++i) cart->increaseQuantity("p1");
+  ASSERT_EQ(cart->state().items.at(0).quantity, 50);
+  QApplication::processEvents();
+  w.find<QWidget>("cartLine_p1")->findChild<QAbstractButton*>("cartPlus")->click();
+  EXPECT_TRUE(snackMessages(w.window).contains("Maximum quantity per product in one cart is 50."));
+  EXPECT_EQ(cart->state().items.at(0).quantity, 50);
+  for (int i = 0; i < 47; ++i) cart->decreaseQuantity("p1");
+  ASSERT_TRUE(test::waitUntil([&] { return w.find<QWidget>("priceGrandTotal") != nullptr; }, 5000));
+
+  // The billing summary: no minus before a discount of 0.
+  auto* details = w.find<QAbstractButton>("cartPriceDetailsButton");
+  ASSERT_TRUE(test::waitUntil([&] { return details && details->isEnabled(); }));
+  details->click();
+  ASSERT_TRUE(test::waitUntil([&] { return w.overlay() != nullptr; }));
+  QWidget* sheet = w.overlay()->findChild<QWidget*>("priceDetailsSheet");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_TRUE(showsText(sheet, "Billing Summary"));
+  EXPECT_TRUE(showsText(sheet, "Items Total (3 Items)"));
+  EXPECT_TRUE(showsText(sheet, CurrencyUtils::formatFull(750, "INR")));
+  EXPECT_TRUE(showsText(sheet, CurrencyUtils::formatFull(0, "INR")));
+  EXPECT_FALSE(anyTextStartsWith(sheet, "-"));
+  sheet->findChild<QAbstractButton*>("priceDetailsClose")->click();
+  ASSERT_TRUE(test::waitUntil([&] { return w.overlay() == nullptr; }));
+
+  // The order summary before placing; cancelling places nothing.
+  auto* place = w.find<QAbstractButton>("placeOrderButton");
+  ASSERT_TRUE(test::waitUntil([&] {
+    place = w.find<QAbstractButton>("placeOrderButton");
+    return place && place->isEnabled();
+  }, 5000));
+  place->click();
+  ASSERT_TRUE(test::waitUntil([&] { return w.overlay() != nullptr; }));
+  QWidget* confirm = w.overlay()->findChild<QWidget*>("confirmOrderDialog");
+  ASSERT_NE(confirm, nullptr);
+  for (const char* text : {"Confirm Order", "Wholesaler", "Wasim Traders", "Delivery type", "Items", "3", "Grand total"})
+    EXPECT_TRUE(showsText(confirm, text)) << text;
+  EXPECT_FALSE(showsText(confirm, "Coupon"));
+  confirm->findChild<QAbstractButton*>("confirmOrderCancel")->click();
+  ASSERT_TRUE(test::waitUntil([&] { return w.overlay() == nullptr; }));
+  EXPECT_EQ(w.location(), "/marketplace/cart");
+  EXPECT_EQ(cart->state().totalItems, 3);
+
+  // Below 800 points of content one list holds the price card too.
+  w.window.resize(700, 800);
+  EXPECT_TRUE(test::waitUntil(priceInList));
+  w.window.resize(1280, 800);
+  EXPECT_TRUE(test::waitUntil([&] { return !priceInList(); }));
 }
 
 TEST_F(MarketplaceScreensTest, DISABLED_Screenshots) {
@@ -119,6 +318,50 @@ TEST_F(MarketplaceScreensTest, DISABLED_Screenshots) {
     test::MarketWindow w(*retailerApp, "/orders/marketplace", 1280, 800);
     QTest::qWait(1500);
     w.shoot("browse_offline");
+  }
+}
+
+TEST_F(MarketplaceScreensTest, DISABLED_CheckoutShopAndBrowseAt1280And599) {
+  withTermsAndCoupon();
+  auto cart = retailerApp->read(marketplaceCartProvider);
+  for (int width : {1280, 599}) {
+    const QString size = QString::number(width);
+    cart->clearCart();
+    {
+      test::MarketWindow w(*retailerApp, "/marketplace/wholesaler/w1", width, 800);
+      test::waitUntil([&] { return w.find<QWidget>("productCard_p1") != nullptr; }, 5000);
+      auto* add = w.find<QWidget>("productCard_p1")->findChild<QAbstractButton*>("addToCartButton");
+      test::waitUntil([&] { return add->isEnabled(); }, 5000);
+      add->click();
+      QTest::qWait(100);
+      w.shoot("shop_notice_" + size);
+    }
+    {
+      test::MarketWindow w(*retailerApp, "/marketplace/cart", width, 800);
+      test::waitUntil([&] { return w.find<QWidget>("orderTermsCard") != nullptr; }, 5000);
+      w.shoot("cart_" + size);
+      if (auto* area = w.find<QScrollArea>("cartScroll")) area->verticalScrollBar()->setValue(10000);
+      w.shoot("cart_scrolled_" + size);
+      if (auto* details = w.find<QAbstractButton>("cartPriceDetailsButton")) details->click();
+      w.shoot("cart_sheet_" + size);
+      if (auto* o = w.overlay()) o->finish(-1);
+      QTest::qWait(100);
+      if (auto* terms = w.find<QCheckBox>("orderTermsCheckBox")) terms->setChecked(true);
+      test::waitUntil([&] {
+        auto* place = w.find<QAbstractButton>("placeOrderButton");
+        return place && place->isEnabled();
+      }, 5000);
+      if (auto* place = w.find<QAbstractButton>("placeOrderButton")) place->click();
+      w.shoot("cart_confirm_" + size);
+      if (auto* o = w.overlay()) o->finish(0);
+    }
+    {
+      test::MarketWindow w(*retailerApp, "/orders/marketplace", width, 800);
+      test::waitUntil([&] { return w.find<QWidget>("wholesalerCard_w1") != nullptr; }, 5000);
+      if (auto* locate = w.find<QAbstractButton>("marketplaceRefreshLocation")) locate->click();
+      QTest::qWait(50);
+      w.window.grab().save("/tmp/market_shots/browse_scanning_" + size + ".png");
+    }
   }
 }
 

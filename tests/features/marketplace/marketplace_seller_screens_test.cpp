@@ -12,6 +12,7 @@
 
 #include "core/widgets/app_button.h"
 #include "core/widgets/neumorphic_toggle_switch.h"
+#include "core/widgets/stored_image.h"
 #include "features/marketplace/data/services/marketplace_approval_admin.h"
 #include "features/marketplace/presentation/screens/create_edit_coupon_screen.h"
 #include "features/marketplace/presentation/screens/marketplace_coupons_screen.h"
@@ -126,6 +127,32 @@ TEST_F(MarketplaceSellerScreensTest, ApprovalSettingsAndProductsOnTheManagementS
   QTest::mouseClick(w.find<QPushButton>("productVisibilityTabButton"), Qt::LeftButton);
   ASSERT_TRUE(w.waitFor("productVisibilityRow_p3"));
   EXPECT_EQ(w.textOf("productVisibilityFooterText"), "Showing 1 to 3 of 3 products");
+  // A row narrower than 560 points keeps the brand and drops the SKU, stock and price.
+  ASSERT_TRUE(waitUntil([&] {
+    QWidget* r = w.find<QWidget>("productVisibilityRow_p1");
+    return r && r->isVisible();
+  }));
+  QWidget* row = w.find<QWidget>("productVisibilityRow_p1");
+  const auto shown = [&row](const char* name) { return row->findChild<QWidget*>(name)->isVisibleTo(row); };
+  EXPECT_TRUE(Tab::isWideRow(560));
+  EXPECT_FALSE(Tab::isWideRow(559));
+  EXPECT_TRUE(shown("productVisibilityStock"));
+  EXPECT_TRUE(shown("productVisibilityPrice"));
+  EXPECT_TRUE(shown("productVisibilityCodes"));
+  EXPECT_FALSE(shown("productVisibilityBrand"));
+  w.window.resize(560, 800);
+  ASSERT_TRUE(waitUntil([&] { return row->width() < 560; }));
+  EXPECT_FALSE(shown("productVisibilityStock"));
+  EXPECT_FALSE(shown("productVisibilityCodes"));
+  EXPECT_TRUE(shown("productVisibilityBrand"));
+  w.window.resize(1280, 800);
+  ASSERT_TRUE(waitUntil([&] { return row->width() >= 560; }));
+  EXPECT_TRUE(shown("productVisibilityStock"));
+  // No picture: the inventory icon, with the in-stock mark on it.
+  auto* picture = row->findChild<StoredImage*>();
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->status(), StoredImage::Status::empty);
+  EXPECT_TRUE(row->findChild<QWidget*>("productVisibilityInStock"));
   QTest::mouseClick(w.find<NeumorphicToggleSwitch>("productVisibilitySwitch_p1"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return !adminGet("businesses/w1/products/p1").value("marketplaceVisible").toBool(); }, 4000));
 }
@@ -209,6 +236,24 @@ TEST_F(MarketplaceSellerScreensTest, DISABLED_ScreensForReview) {
     QTest::mouseClick(w.find<AppButton>("coupon-save-button"), Qt::LeftButton);
     w.waitFor("couponWarning_maxDiscountAmount");
     w.shoot("coupon_edit");
+  }
+}
+
+TEST_F(MarketplaceSellerScreensTest, DISABLED_ManagementAt1280And599ForReview) {
+  runTask(MarketplaceApprovalAdmin::setApproval(backendFolder, "w1", true));
+  for (int width : {1280, 599}) {
+    SellerWindow w(*wholesalerApp, "/marketplace/manage", width, 900);
+    w.window.grab().save(QStringLiteral("/tmp/seller_shots/manage_loading_%1.png").arg(width));
+    ASSERT_TRUE(w.waitFor("marketplace-save-button"));
+    w.shoot(QStringLiteral("manage_settings_%1").arg(width));
+    QTest::mouseClick(w.find<QPushButton>("productVisibilityTabButton"), Qt::LeftButton);
+    w.waitFor("productVisibilityRow_p1");
+    w.shoot(QStringLiteral("manage_products_%1").arg(width));
+  }
+  for (int width : {1280, 599}) {
+    SellerWindow w(*wholesalerApp, "/marketplace/coupons/create", width, 900);
+    w.waitFor("coupon-code-field");
+    w.shoot(QStringLiteral("coupon_create_%1").arg(width));
   }
 }
 

@@ -120,6 +120,35 @@ TEST(ReportComputations, PaymentModesDifferAcrossTheThreeReports) {
   EXPECT_DOUBLE_EQ(payments.averageDailyCollection, 100);
 }
 
+// Each bill counts on its own local day around a clock change and past the
+// range's last midnight; the listed bills outlive the bundle they came from.
+TEST(ReportComputations, PaymentDaysAcrossAClockChangeAndListedBills) {
+  ScopedTimeZone zone("Europe/London");  // clocks go forward at 01:00 on 31 March 2024
+  const ReportFilter f = localRange(DateTime::local(2024, 3, 30), DateTime::local(2024, 4, 1, 12));
+  PaymentReport payments;
+  SalesReport sales;
+  {
+    const auto bundle = bundleOf({reportBill("a", DateTime::local(2024, 3, 30, 23, 30).toUtc(), {reportLine("p1", 1, 100)}),
+                                  reportBill("b", DateTime::local(2024, 3, 31, 0, 30).toUtc(), {reportLine("p1", 1, 200)}),
+                                  reportBill("c", DateTime::local(2024, 3, 31, 23, 30).toUtc(), {reportLine("p1", 1, 400)}),
+                                  reportBill("d", DateTime::local(2024, 4, 1, 9).toUtc(), {reportLine("p1", 1, 800)})});
+    payments = pure().computePaymentReportFromBundle(bundle, std::nullopt, f);
+    sales = pure().computeSalesReportFromBundle(bundle, std::nullopt, f, {}, {});
+  }
+  ASSERT_EQ(payments.dailySummary.size(), 3u);
+  const std::pair<DateTime, double> days[] = {
+      {DateTime::local(2024, 3, 30), 100}, {DateTime::local(2024, 3, 31), 600}, {DateTime::local(2024, 4, 1), 800}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(payments.dailySummary[i].date.microsecondsSinceEpoch(), days[i].first.microsecondsSinceEpoch()) << i;
+    EXPECT_EQ(payments.dailySummary[i].cash, days[i].second) << i;
+  }
+  QStringList listed;
+  for (const Bill& bill : payments.bills) listed << bill.billId;
+  EXPECT_EQ(listed, QStringList({"d", "c", "b", "a"}));
+  ASSERT_EQ(sales.bills.size(), 4u);
+  EXPECT_EQ(sales.bills[3].grandTotal, 100);
+}
+
 TEST(ReportComputations, OverviewCustomersKeepTheirOwnChangeAndDue) {
   ScopedTimeZone zone("Asia/Kolkata");
   const ReportFilter f = localRange(DateTime::local(2024, 3, 8), DateTime::local(2024, 3, 15));
@@ -363,7 +392,7 @@ TEST_F(ReportsStoreTest, NewCustomersOnlineIgnoreCaseAndSpaces) {
   store(fresh);
   const ReportFilter f = march(1, 15, "overview");
   const auto bundle = runTask(service->loadBillsBundle(ReportRangeCacheKey::of(f)));
-  const auto counts = runTask(service->loadNewCustomerCounts(bundle, f));
+  const auto counts = runTask(service->loadNewCustomerCounts(std::make_shared<const ReportBillsBundle>(bundle), f));
   EXPECT_EQ(counts.current, 1);
 }
 

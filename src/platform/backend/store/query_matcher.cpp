@@ -241,6 +241,18 @@ bool withinCursors(const NormalizedQuery& q, const std::vector<QByteArray>& keys
 
 std::vector<DocumentChange> diffResults(const std::vector<DocumentSnapshot>& oldDocs,
                                         const std::vector<DocumentSnapshot>& newDocs) {
+  if (oldDocs.empty()) {
+    // A first result (every one-off read): each document is added at its own
+    // place. Walking the working list for each one made reading n documents
+    // cost n * n / 2 steps.
+    std::vector<DocumentChange> added(newDocs.size());
+    for (std::size_t i = 0; i < newDocs.size(); ++i) {
+      added[i].type = DocumentChangeType::Added;
+      added[i].doc = newDocs[i];
+      added[i].newIndex = static_cast<int>(i);
+    }
+    return added;
+  }
   QHash<QString, int> newRank;
   for (int i = 0; i < static_cast<int>(newDocs.size()); ++i) newRank.insert(newDocs[i].path, i);
   QHash<QString, const DocumentSnapshot*> oldByPath;

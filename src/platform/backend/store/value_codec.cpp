@@ -205,17 +205,44 @@ KeyInterner& keyInterner() {
   return interner;
 }
 
+struct ReaderKey {
+  QByteArrayView bytes;
+  QString text;
+  bool made = false;
+};
+
+// The key tables of finished reads of this thread, handed to the next ones: a
+// table for some sixty keys allocated afresh for every document read took
+// much of the time of reading many documents.
+std::vector<std::vector<ReaderKey>>& spareKeyTables() {
+  static thread_local std::vector<std::vector<ReaderKey>> spare;
+  return spare;
+}
+
 struct Reader {
-  Reader(const char* begin, const char* stop) : p(begin), end(stop) {}
+  Reader(const char* begin, const char* stop) : p(begin), end(stop) {
+    auto& spare = spareKeyTables();
+    if (!spare.empty()) {
+      keys = std::move(spare.back());
+      spare.pop_back();
+    }
+  }
+  ~Reader() {
+    if (keys.capacity() == 0) return;
+    keys.clear();
+    auto& spare = spareKeyTables();
+    if (spare.size() < 8) spare.push_back(std::move(keys));
+  }
+  Reader(Reader&&) = default;
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+  Reader& operator=(Reader&&) = delete;
+
   const char* p;
   const char* end;
   char format = kFormatSharedKeys;
   int depth = 0;  // of the list or map being read
-  struct Key {
-    QByteArrayView bytes;
-    QString text;
-    bool made = false;
-  };
+  using Key = ReaderKey;
   std::vector<Key> keys;  // format 2: the keys met so far
 
   [[noreturn]] static void damaged() {

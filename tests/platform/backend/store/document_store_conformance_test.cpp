@@ -9,7 +9,11 @@
 #include <limits>
 
 #include "platform/backend/embedded_document_store.h"
+#include "server/store/postgres_database.h"
+#include "server/store/postgres_document_store.h"
 #include "store_test_support.h"
+#include "support/postgres_cluster.h"
+#include "support/test_server.h"
 #include "support/test_support.h"
 
 namespace zk::backend {
@@ -664,6 +668,28 @@ TEST_P(DocumentStoreConformance, BaselineAccessRules) {
   EXPECT_TRUE(canRead("platform_settings/main/app_control/main"));
 }
 
+// The database of one test: the stores of one folder share it; a new folder
+// (a new test) starts from empty tables.
+std::shared_ptr<server::PostgresDatabase> conformanceDatabase(const QString& folder) {
+  static QString current;
+  static std::weak_ptr<server::PostgresDatabase> open;
+  static bool created = false;
+  zk::test::PostgresCluster& cluster = zk::test::sharedPostgres();
+  if (!created) {
+    cluster.createDatabase(QStringLiteral("conformance"));
+    created = true;
+  }
+  if (std::shared_ptr<server::PostgresDatabase> db = open.lock(); db && folder == current) return db;
+  std::shared_ptr<server::PostgresDatabase> db = server::PostgresDatabase::open(cluster.connectionInfo(QStringLiteral("conformance")));
+  if (folder != current) {
+    server::PostgresDatabase::Lease lease = db->lease();
+    lease.connection.script("TRUNCATE zk_documents, zk_field_keys");
+    current = folder;
+  }
+  open = db;
+  return db;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, DocumentStoreConformance,
     ::testing::Values(StoreFactory{"Embedded",
@@ -672,6 +698,37 @@ INSTANTIATE_TEST_SUITE_P(
                                      o.dataFolder = folder;
                                      o.uncheckedAdminAccess = admin;
                                      return std::make_unique<EmbeddedDocumentStore>(std::move(o));
+                                   }},
+                      StoreFactory{"Postgres",
+                                   [](const QString& folder, bool admin) -> std::unique_ptr<DocumentStore> {
+                                     server::PostgresDocumentStore::Options o;
+                                     o.uncheckedAdminAccess = admin;
+                                     return std::make_unique<server::PostgresDocumentStore>(conformanceDatabase(folder),
+                                                                                            std::move(o));
+                                   }},
+                      // Every store talks to one in-process server over the test's
+                      // database; the server skips the rules only for the test's own
+                      // admin session.
+                      StoreFactory{"Remote",
+                                   [](const QString& folder, bool admin) -> std::unique_ptr<DocumentStore> {
+                                     static const QString adminUid = QStringLiteral("conformance-admin");
+                                     static std::map<QString, std::weak_ptr<zk::test::InProcessServer>> servers;
+                                     std::shared_ptr<zk::test::InProcessServer> server = servers[folder].lock();
+                                     if (!server) {
+                                       server = std::make_shared<zk::test::InProcessServer>(
+                                           folder, [folder](const QString& uid) -> std::shared_ptr<DocumentStore> {
+                                             server::PostgresDocumentStore::Options o;
+                                             o.uncheckedAdminAccess = uid == adminUid;
+                                             auto store = std::make_shared<server::PostgresDocumentStore>(
+                                                 conformanceDatabase(folder), std::move(o));
+                                             store->setCurrentUserProvider([uid] { return uid; });
+                                             return store;
+                                           });
+                                       servers[folder] = server;
+                                     }
+                                     auto store = zk::test::InProcessServer::openStore(server);
+                                     if (admin) store->setCurrentUserProvider([] { return adminUid; });
+                                     return store;
                                    }}),
     [](const ::testing::TestParamInfo<StoreFactory>& info) { return std::string(info.param.name); });
 

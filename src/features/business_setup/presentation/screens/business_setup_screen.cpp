@@ -36,7 +36,7 @@
 #include "features/business_setup/presentation/utils/tax_config_helper.h"
 #include "features/business_setup/presentation/widgets/business_info_step.h"
 #include "features/business_setup/presentation/widgets/complete_step.h"
-#include "features/business_setup/presentation/widgets/custom_dropdown_field.h"
+#include "core/widgets/custom_dropdown_field.h"
 #include "features/business_setup/presentation/widgets/tax_details_step.h"
 #include "features/business_setup/presentation/widgets/wizard_field_builders.h"
 #include "platform/async/fire_and_forget.h"

@@ -21,7 +21,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/signature_capture_card.h"
 #include "core/widgets/ui_text.h"
-#include "features/business_setup/presentation/widgets/custom_dropdown_field.h"
+#include "core/widgets/custom_dropdown_field.h"
 #include "features/business_setup/presentation/widgets/wizard_field_builders.h"
 #include "shared/models/business_types.h"
 

@@ -15,7 +15,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
 #include "features/business_setup/presentation/utils/tax_config_helper.h"
-#include "features/business_setup/presentation/widgets/custom_dropdown_field.h"
+#include "core/widgets/custom_dropdown_field.h"
 #include "features/business_setup/presentation/widgets/wizard_field_builders.h"
 
 namespace zk {

@@ -12,6 +12,46 @@
 
 namespace zk {
 
+CategoryIconStyle categoryIconFor(const QString& rawValue) {
+  struct Row {
+    std::vector<const char*> words;
+    char16_t icon;
+    const char* color;  // nullptr: secondary text
+  };
+  static const std::vector<Row> rows{
+      {{"kirana", "general_store", "retail"}, 0xe8d1, "#0A58FF"},
+      {{"hardware"}, 0xe869, "#F97316"},
+      {{"medical"}, 0xf109, "#EF4444"},
+      {{"agriculture", "farm"}, 0xea79, "#10B981"},
+      {{"garment", "clothing"}, 0xf19e, "#8B5CF6"},
+      {{"mobile", "accessories"}, 0xe32c, "#06B6D4"},
+      {{"stationery", "book"}, 0xe745, "#EAB308"},
+      {{"electronics", "appliances"}, 0xe63c, "#3B82F6"},
+      {{"footwear"}, 0xf1cc, "#0F766E"},
+      {{"cosmetics"}, 0xef4e, "#EC4899"},
+      {{"jewelry"}, 0xead5, "#D97706"},
+      {{"restaurant"}, 0xe56c, "#F97316"},
+      {{"bakery"}, 0xe7e9, "#D97706"},
+      {{"furniture"}, 0xefed, "#78350F"},
+      {{"automobiles"}, 0xe531, nullptr},
+      {{"toy_store"}, 0xe332, "#9333EA"},
+      {{"gift_store"}, 0xe8f6, "#F43F5E"},
+      {{"sports"}, 0xea2f, "#10B981"},
+      {{"electrical"}, 0xf102, "#EAB308"},
+      {{"construction"}, 0xea3c, nullptr},
+  };
+  const QString value = rawValue.toLower();
+  for (const Row& r : rows) {
+    for (const char* w : r.words) {
+      if (value.contains(QLatin1String(w))) {
+        return {r.icon, r.color ? std::optional<QColor>(QColor(QString::fromLatin1(r.color))) : std::nullopt};
+      }
+    }
+  }
+  return {0xe5d3, std::nullopt};
+}
+
+
 QString requiredLabelHtml(const QString& englishLabel, bool required) {
   const QString text = uiText(englishLabel).toHtmlEscaped();
   return required ? text + QStringLiteral("<span style=\"color:#D32F2F\"> *</span>") : text;

@@ -13,9 +13,18 @@
 
 #include "core/utils/text_input_formatter.h"
 #include "core/widgets/app_text_field.h"
-#include "features/business_setup/presentation/widgets/custom_dropdown_field.h"
+#include "core/widgets/custom_dropdown_field.h"
 
 namespace zk {
+
+// The category's icon and accent for the wizard's category field: the first
+// table row whose word the (lower-cased) value contains.
+struct CategoryIconStyle {
+  char16_t icon;
+  std::optional<QColor> color;  // none: the theme's secondary text colour
+};
+CategoryIconStyle categoryIconFor(const QString& value);
+
 
 namespace WizardColors {
 inline const QColor blue{0x0A, 0x58, 0xFF};

@@ -47,21 +47,6 @@ backend::Query DashboardQueryService::bills() const {
   return store_->collection(QStringLiteral("businesses/%1/bills").arg(dashboardPathSegment(businessId_)));
 }
 
-backend::Query DashboardQueryService::finalizedBillsQuery(Window window) const {
-  backend::Query q = bills().where("isDeleted", "==", false).where("status", "==", QStringLiteral("finalized"));
-  if (window.start) q = q.where("createdAt", ">=", *window.start);
-  if (window.end) q = q.where("createdAt", "<", *window.end);
-  return q;
-}
-
-backend::Query DashboardQueryService::pendingBillsQuery(Window window) const {
-  backend::Query q = bills().where("isDeleted", "==", false)
-                         .where("paymentStatus", "in", Value::list({QStringLiteral("unpaid"), QStringLiteral("partial")}));
-  if (window.start) q = q.where("createdAt", ">=", *window.start);
-  if (window.end) q = q.where("createdAt", "<", *window.end);
-  return q;
-}
-
 std::vector<backend::Query> DashboardQueryService::ordersBaseQueries(const QString& role) const {
   if (role == QLatin1String("wholesaler")) {
     const QString base = QStringLiteral("businesses/%1/").arg(dashboardPathSegment(businessId_));
@@ -84,32 +69,63 @@ QCoro::Task<std::int64_t> DashboardQueryService::ordersCount(Window window) {
   co_return total;
 }
 
-QCoro::Task<double> DashboardQueryService::sumOf(backend::Query query, QString field) {
-  const backend::QuerySnapshot snapshot = co_await query.get();
-  std::vector<ValueMap> documents;
-  documents.reserve(snapshot.docs.size());
-  for (const backend::DocumentSnapshot& doc : snapshot.docs) documents.push_back(doc.data);
-  co_return FirestoreNumericSummary::fromDocuments(documents, {field}).sum(field);
-}
-
-QCoro::Task<DashboardQueryService::CustomerStats> DashboardQueryService::customerStats(DashboardMonthWindows windows) {
-  const backend::Query everything = finalizedBillsQuery(Window());
+QCoro::Task<DashboardQueryService::BillFigures> DashboardQueryService::billFigures(DashboardMonthWindows windows) {
+  // The sales are the finalised bills and the dues the unpaid or partly paid
+  // ones, each all-time and by month of createdAt: six subsets of one read,
+  // picked here by the conditions the store would apply (exact text, a
+  // stored timestamp), so twenty thousand bills are read once, not seven times.
+  const backend::Query everything = bills().where("isDeleted", "==", false);
   const backend::QuerySnapshot snapshot = co_await everything.get();
+  const QString grandTotal = QStringLiteral("grandTotal");
+  const QString dueAmount = QStringLiteral("dueAmount");
+  const QString status = QStringLiteral("status");
+  const QString paymentStatus = QStringLiteral("paymentStatus");
+  const QString createdAt = QStringLiteral("createdAt");
+  auto isText = [](const Value& v, QLatin1String text) { return v.isString() && v.toString() == text; };
+  // Only the summed field of each bill is handed to the summary.
+  std::vector<ValueMap> sales[3], dues[3];
   QSet<QString> all, current, previous;
   for (const backend::DocumentSnapshot& doc : snapshot.docs) {
-    const std::optional<QString> key = _customerKey(doc.data);
-    if (!key) continue;
-    all.insert(*key);
-    const Value& created = doc.data.value(QStringLiteral("createdAt"));
-    if (!created.isTimestamp()) continue;
-    const Timestamp at = created.toTimestamp();
-    if (at >= windows.currentStart && at < windows.nextStart) {
-      current.insert(*key);
-    } else if (at >= windows.previousStart && at < windows.currentStart) {
-      previous.insert(*key);
+    const ValueMap& data = doc.data;
+    const bool finalized = isText(data.value(status), QLatin1String("finalized"));
+    const Value& payment = data.value(paymentStatus);
+    const bool pending = isText(payment, QLatin1String("unpaid")) || isText(payment, QLatin1String("partial"));
+    if (!finalized && !pending) continue;
+    const Value& created = data.value(createdAt);
+    int month = 0;  // 1: current, 2: previous
+    if (created.isTimestamp()) {
+      const Timestamp at = created.toTimestamp();
+      if (at >= windows.currentStart && at < windows.nextStart) {
+        month = 1;
+      } else if (at >= windows.previousStart && at < windows.currentStart) {
+        month = 2;
+      }
+    }
+    if (finalized) {
+      const ValueMap amount{{grandTotal, data.value(grandTotal)}};
+      sales[0].push_back(amount);
+      if (month != 0) sales[month].push_back(amount);
+      if (const std::optional<QString> key = _customerKey(data)) {
+        all.insert(*key);
+        if (month == 1) current.insert(*key);
+        if (month == 2) previous.insert(*key);
+      }
+    }
+    if (pending) {
+      const ValueMap amount{{dueAmount, data.value(dueAmount)}};
+      dues[0].push_back(amount);
+      if (month != 0) dues[month].push_back(amount);
     }
   }
-  co_return CustomerStats{all.size(), current.size(), previous.size()};
+  BillFigures figures;
+  for (int i = 0; i < 3; ++i) {
+    figures.sales[i] = FirestoreNumericSummary::fromDocuments(sales[i], {grandTotal}).sum(grandTotal);
+    figures.dues[i] = FirestoreNumericSummary::fromDocuments(dues[i], {dueAmount}).sum(dueAmount);
+  }
+  figures.customersAllTime = all.size();
+  figures.customersCurrentMonth = current.size();
+  figures.customersPreviousMonth = previous.size();
+  co_return figures;
 }
 
 QCoro::Task<DashboardStats> DashboardQueryService::loadStats() {
@@ -123,32 +139,20 @@ QCoro::Task<DashboardStats> DashboardQueryService::loadStats() {
   const DashboardMonthWindows w = DashboardMonthWindows::around(defaultClock().now());
   const Window current{w.currentStart, w.nextStart};
   const Window previous{w.previousStart, w.currentStart};
-  const QString grandTotal = QStringLiteral("grandTotal");
-  const QString dueAmount = QStringLiteral("dueAmount");
-
-  // The ten reads run together; each is awaited below, and the first
-  // failure is rethrown only after all of them have ended.
-  QCoro::Task<double> salesAll = sumOf(finalizedBillsQuery(Window()), grandTotal);
-  QCoro::Task<double> salesCurrent = sumOf(finalizedBillsQuery(current), grandTotal);
-  QCoro::Task<double> salesPrevious = sumOf(finalizedBillsQuery(previous), grandTotal);
-  QCoro::Task<double> dueAll = sumOf(pendingBillsQuery(Window()), dueAmount);
-  QCoro::Task<double> dueCurrent = sumOf(pendingBillsQuery(current), dueAmount);
-  QCoro::Task<double> duePrevious = sumOf(pendingBillsQuery(previous), dueAmount);
+  // The reads run together; each is awaited below, and the first failure is
+  // rethrown only after all of them have ended.
+  QCoro::Task<BillFigures> billsTask = billFigures(w);
   QCoro::Task<std::int64_t> ordersAll = ordersCount(Window());
   QCoro::Task<std::int64_t> ordersCurrent = ordersCount(current);
   QCoro::Task<std::int64_t> ordersPrevious = ordersCount(previous);
-  QCoro::Task<CustomerStats> customers = customerStats(w);
 
   std::exception_ptr firstError;
-  double sums[6] = {0, 0, 0, 0, 0, 0};
-  QCoro::Task<double>* sumTasks[6] = {&salesAll, &salesCurrent, &salesPrevious, &dueAll, &dueCurrent, &duePrevious};
-  for (int i = 0; i < 6; ++i) {
-    try {
-      const double v = co_await *sumTasks[i];
-      sums[i] = v;
-    } catch (...) {
-      if (!firstError) firstError = std::current_exception();
-    }
+  BillFigures b;
+  try {
+    const BillFigures v = co_await billsTask;
+    b = v;
+  } catch (...) {
+    firstError = std::current_exception();
   }
   std::int64_t counts[3] = {0, 0, 0};
   QCoro::Task<std::int64_t>* countTasks[3] = {&ordersAll, &ordersCurrent, &ordersPrevious};
@@ -160,26 +164,19 @@ QCoro::Task<DashboardStats> DashboardQueryService::loadStats() {
       if (!firstError) firstError = std::current_exception();
     }
   }
-  CustomerStats c;
-  try {
-    const CustomerStats v = co_await customers;
-    c = v;
-  } catch (...) {
-    if (!firstError) firstError = std::current_exception();
-  }
   if (firstError) std::rethrow_exception(firstError);
 
   DashboardStats stats;
   stats.totalOrders = counts[0];
-  stats.totalSales = sums[0];
-  stats.totalCustomers = c.allTime;
-  stats.outstandingAmount = sums[3];
+  stats.totalSales = b.sales[0];
+  stats.totalCustomers = b.customersAllTime;
+  stats.outstandingAmount = b.dues[0];
   stats.ordersChangePercent =
       dashboardChangePercent(static_cast<double>(counts[1]), static_cast<double>(counts[2]));
-  stats.salesChangePercent = dashboardChangePercent(sums[1], sums[2]);
-  stats.customersChangePercent =
-      dashboardChangePercent(static_cast<double>(c.currentMonth), static_cast<double>(c.previousMonth));
-  stats.outstandingChangePercent = dashboardChangePercent(sums[4], sums[5]);
+  stats.salesChangePercent = dashboardChangePercent(b.sales[1], b.sales[2]);
+  stats.customersChangePercent = dashboardChangePercent(static_cast<double>(b.customersCurrentMonth),
+                                                        static_cast<double>(b.customersPreviousMonth));
+  stats.outstandingChangePercent = dashboardChangePercent(b.dues[1], b.dues[2]);
   co_return stats;
 }
 

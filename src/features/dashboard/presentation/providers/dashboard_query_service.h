@@ -49,19 +49,22 @@ class DashboardQueryService {
     std::optional<Timestamp> end;
   };
   backend::Query bills() const;
-  backend::Query finalizedBillsQuery(Window window) const;
-  backend::Query pendingBillsQuery(Window window) const;
   // A retailer's orders are found by its id across every "orders"
   // collection; a wholesaler's are its own orders and the incoming ones.
   std::vector<backend::Query> ordersBaseQueries(const QString& role) const;
   QCoro::Task<std::int64_t> ordersCount(Window window);
-  QCoro::Task<double> sumOf(backend::Query query, QString field);
-  struct CustomerStats {
-    std::int64_t allTime = 0;
-    std::int64_t currentMonth = 0;
-    std::int64_t previousMonth = 0;
+  // What the bills give the figures: finalised sales and pending dues, each
+  // all-time, this month and last month, and the distinct customers of
+  // finalised bills.
+  struct BillFigures {
+    double sales[3] = {0, 0, 0};  // all time, current month, previous month
+    double dues[3] = {0, 0, 0};
+    std::int64_t customersAllTime = 0;
+    std::int64_t customersCurrentMonth = 0;
+    std::int64_t customersPreviousMonth = 0;
   };
-  QCoro::Task<CustomerStats> customerStats(DashboardMonthWindows windows);
+  // One read of the business's bills answers every bill figure.
+  QCoro::Task<BillFigures> billFigures(DashboardMonthWindows windows);
 
   std::shared_ptr<backend::DocumentStore> store_;
   std::shared_ptr<NetworkStatusService> network_;

@@ -5,7 +5,7 @@
 #include "core/constants/marketplace_coupon_constants.h"
 #include "core/errors/app_exception.h"
 #include "core/errors/error_handler.h"
-#include "features/marketplace/domain/services/marketplace_coupon_form_rules.h"
+#include "features/marketplace/domain/services/coupon_validation_service.h"
 #include "platform/async/clock.h"
 
 namespace zk {
@@ -85,8 +85,8 @@ MarketplaceCoupon MarketplaceCouponFirestoreService::normalizeCoupon(const Marke
 }
 
 void MarketplaceCouponFirestoreService::validateCouponForSave(const MarketplaceCoupon& coupon) {
-  const MarketplaceCouponFormCheck check = checkMarketplaceCouponForm(true, coupon);
-  if (!check.isValid()) throw AppException(*check.errors.firstMessage(), QStringLiteral("validation-failed"));
+  const CouponValidationResult check = CouponValidationService().validateCouponForm(true, coupon);
+  if (!check.isValid()) throw AppException(*check.errors.first(), QStringLiteral("validation-failed"));
 }
 
 Subscription MarketplaceCouponFirestoreService::watchCoupons(MarketplaceCouponStreamHandlers handlers) const {

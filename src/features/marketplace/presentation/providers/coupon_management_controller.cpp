@@ -5,13 +5,19 @@
 #include "core/constants/marketplace_coupon_constants.h"
 #include "core/errors/error_handler.h"
 #include "core/utils/validators.h"
-#include "features/marketplace/domain/services/marketplace_coupon_form_rules.h"
+#include "features/marketplace/domain/services/coupon_validation_service.h"
 
 namespace zk {
 
 namespace {
 
 const QString kCouponsOffline = QStringLiteral("Go online to manage coupons.");
+
+MarketplaceFieldErrors couponFieldErrors(const CouponFieldMessages& messages) {
+  MarketplaceFieldErrors out;
+  for (const auto& [field, message] : messages.entries()) out.add(field, message);
+  return out;
+}
 
 }  // namespace
 
@@ -39,14 +45,14 @@ QCoro::Task<bool> CouponManagementController::saveCoupon(QString businessId, Mar
   QPointer<CouponManagementController> self(this);
   auto repository = repository_;
   std::optional<QString> failure;
-  std::optional<MarketplaceCouponFormCheck> check;
+  std::optional<CouponValidationResult> check;
   try {
     const QString code = normalizeMarketplaceCouponCode(coupon.code);
     const std::optional<QString> current = isEdit ? std::optional<QString>(coupon.couponId) : std::nullopt;
     const bool available = co_await repository->isCouponCodeAvailable(businessId, code, current);
     MarketplaceCoupon withCode = coupon;
     withCode.code = code;
-    check = checkMarketplaceCouponForm(available, withCode);
+    check = CouponValidationService().validateCouponForm(available, withCode);
     if (check->isValid()) {
       if (isEdit) {
         co_await repository->updateCoupon(businessId, withCode);
@@ -66,10 +72,10 @@ QCoro::Task<bool> CouponManagementController::saveCoupon(QString businessId, Mar
     setState(std::move(next));
     co_return false;
   }
-  next.validationWarnings = check->warnings;
+  next.validationWarnings = couponFieldErrors(check->warnings);
   if (!check->isValid()) {
-    next.validationErrors = check->errors;
-    next.errorMessage = check->errors.firstMessage();
+    next.validationErrors = couponFieldErrors(check->errors);
+    next.errorMessage = check->errors.first();
     setState(std::move(next));
     co_return false;
   }

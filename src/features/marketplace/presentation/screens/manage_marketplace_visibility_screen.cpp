@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -62,23 +63,122 @@ QString packingChargeLabel(const QString& code) {
                                                                                          : uiText("Fixed");
 }
 
-QWidget* manageLoadingView(QWidget* parent) {
-  auto* box = new QWidget(parent);
-  box->setObjectName(QStringLiteral("marketplaceLoadingView"));
-  auto* col = new QVBoxLayout(box);
-  col->setContentsMargins(20, 16, 20, 30);
-  col->setSpacing(14);
-  auto* tabs = new QHBoxLayout();
-  tabs->addWidget(new ShimmerBox(std::nullopt, 34, 8, box));
-  tabs->addSpacing(12);
-  tabs->addWidget(new ShimmerBox(std::nullopt, 34, 8, box));
-  col->addLayout(tabs);
-  col->addWidget(new ShimmerBox(360, 28, 6, box));
-  col->addWidget(new ShimmerBox(520, 16, 6, box));
-  for (int i = 0; i < 3; ++i) col->addWidget(new ShimmerBox(std::nullopt, 96, 14, box));
-  col->addStretch(1);
-  return box;
+// One row of a settings card skeleton: an icon block, two text bars and a switch- or
+// button-sized block.
+QWidget* settingsRowSkeleton(bool wideTrailing, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(16, 12, 16, 12);
+  line->setSpacing(12);
+  line->addWidget(new ShimmerBox(40, 40, 12, row), 0, Qt::AlignVCenter);
+  auto* text = new QVBoxLayout();
+  text->setSpacing(6);
+  text->addWidget(sellerShimmerBar(55, 12, row));
+  text->addWidget(sellerShimmerBar(80, 10, row));
+  line->addLayout(text, 1);
+  line->addWidget(wideTrailing ? new ShimmerBox(92, 36, 10, row) : new ShimmerBox(56, 28, 14, row), 0, Qt::AlignVCenter);
+  return row;
 }
+
+QWidget* settingsCardSkeleton(int rows, bool wideTrailing, QWidget* parent) {
+  QList<QWidget*> list;
+  for (int i = 0; i < rows; ++i) list << settingsRowSkeleton(wideTrailing, nullptr);
+  QFrame* card = sellerGroup(list, parent);
+  card->setObjectName(QStringLiteral("sellerGroup"));
+  return card;
+}
+
+// The placeholder of the whole screen, in its shape: tab bar, header, approval card, the
+// two columns of sections (one under the other when narrow) and the save panel.
+class ManageLoadingSkeleton : public QWidget {
+ public:
+  explicit ManageLoadingSkeleton(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("marketplaceLoadingView"));
+    const AppThemeExtension t = appThemeTokens();
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto* tabBar = new QWidget(this);
+    tabBar->setAttribute(Qt::WA_StyledBackground, true);
+    tabBar->setStyleSheet(QStringLiteral("background:%1;").arg(t.surface.name()));
+    auto* tabs = new QHBoxLayout(tabBar);
+    tabs->setContentsMargins(20, 8, 20, 8);
+    tabs->setSpacing(12);
+    tabs->addWidget(new ShimmerBox(std::nullopt, 34, 8, tabBar));
+    tabs->addWidget(new ShimmerBox(std::nullopt, 34, 8, tabBar));
+    col->addWidget(tabBar);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* page = new QWidget();
+    auto* outer = new QHBoxLayout(page);
+    outer->setContentsMargins(20, 16, 20, 30);
+    auto* list = new QWidget(page);
+    list->setMaximumWidth(1180);
+    outer->addWidget(list);
+    scroll->setWidget(page);
+    col->addWidget(scroll, 1);
+    auto* body = new QVBoxLayout(list);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(16);
+
+    auto* header = new QHBoxLayout();
+    auto* headText = new QVBoxLayout();
+    headText->setSpacing(8);
+    headText->addWidget(sellerShimmerBar(36, 26, list));
+    headText->addWidget(sellerShimmerBar(52, 14, list));
+    auto* pillBox = new QWidget(list);
+    auto* pills = new SellerWrapLayout(8, 8, pillBox);
+    for (int w : {120, 90, 130, 110}) pills->addWidget(new ShimmerBox(w, 26, 13, pillBox));
+    headText->addWidget(pillBox);
+    header->addLayout(headText, 1);
+    square_ = new ShimmerBox(96, 96, 18, list);
+    header->addWidget(square_, 0, Qt::AlignTop);
+    body->addLayout(header);
+    body->addWidget(settingsCardSkeleton(1, false, list));
+
+    sections_ = new QGridLayout();
+    sections_->setHorizontalSpacing(16);
+    sections_->setVerticalSpacing(16);
+    for (int c = 0; c < 2; ++c) {
+      auto* column = new QWidget(list);
+      auto* cards = new QVBoxLayout(column);
+      cards->setContentsMargins(0, 0, 0, 0);
+      cards->setSpacing(16);
+      for (int rows : {2, 3, 2}) cards->addWidget(settingsCardSkeleton(rows, false, column));
+      columns_[c] = column;
+    }
+    body->addLayout(sections_);
+    body->addWidget(settingsCardSkeleton(1, true, list));
+    body->addStretch(1);
+    arrange(width());
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    arrange(e->size().width() - 40);
+  }
+
+ private:
+  void arrange(int available) {
+    square_->setVisible(available >= 520);
+    const bool twoColumns = available >= 900;
+    sections_->removeWidget(columns_[0]);
+    sections_->removeWidget(columns_[1]);
+    sections_->addWidget(columns_[0], 0, 0);
+    sections_->addWidget(columns_[1], twoColumns ? 0 : 1, twoColumns ? 1 : 0);
+    sections_->setColumnStretch(0, 1);
+    sections_->setColumnStretch(1, twoColumns ? 1 : 0);
+  }
+
+  QWidget* square_ = nullptr;
+  QGridLayout* sections_ = nullptr;
+  QWidget* columns_[2] = {nullptr, nullptr};
+};
+
+QWidget* manageLoadingView(QWidget* parent) { return new ManageLoadingSkeleton(parent); }
 
 }  // namespace
 
@@ -293,7 +393,9 @@ void ManageMarketplaceVisibilityScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void ManageMarketplaceVisibilityScreen::renderSettingsPage() {
-  if (!settingsScroll_ || !settings_.hasValue()) return;
+  // While the profile reloads (after a save) the page stays as it is; it is laid out again
+  // when the profile is back.
+  if (!settingsScroll_ || !settings_.hasValue() || !profile_.hasValue()) return;
   const ManageMarketplaceSettingsState& state = editor_->state();
   if (state.formRevision != typedRevision_) {
     typed_.clear();
@@ -369,9 +471,8 @@ QWidget* ManageMarketplaceVisibilityScreen::buildHeader(const MarketplaceSetting
   texts->addWidget(sellerLabel(uiText("Control how retailers see and order from your shop."), 13, 400, t.textSecondary, header));
   auto* pills = new QWidget(header);
   pills->setObjectName(QStringLiteral("marketplaceHeaderPills"));
-  auto* pillRow = new QHBoxLayout(pills);
+  auto* pillRow = new SellerWrapLayout(8, 8, pills);
   pillRow->setContentsMargins(0, 8, 0, 0);
-  pillRow->setSpacing(8);
   const QColor blue(0xFF2563EB);
   const ApprovalLook look = approvalLook(profile_.hasValue() ? profile_.value().approvalStatus : QString(), t);
   pillRow->addWidget(sellerPill(business_->businessName, blue, pills));
@@ -384,7 +485,6 @@ QWidget* ManageMarketplaceVisibilityScreen::buildHeader(const MarketplaceSetting
                                                : sellerPill(uiText("Hidden"), t.textSecondary, pills);
   visible->setObjectName(QStringLiteral("headerVisibilityPill"));
   pillRow->addWidget(visible);
-  pillRow->addStretch(1);
   texts->addWidget(pills);
   line->addLayout(texts, 1);
   auto* art = new QLabel(header);
@@ -463,67 +563,88 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
   const auto remember = [this](const QString& key) {
     return [this, key](const QString& text) { typed_.insert(key, text); };
   };
+  // The draft edit that stores one typed or chosen value with `set`.
+  const auto applying = [edit](auto set) {
+    return [edit, set](auto value) {
+      edit([set, value](MarketplaceSettings d) {
+        set(d, value);
+        return d;
+      });
+    };
+  };
+  // A text tile of the current revision: the typed text survives rebuilds and goes to `apply`.
+  const auto fieldTile = [&](SellerTextFieldLook look, const QString& stored, std::function<void(const QString&)> apply) {
+    look.text = textOf(look.fieldKey, stored);
+    look.error = state.validationErrors.message(look.fieldKey);
+    auto keep = remember(look.fieldKey);
+    look.onChanged = [keep, apply](const QString& text) {
+      keep(text);
+      apply(text);
+    };
+    return sellerTextFieldTile(look);
+  };
+  // The head every tile shares: key, icon badge, title, subtitle and whether it takes edits.
+  const auto withHead = [](auto l, const char* key, char16_t icon, const QColor& accent, const QString& title,
+                           const QString& subtitle, bool enabled) {
+    l.fieldKey = QString::fromLatin1(key);
+    l.icon = icon;
+    l.accent = accent;
+    l.title = title;
+    l.subtitle = subtitle;
+    l.enabled = enabled;
+    return l;
+  };
+  const auto look = [&withHead](const char* key, char16_t icon, const QColor& accent, const QString& title,
+                                const QString& subtitle, bool enabled) {
+    return withHead(SellerTextFieldLook{}, key, icon, accent, title, subtitle, enabled);
+  };
   const auto moneyField = [&](const char* key, char16_t icon, const QColor& accent, const QString& title,
                               const QString& subtitle, double value, bool enabled, const QString& prefix,
                               const QString& suffix, std::function<void(MarketplaceSettings&, double)> set) {
-    SellerTextFieldLook tileLook;
-    tileLook.fieldKey = QString::fromLatin1(key);
-    tileLook.icon = icon;
-    tileLook.accent = accent;
-    tileLook.title = title;
-    tileLook.subtitle = subtitle;
-    tileLook.text = textOf(tileLook.fieldKey, sellerFormatNumber(value));
-    tileLook.enabled = enabled;
-    tileLook.formatters = sellerMoneyFormatters();
-    tileLook.prefix = prefix;
-    tileLook.suffix = suffix;
-    tileLook.error = errorOf(key);
-    auto keep = remember(tileLook.fieldKey);
-    tileLook.onChanged = [keep, edit, set](const QString& text) {
-      keep(text);
-      sellerUpdateDouble(text, [edit, set](double v) {
-        edit([set, v](MarketplaceSettings d) {
-          set(d, v);
-          return d;
-        });
-      });
-    };
-    return sellerTextFieldTile(tileLook);
+    SellerTextFieldLook l = look(key, icon, accent, title, subtitle, enabled);
+    l.formatters = sellerMoneyFormatters();
+    l.prefix = prefix;
+    l.suffix = suffix;
+    auto store = applying(set);
+    return fieldTile(l, sellerFormatNumber(value), [store](const QString& text) { sellerUpdateDouble(text, store); });
   };
   const auto textField = [&](const char* key, char16_t icon, const QColor& accent, const QString& title,
                              const QString& subtitle, const QString& value, const QString& hint, int maxLength,
                              int maxLines, std::function<void(MarketplaceSettings&, const QString&)> set) {
-    SellerTextFieldLook tileLook;
-    tileLook.fieldKey = QString::fromLatin1(key);
-    tileLook.icon = icon;
-    tileLook.accent = accent;
-    tileLook.title = title;
-    tileLook.subtitle = subtitle;
-    tileLook.text = textOf(tileLook.fieldKey, value);
-    tileLook.enabled = canEdit;
-    tileLook.hint = hint;
-    tileLook.maxLines = maxLines;
-    if (maxLength > 0) tileLook.formatters = FieldInputFormatters::maxLength(maxLength);
-    tileLook.error = errorOf(key);
-    auto keep = remember(tileLook.fieldKey);
-    tileLook.onChanged = [keep, edit, set](const QString& text) {
-      keep(text);
-      edit([set, text](MarketplaceSettings d) {
-        set(d, text);
-        return d;
-      });
-    };
-    return sellerTextFieldTile(tileLook);
+    SellerTextFieldLook l = look(key, icon, accent, title, subtitle, canEdit);
+    l.hint = hint;
+    l.maxLines = maxLines;
+    if (maxLength > 0) l.formatters = FieldInputFormatters::maxLength(maxLength);
+    auto store = applying(set);
+    return fieldTile(l, value, [store](const QString& text) { store(text); });
+  };
+  const auto dropdown = [&](const char* key, char16_t icon, const QColor& accent, const QString& title,
+                            const QString& subtitle, const QString& current, const QStringList& items,
+                            std::function<QString(const QString&)> label,
+                            std::function<void(MarketplaceSettings&, const QString&)> set) {
+    SellerDropdownLook l = withHead(SellerDropdownLook{}, key, icon, accent, title, subtitle, canEdit);
+    l.current = current;
+    l.items = items;
+    l.label = std::move(label);
+    l.error = errorOf(key);
+    auto store = applying(set);
+    l.onChanged = [store](const QString& code) { store(code); };
+    return sellerDropdownTile(l);
   };
   const auto toggle = [&](const QString& key, char16_t icon, const QColor& accent, const QString& title,
                           const QString& subtitle, bool value, bool enabled,
                           std::function<void(MarketplaceSettings&, bool)> set) {
-    return sellerSwitchTile(key, icon, accent, title, subtitle, value, enabled, [edit, set](bool v) {
-      edit([set, v](MarketplaceSettings d) {
-        set(d, v);
-        return d;
-      });
-    });
+    auto store = applying(set);
+    return sellerSwitchTile(key, icon, accent, title, subtitle, value, enabled, [store](bool v) { store(v); });
+  };
+  // A section's action button at the right of its own row.
+  const auto buttonRow = [](AppButton* button) {
+    auto* row = new QWidget();
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(16, 8, 16, 8);
+    line->addStretch(1);
+    line->addWidget(button);
+    return row;
   };
 
   QList<QWidget*> left;
@@ -547,32 +668,19 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
               [](MarketplaceSettings& d, bool v) { d.showOnlyMarketplaceVisibleProducts = v; })});
 
   {
-    SellerTextFieldLook quantity;
-    quantity.fieldKey = QStringLiteral("minimumOrderQuantity");
-    quantity.icon = SellerIcons::numbered;
-    quantity.accent = t.primary;
-    quantity.title = uiText("Minimum Order Quantity");
-    quantity.subtitle = uiText("Minimum total quantity expected per order.");
-    quantity.text = textOf(quantity.fieldKey, QString::number(s.minimumOrderQuantity));
-    quantity.enabled = canEdit;
+    SellerTextFieldLook quantity = look("minimumOrderQuantity", SellerIcons::numbered, t.primary,
+                                        uiText("Minimum Order Quantity"),
+                                        uiText("Minimum total quantity expected per order."), canEdit);
     quantity.formatters = FieldInputFormatters::digitsOnly(5);
-    quantity.error = errorOf("minimumOrderQuantity");
-    auto keep = remember(quantity.fieldKey);
-    quantity.onChanged = [keep, edit](const QString& text) {
-      keep(text);
-      sellerUpdateInt(text, [edit](std::int64_t v) {
-        edit([v](MarketplaceSettings d) {
-          d.minimumOrderQuantity = v;
-          return d;
-        });
-      });
-    };
+    auto storeQuantity = applying([](MarketplaceSettings& d, std::int64_t v) { d.minimumOrderQuantity = v; });
+    QWidget* quantityTile = fieldTile(quantity, QString::number(s.minimumOrderQuantity),
+                                      [storeQuantity](const QString& text) { sellerUpdateInt(text, storeQuantity); });
     left << sellerSection(
         uiText("Order Settings"), std::nullopt,
         {moneyField("minimumOrderAmount", SellerIcons::rupee, t.primary, uiText("Minimum Order Amount"),
                     uiText("Retailer orders must meet this value."), s.minimumOrderAmount, canEdit, currency, {},
                     [](MarketplaceSettings& d, double v) { d.minimumOrderAmount = v; }),
-         sellerTextFieldTile(quantity),
+         quantityTile,
          toggle({}, SellerIcons::cancelSchedule, t.warning, uiText("Allow Order Cancellation"),
                 uiText("Retailers can cancel only while order is pending."), s.allowOrderCancellation, canEdit,
                 [](MarketplaceSettings& d, bool v) { d.allowOrderCancellation = v; }),
@@ -582,24 +690,10 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
 
   {
     QList<QWidget*> rows;
-    SellerDropdownLook type;
-    type.fieldKey = QStringLiteral("deliveryType");
-    type.icon = SellerIcons::truck;
-    type.accent = t.primary;
-    type.title = uiText("Delivery Type");
-    type.subtitle = uiText("Choose pickup, delivery, or both.");
-    type.current = s.deliveryType;
-    type.items = MarketplaceDeliveryTypes::values();
-    type.label = [](const QString& c) { return uiText(MarketplaceDeliveryTypes::label(c)); };
-    type.enabled = canEdit;
-    type.error = errorOf("deliveryType");
-    type.onChanged = [edit](const QString& code) {
-      edit([code](MarketplaceSettings d) {
-        d.deliveryType = code;
-        return d;
-      });
-    };
-    rows << sellerDropdownTile(type);
+    rows << dropdown("deliveryType", SellerIcons::truck, t.primary, uiText("Delivery Type"),
+                     uiText("Choose pickup, delivery, or both."), s.deliveryType, MarketplaceDeliveryTypes::values(),
+                     [](const QString& c) { return uiText(MarketplaceDeliveryTypes::label(c)); },
+                     [](MarketplaceSettings& d, const QString& v) { d.deliveryType = v; });
     if (s.deliveryType == MarketplaceDeliveryTypes::delivery || s.deliveryType == MarketplaceDeliveryTypes::both) {
       rows << toggle({}, SellerIcons::payments, t.success, uiText("Delivery Charge Enabled"),
                      uiText("Apply a fixed delivery charge to delivery orders."), s.deliveryChargeEnabled, canEdit,
@@ -631,16 +725,11 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
     auto* manage = new AppButton(uiText("Manage Product Visibility"), [this] { switchToProductTab(); }, SellerIcons::tune,
                                  AppButtonVariant::secondary);
     manage->setObjectName(QStringLiteral("manageProductVisibilityButton"));
-    auto* buttonRow = new QWidget();
-    auto* bl = new QHBoxLayout(buttonRow);
-    bl->setContentsMargins(16, 8, 16, 8);
-    bl->addStretch(1);
-    bl->addWidget(manage);
     QWidget* summaryRow = sellerRow(SellerIcons::inventory, t.primary, uiText("Product visibility summary"), summary,
                                     s.hideOutOfStockProducts ? sellerPill(uiText("Out of stock hidden"), t.success)
                                                              : sellerPill(uiText("Out of stock shown"), t.warning));
     summaryRow->setObjectName(QStringLiteral("productVisibilitySummary"));
-    left << sellerSection(uiText("Product Visibility"), std::nullopt, {summaryRow, buttonRow});
+    left << sellerSection(uiText("Product Visibility"), std::nullopt, {summaryRow, buttonRow(manage)});
   }
 
   right << sellerSection(
@@ -664,23 +753,10 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
                    uiText("Add packing or handling charge to order estimates."), s.packingChargeEnabled, canEdit,
                    [](MarketplaceSettings& d, bool v) { d.packingChargeEnabled = v; });
     if (s.packingChargeEnabled) {
-      SellerDropdownLook type;
-      type.fieldKey = QStringLiteral("packingChargeType");
-      type.icon = SellerIcons::percent;
-      type.accent = t.warning;
-      type.title = uiText("Packing Charge Type");
-      type.subtitle = uiText("Choose fixed amount or percentage.");
-      type.current = s.packingChargeType;
-      type.items = MarketplacePackingChargeTypes::values();
-      type.label = packingChargeLabel;
-      type.enabled = canEdit;
-      type.onChanged = [edit](const QString& code) {
-        edit([code](MarketplaceSettings d) {
-          d.packingChargeType = code;
-          return d;
-        });
-      };
-      rows << sellerDropdownTile(type);
+      rows << dropdown("packingChargeType", SellerIcons::percent, t.warning, uiText("Packing Charge Type"),
+                       uiText("Choose fixed amount or percentage."), s.packingChargeType,
+                       MarketplacePackingChargeTypes::values(), packingChargeLabel,
+                       [](MarketplaceSettings& d, const QString& v) { d.packingChargeType = v; });
       const bool fixed = s.packingChargeType == MarketplacePackingChargeTypes::fixed;
       rows << moneyField("packingChargeValue", SellerIcons::rupee, t.warning, uiText("Packing Charge Value"),
                          uiText("Percentage packing charge must be 100 or less."), s.packingChargeValue, canEdit,
@@ -732,11 +808,6 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
                                  [this] { RouteBackSource::pushWithSource(this, QStringLiteral("/marketplace/coupons")); },
                                  SellerIcons::forward, AppButtonVariant::secondary);
     manage->setObjectName(QStringLiteral("manageCouponsButton"));
-    auto* buttonRow = new QWidget();
-    auto* bl = new QHBoxLayout(buttonRow);
-    bl->setContentsMargins(16, 8, 16, 8);
-    bl->addStretch(1);
-    bl->addWidget(manage);
     QWidget* counts = sellerRow(SellerIcons::ticket, t.info, uiText("Active Coupons"),
                                 total ? QString::number(*total) + uiText(" total") : uiText("Loading"),
                                 sellerPill(active ? QString::number(*active) + uiText(" active") : uiText("Loading coupons"),
@@ -748,7 +819,7 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
                 s.couponsEnabled ? uiText("Retailer checkout can use active coupons later.")
                                  : uiText("Coupons are disabled. Enable coupons to allow retailers to apply active coupons."),
                 s.couponsEnabled, canEdit, [](MarketplaceSettings& d, bool v) { d.couponsEnabled = v; }),
-         counts, buttonRow});
+         counts, buttonRow(manage)});
   }
 
   {
@@ -757,24 +828,10 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
                    uiText("Set opening, closing, and weekly off day."), s.businessHoursEnabled, canEdit,
                    [](MarketplaceSettings& d, bool v) { d.businessHoursEnabled = v; });
     if (s.businessHoursEnabled) {
-      SellerDropdownLook off;
-      off.fieldKey = QStringLiteral("weeklyOffDay");
-      off.icon = SellerIcons::calendarClosed;
-      off.accent = t.warning;
-      off.title = uiText("Weekly Off Day");
-      off.subtitle = uiText("Choose the regular weekly closed day.");
-      off.current = MarketplaceWeeklyOffDays::normalize(s.weeklyOffDay);
-      off.items = MarketplaceWeeklyOffDays::values();
-      off.label = weeklyOffDayLabel;
-      off.enabled = canEdit;
-      off.error = errorOf("weeklyOffDay");
-      off.onChanged = [edit](const QString& code) {
-        edit([code](MarketplaceSettings d) {
-          d.weeklyOffDay = code;
-          return d;
-        });
-      };
-      rows << sellerDropdownTile(off);
+      rows << dropdown("weeklyOffDay", SellerIcons::calendarClosed, t.warning, uiText("Weekly Off Day"),
+                       uiText("Choose the regular weekly closed day."), MarketplaceWeeklyOffDays::normalize(s.weeklyOffDay),
+                       MarketplaceWeeklyOffDays::values(), weeklyOffDayLabel,
+                       [](MarketplaceSettings& d, const QString& v) { d.weeklyOffDay = v; });
       rows << textField("openingTime", SellerIcons::sun, t.warning, uiText("Opening Time"), uiText("Use 24-hour HH:mm format."),
                         s.openingTime, QStringLiteral("09:00"), 0, 1,
                         [](MarketplaceSettings& d, const QString& v) { d.openingTime = v; });

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -30,6 +31,7 @@
 #include "core/widgets/app_loader.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "features/marketplace/presentation/providers/marketplace_browse_provider.h"
@@ -67,12 +69,60 @@ QFrame* cartCard(const QString& name) {
   return card;
 }
 
-QHBoxLayout* amountRow(const QString& label, const QString& value, bool bold = false) {
+constexpr char16_t kCartArrowDown = 0xe313;
+constexpr char16_t kCartArrowForward = 0xe5c8;
+// From this content width on, the price card stands in its own column.
+constexpr int kCartTwoColumnWidth = 800;
+
+// A label with its amount on the right; the amount in `valueColor` when given.
+QHBoxLayout* amountRow(const QString& label, const QString& value, bool boldValue = false,
+                       std::optional<QColor> valueColor = std::nullopt, int valuePx = 14) {
   auto* row = new QHBoxLayout;
   const AppThemeExtension t = appThemeTokens();
-  row->addWidget(cartLabel(label, 14, bold, t.textPrimary), 1);
-  row->addWidget(cartLabel(value, 14, bold, t.textPrimary));
+  row->addWidget(cartLabel(label, 14, false, t.textSecondary), 1);
+  auto* amount = cartLabel(value, valuePx, boldValue, valueColor.value_or(t.textPrimary));
+  amount->setWordWrap(false);
+  amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  row->addWidget(amount);
   return row;
+}
+
+QFrame* cartRule() {
+  auto* rule = new QFrame;
+  rule->setFixedHeight(1);
+  rule->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(appThemeTokens().border.name()));
+  return rule;
+}
+
+QString discountText(double discount, const QString& currency) {
+  return discount > 0 ? QStringLiteral("-") + CurrencyUtils::formatFull(discount, currency)
+                      : CurrencyUtils::formatFull(0, currency);
+}
+
+// One line of the order confirmation: the label in a fixed column, the value bold on the right.
+QWidget* confirmLine(const QString& label, const QString& value, bool strong = false) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* line = new QWidget;
+  auto* h = new QHBoxLayout(line);
+  h->setContentsMargins(0, 0, 0, 0);
+  auto* name = cartLabel(label, strong ? 15 : 13, strong, strong ? t.textPrimary : t.textSecondary);
+  name->setFixedWidth(104);
+  h->addWidget(name);
+  auto* shown = cartLabel(value, strong ? 16 : 13, true, strong ? t.primary : t.textPrimary);
+  shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  h->addWidget(shown, 1);
+  return line;
+}
+
+QFrame* modalSurface(const QString& name, int radius, bool sheet) {
+  auto* surface = new QFrame;
+  surface->setObjectName(name);
+  surface->setAttribute(Qt::WA_StyledBackground, true);
+  const QString corners = sheet ? QStringLiteral("border-top-left-radius: %1px; border-top-right-radius: %1px;").arg(radius)
+                                : QStringLiteral("border-radius: %1px;").arg(radius);
+  surface->setStyleSheet(
+      QStringLiteral("QFrame#%1 { background: %2; %3 }").arg(name, appThemeTokens().surface.name(), corners));
+  return surface;
 }
 
 }  // namespace
@@ -82,20 +132,14 @@ MarketplaceCartScreen::MarketplaceCartScreen(ProviderContainer& container, QWidg
   setObjectName(QStringLiteral("MarketplaceCartScreen"));
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* inner = new QWidget;
-  auto* layout = new QVBoxLayout(inner);
-  layout->setContentsMargins(24, 20, 24, 24);
-  area_ = new QVBoxLayout;
+  body_ = new QWidget;
+  body_->installEventFilter(this);
+  area_ = new QVBoxLayout(body_);
+  area_->setContentsMargins(24, 20, 24, 16);
   area_->setSpacing(12);
-  layout->addLayout(area_);
-  layout->addStretch();
-  scroll->setWidget(inner);
   ResponsiveScaffoldOptions options;
   options.maxContentWidth = 1080;
-  root->addWidget(new ResponsiveScaffold(scroll, options));
+  root->addWidget(new ResponsiveScaffold(body_, options));
 
   container_.listen(marketplaceCartProvider, this, [this](const MarketplaceCart&) { rebuild(); });
   container_.listen(checkoutCalculationProvider, this, [this](const CheckoutCalculationState&) { rebuild(); });
@@ -130,6 +174,18 @@ MarketplaceCartScreen::MarketplaceCartScreen(ProviderContainer& container, QWidg
 }
 
 MarketplaceCartScreen::~MarketplaceCartScreen() = default;
+
+bool MarketplaceCartScreen::isNarrowWidth(int contentWidth) { return contentWidth < kCartTwoColumnWidth; }
+
+bool MarketplaceCartScreen::eventFilter(QObject* watched, QEvent* e) {
+  // The checkout changes between one list and two columns when the width crosses the mark.
+  if (watched == body_ && e->type() == QEvent::Resize && scroll_ &&
+      isNarrowWidth(body_->contentsRect().width() - 48) != narrow_)
+    QTimer::singleShot(0, this, [self = QPointer(this)] {
+      if (self) self->rebuild();
+    });
+  return QWidget::eventFilter(watched, e);
+}
 
 QString MarketplaceCartScreen::composedNote(const QString& deliveryLabel, const QString& note) {
   if (!note.trimmed().isEmpty()) return QStringLiteral("[") + deliveryLabel + QStringLiteral("] ") + note;
@@ -221,28 +277,113 @@ QWidget* MarketplaceCartScreen::buildPriceCard(const CheckoutCalculationState& c
                                                const QString& currency) {
   auto* card = cartCard(QStringLiteral("priceDetailsCard"));
   auto* col = new QVBoxLayout(card);
+  col->setContentsMargins(16, 16, 16, 16);
+  col->setSpacing(10);
   if (!calc.calculationResult) {
     col->addWidget(new AppLoader(uiText("Loading checkout total...")));
     return card;
   }
   const MarketplaceOrderCalculationResult& r = *calc.calculationResult;
   const AppThemeExtension t = appThemeTokens();
+  const auto money = [&currency](double amount) { return CurrencyUtils::formatFull(amount, currency); };
   col->addWidget(cartLabel(uiText("Price Details"), 16, true, t.textPrimary));
   col->addLayout(amountRow(uiText("Items Total (") + QString::number(cart.totalItems) + uiText(" Items)"),
-                           CurrencyUtils::formatFull(r.subtotal, currency)));
-  col->addLayout(amountRow(uiText("Delivery Charge"), CurrencyUtils::formatFull(r.deliveryCharge, currency)));
-  col->addLayout(amountRow(uiText("Other/Packing Charge"),
-                           CurrencyUtils::formatFull(r.packingCharge + r.otherCharge, currency)));
-  col->addLayout(amountRow(uiText("Discount"), r.discountAmount > 0
-                                                   ? QStringLiteral("-") + CurrencyUtils::formatFull(r.discountAmount, currency)
-                                                   : CurrencyUtils::formatFull(0, currency)));
+                           money(r.subtotal), true));
+  col->addLayout(amountRow(uiText("Delivery Type"), uiText(MarketplaceDeliveryTypes::label(r.deliveryType)), true));
+  col->addLayout(amountRow(uiText("Delivery Charge"), r.deliveryCharge > 0 ? money(r.deliveryCharge) : uiText("Free"), true));
+  if (r.packingCharge > 0) col->addLayout(amountRow(uiText("Packing Charge"), money(r.packingCharge), true));
+  if (r.otherCharge > 0) {
+    const QString name = r.otherChargeName.trimmed();
+    col->addLayout(amountRow(name.isEmpty() ? uiText("Other Charge") : name, money(r.otherCharge), true));
+  }
+  col->addLayout(amountRow(uiText("Discount"), discountText(r.discountAmount, currency), true,
+                           r.discountAmount > 0 ? std::optional(t.success) : std::nullopt));
+  col->addLayout(amountRow(uiText("GST/Tax"), money(0), true));
   if (r.gstNote) col->addWidget(cartLabel(uiText(*r.gstNote), 12, false, t.textSecondary));
+  col->addWidget(cartRule());
   auto* total = new QWidget;
   total->setObjectName(QStringLiteral("priceGrandTotal"));
-  auto* tl = amountRow(uiText("Total Payable"), CurrencyUtils::formatFull(r.grandTotal, currency), true);
+  auto* tl = amountRow(uiText("Grand Total"), money(r.grandTotal), true, t.primary, 20);
+  tl->setContentsMargins(0, 0, 0, 0);
   total->setLayout(tl);
   col->addWidget(total);
+  if (r.discountAmount > 0) {
+    auto* saved = cartLabel(uiText("You save ") + money(r.discountAmount) + uiText(" on this order."), 13, true, t.success);
+    saved->setObjectName(QStringLiteral("priceSavingLine"));
+    col->addWidget(saved);
+  }
   return card;
+}
+
+QCoro::Task<void> MarketplaceCartScreen::openPriceDetails() {
+  const CheckoutCalculationState calc = container_.read(checkoutCalculationProvider)->state();
+  if (!calc.calculationResult) co_return;
+  const MarketplaceOrderCalculationResult r = *calc.calculationResult;
+  const MarketplaceCart cart = shownCart();
+  const QString currency = currency_;
+  const AppThemeExtension t = appThemeTokens();
+  const auto money = [&currency](double amount) { return CurrencyUtils::formatFull(amount, currency); };
+  auto* overlay = new ModalOverlay(this, ModalOverlay::Placement::bottom, true);
+  auto* sheet = modalSurface(QStringLiteral("priceDetailsSheet"), 20, true);
+  auto* col = new QVBoxLayout(sheet);
+  col->setContentsMargins(20, 16, 20, 24);
+  col->setSpacing(12);
+  auto* head = new QHBoxLayout;
+  head->addWidget(cartLabel(uiText("Billing Summary"), 18, true, t.textPrimary), 1);
+  auto* close = new QToolButton;
+  close->setObjectName(QStringLiteral("priceDetailsClose"));
+  close->setIcon(materialIcon(MaterialIcons::close, 20, t.textSecondary));
+  close->setAutoRaise(true);
+  connect(close, &QToolButton::clicked, overlay, [overlay] { overlay->finish(-1); });
+  head->addWidget(close);
+  col->addLayout(head);
+  col->addLayout(amountRow(uiText("Items Total (") + QString::number(cart.totalItems) + uiText(" Items)"),
+                           money(cart.subtotal), true));
+  col->addLayout(amountRow(uiText("Delivery Charge"), money(r.deliveryCharge), true));
+  col->addLayout(amountRow(uiText("Other/Packing Charge"), money(r.packingCharge + r.otherCharge), true));
+  col->addLayout(amountRow(uiText("Discount"), discountText(r.discountAmount, currency), true, t.success));
+  col->addWidget(cartRule());
+  col->addLayout(amountRow(uiText("Total Payable"), money(r.grandTotal), true, t.textPrimary, 18));
+  overlay->setSurface(sheet);
+  overlay->open();
+  co_await overlay->waitForResult();
+}
+
+QCoro::Task<bool> MarketplaceCartScreen::confirmPlacement(const MarketplaceCheckoutPreparedOrder& prepared,
+                                                          const CheckoutCalculationState& calc, int totalItems) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* overlay = new ModalOverlay(this, ModalOverlay::Placement::center, true);
+  auto* dialog = modalSurface(QStringLiteral("confirmOrderDialog"), 16, false);
+  dialog->setMinimumWidth(360);
+  dialog->setMaximumWidth(440);
+  auto* col = new QVBoxLayout(dialog);
+  col->setContentsMargins(24, 20, 24, 20);
+  col->setSpacing(8);
+  col->addWidget(cartLabel(uiText("Confirm Order"), 18, true, t.textPrimary));
+  col->addSpacing(4);
+  col->addWidget(confirmLine(uiText("Wholesaler"), wholesalerName_));
+  col->addWidget(confirmLine(uiText("Delivery type"), uiText(MarketplaceDeliveryTypes::label(prepared.deliveryType))));
+  col->addWidget(confirmLine(uiText("Items"), QString::number(totalItems)));
+  const QString coupon = prepared.couponCode.value_or(QString()).trimmed();
+  if (!coupon.isEmpty()) col->addWidget(confirmLine(uiText("Coupon"), coupon));
+  if (calc.requiresTermsAcceptance())
+    col->addWidget(confirmLine(uiText("Terms"), prepared.termsAccepted ? uiText("Accepted") : uiText("Not accepted")));
+  col->addWidget(cartRule());
+  col->addWidget(confirmLine(uiText("Grand total"), CurrencyUtils::formatFull(prepared.grandTotal, currency_), true));
+  col->addSpacing(8);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* cancel = new AppButton(uiText("Cancel"), [overlay] { overlay->finish(0); }, 0, AppButtonVariant::secondary);
+  cancel->setObjectName(QStringLiteral("confirmOrderCancel"));
+  buttons->addWidget(cancel);
+  auto* accept = new AppButton(uiText("Confirm Order"), [overlay] { overlay->finish(1); });
+  accept->setObjectName(QStringLiteral("confirmOrderAccept"));
+  buttons->addWidget(accept);
+  col->addLayout(buttons);
+  overlay->setSurface(dialog);
+  overlay->open();
+  const int answer = co_await overlay->waitForResult();
+  co_return answer == 1;
 }
 
 QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const MarketplaceBusiness& w, bool online) {
@@ -251,12 +392,16 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
   const CheckoutCalculationState calc = container_.read(checkoutCalculationProvider)->state();
   const OrderCheckoutState checkout = container_.read(orderCheckoutProvider)->state();
   auto calcController = container_.read(checkoutCalculationProvider);
+  currency_ = currency;
+  wholesalerName_ = w.businessName;
   auto* page = new QWidget;
   auto* col = new QVBoxLayout(page);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(12);
   col->addWidget(cartLabel(uiText("Marketplace Cart"), 24, true, t.textPrimary));
   col->addWidget(cartLabel(uiText("Review items before placing your order"), 14, false, t.textSecondary));
+  auto* main = new QVBoxLayout;
+  main->setSpacing(12);
   if (!online) {
     auto* banner = new QFrame;
     banner->setObjectName(QStringLiteral("cartOfflineBanner"));
@@ -267,12 +412,8 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
     b->addWidget(cartLabel(uiText("You are offline. You can edit cart items, but order placement requires internet."), 13,
                            false, QColor(0x1E293B)),
                  1);
-    col->addWidget(banner);
+    main->addWidget(banner);
   }
-  auto* columns = new QHBoxLayout;
-  columns->setSpacing(16);
-  auto* main = new QVBoxLayout;
-  main->setSpacing(12);
 
   auto* seller = cartCard(QStringLiteral("cartWholesalerCard"));
   auto* s = new QVBoxLayout(seller);
@@ -426,28 +567,59 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
   }
   pl->addLayout(tiles);
   main->addWidget(pay);
-  columns->addLayout(main, 3);
-  auto* side = new QVBoxLayout;
+  // Narrow: one list with the price card last; wide: the list scrolls beside a price column.
+  narrow_ = isNarrowWidth(body_->contentsRect().width() - 48);
   QWidget* price = buildPriceCard(calc, cart, currency);
-  price->setFixedWidth(380);
-  side->addWidget(price);
-  side->addStretch();
-  columns->addLayout(side);
-  col->addLayout(columns);
+  auto* listBody = new QWidget;
+  auto* list = new QVBoxLayout(listBody);
+  list->setContentsMargins(0, 0, 8, 0);  // room for the scroll bar
+  list->setSpacing(12);
+  list->addLayout(main);
+  if (narrow_) list->addWidget(price);
+  list->addStretch();
+  scroll_ = new QScrollArea;
+  scroll_->setObjectName(QStringLiteral("cartScroll"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidget(listBody);
+  if (narrow_) {
+    col->addWidget(scroll_, 1);
+  } else {
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(16);
+    columns->addWidget(scroll_, 3);
+    auto* side = new QVBoxLayout;
+    price->setFixedWidth(380);
+    side->addWidget(price);
+    side->addStretch();
+    columns->addLayout(side);
+    col->addLayout(columns, 1);
+  }
 
   auto* bar = cartCard(QStringLiteral("cartPayBar"));
   auto* b = new QHBoxLayout(bar);
   auto* totals = new QVBoxLayout;
   totals->addWidget(cartLabel(uiText("Total Payable"), 12, false, t.textSecondary));
+  auto* amount = new QHBoxLayout;
   auto* grand = cartLabel(CurrencyUtils::formatFull(calc.calculationResult ? calc.calculationResult->grandTotal : 0, currency),
                           18, true, t.textPrimary);
   grand->setObjectName(QStringLiteral("cartPayableTotal"));
-  totals->addWidget(grand);
+  grand->setWordWrap(false);
+  amount->addWidget(grand);
+  auto* details = new QToolButton;
+  details->setObjectName(QStringLiteral("cartPriceDetailsButton"));
+  details->setIcon(materialIcon(kCartArrowDown, 22, t.textPrimary));
+  details->setAutoRaise(true);
+  details->setEnabled(calc.calculationResult.has_value());
+  connect(details, &QToolButton::clicked, this, [this] { fireAndForget(openPriceDetails(), QStringLiteral("Price details")); });
+  amount->addWidget(details);
+  amount->addStretch();
+  totals->addLayout(amount);
   b->addLayout(totals, 1);
   if (const std::optional<QString> reason = calc.disabledReason())
     b->addWidget(cartLabel(uiText(*reason), 12, false, t.textSecondary));
   auto* place = new AppButton(uiText("Place Order"), [this] { fireAndForget(placeOrder(), QStringLiteral("Place order")); },
-                              0, AppButtonVariant::primary, checkout.isPlacing);
+                              kCartArrowForward, AppButtonVariant::primary, checkout.isPlacing);
   place->setObjectName(QStringLiteral("placeOrderButton"));
   place->setEnabled(!checkout.isPlacing && online && calc.canPlaceOrder());
   b->addWidget(place);
@@ -479,16 +651,7 @@ QCoro::Task<void> MarketplaceCartScreen::placeOrder() {
   }
   const MarketplaceCart cart = container_.read(marketplaceCartProvider)->state();
   const QString label = MarketplaceDeliveryTypes::label(prepared->deliveryType);
-  QString message = uiText("Delivery type") + QStringLiteral(": ") + uiText(label) + QStringLiteral("\n") +
-                    uiText("Items") + QStringLiteral(": ") + QString::number(cart.totalItems);
-  if (prepared->couponCode && !prepared->couponCode->trimmed().isEmpty())
-    message += QStringLiteral("\n") + uiText("Coupon") + QStringLiteral(": ") + prepared->couponCode->trimmed();
-  if (calc.requiresTermsAcceptance())
-    message += QStringLiteral("\n") + uiText("Terms") + QStringLiteral(": ") +
-               (prepared->termsAccepted ? uiText("Accepted") : uiText("Not accepted"));
-  message += QStringLiteral("\n") + uiText("Wholesaler") + QStringLiteral(": ") + cart.wholesalerBusinessName;
-  const bool yes =
-      co_await showConfirmationDialog(this, uiText("Confirm Order"), message, uiText("Confirm Order"), uiText("Cancel"));
+  const bool yes = co_await confirmPlacement(*prepared, calc, cart.totalItems);
   if (!self || !yes) co_return;
   auto checkout = container_.read(orderCheckoutProvider);
   checkout->updateNotes(composedNote(label, note_));
@@ -502,6 +665,8 @@ void MarketplaceCartScreen::rebuild() {
     coupon_->setParent(this);
     coupon_->hide();
   }
+  const int scrolled = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
+  scroll_ = nullptr;
   clearLayoutItems(area_, coupon_);
   const MarketplaceCart cart = shownCart();
   if (cart.isEmpty()) {
@@ -547,7 +712,11 @@ void MarketplaceCartScreen::rebuild() {
     return;
   }
   const auto online = container_.read(connectivityProvider)->state();
-  area_->addWidget(buildCheckout(cart, *card.value(), online.hasValue() ? online.value() : true));
+  area_->addWidget(buildCheckout(cart, *card.value(), online.hasValue() ? online.value() : true), 1);
+  if (scrolled > 0)
+    QTimer::singleShot(0, this, [area = QPointer<QScrollArea>(scroll_), scrolled] {
+      if (area) area->verticalScrollBar()->setValue(scrolled);
+    });
   scheduleSettingsLoad(cart);
 }
 

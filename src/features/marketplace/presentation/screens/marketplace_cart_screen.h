@@ -29,6 +29,11 @@ class MarketplaceCartScreen : public QWidget {
   static QString composedNote(const QString& deliveryLabel, const QString& note);
   QCoro::Task<void> placeOrder();
   void setNote(const QString& note);
+  // The checkout is one list below this content width, two columns from it on.
+  static bool isNarrowWidth(int contentWidth);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   MarketplaceCart shownCart();
@@ -37,11 +42,20 @@ class MarketplaceCartScreen : public QWidget {
   QWidget* buildLine(const MarketplaceCartItem& item, const QString& currency);
   QWidget* buildPriceCard(const CheckoutCalculationState& calc, const MarketplaceCart& cart, const QString& currency);
   void scheduleSettingsLoad(const MarketplaceCart& cart);
+  QCoro::Task<void> openPriceDetails();
+  // The order summary before placing; true only for "Confirm Order".
+  QCoro::Task<bool> confirmPlacement(const MarketplaceCheckoutPreparedOrder& prepared,
+                                     const CheckoutCalculationState& calc, int totalItems);
   // Prices change while a cart waits: the lines take their products' prices.
   QCoro::Task<void> repriceCart();
 
   ProviderContainer& container_;
+  QWidget* body_ = nullptr;
   QVBoxLayout* area_ = nullptr;
+  QPointer<QScrollArea> scroll_;
+  bool narrow_ = false;
+  QString currency_;
+  QString wholesalerName_;
   QString note_;
   QLineEdit* coupon_ = nullptr;
   std::optional<QString> lastError_;

@@ -3,13 +3,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/constants/product_categories.h"
 #include "core/constants/product_units.h"
+#include "core/services/network_image_cache.h"
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
@@ -18,11 +21,112 @@
 #include "core/widgets/loading_shimmer.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/neumorphic_toggle_switch.h"
+#include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
 #include "features/marketplace/presentation/widgets/marketplace_seller_tiles.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {
+
+namespace {
+
+// A product row that shows the SKU and the stock and price columns only when it is wide enough.
+class VisibilityRowFrame : public QFrame {
+ public:
+  using QFrame::QFrame;
+  QList<QWidget*> wideOnly;
+  QList<QWidget*> narrowOnly;
+  // The row takes the width it is given; below 560 points it drops columns to fit.
+  QSize minimumSizeHint() const override { return {0, QFrame::minimumSizeHint().height()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QFrame::resizeEvent(e);
+    const bool wide = MarketplaceProductVisibilityTab::isWideRow(e->size().width());
+    for (QWidget* w : wideOnly) w->setVisible(wide);
+    for (QWidget* w : narrowOnly) w->setVisible(!wide);
+  }
+};
+
+// The product name on one line, cut with an ellipsis when the row has no room for all of it.
+class VisibilityNameLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override { return {40, QLabel::minimumSizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect area = contentsRect();
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+  }
+};
+
+// The product's picture in a rounded square, its stock status on top.
+QWidget* visibilityThumbnail(const Product& p, const MarketplaceStockStatus& stock,
+                             std::shared_ptr<NetworkImageCache> images, QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("productVisibilityThumb_") + p.productId);
+  box->setFixedSize(58, 58);
+  auto* picture = new StoredImage(std::move(images), SellerIcons::inventory, box);
+  picture->setCornerRadius(12);
+  picture->setGeometry(0, 0, 58, 58);
+  picture->setSource(p.imageUrl.value_or(QString()).trimmed());
+  if (p.currentStock != 0 && p.currentStock > p.minimumStockAlert) {
+    auto* badge = new QLabel(box);
+    badge->setObjectName(QStringLiteral("productVisibilityInStock"));
+    badge->setFixedSize(16, 16);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setPixmap(materialIconPixmap(MaterialIcons::check, 11, Qt::white));
+    badge->setStyleSheet(QStringLiteral("background:%1; border:1.5px solid %2; border-radius:8px;")
+                             .arg(stock.foreground.name(), t.surface.name()));
+    badge->move(58 - 16, 0);
+  } else {
+    auto* badge = new QLabel(stock.label, box);
+    badge->setObjectName(QStringLiteral("productVisibilityStockBadge"));
+    QFont f = badge->font();
+    f.setPixelSize(8);
+    f.setBold(true);
+    badge->setFont(f);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet(QStringLiteral("color:%1; background:%2; border-radius:3px;")
+                             .arg(stock.foreground.name(QColor::HexArgb), stock.background.name(QColor::HexArgb)));
+    badge->setGeometry(2, 2, 54, 13);
+  }
+  return box;
+}
+
+// The placeholder of one product row while the first page loads.
+QWidget* visibilityRowSkeleton(QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* row = new QFrame(parent);
+  row->setObjectName(QStringLiteral("productVisibilityRowSkeleton"));
+  row->setStyleSheet(QStringLiteral("QFrame#productVisibilityRowSkeleton { background:%1; border:1px solid %2;"
+                                    " border-radius:14px; }")
+                         .arg(t.surface.name(), t.border.name()));
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(12, 12, 12, 12);
+  line->setSpacing(12);
+  line->addWidget(new ShimmerBox(50, 50, 12, row), 0, Qt::AlignVCenter);
+  auto* text = new QWidget(row);
+  auto* bars = new QVBoxLayout(text);
+  bars->setContentsMargins(0, 0, 0, 0);
+  bars->setSpacing(6);
+  bars->addWidget(sellerShimmerBar(62, 14, text));
+  bars->addWidget(sellerShimmerBar(84, 10, text));
+  bars->addWidget(sellerShimmerBar(58, 10, text));
+  line->addWidget(text, 1);
+  line->addWidget(new ShimmerBox(58, 28, 14, row), 0, Qt::AlignVCenter);
+  return row;
+}
+
+}  // namespace
+
+bool MarketplaceProductVisibilityTab::isWideRow(int width) { return width >= 560; }
 
 MarketplaceProductVisibilityTab::MarketplaceProductVisibilityTab(ProviderContainer& container, QString businessId,
                                                                  std::shared_ptr<MarketplaceVisibilityController> controller,
@@ -157,7 +261,7 @@ void MarketplaceProductVisibilityTab::render(const MarketplaceVisibilityState& s
                                                uiText("Showing saved product data until the network returns."))}));
   }
   if (s.isLoadingProducts) {
-    for (int i = 0; i < 4; ++i) lc->addWidget(new ShimmerBox(std::nullopt, 74, 14, list_));
+    for (int i = 0; i < 4; ++i) lc->addWidget(visibilityRowSkeleton(list_));
   } else if (s.products.empty()) {
     auto* empty = new AppEmptyState(uiText("No products found"), uiText("Add products or change your search."),
                                     SellerIcons::inventory, std::nullopt, {}, list_);
@@ -181,47 +285,66 @@ void MarketplaceProductVisibilityTab::render(const MarketplaceVisibilityState& s
 QWidget* MarketplaceProductVisibilityTab::productRow(const Product& p, bool enabled, bool busy) {
   const AppThemeExtension t = appThemeTokens();
   const MarketplaceStockStatus stock = stockStatus(p);
-  auto* row = new QFrame(list_);
+  auto* row = new VisibilityRowFrame(list_);
   row->setObjectName(QStringLiteral("productVisibilityRow_") + p.productId);
   row->setStyleSheet(QStringLiteral("QFrame#%1 { background:%2; border:1px solid %3; border-radius:14px; }")
                          .arg(row->objectName(), t.surface.name(), t.border.name()));
   auto* line = new QHBoxLayout(row);
+  line->setSizeConstraint(QLayout::SetNoConstraint);
   line->setContentsMargins(12, 10, 12, 10);
   line->setSpacing(12);
-  auto* thumb = new QLabel(row);
-  thumb->setFixedSize(58, 58);
-  thumb->setAlignment(Qt::AlignCenter);
-  thumb->setPixmap(materialIconPixmap(SellerIcons::inventory, 26, t.textSecondary));
-  thumb->setStyleSheet(QStringLiteral("background:%1; border-radius:12px;").arg(t.surfaceVariant.name()));
-  line->addWidget(thumb);
+  line->addWidget(visibilityThumbnail(p, stock, container_.read(networkImageCacheProvider), row), 0, Qt::AlignVCenter);
   auto* middle = new QVBoxLayout();
   middle->setSpacing(3);
   auto* nameLine = new QHBoxLayout();
-  auto* name = sellerLabel(p.name, 14, 700, t.textPrimary, row);
+  auto* name = new VisibilityNameLabel(p.name, row);
+  name->setObjectName(QStringLiteral("productVisibilityName"));
+  QFont nameFont = name->font();
+  nameFont.setPixelSize(14);
+  nameFont.setWeight(QFont::Bold);
+  name->setFont(nameFont);
+  QPalette namePalette = name->palette();
+  namePalette.setColor(QPalette::WindowText, t.textPrimary);
+  name->setPalette(namePalette);
   nameLine->addWidget(name);
   nameLine->addWidget(sellerPill(p.marketplaceVisible ? uiText("Visible") : uiText("Hidden"),
                                  p.marketplaceVisible ? t.info : t.textSecondary, row));
-  nameLine->addWidget(sellerPill(stock.label, stock.foreground, row));
   nameLine->addStretch(1);
   middle->addLayout(nameLine);
   const auto orNa = [](const std::optional<QString>& v) {
     return v && !v->trimmed().isEmpty() ? v->trimmed() : QStringLiteral("N/A");
   };
-  middle->addWidget(sellerLabel(uiText("SKU: ") + orNa(p.sku) + QStringLiteral(" | ") + uiText("Brand: ") + orNa(p.brand),
-                                12, 400, t.textSecondary, row));
+  auto* wideCodes = sellerLabel(uiText("SKU: ") + orNa(p.sku) + QStringLiteral(" | ") + uiText("Brand: ") + orNa(p.brand),
+                                12, 400, t.textSecondary, row);
+  wideCodes->setObjectName(QStringLiteral("productVisibilityCodes"));
+  auto* narrowCodes = sellerLabel(uiText("Brand: ") + orNa(p.brand), 12, 400, t.textSecondary, row);
+  narrowCodes->setObjectName(QStringLiteral("productVisibilityBrand"));
+  middle->addWidget(wideCodes);
+  middle->addWidget(narrowCodes);
   middle->addWidget(sellerLabel(uiText("Category: ") + uiText(ProductCategories::labelFor(p.category)), 12, 400,
                                 t.textSecondary, row));
   line->addLayout(middle, 1);
-  const auto metric = [&](const QString& label, const QString& value, const QColor& color, const QString& caption) {
-    auto* box = new QVBoxLayout();
+  const auto metric = [&](const QString& key, const QString& label, const QString& value, const QColor& color,
+                          const QString& caption) {
+    auto* column = new QWidget(row);
+    column->setObjectName(key);
+    column->setMinimumWidth(72);
+    auto* box = new QVBoxLayout(column);
+    box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
-    box->addWidget(sellerLabel(label, 11, 500, t.textSecondary, row));
-    box->addWidget(sellerLabel(value, 17, 800, color, row));
-    box->addWidget(sellerLabel(caption, 11, 400, t.textSecondary, row));
-    line->addLayout(box);
+    box->addWidget(sellerLabel(label, 11, 500, t.textSecondary, column));
+    box->addWidget(sellerLabel(value, 17, 800, color, column));
+    box->addWidget(sellerLabel(caption, 11, 400, t.textSecondary, column));
+    line->addWidget(column);
+    row->wideOnly << column;
   };
-  metric(uiText("Stock"), QString::number(p.currentStock), stock.foreground, uiText(ProductUnits::labelFor(p.unit)));
-  metric(uiText("Price"), CurrencyUtils::formatWhole(p.sellingPrice), t.textPrimary, uiText("per unit"));
+  metric(QStringLiteral("productVisibilityStock"), uiText("Stock"), QString::number(p.currentStock), stock.foreground,
+         uiText(ProductUnits::labelFor(p.unit)));
+  metric(QStringLiteral("productVisibilityPrice"), uiText("Price"), CurrencyUtils::formatWhole(p.sellingPrice),
+         t.textPrimary, uiText("per unit"));
+  row->wideOnly << wideCodes;
+  row->narrowOnly << narrowCodes;
+  narrowCodes->hide();
   auto* right = new QVBoxLayout();
   right->setSpacing(2);
   if (busy) {

@@ -44,6 +44,8 @@ class MarketplaceProductVisibilityTab : public QWidget {
   // Page numbers with gaps (0) for the footer.
   static std::vector<int> pageItems(int page, int total);
   static MarketplaceStockStatus stockStatus(const Product& product);
+  // From this row width on, a row shows the SKU and the stock and price columns.
+  static bool isWideRow(int width);
 
  private:
   void scheduleSearch(const QString& text);

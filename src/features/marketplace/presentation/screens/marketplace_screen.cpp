@@ -28,6 +28,7 @@
 #include "core/widgets/app_loader.h"
 #include "core/widgets/loading_shimmer.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "features/marketplace/domain/services/marketplace_filter_service.h"
 #include "features/marketplace/presentation/widgets/wholesaler_card.h"
@@ -202,6 +203,12 @@ void MarketplaceScreen::openCityDialog(const QString& current) {
 }
 
 void MarketplaceScreen::refreshLocation(const BusinessProfile& profile) {
+  // A short notice only: the new position and list show for themselves.
+  const QString notice = uiText("Scanning for nearby wholesalers...");
+  showSnackBar(this, notice, appThemeTokens().primary);
+  if (QWidget* w = window())
+    for (SnackBar* bar : w->findChildren<SnackBar*>())
+      if (bar->message() == notice) QTimer::singleShot(800, bar, &QObject::deleteLater);
   container_.invalidate(marketplaceControllerProvider);
   fireAndForget(controller()->initialize(profile), QStringLiteral("Marketplace location refresh"));
 }

@@ -7,6 +7,9 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QGraphicsOpacityEffect>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
 #include <QTimer>
 #include <QToolButton>
 
@@ -28,7 +31,6 @@
 #include "core/widgets/app_loader.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/material_icon.h"
-#include "core/widgets/snack_bar.h"
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
 #include "platform/async/fire_and_forget.h"
@@ -42,6 +44,9 @@ constexpr char16_t kShopCart = 0xe8cc;
 constexpr char16_t kShopHeart = 0xe87d;
 constexpr char16_t kShopHeartOutline = 0xe87e;
 constexpr char16_t kShopImage = 0xe3f4;
+constexpr char16_t kShopDone = 0xe86c;
+constexpr char16_t kShopError = 0xe000;
+constexpr char16_t kShopInfo = 0xe88e;
 const QColor kShopGreen(0x2E7D32);
 const QColor kShopRed(0xC62828);
 const QColor kShopBlue(0x1565C0);
@@ -198,7 +203,56 @@ QString WholesalerShopScreen::toastFor(CartAddResult result) {
   return uiText("Could not update cart. Please try again.");
 }
 
-void WholesalerShopScreen::toast(const QString& message, const QColor& color) { showSnackBar(this, message, color); }
+void WholesalerShopScreen::toast(const QString& message, NoticeKind kind) {
+  // One notice at a time, at the top of the shop: it fades and slides in and goes after 2 seconds.
+  if (notice_) {
+    notice_->hide();
+    notice_->deleteLater();
+  }
+  const QColor color = kind == NoticeKind::success ? kShopGreen : kind == NoticeKind::error ? kShopRed : kShopBlue;
+  const char16_t icon = kind == NoticeKind::success ? kShopDone : kind == NoticeKind::error ? kShopError : kShopInfo;
+  auto* notice = new QFrame(this);
+  notice->setObjectName(QStringLiteral("shopNotice"));
+  notice->setAttribute(Qt::WA_StyledBackground, true);
+  notice->setStyleSheet(QStringLiteral("QFrame#shopNotice { background: %1; border-radius: 10px; }").arg(color.name()));
+  auto* row = new QHBoxLayout(notice);
+  row->setContentsMargins(14, 10, 16, 10);
+  row->setSpacing(8);
+  row->addWidget(new IconLabel(icon, 18, Qt::white));
+  auto* text = shopLabel(message, 13, true, Qt::white);
+  text->setObjectName(QStringLiteral("shopNoticeText"));
+  text->setMaximumWidth(std::max(200, width() - 120));
+  text->setWordWrap(true);
+  row->addWidget(text, 1);
+  notice->adjustSize();
+  const int x = std::max(0, (width() - notice->width()) / 2);
+  notice->move(x, 0);
+  notice->show();
+  notice->raise();
+  auto* fade = new QGraphicsOpacityEffect(notice);
+  notice->setGraphicsEffect(fade);
+  auto* appear = new QParallelAnimationGroup(notice);
+  auto* opacity = new QPropertyAnimation(fade, "opacity");
+  opacity->setDuration(250);
+  opacity->setStartValue(0.0);
+  opacity->setEndValue(1.0);
+  auto* slide = new QPropertyAnimation(notice, "pos");
+  slide->setDuration(250);
+  slide->setEasingCurve(QEasingCurve::OutCubic);
+  slide->setStartValue(QPoint(x, 0));
+  slide->setEndValue(QPoint(x, 16));
+  appear->addAnimation(opacity);
+  appear->addAnimation(slide);
+  appear->start(QAbstractAnimation::DeleteWhenStopped);
+  QTimer::singleShot(2000, notice, &QObject::deleteLater);
+  notice_ = notice;
+}
+
+QString WholesalerShopScreen::noticeText() const {
+  if (!notice_) return {};
+  auto* text = notice_->findChild<QLabel*>(QStringLiteral("shopNoticeText"));
+  return text ? text->text() : QString();
+}
 
 void WholesalerShopScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
@@ -250,7 +304,12 @@ QCoro::Task<void> WholesalerShopScreen::goToPage(int page) {
   if (!self) co_return;
   page_ = page;
   rebuild();
-  scroll_->verticalScrollBar()->setValue(0);
+  auto* glide = new QPropertyAnimation(scroll_->verticalScrollBar(), "value", scroll_);
+  glide->setObjectName(QStringLiteral("shopScrollToTop"));
+  glide->setDuration(240);
+  glide->setEasingCurve(QEasingCurve::OutCubic);
+  glide->setEndValue(0);
+  glide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QCoro::Task<void> WholesalerShopScreen::addProduct(MarketplaceProduct product, std::int64_t quantity) {
@@ -263,7 +322,7 @@ QCoro::Task<void> WholesalerShopScreen::addProduct(MarketplaceProduct product, s
   const CartAddResult result = cart->addProductToCart(retailer, product, quantity, *wholesaler);
   if (result != CartAddResult::differentWholesalerConflict) {
     const bool ok = result == CartAddResult::added || result == CartAddResult::quantityIncreased;
-    toast(toastFor(result), ok ? kShopGreen : kShopRed);
+    toast(toastFor(result), ok ? NoticeKind::success : NoticeKind::error);
     co_return;
   }
   QPointer<WholesalerShopScreen> self(this);
@@ -274,9 +333,11 @@ QCoro::Task<void> WholesalerShopScreen::addProduct(MarketplaceProduct product, s
   if (!self || !confirmed) co_return;
   const CartAddResult again = cart->startNewCartWithProduct(retailer, product, quantity, *wholesaler);
   if (again == CartAddResult::added || again == CartAddResult::quantityIncreased)
-    toast(uiText("Cart updated for new wholesaler"), kShopGreen);
+    toast(uiText("Cart updated for new wholesaler"), NoticeKind::success);
+  else if (again == CartAddResult::lineLimitExceeded || again == CartAddResult::quantityLimitExceeded)
+    toast(toastFor(again), NoticeKind::error);
   else
-    toast(toastFor(again), kShopRed);
+    toast(uiText("This product is out of stock"), NoticeKind::error);
 }
 
 QWidget* WholesalerShopScreen::buildProductCard(const MarketplaceProduct& p, const QString& currency,
@@ -350,7 +411,7 @@ QWidget* WholesalerShopScreen::buildProductCard(const MarketplaceProduct& p, con
         cart->decreaseQuantity(id);
       } else {
         cart->removeItem(id);
-        toast(uiText("Product removed from cart"), kShopBlue);
+        toast(uiText("Product removed from cart"), NoticeKind::info);
       }
     } else if (chosen > moq) {
       chosenQty_[id] = chosen - 1;
@@ -450,7 +511,7 @@ QWidget* WholesalerShopScreen::buildChips(const WholesalerShopState& state,
       sort_.reset();
       page_ = 1;
       fireAndForget(controller()->updateCategory(std::nullopt), QStringLiteral("Shop clear filters"));
-      toast(uiText("All filters cleared"), kShopBlue);
+      toast(uiText("All filters cleared"), NoticeKind::info);
     });
     menu.exec(filter->mapToGlobal(QPoint(0, filter->height())));
   });

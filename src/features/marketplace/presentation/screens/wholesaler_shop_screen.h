@@ -36,6 +36,8 @@ class WholesalerShopScreen : public QWidget {
   QCoro::Task<void> goToPage(int page);
   QCoro::Task<void> addProduct(MarketplaceProduct product, std::int64_t quantity);
   int currentPage() const { return page_; }
+  // The notice shown at the top of the shop, empty when none is.
+  QString noticeText() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -49,7 +51,8 @@ class WholesalerShopScreen : public QWidget {
                             bool canAdd);
   QWidget* buildChips(const WholesalerShopState& state, const std::vector<MarketplaceProduct>& loaded);
   QWidget* buildFooter(int pages, int shownCount, int visible, bool hasMore);
-  void toast(const QString& message, const QColor& color);
+  enum class NoticeKind { success, error, info };
+  void toast(const QString& message, NoticeKind kind);
   void searchNow();
 
   ProviderContainer& container_;
@@ -65,6 +68,7 @@ class WholesalerShopScreen : public QWidget {
   std::map<QString, std::int64_t> chosenQty_;
   int page_ = 1;
   int lastColumns_ = -1;
+  QPointer<QWidget> notice_;
 };
 
 }  // namespace zk

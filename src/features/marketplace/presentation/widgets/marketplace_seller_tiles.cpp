@@ -7,11 +7,13 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/field_input_formatters.h"
+#include "core/widgets/loading_shimmer.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/neumorphic_toggle_switch.h"
 #include "core/widgets/snack_bar.h"
@@ -92,6 +94,71 @@ QLabel* sellerLabel(const QString& text, int pixelSize, int weight, const QColor
   return label;
 }
 
+SellerWrapLayout::SellerWrapLayout(int horizontalGap, int verticalGap, QWidget* parent)
+    : QLayout(parent), hGap_(horizontalGap), vGap_(verticalGap) {
+  setContentsMargins(0, 0, 0, 0);
+}
+
+SellerWrapLayout::~SellerWrapLayout() {
+  while (QLayoutItem* item = takeAt(0)) delete item;
+}
+
+void SellerWrapLayout::addItem(QLayoutItem* item) { items_.append(item); }
+
+QLayoutItem* SellerWrapLayout::itemAt(int index) const {
+  return index >= 0 && index < items_.size() ? items_.at(index) : nullptr;
+}
+
+QLayoutItem* SellerWrapLayout::takeAt(int index) {
+  return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+}
+
+QSize SellerWrapLayout::sizeHint() const {
+  // One line when there is room for all.
+  int width = 0;
+  int height = 0;
+  for (const QLayoutItem* item : items_) {
+    const QSize s = item->sizeHint();
+    width += s.width() + (width > 0 ? hGap_ : 0);
+    height = std::max(height, s.height());
+  }
+  const QMargins m = contentsMargins();
+  return {width + m.left() + m.right(), height + m.top() + m.bottom()};
+}
+
+QSize SellerWrapLayout::minimumSize() const {
+  QSize size;
+  for (const QLayoutItem* item : items_) size = size.expandedTo(item->minimumSize());
+  const QMargins m = contentsMargins();
+  return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+void SellerWrapLayout::setGeometry(const QRect& rect) {
+  QLayout::setGeometry(rect);
+  arrange(rect, true);
+}
+
+int SellerWrapLayout::arrange(const QRect& rect, bool place) const {
+  const QRect area = rect.marginsRemoved(contentsMargins());
+  int x = area.x();
+  int y = area.y();
+  int lineHeight = 0;
+  for (QLayoutItem* item : items_) {
+    if (item->isEmpty()) continue;
+    const QSize s = item->sizeHint();
+    if (x > area.x() && x + s.width() > area.right() + 1) {
+      x = area.x();
+      y += lineHeight + vGap_;
+      lineHeight = 0;
+    }
+    if (place) item->setGeometry(QRect(QPoint(x, y), s));
+    x += s.width() + hGap_;
+    lineHeight = std::max(lineHeight, s.height());
+  }
+  const QMargins m = contentsMargins();
+  return y + lineHeight - rect.y() + m.bottom();
+}
+
 QFrame* sellerGroup(const QList<QWidget*>& rows, QWidget* parent) {
   const AppThemeExtension t = appThemeTokens();
   auto* card = new QFrame(parent);
@@ -112,6 +179,16 @@ QFrame* sellerGroup(const QList<QWidget*>& rows, QWidget* parent) {
     col->addWidget(rows[i]);
   }
   return card;
+}
+
+QWidget* sellerShimmerBar(int percent, int height, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  auto* line = new QHBoxLayout(box);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(0);
+  line->addWidget(new ShimmerBox(std::nullopt, height, height / 2.0, box), percent);
+  line->addStretch(100 - percent);
+  return box;
 }
 
 QWidget* sellerSection(const QString& title, const std::optional<QString>& subtitle, const QList<QWidget*>& rows,

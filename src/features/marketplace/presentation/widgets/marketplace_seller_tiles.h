@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QLayout>
 #include <QLineEdit>
 #include <QList>
 #include <QString>
@@ -33,8 +34,33 @@ class SellerFormattedLineEdit : public QLineEdit {
   QString last_;
 };
 
+// Items side by side that continue on a new line when the width runs out.
+class SellerWrapLayout : public QLayout {
+ public:
+  SellerWrapLayout(int horizontalGap, int verticalGap, QWidget* parent = nullptr);
+  ~SellerWrapLayout() override;
+  void addItem(QLayoutItem* item) override;
+  int count() const override { return static_cast<int>(items_.size()); }
+  QLayoutItem* itemAt(int index) const override;
+  QLayoutItem* takeAt(int index) override;
+  Qt::Orientations expandingDirections() const override { return {}; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+  QSize sizeHint() const override;
+  QSize minimumSize() const override;
+  void setGeometry(const QRect& rect) override;
+
+ private:
+  int arrange(const QRect& rect, bool place) const;
+  QList<QLayoutItem*> items_;
+  int hGap_;
+  int vGap_;
+};
+
 // A card of rows separated by inset dividers.
 QFrame* sellerGroup(const QList<QWidget*>& rows, QWidget* parent = nullptr);
+// A skeleton bar `percent` % as wide as the room it is given.
+QWidget* sellerShimmerBar(int percent, int height, QWidget* parent = nullptr);
 // A heading, an optional subtitle and the rows in a card.
 QWidget* sellerSection(const QString& title, const std::optional<QString>& subtitle, const QList<QWidget*>& rows,
                        QWidget* parent = nullptr);

@@ -5,7 +5,9 @@
 #include <QMap>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +39,74 @@ inline double amountOf(const OrderedAmounts& amounts, const QString& label) {
     if (name == label) return value;
   return 0.0;
 }
+
+// The bills a report lists, newest first. It points into the bills the
+// report was computed from and keeps them alive, so a report over a year of
+// bills shares them instead of holding its own copy. Reads like a vector of
+// bills.
+class ReportBillList {
+ public:
+  class const_iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = Bill;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Bill*;
+    using reference = const Bill&;
+
+    const_iterator() = default;
+    explicit const_iterator(std::vector<const Bill*>::const_iterator at) : at_(at) {}
+    reference operator*() const { return **at_; }
+    pointer operator->() const { return *at_; }
+    reference operator[](difference_type n) const { return *at_[n]; }
+    const_iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    const_iterator operator++(int) { return const_iterator(at_++); }
+    const_iterator& operator--() {
+      --at_;
+      return *this;
+    }
+    const_iterator operator--(int) { return const_iterator(at_--); }
+    const_iterator& operator+=(difference_type n) {
+      at_ += n;
+      return *this;
+    }
+    const_iterator& operator-=(difference_type n) {
+      at_ -= n;
+      return *this;
+    }
+    friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
+    friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
+    friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
+    friend difference_type operator-(const const_iterator& a, const const_iterator& b) { return a.at_ - b.at_; }
+    friend auto operator<=>(const const_iterator&, const const_iterator&) = default;
+
+   private:
+    std::vector<const Bill*>::const_iterator at_;
+  };
+  using iterator = const_iterator;
+  using value_type = Bill;
+  using size_type = std::size_t;
+
+  ReportBillList() = default;
+  // owner keeps the bills behind the pointers alive.
+  ReportBillList(std::shared_ptr<const void> owner, std::vector<const Bill*> bills)
+      : owner_(std::move(owner)), bills_(std::move(bills)) {}
+
+  std::size_t size() const { return bills_.size(); }
+  bool empty() const { return bills_.empty(); }
+  const Bill& operator[](std::size_t i) const { return *bills_[i]; }
+  const Bill& front() const { return *bills_.front(); }
+  const Bill& back() const { return *bills_.back(); }
+  const_iterator begin() const { return const_iterator(bills_.cbegin()); }
+  const_iterator end() const { return const_iterator(bills_.cend()); }
+
+ private:
+  std::shared_ptr<const void> owner_;
+  std::vector<const Bill*> bills_;
+};
 
 struct TopCustomerReport {
   QString name;
@@ -94,7 +164,7 @@ struct SalesReport {
   OrderedAmounts categorySales;
   std::vector<BestSellingProductReport> topProducts;
   OrderedAmounts paymentModeSales;
-  std::vector<Bill> bills;
+  ReportBillList bills;
   std::int64_t itemsSold = 0;
   std::int64_t previousItemsSold = 0;
   std::vector<TopCustomerReport> topCustomers;
@@ -144,7 +214,7 @@ struct GstReport {
   double previousNetGstPayable = 0.0;
   std::vector<ReportTrendPoint> gstTrend;
   std::vector<GstRateBreakdown> rateBreakdown;
-  std::vector<Bill> gstBills;
+  ReportBillList gstBills;
   std::shared_ptr<const QMap<QString, bool>> interstateByBillId = std::make_shared<const QMap<QString, bool>>();
   double cessAmount = 0.0;
   std::int64_t gstInvoiceCount = 0;
@@ -206,7 +276,7 @@ struct PaymentReport {
   double outstandingKhata = 0.0;
   std::optional<BusinessProfile> businessProfile;
   std::vector<ReportTrendPoint> collectionTrend;
-  std::vector<Bill> bills;
+  ReportBillList bills;
 };
 
 struct PnLTrendPoint {

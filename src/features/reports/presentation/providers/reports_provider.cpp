@@ -4,24 +4,30 @@ namespace zk {
 
 namespace reports_detail {
 
+QCoro::Task<SharedReportBillsBundle> sharedBillsBundle(std::shared_ptr<ReportsQueryService> service,
+                                                       ReportRangeCacheKey key) {
+  ReportBillsBundle bundle = co_await service->loadBillsBundle(key);
+  co_return std::make_shared<const ReportBillsBundle>(std::move(bundle));
+}
+
 QCoro::Task<ViewReportsOverviewData> overviewTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                                                  Completer<ReportBillsBundle> bills,
+                                                  Completer<SharedReportBillsBundle> bills,
                                                   Completer<ReportOrdersBundle> orders,
                                                   Completer<ProductDetailsMap> details,
                                                   Completer<std::optional<BusinessProfile>> profile) {
-  const ReportBillsBundle billsBundle = co_await bills;
+  const SharedReportBillsBundle billsBundle = co_await bills;
   const ReportOrdersBundle ordersBundle = co_await orders;
   const ProductDetailsMap detailsMap = co_await details;
   const std::optional<BusinessProfile> businessProfile = co_await profile;
   const NewCustomerCounts counts = co_await service->loadNewCustomerCounts(billsBundle, filter);
-  co_return service->computeOverviewFromBundle(billsBundle, businessProfile, filter, counts, ordersBundle, detailsMap);
+  co_return service->computeOverviewFromBundle(*billsBundle, businessProfile, filter, counts, ordersBundle, detailsMap);
 }
 
 QCoro::Task<SalesReport> salesTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                                   Completer<ReportBillsBundle> bills, Completer<ReportOrdersBundle> orders,
+                                   Completer<SharedReportBillsBundle> bills, Completer<ReportOrdersBundle> orders,
                                    Completer<ProductDetailsMap> details,
                                    Completer<std::optional<BusinessProfile>> profile) {
-  const ReportBillsBundle billsBundle = co_await bills;
+  const SharedReportBillsBundle billsBundle = co_await bills;
   const ReportOrdersBundle ordersBundle = co_await orders;
   const ProductDetailsMap detailsMap = co_await details;
   const std::optional<BusinessProfile> businessProfile = co_await profile;
@@ -29,25 +35,25 @@ QCoro::Task<SalesReport> salesTask(std::shared_ptr<ReportsQueryService> service,
 }
 
 QCoro::Task<GstReport> gstTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                               Completer<ReportBillsBundle> bills, Completer<std::optional<BusinessProfile>> profile) {
-  const ReportBillsBundle billsBundle = co_await bills;
+                               Completer<SharedReportBillsBundle> bills, Completer<std::optional<BusinessProfile>> profile) {
+  const SharedReportBillsBundle billsBundle = co_await bills;
   const std::optional<BusinessProfile> businessProfile = co_await profile;
   co_return service->computeGstReportFromBundle(billsBundle, businessProfile, filter);
 }
 
 QCoro::Task<PaymentReport> paymentTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                                       Completer<ReportBillsBundle> bills,
+                                       Completer<SharedReportBillsBundle> bills,
                                        Completer<std::optional<BusinessProfile>> profile) {
-  const ReportBillsBundle billsBundle = co_await bills;
+  const SharedReportBillsBundle billsBundle = co_await bills;
   const std::optional<BusinessProfile> businessProfile = co_await profile;
   co_return service->computePaymentReportFromBundle(billsBundle, businessProfile, filter);
 }
 
 QCoro::Task<ProfitAndLossReport> profitAndLossTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                                                   Completer<ReportBillsBundle> bills,
+                                                   Completer<SharedReportBillsBundle> bills,
                                                    Completer<ProductDetailsMap> details,
                                                    Completer<std::optional<BusinessProfile>> profile) {
-  const ReportBillsBundle billsBundle = co_await bills;
+  const SharedReportBillsBundle billsBundle = co_await bills;
   const ProductDetailsMap detailsMap = co_await details;
   std::optional<BusinessProfile> businessProfile;
   bool profileFailed = false;
@@ -57,7 +63,7 @@ QCoro::Task<ProfitAndLossReport> profitAndLossTask(std::shared_ptr<ReportsQueryS
     profileFailed = true;  // the report stands without the profile
   }
   if (profileFailed) businessProfile.reset();
-  co_return service->computeProfitAndLossReportFromBundle(billsBundle, businessProfile, filter, detailsMap);
+  co_return service->computeProfitAndLossReportFromBundle(*billsBundle, businessProfile, filter, detailsMap);
 }
 
 QCoro::Task<InventoryReport> inventoryTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,

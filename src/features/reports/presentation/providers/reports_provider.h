@@ -88,6 +88,10 @@ Completer<T> startSharedLoad(Ref& ref, const ProviderBase& self, std::shared_ptr
   return result;
 }
 
+// The bills bundle of key, loaded once and then shared by every report.
+QCoro::Task<SharedReportBillsBundle> sharedBillsBundle(std::shared_ptr<ReportsQueryService> service,
+                                                       ReportRangeCacheKey key);
+
 }  // namespace reports_detail
 
 inline const Provider<Completer<std::optional<BusinessProfile>>> reportBusinessProfileProvider{
@@ -99,14 +103,14 @@ inline const Provider<Completer<std::optional<BusinessProfile>>> reportBusinessP
     },
     Lifetime::AutoDispose};
 
-inline const ProviderFamily<Completer<ReportBillsBundle>, ReportRangeCacheKey> reportBillsBundleProvider{
+inline const ProviderFamily<Completer<SharedReportBillsBundle>, ReportRangeCacheKey> reportBillsBundleProvider{
     QStringLiteral("reportBillsBundle"),
     [](Ref& ref, const ReportRangeCacheKey& key) {
       auto service = ref.watch(reportsQueryServiceProvider);
       auto network = ref.watch(networkStatusServiceProvider);
-      return reports_detail::startSharedLoad<ReportBillsBundle>(
-          ref, reportBillsBundleProvider(key), network, service->loadBillsBundle(key),
-          [](const ReportBillsBundle& b) { return b.builtOffline; });
+      return reports_detail::startSharedLoad<SharedReportBillsBundle>(
+          ref, reportBillsBundleProvider(key), network, reports_detail::sharedBillsBundle(service, key),
+          [](const SharedReportBillsBundle& b) { return b->builtOffline; });
     },
     Lifetime::AutoDispose};
 
@@ -144,21 +148,21 @@ inline const ProviderFamily<Completer<std::vector<Product>>, QString> reportActi
 namespace reports_detail {
 
 QCoro::Task<ViewReportsOverviewData> overviewTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                                                  Completer<ReportBillsBundle> bills,
+                                                  Completer<SharedReportBillsBundle> bills,
                                                   Completer<ReportOrdersBundle> orders,
                                                   Completer<ProductDetailsMap> details,
                                                   Completer<std::optional<BusinessProfile>> profile);
 QCoro::Task<SalesReport> salesTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                                   Completer<ReportBillsBundle> bills, Completer<ReportOrdersBundle> orders,
+                                   Completer<SharedReportBillsBundle> bills, Completer<ReportOrdersBundle> orders,
                                    Completer<ProductDetailsMap> details,
                                    Completer<std::optional<BusinessProfile>> profile);
 QCoro::Task<GstReport> gstTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                               Completer<ReportBillsBundle> bills, Completer<std::optional<BusinessProfile>> profile);
+                               Completer<SharedReportBillsBundle> bills, Completer<std::optional<BusinessProfile>> profile);
 QCoro::Task<PaymentReport> paymentTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                                       Completer<ReportBillsBundle> bills,
+                                       Completer<SharedReportBillsBundle> bills,
                                        Completer<std::optional<BusinessProfile>> profile);
 QCoro::Task<ProfitAndLossReport> profitAndLossTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                                                   Completer<ReportBillsBundle> bills,
+                                                   Completer<SharedReportBillsBundle> bills,
                                                    Completer<ProductDetailsMap> details,
                                                    Completer<std::optional<BusinessProfile>> profile);
 QCoro::Task<InventoryReport> inventoryTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,

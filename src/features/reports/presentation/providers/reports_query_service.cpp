@@ -216,12 +216,45 @@ std::vector<const Bill*> pointersTo(const std::vector<Bill>& bills) {
   return out;
 }
 
-std::vector<Bill> gstBillsOf(const std::vector<Bill>& bills) {
-  std::vector<Bill> out;
+std::vector<const Bill*> gstBillsOf(const std::vector<Bill>& bills) {
+  std::vector<const Bill*> out;
   for (const Bill& bill : bills)
-    if (bill.billType == QLatin1String("gst")) out.push_back(bill);
+    if (bill.billType == QLatin1String("gst")) out.push_back(&bill);
   return out;
 }
+
+// The listed bills of a report: the bundle's, newest first (ties keep their
+// order), sharing the bundle.
+ReportBillList newestFirstList(const SharedReportBillsBundle& owner, std::vector<const Bill*> bills) {
+  std::stable_sort(bills.begin(), bills.end(), [](const Bill* a, const Bill* b) {
+    return a->createdAt.microsecondsSinceEpoch() > b->createdAt.microsecondsSinceEpoch();
+  });
+  return ReportBillList(owner, std::move(bills));
+}
+
+// The local calendar days [first, first + n) by their starting instants, so
+// the day of an instant among them is found without a time-zone conversion
+// (each conversion asks the system zone again).
+class LocalDayIndex {
+ public:
+  LocalDayIndex(const QDate& first, const QDate& end) : first_(first) {
+    for (QDate day = first; day <= end && first.isValid(); day = day.addDays(1))
+      starts_.push_back(localMidnight(day).microsecondsSinceEpoch());
+    for (std::size_t i = 1; i < starts_.size(); ++i)
+      if (starts_[i] <= starts_[i - 1]) starts_.clear();  // an odd zone: convert each instant
+  }
+
+  QDate dayOf(const DateTime& at) const {
+    const std::int64_t m = at.microsecondsSinceEpoch();
+    if (starts_.size() < 2 || m < starts_.front() || m >= starts_.back()) return localDayOf(at);
+    const auto index = std::upper_bound(starts_.begin(), starts_.end(), m) - starts_.begin() - 1;
+    return first_.addDays(index);
+  }
+
+ private:
+  QDate first_;
+  std::vector<std::int64_t> starts_;  // the last one ends the range
+};
 
 std::int64_t wholeRate(double taxPercent) { return static_cast<std::int64_t>(std::round(taxPercent)); }
 
@@ -301,17 +334,22 @@ std::vector<ReportTrendBucket> ReportsQueryService::reportBuckets(const ReportFi
 
 std::vector<std::vector<const Bill*>> ReportsQueryService::billsByBucket(const std::vector<Bill>& bills,
                                                                          const std::vector<ReportTrendBucket>& buckets) {
+  return billsByBucket(pointersTo(bills), buckets);
+}
+
+std::vector<std::vector<const Bill*>> ReportsQueryService::billsByBucket(const std::vector<const Bill*>& bills,
+                                                                         const std::vector<ReportTrendBucket>& buckets) {
   std::vector<std::vector<const Bill*>> out(buckets.size());
   if (buckets.empty()) return out;
   std::vector<std::int64_t> starts;
   starts.reserve(buckets.size());
   for (const auto& b : buckets) starts.push_back(b.start.microsecondsSinceEpoch());
   const std::int64_t last = buckets.back().end.microsecondsSinceEpoch();
-  for (const Bill& bill : bills) {
-    const std::int64_t at = bill.createdAt.microsecondsSinceEpoch();
+  for (const Bill* bill : bills) {
+    const std::int64_t at = bill->createdAt.microsecondsSinceEpoch();
     if (at < starts.front() || at >= last) continue;
     const auto index = std::upper_bound(starts.begin(), starts.end(), at) - starts.begin() - 1;
-    out[static_cast<std::size_t>(index)].push_back(&bill);
+    out[static_cast<std::size_t>(index)].push_back(bill);
   }
   return out;
 }
@@ -331,11 +369,23 @@ std::vector<ReportTrendPoint> ReportsQueryService::buildBillTrendPoints(const st
                                                                         const ReportFilter& filter,
                                                                         const std::function<double(const Bill&)>& f,
                                                                         bool roundValues) {
-  return buildBucketedTrendPoints(bills, filter, [&f, roundValues](const std::vector<const Bill*>& inBucket) {
+  return buildBillTrendPoints(pointersTo(bills), filter, f, roundValues);
+}
+
+std::vector<ReportTrendPoint> ReportsQueryService::buildBillTrendPoints(const std::vector<const Bill*>& bills,
+                                                                        const ReportFilter& filter,
+                                                                        const std::function<double(const Bill&)>& f,
+                                                                        bool roundValues) {
+  const auto buckets = reportBuckets(filter);
+  const auto grouped = billsByBucket(bills, buckets);
+  std::vector<ReportTrendPoint> points;
+  points.reserve(buckets.size());
+  for (std::size_t i = 0; i < buckets.size(); ++i) {
     double total = 0.0;
-    for (const Bill* bill : inBucket) total += f(*bill);
-    return roundValues ? round(total) : total;
-  });
+    for (const Bill* bill : grouped[i]) total += f(*bill);
+    points.push_back({buckets[i].start, roundValues ? round(total) : total});
+  }
+  return points;
 }
 
 std::vector<ReportTrendPoint> ReportsQueryService::buildTrendPoints(const ReportFilter& filter,
@@ -394,11 +444,11 @@ QCoro::Task<std::vector<Bill>> ReportsQueryService::queryBills(ReportFilter filt
                                    .where("status", "==", Value("finalized"))
                                    .where("createdAt", ">=", timestampOf(filter.startDate))
                                    .where("createdAt", "<", timestampOf(filter.endDate));
-  const backend::QuerySnapshot snapshot = co_await query.get();
+  backend::QuerySnapshot snapshot = co_await query.get();
   std::vector<Bill> bills;
   bills.reserve(snapshot.docs.size());
-  for (const auto& doc : snapshot.docs) {
-    ValueMap data = doc.data;
+  for (auto& doc : snapshot.docs) {
+    ValueMap data = std::move(doc.data);
     data.insert(QStringLiteral("billId"), doc.id);
     data.insert(QStringLiteral("businessId"), businessId_);
     bills.push_back(Bill::fromJson(data).recalculated());
@@ -530,7 +580,8 @@ std::int64_t ReportsQueryService::newCustomersOffline(const std::vector<Bill>& b
   return static_cast<std::int64_t>(period.subtract(earlier).size());
 }
 
-QCoro::Task<std::int64_t> ReportsQueryService::newCustomersOnline(std::vector<Bill> periodBills, DateTime periodStart) {
+QCoro::Task<std::int64_t> ReportsQueryService::newCustomersOnline(SharedReportBillsBundle bundle, bool previous,
+                                                                  DateTime periodStart) {
   const backend::Query query = store_->collection(businessPath() + QStringLiteral("/bills"))
                                    .where("isDeleted", "==", Value(false))
                                    .where("status", "==", Value("finalized"))
@@ -542,19 +593,19 @@ QCoro::Task<std::int64_t> ReportsQueryService::newCustomersOnline(std::vector<Bi
       earlier.insert(*key);
   }
   QSet<QString> period;
-  for (const Bill& bill : periodBills)
+  for (const Bill& bill : previous ? bundle->previousBills : bundle->bills)
     if (auto key = customerKey(bill.customerPhone, bill.customerName)) period.insert(*key);
   co_return static_cast<std::int64_t>(period.subtract(earlier).size());
 }
 
-QCoro::Task<NewCustomerCounts> ReportsQueryService::loadNewCustomerCounts(ReportBillsBundle bundle,
+QCoro::Task<NewCustomerCounts> ReportsQueryService::loadNewCustomerCounts(SharedReportBillsBundle bundle,
                                                                           ReportFilter filter) {
   validateFilter(filter);
   NewCustomerCounts counts;
   const bool online = co_await network_->isOnline();
   if (online) {
-    counts.current = co_await newCustomersOnline(bundle.bills, filter.startDate);
-    counts.previous = co_await newCustomersOnline(bundle.previousBills, bundle.previousFilter.startDate);
+    counts.current = co_await newCustomersOnline(bundle, false, filter.startDate);
+    counts.previous = co_await newCustomersOnline(bundle, true, bundle->previousFilter.startDate);
     co_return counts;
   }
   const std::vector<Bill> cached = co_await cachedBills();
@@ -648,7 +699,17 @@ SalesReport ReportsQueryService::computeSalesReportFromBundle(const ReportBillsB
                                                               const ReportFilter& filter,
                                                               const ReportOrdersBundle& orders,
                                                               const ProductDetailsMap& details) const {
+  return computeSalesReportFromBundle(std::make_shared<const ReportBillsBundle>(bundle), profile, filter, orders,
+                                      details);
+}
+
+SalesReport ReportsQueryService::computeSalesReportFromBundle(const SharedReportBillsBundle& shared,
+                                                              const std::optional<BusinessProfile>& profile,
+                                                              const ReportFilter& filter,
+                                                              const ReportOrdersBundle& orders,
+                                                              const ProductDetailsMap& details) const {
   validateFilter(filter);
+  const ReportBillsBundle& bundle = *shared;
   const auto& B = bundle.bills;
   const auto& PB = bundle.previousBills;
   SalesReport r;
@@ -684,7 +745,7 @@ SalesReport ReportsQueryService::computeSalesReportFromBundle(const ReportBillsB
   }
   r.topProducts = productsByRevenue(B, details);
   r.paymentModeSales = paymentModeSums(B, true);
-  r.bills = newestFirst(B);
+  r.bills = newestFirstList(shared, pointersTo(B));
   r.itemsSold = itemsSoldOf(B);
   r.previousItemsSold = itemsSoldOf(PB);
   r.topCustomers = topCustomersOf(B, PB, false);
@@ -697,26 +758,32 @@ SalesReport ReportsQueryService::computeSalesReportFromBundle(const ReportBillsB
 GstReport ReportsQueryService::computeGstReportFromBundle(const ReportBillsBundle& bundle,
                                                           const std::optional<BusinessProfile>& profile,
                                                           const ReportFilter& filter) const {
+  return computeGstReportFromBundle(std::make_shared<const ReportBillsBundle>(bundle), profile, filter);
+}
+
+GstReport ReportsQueryService::computeGstReportFromBundle(const SharedReportBillsBundle& shared,
+                                                          const std::optional<BusinessProfile>& profile,
+                                                          const ReportFilter& filter) const {
   validateFilter(filter);
-  const std::vector<Bill> G = gstBillsOf(bundle.bills);
-  const std::vector<Bill> PG = gstBillsOf(bundle.previousBills);
+  const std::vector<const Bill*> G = gstBillsOf(shared->bills);
+  const std::vector<const Bill*> PG = gstBillsOf(shared->previousBills);
   GstReport r;
   r.filter = filter;
   double taxable = 0.0, tax = 0.0, intrastateTax = 0.0, igst = 0.0;
   auto interstate = std::make_shared<QMap<QString, bool>>();
-  for (const Bill& bill : G) {
-    taxable += bill.taxableAmount;
-    tax += bill.totalTax;
-    const bool across = isInterstate(bill, profile);
-    interstate->insert(bill.billId, across);
+  for (const Bill* bill : G) {
+    taxable += bill->taxableAmount;
+    tax += bill->totalTax;
+    const bool across = isInterstate(*bill, profile);
+    interstate->insert(bill->billId, across);
     if (across) {
-      igst += bill.totalTax;
+      igst += bill->totalTax;
     } else {
-      intrastateTax += bill.totalTax;
+      intrastateTax += bill->totalTax;
     }
   }
-  const double previousTaxable = sumOf(PG, [](const Bill& b) { return b.taxableAmount; });
-  const double previousTax = sumOf(PG, [](const Bill& b) { return b.totalTax; });
+  const double previousTaxable = sumOf(PG, [](const Bill* b) { return b->taxableAmount; });
+  const double previousTax = sumOf(PG, [](const Bill* b) { return b->totalTax; });
   r.totalTaxableSales = round(taxable);
   r.totalGstCollected = round(tax);
   // The halves of the summed intra-state tax, so CGST + SGST is that tax.
@@ -734,8 +801,8 @@ GstReport ReportsQueryService::computeGstReportFromBundle(const ReportBillsBundl
   r.inputTaxCreditChange = percentChange(0, 0);
   r.invoiceCountChange = percentChange(static_cast<double>(G.size()), static_cast<double>(PG.size()));
   r.gstInvoiceCount = static_cast<std::int64_t>(G.size());
-  for (const Bill& bill : G)
-    if (bill.customerGstin && !bill.customerGstin->trimmed().isEmpty()) ++r.b2bInvoiceCount;
+  for (const Bill* bill : G)
+    if (bill->customerGstin && !bill->customerGstin->trimmed().isEmpty()) ++r.b2bInvoiceCount;
   r.b2cInvoiceCount = std::max<std::int64_t>(0, r.gstInvoiceCount - r.b2bInvoiceCount);
 
   double zeroRated = 0.0;
@@ -755,7 +822,8 @@ GstReport ReportsQueryService::computeGstReportFromBundle(const ReportBillsBundl
   };
   std::vector<LabelAcc> labels;
   QHash<QString, std::size_t> labelIndex;
-  for (const Bill& bill : G) {
+  for (const Bill* billAt : G) {
+    const Bill& bill = *billAt;
     const bool across = interstate->value(bill.billId);
     for (const BillItem& line : bill.items) {
       const double value = lineTaxableValue(line);
@@ -794,7 +862,7 @@ GstReport ReportsQueryService::computeGstReportFromBundle(const ReportBillsBundl
   for (std::size_t i = 0; i < labels.size() && i < 5; ++i)
     r.topTaxableCategories.push_back({labels[i].label, round(labels[i].taxable), round(labels[i].tax)});
 
-  r.gstBills = newestFirst(G);
+  r.gstBills = newestFirstList(shared, G);
   r.interstateByBillId = interstate;
   r.gstTrend = buildBillTrendPoints(G, filter, [](const Bill& b) { return b.totalTax; }, true);
   for (const ReportTrendPoint& p : r.gstTrend) r.liabilityTrend.push_back({p.value, 0.0, p.value});
@@ -807,7 +875,14 @@ GstReport ReportsQueryService::computeGstReportFromBundle(const ReportBillsBundl
 PaymentReport ReportsQueryService::computePaymentReportFromBundle(const ReportBillsBundle& bundle,
                                                                   const std::optional<BusinessProfile>& profile,
                                                                   const ReportFilter& filter) const {
+  return computePaymentReportFromBundle(std::make_shared<const ReportBillsBundle>(bundle), profile, filter);
+}
+
+PaymentReport ReportsQueryService::computePaymentReportFromBundle(const SharedReportBillsBundle& shared,
+                                                                  const std::optional<BusinessProfile>& profile,
+                                                                  const ReportFilter& filter) const {
   validateFilter(filter);
+  const ReportBillsBundle& bundle = *shared;
   struct Sums {
     double cash = 0.0, upi = 0.0, bank = 0.0, other = 0.0, pending = 0.0;
     double total() const { return upi + cash + bank + other; }
@@ -851,13 +926,15 @@ PaymentReport ReportsQueryService::computePaymentReportFromBundle(const ReportBi
 
   // One row per local calendar day of the range, plus any day a bill falls on.
   std::map<QDate, DailyPaymentSummaryItem> days;
+  const QDate firstDay = localDayOf(filter.startDate);
   const QDate lastDay = localDayOf(filter.endDate);
-  for (QDate day = localDayOf(filter.startDate); day < lastDay; day = day.addDays(1))
-    days[day].date = localMidnight(day);
+  for (QDate day = firstDay; day < lastDay; day = day.addDays(1)) days[day].date = localMidnight(day);
+  const LocalDayIndex dayIndex(firstDay, lastDay);
   for (const Bill& bill : bundle.bills) {
-    const QDate day = localDayOf(bill.createdAt);
-    DailyPaymentSummaryItem& row = days[day];
-    row.date = localMidnight(day);
+    const QDate day = dayIndex.dayOf(bill.createdAt);
+    auto [at, added] = days.try_emplace(day);
+    DailyPaymentSummaryItem& row = at->second;
+    if (added) row.date = localMidnight(day);
     add(row.cash, row.upi, row.bank, row.other, bill);
     row.total = row.upi + row.cash + row.bank + row.other;
   }
@@ -878,7 +955,7 @@ PaymentReport ReportsQueryService::computePaymentReportFromBundle(const ReportBi
   r.outstandingKhata = r.pendingAmount;
   r.businessProfile = profile;
   r.collectionTrend = buildBillTrendPoints(bundle.bills, filter, [](const Bill& b) { return b.paidAmount; });
-  r.bills = newestFirst(bundle.bills);
+  r.bills = newestFirstList(shared, pointersTo(bundle.bills));
   return r;
 }
 

@@ -51,6 +51,9 @@ struct ReportBillsBundle {
   std::vector<Bill> previousBills;
   bool builtOffline = false;
 };
+// How the shared load hands a bundle to every report of its range: a year of
+// bills is read once and never copied.
+using SharedReportBillsBundle = std::shared_ptr<const ReportBillsBundle>;
 
 struct ReportOrdersBundle {
   std::vector<Order> orders;
@@ -98,10 +101,16 @@ class ReportsQueryService {
   // The bills of each bucket (by local createdAt, list order kept).
   static std::vector<std::vector<const Bill*>> billsByBucket(const std::vector<Bill>& bills,
                                                              const std::vector<ReportTrendBucket>& buckets);
+  static std::vector<std::vector<const Bill*>> billsByBucket(const std::vector<const Bill*>& bills,
+                                                             const std::vector<ReportTrendBucket>& buckets);
   static std::vector<ReportTrendPoint> buildBucketedTrendPoints(
       const std::vector<Bill>& bills, const ReportFilter& filter,
       const std::function<double(const std::vector<const Bill*>&)>& valueOf);
   static std::vector<ReportTrendPoint> buildBillTrendPoints(const std::vector<Bill>& bills, const ReportFilter& filter,
+                                                            const std::function<double(const Bill&)>& f,
+                                                            bool roundValues = false);
+  static std::vector<ReportTrendPoint> buildBillTrendPoints(const std::vector<const Bill*>& bills,
+                                                            const ReportFilter& filter,
                                                             const std::function<double(const Bill&)>& f,
                                                             bool roundValues = false);
   static std::vector<ReportTrendPoint> buildTrendPoints(const ReportFilter& filter, const std::vector<Bill>& bills);
@@ -113,21 +122,31 @@ class ReportsQueryService {
   QCoro::Task<ReportBillsBundle> loadBillsBundle(ReportRangeCacheKey key);
   QCoro::Task<ReportOrdersBundle> loadOrdersBundle(ReportRangeCacheKey key);
   QCoro::Task<ProductDetailsMap> loadProductDetailsMap();
-  QCoro::Task<NewCustomerCounts> loadNewCustomerCounts(ReportBillsBundle bundle, ReportFilter filter);
+  QCoro::Task<NewCustomerCounts> loadNewCustomerCounts(SharedReportBillsBundle bundle, ReportFilter filter);
   QCoro::Task<std::vector<Product>> loadActiveProducts();
   QCoro::Task<std::vector<StockMovement>> loadStockMovements(ReportFilter filter);
 
   // ---- the computations (synchronous; each validates its filter first)
+  // The sales, GST and payment reports list the bundle's bills: they share
+  // the bundle. Given a bundle by reference, they share a copy of it.
   ViewReportsOverviewData computeOverviewFromBundle(const ReportBillsBundle& bills,
                                                     const std::optional<BusinessProfile>& profile,
                                                     const ReportFilter& filter, const NewCustomerCounts& counts,
                                                     const ReportOrdersBundle& orders,
                                                     const ProductDetailsMap& details) const;
+  SalesReport computeSalesReportFromBundle(const SharedReportBillsBundle& bills,
+                                           const std::optional<BusinessProfile>& profile, const ReportFilter& filter,
+                                           const ReportOrdersBundle& orders, const ProductDetailsMap& details) const;
   SalesReport computeSalesReportFromBundle(const ReportBillsBundle& bills,
                                            const std::optional<BusinessProfile>& profile, const ReportFilter& filter,
                                            const ReportOrdersBundle& orders, const ProductDetailsMap& details) const;
+  GstReport computeGstReportFromBundle(const SharedReportBillsBundle& bills,
+                                       const std::optional<BusinessProfile>& profile, const ReportFilter& filter) const;
   GstReport computeGstReportFromBundle(const ReportBillsBundle& bills, const std::optional<BusinessProfile>& profile,
                                        const ReportFilter& filter) const;
+  PaymentReport computePaymentReportFromBundle(const SharedReportBillsBundle& bills,
+                                               const std::optional<BusinessProfile>& profile,
+                                               const ReportFilter& filter) const;
   PaymentReport computePaymentReportFromBundle(const ReportBillsBundle& bills,
                                                const std::optional<BusinessProfile>& profile,
                                                const ReportFilter& filter) const;
@@ -152,7 +171,9 @@ class ReportsQueryService {
   QString businessPath() const { return QStringLiteral("businesses/") + businessId_; }
   QCoro::Task<std::vector<Bill>> queryBills(ReportFilter filter);
   QCoro::Task<std::vector<Order>> queryOrders(ReportFilter filter);
-  QCoro::Task<std::int64_t> newCustomersOnline(std::vector<Bill> periodBills, DateTime periodStart);
+  // The new customers among the bundle's bills of one period (the previous
+  // one when previous is true).
+  QCoro::Task<std::int64_t> newCustomersOnline(SharedReportBillsBundle bundle, bool previous, DateTime periodStart);
   QCoro::Task<std::vector<Bill>> cachedBills();
 
   std::shared_ptr<backend::DocumentStore> store_;

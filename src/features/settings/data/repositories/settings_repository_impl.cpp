@@ -126,6 +126,11 @@ QCoro::Task<void> SettingsRepositoryImpl::saveNotificationSettings(NotificationS
   co_await save;
 }
 
+backend::ListenerRegistration SettingsRepositoryImpl::watchBusinessProfileDocument(
+    std::function<void(const std::optional<BusinessProfileDocument>&)> onNext, backend::ErrorListener onError) {
+  return service_->watchBusinessProfileDocument(std::move(onNext), std::move(onError));
+}
+
 backend::ListenerRegistration SettingsRepositoryImpl::watchBusinessProfile(
     std::function<void(const std::optional<BusinessProfile>&)> onNext, backend::ErrorListener onError) {
   return service_->watchBusinessProfile(std::move(onNext), std::move(onError));

@@ -40,6 +40,9 @@ class SettingsRepositoryImpl : public SettingsRepository {
   backend::ListenerRegistration watchNotificationSettings(std::function<void(const NotificationSettings&)> onNext,
                                                           backend::ErrorListener onError = {}) override;
   QCoro::Task<void> saveNotificationSettings(NotificationSettings settings) override;
+  backend::ListenerRegistration watchBusinessProfileDocument(
+      std::function<void(const std::optional<BusinessProfileDocument>&)> onNext,
+      backend::ErrorListener onError = {}) override;
   QCoro::Task<void> savePushEnabled(bool enabled) override;
   backend::ListenerRegistration watchSyncSettings(std::function<void(const SyncSettings&)> onNext,
                                                   backend::ErrorListener onError = {}) override;

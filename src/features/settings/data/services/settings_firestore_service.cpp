@@ -100,6 +100,24 @@ QCoro::Task<BusinessProfile> SettingsFirestoreService::requiredProfile() {
   co_return *profile;
 }
 
+backend::ListenerRegistration SettingsFirestoreService::watchBusinessProfileDocument(
+    std::function<void(const std::optional<BusinessProfileDocument>&)> onNext, backend::ErrorListener onError) {
+  return businessRef().onSnapshot(
+      [onNext = std::move(onNext)](const backend::DocumentSnapshot& snapshot) {
+        if (!snapshot.exists) {
+          onNext(std::nullopt);
+          return;
+        }
+        BusinessProfileDocument document{profileFromSnapshot(snapshot), {}};
+        for (const char* key : {"fssaiNumber", "preferredLanguage", "contactPreferences"}) {
+          const QString name = QString::fromLatin1(key);
+          if (snapshot.data.contains(name)) document.editorFields.insert(name, snapshot.data.value(name));
+        }
+        onNext(document);
+      },
+      std::move(onError));
+}
+
 backend::ListenerRegistration SettingsFirestoreService::watchBusinessProfile(
     std::function<void(const std::optional<BusinessProfile>&)> onNext, backend::ErrorListener onError) {
   return businessRef().onSnapshot(

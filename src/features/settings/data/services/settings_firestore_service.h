@@ -16,6 +16,7 @@
 #include "platform/async/clock.h"
 #include "platform/backend/document_store.h"
 #include "shared/models/business_profile.h"
+#include "features/settings/domain/repositories/settings_repository.h"
 #include "shared/models/inventory_settings.h"
 #include "shared/models/invoice_settings.h"
 #include "shared/models/notification_settings.h"
@@ -47,6 +48,8 @@ class SettingsFirestoreService : public std::enable_shared_from_this<SettingsFir
   QCoro::Task<std::optional<BusinessProfile>> getBusinessProfile();
   // "business-not-found" when the business document is missing.
   QCoro::Task<BusinessProfile> requiredProfile();
+  backend::ListenerRegistration watchBusinessProfileDocument(
+      std::function<void(const std::optional<BusinessProfileDocument>&)> onNext, backend::ErrorListener onError = {});
   backend::ListenerRegistration watchBusinessProfile(std::function<void(const std::optional<BusinessProfile>&)> onNext,
                                                      backend::ErrorListener onError = {});
 

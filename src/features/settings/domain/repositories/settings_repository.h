@@ -19,6 +19,14 @@
 
 namespace zk {
 
+// The stored business profile with the editor's fields that the profile
+// record does not carry ("fssaiNumber", "preferredLanguage",
+// "contactPreferences"; only those present).
+struct BusinessProfileDocument {
+  BusinessProfile profile;
+  ValueMap editorFields;
+};
+
 class SettingsRepository {
  public:
   virtual ~SettingsRepository() = default;
@@ -55,6 +63,9 @@ class SettingsRepository {
 
   virtual backend::ListenerRegistration watchBusinessProfile(
       std::function<void(const std::optional<BusinessProfile>&)> onNext, backend::ErrorListener onError = {}) = 0;
+  virtual backend::ListenerRegistration watchBusinessProfileDocument(
+      std::function<void(const std::optional<BusinessProfileDocument>&)> onNext,
+      backend::ErrorListener onError = {}) = 0;
   // Saves the editor's fields of profile; extra holds the editor's fields
   // that the profile record does not carry (stored as given).
   virtual QCoro::Task<BusinessProfile> updateBusinessProfile(BusinessProfile profile, ValueMap extra = {}) = 0;

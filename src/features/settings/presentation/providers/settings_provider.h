@@ -287,6 +287,21 @@ inline const Provider<std::shared_ptr<AsyncState<std::optional<BusinessProfile>>
     },
     Lifetime::AutoDispose};
 
+// The same live profile with the editor's stored fields beside it, for the
+// business profile editor.
+inline const Provider<std::shared_ptr<AsyncState<std::optional<BusinessProfileDocument>>>>
+    settingsBusinessProfileDocumentProvider{
+        QStringLiteral("settingsBusinessProfileDocument"),
+        [](Ref& ref) {
+          return watchResolvedSettings<std::optional<BusinessProfileDocument>>(
+              ref, [](SettingsRepository& repository,
+                      std::function<void(const std::optional<BusinessProfileDocument>&)> onNext,
+                      backend::ErrorListener onError) {
+                return repository.watchBusinessProfileDocument(std::move(onNext), std::move(onError));
+              });
+        },
+        Lifetime::AutoDispose};
+
 // The preview of the next invoice number for these settings; equal settings
 // share one entry.
 inline const ProviderFamily<std::shared_ptr<AsyncState<QString>>, InvoiceSettings> nextInvoiceNumberPreviewProvider{

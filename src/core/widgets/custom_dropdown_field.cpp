@@ -1,4 +1,4 @@
-#include "features/business_setup/presentation/widgets/custom_dropdown_field.h"
+#include "core/widgets/custom_dropdown_field.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/theme/app_theme.h"
@@ -25,48 +26,7 @@ constexpr int kFieldHeight = 48;
 constexpr int kRowHeight = 44;
 constexpr int kMaxListHeight = 250;
 
-QColor hex(const char* c) { return QColor(QString::fromLatin1(c)); }
-
 }  // namespace
-
-CategoryIconStyle categoryIconFor(const QString& rawValue) {
-  struct Row {
-    std::vector<const char*> words;
-    char16_t icon;
-    const char* color;  // nullptr: secondary text
-  };
-  static const std::vector<Row> rows{
-      {{"kirana", "general_store", "retail"}, 0xe8d1, "#0A58FF"},
-      {{"hardware"}, 0xe869, "#F97316"},
-      {{"medical"}, 0xf109, "#EF4444"},
-      {{"agriculture", "farm"}, 0xea79, "#10B981"},
-      {{"garment", "clothing"}, 0xf19e, "#8B5CF6"},
-      {{"mobile", "accessories"}, 0xe32c, "#06B6D4"},
-      {{"stationery", "book"}, 0xe745, "#EAB308"},
-      {{"electronics", "appliances"}, 0xe63c, "#3B82F6"},
-      {{"footwear"}, 0xf1cc, "#0F766E"},
-      {{"cosmetics"}, 0xef4e, "#EC4899"},
-      {{"jewelry"}, 0xead5, "#D97706"},
-      {{"restaurant"}, 0xe56c, "#F97316"},
-      {{"bakery"}, 0xe7e9, "#D97706"},
-      {{"furniture"}, 0xefed, "#78350F"},
-      {{"automobiles"}, 0xe531, nullptr},
-      {{"toy_store"}, 0xe332, "#9333EA"},
-      {{"gift_store"}, 0xe8f6, "#F43F5E"},
-      {{"sports"}, 0xea2f, "#10B981"},
-      {{"electrical"}, 0xf102, "#EAB308"},
-      {{"construction"}, 0xea3c, nullptr},
-  };
-  const QString value = rawValue.toLower();
-  for (const Row& r : rows) {
-    for (const char* w : r.words) {
-      if (value.contains(QLatin1String(w))) {
-        return {r.icon, r.color ? std::optional<QColor>(hex(r.color)) : std::nullopt};
-      }
-    }
-  }
-  return {0xe5d3, std::nullopt};
-}
 
 // The visible box of the field.
 class DropdownField : public QWidget {
@@ -173,7 +133,7 @@ class DropdownListCard : public QFrame {
     setStyleSheet(QStringLiteral("#dropdownList { background:%1; border:1px solid %2; border-radius:12px; }")
                       .arg(t.surface.name(), t.border.name()));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 6, 1, 6);
+    layout->setContentsMargins(1, 4, 1, 4);
     scroll_ = new QScrollArea(this);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -211,8 +171,9 @@ CustomDropdownField::CustomDropdownField(Options options, QWidget* parent)
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("dropdownLabel"));
     label_->setTextFormat(Qt::RichText);
-    const QString text = uiText(options_.label).toHtmlEscaped();
-    label_->setText(options_.isRequired ? text + QStringLiteral("<span style=\"color:#D32F2F\"> *</span>") : text);
+    const QString text = (options_.markEveryLabel ? options_.label : uiText(options_.label)).toHtmlEscaped();
+    const bool marked = options_.isRequired || options_.markEveryLabel;
+    label_->setText(marked ? text + QStringLiteral("<span style=\"color:#D32F2F; font-weight:700\"> *</span>") : text);
     column->addWidget(label_);
     column->addSpacing(6);
   }
@@ -329,7 +290,9 @@ void CustomDropdownField::refreshField() {
                                     .arg(hint ? 500 : 600));
   if (label_) {
     label_->setStyleSheet(QStringLiteral("font-size:12px; font-weight:700; color:%1;")
-                              .arg((disabled ? t.textSecondary : t.textPrimary).name()));
+                              .arg((disabled ? t.textSecondary
+                                             : (options_.markEveryLabel ? t.primary : t.textPrimary))
+                                       .name()));
   }
   errorText_->setText(error_ ? uiText(*error_) : QString());
   errorText_->setStyleSheet(QStringLiteral("color:%1; font-size:12px;").arg(t.error.name()));
@@ -358,13 +321,21 @@ void CustomDropdownField::openDropdown() {
     card->rows()->addWidget(new DropdownRow(item, selected, [this, v] { chooseItem(v); }, card));
   }
   card->rows()->addStretch();
-  const int listHeight = std::min<int>(kMaxListHeight, static_cast<int>(options_.items.size()) * kRowHeight + 14);
-  const QPoint topLeft = field_->mapTo(host, QPoint(0, field_->height() + 4));
-  card_->setGeometry(QRect(topLeft, QSize(field_->width(), listHeight)));
+  placeCard();
   card_->show();
   card_->raise();
   qApp->installEventFilter(this);
   refreshField();
+}
+
+// Under the field, as wide as it, as high as the rows need up to the cap.
+void CustomDropdownField::placeCard() {
+  if (!card_) return;
+  const int padding = options_.markEveryLabel ? 8 : 14;
+  const int listHeight =
+      std::min<int>(kMaxListHeight, static_cast<int>(options_.items.size()) * kRowHeight + padding);
+  const QPoint topLeft = field_->mapTo(card_->parentWidget(), QPoint(0, field_->height() + 4));
+  card_->setGeometry(QRect(topLeft, QSize(field_->width(), listHeight)));
 }
 
 void CustomDropdownField::closeDropdown() {
@@ -395,7 +366,14 @@ bool CustomDropdownField::eventFilter(QObject* watched, QEvent* event) {
     const bool inCard = card_ && QRect(card_->mapToGlobal(QPoint(0, 0)), card_->size()).contains(global);
     const bool inField = QRect(field_->mapToGlobal(QPoint(0, 0)), field_->size()).contains(global);
     if (!inCard && !inField && event->type() == QEvent::MouseButtonPress) closeDropdown();
-    if (!inCard && event->type() == QEvent::Wheel) closeDropdown();
+    if (!inCard && event->type() == QEvent::Wheel) {
+      if (options_.markEveryLabel) {
+        // Placed again once the page has moved under the wheel.
+        QTimer::singleShot(0, this, [this] { placeCard(); });
+      } else {
+        closeDropdown();
+      }
+    }
   }
   return QObject::eventFilter(watched, event);  // the click still reaches what lies beneath
 }

@@ -1,6 +1,8 @@
-// The wizard's own choice field: a 48 px box that opens its list in a
-// floating card under itself. No search and no keyboard navigation: a choice
-// is made by clicking a row. Validated only when the form asks for it.
+// A choice field of the forms: a 48 px box that opens its list (at most
+// 250 px high, scrolling beyond) in a floating card under itself, with a lock
+// in place of the arrow while disabled. No search and no keyboard
+// navigation: a choice is made by clicking a row. Validated only when the
+// form asks for it, also while disabled.
 #pragma once
 
 #include <QColor>
@@ -22,14 +24,6 @@ struct CustomDropdownItem {
   std::optional<QColor> color;  // the tile's accent; the theme's primary when absent
 };
 
-// The category's icon and accent for the wizard's category field: the first
-// table row whose word the (lower-cased) value contains.
-struct CategoryIconStyle {
-  char16_t icon;
-  std::optional<QColor> color;  // none: the theme's secondary text colour
-};
-CategoryIconStyle categoryIconFor(const QString& value);
-
 class DropdownField;
 class DropdownListCard;
 
@@ -49,6 +43,11 @@ class CustomDropdownField : public QWidget {
     QWidget* customPrefix = nullptr;  // taken over by the field
     std::optional<QColor> iconColor;
     bool isRequired = false;
+    // The settings forms' caption: every non-empty label gets the red
+    // asterisk, is drawn as written (not through the copy table) and takes
+    // the accent colour while enabled; the open list follows the page when
+    // it scrolls instead of closing.
+    bool markEveryLabel = false;
     bool enabled = true;
   };
 
@@ -85,6 +84,7 @@ class CustomDropdownField : public QWidget {
 
  private:
   void refreshField();
+  void placeCard();
 
   Options options_;
   std::optional<QString> value_;

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Runs zorvikavro-server, the backend several shops' programs share, with
+# everything it needs kept in one folder:
+#   <folder>/postgres   a local PostgreSQL cluster (unix socket inside the folder)
+#   <folder>/tls        a self-signed certificate for the server (server.pem is
+#                       the file the programs pin in their backend.json)
+#   <folder>/data       the server's own files (session key)
+# Usage: scripts/run-server.sh <folder> [--listen ADDRESS] [--port PORT]
+#          [--hostname NAME] [--oidc-issuer URL --oidc-audience CLIENT_ID --oidc-jwks FILE]
+# Installs what is missing first, builds the server when it is not built, and
+# runs it in the foreground (Ctrl-C stops it; the database is stopped too).
+set -euo pipefail
+
+if [ $# -lt 1 ]; then
+  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+  exit 2
+fi
+FOLDER=$(realpath -m "$1")
+shift
+LISTEN=127.0.0.1
+PORT=8443
+HOSTNAME_FOR_CERT=$(hostname)
+SERVER_ARGS=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --listen) LISTEN=$2; shift 2 ;;
+    --port) PORT=$2; shift 2 ;;
+    --hostname) HOSTNAME_FOR_CERT=$2; shift 2 ;;
+    --oidc-issuer|--oidc-audience|--oidc-jwks) SERVER_ARGS+=("$1" "$2"); shift 2 ;;
+    *) echo "run-server: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+bash "$ROOT/scripts/install-deps.sh"
+
+SERVER="$ROOT/build/zorvikavro-server"
+if [ ! -x "$SERVER" ]; then
+  cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$ROOT/build" --parallel 2 --target zorvikavro-server
+fi
+
+mkdir -p "$FOLDER/tls" "$FOLDER/data"
+# The folder is only passed through; what is inside is the owner's alone.
+chmod 711 "$FOLDER"
+chmod 700 "$FOLDER/data"
+
+# ---- the certificate -------------------------------------------------------
+if [ ! -f "$FOLDER/tls/server.pem" ]; then
+  openssl req -x509 -newkey rsa:3072 -nodes -days 825 -sha256 \
+    -subj "/CN=$HOSTNAME_FOR_CERT" \
+    -addext "subjectAltName=DNS:$HOSTNAME_FOR_CERT,DNS:localhost,IP:127.0.0.1" \
+    -keyout "$FOLDER/tls/server.key" -out "$FOLDER/tls/server.pem" 2>/dev/null
+  chmod 600 "$FOLDER/tls/server.key"
+fi
+
+# ---- the database -------------------------------------------------------------
+PG_BIN=${ZK_POSTGRES_BIN:-/usr/lib/postgresql/15/bin}
+PGDATA="$FOLDER/postgres"
+PGSOCK="$FOLDER/postgres-socket"
+RUN_AS=()
+if [ "$(id -u)" -eq 0 ]; then
+  # PostgreSQL refuses to run as root.
+  RUN_AS=(runuser -u postgres --)
+fi
+mkdir -p "$PGSOCK"
+chmod 700 "$PGSOCK"
+# Only the socket, in a folder only its owner can enter: trust there is the
+# owner's own access, and nothing listens on the network.
+if [ ! -f "$PGDATA/PG_VERSION" ]; then
+  mkdir -p "$PGDATA"
+  if [ ${#RUN_AS[@]} -gt 0 ]; then chown postgres "$PGDATA" "$PGSOCK"; fi
+  "${RUN_AS[@]}" "$PG_BIN/initdb" -D "$PGDATA" -A trust -U zorvikavro --no-instructions >/dev/null
+fi
+if [ ${#RUN_AS[@]} -gt 0 ]; then chown postgres "$PGSOCK"; fi
+"${RUN_AS[@]}" "$PG_BIN/pg_ctl" -D "$PGDATA" -l "$FOLDER/postgres.log" -w \
+  -o "-c listen_addresses='' -c unix_socket_directories='$PGSOCK'" start >/dev/null
+trap '"${RUN_AS[@]}" "$PG_BIN/pg_ctl" -D "$PGDATA" -m fast stop >/dev/null 2>&1 || true' EXIT
+
+if "$SERVER" --help | grep -q -- '--database'; then
+  SERVER_ARGS+=(--database "host=$PGSOCK dbname=postgres user=zorvikavro")
+fi
+
+echo "run-server: programs reach this server at https://$HOSTNAME_FOR_CERT:$PORT"
+echo "run-server: pin $FOLDER/tls/server.pem in their backend.json"
+"$SERVER" --listen "$LISTEN" --port "$PORT" \
+  --cert "$FOLDER/tls/server.pem" --key "$FOLDER/tls/server.key" \
+  --data "$FOLDER/data" "${SERVER_ARGS[@]}"

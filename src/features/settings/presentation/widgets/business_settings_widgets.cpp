@@ -1,0 +1,273 @@
+#include "features/settings/presentation/widgets/business_settings_widgets.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "core/navigation/back_press.h"
+#include "core/providers/account_session_providers.h"
+#include "core/providers/navigation_business_profile_provider.h"
+#include "core/theme/app_theme_extension.h"
+#include "core/theme/theme_controller.h"
+#include "core/widgets/app_empty_state.h"
+#include "core/widgets/app_loader.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/ui_text.h"
+#include "core/widgets/unsaved_changes_guard.h"
+#include "features/billing/presentation/providers/billing_repository_providers.h"
+#include "features/settings/presentation/providers/settings_provider.h"
+
+namespace zk {
+
+QLabel* settingsText(const QString& english, int pixelSize, int weight, const QColor& color, bool translate) {
+  auto* label = new QLabel(translate ? uiText(english) : english);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setStyleSheet(QStringLiteral("color:%1; font-size:%2px; font-weight:%3; background:transparent;")
+                           .arg(color.name())
+                           .arg(pixelSize)
+                           .arg(weight));
+  return label;
+}
+
+QLabel* requiredCaption(const QString& caption) {
+  auto* label = new QLabel(caption.toHtmlEscaped() +
+                           QStringLiteral("<span style=\"color:#D32F2F; font-weight:700\"> *</span>"));
+  label->setTextFormat(Qt::RichText);
+  label->setStyleSheet(QStringLiteral("color:%1; font-size:13px; font-weight:600; background:transparent;")
+                           .arg(appThemeTokens().textPrimary.name()));
+  return label;
+}
+
+AppTextField* uncaptioned(AppTextField* field) {
+  if (auto* caption = field->findChild<QLabel*>(QStringLiteral("fieldLabel"))) caption->hide();
+  return field;
+}
+
+AppTextField::InputFormatter fieldKeystrokes(TextInputFormatterList formatters) {
+  return [formatters = std::move(formatters)](const QString& before, const QString& after) {
+    return applyTextInputFormatters(formatters, TextEditingValue::withCursorAtEnd(before),
+                                    TextEditingValue::withCursorAtEnd(after))
+        .text;
+  };
+}
+
+SettingsPageHeader::SettingsPageHeader(const QString& title, const QString& subtitle, char16_t badgeIcon,
+                                       const QColor& tint, int badgeSize, QWidget* parent)
+    : QWidget(parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(16);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(6);
+  QLabel* titleLabel = settingsText(title, 28, 800, t.textPrimary);
+  titleLabel->setObjectName(QStringLiteral("settingsPageTitle"));
+  texts->addWidget(titleLabel);
+  texts->addWidget(settingsText(subtitle, 14, 500, t.textSecondary));
+  row->addLayout(texts, 1);
+  auto* badge = new QLabel;
+  badge->setObjectName(QStringLiteral("settingsPageBadge"));
+  badge->setFixedSize(badgeSize, badgeSize);
+  badge->setAlignment(Qt::AlignCenter);
+  badge->setPixmap(materialIconPixmap(badgeIcon, badgeSize * 45 / 100, tint));
+  badge->setStyleSheet(QStringLiteral("background:%1; border-radius:%2px;")
+                           .arg(withOpacity(tint, 0.12).name(QColor::HexArgb))
+                           .arg(badgeSize / 2));
+  row->addWidget(badge, 0, Qt::AlignVCenter);
+  badge_ = badge;
+}
+
+void SettingsPageHeader::follow() {
+  if (window()) badge_->setVisible(window()->width() >= 560);
+}
+
+void SettingsPageHeader::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  follow();
+}
+
+bool SettingsPageHeader::event(QEvent* event) {
+  if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange) follow();
+  return QWidget::event(event);
+}
+
+QFrame* settingsGroup(const QString& objectName, const std::vector<QWidget*>& rows) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* card = new QFrame;
+  card->setObjectName(objectName);
+  card->setStyleSheet(QStringLiteral("QFrame#%1 { background:%2; border:1px solid %3; border-radius:16px; }")
+                          .arg(objectName, t.surface.name(), t.border.name()));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(0, 4, 0, 4);
+  column->setSpacing(0);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) {
+      auto* divider = new QFrame;
+      divider->setFixedHeight(1);
+      divider->setStyleSheet(QStringLiteral("background:%1; border:none;").arg(t.divider.name()));
+      auto* indent = new QHBoxLayout;
+      indent->setContentsMargins(16, 0, 16, 0);
+      indent->addWidget(divider);
+      column->addLayout(indent);
+    }
+    column->addWidget(rows[i]);
+  }
+  return card;
+}
+
+QWidget* settingsRow(char16_t icon, const QColor& tint, const QString& title, const QString& subtitle,
+                     QWidget* control) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* row = new QWidget;
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(16, 12, 16, 12);
+  line->setSpacing(12);
+  auto* badge = new QLabel;
+  badge->setFixedSize(42, 42);
+  badge->setAlignment(Qt::AlignCenter);
+  badge->setPixmap(materialIconPixmap(icon, 22, tint));
+  badge->setStyleSheet(
+      QStringLiteral("background:%1; border-radius:12px;").arg(withOpacity(tint, 0.12).name(QColor::HexArgb)));
+  line->addWidget(badge, 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(settingsText(title, 14, 700, t.textPrimary));
+  texts->addWidget(settingsText(subtitle, 12, 500, t.textSecondary));
+  line->addLayout(texts, 1);
+  line->addWidget(control, 0, Qt::AlignVCenter);
+  return row;
+}
+
+QFrame* settingsCard(const QString& objectName, char16_t icon, const QColor& iconColor, const QColor& tileColor,
+                     const QString& title, const QString& subtitle, QWidget* content) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* card = new QFrame;
+  card->setObjectName(objectName);
+  card->setStyleSheet(QStringLiteral("QFrame#%1 { background:%2; border:1px solid %3; border-radius:16px; }")
+                          .arg(objectName, t.surface.name(), t.border.name()));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(20, 18, 20, 20);
+  column->setSpacing(14);
+  auto* heading = new QHBoxLayout;
+  heading->setSpacing(12);
+  auto* tile = new QLabel;
+  tile->setFixedSize(44, 44);
+  tile->setAlignment(Qt::AlignCenter);
+  tile->setPixmap(materialIconPixmap(icon, 22, iconColor));
+  tile->setStyleSheet(QStringLiteral("background:%1; border-radius:12px;").arg(tileColor.name(QColor::HexArgb)));
+  heading->addWidget(tile, 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(settingsText(title, 16, 700, t.textPrimary));
+  if (!subtitle.isEmpty()) texts->addWidget(settingsText(subtitle, 12, 500, t.textSecondary));
+  heading->addLayout(texts, 1);
+  column->addLayout(heading);
+  auto* divider = new QFrame;
+  divider->setFixedHeight(1);
+  divider->setStyleSheet(QStringLiteral("background:%1; border:none;").arg(t.divider.name()));
+  column->addWidget(divider);
+  column->addWidget(content);
+  return card;
+}
+
+BusinessSettingsFrame::BusinessSettingsFrame(const QString& objectName, QWidget* parent) : QWidget(parent) {
+  setObjectName(objectName);
+  (new BackPressScope(QStringLiteral("/settings"), this))->hide();
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, appThemeTokens().background);
+  setPalette(pal);
+  stack_ = new QStackedLayout(this);
+  stack_->setContentsMargins(0, 0, 0, 0);
+}
+
+QScrollArea* BusinessSettingsFrame::scrollingColumn(const QString& objectName, int maxWidth, QVBoxLayout** column) {
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* page = new QWidget;
+  page->setObjectName(objectName);
+  page->setStyleSheet(
+      QStringLiteral("QWidget#%1 { background:%2; }").arg(objectName, appThemeTokens().background.name()));
+  auto* centre = new QHBoxLayout(page);
+  centre->setContentsMargins(16, 24, 16, 32);
+  auto* body = new QWidget;
+  body->setMaximumWidth(maxWidth);
+  auto* inner = new QVBoxLayout(body);
+  inner->setContentsMargins(0, 0, 0, 0);
+  inner->setSpacing(16);
+  centre->addStretch(1);
+  centre->addWidget(body, 100);
+  centre->addStretch(1);
+  scroll->setWidget(page);
+  *column = inner;
+  return scroll;
+}
+
+void BusinessSettingsFrame::showStatus(QWidget* view) {
+  if (status_) {
+    stack_->removeWidget(status_);
+    status_->deleteLater();
+  }
+  status_ = view;
+  stack_->addWidget(view);
+  stack_->setCurrentWidget(view);
+}
+
+void BusinessSettingsFrame::showLoader(const QString& message) { showStatus(new AppLoader(uiText(message))); }
+
+void BusinessSettingsFrame::showError(const QString& message) { showStatus(new AppErrorView(message)); }
+
+void BusinessSettingsFrame::showForm(QWidget* form) {
+  if (!guard_) {
+    guard_ = new UnsavedChangesGuard(form, [this] { BackPressHandler::leaveSettingsFlow(this); });
+    stack_->addWidget(guard_);
+  }
+  if (status_) {
+    stack_->removeWidget(status_);
+    status_->deleteLater();
+    status_ = nullptr;
+  }
+  stack_->setCurrentWidget(guard_);
+}
+
+SettingsActionFollower::SettingsActionFollower(ProviderContainer& container, QWidget* screen,
+                                               std::function<void()> onSuccess, std::function<void()> afterEach)
+    : controller_(container.read(settingsControllerProvider)), last_(controller_->state()) {
+  container.listen(settingsControllerProvider, screen,
+                   [this, screen, onSuccess = std::move(onSuccess),
+                    afterEach = std::move(afterEach)](const SettingsActionState& next) {
+                     const SettingsActionState previous = last_;
+                     last_ = next;
+                     if (next.successMessage && next.successMessage != previous.successMessage) {
+                       if (onSuccess) onSuccess();
+                       showSettingsSuccess(screen, uiText(*next.successMessage));
+                     }
+                     if (next.error && (!previous.error || previous.error->message != next.error->message))
+                       showSettingsFailure(screen, uiText(next.error->message));
+                     if (afterEach) afterEach();
+                   });
+}
+
+void refreshBusinessProfileCopies(ProviderContainer& container, bool includeActiveContext) {
+  container.invalidate(settingsBusinessProfileProvider);
+  container.invalidate(settingsBusinessProfileDocumentProvider);
+  container.invalidate(navigationBusinessProfileProvider);
+  if (includeActiveContext) container.invalidate(activeBusinessContextProvider);
+  container.invalidate(billingBusinessProfileProvider);
+}
+
+void showSettingsSuccess(QWidget* screen, const QString& message) {
+  showSnackBar(screen, message, appThemeTokens().success);
+}
+
+void showSettingsFailure(QWidget* screen, const QString& message) {
+  showSnackBar(screen, message, appThemeTokens().error);
+}
+
+}  // namespace zk

@@ -1,0 +1,117 @@
+// What the business settings editors (profile, payment, invoice, inventory)
+// share: a frame that shows either a status view (loader, error) or the
+// form, the page header, cards of rows, text helpers, the keystroke filter
+// of a field, and the follower of the settings action controller that shows
+// each new outcome once.
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/utils/text_input_formatter.h"
+#include "core/widgets/app_text_field.h"
+#include "features/settings/presentation/providers/settings_controller.h"
+#include "platform/state/provider_container.h"
+
+class QStackedLayout;
+class QVBoxLayout;
+class QScrollArea;
+
+namespace zk {
+
+class UnsavedChangesGuard;
+
+// A label through the copy table (or as written), in the given size and colour.
+QLabel* settingsText(const QString& english, int pixelSize, int weight, const QColor& color,
+                     bool translate = true);
+// A caption followed by a red " *", drawn as written.
+QLabel* requiredCaption(const QString& caption);
+// A field whose caption stands outside it: its own empty caption is hidden.
+AppTextField* uncaptioned(AppTextField* field);
+// The keystroke rule of a field from formatter lists.
+AppTextField::InputFormatter fieldKeystrokes(TextInputFormatterList formatters);
+
+// Title over subtitle with a round badge at the right; the badge is left out
+// while the window is narrower than 560.
+class SettingsPageHeader : public QWidget {
+  Q_OBJECT
+ public:
+  SettingsPageHeader(const QString& title, const QString& subtitle, char16_t badgeIcon, const QColor& tint,
+                     int badgeSize, QWidget* parent = nullptr);
+  QWidget* badge() const { return badge_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void follow();
+  QWidget* badge_;
+};
+
+// A rounded card holding rows with thin indented dividers between them.
+QFrame* settingsGroup(const QString& objectName, const std::vector<QWidget*>& rows);
+// Icon badge, bold title over its subtitle, and the control at the right.
+QWidget* settingsRow(char16_t icon, const QColor& tint, const QString& title, const QString& subtitle,
+                     QWidget* control);
+// A rounded card with an icon tile, a title and a subtitle over a divider,
+// and the given content under it.
+QFrame* settingsCard(const QString& objectName, char16_t icon, const QColor& iconColor, const QColor& tileColor,
+                     const QString& title, const QString& subtitle, QWidget* content);
+
+// The frame of one editor: the back scope with "/settings", and a stack that
+// shows a status view or the guarded form. Builds a scrolling, centred
+// column of the given maximum width.
+class BusinessSettingsFrame : public QWidget {
+  Q_OBJECT
+ public:
+  BusinessSettingsFrame(const QString& objectName, QWidget* parent = nullptr);
+
+  // A scrolling page whose column is at most maxWidth wide; the column's
+  // layout is returned through column.
+  static QScrollArea* scrollingColumn(const QString& objectName, int maxWidth, QVBoxLayout** column);
+  void showStatus(QWidget* view);
+  void showLoader(const QString& message);
+  void showError(const QString& message);
+  // The guard around the form, created with it on first use; leaving runs the
+  // settings back handler.
+  void showForm(QWidget* form);
+  UnsavedChangesGuard* guard() const { return guard_; }
+  bool showsForm() const { return guard_ && !status_; }
+
+ private:
+  QStackedLayout* stack_;
+  QWidget* status_ = nullptr;
+  UnsavedChangesGuard* guard_ = nullptr;
+};
+
+// Follows the settings action controller: on each new success message runs
+// onSuccess and shows the message; on each new failure shows its message.
+// Then runs afterEach (enabled states).
+class SettingsActionFollower {
+ public:
+  SettingsActionFollower(ProviderContainer& container, QWidget* screen, std::function<void()> onSuccess,
+                         std::function<void()> afterEach);
+  std::shared_ptr<SettingsController> controller() const { return controller_; }
+  bool isBusy() const { return controller_->state().isBusy; }
+
+ private:
+  std::shared_ptr<SettingsController> controller_;
+  SettingsActionState last_;
+};
+
+// Invalidates every provider that holds a copy of the business profile.
+void refreshBusinessProfileCopies(ProviderContainer& container, bool includeActiveContext);
+
+// Green and red floating snack bars of the editors.
+void showSettingsSuccess(QWidget* screen, const QString& message);
+void showSettingsFailure(QWidget* screen, const QString& message);
+
+}  // namespace zk

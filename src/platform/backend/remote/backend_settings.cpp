@@ -1,0 +1,56 @@
+#include "platform/backend/remote/backend_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "platform/errors.h"
+
+namespace zk::backend::remote {
+
+namespace {
+[[noreturn]] void unusableSettings(const QString& why) {
+  throw BackendException(QStringLiteral("failed-precondition"), QStringLiteral("backend.json: %1").arg(why));
+}
+}  // namespace
+
+std::optional<BackendSettings> readBackendSettings(const QString& dataFolder) {
+  const QDir folder(dataFolder);
+  QFile file(folder.filePath(kBackendSettingsFile));
+  if (!file.exists()) return std::nullopt;
+  if (!file.open(QIODevice::ReadOnly)) unusableSettings(QStringLiteral("cannot be read"));
+  QJsonParseError error{};
+  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+  if (error.error != QJsonParseError::NoError || !doc.isObject()) unusableSettings(QStringLiteral("is not a JSON object"));
+  const QJsonObject o = doc.object();
+
+  BackendSettings settings;
+  settings.serverUrl = QUrl(o.value(QStringLiteral("serverUrl")).toString());
+  if (!settings.serverUrl.isValid() || settings.serverUrl.scheme() != QLatin1String("https") ||
+      settings.serverUrl.host().isEmpty())
+    unusableSettings(QStringLiteral("serverUrl must be an https address"));
+
+  const QString pinned = o.value(QStringLiteral("pinnedCertificate")).toString();
+  if (!pinned.isEmpty()) {
+    QFile pem(folder.filePath(pinned));
+    if (!pem.open(QIODevice::ReadOnly)) unusableSettings(QStringLiteral("pinnedCertificate cannot be read"));
+    const QList<QSslCertificate> certs = QSslCertificate::fromData(pem.readAll(), QSsl::Pem);
+    if (certs.isEmpty()) unusableSettings(QStringLiteral("pinnedCertificate holds no PEM certificate"));
+    settings.pinnedCertificate = certs.first();
+  }
+
+  const QJsonObject idp = o.value(QStringLiteral("identityProvider")).toObject();
+  IdentityProviderSettings& p = settings.identityProvider;
+  p.authorizationEndpoint = QUrl(idp.value(QStringLiteral("authorizationEndpoint")).toString());
+  p.tokenEndpoint = QUrl(idp.value(QStringLiteral("tokenEndpoint")).toString());
+  p.clientId = idp.value(QStringLiteral("clientId")).toString();
+  p.clientSecret = idp.value(QStringLiteral("clientSecret")).toString();
+  p.scope = idp.value(QStringLiteral("scope")).toString(p.scope);
+  if (!p.authorizationEndpoint.isValid() || p.authorizationEndpoint.isEmpty() || !p.tokenEndpoint.isValid() ||
+      p.tokenEndpoint.isEmpty() || p.clientId.isEmpty())
+    unusableSettings(QStringLiteral("identityProvider needs authorizationEndpoint, tokenEndpoint and clientId"));
+  return settings;
+}
+
+}  // namespace zk::backend::remote

@@ -1,0 +1,44 @@
+// backend.json in the program's data folder: when present, the program uses
+// the shared backend of zorvikavro-server instead of the embedded one.
+//
+//   {
+//     "serverUrl": "https://backend.shop.example:8443",
+//     "pinnedCertificate": "server.pem",        optional: a PEM file (relative
+//                                               to the data folder) the server
+//                                               must present
+//     "identityProvider": {                     the issuer the server trusts
+//       "authorizationEndpoint": "https://id.example/authorize",
+//       "tokenEndpoint": "https://id.example/token",
+//       "clientId": "zorvikavro",
+//       "clientSecret": "",                     optional
+//       "scope": "openid email profile"         optional
+//     }
+//   }
+//
+// The file holds no database credentials: the server keeps those.
+#pragma once
+
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+#include "platform/backend/auth/identity_provider_settings.h"
+
+namespace zk::backend::remote {
+
+inline const QString kBackendSettingsFile = QStringLiteral("backend.json");
+
+struct BackendSettings {
+  QUrl serverUrl;
+  QSslCertificate pinnedCertificate;
+  IdentityProviderSettings identityProvider;
+};
+
+// nullopt without the file. Throws BackendException("failed-precondition")
+// for a file that cannot be used, so a broken setting never falls back to a
+// different backend silently.
+std::optional<BackendSettings> readBackendSettings(const QString& dataFolder);
+
+}  // namespace zk::backend::remote

@@ -1,0 +1,461 @@
+#include "platform/backend/remote/remote_document_store.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QTimer>
+#include <QWebSocket>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/async/completer.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/backend/remote/remote_http.h"
+#include "platform/backend/remote/wire_protocol.h"
+#include "platform/backend/store/query_matcher.h"
+
+namespace zk::backend {
+
+namespace {
+
+[[noreturn]] void serverUnavailable() {
+  throwStoreError(ErrorCode::Unavailable, QStringLiteral("The server cannot be reached."));
+}
+
+}  // namespace
+
+// Thrown inside the store when the server did not answer at all.
+struct RemoteNetworkDown {};
+
+struct RemoteDocumentStore::Impl {
+  Options options;
+  RemoteDocumentStore* store = nullptr;
+  QNetworkAccessManager network;
+  bool online = true;
+  // The documents last seen, by path, for reads while the server is away.
+  QHash<QString, DocumentSnapshot> cache;
+
+  struct Listener {
+    bool forDocument = true;
+    QString path;
+    QueryPlan plan;
+    DocumentListener onDocument;
+    QueryListener onQuery;
+    ErrorListener onError;
+    bool delivered = false;
+    DocumentSnapshot lastDocument;
+    std::vector<DocumentSnapshot> lastDocs;
+  };
+  std::map<qint64, Listener> listeners;
+  qint64 nextListenerId = 1;
+  std::unique_ptr<QWebSocket> socket;
+  QTimer reconnect;
+  int reconnectDelay = 0;
+  // While one of this store's writes is on its way, listener messages wait:
+  // the caller of a write sees it finish before any snapshot it caused.
+  int writesInFlight = 0;
+  std::vector<QString> heldMessages;
+
+  struct WriteInFlight {
+    explicit WriteInFlight(std::shared_ptr<Impl> impl) : d(std::move(impl)) { ++d->writesInFlight; }
+    ~WriteInFlight() {
+      if (--d->writesInFlight > 0 || d->heldMessages.empty()) return;
+      std::weak_ptr<Impl> weak = d;
+      QTimer::singleShot(0, [weak] {
+        auto self = weak.lock();
+        if (!self || self->writesInFlight > 0) return;
+        std::vector<QString> held = std::move(self->heldMessages);
+        self->heldMessages.clear();
+        for (const QString& text : held) self->received(text);
+      });
+    }
+    WriteInFlight(const WriteInFlight&) = delete;
+    WriteInFlight& operator=(const WriteInFlight&) = delete;
+    std::shared_ptr<Impl> d;
+  };
+
+  void remember(const DocumentSnapshot& s) {
+    if (s.exists) {
+      DocumentSnapshot kept = s;
+      kept.metadata = {};
+      cache.insert(s.path, std::move(kept));
+    } else {
+      cache.remove(s.path);
+    }
+  }
+
+  DocumentSnapshot cachedDocument(const QString& path) const {
+    DocumentSnapshot s;
+    if (auto it = cache.find(path); it != cache.end()) {
+      s = it.value();
+    } else {
+      s.path = path;
+      s.id = path.section(QLatin1Char('/'), -1);
+    }
+    s.metadata.fromCache = true;
+    return s;
+  }
+
+  QuerySnapshot cachedQuery(const QueryPlan& plan) const {
+    const store::NormalizedQuery q = store::normalizeQuery(plan);
+    std::vector<std::pair<std::vector<QByteArray>, DocumentSnapshot>> found;
+    for (const DocumentSnapshot& d : cache) {
+      if (!store::inScope(plan, d.parentPath()) || !store::matchesFilters(q, d.path, d.data)) continue;
+      auto keys = store::orderKeys(q, d.path, d.data);
+      if (!keys || !store::withinCursors(q, *keys)) continue;
+      found.emplace_back(std::move(*keys), d);
+    }
+    std::sort(found.begin(), found.end(),
+              [&q](const auto& a, const auto& b) { return store::compareOrderKeys(q, a.first, b.first) < 0; });
+    if (q.limit && static_cast<int>(found.size()) > *q.limit) found.resize(static_cast<size_t>(*q.limit));
+    if (q.reverseResult) std::reverse(found.begin(), found.end());
+    QuerySnapshot out;
+    for (auto& entry : found) {
+      entry.second.metadata.fromCache = true;
+      out.docs.push_back(std::move(entry.second));
+    }
+    out.docChanges = store::diffResults({}, out.docs);
+    out.metadata.fromCache = true;
+    return out;
+  }
+
+  QUrl endpoint(const QString& path) const {
+    QUrl url = options.serverUrl;
+    url.setPath(path);
+    return url;
+  }
+
+  QCoro::Task<QString> tokenForCurrentUser() {
+    const QString uid = store->currentUserId();
+    if (uid.isEmpty() || !options.sessionToken) co_return QString();
+    QCoro::Task<QString> token = options.sessionToken(uid);
+    co_return co_await token;
+  }
+
+  // One call. Throws RemoteNetworkDown when the server does not answer, and
+  // the server's error as a BackendException.
+  QCoro::Task<QJsonObject> call(QString path, QJsonObject body) {
+    QCoro::Task<QString> tokenTask = tokenForCurrentUser();
+    const QString token = co_await tokenTask;
+    const remote::CallSettings settings{options.serverUrl, options.pinnedCertificate, options.requestTimeoutMs};
+    bool unreachable = false;
+    QJsonObject answer;
+    try {
+      QCoro::Task<QJsonObject> post = remote::postJson(network, settings, std::move(path), std::move(body), token);
+      answer = co_await post;
+    } catch (const remote::ServerUnreachable&) {
+      unreachable = true;
+    } catch (const BackendException&) {
+      online = true;  // it answered, with an error
+      throw;
+    }
+    online = !unreachable;
+    if (unreachable) throw RemoteNetworkDown{};
+    co_return answer;
+  }
+
+  // ---- listeners -------------------------------------------------------------
+
+  QUrl socketUrl() const {
+    QUrl url = endpoint(QStringLiteral("/v1/listen"));
+    url.setScheme(url.scheme() == QLatin1String("http") ? QStringLiteral("ws") : QStringLiteral("wss"));
+    return url;
+  }
+
+  void ensureSocket(const std::shared_ptr<Impl>& self) {
+    if (socket) return;
+    socket = std::make_unique<QWebSocket>();
+    QWebSocket* ws = socket.get();
+    std::weak_ptr<Impl> weak = self;
+    ws->setMaxAllowedIncomingMessageSize(256ull * 1024 * 1024);
+    if (!options.pinnedCertificate.isNull()) {
+      QObject::connect(ws, &QWebSocket::sslErrors, ws, [ws, pinned = options.pinnedCertificate] {
+        if (ws->sslConfiguration().peerCertificate() == pinned) ws->ignoreSslErrors();
+      });
+    }
+    QObject::connect(ws, &QWebSocket::connected, ws, [weak] {
+      if (auto d = weak.lock()) {
+        d->online = true;
+        d->reconnectDelay = 0;
+        for (const auto& [id, listener] : d->listeners) d->sendListen(d, id);
+      }
+    });
+    QObject::connect(ws, &QWebSocket::stateChanged, ws, [weak](QAbstractSocket::SocketState state) {
+      if (state != QAbstractSocket::UnconnectedState) return;
+      if (auto d = weak.lock()) d->scheduleReconnect();
+    });
+    QObject::connect(ws, &QWebSocket::textMessageReceived, ws, [weak](const QString& text) {
+      auto d = weak.lock();
+      if (!d) return;
+      if (d->writesInFlight > 0 || !d->heldMessages.empty()) {
+        d->heldMessages.push_back(text);
+      } else {
+        d->received(text);
+      }
+    });
+    QNetworkRequest request(socketUrl());
+    ws->open(request);
+  }
+
+  void scheduleReconnect() {
+    if (listeners.empty() || reconnect.isActive()) return;
+    reconnectDelay = reconnectDelay == 0 ? options.reconnectDelayMs
+                                         : std::min(reconnectDelay * 2, options.maxReconnectDelayMs);
+    reconnect.start(reconnectDelay);
+  }
+
+  void reopen(const std::shared_ptr<Impl>& self) {
+    if (listeners.empty()) return;
+    if (socket) {
+      QWebSocket* old = socket.release();
+      QObject::disconnect(old, nullptr, nullptr, nullptr);
+      old->abort();
+      old->deleteLater();
+    }
+    ensureSocket(self);
+  }
+
+  void sendListen(const std::shared_ptr<Impl>& self, qint64 id) {
+    std::weak_ptr<Impl> weak = self;
+    fireAndForget(sendListenWithToken(weak, id), QStringLiteral("Listener start"));
+  }
+
+  static QCoro::Task<void> sendListenWithToken(std::weak_ptr<Impl> weak, qint64 id) {
+    QString token;
+    {
+      auto d = weak.lock();
+      if (!d) co_return;
+      QCoro::Task<QString> tokenTask = d->tokenForCurrentUser();
+      token = co_await tokenTask;
+    }
+    auto d = weak.lock();
+    if (!d || !d->socket || d->socket->state() != QAbstractSocket::ConnectedState) co_return;
+    auto it = d->listeners.find(id);
+    if (it == d->listeners.end()) co_return;
+    QJsonObject message{{QStringLiteral("op"), QStringLiteral("listen")}, {QStringLiteral("id"), id}};
+    if (!token.isEmpty()) message.insert(QStringLiteral("token"), token);
+    if (it->second.forDocument) {
+      message.insert(QStringLiteral("path"), it->second.path);
+    } else {
+      message.insert(QStringLiteral("query"), wire::encodeQuery(it->second.plan));
+    }
+    d->socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+  }
+
+  void sendUnlisten(qint64 id) {
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState) return;
+    const QJsonObject message{{QStringLiteral("op"), QStringLiteral("unlisten")}, {QStringLiteral("id"), id}};
+    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+  }
+
+  void received(const QString& text) {
+    const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+    const qint64 id = message.value(QStringLiteral("id")).toInteger(-1);
+    auto it = listeners.find(id);
+    if (it == listeners.end()) return;
+    Listener& listener = it->second;
+    try {
+      if (message.contains(QStringLiteral("error"))) {
+        const QJsonObject error = message.value(QStringLiteral("error")).toObject();
+        const BackendException e(error.value(QStringLiteral("code")).toString(QStringLiteral("unknown")),
+                                 error.value(QStringLiteral("message")).toString());
+        ErrorListener onError = std::move(listener.onError);
+        listeners.erase(it);
+        if (onError) onError(e);
+        return;
+      }
+      if (listener.forDocument) {
+        const DocumentSnapshot snap = wire::decodeSnapshot(message.value(QStringLiteral("doc")));
+        if (listener.delivered && snap.exists == listener.lastDocument.exists &&
+            snap.revision == listener.lastDocument.revision)
+          return;  // the same state again, after the socket came back
+        remember(snap);
+        listener.delivered = true;
+        listener.lastDocument = snap;
+        DocumentListener onNext = listener.onDocument;
+        onNext(snap);
+        return;
+      }
+      QuerySnapshot result;
+      for (const QJsonValue& v : message.value(QStringLiteral("docs")).toArray()) {
+        result.docs.push_back(wire::decodeSnapshot(v));
+      }
+      result.docChanges = store::diffResults(listener.delivered ? listener.lastDocs : std::vector<DocumentSnapshot>{},
+                                             result.docs);
+      if (listener.delivered && result.docChanges.empty()) return;
+      for (const DocumentSnapshot& d : result.docs) remember(d);
+      listener.delivered = true;
+      listener.lastDocs = result.docs;
+      QueryListener onNext = listener.onQuery;
+      onNext(result);
+    } catch (const BackendException&) {
+      // An answer that cannot be read: the listener waits for the next one.
+    }
+  }
+
+  ListenerRegistration addListener(const std::shared_ptr<Impl>& self, Listener listener) {
+    const qint64 id = nextListenerId++;
+    listeners.emplace(id, std::move(listener));
+    if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+      sendListen(self, id);
+    } else if (!socket) {
+      ensureSocket(self);
+    }
+    std::weak_ptr<Impl> weak = self;
+    return ListenerRegistration([weak, id] {
+      auto d = weak.lock();
+      if (!d) return;
+      if (d->listeners.erase(id) > 0) d->sendUnlisten(id);
+    });
+  }
+};
+
+RemoteDocumentStore::RemoteDocumentStore(Options options) : d(std::make_shared<Impl>()) {
+  d->options = std::move(options);
+  d->store = this;
+  d->reconnect.setSingleShot(true);
+  std::weak_ptr<Impl> weak = d;
+  QObject::connect(&d->reconnect, &QTimer::timeout, [weak] {
+    if (auto self = weak.lock()) self->reopen(self);
+  });
+}
+
+RemoteDocumentStore::~RemoteDocumentStore() {
+  d->listeners.clear();
+  if (d->socket) d->socket->abort();
+}
+
+bool RemoteDocumentStore::isOnline() const { return d->online; }
+
+QCoro::Task<DocumentSnapshot> RemoteDocumentStore::getDocument(QString path, Source source) {
+  validateDocumentPath(path);
+  if (source == Source::Cache) co_return d->cachedDocument(path);
+  std::shared_ptr<Impl> self = d;
+  bool down = false;
+  DocumentSnapshot snap;
+  try {
+    const QJsonObject body{{QStringLiteral("path"), path}, {QStringLiteral("source"), wire::sourceName(Source::Server)}};
+    QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/get"), body);
+    const QJsonObject answer = co_await call;
+    snap = wire::decodeSnapshot(answer.value(QStringLiteral("doc")));
+  } catch (const RemoteNetworkDown&) {
+    down = true;
+  }
+  if (down) {
+    if (source == Source::Default) co_return self->cachedDocument(path);
+    serverUnavailable();
+  }
+  self->remember(snap);
+  co_return snap;
+}
+
+QCoro::Task<QuerySnapshot> RemoteDocumentStore::runQuery(QueryPlan queryPlan, Source source) {
+  std::shared_ptr<Impl> self = d;
+  if (source == Source::Cache) co_return self->cachedQuery(queryPlan);
+  bool down = false;
+  QuerySnapshot result;
+  try {
+    const QJsonObject body{{QStringLiteral("query"), wire::encodeQuery(queryPlan)}};
+    QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/query"), body);
+    const QJsonObject answer = co_await call;
+    for (const QJsonValue& v : answer.value(QStringLiteral("docs")).toArray()) {
+      result.docs.push_back(wire::decodeSnapshot(v));
+    }
+  } catch (const RemoteNetworkDown&) {
+    down = true;
+  }
+  if (down) {
+    if (source == Source::Default) co_return self->cachedQuery(queryPlan);
+    serverUnavailable();
+  }
+  for (const DocumentSnapshot& doc : result.docs) self->remember(doc);
+  result.docChanges = store::diffResults({}, result.docs);
+  co_return result;
+}
+
+QCoro::Task<std::int64_t> RemoteDocumentStore::runCount(QueryPlan queryPlan) {
+  std::shared_ptr<Impl> self = d;
+  bool down = false;
+  std::int64_t n = 0;
+  try {
+    const QJsonObject body{{QStringLiteral("query"), wire::encodeQuery(queryPlan)}};
+    QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/count"), body);
+    const QJsonObject answer = co_await call;
+    n = answer.value(QStringLiteral("count")).toString().toLongLong();
+  } catch (const RemoteNetworkDown&) {
+    down = true;
+  }
+  if (down) serverUnavailable();
+  co_return n;
+}
+
+QCoro::Task<void> RemoteDocumentStore::commitWrites(std::vector<WriteOp> writes) {
+  if (writes.size() > static_cast<size_t>(kMaxWritesPerBatch)) {
+    throwStoreError(ErrorCode::InvalidArgument,
+                    QStringLiteral("A batch can hold at most %1 writes.").arg(kMaxWritesPerBatch));
+  }
+  std::shared_ptr<Impl> self = d;
+  const Impl::WriteInFlight inFlight(self);
+  bool down = false;
+  try {
+    const QJsonObject body{{QStringLiteral("writes"), wire::encodeWrites(writes)}};
+    QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/commit"), body);
+    co_await call;
+  } catch (const RemoteNetworkDown&) {
+    down = true;
+  }
+  if (down) serverUnavailable();
+}
+
+QCoro::Task<bool> RemoteDocumentStore::commitTransaction(std::vector<Transaction::Read> reads,
+                                                         std::vector<WriteOp> writes) {
+  std::shared_ptr<Impl> self = d;
+  const Impl::WriteInFlight inFlight(self);
+  bool down = false;
+  bool committed = false;
+  try {
+    QJsonArray readList;
+    for (const Transaction::Read& r : reads) {
+      readList.append(QJsonObject{{QStringLiteral("path"), r.path}, {QStringLiteral("revision"), QString::number(r.revision)}});
+    }
+    const QJsonObject body{{QStringLiteral("reads"), readList}, {QStringLiteral("writes"), wire::encodeWrites(writes)}};
+    QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/transaction"), body);
+    const QJsonObject answer = co_await call;
+    committed = answer.value(QStringLiteral("committed")).toBool();
+  } catch (const RemoteNetworkDown&) {
+    down = true;
+  }
+  // A lost answer may hide a commit; "unavailable" lets the caller decide.
+  if (down) serverUnavailable();
+  co_return committed;
+}
+
+ListenerRegistration RemoteDocumentStore::listenDocument(const QString& path, DocumentListener onNext,
+                                                         ErrorListener onError) {
+  validateDocumentPath(path);
+  Impl::Listener listener;
+  listener.forDocument = true;
+  listener.path = path;
+  listener.onDocument = std::move(onNext);
+  listener.onError = std::move(onError);
+  return d->addListener(d, std::move(listener));
+}
+
+ListenerRegistration RemoteDocumentStore::listenQuery(const QueryPlan& queryPlan, QueryListener onNext,
+                                                      ErrorListener onError) {
+  store::normalizeQuery(queryPlan);  // a query that cannot run fails here, as it would anywhere
+  Impl::Listener listener;
+  listener.forDocument = false;
+  listener.plan = queryPlan;
+  listener.onQuery = std::move(onNext);
+  listener.onError = std::move(onError);
+  return d->addListener(d, std::move(listener));
+}
+
+}  // namespace zk::backend

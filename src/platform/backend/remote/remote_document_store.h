@@ -1,0 +1,67 @@
+// The document store of a shared backend: every call goes to
+// zorvikavro-server over HTTPS, listeners over one WebSocket. The server
+// checks each call against the access rules for the user its session token
+// names. Offline (the server does not answer), Source::Default and
+// Source::Cache reads answer from the documents this store last saw, marked
+// fromCache; everything else fails with "unavailable". Listeners resume by
+// themselves once the server answers again, with change sets against what
+// they last delivered.
+#pragma once
+
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+#include "platform/backend/document_store.h"
+
+namespace zk::backend {
+
+class RemoteDocumentStore final : public DocumentStore {
+ public:
+  struct Options {
+    // https://host:port of the server.
+    QUrl serverUrl;
+    // When set, the server must present exactly this certificate (a
+    // self-signed one is then accepted); otherwise the system's authorities
+    // decide.
+    QSslCertificate pinnedCertificate;
+    // The session token for the signed-in user (never called while signed
+    // out). Its failure fails the call.
+    std::function<QCoro::Task<QString>(QString uid)> sessionToken;
+    int requestTimeoutMs = 15'000;
+    // The first pause before a lost listener socket is opened again; it
+    // doubles up to maxReconnectDelayMs.
+    int reconnectDelayMs = 250;
+    int maxReconnectDelayMs = 5'000;
+  };
+
+  explicit RemoteDocumentStore(Options options);
+  ~RemoteDocumentStore() override;
+  RemoteDocumentStore(const RemoteDocumentStore&) = delete;
+  RemoteDocumentStore& operator=(const RemoteDocumentStore&) = delete;
+
+  // Whether the server answered the last call (true before the first).
+  bool isOnline() const;
+
+  QCoro::Task<DocumentSnapshot> getDocument(QString path, Source source) override;
+  QCoro::Task<QuerySnapshot> runQuery(QueryPlan queryPlan, Source source) override;
+  QCoro::Task<std::int64_t> runCount(QueryPlan queryPlan) override;
+  QCoro::Task<void> commitWrites(std::vector<WriteOp> writes) override;
+  ListenerRegistration listenDocument(const QString& path, DocumentListener onNext,
+                                      ErrorListener onError) override;
+  ListenerRegistration listenQuery(const QueryPlan& queryPlan, QueryListener onNext,
+                                   ErrorListener onError) override;
+
+ protected:
+  QCoro::Task<bool> commitTransaction(std::vector<Transaction::Read> reads,
+                                      std::vector<WriteOp> writes) override;
+
+ private:
+  struct Impl;
+  std::shared_ptr<Impl> d;
+};
+
+}  // namespace zk::backend

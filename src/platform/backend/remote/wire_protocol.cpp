@@ -1,0 +1,299 @@
+#include "platform/backend/remote/wire_protocol.h"
+
+#include <QJsonDocument>
+
+#include "platform/backend/store/value_codec.h"
+
+namespace zk::backend::wire {
+
+namespace {
+
+[[noreturn]] void malformed(const QString& what) {
+  throwStoreError(ErrorCode::InvalidArgument, QStringLiteral("Malformed request: %1.").arg(what));
+}
+
+const QString kValueKey = QStringLiteral("v");
+
+QByteArray fromBase64(const QJsonValue& encoded, const char* what) {
+  if (!encoded.isString()) malformed(QString::fromLatin1(what));
+  const auto result = QByteArray::fromBase64Encoding(encoded.toString().toLatin1(),
+                                                     QByteArray::AbortOnBase64DecodingErrors);
+  if (!result) malformed(QString::fromLatin1(what));
+  return *result;
+}
+
+ValueMap decodeRecord(const QByteArray& bytes, const char* what) {
+  try {
+    return store::decodeDocument(bytes);
+  } catch (const BackendException&) {
+    malformed(QString::fromLatin1(what));
+  }
+}
+
+QJsonObject objectOf(const QJsonValue& v, const char* what) {
+  if (!v.isObject()) malformed(QString::fromLatin1(what));
+  return v.toObject();
+}
+
+QJsonObject encodeCursor(const QueryCursor& c) {
+  QJsonObject o{{QStringLiteral("values"), encodeValue(Value(c.values))},
+                {QStringLiteral("inclusive"), c.inclusive}};
+  if (c.snapshot) o.insert(QStringLiteral("snapshot"), encodeSnapshot(*c.snapshot));
+  return o;
+}
+
+QueryCursor decodeCursor(const QJsonValue& v) {
+  const QJsonObject o = objectOf(v, "cursor");
+  QueryCursor c;
+  const Value values = decodeValue(o.value(QStringLiteral("values")));
+  if (!values.isList()) malformed(QStringLiteral("cursor values"));
+  c.values = values.asList();
+  if (o.contains(QStringLiteral("snapshot"))) c.snapshot = decodeSnapshot(o.value(QStringLiteral("snapshot")));
+  c.inclusive = o.value(QStringLiteral("inclusive")).toBool(true);
+  return c;
+}
+
+QString opName(FilterOp op) {
+  switch (op) {
+    case FilterOp::Equal: return QStringLiteral("==");
+    case FilterOp::NotEqual: return QStringLiteral("!=");
+    case FilterOp::Less: return QStringLiteral("<");
+    case FilterOp::LessOrEqual: return QStringLiteral("<=");
+    case FilterOp::Greater: return QStringLiteral(">");
+    case FilterOp::GreaterOrEqual: return QStringLiteral(">=");
+    case FilterOp::In: return QStringLiteral("in");
+    case FilterOp::NotIn: return QStringLiteral("not-in");
+    case FilterOp::ArrayContains: return QStringLiteral("array-contains");
+    case FilterOp::ArrayContainsAny: return QStringLiteral("array-contains-any");
+  }
+  return {};
+}
+
+}  // namespace
+
+namespace {
+// Refuses values too deep for a record before anything walks them, so a
+// runaway value can never exhaust the stack.
+void checkEncodableDepth(int depth) {
+  if (depth > store::kMaxStoredDepth - 1)
+    throwStoreError(ErrorCode::InvalidArgument, QStringLiteral("The value is nested too deeply."));
+}
+}  // namespace
+
+QString encodeValue(const Value& v) {
+  checkEncodableDepth(nestingDepth(v, store::kMaxStoredDepth));
+  ValueMap wrapper;
+  wrapper.insert(kValueKey, store::normalizeForStorage(v));
+  return QString::fromLatin1(store::encodeDocument(wrapper).toBase64());
+}
+
+Value decodeValue(const QJsonValue& encoded) {
+  const ValueMap wrapper = decodeRecord(fromBase64(encoded, "value"), "value");
+  if (wrapper.size() != 1 || !wrapper.contains(kValueKey)) malformed(QStringLiteral("value"));
+  return wrapper[kValueKey];
+}
+
+QString encodeMap(const ValueMap& m) {
+  checkEncodableDepth(nestingDepth(m, store::kMaxStoredDepth));
+  return QString::fromLatin1(store::encodeDocument(store::normalizeForStorage(m)).toBase64());
+}
+
+ValueMap decodeMap(const QJsonValue& encoded) { return decodeRecord(fromBase64(encoded, "data"), "data"); }
+
+QJsonValue encodeFieldPath(const FieldPath& f) {
+  if (f.isDocumentId()) return QJsonValue(QStringLiteral("__name__"));
+  return QJsonArray::fromStringList(f.segments());
+}
+
+FieldPath decodeFieldPath(const QJsonValue& v) {
+  if (v.isString() && v.toString() == QLatin1String("__name__")) return FieldPath::documentId();
+  if (!v.isArray()) malformed(QStringLiteral("field path"));
+  QStringList segments;
+  for (const QJsonValue& s : v.toArray()) {
+    if (!s.isString() || s.toString().isEmpty()) malformed(QStringLiteral("field path"));
+    segments << s.toString();
+  }
+  if (segments.isEmpty()) malformed(QStringLiteral("field path"));
+  return FieldPath::fromSegments(segments);
+}
+
+QJsonObject encodeSnapshot(const DocumentSnapshot& s) {
+  QJsonObject o{{QStringLiteral("path"), s.path},
+                {QStringLiteral("exists"), s.exists},
+                {QStringLiteral("revision"), QString::number(s.revision)}};
+  if (s.exists) o.insert(QStringLiteral("data"), encodeMap(s.data));
+  return o;
+}
+
+DocumentSnapshot decodeSnapshot(const QJsonValue& v) {
+  const QJsonObject o = objectOf(v, "document");
+  DocumentSnapshot s;
+  s.path = requireString(o, "path");
+  validateDocumentPath(s.path);
+  s.id = s.path.section(QLatin1Char('/'), -1);
+  s.exists = o.value(QStringLiteral("exists")).toBool();
+  bool ok = false;
+  s.revision = o.value(QStringLiteral("revision")).toString().toLongLong(&ok);
+  if (!ok) malformed(QStringLiteral("revision"));
+  if (s.exists) s.data = decodeMap(o.value(QStringLiteral("data")));
+  return s;
+}
+
+QJsonObject encodeQuery(const QueryPlan& q) {
+  QJsonObject o;
+  if (q.isGroup()) {
+    o.insert(QStringLiteral("group"), q.collectionGroup);
+  } else {
+    o.insert(QStringLiteral("collection"), q.collectionPath);
+  }
+  QJsonArray filters;
+  for (const QueryFilter& f : q.filters) {
+    filters.append(QJsonObject{{QStringLiteral("field"), encodeFieldPath(f.field)},
+                               {QStringLiteral("op"), opName(f.op)},
+                               {QStringLiteral("value"), encodeValue(f.value)}});
+  }
+  if (!filters.isEmpty()) o.insert(QStringLiteral("filters"), filters);
+  QJsonArray orders;
+  for (const QueryOrder& ord : q.orders) {
+    orders.append(QJsonObject{{QStringLiteral("field"), encodeFieldPath(ord.field)},
+                              {QStringLiteral("descending"), ord.descending}});
+  }
+  if (!orders.isEmpty()) o.insert(QStringLiteral("orders"), orders);
+  if (q.limit) o.insert(QStringLiteral("limit"), *q.limit);
+  if (q.limitToLast) o.insert(QStringLiteral("limitToLast"), true);
+  if (q.start) o.insert(QStringLiteral("start"), encodeCursor(*q.start));
+  if (q.end) o.insert(QStringLiteral("end"), encodeCursor(*q.end));
+  return o;
+}
+
+QueryPlan decodeQuery(const QJsonValue& v) {
+  const QJsonObject o = objectOf(v, "query");
+  QueryPlan q;
+  if (o.contains(QStringLiteral("group"))) {
+    q.collectionGroup = requireString(o, "group");
+    if (q.collectionGroup.isEmpty() || q.collectionGroup.contains(QLatin1Char('/')))
+      malformed(QStringLiteral("collection group"));
+  } else {
+    q.collectionPath = requireString(o, "collection");
+    validateCollectionPath(q.collectionPath);
+  }
+  for (const QJsonValue& fv : o.value(QStringLiteral("filters")).toArray()) {
+    const QJsonObject f = objectOf(fv, "filter");
+    q.filters.push_back(QueryFilter{decodeFieldPath(f.value(QStringLiteral("field"))),
+                                    filterOpFromString(requireString(f, "op")),
+                                    decodeValue(f.value(QStringLiteral("value")))});
+  }
+  for (const QJsonValue& ov : o.value(QStringLiteral("orders")).toArray()) {
+    const QJsonObject ord = objectOf(ov, "order");
+    q.orders.push_back(QueryOrder{decodeFieldPath(ord.value(QStringLiteral("field"))),
+                                  ord.value(QStringLiteral("descending")).toBool()});
+  }
+  if (o.contains(QStringLiteral("limit"))) {
+    const QJsonValue limit = o.value(QStringLiteral("limit"));
+    if (!limit.isDouble() || limit.toDouble() != static_cast<double>(limit.toInt()))
+      malformed(QStringLiteral("limit"));
+    q.limit = limit.toInt();
+  }
+  q.limitToLast = o.value(QStringLiteral("limitToLast")).toBool();
+  if (o.contains(QStringLiteral("start"))) q.start = decodeCursor(o.value(QStringLiteral("start")));
+  if (o.contains(QStringLiteral("end"))) q.end = decodeCursor(o.value(QStringLiteral("end")));
+  return q;
+}
+
+QJsonObject encodeWrite(const WriteOp& w) {
+  static const char* const kinds[] = {"set", "merge", "update", "delete"};
+  QJsonObject o{{QStringLiteral("kind"), QString::fromLatin1(kinds[static_cast<int>(w.kind)])},
+                {QStringLiteral("path"), w.path}};
+  if (w.kind != WriteOp::Kind::Delete) o.insert(QStringLiteral("data"), encodeMap(w.data));
+  return o;
+}
+
+WriteOp decodeWrite(const QJsonValue& v) {
+  const QJsonObject o = objectOf(v, "write");
+  WriteOp w;
+  const QString kind = requireString(o, "kind");
+  if (kind == QLatin1String("set")) {
+    w.kind = WriteOp::Kind::Set;
+  } else if (kind == QLatin1String("merge")) {
+    w.kind = WriteOp::Kind::Merge;
+  } else if (kind == QLatin1String("update")) {
+    w.kind = WriteOp::Kind::Update;
+  } else if (kind == QLatin1String("delete")) {
+    w.kind = WriteOp::Kind::Delete;
+  } else {
+    malformed(QStringLiteral("write kind"));
+  }
+  w.path = requireString(o, "path");
+  validateDocumentPath(w.path);
+  if (w.kind != WriteOp::Kind::Delete) w.data = decodeMap(o.value(QStringLiteral("data")));
+  return w;
+}
+
+QJsonArray encodeWrites(const std::vector<WriteOp>& writes) {
+  QJsonArray out;
+  for (const WriteOp& w : writes) out.append(encodeWrite(w));
+  return out;
+}
+
+std::vector<WriteOp> decodeWrites(const QJsonValue& v, int maxWrites) {
+  if (!v.isArray()) malformed(QStringLiteral("writes"));
+  const QJsonArray array = v.toArray();
+  if (array.size() > maxWrites) {
+    throwStoreError(ErrorCode::InvalidArgument,
+                    QStringLiteral("A batch can hold at most %1 writes.").arg(maxWrites));
+  }
+  std::vector<WriteOp> out;
+  out.reserve(array.size());
+  for (const QJsonValue& w : array) out.push_back(decodeWrite(w));
+  return out;
+}
+
+QString sourceName(Source s) {
+  switch (s) {
+    case Source::Server: return QStringLiteral("server");
+    case Source::Cache: return QStringLiteral("cache");
+    case Source::Default: break;
+  }
+  return QStringLiteral("default");
+}
+
+Source decodeSource(const QJsonValue& v) {
+  const QString name = v.toString(QStringLiteral("default"));
+  if (name == QLatin1String("server")) return Source::Server;
+  if (name == QLatin1String("cache")) return Source::Cache;
+  if (name == QLatin1String("default")) return Source::Default;
+  malformed(QStringLiteral("source"));
+}
+
+QJsonObject encodeError(const QString& code, const QString& message) {
+  return QJsonObject{{QStringLiteral("error"),
+                      QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}}}};
+}
+
+int httpStatusFor(const QString& code) {
+  if (code == ErrorCode::InvalidArgument) return 400;
+  if (code == ErrorCode::PermissionDenied) return 403;
+  if (code == ErrorCode::NotFound || code == QLatin1String("unimplemented")) return 404;
+  if (code == ErrorCode::AlreadyExists || code == ErrorCode::Aborted) return 409;
+  if (code == ErrorCode::FailedPrecondition) return 412;
+  if (code == QLatin1String("unauthenticated")) return 401;
+  if (code == QLatin1String("resource-exhausted")) return 413;
+  if (code == ErrorCode::Unavailable) return 503;
+  if (code == ErrorCode::DeadlineExceeded) return 504;
+  return 500;
+}
+
+QJsonObject parseObject(const QByteArray& body) {
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+  if (error.error != QJsonParseError::NoError || !doc.isObject()) malformed(QStringLiteral("not a JSON object"));
+  return doc.object();
+}
+
+QString requireString(const QJsonObject& o, const char* key) {
+  const QJsonValue v = o.value(QLatin1String(key));
+  if (!v.isString()) malformed(QStringLiteral("%1 missing").arg(QLatin1String(key)));
+  return v.toString();
+}
+
+}  // namespace zk::backend::wire

@@ -1,0 +1,71 @@
+// The wire form of the document store between the program and
+// zorvikavro-server: JSON bodies over HTTP for calls, JSON text messages over
+// a WebSocket for listeners. Values travel in the store's own record encoding
+// (base64 inside the JSON), so integers stay apart from doubles, bytes stay
+// bytes and timestamps keep their microseconds.
+//
+// Calls (POST, body and answer JSON objects; "Authorization: Bearer <session
+// token>" names the user, none means signed out):
+//   /v1/get          {path, source}            -> {doc}
+//   /v1/query        {query}                   -> {docs: [doc]}
+//   /v1/count        {query}                   -> {count}
+//   /v1/commit       {writes: [write]}         -> {}
+//   /v1/transaction  {reads: [{path, revision}], writes: [write]}
+//                                              -> {committed: bool}
+//   /v1/session      {idToken}                 -> {sessionToken, uid, expiresIn}
+// A failure answers {error: {code, message}} with an HTTP status that fits
+// the code. The listener socket is /v1/listen; the program sends
+//   {op: "listen", id, token, path} or {op: "listen", id, token, query}
+//   {op: "unlisten", id}
+// and the server answers {id, doc} / {id, docs} for every change, or
+// {id, error} once, after which that listener is finished.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <vector>
+
+#include "platform/backend/document_store.h"
+
+namespace zk::backend::wire {
+
+inline constexpr int kProtocolVersion = 1;
+
+// A single value and a map. Decoding throws "invalid-argument" for anything
+// that is not a well-formed record.
+QString encodeValue(const Value& v);
+Value decodeValue(const QJsonValue& encoded);
+QString encodeMap(const ValueMap& m);
+ValueMap decodeMap(const QJsonValue& encoded);
+
+QJsonValue encodeFieldPath(const FieldPath& f);
+FieldPath decodeFieldPath(const QJsonValue& v);
+
+QJsonObject encodeSnapshot(const DocumentSnapshot& s);
+DocumentSnapshot decodeSnapshot(const QJsonValue& v);
+
+QJsonObject encodeQuery(const QueryPlan& q);
+QueryPlan decodeQuery(const QJsonValue& v);
+
+QJsonObject encodeWrite(const WriteOp& w);
+WriteOp decodeWrite(const QJsonValue& v);
+QJsonArray encodeWrites(const std::vector<WriteOp>& writes);
+// Refuses more than maxWrites entries before decoding any of them.
+std::vector<WriteOp> decodeWrites(const QJsonValue& v, int maxWrites);
+
+QString sourceName(Source s);
+Source decodeSource(const QJsonValue& v);
+
+QJsonObject encodeError(const QString& code, const QString& message);
+// The HTTP status a failure with that code is answered with.
+int httpStatusFor(const QString& code);
+
+// The JSON object of a body; throws "invalid-argument" when it is not one.
+QJsonObject parseObject(const QByteArray& body);
+// A required member of the given JSON type; throws "invalid-argument".
+QString requireString(const QJsonObject& o, const char* key);
+
+}  // namespace zk::backend::wire

@@ -1,0 +1,141 @@
+#include "server/document_api.h"
+
+#include <QJsonArray>
+
+#include "platform/backend/remote/wire_protocol.h"
+
+namespace zk::server {
+
+namespace wire = backend::wire;
+using backend::DocumentSnapshot;
+namespace ErrorCode = backend::ErrorCode;
+using backend::Transaction;
+using backend::WriteOp;
+
+ApiReply ApiReply::error(const QString& code, const QString& message) {
+  return ApiReply{wire::httpStatusFor(code), wire::encodeError(code, message)};
+}
+
+bool isDocumentCall(const QString& path) {
+  return path == QLatin1String("/v1/get") || path == QLatin1String("/v1/query") ||
+         path == QLatin1String("/v1/count") || path == QLatin1String("/v1/commit") ||
+         path == QLatin1String("/v1/transaction");
+}
+
+namespace {
+
+// A document the client read has changed since: it runs its body again.
+struct ReadChanged {};
+
+struct ClientRead {
+  QString path;
+  std::int64_t revision = 0;
+};
+
+std::vector<ClientRead> decodeReads(const QJsonValue& v) {
+  if (!v.isArray() && !v.isUndefined()) {
+    backend::throwStoreError(ErrorCode::InvalidArgument, QStringLiteral("Malformed request: reads."));
+  }
+  const QJsonArray array = v.toArray();
+  if (array.size() > backend::kMaxWritesPerBatch) {
+    backend::throwStoreError(ErrorCode::InvalidArgument, QStringLiteral("A transaction reads too many documents."));
+  }
+  std::vector<ClientRead> reads;
+  for (const QJsonValue& r : array) {
+    const QJsonObject o = r.toObject();
+    ClientRead read{wire::requireString(o, "path"), 0};
+    backend::validateDocumentPath(read.path);
+    bool ok = false;
+    read.revision = o.value(QStringLiteral("revision")).toString().toLongLong(&ok);
+    if (!ok) backend::throwStoreError(ErrorCode::InvalidArgument, QStringLiteral("Malformed request: revision."));
+    reads.push_back(std::move(read));
+  }
+  return reads;
+}
+
+void applyToTransaction(backend::DocumentStore& store, Transaction& tx, const WriteOp& w) {
+  const backend::DocumentReference ref = store.doc(w.path);
+  switch (w.kind) {
+    case WriteOp::Kind::Set: tx.set(ref, w.data); break;
+    case WriteOp::Kind::Merge: tx.set(ref, w.data, backend::SetOptions::mergeAll()); break;
+    case WriteOp::Kind::Update: tx.update(ref, w.data); break;
+    case WriteOp::Kind::Delete: tx.remove(ref); break;
+  }
+}
+
+// Commits the client's writes when every document it read still has the
+// revision it saw; the store's own transaction makes the check and the writes
+// one atomic step (and checks the reads again at its commit).
+QCoro::Task<bool> commitClientTransaction(std::shared_ptr<backend::DocumentStore> store,
+                                          std::vector<ClientRead> reads, std::vector<WriteOp> writes) {
+  auto body = [&store, &reads, &writes](Transaction& tx) -> QCoro::Task<void> {
+    for (const ClientRead& read : reads) {
+      const backend::DocumentReference ref = store->doc(read.path);
+      const DocumentSnapshot now = co_await tx.get(ref);
+      if (now.revision != read.revision) throw ReadChanged{};
+    }
+    for (const WriteOp& w : writes) applyToTransaction(*store, tx, w);
+  };
+  bool committed = true;
+  try {
+    QCoro::Task<void> run = store->runTransaction(body);
+    co_await run;
+  } catch (const ReadChanged&) {
+    committed = false;
+  }
+  co_return committed;
+}
+
+QJsonArray encodeDocs(const std::vector<DocumentSnapshot>& docs) {
+  QJsonArray out;
+  for (const DocumentSnapshot& d : docs) out.append(wire::encodeSnapshot(d));
+  return out;
+}
+
+}  // namespace
+
+QCoro::Task<ApiReply> answerDocumentCall(QString path, QByteArray body, std::shared_ptr<backend::DocumentStore> store) {
+  ApiReply reply;
+  try {
+    const QJsonObject request = wire::parseObject(body);
+    if (path == QLatin1String("/v1/get")) {
+      const QString docPath = wire::requireString(request, "path");
+      backend::validateDocumentPath(docPath);
+      const backend::Source source = wire::decodeSource(request.value(QStringLiteral("source")));
+      QCoro::Task<DocumentSnapshot> get = store->getDocument(docPath, source);
+      const DocumentSnapshot snap = co_await get;
+      reply.body.insert(QStringLiteral("doc"), wire::encodeSnapshot(snap));
+    } else if (path == QLatin1String("/v1/query")) {
+      backend::QueryPlan plan = wire::decodeQuery(request.value(QStringLiteral("query")));
+      QCoro::Task<backend::QuerySnapshot> query = store->runQuery(std::move(plan), backend::Source::Server);
+      const backend::QuerySnapshot result = co_await query;
+      reply.body.insert(QStringLiteral("docs"), encodeDocs(result.docs));
+    } else if (path == QLatin1String("/v1/count")) {
+      backend::QueryPlan plan = wire::decodeQuery(request.value(QStringLiteral("query")));
+      QCoro::Task<std::int64_t> count = store->runCount(std::move(plan));
+      const std::int64_t n = co_await count;
+      reply.body.insert(QStringLiteral("count"), QString::number(n));
+    } else if (path == QLatin1String("/v1/commit")) {
+      std::vector<WriteOp> writes =
+          wire::decodeWrites(request.value(QStringLiteral("writes")), backend::kMaxWritesPerBatch);
+      QCoro::Task<void> commit = store->commitWrites(std::move(writes));
+      co_await commit;
+    } else if (path == QLatin1String("/v1/transaction")) {
+      std::vector<ClientRead> reads = decodeReads(request.value(QStringLiteral("reads")));
+      std::vector<WriteOp> writes =
+          wire::decodeWrites(request.value(QStringLiteral("writes")), backend::kMaxWritesPerBatch);
+      QCoro::Task<bool> commit = commitClientTransaction(store, std::move(reads), std::move(writes));
+      const bool committed = co_await commit;
+      reply.body.insert(QStringLiteral("committed"), committed);
+    } else {
+      reply = ApiReply::error(QStringLiteral("unimplemented"), QStringLiteral("No such call: %1").arg(path));
+    }
+  } catch (const BackendException& e) {
+    reply = ApiReply::error(e.code(), e.message());
+  } catch (const std::exception& e) {
+    reply = ApiReply::error(QStringLiteral("internal"), QString::fromUtf8(e.what()));
+  }
+  co_return reply;
+}
+
+}  // namespace zk::server

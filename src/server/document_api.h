@@ -1,0 +1,37 @@
+// The document store's calls as the server answers them: a decoded request,
+// the store of the user its token names, and a JSON answer. Every failure
+// becomes an error answer with the store's code; nothing here throws.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+#include "platform/backend/document_store.h"
+
+namespace zk::server {
+
+struct ApiReply {
+  int status = 200;
+  QJsonObject body;
+
+  static ApiReply error(const QString& code, const QString& message);
+};
+
+// Opens the store that acts for one user (empty uid: signed out). The server
+// keeps one per user while it is in use.
+using StoreForUser = std::function<std::shared_ptr<backend::DocumentStore>(const QString& uid)>;
+
+// Answers one call ("/v1/get", ...) for the store of the calling user.
+QCoro::Task<ApiReply> answerDocumentCall(QString path, QByteArray body,
+                                         std::shared_ptr<backend::DocumentStore> store);
+
+// Whether path names one of the document calls.
+bool isDocumentCall(const QString& path);
+
+}  // namespace zk::server

@@ -1,0 +1,116 @@
+// zorvikavro-server: the backend several shops' programs share. Serves the
+// document store over TLS to programs whose users signed in with the
+// configured OpenID Connect issuer.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSslCertificate>
+#include <QSslKey>
+
+#include <cstdio>
+
+#include "server/store_backing.h"
+#include "server/id_token_verifier.h"
+#include "server/server.h"
+#include "server/store/postgres_database.h"
+
+namespace {
+
+QByteArray readFileOrEmpty(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+int fail(const QString& message) {
+  std::fprintf(stderr, "zorvikavro-server: %s\n", qPrintable(message));
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("zorvikavro-server"));
+
+  QCommandLineParser cli;
+  cli.setApplicationDescription(QStringLiteral("The shared backend of ZorviKavro."));
+  cli.addHelpOption();
+  const QCommandLineOption listenOpt(QStringLiteral("listen"), QStringLiteral("Address to listen on."),
+                                     QStringLiteral("address"), QStringLiteral("127.0.0.1"));
+  const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("TLS port."), QStringLiteral("port"),
+                                   QStringLiteral("8443"));
+  const QCommandLineOption certOpt(QStringLiteral("cert"), QStringLiteral("PEM certificate."), QStringLiteral("file"));
+  const QCommandLineOption keyOpt(QStringLiteral("key"), QStringLiteral("PEM private key."), QStringLiteral("file"));
+  const QCommandLineOption dataOpt(QStringLiteral("data"), QStringLiteral("Server data folder."),
+                                   QStringLiteral("folder"));
+  const QCommandLineOption databaseOpt(QStringLiteral("database"),
+                                       QStringLiteral("PostgreSQL connection string of the documents' database "
+                                                      "(without it, the documents stay in the data folder)."),
+                                       QStringLiteral("conninfo"));
+  const QCommandLineOption sessionKeyOpt(QStringLiteral("session-key"),
+                                         QStringLiteral("Session signing key, shared by every server process "
+                                                        "(default: <data>/session.key)."),
+                                         QStringLiteral("file"));
+  const QCommandLineOption issuerOpt(QStringLiteral("oidc-issuer"), QStringLiteral("ID token issuer."),
+                                     QStringLiteral("url"));
+  const QCommandLineOption audienceOpt(QStringLiteral("oidc-audience"), QStringLiteral("ID token audience."),
+                                       QStringLiteral("client-id"));
+  const QCommandLineOption jwksOpt(QStringLiteral("oidc-jwks"), QStringLiteral("The issuer's key set (JWKS file)."),
+                                   QStringLiteral("file"));
+  const QCommandLineOption bodyOpt(QStringLiteral("max-body-bytes"), QStringLiteral("Largest request accepted."),
+                                   QStringLiteral("bytes"), QString::number(16 * 1024 * 1024));
+  cli.addOptions({listenOpt, portOpt, certOpt, keyOpt, dataOpt, databaseOpt, sessionKeyOpt, issuerOpt, audienceOpt, jwksOpt, bodyOpt});
+  cli.process(app);
+
+  if (!cli.isSet(dataOpt)) return fail(QStringLiteral("--data is required."));
+  const QString data = cli.value(dataOpt);
+  QDir().mkpath(data);
+
+  zk::server::Server::Options options;
+  options.address = QHostAddress(cli.value(listenOpt));
+  options.port = static_cast<quint16>(cli.value(portOpt).toUInt());
+  const QList<QSslCertificate> certs = QSslCertificate::fromData(readFileOrEmpty(cli.value(certOpt)), QSsl::Pem);
+  if (certs.isEmpty()) return fail(QStringLiteral("--cert must name a PEM certificate."));
+  options.certificate = certs.first();
+  options.privateKey = QSslKey(readFileOrEmpty(cli.value(keyOpt)), QSsl::Rsa, QSsl::Pem);
+  if (options.privateKey.isNull()) options.privateKey = QSslKey(readFileOrEmpty(cli.value(keyOpt)), QSsl::Ec, QSsl::Pem);
+  if (options.privateKey.isNull()) return fail(QStringLiteral("--key must name a PEM private key."));
+  options.maxBodyBytes = cli.value(bodyOpt).toLongLong();
+  if (options.maxBodyBytes <= 0) return fail(QStringLiteral("--max-body-bytes must be positive."));
+
+  try {
+    const QString keyFile = cli.isSet(sessionKeyOpt) ? cli.value(sessionKeyOpt) : QDir(data).filePath(QStringLiteral("session.key"));
+    options.sessions = std::make_shared<zk::server::SessionTokens>(zk::server::SessionTokens::loadOrCreateKey(keyFile));
+  } catch (const zk::BackendException& e) {
+    return fail(e.message());
+  }
+  if (cli.isSet(issuerOpt)) {
+    zk::server::IdTokenVerifier::Options oidc;
+    oidc.issuer = cli.value(issuerOpt);
+    oidc.audience = cli.value(audienceOpt);
+    oidc.jwks = QJsonDocument::fromJson(readFileOrEmpty(cli.value(jwksOpt))).object();
+    if (oidc.audience.isEmpty()) return fail(QStringLiteral("--oidc-audience is required with --oidc-issuer."));
+    options.idTokens = std::make_shared<zk::server::IdTokenVerifier>(std::move(oidc));
+    if (options.idTokens->keyCount() == 0) return fail(QStringLiteral("--oidc-jwks holds no usable RSA key."));
+  }
+  if (cli.isSet(databaseOpt)) {
+    try {
+      options.storeForUser = zk::server::postgresStoresOver(zk::server::PostgresDatabase::open(cli.value(databaseOpt)));
+    } catch (const zk::BackendException& e) {
+      return fail(QStringLiteral("the database cannot be opened: %1").arg(e.message()));
+    }
+  } else {
+    options.storeForUser = zk::server::embeddedStoresIn(data);
+  }
+
+  zk::server::Server server(std::move(options));
+  QString error;
+  if (!server.listen(&error)) return fail(error);
+  std::fprintf(stdout, "zorvikavro-server: listening on port %u\n", static_cast<unsigned>(server.port()));
+  std::fflush(stdout);
+  return QCoreApplication::exec();
+}

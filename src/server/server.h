@@ -1,0 +1,59 @@
+// zorvikavro-server's network side: HTTPS calls and the WebSocket of live
+// listeners on one TLS port. Every call names its user with a session token;
+// the store that answers it checks the user against the access rules.
+#pragma once
+
+#include <QHostAddress>
+#include <QObject>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QString>
+
+#include <memory>
+
+#include "server/document_api.h"
+#include "server/session_tokens.h"
+
+namespace zk::server {
+
+class IdTokenVerifier;
+
+class Server : public QObject {
+  Q_OBJECT
+ public:
+  struct Options {
+    QHostAddress address = QHostAddress::LocalHost;
+    quint16 port = 0;  // 0: any free port
+    QSslCertificate certificate;
+    QSslKey privateKey;
+    // Larger request bodies and listener messages are refused unread.
+    qint64 maxBodyBytes = 16 * 1024 * 1024;
+    // Listeners one connection may hold at once.
+    int maxListenersPerConnection = 1000;
+    // A connection idle this long is closed.
+    int idleTimeoutMs = 120'000;
+    StoreForUser storeForUser;
+    std::shared_ptr<SessionTokens> sessions;
+    // Checks the identity provider's ID tokens for /v1/session; without one
+    // the server issues no sessions.
+    std::shared_ptr<IdTokenVerifier> idTokens;
+  };
+
+  explicit Server(Options options, QObject* parent = nullptr);
+  ~Server() override;
+
+  // Starts listening; false with the reason in error when it cannot.
+  bool listen(QString* error = nullptr);
+  quint16 port() const;
+
+  // The store for a user, shared by that user's calls and listeners.
+  std::shared_ptr<backend::DocumentStore> storeFor(const QString& uid);
+
+  // The connections' view of the server (defined with them).
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> d;
+};
+
+}  // namespace zk::server

@@ -1,0 +1,81 @@
+#include "server/session_tokens.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+
+#include "platform/backend/auth/local_token_signer.h"
+#include "server/compact_jwt.h"
+#include "platform/backend/document_store.h"
+
+namespace zk::server {
+
+namespace {
+const QString kSessionIssuer = QStringLiteral("zorvikavro-server");
+const QString kSessionUse = QStringLiteral("session");
+
+QByteArray sessionSignature(const QByteArray& key, const QByteArray& signingInput) {
+  return QMessageAuthenticationCode::hash(signingInput, key, QCryptographicHash::Sha256);
+}
+}  // namespace
+
+SessionTokens::SessionTokens(QByteArray key, Clock now) : key_(std::move(key)), now_(std::move(now)) {
+  if (!now_) now_ = [] { return QDateTime::currentDateTimeUtc(); };
+}
+
+QByteArray SessionTokens::loadOrCreateKey(const QString& path) {
+  QFile file(path);
+  if (file.exists()) {
+    if (!file.open(QIODevice::ReadOnly)) {
+      backend::throwStoreError(backend::ErrorCode::Unavailable, QStringLiteral("The session key cannot be read."));
+    }
+    const QByteArray key = file.readAll();
+    if (key.size() < 32) {
+      backend::throwStoreError(backend::ErrorCode::Unavailable, QStringLiteral("The session key is too short."));
+    }
+    return key;
+  }
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QByteArray key(32, Qt::Uninitialized);
+  QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(key.data()),
+                                       reinterpret_cast<quint32*>(key.data() + key.size()));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // Another server process made it first: use that one.
+    if (QFile::exists(path)) return loadOrCreateKey(path);
+    backend::throwStoreError(backend::ErrorCode::Unavailable, QStringLiteral("The session key cannot be written."));
+  }
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  file.write(key);
+  return key;
+}
+
+QString SessionTokens::issue(const QString& uid, qint64 lifetimeSeconds) const {
+  const qint64 now = now_().toSecsSinceEpoch();
+  const QJsonObject header{{QStringLiteral("alg"), QStringLiteral("HS256")}, {QStringLiteral("typ"), QStringLiteral("JWT")}};
+  const QJsonObject claims{{QStringLiteral("iss"), kSessionIssuer}, {QStringLiteral("sub"), uid},
+                           {QStringLiteral("use"), kSessionUse},   {QStringLiteral("iat"), now},
+                           {QStringLiteral("exp"), now + lifetimeSeconds}};
+  const QByteArray input = base64UrlNoPadding(QJsonDocument(header).toJson(QJsonDocument::Compact)) + '.' +
+                           base64UrlNoPadding(QJsonDocument(claims).toJson(QJsonDocument::Compact));
+  return QString::fromLatin1(input + '.' + base64UrlNoPadding(sessionSignature(key_, input)));
+}
+
+std::optional<QString> SessionTokens::verify(const QString& token) const {
+  const auto jwt = parseCompactJwt(token);
+  if (!jwt) return std::nullopt;
+  if (!constantTimeEquals(jwt->signature, sessionSignature(key_, jwt->signingInput))) return std::nullopt;
+  if (jwt->header.value(QStringLiteral("alg")).toString() != QLatin1String("HS256")) return std::nullopt;
+  const QJsonObject& claims = jwt->claims;
+  if (claims.value(QStringLiteral("iss")).toString() != kSessionIssuer) return std::nullopt;
+  if (claims.value(QStringLiteral("use")).toString() != kSessionUse) return std::nullopt;
+  if (claims.value(QStringLiteral("exp")).toInteger(0) <= now_().toSecsSinceEpoch()) return std::nullopt;
+  const QString uid = claims.value(QStringLiteral("sub")).toString();
+  if (uid.isEmpty()) return std::nullopt;
+  return uid;
+}
+
+}  // namespace zk::server

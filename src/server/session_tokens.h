@@ -1,0 +1,36 @@
+// The server's own session tokens: compact JWTs signed with HMAC-SHA256 under
+// a key every server process of one installation shares (a file, owner-only).
+// The program receives one after signing in and sends it with every call;
+// the uid a request acts for comes only from a token that verifies here.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace zk::server {
+
+class SessionTokens {
+ public:
+  using Clock = std::function<QDateTime()>;
+  static inline constexpr qint64 kDefaultLifetimeSeconds = 12 * 3600;
+
+  explicit SessionTokens(QByteArray key, Clock now = {});
+  // Loads the key from path, creating it (32 random bytes, owner-only) when
+  // missing. Throws BackendException("unavailable") when it cannot.
+  static QByteArray loadOrCreateKey(const QString& path);
+
+  QString issue(const QString& uid, qint64 lifetimeSeconds = kDefaultLifetimeSeconds) const;
+  // The uid of a token this key signed that has not expired; nullopt for
+  // anything else.
+  std::optional<QString> verify(const QString& token) const;
+
+ private:
+  QByteArray key_;
+  Clock now_;
+};
+
+}  // namespace zk::server

@@ -1,0 +1,117 @@
+// A thin owner of one libpq connection: parameterised statements only (no
+// text of a caller ever becomes SQL), binary results, errors turned into the
+// store's codes.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <libpq-fe.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace zk::server::pg {
+
+// The values of a statement's $1, $2, ... in order, all sent in binary.
+class Params {
+ public:
+  Params& text(const QString& s);
+  Params& bytes(QByteArray b);
+  Params& int8(std::int64_t v);
+  Params& boolean(bool b);
+  // A jsonb value from its JSON text.
+  Params& json(QByteArray jsonText);
+  // A text[] (for unnest).
+  Params& textArray(const std::vector<QString>& items);
+
+  // "$n" of the value added last.
+  QByteArray last() const { return '$' + QByteArray::number(static_cast<int>(values_.size())); }
+  int size() const { return static_cast<int>(values_.size()); }
+
+  const std::vector<QByteArray>& values() const { return values_; }
+  const std::vector<Oid>& types() const { return types_; }
+
+ private:
+  Params& add(QByteArray v, Oid type);
+  std::vector<QByteArray> values_;
+  std::vector<Oid> types_;
+};
+
+// A finished statement's rows (binary columns).
+class Result {
+ public:
+  explicit Result(PGresult* r = nullptr) : r_(r, &PQclear) {}
+  int rows() const { return r_ ? PQntuples(r_.get()) : 0; }
+  bool isNull(int row, int col) const { return PQgetisnull(r_.get(), row, col) != 0; }
+  QByteArrayView bytes(int row, int col) const {
+    return QByteArrayView(PQgetvalue(r_.get(), row, col), PQgetlength(r_.get(), row, col));
+  }
+  QString text(int row, int col) const { return QString::fromUtf8(bytes(row, col)); }
+  std::int64_t int8(int row, int col) const;
+  bool boolean(int row, int col) const { return bytes(row, col).front() != 0; }
+
+ private:
+  std::shared_ptr<PGresult> r_;
+};
+
+// Thrown for a serialization failure or a deadlock: the whole SQL
+// transaction may be tried again.
+class SerializationFailure : public BackendException {
+ public:
+  using BackendException::BackendException;
+};
+
+// Thrown when the connection to the server was lost: nothing of the open SQL
+// transaction was committed (unless the loss came during COMMIT itself).
+class ConnectionLost : public BackendException {
+ public:
+  using BackendException::BackendException;
+};
+
+class Connection {
+ public:
+  // Throws BackendException("unavailable") when it cannot connect.
+  explicit Connection(const QString& connectionInfo);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  Result exec(const char* sql, const Params& params = {});
+  // Sends every statement before reading any answer (one round trip), and
+  // calls afterSend(i) once statement i is on its way. Throws for the first
+  // statement that failed; nothing after it ran.
+  struct Statement {
+    QByteArray sql;
+    Params params;
+  };
+  std::vector<Result> pipeline(const std::vector<Statement>& statements,
+                               const std::function<void(int)>& afterSend = {});
+  // Statements without parameters, several separated by ';'.
+  void script(const char* sql);
+
+  // Whether the connection works; a lost one is opened again (throws
+  // "unavailable" when the server cannot be reached).
+  void ensureOpen();
+  bool isOpen() const;
+  // Whether a statement failed because the connection broke since the last
+  // ensureOpen().
+  bool lost() const { return lost_; }
+
+  PGconn* raw() const { return conn_; }
+  int backendPid() const { return PQbackendPID(conn_); }
+
+ private:
+  [[noreturn]] void failed(PGresult* r, const char* sql);
+  [[noreturn]] void abandon();
+  QString info_;
+  PGconn* conn_ = nullptr;
+  bool lost_ = false;
+};
+
+}  // namespace zk::server::pg

@@ -1,0 +1,194 @@
+#include "server/store/postgres_database.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QtDebug>
+
+namespace zk::server {
+
+namespace {
+
+// Held while the schema is created, so that processes starting together do
+// not race on it.
+constexpr std::int64_t kSchemaLock = 0x7a6b5f736368656dLL;
+constexpr int kListenerRetryMs = 500;
+
+const char* const kSchema =
+    "CREATE SEQUENCE IF NOT EXISTS zk_revisions;"
+    "CREATE TABLE IF NOT EXISTS zk_documents ("
+    " path text COLLATE \"C\" PRIMARY KEY,"
+    " parent text COLLATE \"C\" NOT NULL,"
+    " collection_id text COLLATE \"C\" NOT NULL,"
+    " id text COLLATE \"C\" NOT NULL,"
+    " data jsonb NOT NULL,"
+    " encoded bytea NOT NULL,"
+    " revision bigint NOT NULL,"
+    " create_time timestamptz NOT NULL,"
+    " update_time timestamptz NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS zk_documents_by_parent ON zk_documents (parent, id);"
+    "CREATE INDEX IF NOT EXISTS zk_documents_by_group ON zk_documents (collection_id, path);"
+    "CREATE TABLE IF NOT EXISTS zk_field_keys ("
+    " path text COLLATE \"C\" NOT NULL,"
+    " parent text COLLATE \"C\" NOT NULL,"
+    " collection_id text COLLATE \"C\" NOT NULL,"
+    " field text COLLATE \"C\" NOT NULL,"
+    " element boolean NOT NULL,"
+    " key bytea NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS zk_field_keys_by_parent ON zk_field_keys (parent, field, element, key, path);"
+    "CREATE INDEX IF NOT EXISTS zk_field_keys_by_group ON zk_field_keys (collection_id, field, element, key, path);"
+    "CREATE INDEX IF NOT EXISTS zk_field_keys_by_path ON zk_field_keys (path, field, element, key);";
+
+}  // namespace
+
+std::shared_ptr<PostgresDatabase> PostgresDatabase::open(const QString& connectionInfo) {
+  std::shared_ptr<PostgresDatabase> db(new PostgresDatabase(connectionInfo));
+  db->createSchema();
+  db->openListener();
+  return db;
+}
+
+PostgresDatabase::PostgresDatabase(QString connectionInfo)
+    : info_(std::move(connectionInfo)), context_(std::make_unique<QObject>()) {
+  statements_ = std::make_unique<pg::Connection>(info_);
+}
+
+PostgresDatabase::~PostgresDatabase() {
+  context_.reset();  // the notifier and queued deliveries go first
+}
+
+void PostgresDatabase::createSchema() {
+  pg::Connection& c = *statements_;
+  c.script("BEGIN");
+  try {
+    c.exec("SELECT pg_advisory_xact_lock($1)", pg::Params().int8(kSchemaLock));
+    c.script(kSchema);
+    c.script("COMMIT");
+  } catch (...) {
+    try {
+      c.script("ROLLBACK");
+    } catch (const BackendException&) {
+    }
+    throw;
+  }
+}
+
+PostgresDatabase::Lease PostgresDatabase::lease() {
+  std::unique_lock lock(mutex_);
+  statements_->ensureOpen();
+  return Lease{std::move(lock), *statements_};
+}
+
+// ---- the change channel ---------------------------------------------------------
+
+void PostgresDatabase::openListener() {
+  delete notifier_;
+  notifier_ = nullptr;
+  listener_ = std::make_unique<pg::Connection>(info_);
+  listener_->script("LISTEN zk_documents");
+  notifier_ = new QSocketNotifier(PQsocket(listener_->raw()), QSocketNotifier::Read, context_.get());
+  QObject::connect(notifier_, &QSocketNotifier::activated, context_.get(), [this] { readNotifications(); });
+}
+
+void PostgresDatabase::readNotifications() {
+  PGconn* conn = listener_->raw();
+  if (!PQconsumeInput(conn) || PQstatus(conn) != CONNECTION_OK) {
+    listenerLost();
+    return;
+  }
+  // Our own commits were delivered when they were made.
+  const int own = statements_->isOpen() ? statements_->backendPid() : 0;
+  QStringList paths;
+  bool everything = false;
+  while (PGnotify* n = PQnotifies(conn)) {
+    if (n->be_pid != own) {
+      const QString payload = QString::fromUtf8(n->extra);
+      const int space = payload.indexOf(QLatin1Char(' '));
+      if (space < 0) {
+        everything = true;
+      } else {
+        paths << payload.mid(space + 1);
+      }
+    }
+    PQfreemem(n);
+  }
+  if (everything || !paths.isEmpty()) queue(paths, everything);
+}
+
+void PostgresDatabase::listenerLost() {
+  if (notifier_) {
+    notifier_->setEnabled(false);
+    notifier_->deleteLater();
+    notifier_ = nullptr;
+  }
+  qWarning() << "Document database: the change channel was lost; reconnecting.";
+  QTimer::singleShot(kListenerRetryMs, context_.get(), [this] {
+    try {
+      openListener();
+    } catch (const BackendException& e) {
+      listenerLost();
+      return;
+    }
+    // Whatever was written meanwhile went unheard: every listener looks again.
+    queue({}, true);
+  });
+}
+
+int PostgresDatabase::subscribe(ChangeSubscriber subscriber) {
+  const int id = nextSubscriber_++;
+  subscribers_.emplace(id, std::move(subscriber));
+  return id;
+}
+
+void PostgresDatabase::unsubscribe(int id) { subscribers_.erase(id); }
+
+void PostgresDatabase::publishLocal(const QStringList& paths) { queue(paths, false); }
+
+void PostgresDatabase::queue(const QStringList& paths, bool everything) {
+  pending_ += paths;
+  pendingEverything_ = pendingEverything_ || everything;
+  if (flushQueued_) return;
+  flushQueued_ = true;
+  QTimer::singleShot(0, context_.get(), [this] { flush(); });
+}
+
+void PostgresDatabase::flush() {
+  flushQueued_ = false;
+  QStringList paths = std::move(pending_);
+  pending_.clear();
+  paths.removeDuplicates();
+  const bool everything = pendingEverything_;
+  pendingEverything_ = false;
+  // A subscriber may unsubscribe others (or itself) while it runs.
+  std::vector<int> ids;
+  for (const auto& [id, s] : subscribers_) ids.push_back(id);
+  QPointer<QObject> alive = context_.get();
+  struct Round {
+    PostgresDatabase* db;
+    QPointer<QObject> alive;
+    ~Round() {
+      if (!alive) return;
+      db->delivering_ = false;
+      db->roundAnswers_.clear();
+    }
+  } round{this, alive};
+  delivering_ = true;
+  for (int id : ids) {
+    auto it = subscribers_.find(id);
+    if (it == subscribers_.end()) continue;
+    ChangeSubscriber s = it->second;
+    s(paths, everything);
+    if (!alive) return;
+  }
+}
+
+std::shared_ptr<const void> PostgresDatabase::roundAnswer(const QByteArray& key) const {
+  return delivering_ ? roundAnswers_.value(key) : nullptr;
+}
+
+void PostgresDatabase::keepRoundAnswer(const QByteArray& key, std::shared_ptr<const void> answer) {
+  if (delivering_) roundAnswers_.insert(key, std::move(answer));
+}
+
+}  // namespace zk::server

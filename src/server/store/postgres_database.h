@@ -1,0 +1,113 @@
+// The PostgreSQL database behind the server's document stores: opened once
+// per server process, shared by every store (one per client session). It
+// creates the schema when missing, owns the connection the stores run their
+// statements on, and listens on the change channel, so a commit through any
+// process that shares the database reaches this process's listeners.
+//
+// Tables:
+//   zk_documents(path, parent, collection_id, id, data, encoded, revision,
+//     create_time, update_time): one row per document. data is the document
+//     as tagged JSON (ints apart from doubles, timestamps to the microsecond;
+//     see document_json.h) for anyone reading the database; encoded is the
+//     store's own record of it, which the stores decode. revision is the
+//     number of the commit that wrote it last (from zk_revisions).
+//   zk_field_keys(path, parent, collection_id, field, element, key): the sort
+//     key of every top-level field of every document (element: of every
+//     distinct element of a top-level list), so that equality, membership,
+//     ranges and orderings on a field run in SQL on an index.
+// Change notifications on channel zk_documents carry "<revision> <path>" of
+// each written document ("*" when every listener should look again).
+//
+// The object and its stores belong to the thread that opened it: listeners
+// are delivered on that thread's event loop. Statements are serialised by a
+// lock, so a store may also be called from another thread.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "server/store/postgres_connection.h"
+
+class QObject;
+class QSocketNotifier;
+
+namespace zk::server {
+
+class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
+ public:
+  // Connects with a libpq connection string and creates the schema if
+  // missing (safe when several processes start at once). Throws
+  // backend::BackendException("unavailable") when it cannot connect.
+  static std::shared_ptr<PostgresDatabase> open(const QString& connectionInfo);
+  ~PostgresDatabase();
+  PostgresDatabase(const PostgresDatabase&) = delete;
+  PostgresDatabase& operator=(const PostgresDatabase&) = delete;
+
+  const QString& connectionInfo() const { return info_; }
+
+  // The statement connection, locked for the caller's scope. Stores run every
+  // statement through it.
+  struct Lease {
+    std::unique_lock<std::recursive_mutex> lock;
+    pg::Connection& connection;
+  };
+  Lease lease();
+
+  // Paths written (by this process or another), delivered on the event loop;
+  // everything true when any document may have changed (the channel was
+  // lost and came back, or a change could not be named).
+  using ChangeSubscriber = std::function<void(const QStringList& paths, bool everything)>;
+  int subscribe(ChangeSubscriber subscriber);
+  void unsubscribe(int id);
+  // A store of this process committed writes to these paths.
+  void publishLocal(const QStringList& paths);
+
+  // While one round of changes is delivered to the subscribers, answers kept
+  // under a key serve every store that asks the same (null outside a round,
+  // and after any commit).
+  std::shared_ptr<const void> roundAnswer(const QByteArray& key) const;
+  void keepRoundAnswer(const QByteArray& key, std::shared_ptr<const void> answer);
+  void forgetRoundAnswers() { roundAnswers_.clear(); }
+
+  // Called inside every commit's SQL transaction once each document's write
+  // is sent, with the number sent so far. Tests interrupt commits with it.
+  void setCommitStepHook(std::function<void(int written)> hook) { commitStepHook_ = std::move(hook); }
+  void commitStep(int written) const {
+    if (commitStepHook_) commitStepHook_(written);
+  }
+
+  static inline const char* const kChannel = "zk_documents";
+
+ private:
+  explicit PostgresDatabase(QString connectionInfo);
+  void createSchema();
+  void openListener();
+  void readNotifications();
+  void listenerLost();
+  void queue(const QStringList& paths, bool everything);
+  void flush();
+
+  QString info_;
+  std::recursive_mutex mutex_;
+  std::unique_ptr<pg::Connection> statements_;
+  std::unique_ptr<pg::Connection> listener_;
+  std::unique_ptr<QObject> context_;
+  QSocketNotifier* notifier_ = nullptr;
+  std::map<int, ChangeSubscriber> subscribers_;
+  int nextSubscriber_ = 1;
+  QStringList pending_;
+  bool pendingEverything_ = false;
+  bool flushQueued_ = false;
+  std::function<void(int)> commitStepHook_;
+  bool delivering_ = false;
+  QHash<QByteArray, std::shared_ptr<const void>> roundAnswers_;
+};
+
+}  // namespace zk::server

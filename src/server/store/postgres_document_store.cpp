@@ -1,0 +1,964 @@
+#include "server/store/postgres_document_store.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QtDebug>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/backend/store/apply_write.h"
+#include "platform/backend/store/query_matcher.h"
+#include "platform/backend/store/value_codec.h"
+#include "server/store/document_json.h"
+#include "server/store/postgres_database.h"
+
+namespace zk::server {
+
+using namespace backend;
+using namespace backend::store;
+
+// Named rather than anonymous: the store's Impl holds these types.
+namespace postgres_store {
+
+constexpr int kMaxDocumentBytes = 1'048'576;
+// Index entries of PostgreSQL hold about 2.7 kB; a path stays well below.
+constexpr int kMaxPathBytes = 1'500;
+// A notification carries at most 8000 bytes.
+constexpr int kMaxNotifiedPathBytes = 7'000;
+// A walk of an ordered index first reads this many rows beyond the limit.
+constexpr int kWalkMargin = 8;
+// A filter's key source of at most this many documents is read whole rather
+// than walking the ordering's index.
+constexpr int kSmallSource = 400;
+
+struct Stored {
+  std::int64_t revision = 0;
+  ValueMap data;
+};
+
+std::pair<QString, QString> splitDocumentPath(const QString& path) {
+  const int slash = path.lastIndexOf(QLatin1Char('/'));
+  return {path.left(slash), path.mid(slash + 1)};
+}
+
+QString collectionIdOf(const QString& collectionPath) {
+  return collectionPath.mid(collectionPath.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+[[noreturn]] void deniedAccess() {
+  throwStoreError(ErrorCode::PermissionDenied, QStringLiteral("Missing or insufficient permissions."));
+}
+
+// Text the database can keep and index: no U+0000, not too long.
+void checkStorableText(const QString& text, const char* what) {
+  if (text.contains(QChar(0)) || text.toUtf8().size() > kMaxPathBytes) {
+    throwStoreError(ErrorCode::InvalidArgument,
+                    QStringLiteral("The %1 \"%2\" holds a NUL character or is too long.")
+                        .arg(QString::fromLatin1(what), text.left(80)));
+  }
+}
+
+Timestamp systemClock() { return Timestamp::fromMicros(QDateTime::currentMSecsSinceEpoch() * 1000); }
+
+struct FieldKey {
+  QString field;
+  bool element = false;
+  QByteArray key;
+  friend bool operator<(const FieldKey& a, const FieldKey& b) {
+    return std::tie(a.field, a.element, a.key) < std::tie(b.field, b.element, b.key);
+  }
+  friend bool operator==(const FieldKey& a, const FieldKey& b) {
+    return a.field == b.field && a.element == b.element && a.key == b.key;
+  }
+};
+
+// The keys of a document's top-level fields and of its top-level lists'
+// elements (nested fields are matched in memory).
+std::vector<FieldKey> fieldKeysOf(const ValueMap& data) {
+  std::vector<FieldKey> keys;
+  for (const auto& [k, v] : data) {
+    keys.push_back({k, false, indexKey(sortKey(v))});
+    if (v.isList()) {
+      for (const Value& e : v.asList()) keys.push_back({k, true, indexKey(sortKey(e))});
+    }
+  }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  return keys;
+}
+
+struct StoreListener {
+  int id = 0;
+  bool isQuery = false;
+  QString docPath;
+  QueryPlan queryPlan;
+  DocumentListener onDoc;
+  QueryListener onQuery;
+  ErrorListener onError;
+  bool active = true;
+  bool delivered = false;
+  DocumentSnapshot lastDoc;
+  std::vector<DocumentSnapshot> lastDocs;
+};
+
+// One SQL statement being built: its text and its parameters.
+struct Statement {
+  QByteArray sql;
+  pg::Params params;
+  QByteArray text(const QString& s) { return params.text(s).last(); }
+  QByteArray bytes(const QByteArray& b) { return params.bytes(b).last(); }
+  QByteArray boolean(bool b) { return params.boolean(b).last(); }
+  QByteArray int8(std::int64_t v) { return params.int8(v).last(); }
+};
+
+// What a query's filters on top-level fields ask of the key index: an
+// equality or membership on a field (or on its list's elements).
+struct KeySource {
+  QString field;
+  bool element = false;
+  std::vector<QByteArray> keys;
+};
+
+std::vector<KeySource> keySourcesOf(const NormalizedQuery& q) {
+  std::vector<KeySource> out;
+  for (const ResolvedFilter& r : q.filters) {
+    if (r.filter.field.isDocumentId() || r.filter.field.segments().size() != 1) continue;
+    KeySource s;
+    s.field = r.filter.field.segments().front();
+    switch (r.filter.op) {
+      case FilterOp::Equal: s.keys.push_back(indexKey(r.key)); break;
+      case FilterOp::ArrayContains:
+        s.element = true;
+        s.keys.push_back(indexKey(r.key));
+        break;
+      case FilterOp::In:
+      case FilterOp::ArrayContainsAny:
+        s.element = r.filter.op == FilterOp::ArrayContainsAny;
+        for (const QByteArray& k : r.keySet) s.keys.push_back(indexKey(k));
+        break;
+      default: continue;
+    }
+    std::sort(s.keys.begin(), s.keys.end());
+    s.keys.erase(std::unique(s.keys.begin(), s.keys.end()), s.keys.end());
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+void appendKeyMatch(Statement& st, const KeySource& s, const char* alias);
+
+void appendKeyProbes(Statement& st, const std::vector<KeySource>& sources) {
+  for (const KeySource& s : sources) {
+    st.sql += " AND EXISTS (SELECT 1 FROM zk_field_keys f WHERE f.path = d.path";
+    appendKeyMatch(st, s, "f");
+    st.sql += ')';
+  }
+}
+
+// The document paths a document-id equality or membership names, when every
+// value is a string; nullopt when the query has none.
+std::optional<std::vector<QString>> namedPaths(const NormalizedQuery& q) {
+  for (const ResolvedFilter& r : q.filters) {
+    if (!r.filter.field.isDocumentId()) continue;
+    if (r.filter.op != FilterOp::Equal && r.filter.op != FilterOp::In) continue;
+    const ValueList values = r.filter.op == FilterOp::Equal ? ValueList{r.filter.value} : r.filter.value.asList();
+    std::vector<QString> paths;
+    for (const Value& v : values) {
+      if (!v.isString()) return std::nullopt;
+      QString p = v.toString();
+      if (!q.queryPlan.isGroup() && !p.contains(QLatin1Char('/'))) p = q.queryPlan.collectionPath + QLatin1Char('/') + p;
+      paths.push_back(p);
+    }
+    return paths;
+  }
+  return std::nullopt;
+}
+
+// The scope of a query in SQL: its collection, or every collection of its id.
+void appendScope(Statement& st, const QueryPlan& plan, const char* alias) {
+  if (plan.isGroup()) {
+    st.sql += QByteArray(alias) + ".collection_id = " + st.text(plan.collectionGroup);
+  } else {
+    st.sql += QByteArray(alias) + ".parent = " + st.text(plan.collectionPath);
+  }
+}
+
+// The SQL that finds a query's candidates. When walked, rows come in the
+// order of the query's first ordering (by walkKey, the fourth column), so
+// the walk may stop once the limit is reached.
+struct CandidateSql {
+  Statement st;
+  bool walked = false;
+};
+
+void appendKeyMatch(Statement& st, const KeySource& s, const char* alias) {
+  const QByteArray a(alias);
+  st.sql += " AND " + a + ".field = " + st.text(s.field) + " AND " + a + ".element = " + st.boolean(s.element) + " AND " +
+            a + ".key IN (";
+  for (size_t i = 0; i < s.keys.size(); ++i) {
+    if (i) st.sql += ',';
+    st.sql += st.bytes(s.keys[i]);
+  }
+  if (s.keys.empty()) st.sql += "NULL";
+  st.sql += ')';
+}
+
+// How many documents one key source holds, counted up to cap.
+Statement sourceSizeSql(const QueryPlan& plan, const KeySource& s, int cap) {
+  Statement st;
+  st.sql = "SELECT COUNT(*) FROM (SELECT 1 FROM zk_field_keys s WHERE ";
+  appendScope(st, plan, "s");
+  appendKeyMatch(st, s, "s");
+  st.sql += " LIMIT " + st.int8(cap) + ") AS t";
+  return st;
+}
+
+// drive: the index of a small key source to read whole (then ordered in
+// memory), or -1 to walk the first ordering's index.
+CandidateSql candidateSql(const NormalizedQuery& q, std::optional<int> fetchLimit, int drive = -1) {
+  CandidateSql c;
+  Statement& st = c.st;
+  const QueryPlan& plan = q.queryPlan;
+  std::vector<KeySource> sources = keySourcesOf(q);
+  const QueryOrder& first = q.orders.front();
+  const bool byField = !first.field.isDocumentId() && first.field.segments().size() == 1;
+  const bool byName = first.field.isDocumentId() && !plan.isGroup();
+  const char* dir = first.descending ? " DESC" : "";
+
+  if (std::optional<std::vector<QString>> named = namedPaths(q)) {
+    st.sql = "SELECT d.path, d.revision, d.encoded, NULL::bytea FROM zk_documents d WHERE ";
+    appendScope(st, plan, "d");
+    st.sql += " AND d.path = ANY(" + st.params.textArray(*named).last() + "::text[])";
+    appendKeyProbes(st, sources);
+    return c;
+  }
+
+  // The rows come from the driving source's keys (s), or from the whole
+  // scope; the ordered field's keys (o) give the order.
+  std::optional<KeySource> driver;
+  if (drive >= 0) {
+    driver = sources[static_cast<size_t>(drive)];
+    sources.erase(sources.begin() + drive);
+  }
+  const auto fromDriver = [&](const char* joined) {
+    st.sql += QByteArray(" FROM zk_field_keys s") + joined + " JOIN zk_documents d ON d.path = s.path WHERE ";
+    appendScope(st, plan, "s");
+    appendKeyMatch(st, *driver, "s");
+  };
+
+  if (byField) {
+    st.sql = "SELECT d.path, d.revision, d.encoded, o.key";
+    if (driver) {
+      fromDriver(" JOIN zk_field_keys o ON o.path = s.path");
+    } else {
+      st.sql += " FROM zk_field_keys o JOIN zk_documents d ON d.path = o.path WHERE ";
+      appendScope(st, plan, "o");
+    }
+    st.sql += " AND o.field = " + st.text(first.field.segments().front()) + " AND o.element = false";
+    // Ranges on the ordered field and the cursors bound the walk (loosely:
+    // the matcher decides the edges).
+    std::optional<QByteArray> lower, upper;
+    auto raise = [&](const QByteArray& k) { if (!lower || k > *lower) lower = k; };
+    auto reduce = [&](const QByteArray& k) { if (!upper || k < *upper) upper = k; };
+    for (const ResolvedFilter& r : q.filters) {
+      if (!(r.filter.field == first.field)) continue;
+      const QByteArray type(1, static_cast<char>(r.typeClass));
+      const QByteArray nextType(1, static_cast<char>(r.typeClass + 1));
+      switch (r.filter.op) {
+        case FilterOp::Equal: raise(indexKey(r.key)); reduce(indexKey(r.key)); break;
+        case FilterOp::Greater:
+        case FilterOp::GreaterOrEqual: raise(indexKey(r.key)); reduce(nextType); break;
+        case FilterOp::Less:
+        case FilterOp::LessOrEqual: raise(type); reduce(indexKey(r.key)); break;
+        default: break;
+      }
+    }
+    if (q.start && !q.start->keys.empty()) {
+      const QByteArray k = indexKey(q.start->keys.front());
+      first.descending ? reduce(k) : raise(k);
+    }
+    if (q.end && !q.end->keys.empty()) {
+      const QByteArray k = indexKey(q.end->keys.front());
+      first.descending ? raise(k) : reduce(k);
+    }
+    if (lower) st.sql += " AND o.key >= " + st.bytes(*lower);
+    if (upper) st.sql += " AND o.key <= " + st.bytes(*upper);
+    appendKeyProbes(st, sources);
+    st.sql += QByteArray(" ORDER BY o.key") + dir + ", o.path" + dir;
+    c.walked = true;
+  } else {
+    st.sql = QByteArray("SELECT d.path, d.revision, d.encoded, ") + (byName ? "convert_to(d.id, 'UTF8')" : "NULL::bytea");
+    if (driver) {
+      fromDriver("");
+    } else {
+      st.sql += " FROM zk_documents d WHERE ";
+      appendScope(st, plan, "d");
+    }
+    appendKeyProbes(st, sources);
+    if (byName) {
+      st.sql += QByteArray(" ORDER BY d.id") + dir;
+      c.walked = true;
+    }
+  }
+  if (c.walked && fetchLimit) st.sql += " LIMIT " + st.int8(*fetchLimit);
+  return c;
+}
+
+// Whether the key index alone decides every filter of the query, so that
+// SQL can count it.
+bool countableInSql(const NormalizedQuery& q) {
+  if (q.start || q.end) return false;
+  auto plainKey = [](const QByteArray& k) {
+    return k.size() < kIndexKeyLimit && !k.isEmpty() && static_cast<unsigned char>(k.front()) < kSortArray;
+  };
+  for (const ResolvedFilter& r : q.filters) {
+    if (r.filter.field.isDocumentId() || r.filter.field.segments().size() != 1) return false;
+    if (r.filter.op == FilterOp::Equal) {
+      if (!plainKey(r.key)) return false;
+    } else if (r.filter.op == FilterOp::In) {
+      for (const QByteArray& k : r.keySet) {
+        if (!plainKey(k)) return false;
+      }
+    } else {
+      return false;
+    }
+  }
+  // An ordering by a field leaves out the documents without it.
+  for (const QueryOrder& o : q.orders) {
+    if (!o.field.isDocumentId()) return false;
+  }
+  return true;
+}
+
+// Everything that decides a query's answer, as bytes.
+QByteArray roundKey(const NormalizedQuery& q, bool fromCache) {
+  QByteArray k;
+  const auto add = [&k](const QByteArray& part) {
+    k += QByteArray::number(part.size());
+    k += ':';
+    k += part;
+  };
+  const QueryPlan& plan = q.queryPlan;
+  add(fromCache ? "c" : "s");
+  add(plan.isGroup() ? "g" + plan.collectionGroup.toUtf8() : "p" + plan.collectionPath.toUtf8());
+  for (const ResolvedFilter& r : q.filters) {
+    add(r.filter.field.toString().toUtf8());
+    add(QByteArray::number(static_cast<int>(r.filter.op)));
+    add(r.key);
+    add(sortKey(normalizeForStorage(r.filter.value)));
+  }
+  add("o");
+  for (const QueryOrder& o : q.orders) add(o.field.toString().toUtf8() + (o.descending ? "-" : "+"));
+  for (const std::optional<ResolvedCursor>* c : {&q.start, &q.end}) {
+    if (!*c) {
+      add("-");
+      continue;
+    }
+    add((*c)->inclusive ? "i" : "x");
+    for (const QByteArray& part : (*c)->keys) add(part);
+  }
+  add(q.limit ? QByteArray::number(*q.limit) : QByteArray("-"));
+  add(q.reverseResult ? "r" : "f");
+  return k;
+}
+
+}  // namespace postgres_store
+
+using namespace postgres_store;
+
+// ---- the store ----------------------------------------------------------------------
+
+struct PostgresDocumentStore::Impl {
+  PostgresDocumentStore* self = nullptr;
+  std::shared_ptr<PostgresDatabase> db;
+  Options options;
+  int subscription = 0;
+  std::unique_ptr<QObject> context = std::make_unique<QObject>();
+  std::map<int, std::shared_ptr<StoreListener>> listeners;
+  int nextListenerId = 1;
+  // Statements nested inside one operation (the access rules read documents
+  // while a commit runs) never reconnect on their own: the operation does.
+  int depth = 0;
+
+  using Memo = QHash<QString, std::optional<ValueMap>>;
+
+  ~Impl() {
+    context.reset();
+    if (subscription) db->unsubscribe(subscription);
+  }
+
+  Timestamp now() const { return options.clock ? options.clock() : systemClock(); }
+
+  // Runs f with the connection; a connection found lost before anything was
+  // committed is opened again and f runs once more.
+  template <typename F>
+  auto withConnection(F&& f) {
+    PostgresDatabase::Lease lease = db->lease();
+    if (depth > 0) return f(lease.connection);
+    struct Depth {
+      int& d;
+      explicit Depth(int& x) : d(x) { ++d; }
+      ~Depth() { --d; }
+    };
+    try {
+      Depth guard(depth);
+      return f(lease.connection);
+    } catch (const pg::ConnectionLost&) {
+      lease.connection.ensureOpen();  // throws "unavailable" while the server is down
+    }
+    Depth guard(depth);
+    return f(lease.connection);
+  }
+
+  // ---- documents ------------------------------------------------------------------
+
+  std::optional<Stored> load(pg::Connection& c, const QString& path) {
+    pg::Result r = c.exec("SELECT revision, encoded FROM zk_documents WHERE path = $1", pg::Params().text(path));
+    if (r.rows() == 0) return std::nullopt;
+    return Stored{r.int8(0, 0), decodeDocument(r.bytes(0, 1))};
+  }
+
+  DocumentSnapshot snapshotOf(const QString& path, std::optional<Stored> stored, bool fromCache) {
+    DocumentSnapshot s;
+    s.path = path;
+    s.id = splitDocumentPath(path).second;
+    s.metadata.fromCache = fromCache;
+    if (stored) {
+      s.exists = true;
+      s.revision = stored->revision;
+      s.data = std::move(stored->data);
+    }
+    return s;
+  }
+
+  // ---- access rules -----------------------------------------------------------------
+
+  // pending: documents written earlier in the same commit (nullopt: deleted).
+  bool allowed(AccessRequest& r, Memo& memo, const QHash<QString, std::optional<ValueMap>>* pending) {
+    r.uid = self->currentUserId();
+    r.getDocument = [this, &memo, pending](const QString& p) -> std::optional<ValueMap> {
+      if (pending) {
+        auto it = pending->constFind(p);
+        if (it != pending->constEnd()) return *it;
+      }
+      auto it = memo.constFind(p);
+      if (it != memo.constEnd()) return *it;
+      std::optional<ValueMap> data;
+      if (!p.contains(QChar(0))) {
+        withConnection([&](pg::Connection& c) {
+          if (std::optional<Stored> s = load(c, p)) data = std::move(s->data);
+        });
+      }
+      memo.insert(p, data);
+      return data;
+    };
+    return options.rules.allows(r);
+  }
+
+  void check(AccessOp op, const QString& path, const ValueMap* resource, const ValueMap* newData, Memo& memo,
+             const QHash<QString, std::optional<ValueMap>>* pending = nullptr) {
+    if (options.uncheckedAdminAccess) return;
+    AccessRequest r = AccessRequest::forDocument(op, path);
+    r.resource = resource;
+    r.newData = newData;
+    if (!allowed(r, memo, pending)) deniedAccess();
+  }
+
+  void checkQuery(const QueryPlan& plan, Memo& memo) {
+    if (options.uncheckedAdminAccess) return;
+    ValueMap fixed;
+    AccessRequest r = AccessRequest::forQuery(plan, fixed);
+    if (!allowed(r, memo, nullptr)) deniedAccess();
+  }
+
+  void checkResult(const QueryPlan& plan, const QString& path, const ValueMap& data, Memo& memo) {
+    if (options.uncheckedAdminAccess) return;
+    AccessRequest r = AccessRequest::forDocument(AccessOp::List, path);
+    r.resource = &data;
+    r.query = &plan;
+    if (!allowed(r, memo, nullptr)) deniedAccess();
+  }
+
+  // ---- reads ------------------------------------------------------------------------
+
+  DocumentSnapshot readDocument(const QString& path, Source source) {
+    validateDocumentPath(path);
+    checkStorableText(path, "document path");
+    std::optional<Stored> stored = withConnection([&](pg::Connection& c) { return load(c, path); });
+    Memo memo;
+    check(AccessOp::Get, path, stored ? &stored->data : nullptr, nullptr, memo);
+    return snapshotOf(path, std::move(stored), source == Source::Cache);
+  }
+
+  void validatePlan(const QueryPlan& plan) {
+    if (plan.isGroup()) {
+      checkStorableText(plan.collectionGroup, "collection group");
+      if (plan.collectionGroup.contains(QLatin1Char('/'))) {
+        throwStoreError(ErrorCode::InvalidArgument,
+                        QStringLiteral("Invalid collection group: \"%1\".").arg(plan.collectionGroup));
+      }
+    } else {
+      validateCollectionPath(plan.collectionPath);
+      checkStorableText(plan.collectionPath, "collection path");
+    }
+  }
+
+  struct Row {
+    std::vector<QByteArray> keys;
+    QByteArray walkKey;
+    DocumentSnapshot snap;
+  };
+
+  std::vector<DocumentSnapshot> execute(const QueryPlan& plan, bool fromCache) {
+    validatePlan(plan);
+    const NormalizedQuery q = normalizeQuery(plan);
+    Memo memo;
+    checkQuery(plan, memo);
+    // While a round of changes is delivered, sessions listening to the same
+    // query share one reading of it; each still checks its own access.
+    const QByteArray key = roundKey(q, fromCache);
+    std::shared_ptr<const std::vector<DocumentSnapshot>> found =
+        std::static_pointer_cast<const std::vector<DocumentSnapshot>>(db->roundAnswer(key));
+    if (!found) {
+      found = std::make_shared<const std::vector<DocumentSnapshot>>(matching(q, fromCache));
+      db->keepRoundAnswer(key, found);
+    }
+    for (const DocumentSnapshot& doc : *found) checkResult(plan, doc.path, doc.data, memo);
+    return *found;
+  }
+
+  // The documents a query finds, in its order.
+  std::vector<DocumentSnapshot> matching(const NormalizedQuery& q, bool fromCache) {
+    std::vector<Row> rows;
+    std::optional<int> fetch;
+    if (q.limit) fetch = *q.limit + kWalkMargin;
+    const int drive = q.limit ? smallSource(q) : -1;
+    QSet<QString> seen;  // a document met through several of its list's elements
+    for (;;) {
+      rows.clear();
+      seen.clear();
+      QByteArray lastRead;
+      const CandidateSql c = candidateSql(q, fetch, drive);
+      const int fetched = withConnection([&](pg::Connection& conn) {
+        pg::Result r = conn.exec(c.st.sql.constData(), c.st.params);
+        if (r.rows() > 0 && !r.isNull(r.rows() - 1, 3)) lastRead = r.bytes(r.rows() - 1, 3).toByteArray();
+        for (int i = 0; i < r.rows(); ++i) {
+          const QString path = r.text(i, 0);
+          if (drive >= 0) {
+            if (seen.contains(path)) continue;
+            seen.insert(path);
+          }
+          ValueMap data = decodeDocument(r.bytes(i, 2));
+          if (!matchesFilters(q, path, data)) continue;
+          std::optional<std::vector<QByteArray>> keys = orderKeys(q, path, data);
+          if (!keys || !withinCursors(q, *keys)) continue;
+          Row row;
+          row.keys = std::move(*keys);
+          if (!r.isNull(i, 3)) row.walkKey = r.bytes(i, 3).toByteArray();
+          row.snap.path = path;
+          row.snap.id = splitDocumentPath(path).second;
+          row.snap.exists = true;
+          row.snap.revision = r.int8(i, 1);
+          row.snap.metadata.fromCache = fromCache;
+          row.snap.data = std::move(data);
+          rows.push_back(std::move(row));
+        }
+        return r.rows();
+      });
+      if (!c.walked || !fetch || fetched < *fetch) break;
+      // The walk stopped at its row limit: enough when the limit was reached
+      // and the last row read lies past every tie of the last one kept.
+      const size_t limit = static_cast<size_t>(*q.limit);
+      if (limit == 0 || (rows.size() >= limit && lastRead != rows[limit - 1].walkKey)) break;
+      fetch = *fetch < (1 << 20) ? std::optional<int>(*fetch * 4) : std::nullopt;
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return compareOrderKeys(q, a.keys, b.keys) < 0; });
+    if (q.limit && rows.size() > static_cast<size_t>(*q.limit)) rows.resize(static_cast<size_t>(*q.limit));
+    if (q.reverseResult) std::reverse(rows.begin(), rows.end());
+    std::vector<DocumentSnapshot> docs;
+    docs.reserve(rows.size());
+    for (Row& row : rows) docs.push_back(std::move(row.snap));
+    return docs;
+  }
+
+  // The key source a limited query is best read from whole: one that holds
+  // at most kSmallSource documents (the fewest); -1 when every source is
+  // larger, and walking the ordering's index finds the page sooner.
+  int smallSource(const NormalizedQuery& q) {
+    const std::vector<KeySource> sources = keySourcesOf(q);
+    int best = -1;
+    std::int64_t bestSize = 0;
+    for (size_t i = 0; i < sources.size(); ++i) {
+      const Statement st = sourceSizeSql(q.queryPlan, sources[i], kSmallSource + 1);
+      const std::int64_t n = withConnection([&](pg::Connection& c) { return c.exec(st.sql.constData(), st.params).int8(0, 0); });
+      if (n <= kSmallSource && (best < 0 || n < bestSize)) {
+        best = static_cast<int>(i);
+        bestSize = n;
+      }
+    }
+    return best;
+  }
+
+  std::int64_t count(const QueryPlan& plan) {
+    validatePlan(plan);
+    const NormalizedQuery q = normalizeQuery(plan);
+    Memo memo;
+    checkQuery(plan, memo);
+    if (!countableInSql(q)) return static_cast<std::int64_t>(execute(plan, false).size());
+    Statement st;
+    st.sql = "SELECT COUNT(*) FROM zk_documents d WHERE ";
+    appendScope(st, plan, "d");
+    appendKeyProbes(st, keySourcesOf(q));
+    std::int64_t n = withConnection([&](pg::Connection& c) { return c.exec(st.sql.constData(), st.params).int8(0, 0); });
+    if (plan.limit) n = std::min<std::int64_t>(n, *plan.limit);
+    return n;
+  }
+
+  // ---- writes -------------------------------------------------------------------------
+
+  // The statement that brings a document's row and keys to data (nullopt:
+  // deleted).
+  pg::Connection::Statement documentStatement(const QString& path, const std::optional<ValueMap>& data,
+                                              std::int64_t revision, const Timestamp& commitTime) {
+    const auto [parent, id] = splitDocumentPath(path);
+    Statement st;
+    const QByteArray p = st.text(path);
+    if (!data) {
+      st.sql = "WITH gone AS (DELETE FROM zk_field_keys WHERE path = " + p + ") DELETE FROM zk_documents WHERE path = " + p;
+      return {st.sql, st.params};
+    }
+    const QByteArray encoded = encodeDocument(*data);
+    if (encoded.size() > kMaxDocumentBytes) {
+      throwStoreError(ErrorCode::InvalidArgument, QStringLiteral("The document %1 is larger than 1 MiB.").arg(path));
+    }
+    const QByteArray parentParam = st.text(parent);
+    const QByteArray groupParam = st.text(collectionIdOf(parent));
+    st.sql = "WITH gone AS (DELETE FROM zk_field_keys WHERE path = " + p +
+             "), doc AS (INSERT INTO zk_documents (path, parent, collection_id, id, data, encoded, revision, create_time,"
+             " update_time) VALUES (" + p + ", " + parentParam + ", " + groupParam + ", " + st.text(id) + ", " +
+             st.params.json(documentJson(*data)).last() + ", " + st.bytes(encoded) + ", " + st.int8(revision) + ", ";
+    const QByteArray at = "'epoch'::timestamptz + " + st.int8(commitTime.toMicros()) + " * interval '1 microsecond'";
+    st.sql += at + ", " + at +
+              ") ON CONFLICT (path) DO UPDATE SET data = EXCLUDED.data, encoded = EXCLUDED.encoded,"
+              " revision = EXCLUDED.revision, update_time = EXCLUDED.update_time) ";
+    const std::vector<FieldKey> keys = fieldKeysOf(*data);
+    if (keys.empty()) {
+      st.sql += "SELECT 1";
+    } else {
+      st.sql += "INSERT INTO zk_field_keys (path, parent, collection_id, field, element, key) VALUES ";
+      bool first = true;
+      for (const FieldKey& k : keys) {
+        if (!first) st.sql += ',';
+        first = false;
+        st.sql += '(' + p + ',' + parentParam + ',' + groupParam + ',' + st.text(k.field) + ',' + st.boolean(k.element) +
+                  ',' + st.bytes(k.key) + ')';
+      }
+    }
+    return {st.sql, st.params};
+  }
+
+  // Commits atomically in one SQL transaction; false when a document a
+  // transaction read changed since (or a concurrent commit conflicted).
+  bool commit(const std::vector<WriteOp>& writes, const std::vector<Transaction::Read>* reads) {
+    if (writes.size() > static_cast<size_t>(kMaxWritesPerBatch)) {
+      throwStoreError(ErrorCode::InvalidArgument,
+                      QStringLiteral("At most %1 writes can be committed together.").arg(kMaxWritesPerBatch));
+    }
+    for (const WriteOp& op : writes) {
+      validateDocumentPath(op.path);
+      checkStorableText(op.path, "document path");
+      checkIncomingDepth(op);
+    }
+    if (reads) {
+      for (const Transaction::Read& r : *reads) checkStorableText(r.path, "document path");
+    }
+    // A plain batch that meets a concurrent commit is simply tried again; a
+    // transaction's body runs again instead (its reads may have changed).
+    const int attempts = reads ? 1 : kMaxTransactionAttempts;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+      try {
+        std::optional<QStringList> written = withConnection([&](pg::Connection& c) { return commitOnce(c, writes, reads); });
+        if (!written) return false;
+        if (!written->isEmpty()) {
+          db->forgetRoundAnswers();
+          db->publishLocal(*written);
+        }
+        return true;
+      } catch (const pg::SerializationFailure&) {
+        if (reads) return false;
+      }
+    }
+    throwStoreError(ErrorCode::Aborted, QStringLiteral("The writes conflicted with other commits %1 times.").arg(attempts));
+  }
+
+  // Three round trips: the transaction's start with every read it needs,
+  // then every write, then COMMIT (sent alone, so that a connection lost
+  // before it certainly committed nothing).
+  std::optional<QStringList> commitOnce(pg::Connection& c, const std::vector<WriteOp>& writes,
+                                        const std::vector<Transaction::Read>* reads) {
+    bool committing = false;
+    try {
+      std::optional<QStringList> result = commitBody(c, writes, reads);
+      if (!result) {
+        c.script("ROLLBACK");
+        return std::nullopt;
+      }
+      committing = true;
+      c.script("COMMIT");
+      return result;
+    } catch (const pg::ConnectionLost& e) {
+      // Lost while COMMIT was on its way: it may or may not have happened.
+      if (committing) {
+        throwStoreError(ErrorCode::Unavailable,
+                        QStringLiteral("The connection was lost while committing; the outcome is unknown."));
+      }
+      throw;
+    } catch (...) {
+      try {
+        if (c.isOpen()) c.script("ROLLBACK");
+      } catch (const BackendException&) {
+      }
+      throw;
+    }
+  }
+
+  std::optional<QStringList> commitBody(pg::Connection& c, const std::vector<WriteOp>& writes,
+                                        const std::vector<Transaction::Read>* reads) {
+    std::vector<pg::Connection::Statement> start;
+    start.push_back({"BEGIN ISOLATION LEVEL SERIALIZABLE", {}});
+    const bool checkReads = reads && !reads->empty();
+    if (checkReads) {
+      std::vector<QString> paths;
+      for (const Transaction::Read& r : *reads) paths.push_back(r.path);
+      start.push_back({"SELECT path, revision FROM zk_documents WHERE path = ANY($1::text[])", pg::Params().textArray(paths)});
+    }
+    if (!writes.empty()) {
+      std::vector<QString> paths;
+      for (const WriteOp& op : writes) paths.push_back(op.path);
+      start.push_back({"SELECT path, encoded FROM zk_documents WHERE path = ANY($1::text[])", pg::Params().textArray(paths)});
+      start.push_back({"SELECT nextval('zk_revisions')", {}});
+    }
+    const std::vector<pg::Result> answers = c.pipeline(start);
+    size_t next = 1;
+    if (checkReads) {
+      const pg::Result& r = answers[next++];
+      QHash<QString, std::int64_t> current;
+      for (int i = 0; i < r.rows(); ++i) current.insert(r.text(i, 0), r.int8(i, 1));
+      for (const Transaction::Read& read : *reads) {
+        if (current.value(read.path, 0) != read.revision) return std::nullopt;
+      }
+    }
+    if (writes.empty()) return QStringList();
+
+    QHash<QString, std::optional<ValueMap>> state;  // after this commit's writes so far
+    {
+      const pg::Result& r = answers[next++];
+      for (const WriteOp& op : writes) state.insert(op.path, std::nullopt);
+      for (int i = 0; i < r.rows(); ++i) state.insert(r.text(i, 0), decodeDocument(r.bytes(i, 1)));
+    }
+    const std::int64_t revision = answers[next].int8(0, 0);
+    const Timestamp commitTime = Timestamp::fromMicros(now().toMicros());
+    Memo memo;
+    QStringList changed;
+    for (const WriteOp& op : writes) {
+      const std::optional<ValueMap> old = state.value(op.path);
+      if (op.kind == WriteOp::Kind::Delete) {
+        check(AccessOp::Delete, op.path, old ? &*old : nullptr, nullptr, memo, &state);
+        if (!old) continue;  // deleting a missing document changes nothing
+        state.insert(op.path, std::nullopt);
+      } else {
+        ValueMap after = applyWrite(op, old ? &*old : nullptr, commitTime);
+        if (nestingDepth(after, kMaxNestingDepth) > kMaxNestingDepth) {
+          throwStoreError(ErrorCode::InvalidArgument,
+                          QStringLiteral("The document %1 nests maps and lists deeper than %2 levels.")
+                              .arg(op.path)
+                              .arg(kMaxNestingDepth));
+        }
+        check(old ? AccessOp::Update : AccessOp::Create, op.path, old ? &*old : nullptr, &after, memo, &state);
+        state.insert(op.path, std::move(after));
+      }
+      if (!changed.contains(op.path)) changed << op.path;
+    }
+    if (changed.isEmpty()) return changed;
+    std::vector<pg::Connection::Statement> statements;
+    std::vector<QString> notices;
+    for (const QString& path : std::as_const(changed)) {
+      statements.push_back(documentStatement(path, state.value(path), revision, commitTime));
+      const QString notice = QString::number(revision) + QLatin1Char(' ') + path;
+      notices.push_back(notice.toUtf8().size() > kMaxNotifiedPathBytes ? QStringLiteral("*") : notice);
+    }
+    statements.push_back(
+        {"SELECT pg_notify('zk_documents', n) FROM unnest($1::text[]) AS n", pg::Params().textArray(notices)});
+    const int documents = static_cast<int>(changed.size());
+    c.pipeline(statements, [&](int sent) {
+      if (sent < documents) db->commitStep(sent + 1);
+    });
+    return changed;
+  }
+
+  // ---- listeners ------------------------------------------------------------------------
+
+  void changed(const QStringList& paths, bool everything) {
+    if (listeners.empty()) return;
+    QSet<QString> pathSet(paths.begin(), paths.end());
+    QSet<QString> parents;
+    for (const QString& p : paths) parents.insert(splitDocumentPath(p).first);
+    std::vector<std::shared_ptr<StoreListener>> affected;
+    for (const auto& [id, l] : listeners) {
+      if (!l->active || !l->delivered) continue;
+      bool hit = everything;
+      if (!hit && !l->isQuery) hit = pathSet.contains(l->docPath);
+      if (!hit && l->isQuery) {
+        for (const QString& parent : std::as_const(parents)) {
+          if (inScope(l->queryPlan, parent)) {
+            hit = true;
+            break;
+          }
+        }
+      }
+      if (hit) affected.push_back(l);
+    }
+    QPointer<QObject> alive = context.get();
+    for (const auto& l : affected) {
+      evaluate(l);
+      if (!alive) return;
+    }
+  }
+
+  template <typename F>
+  static void deliver(F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      qWarning() << "A document store listener threw:" << e.what();
+    } catch (...) {
+      qWarning() << "A document store listener threw.";
+    }
+  }
+
+  void finishWithError(const std::shared_ptr<StoreListener>& l, const BackendException& e) {
+    l->active = false;
+    listeners.erase(l->id);
+    if (l->onError) deliver([&] { l->onError(e); });
+  }
+
+  void evaluate(const std::shared_ptr<StoreListener>& l) {
+    if (!l->active) return;
+    if (!l->isQuery) {
+      DocumentSnapshot snap;
+      try {
+        snap = readDocument(l->docPath, Source::Server);
+      } catch (const BackendException& e) {
+        finishWithError(l, e);
+        return;
+      }
+      if (l->delivered && snap.revision == l->lastDoc.revision) return;
+      l->delivered = true;
+      l->lastDoc = snap;
+      deliver([&] { l->onDoc(snap); });
+      return;
+    }
+    QuerySnapshot snap;
+    try {
+      snap.docs = execute(l->queryPlan, false);
+    } catch (const BackendException& e) {
+      finishWithError(l, e);
+      return;
+    }
+    snap.docChanges = diffResults(l->delivered ? l->lastDocs : std::vector<DocumentSnapshot>{}, snap.docs);
+    if (l->delivered && snap.docChanges.empty()) return;
+    l->delivered = true;
+    l->lastDocs = snap.docs;
+    deliver([&] { l->onQuery(snap); });
+  }
+
+  ListenerRegistration add(std::shared_ptr<StoreListener> l) {
+    if (!subscription) {
+      subscription = db->subscribe([this](const QStringList& paths, bool everything) { changed(paths, everything); });
+    }
+    l->id = nextListenerId++;
+    listeners.emplace(l->id, l);
+    std::weak_ptr<StoreListener> weak = l;
+    QTimer::singleShot(0, context.get(), [this, weak] {
+      if (auto e = weak.lock()) {
+        if (!e->delivered) evaluate(e);
+      }
+    });
+    QPointer<QObject> alive = context.get();
+    return ListenerRegistration([this, weak, alive] {
+      auto e = weak.lock();
+      if (!e) return;
+      e->active = false;
+      if (!alive) return;
+      listeners.erase(e->id);
+    });
+  }
+};
+
+PostgresDocumentStore::PostgresDocumentStore(std::shared_ptr<PostgresDatabase> database)
+    : PostgresDocumentStore(std::move(database), Options{}) {}
+
+PostgresDocumentStore::PostgresDocumentStore(std::shared_ptr<PostgresDatabase> database, Options options)
+    : d(std::make_unique<Impl>()) {
+  d->self = this;
+  d->db = std::move(database);
+  d->options = std::move(options);
+}
+
+PostgresDocumentStore::~PostgresDocumentStore() = default;
+
+AccessRules& PostgresDocumentStore::accessRules() { return d->options.rules; }
+
+QCoro::Task<DocumentSnapshot> PostgresDocumentStore::getDocument(QString path, Source source) {
+  co_return d->readDocument(path, source);
+}
+
+QCoro::Task<QuerySnapshot> PostgresDocumentStore::runQuery(QueryPlan queryPlan, Source source) {
+  QuerySnapshot snap;
+  snap.metadata.fromCache = source == Source::Cache;
+  snap.docs = d->execute(queryPlan, snap.metadata.fromCache);
+  snap.docChanges = diffResults({}, snap.docs);
+  co_return snap;
+}
+
+QCoro::Task<std::int64_t> PostgresDocumentStore::runCount(QueryPlan queryPlan) { co_return d->count(queryPlan); }
+
+QCoro::Task<void> PostgresDocumentStore::commitWrites(std::vector<WriteOp> writes) {
+  d->commit(writes, nullptr);
+  co_return;
+}
+
+QCoro::Task<bool> PostgresDocumentStore::commitTransaction(std::vector<Transaction::Read> reads,
+                                                           std::vector<WriteOp> writes) {
+  co_return d->commit(writes, &reads);
+}
+
+ListenerRegistration PostgresDocumentStore::listenDocument(const QString& path, DocumentListener onNext,
+                                                           ErrorListener onError) {
+  validateDocumentPath(path);
+  checkStorableText(path, "document path");
+  auto l = std::make_shared<StoreListener>();
+  l->docPath = path;
+  l->onDoc = std::move(onNext);
+  l->onError = std::move(onError);
+  return d->add(std::move(l));
+}
+
+ListenerRegistration PostgresDocumentStore::listenQuery(const QueryPlan& queryPlan, QueryListener onNext,
+                                                        ErrorListener onError) {
+  d->validatePlan(queryPlan);
+  normalizeQuery(queryPlan);  // an invalid query fails here, not in the listener
+  auto l = std::make_shared<StoreListener>();
+  l->isQuery = true;
+  l->queryPlan = queryPlan;
+  l->onQuery = std::move(onNext);
+  l->onError = std::move(onError);
+  return d->add(std::move(l));
+}
+
+}  // namespace zk::server

@@ -1,0 +1,56 @@
+// The document store over PostgreSQL that the server gives each client
+// session: the same operations and semantics as the embedded store, the
+// documents kept in the shared database (postgres_database.h), so that several
+// server processes serve one set of documents. Cheap to construct: the
+// database object holds the connections.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/backend/access_rules.h"
+#include "platform/backend/document_store.h"
+
+namespace zk::server {
+
+class PostgresDatabase;
+
+class PostgresDocumentStore final : public backend::DocumentStore {
+ public:
+  struct Options {
+    // The access rules every call is checked against, with the uid of the
+    // current-user provider.
+    backend::AccessRules rules = backend::AccessRules::baseline();
+    // Skips every access rule (tests, seeding data).
+    bool uncheckedAdminAccess = false;
+    // The server time of a commit; the system clock (UTC) when empty.
+    std::function<Timestamp()> clock;
+  };
+
+  explicit PostgresDocumentStore(std::shared_ptr<PostgresDatabase> database);
+  PostgresDocumentStore(std::shared_ptr<PostgresDatabase> database, Options options);
+  ~PostgresDocumentStore() override;
+  PostgresDocumentStore(const PostgresDocumentStore&) = delete;
+  PostgresDocumentStore& operator=(const PostgresDocumentStore&) = delete;
+
+  backend::AccessRules& accessRules();
+
+  QCoro::Task<backend::DocumentSnapshot> getDocument(QString path, backend::Source source) override;
+  QCoro::Task<backend::QuerySnapshot> runQuery(backend::QueryPlan queryPlan, backend::Source source) override;
+  QCoro::Task<std::int64_t> runCount(backend::QueryPlan queryPlan) override;
+  QCoro::Task<void> commitWrites(std::vector<backend::WriteOp> writes) override;
+  backend::ListenerRegistration listenDocument(const QString& path, backend::DocumentListener onNext,
+                                               backend::ErrorListener onError) override;
+  backend::ListenerRegistration listenQuery(const backend::QueryPlan& queryPlan, backend::QueryListener onNext,
+                                            backend::ErrorListener onError) override;
+
+ protected:
+  QCoro::Task<bool> commitTransaction(std::vector<backend::Transaction::Read> reads,
+                                      std::vector<backend::WriteOp> writes) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
+}  // namespace zk::server

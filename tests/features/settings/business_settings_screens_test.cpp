@@ -1,0 +1,389 @@
+// The four business settings editors over the embedded backend, signed in
+// as the owner of "b1", and the rules they apply to what is typed or scanned.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QScrollArea>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "core/connectivity/connectivity_platform.h"
+#include "core/connectivity/connectivity_providers.h"
+#include "core/widgets/app_button.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/custom_dropdown_field.h"
+#include "core/widgets/modal_overlay.h"
+#include "core/widgets/neumorphic_toggle_switch.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/unsaved_changes_guard.h"
+#include "features/settings/presentation/screens/business_profile_edit_screen.h"
+#include "features/settings/presentation/screens/inventory_settings_screen.h"
+#include "features/settings/presentation/screens/invoice_settings_screen.h"
+#include "features/settings/presentation/screens/payment_settings_screen.h"
+#include "support/program_instance.h"
+#include "support/test_support.h"
+
+namespace zk {
+namespace {
+
+using test::runTask;
+
+TEST(ScannedUpiQrTest, PaymentLinksGiveTheirPayeeAndOtherTextsMustBeAUpiId) {
+  struct Case {
+    const char* text;
+    std::optional<QString> id;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"upi://pay?pa=asha@okaxis&pn=Asha%20Stores&am=10", QStringLiteral("asha@okaxis"), ""},
+      {"UPI://PAY?pa=first@ybl&pa=%20second@ybl%20", QStringLiteral("second@ybl"), ""},
+      {"upi://pay?pn=Asha", std::nullopt, "Could not find UPI ID (pa) in QR code."},
+      {"upi://pay?pa=", std::nullopt, "Could not find UPI ID (pa) in QR code."},
+      {"ravi@oksbi", QStringLiteral("ravi@oksbi"), ""},
+      {"upi://collect?pa=asha@okaxis", std::nullopt, "Invalid UPI QR code: Invalid UPI username format"},
+      {"upi://pay?pa=not%20an%20id", std::nullopt, "Invalid UPI QR code: Enter a valid UPI ID (e.g. name@okaxis)"},
+      {"https://shop.example/pay", std::nullopt, "Invalid UPI QR code: Enter a valid UPI ID (e.g. name@okaxis)"},
+      {"upi://pay?pa=a b%zz", std::nullopt, "Invalid QR code format."},
+  };
+  for (const Case& c : cases) {
+    const ScannedUpiQr scanned = readScannedUpiQr(QString::fromUtf8(c.text));
+    EXPECT_EQ(scanned.upiId, c.id) << c.text;
+    if (!c.id) EXPECT_EQ(scanned.error.toStdString(), c.error) << c.text;
+  }
+}
+
+TEST(ProfileAddressTest, OnlyAStandalonePincodeAndAListedStateAreTaken) {
+  struct Case {
+    const char* address;
+    std::optional<QString> city;
+    std::optional<QString> state;
+    std::optional<QString> pincode;
+  };
+  const Case cases[] = {
+      {"12 MG Road, Palasia, Indore, Madhya Pradesh 452001", QStringLiteral("Indore"),
+       QStringLiteral("Madhya Pradesh"), QStringLiteral("452001")},
+      {"Shop 4, Camp Road, Pune - 411001", std::nullopt, std::nullopt, QStringLiteral("411001")},
+      {"Near Compound Gate, Mumbai", std::nullopt, std::nullopt, std::nullopt},
+      {"Goa", std::nullopt, QStringLiteral("Goa"), std::nullopt},
+      {"Flat 1234567, Sector 5, Gurgaon, Haryana", QStringLiteral("Gurgaon"), QStringLiteral("Haryana"), std::nullopt},
+      {"", std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const ParsedProfileAddress parsed = parseProfileAddress(QString::fromUtf8(c.address));
+    EXPECT_EQ(parsed.city, c.city) << c.address;
+    EXPECT_EQ(parsed.state, c.state) << c.address;
+    EXPECT_EQ(parsed.pincode, c.pincode) << c.address;
+  }
+}
+
+TEST(ProfilePhoneInputTest, KeepsTenDigitsAndRefusesLongerNumbers) {
+  struct Case {
+    const char* before;
+    const char* after;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"", "+91 98765 43210", "9876543210"}, {"", "09876543210", "9876543210"},
+      {"98765", "98765abc", "98765"},        {"9876543210", "9876543210123", "9876543210"},
+      {"987654321", "98765432109", "987654321"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(indiaPhoneInput(QString::fromUtf8(c.before), QString::fromUtf8(c.after)), QString::fromUtf8(c.kept))
+        << c.after;
+}
+
+TEST(SettingsSnapshotTest, NormalisedValuesDecideEquality) {
+  EXPECT_EQ(normalizedInvoicePrefix("   "), "ZK");
+  EXPECT_EQ(normalizedInvoicePrefix(" inv "), "INV");
+  InvoiceSettingsSnapshot a;
+  a.prefix = normalizedInvoicePrefix("zk");
+  a.taxText = "18.00";
+  InvoiceSettingsSnapshot b = a;
+  b.prefix = normalizedInvoicePrefix(" ");
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(qHash(a), qHash(b));
+  b.taxText = "18";  // the text counts, not the number
+  EXPECT_NE(a, b);
+  const PaymentSettingsSnapshot withIfsc{"a@ybl", "", "", "SBIN0001234"};
+  EXPECT_NE(withIfsc, (PaymentSettingsSnapshot{"a@ybl", "", "", ""}));
+  EXPECT_EQ(selectableInvoiceTemplateId("thermal_58mm"), "clean_retail_invoice");
+  EXPECT_EQ(selectableInvoiceTemplateId("no_such_template"), "clean_retail_invoice");
+  EXPECT_EQ(selectableInvoiceTemplateId("modern_gst_pro"), "modern_gst_pro");
+}
+
+class BusinessSettingsScreensTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    auto reachable = [this] { return online; };
+    network = std::make_shared<NetworkStatusService>(
+        std::make_shared<ConnectivityService>(std::make_shared<EmbeddedBackendNetworkReader>(reachable),
+                                              std::make_shared<EmbeddedBackendReachabilityChecker>(reachable)));
+    auto overrides = test::windowOverrides(file("a"));
+    overrides.push_back(override(networkStatusServiceProvider, network));
+    app = std::make_unique<test::ProgramInstance>(file("backend"), file("a"), std::move(overrides));
+    app->signInOnThisDevice("u1", "Asha", "asha@example.com", "b1");
+    BusinessProfile business = test::sampleBusiness("b1", "u1", "retailer", "Asha Stores", "Indore");
+    business.ownerName = "Asha";
+    business.phone = "9876543210";
+    business.email = "asha@example.com";
+    business.address = "12 MG Road";
+    business.state = "Madhya Pradesh";
+    business.pincode = "452001";
+    business.upiId = "asha@okaxis";
+    app->openBusiness(business);
+  }
+  void TearDown() override {
+    screen.reset();
+    app.reset();
+  }
+
+  template <typename T>
+  T& open(int width = 1280) {
+    screen = std::make_unique<T>(*app->container);
+    screen->resize(width, 800);
+    screen->show();
+    return static_cast<T&>(*screen);
+  }
+  template <typename T = QWidget>
+  T* find(const QString& name) {
+    return screen ? screen->findChild<T*>(name) : nullptr;
+  }
+  bool formShown(const char* saveButton) {
+    auto* save = find<AppButton>(QString::fromUtf8(saveButton));
+    return save && save->isVisibleTo(screen.get());
+  }
+  bool snackShows(const QString& text) {
+    for (auto* bar : screen->window()->findChildren<SnackBar*>())
+      if (bar->message() == text) return true;
+    return false;
+  }
+  void type(const QString& field, const QString& text) {
+    auto* edit = find<AppTextField>(field);
+    ASSERT_NE(edit, nullptr) << field.toStdString();
+    edit->setText(text);
+  }
+  ValueMap stored(const QString& path) { return runTask(app->store()->doc(path).get()).data; }
+  void storeAs(const QString& path, const ValueMap& fields) {
+    runTask(app->store()->doc(path).set(fields, backend::SetOptions::mergeAll()));
+  }
+  UnsavedChangesGuard* guard() { return screen->findChild<UnsavedChangesGuard*>(); }
+
+  bool online = true;
+  std::shared_ptr<NetworkStatusService> network;
+  std::unique_ptr<test::ProgramInstance> app;
+  std::unique_ptr<QWidget> screen;
+};
+
+TEST_F(BusinessSettingsScreensTest, ProfileEditorCountsOnlyNormalisedChangesAndSavesThem) {
+  auto& editor = open<BusinessProfileEditScreen>();
+  ASSERT_TRUE(test::waitUntil([&] { return formShown("profileSave"); }, 5000));
+  EXPECT_EQ(find<AppTextField>("profileBusinessName")->text(), "Asha Stores");
+  EXPECT_FALSE(editor.hasUnsavedChanges());
+  // Surrounding blanks and the GSTIN's letter case are no change.
+  type("profileBusinessName", "Asha Stores  ");
+  EXPECT_FALSE(editor.hasUnsavedChanges());
+  type("profileBusinessName", "Asha General Stores");
+  EXPECT_TRUE(editor.hasUnsavedChanges());
+  EXPECT_TRUE(guard()->hasUnsavedChanges());
+  type("profileBusinessName", "Asha Stores");
+  EXPECT_FALSE(editor.hasUnsavedChanges());
+  // The FSSAI number and the contact choices are stored, so they count.
+  type("profileFssai", "12345678901234");
+  EXPECT_TRUE(editor.hasUnsavedChanges());
+  find<QCheckBox>("profileContactWhatsApp")->click();
+
+  type("profileBusinessName", "Asha General Stores");
+  QTest::mouseClick(find<AppButton>("profileSave"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return snackShows("Business profile saved."); }, 5000));
+  const ValueMap doc = stored("businesses/b1");
+  EXPECT_EQ(doc.value("businessName").toString(), "Asha General Stores");
+  EXPECT_EQ(doc.value("fssaiNumber").toString(), "12345678901234");
+  EXPECT_FALSE(BusinessContactPreferences::fromJson(doc.value("contactPreferences")).whatsApp);
+  ASSERT_TRUE(test::waitUntil([&] { return !editor.hasUnsavedChanges(); }, 5000));
+  EXPECT_FALSE(find<QCheckBox>("profileContactWhatsApp")->isChecked());
+}
+
+TEST_F(BusinessSettingsScreensTest, ProfileEditorHasNoDefaultStateAndFillsOnlyWhatTheAddressNames) {
+  storeAs("businesses/b1", ValueMap{{"state", ""}, {"city", ""}, {"pincode", ""},
+                                    {"address", "4 Lake View, Bhopal, Madhya Pradesh 462001"}});
+  auto& editor = open<BusinessProfileEditScreen>();
+  ASSERT_TRUE(test::waitUntil([&] { return formShown("profileSave"); }, 5000));
+  auto* stateChoice = find<CustomDropdownField>("profileStateChoice");
+  EXPECT_TRUE(stateChoice->showsHint());
+  EXPECT_EQ(find<AppTextField>("profileState")->text(), "");
+  EXPECT_EQ(editor.country(), "India");
+  EXPECT_FALSE(editor.hasUnsavedChanges());
+
+  online = false;
+  QTest::mouseClick(find<AppButton>("profileSave"), Qt::LeftButton);
+  // Required city and pincode stop the save before the address is read.
+  EXPECT_TRUE(find<AppTextField>("profileCity")->errorText().has_value());
+  type("profileCity", "Bhopal");
+  type("profilePincode", "462001");
+  QTest::mouseClick(find<AppButton>("profileSave"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return snackShows("Internet is required to save business profile."); }, 5000));
+  // The address names its state, so the empty state takes it before the
+  // connection is asked.
+  EXPECT_EQ(find<AppTextField>("profileState")->text(), "Madhya Pradesh");
+}
+
+TEST_F(BusinessSettingsScreensTest, ProfileEditorAskedBeforeLeavingWithEditsAndAStoredStateOutsideTheListIsTyped) {
+  storeAs("businesses/b1", ValueMap{{"state", "MP"}});
+  auto& editor = open<BusinessProfileEditScreen>();
+  ASSERT_TRUE(test::waitUntil([&] { return formShown("profileSave"); }, 5000));
+  EXPECT_EQ(editor.country(), "Other");
+  EXPECT_TRUE(find<AppTextField>("profileState")->isVisibleTo(screen.get()));
+  EXPECT_EQ(find<AppTextField>("profileState")->text(), "MP");
+
+  bool asked = false;
+  guard()->setConfirmLeave([&](QWidget*) -> QCoro::Task<bool> {
+    asked = true;
+    co_return false;
+  });
+  type("profileOwnerName", "Asha Rao");
+  runTask(guard()->handleBackRequest());
+  EXPECT_TRUE(asked);
+  // A change stored elsewhere replaces the edits and the baseline.
+  storeAs("businesses/b1", ValueMap{{"ownerName", "Asha R."}, {"version", 7}});
+  ASSERT_TRUE(test::waitUntil([&] { return find<AppTextField>("profileOwnerName")->text() == "Asha R."; }, 5000));
+  EXPECT_FALSE(editor.hasUnsavedChanges());
+}
+
+TEST_F(BusinessSettingsScreensTest, InvoiceSettingsReapplyOnlyForANewStoredDocument) {
+  auto& invoice = open<InvoiceSettingsScreen>();
+  ASSERT_TRUE(test::waitUntil([&] { return formShown("invoiceSettingsSave"); }, 5000));
+  const int applied = invoice.appliedCount();
+  ASSERT_TRUE(test::waitUntil([&] { return find<QLabel>("invoiceNextNumber")->text().startsWith("ZK-"); }, 5000));
+
+  type("invoicePrefixField", "inv");
+  EXPECT_EQ(find<AppTextField>("invoicePrefixField")->text(), "inv");
+  EXPECT_TRUE(invoice.hasUnsavedChanges());
+  ASSERT_TRUE(test::waitUntil([&] { return find<QLabel>("invoiceNextNumber")->text().startsWith("INV-"); }, 5000));
+  type("invoicePrefixField", "inv.1");  // refused: only letters, digits, "_" and "-"
+  EXPECT_EQ(find<AppTextField>("invoicePrefixField")->text(), "inv");
+
+  // The same stored document again keeps the edit.
+  app->container->invalidate(invoiceSettingsProvider);
+  QTest::qWait(200);
+  EXPECT_EQ(invoice.appliedCount(), applied);
+  EXPECT_EQ(find<AppTextField>("invoicePrefixField")->text(), "inv");
+
+  // An emptied terms field stops the save; filled, it is stored with the prefix.
+  type("invoiceTermsField", "  ");
+  QTest::mouseClick(find<AppButton>("invoiceSettingsSave"), Qt::LeftButton);
+  QTest::qWait(50);
+  EXPECT_TRUE(find<AppTextField>("invoiceTermsField")->errorText().has_value());
+  type("invoiceTermsField", "Goods once sold are not taken back.");
+  QTest::mouseClick(find<QToolButton>("invoiceDueDaysPlus"), Qt::LeftButton);
+  QTest::mouseClick(find<AppButton>("invoiceSettingsSave"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return snackShows("Invoice settings saved."); }, 5000));
+  const ValueMap doc = stored("businesses/b1/settings/invoice");
+  EXPECT_EQ(doc.value("invoicePrefix").toString(), "INV");
+  EXPECT_EQ(doc.value("termsAndConditions").toString(), "Goods once sold are not taken back.");
+  EXPECT_EQ(doc.value("defaultDueDays").toInt(), 7);
+  ASSERT_TRUE(test::waitUntil([&] { return invoice.appliedCount() > applied && !invoice.hasUnsavedChanges(); }, 5000));
+  EXPECT_EQ(find<AppTextField>("invoicePrefixField")->text(), "INV");
+
+  invoice.showPreview();
+  EXPECT_NE(ModalOverlay::topOverlay(screen->window()), nullptr);
+}
+
+TEST_F(BusinessSettingsScreensTest, PaymentSettingsScanValidatesAndSaves) {
+  auto& payment = open<PaymentSettingsScreen>();
+  ASSERT_TRUE(test::waitUntil([&] { return formShown("paymentSettingsSave"); }, 5000));
+  EXPECT_EQ(find<AppTextField>("paymentUpiId")->text(), "asha@okaxis");
+  type("paymentIfscCode", " sbin0001234 ");
+  type("paymentIfscCode", "");
+  EXPECT_FALSE(payment.hasUnsavedChanges());
+
+  payment.processScannedUpiQr("upi://pay?pa=wrong");
+  EXPECT_TRUE(snackShows("Invalid UPI QR code: Enter a valid UPI ID (e.g. name@okaxis)"));
+  EXPECT_EQ(find<AppTextField>("paymentUpiId")->text(), "asha@okaxis");
+  payment.processScannedUpiQr("upi://pay?pa=%20ravi@ybl&pn=Ravi");
+  EXPECT_EQ(find<AppTextField>("paymentUpiId")->text(), "ravi@ybl");
+  EXPECT_TRUE(snackShows("UPI ID detected: ravi@ybl"));
+  EXPECT_TRUE(payment.hasUnsavedChanges());
+
+  type("paymentIfscCode", "SBIN1001234");
+  QTest::mouseClick(find<AppButton>("paymentSettingsSave"), Qt::LeftButton);
+  QTest::qWait(50);
+  EXPECT_EQ(find<AppTextField>("paymentIfscCode")->errorText(), "Enter a valid IFSC code");
+  type("paymentIfscCode", "sbin0001234");
+  online = false;
+  QTest::mouseClick(find<AppButton>("paymentSettingsSave"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return snackShows("Internet is required to save payment settings."); }, 5000));
+  online = true;
+  QTest::mouseClick(find<AppButton>("paymentSettingsSave"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return snackShows("Payment settings saved."); }, 5000));
+  const ValueMap doc = stored("businesses/b1");
+  EXPECT_EQ(doc.value("upiId").toString(), "ravi@ybl");
+  EXPECT_EQ(doc.value("ifscCode").toString(), "SBIN0001234");
+  ASSERT_TRUE(test::waitUntil([&] { return !payment.hasUnsavedChanges(); }, 5000));
+}
+
+TEST_F(BusinessSettingsScreensTest, InventoryDefaultsSaveCleanAndTheAlertSwitchKeepsUnsavedDefaults) {
+  auto& inventory = open<InventorySettingsScreen>();
+  ASSERT_TRUE(test::waitUntil([&] { return formShown("inventorySettingsSave"); }, 5000));
+  auto* category = find<QComboBox>("inventoryDefaultCategory");
+  auto* minimum = find<AppTextField>("inventoryDefaultMinimumStock");
+  EXPECT_EQ(category->currentData().toString(), "hardware");
+  EXPECT_EQ(minimum->text(), "0");
+  EXPECT_FALSE(find<AppButton>("inventorySettingsSave")->isEnabled());
+  category->setCurrentIndex(category->findData("kirana"));
+  Q_EMIT category->activated(category->currentIndex());
+  EXPECT_TRUE(inventory.hasUnsavedChanges());
+  category->setCurrentIndex(category->findData("hardware"));
+  Q_EMIT category->activated(category->currentIndex());
+  EXPECT_FALSE(inventory.hasUnsavedChanges());
+  minimum->lineEdit()->clear();
+  QTest::keyClicks(minimum->lineEdit(), "12a34567");
+  EXPECT_EQ(minimum->text(), "123456");
+
+  auto* unit = find<QComboBox>("inventoryDefaultUnit");
+  unit->setCurrentIndex(unit->findData("kg"));
+  Q_EMIT unit->activated(unit->currentIndex());
+  auto* alerts = find<NeumorphicToggleSwitch>("inventoryLowStockAlerts");
+  ASSERT_TRUE(test::waitUntil([&] { return alerts->isInteractive(); }, 5000));
+  QTest::mouseClick(alerts, Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return snackShows("Notification settings saved."); }, 5000));
+  ASSERT_TRUE(test::waitUntil([&] { return !find<NeumorphicToggleSwitch>("inventoryLowStockAlerts")->value(); }, 5000));
+  EXPECT_TRUE(inventory.hasUnsavedChanges());
+  EXPECT_EQ(find<QComboBox>("inventoryDefaultUnit")->currentData().toString(), "kg");
+
+  minimum->lineEdit()->clear();
+  QTest::keyClicks(minimum->lineEdit(), "012");
+  QTest::mouseClick(find<AppButton>("inventorySettingsSave"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return snackShows("Inventory settings saved."); }, 5000));
+  EXPECT_EQ(stored("businesses/b1/settings/inventory").value("defaultMinimumStockAlert").toInt(), 12);
+  ASSERT_TRUE(test::waitUntil([&] { return minimum->text() == "12" && !inventory.hasUnsavedChanges(); }, 5000));
+}
+
+TEST_F(BusinessSettingsScreensTest, DISABLED_Screenshots) {
+  const QString folder = QDir::temp().filePath(QStringLiteral("zk_settings_shots"));
+  QDir().mkpath(folder);
+  const auto shoot = [&](const QString& name, const char* saveButton, auto make) {
+    for (int width : {1280, 599}) {
+      make(width);
+      ASSERT_TRUE(test::waitUntil([&] { return formShown(saveButton); }, 5000));
+      QTest::qWait(300);
+      screen->grab().save(QDir(folder).filePath(QStringLiteral("%1_%2.png").arg(name).arg(width)));
+      // The whole page below the fold as well.
+      for (auto* scroll : screen->findChildren<QScrollArea*>())
+        if (scroll->isVisible() && scroll->widget())
+          scroll->widget()->grab().save(QDir(folder).filePath(QStringLiteral("%1_%2_page.png").arg(name).arg(width)));
+      screen.reset();
+    }
+  };
+  shoot("profile", "profileSave", [&](int w) { open<BusinessProfileEditScreen>(w); });
+  shoot("invoice", "invoiceSettingsSave", [&](int w) { open<InvoiceSettingsScreen>(w); });
+  shoot("payment", "paymentSettingsSave", [&](int w) { open<PaymentSettingsScreen>(w); });
+  shoot("inventory", "inventorySettingsSave", [&](int w) { open<InventorySettingsScreen>(w); });
+}
+
+}  // namespace
+}  // namespace zk

@@ -1,0 +1,274 @@
+// What the PostgreSQL store adds to the shared semantics: several database
+// objects (server processes) over one database, commits interrupted by a lost
+// connection or a crashed server, inputs the database itself cannot hold, and
+// the readable form of the data column.
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "server/store/postgres_database.h"
+#include "server/store/postgres_document_store.h"
+#include "store_test_support.h"
+#include "support/postgres_cluster.h"
+#include "support/test_support.h"
+
+namespace zk::server {
+namespace {
+
+using backend::DocumentSnapshot;
+using backend::FieldPath;
+namespace ErrorCode = backend::ErrorCode;
+using backend::QuerySnapshot;
+using backend::Transaction;
+using backend::test::await;
+using backend::test::errorCodeOf;
+
+std::atomic<int> gPgDatabaseCounter{0};
+
+// A fresh database on the given cluster, and admin stores over it.
+class PostgresStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { useCluster(test::sharedPostgres()); }
+
+  void useCluster(test::PostgresCluster& c) {
+    cluster = &c;
+    const QString name = QStringLiteral("pgstore_%1_%2").arg(QCoreApplication::applicationPid()).arg(++gPgDatabaseCounter);
+    cluster->createDatabase(name);
+    info = cluster->connectionInfo(name);
+  }
+
+  std::unique_ptr<PostgresDocumentStore> adminStore(const std::shared_ptr<PostgresDatabase>& db) {
+    PostgresDocumentStore::Options o;
+    o.uncheckedAdminAccess = true;
+    return std::make_unique<PostgresDocumentStore>(db, std::move(o));
+  }
+
+  // A statement on a connection of its own (the database as anyone sees it).
+  pg::Result inspect(const char* sql, const pg::Params& params = {}) {
+    pg::Connection c(info);
+    return c.exec(sql, params);
+  }
+
+  test::PostgresCluster* cluster = nullptr;
+  QString info;
+};
+
+TEST_F(PostgresStoreTest, AWriteThroughOneProcessReachesListenersOfAnother) {
+  const auto first = PostgresDatabase::open(info);
+  const auto second = PostgresDatabase::open(info);  // opening again finds the schema in place
+  auto listening = adminStore(first);
+  auto writing = adminStore(second);
+
+  std::vector<QuerySnapshot> seen;
+  std::vector<DocumentSnapshot> docSeen;
+  backend::ListenerRegistration q =
+      listening->collection("businesses/b1/bills").where("status", "==", "open").onSnapshot([&](const QuerySnapshot& s) {
+        seen.push_back(s);
+      });
+  backend::ListenerRegistration d =
+      listening->doc("businesses/b1/bills/x").onSnapshot([&](const DocumentSnapshot& s) { docSeen.push_back(s); });
+  ASSERT_TRUE(zk::test::waitUntil([&] { return seen.size() == 1 && docSeen.size() == 1; }));
+
+  await(writing->doc("businesses/b1/bills/x").set({{"status", "open"}, {"total", 10.5}}));
+  ASSERT_TRUE(zk::test::waitUntil([&] { return seen.size() == 2 && docSeen.size() == 2; }));
+  ASSERT_EQ(seen[1].size(), 1);
+  EXPECT_EQ(seen[1].docChanges.at(0).type, backend::DocumentChangeType::Added);
+  EXPECT_EQ(docSeen[1].data["total"], Value(10.5));
+
+  // Leaving the query's filter is a removal; a write elsewhere is nothing.
+  await(writing->doc("businesses/b1/bills/x").update({{"status", "paid"}}));
+  ASSERT_TRUE(zk::test::waitUntil([&] { return seen.size() == 3; }));
+  EXPECT_TRUE(seen[2].empty());
+  EXPECT_EQ(seen[2].docChanges.at(0).type, backend::DocumentChangeType::Removed);
+  await(writing->doc("businesses/b2/bills/x").set({{"status", "open"}}));
+  zk::test::waitUntil([] { return false; }, 300);
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(PostgresStoreTest, SessionsListeningToOneQueryEachPassTheirOwnAccessRules) {
+  const auto db = PostgresDatabase::open(info);
+  auto admin = adminStore(db);
+  await(admin->doc("shop/bills/all/b1").set({{"v", 1}}));
+  bool secondAllowed = true;
+  const auto sessionWith = [&](backend::AccessRules rules) {
+    PostgresDocumentStore::Options o;
+    o.rules = std::move(rules);
+    auto store = std::make_unique<PostgresDocumentStore>(db, std::move(o));
+    store->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+    return store;
+  };
+  auto first = sessionWith(backend::AccessRules().allowRead("shop/bills/all/{b}", [](const auto&, const auto&) { return true; }));
+  // The list itself stays allowed: only the documents it returns are refused.
+  auto second = sessionWith(backend::AccessRules().allowRead("shop/bills/all/{b}", [&](const auto&, const auto& params) {
+    return secondAllowed || params.value(QStringLiteral("b")) == backend::AccessRequest::kAnyDocument;
+  }));
+
+  int firstSeen = 0;
+  int secondSeen = 0;
+  std::optional<QString> secondError;
+  backend::ListenerRegistration a =
+      first->collection("shop/bills/all").onSnapshot([&](const QuerySnapshot&) { ++firstSeen; });
+  backend::ListenerRegistration b = second->collection("shop/bills/all").onSnapshot(
+      [&](const QuerySnapshot&) { ++secondSeen; }, [&](const BackendException& e) { secondError = e.code(); });
+  ASSERT_TRUE(zk::test::waitUntil([&] { return firstSeen == 1 && secondSeen == 1; }));
+
+  // Both re-read the query in one round of changes; the second may no longer.
+  secondAllowed = false;
+  await(admin->doc("shop/bills/all/b2").set({{"v", 2}}));
+  ASSERT_TRUE(zk::test::waitUntil([&] { return firstSeen == 2 && secondError.has_value(); }));
+  EXPECT_EQ(*secondError, ErrorCode::PermissionDenied);
+  EXPECT_EQ(secondSeen, 1);
+}
+
+TEST_F(PostgresStoreTest, ACommitWhoseConnectionIsCutIsRunAgainOnAFreshOneExactlyOnce) {
+  const auto db = PostgresDatabase::open(info);
+  auto store = adminStore(db);
+  await(store->doc("counters/bills").set({{"next", 7}}));
+
+  // Half-way through the commit's writes, the server ends the session.
+  bool cut = false;
+  db->setCommitStepHook([&](int written) {
+    if (cut || written != 1) return;
+    cut = true;
+    inspect("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()");
+  });
+  const std::int64_t number = await(store->runTransaction([&](Transaction& tx) -> QCoro::Task<std::int64_t> {
+    const DocumentSnapshot counter = co_await tx.get(store->doc("counters/bills"));
+    const std::int64_t n = counter.data["next"].toInt();
+    tx.update(store->doc("counters/bills"), {{"next", n + 1}});
+    tx.set(store->doc(QStringLiteral("bills/b%1").arg(n)), {{"number", n}});
+    co_return n;
+  }));
+  db->setCommitStepHook({});
+  EXPECT_TRUE(cut);
+  EXPECT_EQ(number, 7);
+  EXPECT_EQ(await(store->doc("counters/bills").get()).data["next"], Value(8));
+  EXPECT_EQ(inspect("SELECT COUNT(*) FROM zk_documents WHERE parent = 'bills'").int8(0, 0), 1);
+}
+
+TEST_F(PostgresStoreTest, AServerKilledMidCommitLeavesNothingAndTheRetrySucceeds) {
+  test::PostgresCluster own;  // this test crashes its server
+  useCluster(own);
+  const auto db = PostgresDatabase::open(info);
+  auto store = adminStore(db);
+  await(store->doc("counters/bills").set({{"next", 1}}));
+
+  const auto finalise = [&]() -> QCoro::Task<void> {
+    co_await store->runTransaction([&](Transaction& tx) -> QCoro::Task<void> {
+      const DocumentSnapshot counter = co_await tx.get(store->doc("counters/bills"));
+      const std::int64_t n = counter.data["next"].toInt();
+      tx.update(store->doc("counters/bills"), {{"next", n + 1}});
+      tx.set(store->doc(QStringLiteral("bills/b%1").arg(n)), {{"number", n}});
+    });
+  };
+  db->setCommitStepHook([&](int written) {
+    if (written == 1) own.killServer();
+  });
+  EXPECT_EQ(errorCodeOf([&] { await(finalise()); }), ErrorCode::Unavailable);
+  db->setCommitStepHook({});
+
+  own.start();  // crash recovery
+  EXPECT_EQ(inspect("SELECT COUNT(*) FROM zk_documents WHERE parent = 'bills'").int8(0, 0), 0);
+  EXPECT_EQ(await(store->doc("counters/bills").get()).data["next"], Value(1));
+
+  await(finalise());  // the same store, connected again
+  EXPECT_EQ(await(store->doc("counters/bills").get()).data["next"], Value(2));
+  EXPECT_TRUE(await(store->doc("bills/b1").get()).exists);
+
+  // A listener of this process hears another process's commits again once
+  // the change channel is back.
+  std::vector<DocumentSnapshot> seen;
+  backend::ListenerRegistration reg =
+      store->doc("bills/b1").onSnapshot([&](const DocumentSnapshot& s) { seen.push_back(s); });
+  ASSERT_TRUE(zk::test::waitUntil([&] { return seen.size() == 1; }));
+  const auto otherProcess = PostgresDatabase::open(info);
+  await(adminStore(otherProcess)->doc("bills/b1").update({{"paid", true}}));
+  ASSERT_TRUE(zk::test::waitUntil([&] { return seen.size() == 2; }, 5000));
+  EXPECT_EQ(seen[1].data["paid"], Value(true));
+}
+
+TEST_F(PostgresStoreTest, InputTheDatabaseCannotHoldIsRefusedWithClearCodes) {
+  const auto db = PostgresDatabase::open(info);
+  auto store = adminStore(db);
+  await(store->doc("items/a").set({{"n", 1}}));
+  const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+  const QString longId(2000, QLatin1Char('x'));
+
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"NUL in a document path", [&] { await(store->doc(QStringLiteral("items/") + nul).get()); }},
+      {"NUL in a written path", [&] { await(store->doc(QStringLiteral("items/") + nul).set({{"n", 1}})); }},
+      {"overlong path", [&] { await(store->doc(QStringLiteral("items/") + longId).set({{"n", 1}})); }},
+      {"NUL in a collection path", [&] { await(store->collection(nul).get()); }},
+      {"collection group with a slash", [&] { await(store->collectionGroup("a/b").get()); }},
+      {"NUL in a field name", [&] { await(store->doc("items/b").set({{nul, 1}})); }},
+      {"NUL in a filtered field", [&] { await(store->collection("items").where(FieldPath(nul), "==", 1).get()); }},
+      {"cursor longer than the orderings",
+       [&] { await(store->collection("items").orderBy("n").startAfter(ValueList{1, 2, 3}).get()); }},
+      {"odd document path", [&] { await(store->doc("items").get()); }},
+  };
+  for (const auto& [what, call] : cases) EXPECT_EQ(errorCodeOf(call), ErrorCode::InvalidArgument) << what;
+
+  // The store still works, and nothing of the refused writes is there.
+  EXPECT_EQ(await(store->collection("items").count()), 1);
+  // A NUL inside a string value is data like any other.
+  await(store->doc("items/c").set({{"s", nul}}));
+  EXPECT_EQ(await(store->doc("items/c").get()).data["s"], Value(nul));
+}
+
+TEST_F(PostgresStoreTest, TheDataColumnKeepsIntegersDoublesAndMicroseconds) {
+  const auto db = PostgresDatabase::open(info);
+  auto store = adminStore(db);
+  await(store->doc("items/a").set({{"count", 3},
+                                   {"price", 3.0},
+                                   {"at", Timestamp{1714538730, 123456000}},
+                                   {"big", std::int64_t{9007199254740993}},
+                                   {"tag", ValueMap{{"$double", "not a tag"}}}}));
+  const pg::Result r = inspect(
+      "SELECT (data->'count')::text, (data->'price'->'$double')::text, (data->'at'->'$timestamp')::text,"
+      " (data->'big')::text, (data->'tag'->'$map'->>'$double'), jsonb_typeof(data->'count') FROM zk_documents"
+      " WHERE path = 'items/a'");
+  ASSERT_EQ(r.rows(), 1);
+  EXPECT_EQ(r.text(0, 0), "3");
+  EXPECT_EQ(r.text(0, 1), "3");
+  EXPECT_EQ(r.text(0, 2), "1714538730123456");
+  EXPECT_EQ(r.text(0, 3), "9007199254740993");
+  EXPECT_EQ(r.text(0, 4), "not a tag");
+  EXPECT_EQ(r.text(0, 5), "number");
+}
+
+TEST_F(PostgresStoreTest, LimitedWalksStayExactWhenKeysTieOrTheMatcherRejects) {
+  const auto db = PostgresDatabase::open(info);
+  auto store = adminStore(db);
+  // Names longer than an index key: the index sees them all as equal, only
+  // their ends differ. Every third document is hidden by a nested flag that
+  // only the in-memory matcher reads.
+  const QString prefix(300, QLatin1Char('p'));
+  backend::WriteBatch batch = store->batch();
+  for (int i = 0; i < 60; ++i) {
+    batch.set(store->doc(QStringLiteral("long/d%1").arg(i, 2, 10, QLatin1Char('0'))),
+              {{"name", prefix + QStringLiteral("%1").arg(59 - i, 2, 10, QLatin1Char('0'))},
+               {"meta", ValueMap{{"hidden", i % 3 == 0}}}});
+  }
+  await(batch.commit());
+
+  QStringList expected;
+  for (int i = 59; i >= 0; --i) {
+    if (i % 3 != 0) expected << QStringLiteral("d%1").arg(i, 2, 10, QLatin1Char('0'));
+  }
+  const backend::Query q = store->collection("long").where("meta.hidden", "==", false).orderBy("name").limit(5);
+  QStringList paged;
+  std::optional<DocumentSnapshot> cursor;
+  for (;;) {
+    const QuerySnapshot page = await((cursor ? q.startAfter(*cursor) : q).get());
+    for (const auto& d : page.docs) paged << d.id;
+    if (page.size() < 5) break;
+    cursor = page.docs.back();
+  }
+  EXPECT_EQ(paged, expected);
+  EXPECT_EQ(await(store->collection("long").orderBy("name", true).limit(3).get()).docs.at(0).id, "d00");
+}
+
+}  // namespace
+}  // namespace zk::server

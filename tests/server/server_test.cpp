@@ -1,0 +1,309 @@
+// zorvikavro-server against hostile input and bad tokens, and the remote
+// store when the server goes away and comes back.
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/backend/auth/local_token_signer.h"
+#include "platform/backend/embedded_document_store.h"
+#include "platform/backend/remote/wire_protocol.h"
+#include "platform/backend/store/value_codec.h"
+#include "../platform/backend/store/store_test_support.h"
+#include "server/id_token_verifier.h"
+#include "server/store/postgres_database.h"
+#include "server/store_backing.h"
+#include "support/postgres_cluster.h"
+#include "support/test_server.h"
+#include "support/test_support.h"
+
+namespace zk::server {
+namespace {
+
+using backend::DocumentStore;
+using backend::EmbeddedDocumentStore;
+namespace ErrorCode = backend::ErrorCode;
+using backend::Source;
+using backend::test::await;
+using backend::test::errorCodeOf;
+
+struct RawAnswer {
+  int status = 0;
+  QString code;  // the error code, empty on success
+  QJsonObject body;
+};
+
+RawAnswer postTo(const QUrl& base, const QString& path, const QByteArray& body, const QString& token = {}) {
+  QNetworkAccessManager network;
+  QUrl url = base;
+  url.setPath(path);
+  QNetworkRequest request(url);
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+  request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+  if (!token.isEmpty()) request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+  QNetworkReply* reply = network.post(request, body);
+  QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply] { reply->ignoreSslErrors(); });
+  QEventLoop loop;
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  if (!reply->isFinished()) loop.exec();
+  RawAnswer answer;
+  answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  answer.body = QJsonDocument::fromJson(reply->readAll()).object();
+  answer.code = answer.body.value(QStringLiteral("error")).toObject().value(QStringLiteral("code")).toString();
+  reply->deleteLater();
+  return answer;
+}
+
+QByteArray json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    test::InProcessServer::Settings settings;
+    settings.maxBodyBytes = 64 * 1024;
+    server_ = std::make_shared<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings);
+    EmbeddedDocumentStore::Options o;
+    o.dataFolder = dir_.path();
+    o.uncheckedAdminAccess = true;
+    admin_ = std::make_unique<EmbeddedDocumentStore>(std::move(o));
+  }
+
+  QTemporaryDir dir_;
+  std::shared_ptr<test::InProcessServer> server_;
+  std::unique_ptr<EmbeddedDocumentStore> admin_;
+};
+
+TEST_F(ServerTest, HostileRequestsGetClearErrorsAndTheServerKeepsServing) {
+  await(admin_->doc("users/u1").set({{"name", "Asha"}}));
+  const QString u1 = server_->sessions().issue(QStringLiteral("u1"));
+  const QJsonObject query{{QStringLiteral("collection"), QStringLiteral("users")}};
+  QJsonObject badCursor = query;
+  badCursor.insert(QStringLiteral("start"), QJsonObject{{QStringLiteral("values"), QStringLiteral("!!not base64")}});
+  QJsonArray tooMany;
+  for (int i = 0; i < 501; ++i) {
+    tooMany.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("delete")},
+                               {QStringLiteral("path"), QStringLiteral("users/u1/x/d%1").arg(i)}});
+  }
+  const QByteArray truncatedRecord = backend::store::encodeDocument({{"a", "text"}}).left(3).toBase64();
+
+  struct Case {
+    const char* what;
+    QString path;
+    QByteArray body;
+    int status;
+    QString code;
+  };
+  const std::vector<Case> cases{
+      {"not JSON", "/v1/get", "{nope", 400, ErrorCode::InvalidArgument},
+      {"not an object", "/v1/get", "[1,2]", 400, ErrorCode::InvalidArgument},
+      {"unknown call", "/v1/drop", "{}", 404, "unimplemented"},
+      {"path with an empty segment", "/v1/get", json({{"path", "users//u1"}}), 400, ErrorCode::InvalidArgument},
+      {"collection path for a document", "/v1/get", json({{"path", "users"}}), 400, ErrorCode::InvalidArgument},
+      {"bad cursor", "/v1/query", json({{"query", badCursor}}), 400, ErrorCode::InvalidArgument},
+      {"unknown operator", "/v1/query",
+       json({{"query", QJsonObject{{"collection", "users"},
+                                   {"filters", QJsonArray{QJsonObject{{"field", QJsonArray{"a"}},
+                                                                      {"op", "LIKE"},
+                                                                      {"value", backend::wire::encodeValue(1)}}}}}}}),
+       400, ErrorCode::InvalidArgument},
+      {"damaged record", "/v1/commit",
+       json({{"writes", QJsonArray{QJsonObject{{"kind", "set"}, {"path", "users/u1/x/a"}, {"data", QString::fromLatin1(truncatedRecord)}}}}}),
+       400, ErrorCode::InvalidArgument},
+      {"501 writes", "/v1/commit", json({{"writes", tooMany}}), 400, ErrorCode::InvalidArgument},
+      {"oversize body", "/v1/get", QByteArray(70 * 1024, ' '), 413, ErrorCode::InvalidArgument},
+  };
+  for (const Case& c : cases) {
+    const RawAnswer answer = postTo(server_->url(), c.path, c.body, u1);
+    EXPECT_EQ(answer.status, c.status) << c.what;
+    EXPECT_EQ(answer.code, c.code) << c.what;
+  }
+  EXPECT_FALSE(await(admin_->doc("users/u1/x/a").get()).exists);
+
+  // Bytes that are not HTTP at all: an error status, then the connection ends.
+  QSslSocket raw;
+  raw.setPeerVerifyMode(QSslSocket::VerifyNone);
+  raw.connectToHostEncrypted(QStringLiteral("127.0.0.1"), server_->url().port());
+  ASSERT_TRUE(test::waitUntil([&] { return raw.isEncrypted(); }, 5000));
+  raw.write("\x01\x02 garbage\n\n");
+  ASSERT_TRUE(test::waitUntil([&] { return raw.state() == QAbstractSocket::UnconnectedState; }, 5000));
+  EXPECT_TRUE(raw.readAll().startsWith("HTTP/1.1 400"));
+
+  const RawAnswer ok = postTo(server_->url(), "/v1/get", json({{"path", "users/u1"}}), u1);
+  ASSERT_EQ(ok.status, 200);
+  EXPECT_TRUE(backend::wire::decodeSnapshot(ok.body.value("doc")).exists);
+}
+
+TEST_F(ServerTest, TheUidComesOnlyFromATokenThisServerSigned) {
+  await(admin_->doc("users/u2").set({{"name", "Bhavna"}}));
+  const QByteArray body = json({{"path", "users/u2"}});
+  SessionTokens otherKey(QByteArray(32, 'x'));
+  SessionTokens expired(QByteArray(32, 'k'), [] { return QDateTime::currentDateTimeUtc().addDays(-1); });
+  const QString valid = server_->sessions().issue(QStringLiteral("u2"));
+  for (const QString& bad : {otherKey.issue(QStringLiteral("u2")), expired.issue(QStringLiteral("u2")),
+                             valid.left(valid.size() - 2), QStringLiteral("u2")}) {
+    const RawAnswer answer = postTo(server_->url(), "/v1/get", body, bad);
+    EXPECT_EQ(answer.status, 401) << bad.toStdString();
+    EXPECT_EQ(answer.code, "unauthenticated");
+  }
+  EXPECT_EQ(postTo(server_->url(), "/v1/get", body, valid).status, 200);
+  // Signed in as someone else or signed out: the rules refuse.
+  EXPECT_EQ(postTo(server_->url(), "/v1/get", body, server_->sessions().issue("u1")).code, ErrorCode::PermissionDenied);
+  EXPECT_EQ(postTo(server_->url(), "/v1/get", body).code, ErrorCode::PermissionDenied);
+}
+
+TEST_F(ServerTest, OfflineReadsAnswerFromWhatWasSeenAndListenersResume) {
+  await(admin_->doc("users/u1/items/a").set({{"v", 1}}));
+  await(admin_->doc("users/u1/items/b").set({{"v", 2}}));
+  const quint16 port = static_cast<quint16>(server_->url().port());
+  std::unique_ptr<backend::RemoteDocumentStore> remote = server_->openDetachedStore();
+  remote->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  const backend::Query items = remote->collection("users/u1/items").orderBy("v");
+  EXPECT_EQ(await(items.get()).size(), 2);
+  std::vector<backend::QuerySnapshot> seen;
+  backend::ListenerRegistration reg = items.onSnapshot([&](const backend::QuerySnapshot& s) { seen.push_back(s); });
+  ASSERT_TRUE(test::waitUntil([&] { return seen.size() == 1; }, 5000));
+
+  // The server goes away.
+  server_.reset();
+  const backend::DocumentSnapshot cached = await(remote->doc("users/u1/items/a").get());
+  EXPECT_TRUE(cached.exists);
+  EXPECT_TRUE(cached.metadata.fromCache);
+  EXPECT_FALSE(remote->isOnline());
+  const backend::QuerySnapshot page = await(items.get());
+  ASSERT_EQ(page.size(), 2);
+  EXPECT_TRUE(page.metadata.fromCache);
+  EXPECT_EQ(page.docs[1].id, "b");
+  EXPECT_EQ(errorCodeOf([&] { await(remote->doc("users/u1/items/a").get(Source::Server)); }), ErrorCode::Unavailable);
+  EXPECT_EQ(errorCodeOf([&] { await(remote->doc("users/u1/items/c").set({{"v", 3}})); }), ErrorCode::Unavailable);
+  EXPECT_EQ(errorCodeOf([&] { await(items.count()); }), ErrorCode::Unavailable);
+
+  // Written while it was away; seen once it is back on the same address.
+  await(admin_->doc("users/u1/items/c").set({{"v", 3}}));
+  test::InProcessServer::Settings settings;
+  settings.port = port;
+  auto back = std::make_shared<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings);
+  ASSERT_TRUE(test::waitUntil([&] { return seen.size() == 2; }, 10000));
+  ASSERT_EQ(seen[1].docChanges.size(), 1u);  // only what changed meanwhile
+  EXPECT_EQ(seen[1].docChanges[0].doc.id, "c");
+  EXPECT_EQ(seen[1].docChanges[0].type, backend::DocumentChangeType::Added);
+  EXPECT_TRUE(remote->isOnline());
+}
+
+// ---- sign-in with the identity provider ------------------------------------------------
+
+TEST(IdTokenVerifierTest, AcceptsOnlyTheIssuersSignedCurrentTokensForThisAudience) {
+  test::TestRsaKey issuerKey(QStringLiteral("k1"));
+  test::TestRsaKey strangerKey(QStringLiteral("k1"));
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  IdTokenVerifier::Options o;
+  o.issuer = QStringLiteral("https://id.example.test");
+  o.audience = QStringLiteral("zorvikavro");
+  o.jwks = issuerKey.jwks();
+  IdTokenVerifier verifier(o);
+  ASSERT_EQ(verifier.keyCount(), 1);
+
+  const auto claims = [&](QJsonObject changes) {
+    QJsonObject c{{"iss", o.issuer}, {"aud", o.audience}, {"sub", "user-7"}, {"iat", now}, {"exp", now + 600}};
+    for (auto it = changes.begin(); it != changes.end(); ++it) c.insert(it.key(), it.value());
+    return c;
+  };
+  EXPECT_EQ(verifier.verify(issuerKey.sign(claims({}))), std::optional<QString>("user-7"));
+  EXPECT_EQ(verifier.verify(issuerKey.sign(claims({{"aud", QJsonArray{"other", "zorvikavro"}}}))),
+            std::optional<QString>("user-7"));
+
+  const QString good = issuerKey.sign(claims({}));
+  const QString noneHeader = QString::fromLatin1(base64UrlNoPadding(R"({"alg":"none","kid":"k1"})"));
+  const QString withAlgNone = noneHeader + "." + good.section('.', 1, 2);
+  struct Case {
+    const char* what;
+    QString token;
+  };
+  const std::vector<Case> refused{
+      {"signed by another key", strangerKey.sign(claims({}))},
+      {"expired", issuerKey.sign(claims({{"exp", now - 3600}}))},
+      {"no expiry", issuerKey.sign(claims({{"exp", QJsonValue()}}))},
+      {"wrong audience", issuerKey.sign(claims({{"aud", "someone-else"}}))},
+      {"wrong issuer", issuerKey.sign(claims({{"iss", "https://evil.example.test"}}))},
+      {"not yet valid", issuerKey.sign(claims({{"nbf", now + 3600}}))},
+      {"subject naming a path", issuerKey.sign(claims({{"sub", "u1/../u2"}}))},
+      {"alg none", withAlgNone},
+      {"tampered claims", good.section('.', 0, 0) + "." +
+                              QString::fromLatin1(base64UrlNoPadding(QJsonDocument(claims({{"sub", "admin"}})).toJson(QJsonDocument::Compact))) +
+                              "." + good.section('.', 2, 2)},
+      {"garbage", "a.b.c"},
+  };
+  for (const Case& c : refused) EXPECT_EQ(verifier.verify(c.token), std::nullopt) << c.what;
+}
+
+TEST_F(ServerTest, AnIdTokenFromTheIssuerBuysASessionForItsSubject) {
+  test::TestRsaKey issuerKey;
+  IdTokenVerifier::Options o;
+  o.issuer = QStringLiteral("https://id.example.test");
+  o.audience = QStringLiteral("zorvikavro");
+  o.jwks = issuerKey.jwks();
+  test::InProcessServer::Settings settings;
+  settings.idTokens = std::make_shared<IdTokenVerifier>(o);
+  auto withIssuer = std::make_shared<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings);
+  await(admin_->doc("users/user-7").set({{"name", "Chetan"}}));
+
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  const QString idToken = issuerKey.sign(
+      {{"iss", o.issuer}, {"aud", o.audience}, {"sub", "user-7"}, {"iat", now}, {"exp", now + 600}});
+  const RawAnswer session = postTo(withIssuer->url(), "/v1/session", json({{"idToken", idToken}}));
+  ASSERT_EQ(session.status, 200);
+  EXPECT_EQ(session.body.value("uid").toString(), "user-7");
+  const QString sessionToken = session.body.value("sessionToken").toString();
+  EXPECT_EQ(postTo(withIssuer->url(), "/v1/get", json({{"path", "users/user-7"}}), sessionToken).status, 200);
+  // An ID token is not a session token, and a wrong one buys nothing.
+  EXPECT_EQ(postTo(withIssuer->url(), "/v1/get", json({{"path", "users/user-7"}}), idToken).status, 401);
+  const QString wrongAudience = issuerKey.sign(
+      {{"iss", o.issuer}, {"aud", "other"}, {"sub", "user-7"}, {"iat", now}, {"exp", now + 600}});
+  EXPECT_EQ(postTo(withIssuer->url(), "/v1/session", json({{"idToken", wrongAudience}})).code, "unauthenticated");
+}
+
+}  // namespace
+}  // namespace zk::server
+
+namespace zk::server {
+namespace {
+
+// Two servers, each with its own connections to one database, as two server
+// processes have: a write through one reaches a listener on the other.
+TEST(TwoServersOverOneDatabase, AListenerOnOneSeesAWriteThroughTheOther) {
+  test::PostgresCluster& cluster = test::sharedPostgres();
+  static bool created = false;
+  if (!created) {
+    cluster.createDatabase(QStringLiteral("two_servers"));
+    created = true;
+  }
+  const QString info = cluster.connectionInfo(QStringLiteral("two_servers"));
+  QTemporaryDir dir;
+  auto first = std::make_shared<test::InProcessServer>(dir.path(), postgresStoresOver(PostgresDatabase::open(info)));
+  auto second = std::make_shared<test::InProcessServer>(dir.path(), postgresStoresOver(PostgresDatabase::open(info)));
+  auto reader = test::InProcessServer::openStore(first);
+  auto writer = test::InProcessServer::openStore(second);
+  reader->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  writer->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+
+  std::vector<backend::QuerySnapshot> seen;
+  backend::ListenerRegistration reg =
+      reader->collection("users/u1/notes").onSnapshot([&](const backend::QuerySnapshot& s) { seen.push_back(s); });
+  ASSERT_TRUE(test::waitUntil([&] { return seen.size() == 1; }, 5000));
+  await(writer->doc("users/u1/notes/n1").set({{"text", "from the other server"}}));
+  ASSERT_TRUE(test::waitUntil([&] { return seen.size() == 2; }, 5000));
+  ASSERT_EQ(seen[1].size(), 1);
+  EXPECT_EQ(seen[1].docs[0].data["text"], Value("from the other server"));
+  // Another user's store on the second server is still refused the first user's notes.
+  auto stranger = test::InProcessServer::openStore(second);
+  stranger->setCurrentUserProvider([] { return QStringLiteral("u2"); });
+  EXPECT_EQ(errorCodeOf([&] { await(stranger->collection("users/u1/notes").get()); }), ErrorCode::PermissionDenied);
+}
+
+}  // namespace
+}  // namespace zk::server

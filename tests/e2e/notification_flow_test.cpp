@@ -71,18 +71,20 @@ TEST_F(NotificationFlowTest, FromTheBellToTheOrderANoticeNames) {
   order.totalItems = 2;
   test::runTask(retailer->read(orderNotificationServiceProvider)->notifyOrderPlaced(order));
 
+  // The badge follows the inbox while the wholesaler does nothing.
+  EXPECT_TRUE(test::waitUntil(
+      [&] { return wholesaler->read(unreadNotificationsCountProvider)->shownCount() == 1; }, 5000));
   auto* bell = window->findChild<QToolButton*>("topbarNotifications");
   ASSERT_TRUE(bell);
   bell->click();
-  ASSERT_TRUE(test::waitUntil([&] { return location() == "/notifications"; }));
+  ASSERT_TRUE(test::waitUntil([&] { return location() == "/notifications?_from=%2Fdashboard"; }))
+      << location().toStdString();
   NotificationTile* tile = nullptr;
   ASSERT_TRUE(test::waitUntil([&] {
     tile = window->findChild<NotificationTile*>("notificationTile_o1_new_marketplace_order");
     return tile != nullptr;
   }, 5000));
   EXPECT_EQ(tile->notification().title, "New order received");
-  EXPECT_TRUE(test::waitUntil(
-      [&] { return wholesaler->read(unreadNotificationsCountProvider)->shownCount() == 1; }, 5000));
 
   QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(40, 20));
   EXPECT_TRUE(test::waitUntil([&] { return location().startsWith("/orders/o1"); }, 5000)) << location().toStdString();

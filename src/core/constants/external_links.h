@@ -28,6 +28,8 @@ class ExternalLinks {
   static inline const QString xPage = QStringLiteral("https://x.com/zorvikavro");
   static inline const QString storeListing =
       QStringLiteral("https://play.google.com/store/apps/details?id=in.zorvikavro.app");
+  static inline const QString microsoftStoreListing = QStringLiteral("https://apps.microsoft.com/detail/zorvikavro");
+  static inline const QString windowsDownloadPage = QStringLiteral("https://zorvikavro.in/download");
   static inline const QString privacyPolicy = QStringLiteral("https://zorvikavro.in/privacy-policy");
   static inline const QString termsAndConditions = QStringLiteral("https://zorvikavro.in/terms-and-conditions");
 

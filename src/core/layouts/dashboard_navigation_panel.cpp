@@ -96,11 +96,10 @@ class NavItemButton : public QAbstractButton {
   int badge_ = 0;
 };
 
+// The profile's type as stored ("retailer"), "Business" without one.
 QString typeLabel(const std::optional<QString>& type) {
-  if (!type || type->isEmpty()) return {};
-  QString t = *type;
-  t[0] = t[0].toUpper();
-  return t;
+  if (!type || type->isEmpty()) return QStringLiteral("Business");
+  return *type;
 }
 
 }  // namespace
@@ -137,7 +136,10 @@ void DashboardNavigationPanel::rebuild() {
   const std::optional<QString> type = context_ ? context_->businessType() : std::nullopt;
   sections_ = DashboardNavigationMenu::sections(type, context_ ? context_->invoiceTemplatesEnabled() : true,
                                                 context_ ? context_->marketplaceEnabled() : true);
-  if (content_) content_->deleteLater();
+  if (content_) {
+    content_->hide();
+    content_->deleteLater();
+  }
   content_ = new QWidget(this);
   auto* column = new QVBoxLayout(content_);
   column->setContentsMargins(0, 16, 0, 12);
@@ -149,35 +151,52 @@ void DashboardNavigationPanel::rebuild() {
   auto* hl = new QHBoxLayout(header);
   hl->setContentsMargins(18, 4, 18, 12);
   hl->setSpacing(12);
-  const QString name = context_ ? context_->businessName() : QString();
+  const QString stored = context_ ? context_->businessName().trimmed() : QString();
+  const QString name = stored.isEmpty() ? uiText("Your Business") : stored;
   auto* avatar = new QLabel(header);
-  avatar->setFixedSize(44, 44);
+  avatar->setObjectName(QStringLiteral("navBusinessInitial"));
+  avatar->setFixedSize(48, 48);
   avatar->setAlignment(Qt::AlignCenter);
-  avatar->setStyleSheet(QStringLiteral("background:%1;border-radius:22px;color:white;").arg(t.primary.name()));
-  if (name.trimmed().isEmpty()) {
-    avatar->setPixmap(materialIconPixmap(ShellIcons::store, 24, Qt::white, devicePixelRatioF()));
-  } else {
+  avatar->setStyleSheet(QStringLiteral("background:#E3F2FD;border:1px solid rgba(13,71,161,36);border-radius:24px;color:#0D47A1;"));
+  {
     // The first character as a reader sees it (a Devanagari letter with its
     // vowel sign, an emoji), not the first UTF-16 unit.
-    const QString trimmed = name.trimmed();
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
     const qsizetype end = graphemes.toNextBoundary();
-    avatar->setText(trimmed.left(end > 0 ? end : 1).toUpper());
+    avatar->setText(name.left(end > 0 ? end : 1).toUpper());
     avatar->setFont(AppTheme::font(20, 700));
   }
-  hl->addWidget(avatar);
+  hl->addWidget(avatar, 0, Qt::AlignTop);
   auto* names = new QVBoxLayout;
-  names->setSpacing(2);
-  auto* nameLabel = new QLabel(name.isEmpty() ? QStringLiteral("ZorviKavro") : name, header);
+  names->setSpacing(3);
+  auto* nameLabel = new QLabel(header);
   nameLabel->setObjectName(QStringLiteral("navBusinessName"));
   nameLabel->setFont(AppTheme::font(15, 700));
   nameLabel->setStyleSheet(QStringLiteral("color:%1;").arg(t.textPrimary.name()));
+  nameLabel->setText(QFontMetrics(nameLabel->font()).elidedText(name, Qt::ElideRight, 170));
   names->addWidget(nameLabel);
   auto* typeText = new QLabel(uiText(typeLabel(type)), header);
   typeText->setObjectName(QStringLiteral("navBusinessType"));
   typeText->setFont(AppTheme::font(12, 500));
   typeText->setStyleSheet(QStringLiteral("color:%1;").arg(t.textSecondary.name()));
   names->addWidget(typeText);
+  auto* chip = new QWidget(header);
+  chip->setObjectName(QStringLiteral("navBusinessCodeChip"));
+  chip->setAttribute(Qt::WA_StyledBackground, true);
+  chip->setStyleSheet(QStringLiteral("QWidget#navBusinessCodeChip{background:%1;border-radius:8px;}")
+                          .arg(withOpacity(t.primary, 0.10).name(QColor::HexArgb)));
+  auto* chipRow = new QHBoxLayout(chip);
+  chipRow->setContentsMargins(6, 2, 8, 2);
+  chipRow->setSpacing(4);
+  auto* chipIcon = new QLabel(chip);
+  chipIcon->setPixmap(materialIconPixmap(ShellIcons::storefront, 12, t.primary, devicePixelRatioF()));
+  chipRow->addWidget(chipIcon);
+  auto* code = new QLabel(businessCodeText(context_ ? context_->businessId() : std::nullopt), chip);
+  code->setObjectName(QStringLiteral("navBusinessCode"));
+  code->setFont(AppTheme::font(11, 700));
+  code->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(t.primary.name()));
+  chipRow->addWidget(code);
+  names->addWidget(chip, 0, Qt::AlignLeft);
   hl->addLayout(names, 1);
   column->addWidget(header);
 
@@ -232,7 +251,6 @@ void DashboardNavigationPanel::choose(const DashboardNavigationItem& item) {
   } else if (item.path) {
     action.target = *item.path;
   }
-  action.hasDrafts = context_ && item.action == DashboardNavigationAction::logout && context_->hasLocalDrafts();
   beforeAction();
   QObject* anchor = action.router ? static_cast<QObject*>(action.router.data())
                                   : static_cast<QObject*>(action.context.data());
@@ -252,22 +270,24 @@ void DashboardNavigationPanel::runAction(const PendingAction& action) {
     case DashboardNavigationAction::shareZorviKavro:
       if (action.context) action.context->shareApp();
       return;
-    case DashboardNavigationAction::logout: {
-      auto run = [](QPointer<QWidget> parent, QPointer<ShellContext> context, QPointer<routing::Router> router,
-                    bool drafts) -> QCoro::Task<void> {
-        const QString message = drafts ? QStringLiteral("You have local drafts. They will be deleted from this device on "
-                                                        "logout.")
-                                       : QStringLiteral("You will be signed out from this device.\nYou can login again "
-                                                        "anytime.");
-        const bool yes = co_await showLogoutConfirmationDialog(parent, uiText(message));
-        if (!yes || !context) co_return;
-        context->logout(QStringLiteral("user_logout"));
-        if (router) router->go(RouteConstants::login);
-      };
-      fireAndForget(run(action.dialogParent, action.context, action.router, action.hasDrafts), QStringLiteral("Logout"));
+    case DashboardNavigationAction::logout:
+      fireAndForget(confirmLogout(action.dialogParent, action.context, action.router), QStringLiteral("Logout"));
       return;
-    }
   }
+}
+
+QCoro::Task<void> DashboardNavigationPanel::confirmLogout(QPointer<QWidget> parent, QPointer<ShellContext> context,
+                                                          QPointer<routing::Router> router) {
+  if (!context) co_return;
+  QCoro::Task<bool> asking = context->hasLocalDrafts();
+  const bool drafts = co_await asking;
+  const QString message = drafts ? QStringLiteral("You have local drafts. They will be deleted from this device on logout.")
+                                 : QStringLiteral("You will be signed out from this device.\nYou can login again anytime.");
+  QCoro::Task<bool> confirming = showLogoutConfirmationDialog(parent, uiText(message));
+  const bool yes = co_await confirming;
+  if (!yes || !context) co_return;
+  context->logout(QStringLiteral("user_logout"));
+  if (router) router->go(RouteConstants::login);
 }
 
 DashboardSidebar::DashboardSidebar(ShellContext* context, QString currentLocation, QWidget* parent)

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <qcoro/qcorotask.h>
+
 #include "core/navigation/dashboard_navigation_menu.h"
 #include "platform/routing/router.h"
 
@@ -26,6 +28,9 @@ class DashboardNavigationPanel : public QWidget {
   void choose(const DashboardNavigationItem& item);
   // The version line at the foot of the panel.
   static QString versionLine();
+  // The logout question (warning about local drafts) and, on "Logout", the sign-out and "/login".
+  static QCoro::Task<void> confirmLogout(QPointer<QWidget> parent, QPointer<ShellContext> context,
+                                         QPointer<routing::Router> router);
 
  protected:
   virtual void beforeAction() {}
@@ -39,7 +44,6 @@ class DashboardNavigationPanel : public QWidget {
     QPointer<routing::Router> router;
     QPointer<ShellContext> context;
     QPointer<QWidget> dialogParent;
-    bool hasDrafts = false;
   };
 
   void rebuild();

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 
 #include "core/localization/app_language_switch.h"
@@ -10,17 +11,21 @@
 #include "core/layouts/shell_context.h"
 #include "core/navigation/app_back_route_policy.h"
 #include "core/navigation/back_press.h"
+#include "core/navigation/dashboard_navigation_menu.h"
 #include "core/navigation/route_back_source.h"
 #include "core/navigation/shell_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "platform/routing/router.h"
 
 namespace zk {
 
 namespace {
+
+constexpr char16_t kSearchIcon = 0xe8b6;
 
 class BadgeButton : public QToolButton {
  public:
@@ -96,7 +101,11 @@ void DashboardTopbar::paintEvent(QPaintEvent*) {
 
 void DashboardTopbar::rebuild() {
   const AppThemeExtension t = appThemeTokens();
-  if (row_) row_->deleteLater();
+  if (row_) {
+    // Out of sight at once; deleted once control is back in the event loop.
+    row_->hide();
+    row_->deleteLater();
+  }
   row_ = new QWidget(this);
   auto* row = new QHBoxLayout(row_);
   row->setContentsMargins(12, 0, 16, 0);
@@ -126,19 +135,44 @@ void DashboardTopbar::rebuild() {
   row->addWidget(logo);
   row->addStretch();
 
+  const bool onNotifications = shellPathFromLocation(location_) == RouteConstants::notifications;
+  if (onNotifications) {
+    auto* search = new QToolButton(row_);
+    search->setObjectName(QStringLiteral("topbarSearch"));
+    search->setToolTip(uiText("Search"));
+    search->setAutoRaise(true);
+    search->setFixedSize(40, 40);
+    search->setIconSize(QSize(24, 24));
+    search->setIcon(materialIcon(kSearchIcon, 24, t.textPrimary));
+    connect(search, &QToolButton::clicked, this, [this] {
+      showSnackBar(this, uiText("Search through your notifications using the categories below."),
+                   appColorScheme().snackBarBackground);
+    });
+    row->addWidget(search);
+  }
   auto* bell = new BadgeButton(ShellIcons::notificationsNone, context_ ? context_->unreadNotificationCount() : 0,
                                uiText("Notifications"), row_);
   bell->setObjectName(QStringLiteral("topbarNotifications"));
-  connect(bell, &QToolButton::clicked, this, [this] {
-    if (auto* router = routing::Router::of(this)) router->go(RouteConstants::notifications);
-  });
+  // On the notifications page itself the bell does nothing.
+  if (!onNotifications) {
+    connect(bell, &QToolButton::clicked, this,
+            [this] { RouteBackSource::pushWithSource(this, RouteConstants::notifications); });
+  }
   row->addWidget(bell);
-  if (showsCart()) {
+  if (!onNotifications && showsCart()) {
     auto* cart = new BadgeButton(ShellIcons::shoppingCart, context_ ? context_->cartItemCount() : 0, uiText("Cart"),
                                  row_);
     cart->setObjectName(QStringLiteral("topbarCart"));
     connect(cart, &QToolButton::clicked, this, [this] { RouteBackSource::pushWithSource(this, RouteConstants::marketplaceCart); });
+    row->addSpacing(10);
     row->addWidget(cart);
+  }
+  // A cart of another user or business is emptied once this build is shown.
+  if (context_ && context_->cartBelongsElsewhere()) {
+    QPointer<ShellContext> context = context_;
+    QTimer::singleShot(0, this, [context] {
+      if (context && context->cartBelongsElsewhere()) context->clearCartForScopeChange();
+    });
   }
   layout()->addWidget(row_);
 }

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include <qcoro/qcorotask.h>
+
 #include "core/layouts/app_control_views.h"
 
 namespace zk {
@@ -23,16 +25,23 @@ class ShellContext : public QObject {
   // The stored business type, else the active business profile's; none while neither is known.
   virtual std::optional<QString> businessType() const { return std::nullopt; }
   virtual QString businessName() const { return {}; }
+  // The active business's id, none without a profile (the header's code chip).
+  virtual std::optional<QString> businessId() const { return std::nullopt; }
   virtual bool marketplaceEnabled() const { return true; }
   virtual bool invoiceTemplatesEnabled() const { return true; }
   virtual AnnouncementContent announcement() const { return {}; }
   virtual QString announcementTargetScreen() const { return {}; }
+  // The cart's items when it belongs to the current user and business, else 0.
   virtual int cartItemCount() const { return 0; }
+  // Whether the cart holds lines of another user or business.
+  virtual bool cartBelongsElsewhere() const { return false; }
+  // Replaces such a cart by an empty one of the current user and business.
+  virtual void clearCartForScopeChange() {}
   virtual int unreadNotificationCount() const { return 0; }
   virtual ShellAccountStatus accountStatus() const { return ShellAccountStatus::usable; }
   virtual QString supportEmail() const;
   // Whether local drafts would be lost by a logout (the logout question warns about them).
-  virtual bool hasLocalDrafts() const { return false; }
+  virtual QCoro::Task<bool> hasLocalDrafts() { co_return false; }
   // Starts the logout use case (the shell then goes to "/login").
   virtual void logout(const QString& reason) { Q_UNUSED(reason); }
   // Opens the system share sheet with the promotional text.
@@ -45,5 +54,12 @@ class ShellContext : public QObject {
 
 // The program's version as the build gives it.
 QString appVersionText();
+
+// The navigation header's business code: the id's first 7 characters in capitals (the whole id
+// when shorter), "BUSINESS" without one.
+QString businessCodeText(const std::optional<QString>& businessId);
+
+// The text the "Share ZorviKavro" entry hands on: seven blocks separated by blank lines.
+QString appShareText();
 
 }  // namespace zk

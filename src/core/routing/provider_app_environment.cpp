@@ -1,5 +1,7 @@
 #include "core/routing/provider_app_environment.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +25,9 @@
 #include "core/security/session_security_providers.h"
 #include "core/services/link_launcher.h"
 #include "core/sync/sync_providers.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/ui_text.h"
+#include "features/marketplace/presentation/marketplace_cart_provider.h"
 #include "features/notifications/presentation/providers/unread_notifications_count_controller.h"
 #include "platform/async/fire_and_forget.h"
 
@@ -84,6 +89,11 @@ ProviderShellContext::ProviderShellContext(ProviderContainer& container, QObject
   });
   followAccount();
   try {
+    container_.listen(marketplaceCartProvider, this, emitChanged);
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Cart watch failed:" << e.what();
+  }
+  try {
     // Listening keeps the count alive for the bell and the navigation entry.
     container_.listen(unreadNotificationsCountProvider, this, [this](const AsyncValue<std::int64_t>&) { Q_EMIT changed(); });
   } catch (const std::exception& e) {
@@ -110,6 +120,71 @@ QString ProviderShellContext::businessName() const {
                              std::optional<QString>());
   if (stored && !stored->isEmpty()) return *stored;
   return profileName_;
+}
+
+std::optional<QString> ProviderShellContext::businessId() const { return profileId_; }
+
+namespace {
+
+struct StoredCartScope {
+  std::optional<QString> businessId;
+  std::optional<QString> userId;
+};
+
+StoredCartScope storedCartScope(ProviderContainer& container) {
+  return safely(
+      [&container] {
+        auto storage = container.read(localStorageServiceProvider);
+        return StoredCartScope{storage->activeBusinessId(), storage->currentUserId()};
+      },
+      StoredCartScope{});
+}
+
+}  // namespace
+
+int ProviderShellContext::cartItemCount() const {
+  return safely(
+      [this] {
+        const MarketplaceCart cart = container_.read(marketplaceCartProvider)->state();
+        const StoredCartScope scope = storedCartScope(container_);
+        return cart.matchesScope(scope.businessId, scope.userId) ? static_cast<int>(cart.totalItems) : 0;
+      },
+      0);
+}
+
+bool ProviderShellContext::cartBelongsElsewhere() const {
+  return safely(
+      [this] {
+        const MarketplaceCart cart = container_.read(marketplaceCartProvider)->state();
+        const StoredCartScope scope = storedCartScope(container_);
+        return cart.isNotEmpty() && !cart.matchesScope(scope.businessId, scope.userId);
+      },
+      false);
+}
+
+void ProviderShellContext::clearCartForScopeChange() {
+  // The ids as stored now, not as they were when the mismatch was seen.
+  const StoredCartScope scope = storedCartScope(container_);
+  safely(
+      [this, &scope] {
+        container_.read(marketplaceCartProvider)->clearCartForScopeChange(scope.businessId, scope.userId);
+        return true;
+      },
+      false);
+}
+
+QCoro::Task<bool> ProviderShellContext::hasLocalDrafts() {
+  auto database = container_.read(localDatabaseServiceProvider);
+  QCoro::Task<bool> asking = database->hasLocalDrafts();
+  const bool drafts = co_await asking;
+  co_return drafts;
+}
+
+void ProviderShellContext::shareApp() {
+  // The desktop has no share sheet: the text goes to the clipboard, to be pasted anywhere.
+  QApplication::clipboard()->setText(appShareText());
+  if (QWidget* window = QApplication::activeWindow())
+    showSnackBar(window, uiText("Share text copied to clipboard."), appColorScheme().snackBarBackground);
 }
 
 bool ProviderShellContext::marketplaceEnabled() const {
@@ -159,8 +234,20 @@ void ProviderShellContext::followAccount() {
   watchedUid_ = uid;
   delete accountOwner_;
   accountOwner_ = nullptr;
+  inboxWatch_.remove();
   status_ = ShellAccountStatus::usable;
   if (uid.isEmpty()) return;
+  try {
+    // The bell stays current while the user does nothing: a notice written by
+    // another program, or read on another device, changes the inbox.
+    inboxWatch_ = container_.read(notificationRepositoryProvider)
+                      ->watchNotifications(
+                          NotificationFirestoreService::kPageSize,
+                          [this](const std::vector<AppNotification>&) { refreshUnreadCount(); },
+                          [](std::exception_ptr) {});
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "Inbox watch failed:" << e.what();
+  }
   accountOwner_ = new QObject(this);
   try {
     container_.listen(accountStatusSnapshotProvider(uid), accountOwner_,
@@ -188,13 +275,16 @@ void ProviderShellContext::followProfile(const AsyncValue<std::optional<Business
   // While loading, after a failed read and without a business, only the stored values count.
   std::optional<QString> type;
   QString name;
+  std::optional<QString> id;
   if (const auto* profile = value.valueOrNull(); profile && *profile) {
     type = (*profile)->businessType;
     name = (*profile)->businessName;
+    id = (*profile)->businessId;
   }
-  if (type == profileType_ && name == profileName_) return;
+  if (type == profileType_ && name == profileName_ && id == profileId_) return;
   profileType_ = type;
   profileName_ = name;
+  profileId_ = id;
   Q_EMIT changed();
 }
 

@@ -12,6 +12,7 @@
 #include "core/routing/page_registry.h"
 #include "core/routing/app_environment.h"
 #include "core/routing/startup_status.h"
+#include "platform/backend/document_store.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/models/business_profile.h"
@@ -36,6 +37,12 @@ class ProviderShellContext : public ShellContext {
 
   std::optional<QString> businessType() const override;
   QString businessName() const override;
+  std::optional<QString> businessId() const override;
+  int cartItemCount() const override;
+  bool cartBelongsElsewhere() const override;
+  void clearCartForScopeChange() override;
+  QCoro::Task<bool> hasLocalDrafts() override;
+  void shareApp() override;
   bool marketplaceEnabled() const override;
   bool invoiceTemplatesEnabled() const override;
   AnnouncementContent announcement() const override;
@@ -54,6 +61,9 @@ class ProviderShellContext : public ShellContext {
   QString watchedUid_;
   std::optional<QString> profileType_;
   QString profileName_;
+  std::optional<QString> profileId_;
+  // The signed-in user's inbox: every change reads the unread count again.
+  backend::ListenerRegistration inboxWatch_;
   ShellAccountStatus status_ = ShellAccountStatus::usable;
   QObject* accountOwner_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
+#include "core/constants/external_links.h"
 #include "core/layouts/account_deleted_view.h"
 #include "core/layouts/app_bottom_navigation_bar.h"
 #include "core/layouts/app_control_views.h"
@@ -17,6 +18,8 @@
 #include "core/layouts/responsive_scaffold.h"
 #include "core/layouts/shell_context.h"
 #include "core/routing/app_router.h"
+#include "core/widgets/app_button.h"
+#include "core/widgets/snack_bar.h"
 #include "platform/routing/router.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
@@ -37,11 +40,30 @@ class TestShellContext : public ShellContext {
   QString announcementTargetScreen() const override { return target; }
   ShellAccountStatus accountStatus() const override { return status; }
   QString businessName() const override { return name; }
+  std::optional<QString> businessId() const override { return id; }
   int unreadNotificationCount() const override { return unread; }
+  bool cartBelongsElsewhere() const override { return foreignCart; }
+  void clearCartForScopeChange() override { foreignCart = false; ++cartClears; }
+  QCoro::Task<bool> hasLocalDrafts() override { co_return drafts; }
+  void logout(const QString& reason) override { logouts << reason; }
   QString name;
+  std::optional<QString> id;
   int unread = 0;
+  bool foreignCart = false;
+  int cartClears = 0;
+  bool drafts = false;
+  QStringList logouts;
   void emitChanged() { Q_EMIT changed(); }
 };
+
+// The newest shown widget of that name (a rebuilt part leaves its old copy until it is deleted).
+template <typename T>
+T* shown(QWidget* root, const char* name) {
+  T* found = nullptr;
+  for (T* w : root->findChildren<T*>(QString::fromLatin1(name)))
+    if (w->isVisible()) found = w;
+  return found;
+}
 
 struct Harness {
   Harness(int width, QString initial) {
@@ -237,6 +259,98 @@ TEST(ShellLayoutTest, ADrawerItemAt800PixelsLandsOnItsRoute) {
     }
   }
   EXPECT_EQ(h.router->currentLocation(), "/reports");
+}
+
+TEST(ShellLayoutTest, TheHeaderShowsTheBusinessCodeAndStandsInWithoutAProfile) {
+  EXPECT_EQ(businessCodeText(QString("b1x")), "B1X");
+  EXPECT_EQ(businessCodeText(QString("abcdefg")), "ABCDEFG");
+  EXPECT_EQ(businessCodeText(QString("abcdefghij")), "ABCDEFG");
+  EXPECT_EQ(businessCodeText(std::nullopt), "BUSINESS");
+  Harness h(1280, "/dashboard");
+  auto* sidebar = h.window.findChild<DashboardSidebar*>();
+  ASSERT_NE(sidebar, nullptr);
+  h.context.type.reset();
+  h.context.emitChanged();
+  auto text = [&](const char* name) {
+    auto* label = shown<QLabel>(sidebar, name);
+    return label ? label->text() : QString();
+  };
+  ASSERT_TRUE(test::waitUntil([&] { return text("navBusinessType") == "Business"; }));
+  EXPECT_EQ(text("navBusinessCode"), "BUSINESS");
+  EXPECT_EQ(text("navBusinessName"), "Your Business");
+  EXPECT_EQ(text("navBusinessInitial"), "Y");
+  EXPECT_EQ(text("navBusinessType"), "Business");
+  h.context.type = QStringLiteral("wholesaler");
+  h.context.id = QStringLiteral("w1abcdefgh");
+  h.context.name = QStringLiteral("Wasim Traders");
+  h.context.emitChanged();
+  ASSERT_TRUE(test::waitUntil([&] { return text("navBusinessCode") == "W1ABCDE"; }));
+  EXPECT_EQ(text("navBusinessName"), "Wasim Traders");
+  EXPECT_EQ(text("navBusinessType"), "wholesaler");
+  EXPECT_EQ(text("navBusinessInitial"), "W");
+}
+
+TEST(ShellLayoutTest, TheShareTextHasItsSevenBlocksWithTheLinks) {
+  const QStringList blocks = appShareText().split("\n\n");
+  ASSERT_EQ(blocks.size(), 7);
+  EXPECT_EQ(blocks[0], "🚀 Grow Your Business with ZorviKavro!");
+  EXPECT_EQ(blocks[2], "📲 Android App\n" + ExternalLinks::storeListing);
+  EXPECT_EQ(blocks[5], "🌐 Website\n" + ExternalLinks::webSite);
+  EXPECT_TRUE(blocks[6].startsWith("ZorviKavro abhi download karein"));
+}
+
+TEST(ShellLayoutTest, LogoutWarnsAboutDraftsAndOnlyALogoutAnswerSignsOut) {
+  Harness h(1280, "/inventory");
+  h.context.drafts = true;
+  auto* sidebar = h.window.findChild<DashboardSidebar*>();
+  ASSERT_NE(sidebar, nullptr);
+  auto ask = [&] {
+    sidebar = h.window.findChild<DashboardSidebar*>();
+    QTest::mouseClick(shown<QAbstractButton>(sidebar, "navItem_Logout"), Qt::LeftButton);
+    return test::waitUntil([&] { return shown<QLabel>(&h.window, "dangerConfirmMessage") != nullptr; });
+  };
+  ASSERT_TRUE(ask());
+  EXPECT_EQ(shown<QLabel>(&h.window, "dangerConfirmMessage")->text(),
+            "You have local drafts. They will be deleted from this device on logout.");
+  QTest::mouseClick(shown<AppButton>(&h.window, "dangerConfirmCancel"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return shown<QLabel>(&h.window, "dangerConfirmMessage") == nullptr; }));
+  EXPECT_TRUE(h.context.logouts.isEmpty());
+  EXPECT_EQ(h.router->currentLocation(), "/inventory");
+
+  h.context.drafts = false;
+  ASSERT_TRUE(ask());
+  EXPECT_EQ(shown<QLabel>(&h.window, "dangerConfirmMessage")->text(),
+            "You will be signed out from this device.\nYou can login again anytime.");
+  QTest::mouseClick(shown<AppButton>(&h.window, "dangerConfirmButton"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return h.router->currentLocation() == "/login"; }));
+  EXPECT_EQ(h.context.logouts, QStringList{"user_logout"});
+}
+
+TEST(ShellLayoutTest, TheTopBarSearchesOnTheNotificationsPageAndEmptiesAForeignCart) {
+  Harness h(1280, "/inventory");
+  QWidget* w = &h.window;
+  EXPECT_EQ(shown<QToolButton>(w, "topbarSearch"), nullptr);
+  EXPECT_NE(shown<QToolButton>(w, "topbarCart"), nullptr);
+  h.context.foreignCart = true;
+  h.context.emitChanged();
+  ASSERT_TRUE(test::waitUntil([&] { return h.context.cartClears == 1; }));
+  QTest::mouseClick(shown<QToolButton>(w, "topbarNotifications"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return h.router->currentLocation().startsWith("/notifications"); }));
+  EXPECT_EQ(h.router->currentLocation(), "/notifications?_from=%2Finventory");
+
+  ASSERT_TRUE(test::waitUntil([&] { return shown<QToolButton>(w, "topbarSearch") != nullptr; }));
+  EXPECT_EQ(shown<QToolButton>(w, "topbarCart"), nullptr);
+  QTest::mouseClick(shown<QToolButton>(w, "topbarSearch"), Qt::LeftButton);
+  bool told = false;
+  for (auto* bar : h.window.findChildren<SnackBar*>())
+    told = told || bar->message() == "Search through your notifications using the categories below.";
+  EXPECT_TRUE(told);
+  const QString location = h.router->currentLocation();
+  const int depth = h.router->depth();
+  QTest::mouseClick(shown<QToolButton>(w, "topbarNotifications"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(h.router->depth(), depth);
+  EXPECT_EQ(h.router->currentLocation(), location);
 }
 
 // The shell with a placeholder page, for review (scripts/screenshots.sh).

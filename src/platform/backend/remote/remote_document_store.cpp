@@ -57,19 +57,27 @@ struct RemoteDocumentStore::Impl {
   std::unique_ptr<QWebSocket> socket;
   QTimer reconnect;
   int reconnectDelay = 0;
-  // While one of this store's writes is on its way, listener messages wait:
-  // the caller of a write sees it finish before any snapshot it caused.
+  // While one of this store's writes is on its way, and for a short beat
+  // after the last one returns, listener messages wait: the caller of a write
+  // sees it finish, and runs on, before any snapshot it caused. The beat
+  // covers the snapshot that arrives just behind the write's answer.
+  static constexpr int kHoldAfterWriteMs = 25;
   int writesInFlight = 0;
   std::vector<QString> heldMessages;
+  bool flushPending = false;
+
+  bool holdingMessages() const { return writesInFlight > 0 || flushPending || !heldMessages.empty(); }
 
   struct WriteInFlight {
     explicit WriteInFlight(std::shared_ptr<Impl> impl) : d(std::move(impl)) { ++d->writesInFlight; }
     ~WriteInFlight() {
-      if (--d->writesInFlight > 0 || d->heldMessages.empty()) return;
+      if (--d->writesInFlight > 0) return;
+      d->flushPending = true;
       std::weak_ptr<Impl> weak = d;
-      QTimer::singleShot(0, [weak] {
+      QTimer::singleShot(kHoldAfterWriteMs, [weak] {
         auto self = weak.lock();
         if (!self || self->writesInFlight > 0) return;
+        self->flushPending = false;
         std::vector<QString> held = std::move(self->heldMessages);
         self->heldMessages.clear();
         for (const QString& text : held) self->received(text);
@@ -193,7 +201,7 @@ struct RemoteDocumentStore::Impl {
     QObject::connect(ws, &QWebSocket::textMessageReceived, ws, [weak](const QString& text) {
       auto d = weak.lock();
       if (!d) return;
-      if (d->writesInFlight > 0 || !d->heldMessages.empty()) {
+      if (d->holdingMessages()) {
         d->heldMessages.push_back(text);
       } else {
         d->received(text);

@@ -728,6 +728,15 @@ INSTANTIATE_TEST_SUITE_P(
                                      }
                                      auto store = zk::test::InProcessServer::openStore(server);
                                      if (admin) store->setCurrentUserProvider([] { return adminUid; });
+                                     // Opens the listener socket before the test starts: its TLS
+                                     // handshake on a loaded machine can outlast a test's wait for a
+                                     // first snapshot. Any answer, data or refusal, means it is up.
+                                     bool answered = false;
+                                     ListenerRegistration warm = store->doc("warmup/socket").onSnapshot(
+                                         [&answered](const DocumentSnapshot&) { answered = true; },
+                                         [&answered](const BackendException&) { answered = true; });
+                                     zk::test::waitUntil([&answered] { return answered; }, 20000);
+                                     warm.remove();
                                      return store;
                                    }}),
     [](const ::testing::TestParamInfo<StoreFactory>& info) { return std::string(info.param.name); });

@@ -353,6 +353,36 @@ TEST(ShellLayoutTest, TheTopBarSearchesOnTheNotificationsPageAndEmptiesAForeignC
   EXPECT_EQ(h.router->currentLocation(), location);
 }
 
+// The chrome with a known business at the widest and the narrowest widths, on the dashboard and
+// on the notifications page (its search button), the drawer open when narrow.
+TEST(ShellLayoutTest, DISABLED_ShellChromeForReview) {
+  ThemeController::instance().attach(qApp);
+  for (const test::ReviewLook& look : test::reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    for (const char* location : {"/dashboard", "/notifications"}) {
+      for (const int width : {1280, 599}) {
+        Harness h(width, QString::fromLatin1(location));
+        h.context.name = QStringLiteral("Asha General Stores");
+        h.context.id = QStringLiteral("b1k29xq7ww");
+        h.context.unread = 12;
+        h.context.emitChanged();
+        if (width < 1025) {
+          QApplication::processEvents();
+          h.shell()->appShell()->openDrawer();
+        }
+        test::waitUntil([] { return false; }, 300);
+        h.window.grab().save(QStringLiteral("%1/shell_chrome%2_%3_%4x800.png")
+                                 .arg(test::screenshotFolder(),
+                                      QString::fromLatin1(location).replace('/', '_'), look.name)
+                                 .arg(width));
+      }
+    }
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
+}
+
 // The shell with a placeholder page, for review (scripts/screenshots.sh).
 TEST(ShellLayoutTest, DISABLED_ShellForReview) {
   test::shootForReview(

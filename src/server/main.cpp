@@ -12,6 +12,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "server/store_backing.h"
 #include "server/id_token_verifier.h"
 #include "server/server.h"
@@ -63,7 +65,18 @@ int main(int argc, char** argv) {
                                    QStringLiteral("file"));
   const QCommandLineOption bodyOpt(QStringLiteral("max-body-bytes"), QStringLiteral("Largest request accepted."),
                                    QStringLiteral("bytes"), QString::number(16 * 1024 * 1024));
-  cli.addOptions({listenOpt, portOpt, certOpt, keyOpt, dataOpt, databaseOpt, sessionKeyOpt, issuerOpt, audienceOpt, jwksOpt, bodyOpt});
+  const QCommandLineOption sessionLifetimeOpt(QStringLiteral("session-lifetime"),
+                                              QStringLiteral("How long a session token lasts, in seconds."),
+                                              QStringLiteral("seconds"),
+                                              QString::number(zk::server::SessionTokens::kDefaultLifetimeSeconds));
+  // For tests of interrupted commits only: once a commit has sent its first
+  // document's write, the process announces it on stdout and stops there for
+  // good, so that a test can kill it with the SQL transaction open.
+  QCommandLineOption pauseOpt(QStringLiteral("test-pause-mid-commit"),
+                              QStringLiteral("Testing only: stop inside the first commit."));
+  pauseOpt.setFlags(QCommandLineOption::HiddenFromHelp);
+  cli.addOptions({listenOpt, portOpt, certOpt, keyOpt, dataOpt, databaseOpt, sessionKeyOpt, sessionLifetimeOpt, issuerOpt,
+                  audienceOpt, jwksOpt, bodyOpt, pauseOpt});
   cli.process(app);
 
   if (!cli.isSet(dataOpt)) return fail(QStringLiteral("--data is required."));
@@ -81,6 +94,8 @@ int main(int argc, char** argv) {
   if (options.privateKey.isNull()) return fail(QStringLiteral("--key must name a PEM private key."));
   options.maxBodyBytes = cli.value(bodyOpt).toLongLong();
   if (options.maxBodyBytes <= 0) return fail(QStringLiteral("--max-body-bytes must be positive."));
+  options.sessionLifetimeSeconds = cli.value(sessionLifetimeOpt).toLongLong();
+  if (options.sessionLifetimeSeconds <= 0) return fail(QStringLiteral("--session-lifetime must be positive."));
 
   try {
     const QString keyFile = cli.isSet(sessionKeyOpt) ? cli.value(sessionKeyOpt) : QDir(data).filePath(QStringLiteral("session.key"));
@@ -99,7 +114,17 @@ int main(int argc, char** argv) {
   }
   if (cli.isSet(databaseOpt)) {
     try {
-      options.storeForUser = zk::server::postgresStoresOver(zk::server::PostgresDatabase::open(cli.value(databaseOpt)));
+      const std::shared_ptr<zk::server::PostgresDatabase> database =
+          zk::server::PostgresDatabase::open(cli.value(databaseOpt));
+      if (cli.isSet(pauseOpt)) {
+        database->setCommitStepHook([](int written) {
+          if (written != 1) return;
+          std::fprintf(stdout, "zorvikavro-server: paused mid-commit\n");
+          std::fflush(stdout);
+          for (;;) ::pause();
+        });
+      }
+      options.storeForUser = zk::server::postgresStoresOver(database);
     } catch (const zk::BackendException& e) {
       return fail(QStringLiteral("the database cannot be opened: %1").arg(e.message()));
     }

@@ -102,7 +102,7 @@ struct Server::Impl {
       }
       const auto uid = options.idTokens->verify(idToken);
       if (!uid) return ApiReply::error(QStringLiteral("unauthenticated"), QStringLiteral("The ID token was refused."));
-      const qint64 lifetime = SessionTokens::kDefaultLifetimeSeconds;
+      const qint64 lifetime = options.sessionLifetimeSeconds;
       return ApiReply{200, QJsonObject{{QStringLiteral("sessionToken"), options.sessions->issue(*uid, lifetime)},
                                        {QStringLiteral("uid"), *uid},
                                        {QStringLiteral("expiresIn"), lifetime}}};

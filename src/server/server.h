@@ -34,6 +34,8 @@ class Server : public QObject {
     int idleTimeoutMs = 120'000;
     StoreForUser storeForUser;
     std::shared_ptr<SessionTokens> sessions;
+    // How long the sessions /v1/session hands out last.
+    qint64 sessionLifetimeSeconds = SessionTokens::kDefaultLifetimeSeconds;
     // Checks the identity provider's ID tokens for /v1/session; without one
     // the server issues no sessions.
     std::shared_ptr<IdTokenVerifier> idTokens;

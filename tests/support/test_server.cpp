@@ -129,6 +129,7 @@ InProcessServer::InProcessServer(const QString& dataFolder, server::StoreForUser
   o.idTokens = std::move(settings.idTokens);
   o.port = settings.port;
   o.maxBodyBytes = settings.maxBodyBytes;
+  o.sessionLifetimeSeconds = settings.sessionLifetimeSeconds;
   server_ = std::make_unique<server::Server>(std::move(o));
   QString error;
   if (!server_->listen(&error)) throw std::runtime_error(error.toStdString());

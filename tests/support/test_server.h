@@ -54,6 +54,7 @@ class InProcessServer {
     quint16 port = 0;  // any free port
     qint64 maxBodyBytes = 16 * 1024 * 1024;
     std::shared_ptr<server::IdTokenVerifier> idTokens;
+    qint64 sessionLifetimeSeconds = server::SessionTokens::kDefaultLifetimeSeconds;
   };
   explicit InProcessServer(const QString& dataFolder, server::StoreForUser storeForUser = {})
       : InProcessServer(dataFolder, std::move(storeForUser), Settings()) {}

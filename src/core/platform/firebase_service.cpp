@@ -108,6 +108,12 @@ void FirebaseService::ensureInitialized() {
       QCoro::Task<QString> token = live->sessionToken(std::move(uid));
       co_return co_await token;
     };
+    storeOptions.renewSessionToken = [weakAuth](QString uid, QString refused) -> QCoro::Task<QString> {
+      auto live = weakAuth.lock();
+      if (!live) throw BackendException(QStringLiteral("unauthenticated"), QStringLiteral("Signed out."));
+      QCoro::Task<QString> token = live->renewSession(std::move(uid), std::move(refused));
+      co_return co_await token;
+    };
     app->remoteStore = std::make_shared<backend::RemoteDocumentStore>(std::move(storeOptions));
     app->remoteStore->setCurrentUserProvider(currentUid);
     app->auth = std::move(auth);

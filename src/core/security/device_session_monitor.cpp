@@ -10,6 +10,10 @@ namespace {
 // coroutine frame.
 ValueMap heartbeatFields(const Timestamp& now) { return ValueMap{{QStringLiteral("lastActiveAt"), Value(now)}}; }
 
+// The backend no longer accepts this sign-in (a shared server's session ran
+// out and could not be renewed): the same as a session ended elsewhere.
+bool endsTheSession(const BackendException& e) { return e.code() == QLatin1String("unauthenticated"); }
+
 }  // namespace
 
 DeviceSessionMonitor::DeviceSessionMonitor(std::shared_ptr<backend::DocumentStore> store,
@@ -57,6 +61,10 @@ QCoro::Task<void> DeviceSessionMonitor::start() {
                           [weak, generation, uid, sessionId](const BackendException& error) {
                             auto self = weak.lock();
                             if (!self || !self->isCurrent(generation, uid, sessionId)) return;
+                            if (endsTheSession(error)) {
+                              self->announceSignOut(uid);
+                              return;
+                            }
                             self->emitFailure(QString::fromUtf8(error.what()));
                           });
   heartbeat_ = clock_.periodic(kHeartbeatInterval, [weak, generation] {
@@ -86,13 +94,22 @@ QCoro::Task<void> DeviceSessionMonitor::updateHeartbeat(int generation) {
   if (!isCurrent(generation, uid, sessionId)) co_return;
   auto self = shared_from_this();
   QString failure;
+  bool ended = false;
   try {
     co_await store_->doc(sessionPath(uid, sessionId))
         .set(heartbeatFields(clock_.nowTimestamp()), backend::SetOptions::mergeAll());
+  } catch (const BackendException& e) {
+    ended = endsTheSession(e);
+    failure = errorText(std::current_exception());
   } catch (...) {
     failure = errorText(std::current_exception());
   }
-  if (!failure.isEmpty() && isCurrent(generation, uid, sessionId)) emitFailure(failure);
+  if (!isCurrent(generation, uid, sessionId)) co_return;
+  if (ended) {
+    announceSignOut(uid);
+  } else if (!failure.isEmpty()) {
+    emitFailure(failure);
+  }
 }
 
 QCoro::Task<bool> DeviceSessionMonitor::validateNow() {

@@ -1,5 +1,7 @@
 #include "core/security/device_session_monitor.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include "platform/async/task_probe.h"
@@ -120,6 +122,54 @@ TEST_F(DeviceSessionMonitorTest, NothingHappensWithoutStoredIds) {
   blockingWait(monitor->start());
   EXPECT_FALSE(monitor->isMonitoring());
   EXPECT_FALSE(blockingWait(monitor->validateNow()));
+}
+
+// A backend that refuses every call with one code, the way a shared server
+// answers a session it no longer accepts (or one that cannot be reached).
+class RefusingStore final : public backend::DocumentStore {
+ public:
+  explicit RefusingStore(QString code) : code_(std::move(code)) {}
+  QCoro::Task<backend::DocumentSnapshot> getDocument(QString, backend::Source) override { refuse(); }
+  QCoro::Task<backend::QuerySnapshot> runQuery(backend::QueryPlan, backend::Source) override { refuse(); }
+  QCoro::Task<std::int64_t> runCount(backend::QueryPlan) override { refuse(); }
+  QCoro::Task<void> commitWrites(std::vector<backend::WriteOp>) override { refuse(); }
+  backend::ListenerRegistration listenDocument(const QString&, backend::DocumentListener,
+                                               backend::ErrorListener onError) override {
+    QTimer::singleShot(0, [onError, code = code_] { onError(BackendException(code, QStringLiteral("refused"))); });
+    return {};
+  }
+  backend::ListenerRegistration listenQuery(const backend::QueryPlan&, backend::QueryListener,
+                                            backend::ErrorListener) override {
+    return {};
+  }
+
+ protected:
+  QCoro::Task<bool> commitTransaction(std::vector<backend::Transaction::Read>, std::vector<backend::WriteOp>) override {
+    refuse();
+  }
+
+ private:
+  [[noreturn]] void refuse() const { throw BackendException(code_, QStringLiteral("refused")); }
+  QString code_;
+};
+
+TEST_F(DeviceSessionMonitorTest, ASessionTheBackendNoLongerAcceptsEndsItButAnUnreachableOneDoesNot) {
+  struct Case {
+    const char* code;
+    int signOuts;
+  };
+  for (const Case& c : {Case{"unauthenticated", 1}, Case{"unavailable", 0}}) {
+    events.clear();
+    auto refusing = std::make_shared<RefusingStore>(QString::fromLatin1(c.code));
+    auto watched = std::make_shared<DeviceSessionMonitor>(refusing, auth, storage,
+                                                          std::make_shared<DeviceInfoService>(device), clock);
+    Subscription s = watched->events([this](const SessionSecurityEvent& e) { events.push_back(e); });
+    blockingWait(watched->start());  // its heartbeat is refused at once, its listener a moment later
+    test::waitUntil([] { return false; }, 50);
+    EXPECT_EQ(signOutEvents(), c.signOuts) << c.code;
+    EXPECT_FALSE(events.empty()) << c.code;
+    if (c.signOuts) EXPECT_EQ(events.front().uid, std::optional<QString>("u1"));
+  }
 }
 
 }  // namespace

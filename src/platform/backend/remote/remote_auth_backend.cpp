@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSaveFile>
 
 #include "platform/backend/remote/remote_http.h"
+#include "platform/async/fire_and_forget.h"
 #include "platform/errors.h"
 
 namespace zk::backend::remote {
@@ -60,52 +62,68 @@ void RemoteAuthBackend::restore() {
   expiresAt_ = QDateTime::fromString(o.value(QStringLiteral("expiresAt")).toString(), Qt::ISODate);
 }
 
-QCoro::Task<AuthUser> RemoteAuthBackend::signInWithCredential(QString idToken, QString accessToken) {
-  Q_UNUSED(accessToken);
+QCoro::Task<RemoteAuthBackend::Exchanged> RemoteAuthBackend::exchange(QString idToken) {
   const CallSettings settings{options_.serverUrl, options_.pinnedCertificate, 15'000};
   const QJsonObject body{{QStringLiteral("idToken"), idToken}};
+  QCoro::Task<QJsonObject> post = postJson(network_, settings, QStringLiteral("/v1/session"), body, QString());
+  const QJsonObject answer = co_await post;
+  Exchanged out;
+  out.uid = answer.value(QStringLiteral("uid")).toString();
+  out.token = answer.value(QStringLiteral("sessionToken")).toString();
+  out.expiresIn = answer.value(QStringLiteral("expiresIn")).toInteger(0);
+  if (out.uid.isEmpty() || out.token.isEmpty()) {
+    throw BackendException(auth_error::kInternalError, QStringLiteral("The server sent no session."),
+                           auth_error::kComponent);
+  }
+  co_return out;
+}
+
+void RemoteAuthBackend::keepSession(const Exchanged& session) {
+  token_ = session.token;
+  expiresAt_ = options_.now().addSecs(session.expiresIn);
+  QDir().mkpath(QFileInfo(sessionFile()).absolutePath());
+  QSaveFile file(sessionFile());
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  QJsonObject saved{{QStringLiteral("uid"), session.uid},
+                    {QStringLiteral("sessionToken"), token_},
+                    {QStringLiteral("expiresAt"), expiresAt_.toUTC().toString(Qt::ISODate)}};
+  if (current_ && current_->uid == session.uid) {
+    if (current_->email) saved.insert(QStringLiteral("email"), *current_->email);
+    if (current_->displayName) saved.insert(QStringLiteral("displayName"), *current_->displayName);
+  }
+  file.write(QJsonDocument(saved).toJson(QJsonDocument::Indented));
+  file.commit();
+}
+
+QCoro::Task<AuthUser> RemoteAuthBackend::signInWithCredential(QString idToken, QString accessToken) {
+  Q_UNUSED(accessToken);
   bool unreachable = false;
-  QJsonObject answer;
+  std::optional<QString> refusal;
+  Exchanged session;
   try {
-    QCoro::Task<QJsonObject> post = postJson(network_, settings, QStringLiteral("/v1/session"), body, QString());
-    answer = co_await post;
+    QCoro::Task<Exchanged> exchanged = exchange(idToken);
+    session = co_await exchanged;
   } catch (const ServerUnreachable&) {
     unreachable = true;
   } catch (const BackendException& e) {
-    throw BackendException(auth_error::kInvalidCredential, e.message(), auth_error::kComponent);
+    if (e.component() == auth_error::kComponent) throw;
+    refusal = e.message();
   }
   if (unreachable) {
     throw BackendException(auth_error::kNetworkRequestFailed, QStringLiteral("The shared backend cannot be reached."),
                            auth_error::kComponent);
   }
-  const QString uid = answer.value(QStringLiteral("uid")).toString();
-  const QString token = answer.value(QStringLiteral("sessionToken")).toString();
-  if (uid.isEmpty() || token.isEmpty()) {
-    throw BackendException(auth_error::kInternalError, QStringLiteral("The server sent no session."),
-                           auth_error::kComponent);
-  }
+  if (refusal) throw BackendException(auth_error::kInvalidCredential, *refusal, auth_error::kComponent);
   const QJsonObject claims = unverifiedClaims(idToken);
   AuthUser user;
-  user.uid = uid;
+  user.uid = session.uid;
   user.email = textClaim(claims, "email");
   user.displayName = textClaim(claims, "name");
-  token_ = token;
-  expiresAt_ = options_.now().addSecs(answer.value(QStringLiteral("expiresIn")).toInteger(0));
-
-  QDir().mkpath(QFileInfo(sessionFile()).absolutePath());
-  QSaveFile file(sessionFile());
-  if (file.open(QIODevice::WriteOnly)) {
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QJsonObject saved{{QStringLiteral("uid"), uid},
-                      {QStringLiteral("sessionToken"), token_},
-                      {QStringLiteral("expiresAt"), expiresAt_.toUTC().toString(Qt::ISODate)}};
-    if (user.email) saved.insert(QStringLiteral("email"), *user.email);
-    if (user.displayName) saved.insert(QStringLiteral("displayName"), *user.displayName);
-    file.write(QJsonDocument(saved).toJson(QJsonDocument::Indented));
-    file.commit();
-  }
   const bool changed = current_ != user;
   current_ = user;
+  idToken_ = idToken;
+  keepSession(session);
   if (changed) Q_EMIT authStateChanged();
   co_return user;
 }
@@ -113,17 +131,71 @@ QCoro::Task<AuthUser> RemoteAuthBackend::signInWithCredential(QString idToken, Q
 QCoro::Task<void> RemoteAuthBackend::signOut() {
   QFile::remove(sessionFile());
   token_.clear();
+  idToken_.clear();
   const bool changed = current_.has_value();
   current_.reset();
   if (changed) Q_EMIT authStateChanged();
   co_return;
 }
 
+bool RemoteAuthBackend::sessionLive() const {
+  return !token_.isEmpty() && expiresAt_.isValid() && expiresAt_ > options_.now();
+}
+
 QCoro::Task<QString> RemoteAuthBackend::sessionToken(QString uid) {
-  if (!current_ || current_->uid != uid || token_.isEmpty() || !expiresAt_.isValid() ||
-      expiresAt_ <= options_.now())
-    noSession();
+  if (!current_ || current_->uid != uid) noSession();
+  if (!sessionLive()) {
+    QCoro::Task<QString> renewed = renewSession(uid, token_);
+    co_return co_await renewed;
+  }
   // A copy: co_return hands its operand to the task by moving it.
+  const QString token = token_;
+  co_return token;
+}
+
+QCoro::Task<QString> RemoteAuthBackend::renewSession(QString uid, QString refused) {
+  if (!current_ || current_->uid != uid) noSession();
+  if (sessionLive() && token_ != refused) {
+    const QString token = token_;
+    co_return token;
+  }
+  Completer<QString> pending;
+  if (renewal_) {
+    pending = *renewal_;
+  } else {
+    renewal_ = pending;
+    // Once it is settled, the next refusal may try again.
+    QPointer<RemoteAuthBackend> self(this);
+    pending.whenDone([self] {
+      if (self) self->renewal_.reset();
+    });
+    fireAndForget(settleInto(renewOnce(uid), pending), QStringLiteral("Session renewal"));
+  }
+  co_return co_await pending;
+}
+
+QCoro::Task<QString> RemoteAuthBackend::renewOnce(QString uid) {
+  QPointer<RemoteAuthBackend> self(this);
+  const QString idToken = idToken_;
+  // Nothing to renew with: the session that ran out was restored from disk,
+  // or the user signed out meanwhile.
+  if (idToken.isEmpty()) noSession();
+  bool refused = false;
+  Exchanged session;
+  try {
+    QCoro::Task<Exchanged> exchanged = exchange(idToken);
+    session = co_await exchanged;
+  } catch (const BackendException&) {
+    refused = true;
+  }
+  if (!self || !current_ || current_->uid != uid || idToken_ != idToken) noSession();
+  if (refused || session.uid != uid) {
+    // The issuer's token is no longer accepted: only a new sign-in helps.
+    idToken_.clear();
+    token_.clear();
+    noSession();
+  }
+  keepSession(session);
   const QString token = token_;
   co_return token;
 }

@@ -4,6 +4,12 @@
 // only keeps what it was told. The signed-in user and the session are kept
 // in the data folder (auth/remote_session.json, owner-only) so a returning
 // user is restored without a network call.
+//
+// A session lasts as long as the server says (12 hours by default). When it
+// runs out, or the server refuses it, the ID token of this sign-in is
+// exchanged again, once for every call refused together; the ID token is
+// kept in memory only, so after a restart (or once the issuer's token has
+// expired too) the refusal stands and the user has to sign in again.
 #pragma once
 
 #include <QDateTime>
@@ -12,7 +18,9 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
+#include "platform/async/completer.h"
 #include "platform/backend/auth/auth_backend.h"
 
 namespace zk::backend::remote {
@@ -36,17 +44,40 @@ class RemoteAuthBackend : public AuthBackend {
   // The session token of the signed-in user uid. Throws
   // BackendException("unauthenticated") when that user has no live session
   // (signed out, or the session ran out: signing in again renews it).
+  // A session that ran out here is renewed first (see renewSession).
   QCoro::Task<QString> sessionToken(QString uid);
 
+  // A live session token for uid other than refused, the one the server
+  // just turned down: the current one when another call renewed it
+  // meanwhile, else a new one bought with the sign-in's ID token. Throws
+  // BackendException("unauthenticated") when none can be had, and
+  // ServerUnreachable when the server does not answer.
+  QCoro::Task<QString> renewSession(QString uid, QString refused);
+
  private:
+  struct Exchanged {
+    QString uid;
+    QString token;
+    qint64 expiresIn = 0;
+  };
   QString sessionFile() const;
   void restore();
+  bool sessionLive() const;
+  // The server's session for an ID token; throws the server's refusal as a
+  // BackendException and ServerUnreachable.
+  QCoro::Task<Exchanged> exchange(QString idToken);
+  QCoro::Task<QString> renewOnce(QString uid);
+  void keepSession(const Exchanged& session);
 
   Options options_;
   QNetworkAccessManager network_;
   std::optional<AuthUser> current_;
   QString token_;
   QDateTime expiresAt_;
+  // The ID token this sign-in was made with (memory only).
+  QString idToken_;
+  // The renewal in flight, which every refused call waits for.
+  std::optional<Completer<QString>> renewal_;
 };
 
 }  // namespace zk::backend::remote

@@ -36,6 +36,8 @@ struct RemoteNetworkDown {};
 struct RemoteDocumentStore::Impl {
   Options options;
   RemoteDocumentStore* store = nullptr;
+  // This object, for callbacks that may outlive it.
+  std::weak_ptr<Impl> self_;
   QNetworkAccessManager network;
   bool online = true;
   // The documents last seen, by path, for reads while the server is away.
@@ -49,6 +51,10 @@ struct RemoteDocumentStore::Impl {
     QueryListener onQuery;
     ErrorListener onError;
     bool delivered = false;
+    // The token its listen message carried, and whether the server's refusal
+    // of a token has been answered with a renewed one already.
+    QString token;
+    bool renewed = false;
     DocumentSnapshot lastDocument;
     std::vector<DocumentSnapshot> lastDocs;
   };
@@ -149,13 +155,13 @@ struct RemoteDocumentStore::Impl {
   // One call. Throws RemoteNetworkDown when the server does not answer, and
   // the server's error as a BackendException.
   QCoro::Task<QJsonObject> call(QString path, QJsonObject body) {
-    QCoro::Task<QString> tokenTask = tokenForCurrentUser();
-    const QString token = co_await tokenTask;
     const remote::CallSettings settings{options.serverUrl, options.pinnedCertificate, options.requestTimeoutMs};
     bool unreachable = false;
     QJsonObject answer;
     try {
-      QCoro::Task<QJsonObject> post = remote::postJson(network, settings, std::move(path), std::move(body), token);
+      QCoro::Task<QJsonObject> post = remote::postJsonAs(network, settings, std::move(path), std::move(body),
+                                                         store->currentUserId(), options.sessionToken,
+                                                         options.renewSessionToken);
       answer = co_await post;
     } catch (const remote::ServerUnreachable&) {
       unreachable = true;
@@ -191,7 +197,10 @@ struct RemoteDocumentStore::Impl {
       if (auto d = weak.lock()) {
         d->online = true;
         d->reconnectDelay = 0;
-        for (const auto& [id, listener] : d->listeners) d->sendListen(d, id);
+        // Sending may end a listener at once (no session): ids first.
+        std::vector<qint64> ids;
+        for (const auto& entry : d->listeners) ids.push_back(entry.first);
+        for (qint64 id : ids) d->sendListen(d, id);
       }
     });
     QObject::connect(ws, &QWebSocket::stateChanged, ws, [weak](QAbstractSocket::SocketState state) {
@@ -236,16 +245,28 @@ struct RemoteDocumentStore::Impl {
 
   static QCoro::Task<void> sendListenWithToken(std::weak_ptr<Impl> weak, qint64 id) {
     QString token;
+    std::optional<BackendException> refused;
     {
       auto d = weak.lock();
       if (!d) co_return;
-      QCoro::Task<QString> tokenTask = d->tokenForCurrentUser();
-      token = co_await tokenTask;
+      try {
+        QCoro::Task<QString> tokenTask = d->tokenForCurrentUser();
+        token = co_await tokenTask;
+      } catch (const BackendException& e) {
+        refused = e;
+      }
     }
     auto d = weak.lock();
-    if (!d || !d->socket || d->socket->state() != QAbstractSocket::ConnectedState) co_return;
+    if (!d) co_return;
+    // Without a session the listener cannot start: it hears why.
+    if (refused) {
+      d->finishListener(id, *refused);
+      co_return;
+    }
+    if (!d->socket || d->socket->state() != QAbstractSocket::ConnectedState) co_return;
     auto it = d->listeners.find(id);
     if (it == d->listeners.end()) co_return;
+    it->second.token = token;
     QJsonObject message{{QStringLiteral("op"), QStringLiteral("listen")}, {QStringLiteral("id"), id}};
     if (!token.isEmpty()) message.insert(QStringLiteral("token"), token);
     if (it->second.forDocument) {
@@ -254,6 +275,40 @@ struct RemoteDocumentStore::Impl {
       message.insert(QStringLiteral("query"), wire::encodeQuery(it->second.plan));
     }
     d->socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+  }
+
+  void finishListener(qint64 id, const BackendException& e) {
+    auto it = listeners.find(id);
+    if (it == listeners.end()) return;
+    ErrorListener onError = std::move(it->second.onError);
+    listeners.erase(it);
+    if (onError) onError(e);
+  }
+
+  // The server refused a listener's session: renewed once, the listener is
+  // sent again; failing that it ends with the refusal.
+  static QCoro::Task<void> renewAndListen(std::weak_ptr<Impl> weak, qint64 id, QString refusedToken,
+                                          BackendException refusal) {
+    std::optional<BackendException> failed;
+    {
+      auto d = weak.lock();
+      if (!d) co_return;
+      try {
+        QCoro::Task<QString> renewal = d->options.renewSessionToken(d->store->currentUserId(), refusedToken);
+        co_await renewal;
+      } catch (const BackendException& e) {
+        failed = e;
+      } catch (const remote::ServerUnreachable&) {
+        failed = refusal;
+      }
+    }
+    auto d = weak.lock();
+    if (!d) co_return;
+    if (failed) {
+      d->finishListener(id, *failed);
+      co_return;
+    }
+    if (d->listeners.count(id)) d->sendListen(d, id);
   }
 
   void sendUnlisten(qint64 id) {
@@ -273,6 +328,12 @@ struct RemoteDocumentStore::Impl {
         const QJsonObject error = message.value(QStringLiteral("error")).toObject();
         const BackendException e(error.value(QStringLiteral("code")).toString(QStringLiteral("unknown")),
                                  error.value(QStringLiteral("message")).toString());
+        if (e.code() == QLatin1String("unauthenticated") && !listener.renewed && !listener.token.isEmpty() &&
+            options.renewSessionToken && !self_.expired()) {
+          listener.renewed = true;
+          fireAndForget(renewAndListen(self_, id, listener.token, e), QStringLiteral("Listener session renewal"));
+          return;
+        }
         ErrorListener onError = std::move(listener.onError);
         listeners.erase(it);
         if (onError) onError(e);
@@ -285,6 +346,7 @@ struct RemoteDocumentStore::Impl {
           return;  // the same state again, after the socket came back
         remember(snap);
         listener.delivered = true;
+        listener.renewed = false;
         listener.lastDocument = snap;
         DocumentListener onNext = listener.onDocument;
         onNext(snap);
@@ -299,6 +361,7 @@ struct RemoteDocumentStore::Impl {
       if (listener.delivered && result.docChanges.empty()) return;
       for (const DocumentSnapshot& d : result.docs) remember(d);
       listener.delivered = true;
+      listener.renewed = false;
       listener.lastDocs = result.docs;
       QueryListener onNext = listener.onQuery;
       onNext(result);
@@ -327,6 +390,7 @@ struct RemoteDocumentStore::Impl {
 RemoteDocumentStore::RemoteDocumentStore(Options options) : d(std::make_shared<Impl>()) {
   d->options = std::move(options);
   d->store = this;
+  d->self_ = d;
   d->reconnect.setSingleShot(true);
   std::weak_ptr<Impl> weak = d;
   QObject::connect(&d->reconnect, &QTimer::timeout, [weak] {

@@ -31,6 +31,10 @@ class RemoteDocumentStore final : public DocumentStore {
     // The session token for the signed-in user (never called while signed
     // out). Its failure fails the call.
     std::function<QCoro::Task<QString>(QString uid)> sessionToken;
+    // A new token when the server refused `refused` (see remote_http.h); a
+    // call or a listener is then sent once more with it. Without it a
+    // refusal fails the call.
+    std::function<QCoro::Task<QString>(QString uid, QString refused)> renewSessionToken;
     int requestTimeoutMs = 15'000;
     // The first pause before a lost listener socket is opened again; it
     // doubles up to maxReconnectDelayMs.

@@ -49,4 +49,27 @@ QCoro::Task<QJsonObject> postJson(QNetworkAccessManager& network, CallSettings s
   co_return object;
 }
 
+QCoro::Task<QJsonObject> postJsonAs(QNetworkAccessManager& network, CallSettings settings, QString path,
+                                    QJsonObject body, QString uid, SessionTokenSource token, SessionRenewal renew) {
+  QString sent;
+  if (!uid.isEmpty() && token) {
+    QCoro::Task<QString> first = token(uid);
+    sent = co_await first;
+  }
+  for (int attempt = 1;; ++attempt) {
+    bool refused = false;
+    QJsonObject answer;
+    try {
+      QCoro::Task<QJsonObject> post = postJson(network, settings, path, body, sent);
+      answer = co_await post;
+    } catch (const BackendException& e) {
+      if (e.code() != QLatin1String("unauthenticated") || sent.isEmpty() || !renew || attempt > 1) throw;
+      refused = true;
+    }
+    if (!refused) co_return answer;
+    QCoro::Task<QString> renewed = renew(uid, sent);
+    sent = co_await renewed;
+  }
+}
+
 }  // namespace zk::backend::remote

@@ -10,6 +10,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
 namespace zk::backend::remote {
 
 // Thrown when the server did not answer at all (refused, unreachable, timed
@@ -26,6 +28,19 @@ struct CallSettings {
 // BackendException with its code.
 QCoro::Task<QJsonObject> postJson(QNetworkAccessManager& network, CallSettings settings, QString path,
                                   QJsonObject body, QString bearerToken);
+
+// Where a call's session token comes from: the token of a user, and a new
+// one when the server refused the one sent (the session ran out, or the
+// server's key changed).
+using SessionTokenSource = std::function<QCoro::Task<QString>(QString uid)>;
+using SessionRenewal = std::function<QCoro::Task<QString>(QString uid, QString refused)>;
+
+// postJson as the user uid (empty: signed out, sent without a token). When
+// the server answers "unauthenticated" to a token, the session is renewed
+// once and the call sent again; a second refusal, or a failed renewal, is
+// the caller's error.
+QCoro::Task<QJsonObject> postJsonAs(QNetworkAccessManager& network, CallSettings settings, QString path,
+                                    QJsonObject body, QString uid, SessionTokenSource token, SessionRenewal renew);
 
 // Lets a reply (or socket) accept the pinned certificate, and only it.
 void acceptPinnedCertificate(QNetworkReply* reply, const QSslCertificate& pinned);

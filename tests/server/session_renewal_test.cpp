@@ -1,0 +1,143 @@
+// A program open longer than a server session: the session is renewed with
+// the sign-in's ID token when the server refuses it, for calls and for
+// listeners, and only when that fails does the refusal reach the program.
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "../platform/backend/store/store_test_support.h"
+#include "platform/backend/remote/remote_auth_backend.h"
+#include "platform/backend/remote/remote_document_store.h"
+#include "server/id_token_verifier.h"
+#include "support/test_server.h"
+#include "support/test_support.h"
+
+namespace zk::server {
+namespace {
+
+using backend::test::await;
+using backend::test::errorCodeOf;
+
+// The program's two remote parts, wired as the program wires them.
+struct SignedInProgram {
+  SignedInProgram(const QString& dataDir, const QUrl& serverUrl, std::function<QDateTime()> clock) {
+    backend::remote::RemoteAuthBackend::Options a;
+    a.dataDir = dataDir;
+    a.serverUrl = serverUrl;
+    a.pinnedCertificate = test::testCertificate().certificate;
+    a.now = std::move(clock);
+    auth = std::make_shared<backend::remote::RemoteAuthBackend>(a);
+    std::weak_ptr<backend::remote::RemoteAuthBackend> weak = auth;
+    backend::RemoteDocumentStore::Options s;
+    s.serverUrl = serverUrl;
+    s.pinnedCertificate = test::testCertificate().certificate;
+    s.reconnectDelayMs = 50;
+    s.sessionToken = [weak](QString uid) -> QCoro::Task<QString> {
+      QCoro::Task<QString> token = weak.lock()->sessionToken(std::move(uid));
+      co_return co_await token;
+    };
+    s.renewSessionToken = [weak](QString uid, QString refused) -> QCoro::Task<QString> {
+      QCoro::Task<QString> token = weak.lock()->renewSession(std::move(uid), std::move(refused));
+      co_return co_await token;
+    };
+    store = std::make_unique<backend::RemoteDocumentStore>(std::move(s));
+    store->setCurrentUserProvider([weak] { return weak.lock()->currentUid(); });
+  }
+
+  QString currentToken() { return await(auth->sessionToken(auth->currentUid())); }
+
+  std::shared_ptr<backend::remote::RemoteAuthBackend> auth;
+  std::unique_ptr<backend::RemoteDocumentStore> store;
+};
+
+class SessionRenewalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(serverDir_.isValid() && programDir_.isValid());
+    IdTokenVerifier::Options o;
+    o.issuer = kIssuer;
+    o.audience = kAudience;
+    o.jwks = issuerKey_.jwks();
+    o.leewaySeconds = 0;
+    verifier_ = std::make_shared<IdTokenVerifier>(o);
+    server_ = startServer(0);
+  }
+
+  std::shared_ptr<test::InProcessServer> startServer(quint16 port) {
+    test::InProcessServer::Settings settings;
+    settings.idTokens = verifier_;
+    settings.sessionLifetimeSeconds = 1;
+    settings.port = port;
+    return std::make_shared<test::InProcessServer>(serverDir_.path(), StoreForUser{}, settings);
+  }
+
+  QString idToken(const QString& uid, qint64 lifetimeSeconds) const {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    return issuerKey_.sign({{"iss", kIssuer}, {"aud", kAudience}, {"sub", uid}, {"iat", now}, {"exp", now + lifetimeSeconds}});
+  }
+
+  // Long enough for a one-second session to run out.
+  static void outliveTheSession() { test::waitUntil([] { return false; }, 1300); }
+
+  static inline const QString kIssuer = QStringLiteral("https://id.example.test");
+  static inline const QString kAudience = QStringLiteral("zorvikavro");
+  QTemporaryDir serverDir_;
+  QTemporaryDir programDir_;
+  test::TestRsaKey issuerKey_;
+  std::shared_ptr<IdTokenVerifier> verifier_;
+  std::shared_ptr<test::InProcessServer> server_;
+};
+
+TEST_F(SessionRenewalTest, CallsAndListenersGoOnPastTheSessionsEndWithARenewedSession) {
+  // The program's clock runs a minute behind: it still believes in a session
+  // the server has already ended, so the server's refusal is what it meets.
+  SignedInProgram program(programDir_.path(), server_->url(),
+                          [] { return QDateTime::currentDateTimeUtc().addSecs(-60); });
+  await(program.auth->signInWithCredential(idToken("user-7", 600), QString()));
+  const QString first = program.currentToken();
+
+  std::vector<backend::QuerySnapshot> seen;
+  backend::ListenerRegistration reg = program.store->collection("users/user-7/notes").onSnapshot(
+      [&](const backend::QuerySnapshot& s) { seen.push_back(s); });
+  ASSERT_TRUE(test::waitUntil([&] { return seen.size() == 1; }, 5000));
+
+  outliveTheSession();
+  await(program.store->doc("users/user-7/notes/n1").set({{"text", "after the session ended"}}));
+  EXPECT_EQ(await(program.store->doc("users/user-7/notes/n1").get(backend::Source::Server)).data["text"],
+            Value("after the session ended"));
+  EXPECT_NE(program.currentToken(), first);
+  ASSERT_TRUE(test::waitUntil([&] { return seen.size() == 2; }, 5000));
+
+  // The server comes back after the renewed session ran out too: the
+  // listener's first listen is refused, renewed, and sent again.
+  const quint16 port = static_cast<quint16>(server_->url().port());
+  server_.reset();
+  outliveTheSession();
+  server_ = startServer(port);
+  await(program.store->doc("users/user-7/notes/n2").set({{"text", "later"}}));
+  ASSERT_TRUE(test::waitUntil([&] { return !seen.empty() && seen.back().size() == 2; }, 10000));
+  EXPECT_TRUE(program.auth->currentUser().has_value());
+}
+
+TEST_F(SessionRenewalTest, WhenTheIdTokenIsNoLongerAcceptedTheRefusalReachesTheProgram) {
+  SignedInProgram program(programDir_.path(), server_->url(), [] { return QDateTime::currentDateTimeUtc(); });
+  await(program.auth->signInWithCredential(idToken("user-8", 1), QString()));
+  await(program.store->doc("users/user-8/notes/n1").set({{"text", "while signed in"}}));
+
+  outliveTheSession();
+  test::waitUntil([] { return false; }, 800);  // the ID token has run out as well
+  EXPECT_EQ(errorCodeOf([&] { await(program.store->doc("users/user-8/notes/n1").get(backend::Source::Server)); }),
+            "unauthenticated");
+  // The listener hears the same, at once, rather than waiting in silence.
+  std::optional<QString> listenerError;
+  backend::ListenerRegistration reg = program.store->doc("users/user-8/notes/n1").onSnapshot(
+      [](const backend::DocumentSnapshot&) {}, [&](const BackendException& e) { listenerError = e.code(); });
+  ASSERT_TRUE(test::waitUntil([&] { return listenerError.has_value(); }, 5000));
+  EXPECT_EQ(*listenerError, "unauthenticated");
+  // Signing in again (with a new ID token) brings the calls back.
+  await(program.auth->signInWithCredential(idToken("user-8", 600), QString()));
+  EXPECT_TRUE(await(program.store->doc("users/user-8/notes/n1").get(backend::Source::Server)).exists);
+}
+
+}  // namespace
+}  // namespace zk::server

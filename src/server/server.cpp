@@ -17,15 +17,13 @@
 #include "platform/backend/auth/loopback_http.h"
 #include "platform/backend/remote/wire_protocol.h"
 #include "server/id_token_verifier.h"
+#include "server/user_stores.h"
 
 namespace zk::server {
 
 namespace wire = backend::wire;
 
 namespace {
-// Stores kept for users without a listener, so a user's calls in a row do not
-// reopen one each time.
-constexpr int kKeptStores = 256;
 constexpr int kMaxHeadBytes = 16 * 1024;
 constexpr qint64 kMaxDrainedBytes = 64 * 1024 * 1024;
 
@@ -74,7 +72,7 @@ struct Server::Impl {
   Options options;
   QSslServer tcp;
   QWebSocketServer sockets{QStringLiteral("zorvikavro-server"), QWebSocketServer::NonSecureMode};
-  QHash<QString, std::shared_ptr<backend::DocumentStore>> stores;
+  std::unique_ptr<UserStores> stores;
 
   // The uid a token names, or nullopt for a token that does not verify.
   // No token at all is the signed-out user.
@@ -84,13 +82,7 @@ struct Server::Impl {
     return options.sessions->verify(token);
   }
 
-  std::shared_ptr<backend::DocumentStore> storeFor(const QString& uid) {
-    if (auto it = stores.find(uid); it != stores.end()) return it.value();
-    if (stores.size() >= kKeptStores) stores.erase(stores.begin());
-    std::shared_ptr<backend::DocumentStore> store = options.storeForUser(uid);
-    stores.insert(uid, store);
-    return store;
-  }
+  std::shared_ptr<backend::DocumentStore> storeFor(const QString& uid) { return stores->storeFor(uid); }
 
   ApiReply openSession(const QByteArray& body) const {
     try {
@@ -336,6 +328,7 @@ class ListenSession : public QObject {
 Server::Server(Options options, QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {
   d->owner = this;
   d->options = std::move(options);
+  d->stores = std::make_unique<UserStores>(d->options.storeForUser, d->options.keptStores);
   QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
   tls.setLocalCertificate(d->options.certificate);
   tls.setPrivateKey(d->options.privateKey);

@@ -33,6 +33,8 @@ class Server : public QObject {
     // A connection idle this long is closed.
     int idleTimeoutMs = 120'000;
     StoreForUser storeForUser;
+    // Users whose stores stay open between their calls (see user_stores.h).
+    int keptStores = 256;
     std::shared_ptr<SessionTokens> sessions;
     // How long the sessions /v1/session hands out last.
     qint64 sessionLifetimeSeconds = SessionTokens::kDefaultLifetimeSeconds;

@@ -130,6 +130,7 @@ InProcessServer::InProcessServer(const QString& dataFolder, server::StoreForUser
   o.port = settings.port;
   o.maxBodyBytes = settings.maxBodyBytes;
   o.sessionLifetimeSeconds = settings.sessionLifetimeSeconds;
+  o.keptStores = settings.keptStores;
   server_ = std::make_unique<server::Server>(std::move(o));
   QString error;
   if (!server_->listen(&error)) throw std::runtime_error(error.toStdString());

@@ -55,6 +55,7 @@ class InProcessServer {
     qint64 maxBodyBytes = 16 * 1024 * 1024;
     std::shared_ptr<server::IdTokenVerifier> idTokens;
     qint64 sessionLifetimeSeconds = server::SessionTokens::kDefaultLifetimeSeconds;
+    int keptStores = 256;
   };
   explicit InProcessServer(const QString& dataFolder, server::StoreForUser storeForUser = {})
       : InProcessServer(dataFolder, std::move(storeForUser), Settings()) {}

@@ -42,6 +42,7 @@
 #include <map>
 
 #include "platform/backend/store/apply_write.h"
+#include "platform/backend/store/composite_plan.h"
 #include "platform/backend/store/query_matcher.h"
 #include "platform/backend/store/sqlite_statements.h"
 #include "platform/backend/store/value_codec.h"
@@ -95,28 +96,6 @@ struct StoredDoc {
   std::int64_t version = 0;
 };
 
-// A declared composite index as the file knows it.
-struct CompositeDef {
-  std::int64_t ix = 0;
-  QString group;
-  QStringList names;
-  std::vector<QStringList> segments;
-};
-
-QString joinFields(const QStringList& names) { return names.join(QChar(0x1F)); }
-
-// The composite key of a document, or nothing when it lacks a field.
-std::optional<QByteArray> compositeKey(const CompositeDef& def, const QString& id, const ValueMap& data) {
-  QByteArray key;
-  for (const QStringList& segments : def.segments) {
-    const Value* v = lookupField(data, segments);
-    if (!v) return std::nullopt;
-    appendSortKey(key, *v);
-  }
-  appendSortKey(key, Value(id));
-  return key;
-}
-
 using KeyedRows = std::vector<std::pair<std::int64_t, QByteArray>>;  // field or index number, key
 
 struct IndexRows {
@@ -136,8 +115,6 @@ KeyedRows minus(const KeyedRows& a, const KeyedRows& b) {
   return out;
 }
 
-QByteArray maxBytes(const QByteArray& a, const QByteArray& b) { return a < b ? b : a; }
-QByteArray minBytes(const QByteArray& a, const QByteArray& b) { return a < b ? a : b; }
 
 // ---- listeners ------------------------------------------------------------------
 
@@ -407,11 +384,7 @@ struct EmbeddedDocumentStore::Impl {
     SqliteRun insert = sql->run("INSERT INTO composite_defs (group_id, fields) VALUES (?1, ?2)");
     insert.bind(1, index.collectionGroup).bind(2, fields);
     insert.exec();
-    CompositeDef def;
-    def.ix = sql->lastInsertRowid();
-    def.group = index.collectionGroup;
-    def.names = index.fields;
-    for (const QString& n : index.fields) def.segments.push_back(FieldPath(n).segments());
+    const CompositeDef def = compositeDefOf(sql->lastInsertRowid(), index);
     // Documents stored before the declaration enter the index now.
     SqliteRun parents = sql->run("SELECT cid FROM collections WHERE group_id = ?1");
     parents.bind(1, index.collectionGroup);
@@ -683,67 +656,10 @@ struct EmbeddedDocumentStore::Impl {
 
   // ---- planning ------------------------------------------------------------------------
 
-  // What a query asks in terms of indexes: the fields it fixes by equality
-  // (with the keys each may take), and the fields it orders by.
-  struct Shape {
-    std::vector<std::pair<QString, std::vector<QByteArray>>> equalities;  // dotted field, keys
-    std::vector<QueryOrder> orders;  // without the final document-name ordering
-    bool sameDirection = true;
-    bool descending = false;
-  };
+  using Shape = QueryShape;
 
-  static Shape shapeOf(const NormalizedQuery& q) {
-    Shape s;
-    for (const ResolvedFilter& r : q.filters) {
-      if (r.filter.field.isDocumentId()) continue;
-      std::vector<QByteArray> keys;
-      if (r.filter.op == FilterOp::Equal) {
-        keys.push_back(r.key);
-      } else if (r.filter.op == FilterOp::In) {
-        keys.assign(r.keySet.begin(), r.keySet.end());
-        std::sort(keys.begin(), keys.end());
-      } else {
-        continue;
-      }
-      const QString name = r.filter.field.toString();
-      auto same = std::find_if(s.equalities.begin(), s.equalities.end(), [&](const auto& e) { return e.first == name; });
-      if (same != s.equalities.end()) {
-        // Two conditions on one field: only the keys both allow.
-        std::vector<QByteArray> both;
-        std::set_intersection(same->second.begin(), same->second.end(), keys.begin(), keys.end(),
-                              std::back_inserter(both));
-        same->second = std::move(both);
-      } else {
-        s.equalities.emplace_back(name, std::move(keys));
-      }
-    }
-    for (const QueryOrder& o : q.orders) {
-      if (o.field.isDocumentId()) break;
-      s.orders.push_back(o);
-    }
-    if (!s.orders.empty()) s.descending = s.orders.front().descending;
-    for (const QueryOrder& o : s.orders) s.sameDirection = s.sameDirection && o.descending == s.descending;
-    return s;
-  }
-
-  // The declared index that serves the query's equalities and orderings in
-  // one walk, if any.
   const CompositeDef* compositeFor(const QString& parent, const Shape& s) {
-    if (!s.sameDirection || (s.equalities.empty() && s.orders.size() <= 1)) return nullptr;
-    const size_t m = s.equalities.size();
-    for (const CompositeDef& def : defsOf(parent)) {
-      if (static_cast<size_t>(def.names.size()) != m + s.orders.size()) continue;
-      bool fits = true;
-      for (size_t i = 0; i < m && fits; ++i) {
-        fits = std::any_of(s.equalities.begin(), s.equalities.end(),
-                           [&](const auto& e) { return e.first == def.names[static_cast<qsizetype>(i)]; });
-      }
-      for (size_t i = 0; i < s.orders.size() && fits; ++i) {
-        fits = def.names[static_cast<qsizetype>(m + i)] == s.orders[i].field.toString();
-      }
-      if (fits) return &def;
-    }
-    return nullptr;
+    return store::compositeFor(defsOf(parent), s);
   }
 
   // A query whose shape the cloud store would need a composite index for, or
@@ -864,98 +780,6 @@ struct EmbeddedDocumentStore::Impl {
   }
 
   // ---- composite plans ------------------------------------------------------------------
-
-  // The key ranges [lo, hi) of a composite index that hold the query's
-  // documents, one per combination of the equality keys; nullopt when the
-  // combinations are too many.
-  std::optional<std::vector<std::pair<QByteArray, QByteArray>>> compositeRanges(const NormalizedQuery& q, const CompositeDef& def,
-                                                                 const Shape& s, const QString& parent) {
-    const size_t m = s.equalities.size();
-    std::vector<QByteArray> prefixes{QByteArray()};
-    for (size_t i = 0; i < m; ++i) {
-      const QString& name = def.names[static_cast<qsizetype>(i)];
-      const auto& keys =
-          std::find_if(s.equalities.begin(), s.equalities.end(), [&](const auto& e) { return e.first == name; })->second;
-      std::vector<QByteArray> next;
-      for (const QByteArray& p : prefixes) {
-        for (const QByteArray& k : keys) next.push_back(p + k);
-      }
-      prefixes = std::move(next);
-      if (prefixes.size() > kMaxCompositeRanges) return std::nullopt;
-    }
-    std::vector<std::pair<QByteArray, QByteArray>> ranges;
-    for (const QByteArray& e : prefixes) {
-      QByteArray lo = e;
-      QByteArray hi = e + '\xFF';
-      if (!s.orders.empty()) {
-        const FieldPath& first = s.orders.front().field;
-        for (const ResolvedFilter& r : q.filters) {
-          if (!(r.filter.field == first) || r.typeClass == kSortNull) continue;
-          const QByteArray typeLo = e + char(r.typeClass);
-          const QByteArray typeHi = e + char(r.typeClass + 1);
-          switch (r.filter.op) {
-            case FilterOp::Greater: lo = maxBytes(lo, e + r.key + '\xFF'); hi = minBytes(hi, typeHi); break;
-            case FilterOp::GreaterOrEqual: lo = maxBytes(lo, e + r.key); hi = minBytes(hi, typeHi); break;
-            case FilterOp::Less: lo = maxBytes(lo, typeLo); hi = minBytes(hi, e + r.key); break;
-            case FilterOp::LessOrEqual: lo = maxBytes(lo, typeLo); hi = minBytes(hi, e + r.key + '\xFF'); break;
-            default: break;
-          }
-        }
-      }
-      // Cursors narrow the range to where they stand (their exact edge is
-      // left to the matcher).
-      const auto cursorAt = [&](const ResolvedCursor& c, const std::optional<QueryCursor>& given) {
-        QByteArray at = e;
-        for (size_t i = 0; i < c.keys.size(); ++i) {
-          if (!q.orders[i].field.isDocumentId()) {
-            at += c.keys[i];
-            continue;
-          }
-          // The document name counts only inside this collection.
-          QString named;
-          if (given && given->snapshot) {
-            named = given->snapshot->path;
-          } else if (given && i < given->values.size()) {
-            named = given->values[i].toString();
-            if (!q.queryPlan.isGroup() && !named.contains(QLatin1Char('/'))) named = parent + QLatin1Char('/') + named;
-          }
-          const auto [namedParent, namedId] = splitDocPath(named);
-          if (namedParent == parent) appendSortKey(at, Value(namedId));
-          break;
-        }
-        return at;
-      };
-      const std::optional<QueryCursor>& startGiven = q.queryPlan.limitToLast ? q.queryPlan.end : q.queryPlan.start;
-      const std::optional<QueryCursor>& endGiven = q.queryPlan.limitToLast ? q.queryPlan.start : q.queryPlan.end;
-      if (q.start) {
-        const QByteArray at = cursorAt(*q.start, startGiven);
-        s.descending ? hi = minBytes(hi, at + '\xFF') : lo = maxBytes(lo, at);
-      }
-      if (q.end) {
-        const QByteArray at = cursorAt(*q.end, endGiven);
-        s.descending ? lo = maxBytes(lo, at) : hi = minBytes(hi, at + '\xFF');
-      }
-      if (lo < hi) ranges.emplace_back(std::move(lo), std::move(hi));
-    }
-    return ranges;
-  }
-
-  // Whether the ranges alone decide every filter, so that counting them is
-  // the count.
-  static bool compositeDecidesAll(const NormalizedQuery& q, const Shape& s) {
-    if (q.start || q.end) return false;
-    for (const ResolvedFilter& r : q.filters) {
-      const FilterOp op = r.filter.op;
-      if (r.filter.field.isDocumentId()) return false;
-      if (op == FilterOp::Equal || op == FilterOp::In) continue;
-      const bool range = op == FilterOp::Less || op == FilterOp::LessOrEqual || op == FilterOp::Greater ||
-                         op == FilterOp::GreaterOrEqual;
-      if (!range || s.orders.empty() || !(r.filter.field == s.orders.front().field) || r.typeClass == kSortNull) {
-        return false;
-      }
-    }
-    return true;
-  }
 
   void collectComposite(const NormalizedQuery& q, const CompositeDef& def, const Shape& s, const QString& parent,
                         std::int64_t cid, const std::vector<std::pair<QByteArray, QByteArray>>& ranges, Collector& c) {

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include "platform/backend/store/value_codec.h"
+
 namespace zk::server {
 
 namespace {
@@ -38,13 +40,26 @@ const char* const kSchema =
     " key bytea NOT NULL);"
     "CREATE INDEX IF NOT EXISTS zk_field_keys_by_parent ON zk_field_keys (parent, field, element, key, path);"
     "CREATE INDEX IF NOT EXISTS zk_field_keys_by_group ON zk_field_keys (collection_id, field, element, key, path);"
-    "CREATE INDEX IF NOT EXISTS zk_field_keys_by_path ON zk_field_keys (path, field, element, key);";
+    "CREATE INDEX IF NOT EXISTS zk_field_keys_by_path ON zk_field_keys (path, field, element, key);"
+    "CREATE TABLE IF NOT EXISTS zk_composite_defs ("
+    " ix serial PRIMARY KEY,"
+    " collection_id text COLLATE \"C\" NOT NULL,"
+    " fields text COLLATE \"C\" NOT NULL,"
+    " UNIQUE (collection_id, fields));"
+    "CREATE TABLE IF NOT EXISTS zk_composite_keys ("
+    " path text COLLATE \"C\" NOT NULL,"
+    " parent text COLLATE \"C\" NOT NULL,"
+    " ix integer NOT NULL,"
+    " key bytea NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS zk_composite_keys_by_parent ON zk_composite_keys (parent, ix, key, path);"
+    "CREATE INDEX IF NOT EXISTS zk_composite_keys_by_path ON zk_composite_keys (path);";
 
 }  // namespace
 
-std::shared_ptr<PostgresDatabase> PostgresDatabase::open(const QString& connectionInfo) {
+std::shared_ptr<PostgresDatabase> PostgresDatabase::open(const QString& connectionInfo,
+                                                         const backend::IndexDeclarations& indexes) {
   std::shared_ptr<PostgresDatabase> db(new PostgresDatabase(connectionInfo));
-  db->createSchema();
+  db->createSchema(indexes);
   db->openListener();
   return db;
 }
@@ -58,12 +73,14 @@ PostgresDatabase::~PostgresDatabase() {
   context_.reset();  // the notifier and queued deliveries go first
 }
 
-void PostgresDatabase::createSchema() {
+void PostgresDatabase::createSchema(const backend::IndexDeclarations& indexes) {
   pg::Connection& c = *statements_;
   c.script("BEGIN");
   try {
     c.exec("SELECT pg_advisory_xact_lock($1)", pg::Params().int8(kSchemaLock));
     c.script(kSchema);
+    for (const backend::CompositeIndex& index : indexes.all()) declare(c, index);
+    loadCompositeIndexes(c);
     c.script("COMMIT");
   } catch (...) {
     try {
@@ -72,6 +89,40 @@ void PostgresDatabase::createSchema() {
     }
     throw;
   }
+}
+
+void PostgresDatabase::declare(pg::Connection& c, const backend::CompositeIndex& index) {
+  if (index.fields.isEmpty() || index.collectionGroup.isEmpty()) return;
+  const pg::Result made = c.exec(
+      "INSERT INTO zk_composite_defs (collection_id, fields) VALUES ($1, $2) ON CONFLICT DO NOTHING RETURNING ix",
+      pg::Params().text(index.collectionGroup).text(backend::store::joinFields(index.fields)));
+  if (made.rows() == 0) return;  // declared before
+  const backend::store::CompositeDef def = backend::store::compositeDefOf(made.int8(0, 0), index);
+  // Documents stored before the declaration enter the index now.
+  const pg::Result docs =
+      c.exec("SELECT path, parent, id, encoded FROM zk_documents WHERE collection_id = $1", pg::Params().text(def.group));
+  for (int i = 0; i < docs.rows(); ++i) {
+    const std::optional<QByteArray> key =
+        backend::store::compositeKey(def, docs.text(i, 2), backend::store::decodeDocument(docs.bytes(i, 3)));
+    if (!key) continue;
+    c.exec("INSERT INTO zk_composite_keys (path, parent, ix, key) VALUES ($1, $2, $3, $4)",
+           pg::Params().text(docs.text(i, 0)).text(docs.text(i, 1)).int8(def.ix).bytes(key->left(kMaxCompositeKeyBytes)));
+  }
+}
+
+void PostgresDatabase::loadCompositeIndexes(pg::Connection& c) {
+  compositeIndexes_.clear();
+  const pg::Result defs = c.exec("SELECT ix, collection_id, fields FROM zk_composite_defs ORDER BY ix");
+  for (int i = 0; i < defs.rows(); ++i) {
+    backend::CompositeIndex index{defs.text(i, 1), defs.text(i, 2).split(QChar(0x1F))};
+    compositeIndexes_[index.collectionGroup].push_back(backend::store::compositeDefOf(defs.int8(i, 0), index));
+  }
+}
+
+const std::vector<backend::store::CompositeDef>& PostgresDatabase::compositeIndexesOf(const QString& collectionId) const {
+  static const std::vector<backend::store::CompositeDef> none;
+  auto it = compositeIndexes_.constFind(collectionId);
+  return it == compositeIndexes_.constEnd() ? none : it.value();
 }
 
 PostgresDatabase::Lease PostgresDatabase::lease() {

@@ -15,6 +15,12 @@
 //     key of every top-level field of every document (element: of every
 //     distinct element of a top-level list), so that equality, membership,
 //     ranges and orderings on a field run in SQL on an index.
+//   zk_composite_defs(ix, collection_id, fields) and zk_composite_keys(path,
+//     parent, ix, key): the declared composite indexes (index_declarations.h)
+//     and every document's key in each of its collection's (composite_plan.h;
+//     a key longer than an index entry can hold is kept cut short, and
+//     the queries' ranges allow for it), so that an equality + ordering query
+//     walks one index range in its order.
 // Change notifications on channel zk_documents carry "<revision> <path>" of
 // each written document ("*" when every listener should look again).
 //
@@ -32,7 +38,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
+#include "platform/backend/index_declarations.h"
+#include "platform/backend/store/composite_plan.h"
 #include "server/store/postgres_connection.h"
 
 class QObject;
@@ -45,12 +54,22 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   // Connects with a libpq connection string and creates the schema if
   // missing (safe when several processes start at once). Throws
   // backend::BackendException("unavailable") when it cannot connect.
-  static std::shared_ptr<PostgresDatabase> open(const QString& connectionInfo);
+  // The declared composite indexes are made (and filled with the documents
+  // already stored) when missing.
+  static std::shared_ptr<PostgresDatabase> open(const QString& connectionInfo,
+                                                const backend::IndexDeclarations& indexes =
+                                                    backend::IndexDeclarations::baseline());
   ~PostgresDatabase();
   PostgresDatabase(const PostgresDatabase&) = delete;
   PostgresDatabase& operator=(const PostgresDatabase&) = delete;
 
   const QString& connectionInfo() const { return info_; }
+
+  // The composite indexes of a collection id (every one in the database,
+  // including those another process declared before this one opened it).
+  const std::vector<backend::store::CompositeDef>& compositeIndexesOf(const QString& collectionId) const;
+  // Index keys are cut to this many bytes.
+  static constexpr int kMaxCompositeKeyBytes = 2000;
 
   // The statement connection, locked for the caller's scope. Stores run every
   // statement through it.
@@ -87,7 +106,9 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
 
  private:
   explicit PostgresDatabase(QString connectionInfo);
-  void createSchema();
+  void createSchema(const backend::IndexDeclarations& indexes);
+  void declare(pg::Connection& c, const backend::CompositeIndex& index);
+  void loadCompositeIndexes(pg::Connection& c);
   void openListener();
   void readNotifications();
   void listenerLost();
@@ -108,6 +129,7 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   std::function<void(int)> commitStepHook_;
   bool delivering_ = false;
   QHash<QByteArray, std::shared_ptr<const void>> roundAnswers_;
+  QHash<QString, std::vector<backend::store::CompositeDef>> compositeIndexes_;
 };
 
 }  // namespace zk::server

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/backend/store/apply_write.h"
+#include "platform/backend/store/composite_plan.h"
 #include "platform/backend/store/query_matcher.h"
 #include "platform/backend/store/value_codec.h"
 #include "server/store/document_json.h"
@@ -309,6 +310,32 @@ CandidateSql candidateSql(const NormalizedQuery& q, std::optional<int> fetchLimi
   return c;
 }
 
+// The SQL that walks a declared composite index: the key ranges that hold
+// the query's documents, in the query's order when there is one range (an
+// "in" makes several, read whole and ordered in memory). Keys and range
+// starts are compared cut to the length the table keeps; the matcher drops
+// what that lets through.
+CandidateSql compositeSql(const QueryPlan& plan, const CompositeDef& def, bool descending,
+                          const std::vector<std::pair<QByteArray, QByteArray>>& ranges, std::optional<int> fetchLimit) {
+  CandidateSql c;
+  Statement& st = c.st;
+  st.sql = "SELECT d.path, d.revision, d.encoded, c.key FROM zk_composite_keys c JOIN zk_documents d ON d.path = c.path"
+           " WHERE c.parent = " + st.text(plan.collectionPath) + " AND c.ix = " + st.int8(def.ix) + "::integer AND (";
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    if (i) st.sql += " OR ";
+    st.sql += "(c.key >= " + st.bytes(ranges[i].first.left(PostgresDatabase::kMaxCompositeKeyBytes)) +
+              " AND c.key < " + st.bytes(ranges[i].second) + ')';
+  }
+  if (ranges.empty()) st.sql += "false";
+  st.sql += ')';
+  c.walked = ranges.size() == 1;
+  if (c.walked) {
+    st.sql += QByteArray(" ORDER BY c.key") + (descending ? " DESC" : "") + ", c.path" + (descending ? " DESC" : "");
+    if (fetchLimit) st.sql += " LIMIT " + st.int8(*fetchLimit);
+  }
+  return c;
+}
+
 // Whether the key index alone decides every filter of the query, so that
 // SQL can count it.
 bool countableInSql(const NormalizedQuery& q) {
@@ -537,13 +564,16 @@ struct PostgresDocumentStore::Impl {
     std::vector<Row> rows;
     std::optional<int> fetch;
     if (q.limit) fetch = *q.limit + kWalkMargin;
-    const int drive = q.limit ? smallSource(q) : -1;
+    const std::optional<CompositeWalk> composite = compositeWalkFor(q);
+    const int drive = q.limit && !composite ? smallSource(q) : -1;
     QSet<QString> seen;  // a document met through several of its list's elements
     for (;;) {
       rows.clear();
       seen.clear();
       QByteArray lastRead;
-      const CandidateSql c = candidateSql(q, fetch, drive);
+      const CandidateSql c = composite ? compositeSql(q.queryPlan, *composite->def, composite->descending,
+                                                      composite->ranges, fetch)
+                                       : candidateSql(q, fetch, drive);
       const int fetched = withConnection([&](pg::Connection& conn) {
         pg::Result r = conn.exec(c.st.sql.constData(), c.st.params);
         if (r.rows() > 0 && !r.isNull(r.rows() - 1, 3)) lastRead = r.bytes(r.rows() - 1, 3).toByteArray();
@@ -584,6 +614,44 @@ struct PostgresDocumentStore::Impl {
     docs.reserve(rows.size());
     for (Row& row : rows) docs.push_back(std::move(row.snap));
     return docs;
+  }
+
+  struct CompositeWalk {
+    const CompositeDef* def = nullptr;
+    bool descending = false;
+    std::vector<std::pair<QByteArray, QByteArray>> ranges;
+  };
+
+  // The declared index that serves a query of one collection, with its
+  // ranges; nullopt when none does.
+  std::optional<CompositeWalk> compositeWalkFor(const NormalizedQuery& q) {
+    const QueryPlan& plan = q.queryPlan;
+    if (plan.isGroup() || namedPaths(q)) return std::nullopt;
+    const QueryShape shape = shapeOf(q);
+    const CompositeDef* def = compositeFor(db->compositeIndexesOf(collectionIdOf(plan.collectionPath)), shape);
+    if (!def) return std::nullopt;
+    std::optional<std::vector<std::pair<QByteArray, QByteArray>>> ranges =
+        compositeRanges(q, *def, shape, plan.collectionPath);
+    if (!ranges) return std::nullopt;
+    return CompositeWalk{def, shape.descending, std::move(*ranges)};
+  }
+
+  // The database's plan for the SQL that finds a query's candidates.
+  QString explain(const QueryPlan& plan) {
+    validatePlan(plan);
+    const NormalizedQuery q = normalizeQuery(plan);
+    std::optional<int> fetch;
+    if (q.limit) fetch = *q.limit + kWalkMargin;
+    const std::optional<CompositeWalk> composite = compositeWalkFor(q);
+    const CandidateSql c = composite ? compositeSql(plan, *composite->def, composite->descending, composite->ranges, fetch)
+                                     : candidateSql(q, fetch, q.limit ? smallSource(q) : -1);
+    const QByteArray sql = "EXPLAIN " + c.st.sql;
+    return withConnection([&](pg::Connection& conn) {
+      const pg::Result r = conn.exec(sql.constData(), c.st.params);
+      QStringList lines;
+      for (int i = 0; i < r.rows(); ++i) lines << r.text(i, 0);
+      return lines.join(QLatin1Char('\n'));
+    });
   }
 
   // The key source a limited query is best read from whole: one that holds
@@ -629,7 +697,9 @@ struct PostgresDocumentStore::Impl {
     Statement st;
     const QByteArray p = st.text(path);
     if (!data) {
-      st.sql = "WITH gone AS (DELETE FROM zk_field_keys WHERE path = " + p + ") DELETE FROM zk_documents WHERE path = " + p;
+      st.sql = "WITH gone AS (DELETE FROM zk_field_keys WHERE path = " + p +
+               "), gone_c AS (DELETE FROM zk_composite_keys WHERE path = " + p +
+               ") DELETE FROM zk_documents WHERE path = " + p;
       return {st.sql, st.params};
     }
     const QByteArray encoded = encodeDocument(*data);
@@ -639,7 +709,18 @@ struct PostgresDocumentStore::Impl {
     const QByteArray parentParam = st.text(parent);
     const QByteArray groupParam = st.text(collectionIdOf(parent));
     st.sql = "WITH gone AS (DELETE FROM zk_field_keys WHERE path = " + p +
-             "), doc AS (INSERT INTO zk_documents (path, parent, collection_id, id, data, encoded, revision, create_time,"
+             "), gone_c AS (DELETE FROM zk_composite_keys WHERE path = " + p + ")";
+    QByteArray composites;
+    for (const CompositeDef& def : db->compositeIndexesOf(collectionIdOf(parent))) {
+      const std::optional<QByteArray> key = compositeKey(def, id, *data);
+      if (!key) continue;
+      composites += QByteArray(composites.isEmpty() ? "" : ",") + '(' + p + ',' + parentParam + ',' +
+                    st.int8(def.ix) + "::integer," + st.bytes(key->left(PostgresDatabase::kMaxCompositeKeyBytes)) + ')';
+    }
+    if (!composites.isEmpty()) {
+      st.sql += ", comp AS (INSERT INTO zk_composite_keys (path, parent, ix, key) VALUES " + composites + ')';
+    }
+    st.sql += ", doc AS (INSERT INTO zk_documents (path, parent, collection_id, id, data, encoded, revision, create_time,"
              " update_time) VALUES (" + p + ", " + parentParam + ", " + groupParam + ", " + st.text(id) + ", " +
              st.params.json(documentJson(*data)).last() + ", " + st.bytes(encoded) + ", " + st.int8(revision) + ", ";
     const QByteArray at = "'epoch'::timestamptz + " + st.int8(commitTime.toMicros()) + " * interval '1 microsecond'";
@@ -913,6 +994,8 @@ PostgresDocumentStore::PostgresDocumentStore(std::shared_ptr<PostgresDatabase> d
 PostgresDocumentStore::~PostgresDocumentStore() = default;
 
 AccessRules& PostgresDocumentStore::accessRules() { return d->options.rules; }
+
+QString PostgresDocumentStore::explain(const QueryPlan& queryPlan) { return d->explain(queryPlan); }
 
 QCoro::Task<DocumentSnapshot> PostgresDocumentStore::getDocument(QString path, Source source) {
   co_return d->readDocument(path, source);

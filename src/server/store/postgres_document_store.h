@@ -35,6 +35,10 @@ class PostgresDocumentStore final : public backend::DocumentStore {
 
   backend::AccessRules& accessRules();
 
+  // What the database plans for the SQL that finds a query's documents
+  // (EXPLAIN's lines), for an operator looking at a slow query.
+  QString explain(const backend::QueryPlan& queryPlan);
+
   QCoro::Task<backend::DocumentSnapshot> getDocument(QString path, backend::Source source) override;
   QCoro::Task<backend::QuerySnapshot> runQuery(backend::QueryPlan queryPlan, backend::Source source) override;
   QCoro::Task<std::int64_t> runCount(backend::QueryPlan queryPlan) override;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <atomic>
 
 #include "server/store/postgres_database.h"
@@ -268,6 +270,70 @@ TEST_F(PostgresStoreTest, LimitedWalksStayExactWhenKeysTieOrTheMatcherRejects) {
   }
   EXPECT_EQ(paged, expected);
   EXPECT_EQ(await(store->collection("long").orderBy("name", true).limit(3).get()).docs.at(0).id, "d00");
+}
+
+TEST_F(PostgresStoreTest, DeclaredCompositeIndexesExistAreFilledAndServeTheirQueries) {
+  // Documents written before any index was declared...
+  {
+    const auto bare = PostgresDatabase::open(info, backend::IndexDeclarations());
+    auto store = adminStore(bare);
+    for (int chunk = 0; chunk < 6; ++chunk) {
+      backend::WriteBatch batch = store->batch();
+      for (int i = chunk * 400; i < (chunk + 1) * 400; ++i) {
+        batch.set(store->doc(QStringLiteral("businesses/b1/bills/x%1").arg(i, 4, 10, QLatin1Char('0'))),
+                  {{"isDeleted", i % 10 == 0}, {"createdAt", Timestamp{1'700'000'000 + i, 0}}, {"grandTotal", i * 1.5}});
+      }
+      await(batch.commit());
+    }
+  }
+  // ...are in the indexes once a process that declares them opens the database.
+  const auto db = PostgresDatabase::open(info);
+  const std::int64_t declared = static_cast<std::int64_t>(backend::IndexDeclarations::baseline().all().size());
+  EXPECT_EQ(inspect("SELECT COUNT(*) FROM zk_composite_defs").int8(0, 0), declared);
+  EXPECT_EQ(inspect("SELECT COUNT(*) FROM pg_indexes WHERE indexname IN ('zk_composite_keys_by_parent',"
+                    " 'zk_composite_keys_by_path')").int8(0, 0), 2);
+  auto store = adminStore(db);
+  // A key longer than an index entry can hold is kept, and still found.
+  const QString longName(3000, QLatin1Char('n'));
+  await(store->doc("businesses/b1/bills/long").set(
+      {{"isDeleted", false}, {"customerNameSearch", longName}, {"createdAt", Timestamp{1'800'000'000, 0}}}));
+  await(store->doc("businesses/b1/bills/x0001").update({{"isDeleted", true}}));
+  inspect("ANALYZE");
+
+  const backend::Query page =
+      store->collection("businesses/b1/bills").where("isDeleted", "==", false).orderBy("createdAt", true).limit(25);
+  const QString plan = store->explain(page.queryPlan());
+  EXPECT_TRUE(plan.contains("zk_composite_keys_by_parent")) << plan.toStdString();
+  const QuerySnapshot first = await(page.get());
+  ASSERT_EQ(first.size(), 25);
+  EXPECT_EQ(first.docs[0].id, "long");
+  EXPECT_EQ(first.docs[1].id, "x2399");
+  const QuerySnapshot next = await(page.startAfter(first.docs.back()).get());
+  ASSERT_EQ(next.size(), 25);
+  EXPECT_GT(first.docs.back().data["createdAt"].toTimestamp().toMicros(), next.docs.front().data["createdAt"].toTimestamp().toMicros());
+  QSet<QString> deleted;
+  for (const QuerySnapshot* s : {&first, &next}) {
+    for (const auto& d : s->docs) {
+      if (d.data["isDeleted"].toBool()) deleted << d.id;
+    }
+  }
+  EXPECT_TRUE(deleted.isEmpty());
+  // The updated document left the index range it was in.
+  const QuerySnapshot oldest = await(
+      store->collection("businesses/b1/bills").where("isDeleted", "==", false).orderBy("createdAt").limit(3).get());
+  ASSERT_EQ(oldest.size(), 3);
+  EXPECT_EQ(oldest.docs[0].id, "x0002");
+  EXPECT_EQ(await(store->collection("businesses/b1/bills")
+                      .where("isDeleted", "==", false)
+                      .orderBy("customerNameSearch")
+                      .limit(2)
+                      .get())
+                .docs.at(0)
+                .id,
+            "long");
+  // Deleting a document takes its keys with it.
+  await(store->doc("businesses/b1/bills/long").remove());
+  EXPECT_EQ(inspect("SELECT COUNT(*) FROM zk_composite_keys WHERE path = 'businesses/b1/bills/long'").int8(0, 0), 0);
 }
 
 }  // namespace

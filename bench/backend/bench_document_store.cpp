@@ -25,106 +25,16 @@
 #include <memory>
 #include <optional>
 
+#include "bench_seed.h"
 #include "platform/backend/embedded_document_store.h"
 #include "platform/value/json.h"
 #include "shared/models/bill.h"
 
 using namespace zk;
 using namespace zk::backend;
+using namespace zk::bench;
 
 namespace {
-
-template <typename T>
-T run(QCoro::Task<T> task) {
-  std::optional<T> result;
-  std::exception_ptr error;
-  bool done = false;
-  auto runner = [&]() -> QCoro::Task<void> {
-    try {
-      result.emplace(co_await std::move(task));
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  };
-  auto running = runner();
-  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  if (error) std::rethrow_exception(error);
-  return std::move(*result);
-}
-
-void run(QCoro::Task<void> task) {
-  std::exception_ptr error;
-  bool done = false;
-  auto runner = [&]() -> QCoro::Task<void> {
-    try {
-      co_await std::move(task);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  };
-  auto running = runner();
-  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  if (error) std::rethrow_exception(error);
-}
-
-const QString kBills = QStringLiteral("businesses/b1/bills");
-constexpr int kCustomers = 200;
-constexpr std::int64_t kStartMicros = 1'700'000'000'000'000LL;
-constexpr std::int64_t kBillEveryMicros = 600'000'000LL;  // a bill every ten minutes
-
-QString billId(int i) { return QStringLiteral("bill%1").arg(i, 7, 10, QLatin1Char('0')); }
-
-// A finalised 10-line GST bill, as the billing screens store it.
-ValueMap billDoc(int i) {
-  static const char* names[] = {"Tata Salt 1kg", "Aashirvaad Atta 5kg", "Amul Butter 500g", "Fortune Sunflower Oil 1L",
-                                "Parle-G 800g", "Surf Excel 1kg", "Maggi Noodles 12 pack", "Brooke Bond Red Label 500g",
-                                "Dettol Soap 4x125g", "Colgate Strong Teeth 200g", "Haldiram Bhujia 400g",
-                                "Toor Dal 1kg"};
-  Bill b;
-  b.billId = billId(i);
-  b.businessId = "b1";
-  const int c = i % kCustomers;
-  b.customerId = QStringLiteral("cust_%1").arg(c, 4, 10, QLatin1Char('0'));
-  b.customerName = QStringLiteral("Customer %1 Sharma").arg(c);
-  b.customerPhone = QStringLiteral("98765%1").arg(c, 5, 10, QLatin1Char('0'));
-  b.customerAddress = QStringLiteral("%1, MG Road, Indore, Madhya Pradesh 452001").arg(c + 1);
-  b.invoiceNumber = QStringLiteral("ZK/2026/%1").arg(i + 1, 6, 10, QLatin1Char('0'));
-  b.invoiceTemplateId = "clean_retail_invoice";
-  const std::int64_t at = kStartMicros + i * kBillEveryMicros;
-  b.invoiceDate = DateTime::fromMicrosecondsSinceEpoch(at, true);
-  b.dueDate = DateTime::fromMicrosecondsSinceEpoch(at + 7 * 86'400'000'000LL, true);
-  b.billType = "gst";
-  b.paymentMode = i % 3 ? "cash" : "upi";
-  b.notes = "Thank you for shopping with us";
-  b.termsAndConditions = "Goods once sold will not be taken back.";
-  for (int k = 0; k < 10; ++k) {
-    BillItem item;
-    const int p = (i * 7 + k * 13) % 200;
-    item.productId = QStringLiteral("prod_%1").arg(p, 4, 10, QLatin1Char('0'));
-    item.productName = QString::fromLatin1(names[p % 12]);
-    item.barcode = QStringLiteral("89012345%1").arg(p, 5, 10, QLatin1Char('0'));
-    item.hsnCode = "1006";
-    item.unit = "piece";
-    item.quantity = 1 + (i + k) % 5;
-    item.sellingPrice = 25.5 + (p % 40) * 7.25;
-    item.discount = k % 4 == 0 ? 5.0 : 0.0;
-    item.taxPercent = (p % 4) * 6.0;
-    item.productVersion = 3;
-    b.items.push_back(item);
-  }
-  b.paidAmount = i % 4 == 0 ? 100.0 : 1e9;
-  b = b.recalculated();
-  if (b.paidAmount > b.grandTotal) b.paidAmount = b.grandTotal;
-  b = b.recalculated();
-  b.status = "finalized";
-  b.createdBy = "uid-owner";
-  b.createdAt = DateTime::fromMicrosecondsSinceEpoch(at, true);
-  b.updatedAt = b.createdAt;
-  b.isDeleted = i % 50 == 0;
-  return b.toFirestoreJson();
-}
 
 // One seeded store per collection size, kept in the temporary folder.
 std::map<int, std::unique_ptr<EmbeddedDocumentStore>> stores;
@@ -145,35 +55,20 @@ EmbeddedDocumentStore& storeWith(int docs) {
   slot = std::make_unique<EmbeddedDocumentStore>(std::move(o));
   DocumentStore& s = *slot;
   if (!seeded) {
-    for (int start = 0; start < docs; start += kMaxWritesPerBatch) {
-      WriteBatch batch = s.batch();
-      for (int i = start; i < std::min(docs, start + kMaxWritesPerBatch); ++i) {
-        batch.set(s.doc(kBills + QLatin1Char('/') + billId(i)), billDoc(i));
-      }
-      run(batch.commit());
-    }
-    run(s.doc("businesses/b1").set({{"ownerUid", "u1"}, {"businessName", "Shop"}}));
-    run(s.doc("businesses/b1/settings/invoice").set({{"invoicePrefix", "ZK"}}));
-    run(s.doc("businesses/b1/bill_counters/main").set({{"currentNumber", 0}, {"financialYear", "2026"}}));
-    for (int p = 0; p < 3; ++p) {
-      run(s.doc(QStringLiteral("businesses/b1/products/p%1").arg(p)).set({{"currentStock", 1'000'000}, {"version", 1}}));
-    }
-    run(s.doc("businesses/b1/customers/c1").set({{"dueAmount", 0.0}, {"version", 1}}));
+    seedShop(s, docs);
     QFile mark(QDir(folder).filePath("seeded"));
     mark.open(QIODevice::WriteOnly);
   }
   return *slot;
 }
 
-// The newest bill's time, so that pages and ranges land inside the data.
-Timestamp timeOf(int i) { return Timestamp::fromMicros(kStartMicros + i * kBillEveryMicros); }
 
 void BM_PointGet(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   DocumentStore& s = storeWith(n);
   int i = 0;
   for (auto _ : state) {
-    DocumentSnapshot snap = run(s.doc(kBills + QLatin1Char('/') + billId((i++ * 7919) % n)).get());
+    DocumentSnapshot snap = runOnLoop(s.doc(kBills + QLatin1Char('/') + billId((i++ * 7919) % n)).get());
     benchmark::DoNotOptimize(snap);
   }
 }
@@ -188,10 +83,10 @@ void BM_CustomerPage(benchmark::State& state) {
   int c = 0;
   for (auto _ : state) {
     const Query q = s.collection(kBills)
-                        .where("customerId", "==", QStringLiteral("cust_%1").arg(c++ % 20, 4, 10, QLatin1Char('0')))
+                        .where("customerId", "==", customerId(c++ % 20))
                         .orderBy("createdAt", true)
                         .limit(25);
-    QuerySnapshot snap = run(q.get());
+    QuerySnapshot snap = runOnLoop(q.get());
     expectPage(state, snap);
   }
 }
@@ -200,15 +95,15 @@ void BM_CustomerPage(benchmark::State& state) {
 void BM_NewestPage(benchmark::State& state) {
   DocumentStore& s = storeWith(static_cast<int>(state.range(0)));
   const Query q = s.collection(kBills).where("isDeleted", "==", false).orderBy("createdAt", true).limit(25);
-  for (auto _ : state) expectPage(state, run(q.get()));
+  for (auto _ : state) expectPage(state, runOnLoop(q.get()));
 }
 
 // The second page, after the first one's last bill.
 void BM_NextPage(benchmark::State& state) {
   DocumentStore& s = storeWith(static_cast<int>(state.range(0)));
   const Query q = s.collection(kBills).where("isDeleted", "==", false).orderBy("createdAt", true).limit(25);
-  const Query next = q.startAfter(run(q.get()).docs.back());
-  for (auto _ : state) expectPage(state, run(next.get()));
+  const Query next = q.startAfter(runOnLoop(q.get()).docs.back());
+  for (auto _ : state) expectPage(state, runOnLoop(next.get()));
 }
 
 // A week in the middle of the stored bills (the reports' date range).
@@ -221,7 +116,7 @@ void BM_DateRangePage(benchmark::State& state) {
                       .where("createdAt", "<", timeOf(n / 2 + 7 * 144))
                       .orderBy("createdAt", true)
                       .limit(25);
-  for (auto _ : state) expectPage(state, run(q.get()));
+  for (auto _ : state) expectPage(state, runOnLoop(q.get()));
 }
 
 // The bill search by a customer-name prefix.
@@ -236,7 +131,7 @@ void BM_NamePrefixPage(benchmark::State& state) {
                         .startAt({prefix})
                         .endAt({prefix + QChar(0xF8FF)})
                         .limit(25);
-    expectPage(state, run(q.get()));
+    expectPage(state, runOnLoop(q.get()));
   }
 }
 
@@ -257,7 +152,7 @@ void BM_NewBillWrite(benchmark::State& state) {
     ValueMap bill = billDoc(5'000'000 + ++n);
     QElapsedTimer t;
     t.start();
-    run(s.doc(kBills + QStringLiteral("/new%1").arg(n)).set(std::move(bill)));
+    runOnLoop(s.doc(kBills + QStringLiteral("/new%1").arg(n)).set(std::move(bill)));
     ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
   }
   reportPercentiles(state, ms);
@@ -272,7 +167,7 @@ void BM_Transaction(benchmark::State& state) {
     ++n;
     QElapsedTimer t;
     t.start();
-    run(s.runTransaction([&](Transaction& tx) -> QCoro::Task<void> {
+    runOnLoop(s.runTransaction([&](Transaction& tx) -> QCoro::Task<void> {
       co_await tx.get(s.doc("businesses/b1"));
       co_await tx.get(s.doc("businesses/b1/settings/invoice"));
       const DocumentSnapshot counter = co_await tx.get(s.doc("businesses/b1/bill_counters/main"));
@@ -315,7 +210,7 @@ void BM_ListenerFanOut(benchmark::State& state) {
     delivered = 0;
     ValueMap bill = billDoc(7'000'000 + ++n);
     bill.insert("createdAt", Timestamp::fromMicros(kStartMicros * 2 + n));
-    run(s.doc(kBills + QStringLiteral("/fan%1").arg(n)).set(bill));
+    runOnLoop(s.doc(kBills + QStringLiteral("/fan%1").arg(n)).set(bill));
     while (delivered < 10) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
 }
@@ -350,7 +245,7 @@ void BM_PageThroughAll(benchmark::State& state) {
     std::optional<DocumentSnapshot> last;
     int pages = 0;
     for (;;) {
-      const QuerySnapshot page = run((last ? q.startAfter(*last) : q).get());
+      const QuerySnapshot page = runOnLoop((last ? q.startAfter(*last) : q).get());
       ++pages;
       if (page.size() < 25) break;
       last = page.docs.back();

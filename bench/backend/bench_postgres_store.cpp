@@ -18,76 +18,20 @@
 #include <memory>
 #include <optional>
 
+#include "bench_seed.h"
 #include "server/store/postgres_database.h"
 #include "server/store/postgres_document_store.h"
 #include "support/postgres_cluster.h"
 
 using namespace zk;
 using namespace zk::backend;
+using namespace zk::bench;
 using zk::server::PostgresDatabase;
 using zk::server::PostgresDocumentStore;
 
 namespace {
 
-template <typename T>
-T finish(QCoro::Task<T> task) {
-  std::optional<T> result;
-  std::exception_ptr error;
-  bool done = false;
-  auto runner = [&]() -> QCoro::Task<void> {
-    try {
-      result.emplace(co_await std::move(task));
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  };
-  auto running = runner();
-  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  if (error) std::rethrow_exception(error);
-  return std::move(*result);
-}
-
-void finish(QCoro::Task<void> task) {
-  finish([](QCoro::Task<void> t) -> QCoro::Task<int> {
-    co_await std::move(t);
-    co_return 0;
-  }(std::move(task)));
-}
-
-const QString kBillsPath = QStringLiteral("businesses/b1/bills");
 constexpr int kBillCount = 20'000;
-constexpr int kCustomerCount = 200;
-constexpr std::int64_t kFirstMicros = 1'700'000'000'000'000LL;
-
-// A stored GST bill of ten lines, about 3 KB as the store encodes it.
-ValueMap storedBill(int i) {
-  ValueList items;
-  for (int k = 0; k < 10; ++k) {
-    const int p = (i * 7 + k * 13) % 200;
-    items.push_back(ValueMap{{"productId", QStringLiteral("prod_%1").arg(p)},
-                             {"productName", QStringLiteral("Product number %1, 1 kg pack").arg(p)},
-                             {"hsnCode", "1006"},
-                             {"quantity", 1 + (i + k) % 5},
-                             {"sellingPrice", 25.5 + (p % 40) * 7.25},
-                             {"taxPercent", (p % 4) * 6.0},
-                             {"lineTotal", (1 + (i + k) % 5) * (25.5 + (p % 40) * 7.25)}});
-  }
-  const int c = i % kCustomerCount;
-  const Timestamp at = Timestamp::fromMicros(kFirstMicros + i * 600'000'000LL);
-  return ValueMap{{"billId", QStringLiteral("bill%1").arg(i)},
-                  {"businessId", "b1"},
-                  {"customerId", QStringLiteral("cust_%1").arg(c)},
-                  {"customerName", QStringLiteral("Customer %1 Sharma").arg(c)},
-                  {"invoiceNumber", QStringLiteral("ZK/2026/%1").arg(i + 1)},
-                  {"status", "finalized"},
-                  {"paymentMode", i % 3 ? "cash" : "upi"},
-                  {"items", std::move(items)},
-                  {"grandTotal", 1234.5 + i % 100},
-                  {"isDeleted", i % 50 == 0},
-                  {"createdAt", at},
-                  {"updatedAt", at}};
-}
 
 struct Fixture {
   std::unique_ptr<test::PostgresCluster> cluster;
@@ -111,21 +55,8 @@ Fixture& fixture() {
   o.uncheckedAdminAccess = true;
   f.store = std::make_unique<PostgresDocumentStore>(f.db, std::move(o));
   DocumentStore& s = *f.store;
-  if (finish(s.collection(kBillsPath).count()) < kBillCount) {
-    for (int start = 0; start < kBillCount; start += kMaxWritesPerBatch) {
-      WriteBatch batch = s.batch();
-      for (int i = start; i < std::min(kBillCount, start + kMaxWritesPerBatch); ++i) {
-        batch.set(s.doc(kBillsPath + QStringLiteral("/bill%1").arg(i)), storedBill(i));
-      }
-      finish(batch.commit());
-    }
-    finish(s.doc("businesses/b1").set({{"ownerUid", "u1"}, {"businessName", "Shop"}}));
-    finish(s.doc("businesses/b1/settings/invoice").set({{"invoicePrefix", "ZK"}}));
-    finish(s.doc("businesses/b1/bill_counters/main").set({{"currentNumber", 0}}));
-    for (int p = 0; p < 3; ++p) {
-      finish(s.doc(QStringLiteral("businesses/b1/products/p%1").arg(p)).set({{"currentStock", 1'000'000}, {"version", 1}}));
-    }
-    finish(s.doc("businesses/b1/customers/c1").set({{"dueAmount", 0.0}}));
+  if (runOnLoop(s.collection(kBills).count()) < kBillCount) {
+    seedShop(s, kBillCount);
     PostgresDatabase::Lease lease = f.db->lease();
     lease.connection.script("ANALYZE");
   }
@@ -140,7 +71,7 @@ void BM_PgPointGet(benchmark::State& state) {
   DocumentStore& s = *fixture().store;
   int i = 0;
   for (auto _ : state) {
-    DocumentSnapshot snap = finish(s.doc(kBillsPath + QStringLiteral("/bill%1").arg((i++ * 7919) % kBillCount)).get());
+    DocumentSnapshot snap = runOnLoop(s.doc(kBills + QLatin1Char('/') + billId((i++ * 7919) % kBillCount)).get());
     benchmark::DoNotOptimize(snap);
   }
 }
@@ -149,25 +80,25 @@ void BM_PgCustomerPage(benchmark::State& state) {
   DocumentStore& s = *fixture().store;
   int c = 0;
   for (auto _ : state) {
-    const Query q = s.collection(kBillsPath)
-                        .where("customerId", "==", QStringLiteral("cust_%1").arg(c++ % 20))
+    const Query q = s.collection(kBills)
+                        .where("customerId", "==", customerId(c++ % 20))
                         .orderBy("createdAt", true)
                         .limit(25);
-    needPage(state, finish(q.get()));
+    needPage(state, runOnLoop(q.get()));
   }
 }
 
 void BM_PgNewestPage(benchmark::State& state) {
   DocumentStore& s = *fixture().store;
-  const Query q = s.collection(kBillsPath).where("isDeleted", "==", false).orderBy("createdAt", true).limit(25);
-  for (auto _ : state) needPage(state, finish(q.get()));
+  const Query q = s.collection(kBills).where("isDeleted", "==", false).orderBy("createdAt", true).limit(25);
+  for (auto _ : state) needPage(state, runOnLoop(q.get()));
 }
 
 void BM_PgNextPage(benchmark::State& state) {
   DocumentStore& s = *fixture().store;
-  const Query q = s.collection(kBillsPath).where("isDeleted", "==", false).orderBy("createdAt", true).limit(25);
-  const Query next = q.startAfter(finish(q.get()).docs.back());
-  for (auto _ : state) needPage(state, finish(next.get()));
+  const Query q = s.collection(kBills).where("isDeleted", "==", false).orderBy("createdAt", true).limit(25);
+  const Query next = q.startAfter(runOnLoop(q.get()).docs.back());
+  for (auto _ : state) needPage(state, runOnLoop(next.get()));
 }
 
 void BM_PgTransaction(benchmark::State& state) {
@@ -178,7 +109,7 @@ void BM_PgTransaction(benchmark::State& state) {
     ++n;
     QElapsedTimer t;
     t.start();
-    finish(s.runTransaction([&](Transaction& tx) -> QCoro::Task<void> {
+    runOnLoop(s.runTransaction([&](Transaction& tx) -> QCoro::Task<void> {
       co_await tx.get(s.doc("businesses/b1"));
       co_await tx.get(s.doc("businesses/b1/settings/invoice"));
       const DocumentSnapshot counter = co_await tx.get(s.doc("businesses/b1/bill_counters/main"));
@@ -195,7 +126,7 @@ void BM_PgTransaction(benchmark::State& state) {
       }
       tx.set(s.doc("businesses/b1/customers/c1"), {{"dueAmount", FieldValue::increment(10.0)}}, SetOptions::mergeAll());
       tx.set(s.doc(QStringLiteral("businesses/b1/customers/c1/ledger_transactions/l%1").arg(n)), {{"amount", 10.0}});
-      tx.set(s.doc(QStringLiteral("businesses/b1/bills/tx%1").arg(n)), storedBill(1'000'000 + n));
+      tx.set(s.doc(QStringLiteral("businesses/b1/bills/tx%1").arg(n)), billDoc(1'000'000 + n));
       tx.set(s.doc("businesses/b1/bill_counters/main"), {{"currentNumber", counter.data["currentNumber"].toInt() + 1}},
              SetOptions::mergeAll());
     }));
@@ -220,16 +151,16 @@ void BM_PgFanOutTo100Sessions(benchmark::State& state) {
     PostgresDocumentStore::Options o;
     o.uncheckedAdminAccess = true;
     sessions.push_back(std::make_unique<PostgresDocumentStore>(otherProcess, std::move(o)));
-    const Query q = sessions.back()->collection(kBillsPath).where("isDeleted", "==", false).orderBy("createdAt", true).limit(20);
+    const Query q = sessions.back()->collection(kBills).where("isDeleted", "==", false).orderBy("createdAt", true).limit(20);
     regs.push_back(q.onSnapshot([&](const QuerySnapshot&) { ++delivered; }));
   }
   while (delivered < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   static int n = 0;
   for (auto _ : state) {
     delivered = 0;
-    ValueMap bill = storedBill(2'000'000 + ++n);
-    bill.insert("createdAt", Timestamp::fromMicros(kFirstMicros * 2 + n));
-    finish(f.store->doc(kBillsPath + QStringLiteral("/fan%1").arg(n)).set(bill));
+    ValueMap bill = billDoc(2'000'000 + ++n);
+    bill.insert("createdAt", Timestamp::fromMicros(kStartMicros * 2 + n));
+    runOnLoop(f.store->doc(kBills + QStringLiteral("/fan%1").arg(n)).set(bill));
     while (delivered < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
   }
 }

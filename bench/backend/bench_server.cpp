@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "bench_seed.h"
 #include "server/store/postgres_database.h"
 #include "server/store/postgres_document_store.h"
 #include "server/store_backing.h"
@@ -23,34 +24,9 @@
 
 using namespace zk;
 using namespace zk::backend;
+using namespace zk::bench;
 
 namespace {
-
-template <typename T>
-T runOnLoop(QCoro::Task<T> task) {
-  std::optional<T> result;
-  std::exception_ptr error;
-  bool done = false;
-  auto runner = [&]() -> QCoro::Task<void> {
-    try {
-      result.emplace(co_await std::move(task));
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  };
-  auto running = runner();
-  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  if (error) std::rethrow_exception(error);
-  return std::move(*result);
-}
-
-void runOnLoop(QCoro::Task<void> task) {
-  runOnLoop([](QCoro::Task<void> t) -> QCoro::Task<bool> {
-    co_await std::move(t);
-    co_return true;
-  }(std::move(task)));
-}
 
 void spinUntil(const std::function<bool()>& done) {
   while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -72,19 +48,7 @@ struct World {
     server::PostgresDocumentStore::Options o;
     o.uncheckedAdminAccess = true;
     server::PostgresDocumentStore admin(database, o);
-    runOnLoop(admin.doc("businesses/b1").set({{"ownerUid", "u1"}, {"businessName", "Bench Traders"}}));
-    for (int start = 0; start < 2000; start += 500) {
-      WriteBatch batch = admin.batch();
-      for (int i = start; i < start + 500; ++i) {
-        batch.set(admin.doc(QStringLiteral("businesses/b1/bills/bill%1").arg(i, 5, 10, QLatin1Char('0'))),
-                  {{"billNumber", i}, {"customerName", "Customer"}, {"total", 1234.5},
-                   {"createdAt", Timestamp::fromMillis(1'700'000'000'000 + i * 60'000LL)}});
-      }
-      runOnLoop(batch.commit());
-    }
-    for (int i = 0; i < 6; ++i) {
-      runOnLoop(admin.doc(QStringLiteral("businesses/b1/products/p%1").arg(i)).set({{"stock", 1'000'000}}));
-    }
+    seedShop(admin, 2000);
   }
 
   std::unique_ptr<RemoteDocumentStore> openProgram() const {
@@ -119,10 +83,10 @@ void BM_Transaction6Reads10Writes(benchmark::State& state) {
       for (int i = 0; i < 6; ++i) {
         const DocumentReference ref = store->doc(QStringLiteral("businesses/b1/products/p%1").arg(i));
         const DocumentSnapshot s = co_await tx.get(ref);
-        stock.push_back(s.data["stock"].toInt());
+        stock.push_back(s.data["currentStock"].toInt());
       }
       for (int i = 0; i < 6; ++i) {
-        tx.update(store->doc(QStringLiteral("businesses/b1/products/p%1").arg(i)), {{"stock", stock[i] - 1}});
+        tx.update(store->doc(QStringLiteral("businesses/b1/products/p%1").arg(i)), {{"currentStock", stock[i] - 1}});
       }
       for (int i = 0; i < 4; ++i) {
         tx.set(store->doc(QStringLiteral("businesses/b1/stock_moves/m%1_%2").arg(n).arg(i)), {{"qty", -1}});

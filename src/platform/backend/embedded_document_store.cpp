@@ -43,6 +43,7 @@
 
 #include "platform/backend/store/apply_write.h"
 #include "platform/backend/store/composite_plan.h"
+#include "platform/backend/store/listener_registry.h"
 #include "platform/backend/store/query_matcher.h"
 #include "platform/backend/store/sqlite_statements.h"
 #include "platform/backend/store/value_codec.h"
@@ -116,22 +117,6 @@ KeyedRows minus(const KeyedRows& a, const KeyedRows& b) {
 }
 
 
-// ---- listeners ------------------------------------------------------------------
-
-struct ListenerEntry {
-  int id = 0;
-  bool isQuery = false;
-  QString docPath;
-  QueryPlan queryPlan;
-  DocumentListener onDoc;
-  QueryListener onQuery;
-  ErrorListener onError;
-  bool active = true;
-  bool delivered = false;
-  bool lastFromCache = false;
-  DocumentSnapshot lastDoc;
-  std::vector<DocumentSnapshot> lastDocs;
-};
 
 }  // namespace
 
@@ -149,11 +134,23 @@ struct EmbeddedDocumentStore::Impl {
   std::unique_ptr<QObject> context = std::make_unique<QObject>();
   QTimer* pollTimer = nullptr;
   QTimer* checkpointTimer = nullptr;
-  std::map<int, std::shared_ptr<ListenerEntry>> listeners;
-  int nextListenerId = 1;
   std::int64_t lastSeq = 0;
   qint64 lastDataVersion = -1;
   bool processingQueued = false;
+  // Goes before the connection its readers use.
+  std::unique_ptr<ListenerRegistry> listeners = std::make_unique<ListenerRegistry>(ListenerRegistry::Readers{
+      [this](const QString& docPath, bool fromCache) {
+        std::optional<StoredDoc> stored = loadDoc(docPath);
+        Memo memo;
+        check(AccessOp::Get, docPath, stored ? &stored->data : nullptr, nullptr, memo);
+        return snapshotOf(docPath, std::move(stored), fromCache);
+      },
+      [this](const QueryPlan& plan, bool fromCache) { return execute(plan, fromCache); },
+      [this] { return !online; },
+      [this] { startPolling(); },
+      [this] {
+        if (pollTimer) pollTimer->stop();
+      }});
 
   // Numbers of collections and fields; those made by a transaction that did
   // not commit are forgotten again.
@@ -1147,7 +1144,7 @@ struct EmbeddedDocumentStore::Impl {
   qint64 dataVersion() { return scalar("PRAGMA data_version"); }
 
   void scheduleProcessing() {
-    if (listeners.empty() || processingQueued) return;
+    if (listeners->empty() || processingQueued) return;
     processingQueued = true;
     QTimer::singleShot(0, context.get(), [this] {
       processingQueued = false;
@@ -1180,7 +1177,7 @@ struct EmbeddedDocumentStore::Impl {
   }
 
   void processChanges(bool everything) {
-    if (listeners.empty()) return;
+    if (listeners->empty()) return;
     QSet<QString> paths;
     QSet<QString> parents;
     try {
@@ -1201,102 +1198,7 @@ struct EmbeddedDocumentStore::Impl {
       return;
     }
     if (!everything && paths.isEmpty()) return;
-    std::vector<std::shared_ptr<ListenerEntry>> affected;
-    for (const auto& [id, entry] : listeners) {
-      if (!entry->active || !entry->delivered) continue;
-      bool hit = everything;
-      if (!hit && !entry->isQuery) hit = paths.contains(entry->docPath);
-      if (!hit && entry->isQuery) {
-        for (const QString& p : parents) {
-          if (inScope(entry->queryPlan, p)) {
-            hit = true;
-            break;
-          }
-        }
-      }
-      if (hit) affected.push_back(entry);
-    }
-    // A listener may close the store from its callback: stop then.
-    QPointer<QObject> alive = context.get();
-    for (const auto& entry : affected) {
-      evaluate(entry);
-      if (!alive) return;
-    }
-  }
-
-  void finishWithError(const std::shared_ptr<ListenerEntry>& entry, const BackendException& e) {
-    entry->active = false;
-    listeners.erase(entry->id);
-    if (entry->onError) deliver([&] { entry->onError(e); });
-  }
-
-  template <typename F>
-  static void deliver(F&& f) {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      qWarning() << "A document store listener threw:" << e.what();
-    } catch (...) {
-      qWarning() << "A document store listener threw.";
-    }
-  }
-
-  void evaluate(const std::shared_ptr<ListenerEntry>& entry) {
-    if (!entry->active) return;
-    const bool fromCache = !online;
-    if (!entry->isQuery) {
-      DocumentSnapshot snap;
-      try {
-        std::optional<StoredDoc> stored = loadDoc(entry->docPath);
-        Memo memo;
-        check(AccessOp::Get, entry->docPath, stored ? &stored->data : nullptr, nullptr, memo);
-        snap = snapshotOf(entry->docPath, std::move(stored), fromCache);
-      } catch (const BackendException& e) {
-        finishWithError(entry, e);
-        return;
-      }
-      if (entry->delivered && snap.revision == entry->lastDoc.revision && fromCache == entry->lastFromCache) return;
-      entry->delivered = true;
-      entry->lastFromCache = fromCache;
-      entry->lastDoc = snap;
-      deliver([&] { entry->onDoc(snap); });
-      return;
-    }
-    QuerySnapshot snap;
-    try {
-      snap.docs = execute(entry->queryPlan, fromCache);
-    } catch (const BackendException& e) {
-      finishWithError(entry, e);
-      return;
-    }
-    snap.metadata.fromCache = fromCache;
-    snap.docChanges = diffResults(entry->delivered ? entry->lastDocs : std::vector<DocumentSnapshot>{}, snap.docs);
-    if (entry->delivered && snap.docChanges.empty() && fromCache == entry->lastFromCache) return;
-    entry->delivered = true;
-    entry->lastFromCache = fromCache;
-    entry->lastDocs = snap.docs;
-    deliver([&] { entry->onQuery(snap); });
-  }
-
-  ListenerRegistration addListener(std::shared_ptr<ListenerEntry> entry) {
-    entry->id = nextListenerId++;
-    startPolling();
-    listeners.emplace(entry->id, entry);
-    std::weak_ptr<ListenerEntry> weak = entry;
-    QTimer::singleShot(0, context.get(), [this, weak] {
-      if (auto e = weak.lock()) {
-        if (!e->delivered) evaluate(e);
-      }
-    });
-    QPointer<QObject> alive = context.get();
-    return ListenerRegistration([this, weak, alive] {
-      auto e = weak.lock();
-      if (!e) return;
-      e->active = false;
-      if (!alive) return;
-      listeners.erase(e->id);
-      if (listeners.empty() && pollTimer) pollTimer->stop();
-    });
+    listeners->changed(paths, parents, everything);
   }
 };
 
@@ -1314,7 +1216,7 @@ void EmbeddedDocumentStore::setOnline(bool online) {
   if (d->online == online) return;
   d->online = online;
   // Listeners tell the new state through their snapshots' fromCache.
-  if (!d->listeners.empty()) {
+  if (!d->listeners->empty()) {
     QTimer::singleShot(0, d->context.get(), [impl = d.get()] { impl->processChanges(true); });
   }
 }
@@ -1356,23 +1258,14 @@ QCoro::Task<bool> EmbeddedDocumentStore::commitTransaction(std::vector<Transacti
 ListenerRegistration EmbeddedDocumentStore::listenDocument(const QString& path, DocumentListener onNext,
                                                            ErrorListener onError) {
   validateDocumentPath(path);
-  auto entry = std::make_shared<ListenerEntry>();
-  entry->docPath = path;
-  entry->onDoc = std::move(onNext);
-  entry->onError = std::move(onError);
-  return d->addListener(std::move(entry));
+  return d->listeners->listenDocument(path, std::move(onNext), std::move(onError));
 }
 
 ListenerRegistration EmbeddedDocumentStore::listenQuery(const QueryPlan& queryPlan, QueryListener onNext,
                                                         ErrorListener onError) {
   if (!queryPlan.isGroup()) validateCollectionPath(queryPlan.collectionPath);
   normalizeQuery(queryPlan);  // an invalid query fails here, not in the listener
-  auto entry = std::make_shared<ListenerEntry>();
-  entry->isQuery = true;
-  entry->queryPlan = queryPlan;
-  entry->onQuery = std::move(onNext);
-  entry->onError = std::move(onError);
-  return d->addListener(std::move(entry));
+  return d->listeners->listenQuery(queryPlan, std::move(onNext), std::move(onError));
 }
 
 }  // namespace zk::backend

@@ -13,6 +13,7 @@
 
 #include "platform/backend/store/apply_write.h"
 #include "platform/backend/store/composite_plan.h"
+#include "platform/backend/store/listener_registry.h"
 #include "platform/backend/store/query_matcher.h"
 #include "platform/backend/store/value_codec.h"
 #include "server/store/document_json.h"
@@ -92,20 +93,6 @@ std::vector<FieldKey> fieldKeysOf(const ValueMap& data) {
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   return keys;
 }
-
-struct StoreListener {
-  int id = 0;
-  bool isQuery = false;
-  QString docPath;
-  QueryPlan queryPlan;
-  DocumentListener onDoc;
-  QueryListener onQuery;
-  ErrorListener onError;
-  bool active = true;
-  bool delivered = false;
-  DocumentSnapshot lastDoc;
-  std::vector<DocumentSnapshot> lastDocs;
-};
 
 // One SQL statement being built: its text and its parameters.
 struct Statement {
@@ -405,9 +392,16 @@ struct PostgresDocumentStore::Impl {
   std::shared_ptr<PostgresDatabase> db;
   Options options;
   int subscription = 0;
-  std::unique_ptr<QObject> context = std::make_unique<QObject>();
-  std::map<int, std::shared_ptr<StoreListener>> listeners;
-  int nextListenerId = 1;
+  std::unique_ptr<ListenerRegistry> listeners = std::make_unique<ListenerRegistry>(ListenerRegistry::Readers{
+      [this](const QString& path, bool) { return readDocument(path, Source::Server); },
+      [this](const QueryPlan& plan, bool) { return execute(plan, false); },
+      {},
+      [this] {
+        if (!subscription) {
+          subscription = db->subscribe([this](const QStringList& paths, bool everything) { changed(paths, everything); });
+        }
+      },
+      {}});
   // Statements nested inside one operation (the access rules read documents
   // while a commit runs) never reconnect on their own: the operation does.
   int depth = 0;
@@ -415,7 +409,7 @@ struct PostgresDocumentStore::Impl {
   using Memo = QHash<QString, std::optional<ValueMap>>;
 
   ~Impl() {
-    context.reset();
+    listeners.reset();  // no first answer is delivered after this
     if (subscription) db->unsubscribe(subscription);
   }
 
@@ -885,99 +879,11 @@ struct PostgresDocumentStore::Impl {
   // ---- listeners ------------------------------------------------------------------------
 
   void changed(const QStringList& paths, bool everything) {
-    if (listeners.empty()) return;
-    QSet<QString> pathSet(paths.begin(), paths.end());
+    if (listeners->empty()) return;
+    const QSet<QString> pathSet(paths.begin(), paths.end());
     QSet<QString> parents;
     for (const QString& p : paths) parents.insert(splitDocumentPath(p).first);
-    std::vector<std::shared_ptr<StoreListener>> affected;
-    for (const auto& [id, l] : listeners) {
-      if (!l->active || !l->delivered) continue;
-      bool hit = everything;
-      if (!hit && !l->isQuery) hit = pathSet.contains(l->docPath);
-      if (!hit && l->isQuery) {
-        for (const QString& parent : std::as_const(parents)) {
-          if (inScope(l->queryPlan, parent)) {
-            hit = true;
-            break;
-          }
-        }
-      }
-      if (hit) affected.push_back(l);
-    }
-    QPointer<QObject> alive = context.get();
-    for (const auto& l : affected) {
-      evaluate(l);
-      if (!alive) return;
-    }
-  }
-
-  template <typename F>
-  static void deliver(F&& f) {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      qWarning() << "A document store listener threw:" << e.what();
-    } catch (...) {
-      qWarning() << "A document store listener threw.";
-    }
-  }
-
-  void finishWithError(const std::shared_ptr<StoreListener>& l, const BackendException& e) {
-    l->active = false;
-    listeners.erase(l->id);
-    if (l->onError) deliver([&] { l->onError(e); });
-  }
-
-  void evaluate(const std::shared_ptr<StoreListener>& l) {
-    if (!l->active) return;
-    if (!l->isQuery) {
-      DocumentSnapshot snap;
-      try {
-        snap = readDocument(l->docPath, Source::Server);
-      } catch (const BackendException& e) {
-        finishWithError(l, e);
-        return;
-      }
-      if (l->delivered && snap.revision == l->lastDoc.revision) return;
-      l->delivered = true;
-      l->lastDoc = snap;
-      deliver([&] { l->onDoc(snap); });
-      return;
-    }
-    QuerySnapshot snap;
-    try {
-      snap.docs = execute(l->queryPlan, false);
-    } catch (const BackendException& e) {
-      finishWithError(l, e);
-      return;
-    }
-    snap.docChanges = diffResults(l->delivered ? l->lastDocs : std::vector<DocumentSnapshot>{}, snap.docs);
-    if (l->delivered && snap.docChanges.empty()) return;
-    l->delivered = true;
-    l->lastDocs = snap.docs;
-    deliver([&] { l->onQuery(snap); });
-  }
-
-  ListenerRegistration add(std::shared_ptr<StoreListener> l) {
-    if (!subscription) {
-      subscription = db->subscribe([this](const QStringList& paths, bool everything) { changed(paths, everything); });
-    }
-    l->id = nextListenerId++;
-    listeners.emplace(l->id, l);
-    std::weak_ptr<StoreListener> weak = l;
-    QTimer::singleShot(0, context.get(), [this, weak] {
-      if (auto e = weak.lock()) {
-        if (!e->delivered) evaluate(e);
-      }
-    });
-    QPointer<QObject> alive = context.get();
-    return ListenerRegistration([this, weak, alive] {
-      auto e = weak.lock();
-      if (!e) return;
-      e->active = false;
-      if (!alive) return;
-      listeners.erase(e->id);
-    });
+    listeners->changed(pathSet, parents, everything);
   }
 };
 
@@ -1025,23 +931,14 @@ ListenerRegistration PostgresDocumentStore::listenDocument(const QString& path, 
                                                            ErrorListener onError) {
   validateDocumentPath(path);
   checkStorableText(path, "document path");
-  auto l = std::make_shared<StoreListener>();
-  l->docPath = path;
-  l->onDoc = std::move(onNext);
-  l->onError = std::move(onError);
-  return d->add(std::move(l));
+  return d->listeners->listenDocument(path, std::move(onNext), std::move(onError));
 }
 
 ListenerRegistration PostgresDocumentStore::listenQuery(const QueryPlan& queryPlan, QueryListener onNext,
                                                         ErrorListener onError) {
   d->validatePlan(queryPlan);
   normalizeQuery(queryPlan);  // an invalid query fails here, not in the listener
-  auto l = std::make_shared<StoreListener>();
-  l->isQuery = true;
-  l->queryPlan = queryPlan;
-  l->onQuery = std::move(onNext);
-  l->onError = std::move(onError);
-  return d->add(std::move(l));
+  return d->listeners->listenQuery(queryPlan, std::move(onNext), std::move(onError));
 }
 
 }  // namespace zk::server

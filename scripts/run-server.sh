@@ -73,7 +73,9 @@ if [ ! -f "$PGDATA/PG_VERSION" ]; then
   "${RUN_AS[@]}" "$PG_BIN/initdb" -D "$PGDATA" -A trust -U zorvikavro --no-instructions >/dev/null
 fi
 if [ ${#RUN_AS[@]} -gt 0 ]; then chown postgres "$PGSOCK"; fi
-"${RUN_AS[@]}" "$PG_BIN/pg_ctl" -D "$PGDATA" -l "$FOLDER/postgres.log" -w \
+# The log lives in the cluster's folder: as root the database runs as the
+# postgres user, who may write there and nowhere else in the folder.
+"${RUN_AS[@]}" "$PG_BIN/pg_ctl" -D "$PGDATA" -l "$PGDATA/postgres.log" -w \
   -o "-c listen_addresses='' -c unix_socket_directories='$PGSOCK'" start >/dev/null
 trap '"${RUN_AS[@]}" "$PG_BIN/pg_ctl" -D "$PGDATA" -m fast stop >/dev/null 2>&1 || true' EXIT
 

@@ -1,6 +1,7 @@
 // zorvikavro-server: the backend several shops' programs share. Serves the
-// document store over TLS to programs whose users signed in with the
-// configured OpenID Connect issuer.
+// document store, stored files, callable functions and remote configuration
+// over TLS to programs whose users signed in with the configured OpenID
+// Connect issuer.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -14,8 +15,9 @@
 
 #include <unistd.h>
 
-#include "server/store_backing.h"
+#include "server/functions_api.h"
 #include "server/id_token_verifier.h"
+#include "server/store_backing.h"
 #include "server/server.h"
 #include "server/store/postgres_database.h"
 
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
     options.idTokens = std::make_shared<zk::server::IdTokenVerifier>(std::move(oidc));
     if (options.idTokens->keyCount() == 0) return fail(QStringLiteral("--oidc-jwks holds no usable RSA key."));
   }
+  options.dataFolder = data;
   if (cli.isSet(databaseOpt)) {
     try {
       const std::shared_ptr<zk::server::PostgresDatabase> database =
@@ -125,11 +128,13 @@ int main(int argc, char** argv) {
         });
       }
       options.storeForUser = zk::server::postgresStoresOver(database);
+      options.functions = zk::server::serverFunctions(zk::server::postgresBackendStoreOver(database));
     } catch (const zk::BackendException& e) {
       return fail(QStringLiteral("the database cannot be opened: %1").arg(e.message()));
     }
   } else {
     options.storeForUser = zk::server::embeddedStoresIn(data);
+    options.functions = zk::server::serverFunctions(zk::server::embeddedBackendStoreIn(data));
   }
 
   zk::server::Server server(std::move(options));

@@ -56,6 +56,10 @@ class InProcessServer {
     std::shared_ptr<server::IdTokenVerifier> idTokens;
     qint64 sessionLifetimeSeconds = server::SessionTokens::kDefaultLifetimeSeconds;
     int keptStores = 256;
+    // The application's functions over the folder's documents when empty
+    // and the folder's own stores serve.
+    std::shared_ptr<EmbeddedCloudFunctions> functions;
+    qint64 maxFileBytes = 10 * 1024 * 1024;
   };
   explicit InProcessServer(const QString& dataFolder, server::StoreForUser storeForUser = {})
       : InProcessServer(dataFolder, std::move(storeForUser), Settings()) {}

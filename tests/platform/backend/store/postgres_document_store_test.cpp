@@ -281,7 +281,10 @@ TEST_F(PostgresStoreTest, DeclaredCompositeIndexesExistAreFilledAndServeTheirQue
       backend::WriteBatch batch = store->batch();
       for (int i = chunk * 400; i < (chunk + 1) * 400; ++i) {
         batch.set(store->doc(QStringLiteral("businesses/b1/bills/x%1").arg(i, 4, 10, QLatin1Char('0'))),
-                  {{"isDeleted", i % 10 == 0}, {"createdAt", Timestamp{1'700'000'000 + i, 0}}, {"grandTotal", i * 1.5}});
+                  {{"isDeleted", i % 10 == 0},
+                   {"paymentStatus", i % 3 == 0 ? "paid" : i % 3 == 1 ? "unpaid" : "partial"},
+                   {"createdAt", Timestamp{1'700'000'000 + i, 0}},
+                   {"grandTotal", i * 1.5}});
       }
       await(batch.commit());
     }
@@ -331,6 +334,16 @@ TEST_F(PostgresStoreTest, DeclaredCompositeIndexesExistAreFilledAndServeTheirQue
                 .docs.at(0)
                 .id,
             "long");
+  // An "in" walks one range per key, merged in the query's order.
+  const QuerySnapshot owing = await(store->collection("businesses/b1/bills")
+                                        .where("isDeleted", "==", false)
+                                        .where("paymentStatus", "in", ValueList{"unpaid", "partial"})
+                                        .orderBy("createdAt", true)
+                                        .limit(4)
+                                        .get());
+  QStringList owingIds;
+  for (const auto& d : owing.docs) owingIds << d.id;
+  EXPECT_EQ(owingIds, (QStringList{"x2399", "x2398", "x2396", "x2395"}));
   // Deleting a document takes its keys with it.
   await(store->doc("businesses/b1/bills/long").remove());
   EXPECT_EQ(inspect("SELECT COUNT(*) FROM zk_composite_keys WHERE path = 'businesses/b1/bills/long'").int8(0, 0), 0);

@@ -18,10 +18,10 @@
 #include "core/utils/validators.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_text_field.h"
-#include "core/widgets/loading_shimmer.h"
 #include "core/widgets/neumorphic_toggle_switch.h"
 #include "core/widgets/ui_text.h"
 #include "core/widgets/unsaved_changes_guard.h"
+#include "features/notifications/presentation/providers/notification_settings_providers.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/value/json.h"
 
@@ -43,6 +43,14 @@ QComboBox* inventoryChoiceBox(const QString& objectName) {
   return box;
 }
 
+// Header, "Product Defaults" with its three rows, "Alerts" with its one,
+// and the save button.
+SettingsSkeletonLayout inventorySkeleton() {
+  using Kind = SettingsSkeletonBlock::Kind;
+  return {820, 235, 310, 96,
+          {{Kind::title, 150}, {Kind::group, 0, 3}, {Kind::title, 70}, {Kind::group, 0, 1}, {Kind::bar, 0, 0, 48}}};
+}
+
 }  // namespace
 
 InventorySettingsScreen::InventorySettingsScreen(ProviderContainer& container, QWidget* parent)
@@ -53,6 +61,8 @@ InventorySettingsScreen::InventorySettingsScreen(ProviderContainer& container, Q
           [this] {
             container_.invalidate(inventorySettingsProvider);
             container_.invalidate(settingsNotificationSettingsProvider);
+            // The notification screens keep their own copy of the switches.
+            container_.invalidate(notificationSettingsProvider);
           },
           [this] { updateControls(); }) {
   container_.listen(
@@ -74,7 +84,7 @@ InventorySettingsScreen::InventorySettingsScreen(ProviderContainer& container, Q
 void InventorySettingsScreen::refresh() {
   if (!inventory_ || !notifications_) return;
   if (inventory_->isLoading()) {
-    showStatus(new PageLoadingShimmer(235, 310, 4));
+    showStatus(new SettingsLoadingSkeleton(inventorySkeleton()));
     return;
   }
   if (inventory_->hasError()) {
@@ -83,7 +93,7 @@ void InventorySettingsScreen::refresh() {
   }
   applySettings(inventory_->value());
   if (notifications_->isLoading()) {
-    showStatus(new PageLoadingShimmer(235, 310, 4));
+    showStatus(new SettingsLoadingSkeleton(inventorySkeleton()));
     return;
   }
   if (notifications_->hasError()) {

@@ -439,6 +439,8 @@ TEST_F(BusinessSettingsScreensTest, DISABLED_Screenshots) {
         ASSERT_TRUE(test::waitUntil([&] { return formShown(saveButton); }, 5000));
         QTest::qWait(300);
         save(screen.get(), stem + QStringLiteral(".png"));
+        if (auto* logo = find("profileLogoEmpty"))  // the small drawing, enlarged
+          logo->grab().scaled(420, 420).save(QDir(folder).filePath(stem + QStringLiteral("_logo.png")));
         // The whole page below the fold as well.
         for (auto* scroll : screen->findChildren<QScrollArea*>())
           if (scroll->isVisible() && scroll->widget()) save(scroll->widget(), stem + QStringLiteral("_page.png"));

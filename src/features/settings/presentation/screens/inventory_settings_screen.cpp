@@ -36,13 +36,6 @@ constexpr char16_t kMinimumIcon = 0xf083;      // warning_amber
 constexpr char16_t kAlertIcon = 0xe7f7;        // notifications_active
 constexpr char16_t kInventorySaveIcon = 0xe161;  // save
 
-QComboBox* inventoryChoiceBox(const QString& objectName) {
-  auto* box = new QComboBox;
-  box->setObjectName(objectName);
-  box->setFixedSize(170, 42);
-  return box;
-}
-
 // Header, "Product Defaults" with its three rows, "Alerts" with its one,
 // and the save button.
 SettingsSkeletonLayout inventorySkeleton() {
@@ -137,10 +130,10 @@ void InventorySettingsScreen::buildBody() {
                                            kInventoryBadge, t.primary, 96));
 
   column->addWidget(settingsText(QStringLiteral("Product Defaults"), 15, 700, t.textPrimary));
-  category_ = inventoryChoiceBox(QStringLiteral("inventoryDefaultCategory"));
+  category_ = new SettingsChoiceBox(QStringLiteral("inventoryDefaultCategory"));
   for (const ProductCategoryOption& option : ProductCategories::all())
     category_->addItem(uiText(ProductCategories::labelFor(option.id)), option.id);
-  unit_ = inventoryChoiceBox(QStringLiteral("inventoryDefaultUnit"));
+  unit_ = new SettingsChoiceBox(QStringLiteral("inventoryDefaultUnit"));
   for (const ProductUnitOption& option : ProductUnits::all())
     unit_->addItem(uiText(ProductUnits::labelFor(option.id)), option.id);
   connect(category_, &QComboBox::activated, this, [this](int index) {

@@ -199,9 +199,7 @@ void InvoiceSettingsScreen::buildForm() {
   nextNumberBox_->setObjectName(QStringLiteral("invoiceNextNumber"));
   nextNumberBox_->setFixedSize(170, 42);
   nextNumberBox_->setStyleSheet(invoiceBoxStyle(false));
-  dateFormat_ = new QComboBox;
-  dateFormat_->setObjectName(QStringLiteral("invoiceDateFormat"));
-  dateFormat_->setFixedSize(170, 42);
+  dateFormat_ = new SettingsChoiceBox(QStringLiteral("invoiceDateFormat"));
   for (const QString& pattern : InvoiceDateFormats::all()) dateFormat_->addItem(InvoiceDateFormats::label(pattern), pattern);
   connect(dateFormat_, &QComboBox::activated, this, [this](int index) {
     const QString pattern = dateFormat_->itemData(index).toString();

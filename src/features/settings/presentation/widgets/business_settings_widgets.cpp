@@ -145,6 +145,20 @@ bool SettingsPageHeader::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+SettingsChoiceBox::SettingsChoiceBox(const QString& objectName, QWidget* parent) : QComboBox(parent) {
+  setObjectName(objectName);
+  setFixedSize(170, 42);
+}
+
+void SettingsChoiceBox::paintEvent(QPaintEvent* event) {
+  QComboBox::paintEvent(event);
+  const AppThemeExtension t = appThemeTokens();
+  QPainter p(this);
+  const QColor color = isEnabled() ? t.textSecondary : withOpacity(t.textSecondary, 0.6);
+  const QPixmap arrow = materialIconPixmap(0xe5cf, 20, color);  // expand_more
+  p.drawPixmap(QPointF(width() - 28, (height() - 20) / 2.0), arrow);
+}
+
 QFrame* settingsGroup(const QString& objectName, const std::vector<QWidget*>& rows) {
   const AppThemeExtension t = appThemeTokens();
   auto* card = new QFrame;

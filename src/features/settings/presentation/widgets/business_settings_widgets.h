@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QColor>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QString>
@@ -83,6 +84,17 @@ class SettingsPageHeader : public QWidget {
  private:
   void follow();
   QWidget* badge_;
+};
+
+// The compact choice box of the settings rows (170 by 42): the chosen label
+// on one line and a down arrow at the right.
+class SettingsChoiceBox : public QComboBox {
+  Q_OBJECT
+ public:
+  explicit SettingsChoiceBox(const QString& objectName, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // A rounded card holding rows with thin indented dividers between them.

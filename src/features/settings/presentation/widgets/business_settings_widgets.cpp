@@ -115,7 +115,7 @@ void SettingsHeaderBadge::paintEvent(QPaintEvent*) {
 SettingsPageHeader::SettingsPageHeader(const QString& title, const QString& subtitle, char16_t badgeIcon,
                                        const QColor& tint, int badgeSize, std::vector<BadgeSparkle> sparkles,
                                        QWidget* parent)
-    : QWidget(parent) {
+    : WindowWidthFollower(parent) {
   const AppThemeExtension t = appThemeTokens();
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -131,18 +131,19 @@ SettingsPageHeader::SettingsPageHeader(const QString& title, const QString& subt
   row->addWidget(badge_, 0, Qt::AlignVCenter);
 }
 
-void SettingsPageHeader::follow() {
-  if (window()) badge_->setVisible(window()->width() >= 560);
-}
-
-void SettingsPageHeader::resizeEvent(QResizeEvent* event) {
+void WindowWidthFollower::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  follow();
+  followWidth(window() ? window()->width() : width());
 }
 
-bool SettingsPageHeader::event(QEvent* event) {
-  if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange) follow();
+bool WindowWidthFollower::event(QEvent* event) {
+  if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
+    followWidth(window() ? window()->width() : width());
   return QWidget::event(event);
+}
+
+void SettingsPageHeader::followWidth(int windowWidth) {
+  if (badge_) badge_->setVisible(windowWidth >= 560);
 }
 
 SettingsChoiceBox::SettingsChoiceBox(const QString& objectName, QWidget* parent) : QComboBox(parent) {
@@ -239,7 +240,7 @@ QFrame* settingsCard(const QString& objectName, char16_t icon, const QColor& ico
 }
 
 SettingsLoadingSkeleton::SettingsLoadingSkeleton(const SettingsSkeletonLayout& layout, QWidget* parent)
-    : QWidget(parent) {
+    : WindowWidthFollower(parent) {
   setObjectName(QStringLiteral("settingsLoadingSkeleton"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -321,10 +322,9 @@ QWidget* SettingsLoadingSkeleton::rowPlaceholder() {
   return row;
 }
 
-void SettingsLoadingSkeleton::follow() {
-  const int width = window() ? window()->width() : this->width();
-  badge_->setVisible(width >= 560);
-  narrow_ = width < 520;
+void SettingsLoadingSkeleton::followWidth(int windowWidth) {
+  if (badge_) badge_->setVisible(windowWidth >= 560);
+  narrow_ = windowWidth < 520;
   for (const Row& row : rows_) {
     row.line->setDirection(narrow_ ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     row.wideControl->setVisible(!narrow_);
@@ -332,15 +332,6 @@ void SettingsLoadingSkeleton::follow() {
   }
 }
 
-void SettingsLoadingSkeleton::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  follow();
-}
-
-bool SettingsLoadingSkeleton::event(QEvent* event) {
-  if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange) follow();
-  return QWidget::event(event);
-}
 
 BusinessSettingsFrame::BusinessSettingsFrame(const QString& objectName, QWidget* parent) : QWidget(parent) {
   setObjectName(objectName);

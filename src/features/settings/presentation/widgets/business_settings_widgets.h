@@ -68,9 +68,22 @@ class SettingsHeaderBadge : public QWidget {
   std::vector<BadgeSparkle> sparkles_;
 };
 
+// A part whose layout follows the window's width: followWidth runs when it
+// is shown, moved or resized.
+class WindowWidthFollower : public QWidget {
+  Q_OBJECT
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  virtual void followWidth(int windowWidth) = 0;
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+};
+
 // Title over subtitle with a round badge at the right; the badge is left out
 // while the window is narrower than 560.
-class SettingsPageHeader : public QWidget {
+class SettingsPageHeader : public WindowWidthFollower {
   Q_OBJECT
  public:
   SettingsPageHeader(const QString& title, const QString& subtitle, char16_t badgeIcon, const QColor& tint,
@@ -78,12 +91,10 @@ class SettingsPageHeader : public QWidget {
   QWidget* badge() const { return badge_; }
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
-  bool event(QEvent* event) override;
+  void followWidth(int windowWidth) override;
 
  private:
-  void follow();
-  QWidget* badge_;
+  QWidget* badge_ = nullptr;
 };
 
 // The compact choice box of the settings rows (170 by 42): the chosen label
@@ -135,15 +146,14 @@ struct SettingsSkeletonLayout {
 // A row placeholder shows a 42 square, two text bars (160 by 15, 240 by 13)
 // and a 170 by 42 control bar beside them; while the window is narrower than
 // 520 the control bar is 150 wide and stands under the text bars.
-class SettingsLoadingSkeleton : public QWidget {
+class SettingsLoadingSkeleton : public WindowWidthFollower {
   Q_OBJECT
  public:
   explicit SettingsLoadingSkeleton(const SettingsSkeletonLayout& layout, QWidget* parent = nullptr);
   bool isNarrow() const { return narrow_; }
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
-  bool event(QEvent* event) override;
+  void followWidth(int windowWidth) override;
 
  private:
   struct Row {
@@ -152,7 +162,6 @@ class SettingsLoadingSkeleton : public QWidget {
     QWidget* narrowControl;
   };
   QWidget* rowPlaceholder();
-  void follow();
   QWidget* badge_ = nullptr;
   std::vector<Row> rows_;
   bool narrow_ = false;

@@ -86,7 +86,8 @@ void SettingsHeaderBadge::paintEvent(QPaintEvent*) {
   p.setBrush(withOpacity(tint_, appColorScheme().isDark() ? 0.22 : 0.10));
   p.drawEllipse(disc.adjusted(size * 0.08, size * 0.08, -size * 0.08, -size * 0.08));
   const int iconSize = static_cast<int>(size * 0.4);
-  const QPixmap icon = materialIconPixmap(icon_, iconSize, tint_);
+  // A deep tint would sink into a dark surface.
+  const QPixmap icon = materialIconPixmap(icon_, iconSize, appColorScheme().isDark() ? tint_.lighter(180) : tint_);
   p.drawPixmap(QPointF((size - iconSize) / 2, (size - iconSize) / 2), icon);
   for (const BadgeSparkle& sparkle : sparkles_) {
     const QPointF centre(sparkle.x * size, sparkle.y * size);
@@ -223,7 +224,9 @@ QFrame* settingsCard(const QString& objectName, char16_t icon, const QColor& ico
   tile->setFixedSize(44, 44);
   tile->setAlignment(Qt::AlignCenter);
   tile->setPixmap(materialIconPixmap(icon, 22, iconColor));
-  tile->setStyleSheet(QStringLiteral("background:%1; border-radius:12px;").arg(tileColor.name(QColor::HexArgb)));
+  // The light tiles glare on a dark card: a tint of the icon's colour there.
+  const QColor tileFill = appColorScheme().isDark() ? withOpacity(iconColor, 0.2) : tileColor;
+  tile->setStyleSheet(QStringLiteral("background:%1; border-radius:12px;").arg(tileFill.name(QColor::HexArgb)));
   heading->addWidget(tile, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);

@@ -6,7 +6,6 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -35,6 +34,8 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "features/marketplace/presentation/providers/marketplace_browse_provider.h"
+#include "features/marketplace/presentation/widgets/checkout_coupon_box.h"
+#include "features/marketplace/presentation/widgets/checkout_delivery_type_selector.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/router.h"
 
@@ -425,23 +426,10 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
   if (w.approvalStatus == QLatin1String("approved")) s->addWidget(cartLabel(uiText("Approved"), 12, true, t.success));
   main->addWidget(seller);
 
-  if (calc.settings) {
-    auto* delivery = cartCard(QStringLiteral("deliveryTypeSelector"));
-    auto* d = new QHBoxLayout(delivery);
-    d->addWidget(cartLabel(uiText("Delivery type"), 14, true, t.textPrimary), 1);
-    std::vector<QString> types;
-    if (calc.settings->supportsSelfPickup()) types.push_back(MarketplaceDeliveryTypes::selfPickup);
-    if (calc.settings->supportsDelivery()) types.push_back(MarketplaceDeliveryTypes::delivery);
-    for (const QString& type : types) {
-      auto* b = new QPushButton(uiText(MarketplaceDeliveryTypes::label(type)));
-      b->setObjectName(QStringLiteral("deliveryType_") + type);
-      b->setCheckable(true);
-      b->setChecked(calc.selectedDeliveryType == type);
-      connect(b, &QPushButton::clicked, this, [calcController, type] { calcController->selectDeliveryType(type); });
-      d->addWidget(b);
-    }
-    main->addWidget(delivery);
-  }
+  if (calc.settings)
+    main->addWidget(new CheckoutDeliveryTypeSelector(
+        *calc.settings, calc.selectedDeliveryType, calc.calculationResult, currency,
+        [calcController](const QString& type) { calcController->selectDeliveryType(type); }));
 
   auto* lines = cartCard(QStringLiteral("cartProductsCard"));
   auto* l = new QVBoxLayout(lines);
@@ -501,42 +489,18 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
   }
   main->addWidget(noteCard);
 
-  auto* couponCard = cartCard(QStringLiteral("checkoutCouponBox"));
-  auto* c = new QVBoxLayout(couponCard);
-  auto* cr = new QHBoxLayout;
-  if (!coupon_) {
-    coupon_ = new QLineEdit;
-    coupon_->setObjectName(QStringLiteral("checkoutCouponField"));
-    coupon_->setPlaceholderText(uiText("Enter coupon code"));
-    coupon_->setMaxLength(30);
-    connect(coupon_, &QLineEdit::textEdited, this, [this](const QString& text) {
-      container_.read(checkoutCalculationProvider)->setCouponCode(text);
-    });
-  }
-  coupon_->show();
-  if (coupon_->text() != calc.couponCode) coupon_->setText(calc.couponCode);
-  coupon_->setEnabled(!calc.appliedCoupon);
-  cr->addWidget(coupon_, 1);
-  if (calc.appliedCoupon) {
-    auto* remove = new AppButton(uiText("Remove"), [calcController] { calcController->removeCoupon(); }, 0,
-                                 AppButtonVariant::secondary);
-    remove->setObjectName(QStringLiteral("checkoutRemoveCoupon"));
-    cr->addWidget(remove);
-  } else {
-    auto* apply = new AppButton(uiText("Apply"), [this, calcController, id = cart.wholesalerBusinessId] {
-      fireAndForget(calcController->applyCoupon(id), QStringLiteral("Checkout coupon"));
-    }, 0, AppButtonVariant::secondary, calc.isApplyingCoupon);
-    apply->setObjectName(QStringLiteral("checkoutApplyCoupon"));
-    apply->setEnabled(online && !calc.isApplyingCoupon);
-    cr->addWidget(apply);
-  }
-  c->addLayout(cr);
-  if (calc.couponMessage) {
-    auto* msg = cartLabel(uiText(*calc.couponMessage), 12, false, calc.appliedCoupon ? kCartGreen : kCartRed);
-    msg->setObjectName(QStringLiteral("checkoutCouponMessage"));
-    c->addWidget(msg);
-  }
-  main->addWidget(couponCard);
+  if (!couponBox_)
+    couponBox_ = new CheckoutCouponBox(
+        [this](const QString& text) { container_.read(checkoutCalculationProvider)->setCouponCode(text); },
+        [this] {
+          const QString wholesalerId = container_.read(marketplaceCartProvider)->state().wholesalerBusinessId;
+          fireAndForget(container_.read(checkoutCalculationProvider)->applyCoupon(wholesalerId),
+                        QStringLiteral("Checkout coupon"));
+        },
+        [this] { container_.read(checkoutCalculationProvider)->removeCoupon(); });
+  couponBox_->setState(calc, online, currency);
+  couponBox_->show();
+  main->addWidget(couponBox_);
 
   if (calc.settings && calc.settings->hasOrderTerms()) {
     auto* terms = cartCard(QStringLiteral("orderTermsCard"));
@@ -661,13 +625,14 @@ QCoro::Task<void> MarketplaceCartScreen::placeOrder() {
 }
 
 void MarketplaceCartScreen::rebuild() {
-  if (coupon_) {
-    coupon_->setParent(this);
-    coupon_->hide();
+  // The coupon box outlives the page, so its field keeps what is typed and the focus.
+  if (couponBox_) {
+    couponBox_->setParent(this);
+    couponBox_->hide();
   }
   const int scrolled = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
   scroll_ = nullptr;
-  clearLayoutItems(area_, coupon_);
+  clearLayoutItems(area_, couponBox_);
   const MarketplaceCart cart = shownCart();
   if (cart.isEmpty()) {
     area_->addWidget(new EmptyStateView(uiText("Your cart is empty"), uiText("Open a wholesaler shop and add products to start."),

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QCheckBox>
+#include <QDialog>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -273,6 +275,15 @@ TEST_F(MarketplaceScreensTest, CartLinesLayoutPriceSheetAndConfirmation) {
   ASSERT_TRUE(test::waitUntil([&] { return w.overlay() == nullptr; }));
   EXPECT_EQ(w.location(), "/marketplace/cart");
   EXPECT_EQ(cart->state().totalItems, 3);
+
+  // A tap on the note card opens the note; a saved note shows on the card and reaches the checkout.
+  QTest::mouseClick(w.find<QWidget>("cartNoteCard"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return w.find<QDialog>("cartNoteDialog") != nullptr; }));
+  w.find<QPlainTextEdit>("cartNoteField")->setPlainText("  Ring at the back gate  ");
+  w.find<QAbstractButton>("cartSaveNote")->click();
+  ASSERT_TRUE(test::waitUntil([&] { return showsText(&w.window, "Note added for wholesaler"); }));
+  EXPECT_TRUE(showsText(&w.window, "Ring at the back gate"));
+  EXPECT_EQ(retailerApp->read(orderCheckoutProvider)->state().notes, "Ring at the back gate");
 
   // Below 800 points of content one list holds the price card too.
   w.window.resize(700, 800);

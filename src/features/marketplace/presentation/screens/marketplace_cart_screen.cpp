@@ -1,6 +1,7 @@
 #include "features/marketplace/presentation/screens/marketplace_cart_screen.h"
 #include "core/widgets/layout_clearing.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -190,6 +191,12 @@ bool MarketplaceCartScreen::eventFilter(QObject* watched, QEvent* e) {
     QTimer::singleShot(0, this, [self = QPointer(this)] {
       if (self) self->rebuild();
     });
+  // A tap anywhere on the note card opens the note, as its chevron does.
+  if (e->type() == QEvent::MouseButtonRelease && watched->objectName() == QLatin1String("cartNoteCard"))
+    if (auto* open = static_cast<QWidget*>(watched)->findChild<QAbstractButton*>(QStringLiteral("cartEditNote"))) {
+      open->click();
+      return true;
+    }
   return QWidget::eventFilter(watched, e);
 }
 
@@ -508,6 +515,8 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
   }
 
   auto* noteCard = cartCard(QStringLiteral("cartNoteCard"));
+  noteCard->setCursor(Qt::PointingHandCursor);
+  noteCard->installEventFilter(this);
   auto* n = new QHBoxLayout(noteCard);
   n->setContentsMargins(16, 12, 12, 12);
   n->setSpacing(10);

@@ -391,6 +391,11 @@ TEST_F(MarketplaceScreensTest, DISABLED_CheckoutShopAndBrowseAt1280And599) {
       QTest::qWait(1500);
       w.shoot("browse_offline" + look + "_" + QString::number(width));
     }
+    {
+      test::MarketWindow w(*retailerApp, "/marketplace/cart", 1280, 800);
+      test::waitUntil([&] { return w.find<QWidget>("cartOfflineBanner") != nullptr; }, 5000);
+      w.shoot("cart_offline" + look + "_1280");
+    }
   }
   retailerApp->setOnline(true);
   ThemeController::instance().setMode(AppThemeMode::light);

@@ -440,12 +440,14 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
   if (!online) {
     auto* banner = new QFrame;
     banner->setObjectName(QStringLiteral("cartOfflineBanner"));
-    banner->setStyleSheet(
-        QStringLiteral("QFrame#cartOfflineBanner { background: #FFF3E0; border: 1px solid #FFA726; border-radius: 10px; }"));
+    banner->setStyleSheet(QStringLiteral("QFrame#cartOfflineBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                              .arg(withOpacity(t.warning, 0.12).name(QColor::HexArgb), withOpacity(t.warning, 0.6).name(QColor::HexArgb)));
     auto* b = new QHBoxLayout(banner);
-    b->addWidget(new IconLabel(kCartOffline, 18, QColor(0xFF5E00)));
+    b->setContentsMargins(14, 10, 14, 10);
+    b->setSpacing(10);
+    b->addWidget(new IconLabel(kCartOffline, 18, t.warning));
     b->addWidget(cartLabel(uiText("You are offline. You can edit cart items, but order placement requires internet."), 13,
-                           false, QColor(0x1E293B)),
+                           false, t.textPrimary),
                  1);
     main->addWidget(banner);
   }

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "features/marketplace/marketplace_test_window.h"
+#include "features/marketplace/presentation/providers/marketplace_browse_provider.h"
 #include "features/marketplace/presentation/screens/marketplace_screen.h"
 
 namespace zk {
@@ -46,6 +48,9 @@ TEST_F(MarketplaceFlowTest, ARetailerOrdersFromANewlyApprovedWholesalerWithACoup
   card.insert("marketplaceVisible", true);
   card.insert("acceptOrders", true);
   card.insert("couponsEnabled", true);
+  // A branch on the Pune side of the city, about 10 km from the retailer.
+  card.insert("latitude", 18.60);
+  card.insert("longitude", 73.80);
   adminSet("marketplace_businesses/w1", card);
   ValueMap settings = adminGet("businesses/w1/marketplace_settings/main");
   settings.insert("approvalStatus", "approved");
@@ -66,19 +71,23 @@ TEST_F(MarketplaceFlowTest, ARetailerOrdersFromANewlyApprovedWholesalerWithACoup
   coupon.updatedAt = coupon.createdAt;
   adminSet("businesses/w1/marketplace_coupons/SAVE10", coupon.toJson());
 
-  // The retailer (in Pune) clears its city to find the Mumbai wholesaler.
+  // The retailer (in Pune) clears its city and finds the wholesaler by its own category and the distance.
   test::MarketWindow browse(*retailerApp, "/orders/marketplace");
   auto* screen = browse.find<MarketplaceScreen>();
   ASSERT_NE(screen, nullptr);
   ASSERT_TRUE(waitUntil([&] { return browse.find<QWidget>("marketplaceLocationBanner") != nullptr; }, 5000));
   screen->chooseCity("");
   ASSERT_TRUE(waitUntil([&] { return browse.find<QWidget>("wholesalerCard_w1") != nullptr; }, 5000));
+  EXPECT_EQ(retailerApp->read(marketplaceControllerProvider)->state().filter.selectedCategory, retailer.category);
+  EXPECT_EQ(browse.find<QLabel>("wholesalerDistance")->text(), "10.3 km");
   browse.find<QAbstractButton>("openShopButton")->click();
   ASSERT_TRUE(waitUntil([&] { return browse.find<QWidget>("productCard_p1") != nullptr; }, 5000));
   auto* add = browse.find<QWidget>("productCard_p1")->findChild<QAbstractButton*>("addToCartButton");
   ASSERT_TRUE(waitUntil([&] { return add->isEnabled(); }, 5000));
   add->click();
   ASSERT_TRUE(waitUntil([&] { return retailerApp->read(marketplaceCartProvider)->state().totalItems == 1; }));
+  browse.find<QWidget>("productCard_p2")->findChild<QAbstractButton*>("addToCartButton")->click();
+  ASSERT_TRUE(waitUntil([&] { return retailerApp->read(marketplaceCartProvider)->state().totalItems == 2; }));
 
   test::MarketWindow cart(*retailerApp, "/marketplace/cart");
   ASSERT_TRUE(waitUntil([&] { return cart.find<QLineEdit>("checkoutCouponField") != nullptr; }, 5000));
@@ -101,7 +110,7 @@ TEST_F(MarketplaceFlowTest, ARetailerOrdersFromANewlyApprovedWholesalerWithACoup
   ASSERT_FALSE(id.isEmpty());
   const ValueMap order = adminGet("businesses/r1/orders/" + id);
   EXPECT_EQ(order.value("couponCode").toString(), "SAVE10");
-  EXPECT_EQ(order.value("grandTotal").toDouble(), 240.0);
+  EXPECT_EQ(order.value("grandTotal").toDouble(), 285.5);  // 250 + 45.50 - 10
 
   test::MarketWindow incoming(*wholesalerApp, "/orders/incoming");
   ASSERT_TRUE(waitUntil([&] { return incoming.find<QWidget>("orderCard_" + id) != nullptr; }, 5000));

@@ -5,10 +5,14 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QCheckBox>
+#include <QDialog>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "core/services/local_storage_service.h"
+#include "core/theme/theme_controller.h"
+#include <QLineEdit>
 #include "core/providers/service_providers.h"
 #include "core/utils/currency_utils.h"
 #include "core/widgets/app_button.h"
@@ -272,6 +276,15 @@ TEST_F(MarketplaceScreensTest, CartLinesLayoutPriceSheetAndConfirmation) {
   EXPECT_EQ(w.location(), "/marketplace/cart");
   EXPECT_EQ(cart->state().totalItems, 3);
 
+  // A tap on the note card opens the note; a saved note shows on the card and reaches the checkout.
+  QTest::mouseClick(w.find<QWidget>("cartNoteCard"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return w.find<QDialog>("cartNoteDialog") != nullptr; }));
+  w.find<QPlainTextEdit>("cartNoteField")->setPlainText("  Ring at the back gate  ");
+  w.find<QAbstractButton>("cartSaveNote")->click();
+  ASSERT_TRUE(test::waitUntil([&] { return showsText(&w.window, "Note added for wholesaler"); }));
+  EXPECT_TRUE(showsText(&w.window, "Ring at the back gate"));
+  EXPECT_EQ(retailerApp->read(orderCheckoutProvider)->state().notes, "Ring at the back gate");
+
   // Below 800 points of content one list holds the price card too.
   w.window.resize(700, 800);
   EXPECT_TRUE(test::waitUntil(priceInList));
@@ -321,48 +334,71 @@ TEST_F(MarketplaceScreensTest, DISABLED_Screenshots) {
   }
 }
 
+// Light and dark, at 1280x800 and 599 wide: the cart with terms and an applied coupon, a shop, and
+// the browse screen as a grid, as a list and offline. Files in /tmp/market_shots.
 TEST_F(MarketplaceScreensTest, DISABLED_CheckoutShopAndBrowseAt1280And599) {
   withTermsAndCoupon();
+  ThemeController::instance().attach(qApp);
   auto cart = retailerApp->read(marketplaceCartProvider);
-  for (int width : {1280, 599}) {
-    const QString size = QString::number(width);
-    cart->clearCart();
-    {
-      test::MarketWindow w(*retailerApp, "/marketplace/wholesaler/w1", width, 800);
-      test::waitUntil([&] { return w.find<QWidget>("productCard_p1") != nullptr; }, 5000);
-      auto* add = w.find<QWidget>("productCard_p1")->findChild<QAbstractButton*>("addToCartButton");
-      test::waitUntil([&] { return add->isEnabled(); }, 5000);
-      add->click();
-      QTest::qWait(100);
-      w.shoot("shop_notice_" + size);
+  for (AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+    ThemeController::instance().setMode(mode);
+    const QString look = mode == AppThemeMode::dark ? "_dark" : "_light";
+    retailerApp->setOnline(true);
+    for (int width : {1280, 599}) {
+      const QString size = "_" + QString::number(width);
+      cart->clearCart();
+      {
+        test::MarketWindow w(*retailerApp, "/marketplace/wholesaler/w1", width, 800);
+        test::waitUntil([&] { return w.find<QWidget>("productCard_p1") != nullptr; }, 5000);
+        w.shoot("shop" + look + size);
+        auto* add = w.find<QWidget>("productCard_p1")->findChild<QAbstractButton*>("addToCartButton");
+        test::waitUntil([&] { return add->isEnabled(); }, 5000);
+        add->click();
+        if (auto* more = w.find<QWidget>("productCard_p2"))
+          if (auto* second = more->findChild<QAbstractButton*>("addToCartButton")) second->click();
+        QTest::qWait(100);
+        w.shoot("shop_notice" + look + size);
+      }
+      {
+        test::MarketWindow w(*retailerApp, "/marketplace/cart", width, 800);
+        test::waitUntil([&] { return w.find<QWidget>("orderTermsCard") != nullptr; }, 5000);
+        if (auto* field = w.find<QLineEdit>("checkoutCouponField")) {
+          QTest::keyClicks(field, "save10");
+          if (auto* apply = w.find<QAbstractButton>("checkoutApplyCoupon")) apply->click();
+          test::waitUntil([&] { return w.find<QWidget>("checkoutAppliedCoupon") != nullptr; }, 5000);
+        }
+        if (auto* terms = w.find<QCheckBox>("orderTermsCheckBox")) terms->setChecked(true);
+        w.shoot("cart" + look + size);
+        if (auto* area = w.find<QScrollArea>("cartScroll")) area->verticalScrollBar()->setValue(10000);
+        w.shoot("cart_scrolled" + look + size);
+        if (auto* details = w.find<QAbstractButton>("cartPriceDetailsButton")) details->click();
+        w.shoot("cart_sheet" + look + size);
+        if (auto* o = w.overlay()) o->finish(-1);
+        QTest::qWait(100);
+        if (auto* place = w.find<QAbstractButton>("placeOrderButton")) place->click();
+        w.shoot("cart_confirm" + look + size);
+        if (auto* o = w.overlay()) o->finish(0);
+      }
+      for (int browseWidth : width == 1280 ? std::vector<int>{1280, 1000} : std::vector<int>{599}) {
+        test::MarketWindow w(*retailerApp, "/orders/marketplace", browseWidth, 800);
+        test::waitUntil([&] { return w.find<QWidget>("wholesalerCard_w1") != nullptr; }, 5000);
+        w.shoot(QString(browseWidth > 1024 ? "browse_grid" : "browse_list") + look + "_" + QString::number(browseWidth));
+      }
     }
-    {
-      test::MarketWindow w(*retailerApp, "/marketplace/cart", width, 800);
-      test::waitUntil([&] { return w.find<QWidget>("orderTermsCard") != nullptr; }, 5000);
-      w.shoot("cart_" + size);
-      if (auto* area = w.find<QScrollArea>("cartScroll")) area->verticalScrollBar()->setValue(10000);
-      w.shoot("cart_scrolled_" + size);
-      if (auto* details = w.find<QAbstractButton>("cartPriceDetailsButton")) details->click();
-      w.shoot("cart_sheet_" + size);
-      if (auto* o = w.overlay()) o->finish(-1);
-      QTest::qWait(100);
-      if (auto* terms = w.find<QCheckBox>("orderTermsCheckBox")) terms->setChecked(true);
-      test::waitUntil([&] {
-        auto* place = w.find<QAbstractButton>("placeOrderButton");
-        return place && place->isEnabled();
-      }, 5000);
-      if (auto* place = w.find<QAbstractButton>("placeOrderButton")) place->click();
-      w.shoot("cart_confirm_" + size);
-      if (auto* o = w.overlay()) o->finish(0);
-    }
-    {
+    retailerApp->setOnline(false);
+    for (int width : {1280, 599}) {
       test::MarketWindow w(*retailerApp, "/orders/marketplace", width, 800);
-      test::waitUntil([&] { return w.find<QWidget>("wholesalerCard_w1") != nullptr; }, 5000);
-      if (auto* locate = w.find<QAbstractButton>("marketplaceRefreshLocation")) locate->click();
-      QTest::qWait(50);
-      w.window.grab().save("/tmp/market_shots/browse_scanning_" + size + ".png");
+      QTest::qWait(1500);
+      w.shoot("browse_offline" + look + "_" + QString::number(width));
+    }
+    {
+      test::MarketWindow w(*retailerApp, "/marketplace/cart", 1280, 800);
+      test::waitUntil([&] { return w.find<QWidget>("cartOfflineBanner") != nullptr; }, 5000);
+      w.shoot("cart_offline" + look + "_1280");
     }
   }
+  retailerApp->setOnline(true);
+  ThemeController::instance().setMode(AppThemeMode::light);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/async/completer.h"
 #include "platform/backend/auth/task_runner.h"
 #include "support/program_instance.h"
+#include "support/routed_test_window.h"
 
 namespace zk::test {
 
@@ -103,43 +104,10 @@ class GatedOrdersRepository : public OrdersRepository {
 };
 
 // One copy of the program's window with the order pages on the route table.
-class OrdersWindow {
+class OrdersWindow : public RoutedTestWindow {
  public:
-  OrdersWindow(ProgramInstance& app, const QString& initial, int width = 1280, int height = 800) {
-    auto registry = std::make_shared<PageRegistry>();
-    registerOrdersPages(*registry, *app.container);
-    AppRouteEnvironment env;
-    env.pages = registry;
-    env.guards.marketplaceEnabled = true;
-    routing::RouterConfig config;
-    config.routes = AppRouter::routes(env);
-    config.initialLocation = initial;
-    router = std::make_unique<routing::Router>(std::move(config));
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(router->view());
-    window.resize(width, height);
-    window.show();
-    QApplication::processEvents();
-  }
-  ~OrdersWindow() {
-    for (QWidget* w : window.findChildren<ModalOverlay*>()) delete w;
-  }
-  template <typename T>
-  T* find(const QString& name = {}) const {
-    return window.findChild<T*>(name);
-  }
-  ModalOverlay* overlay() const { return ModalOverlay::topOverlay(&window); }
-  QString location() const { return router->currentLocation(); }
-  // Saves the window as a picture for a person to look at.
-  void shoot(const QString& name) {
-    QTest::qWait(200);  // let the layouts settle after the last change
-    QDir().mkpath(QStringLiteral("/tmp/orders_shots"));
-    window.grab().save(QStringLiteral("/tmp/orders_shots/") + name + QStringLiteral(".png"));
-  }
-
-  QWidget window;
-  std::unique_ptr<routing::Router> router;
+  OrdersWindow(ProgramInstance& app, const QString& initial, int width = 1280, int height = 800)
+      : RoutedTestWindow(app, initial, {registerOrdersPages}, QStringLiteral("/tmp/orders_shots"), width, height) {}
 };
 
 class TradeWorld : public TempDirTest {

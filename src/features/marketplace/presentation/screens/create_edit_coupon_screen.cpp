@@ -86,48 +86,15 @@ DateTime marketplaceCouponEndOfPickedDay(const QDate& day) {
 
 CreateEditCouponScreen::CreateEditCouponScreen(ProviderContainer& container, std::optional<QString> couponId,
                                                QWidget* parent)
-    : QWidget(parent), container_(container), couponId_(std::move(couponId)) {
-  setObjectName(QStringLiteral("createEditCouponScreen"));
-  root_ = new QVBoxLayout(this);
-  root_->setContentsMargins(0, 0, 0, 0);
-  controller_ = container_.read(couponManagementControllerProvider);
-  last_ = controller_->state();
-  setBody(new AppLoader(uiText("Loading business profile..."), this));
-  container_.listen(couponManagementControllerProvider, this, [this](const CouponManagementState& s) { onState(s); });
-  container_.listen(marketplaceVisibilityOnlineProvider, this, [this](const AsyncValue<bool>& v) {
-    if (v.hasValue()) online_ = v.value();
-    controller_->setOffline(!online());
-    refreshForm();
-  }, Fire::Immediately);
-  container_.listen(navigationBusinessProfileProvider, this,
-                    [this](const AsyncValue<std::optional<BusinessProfile>>& v) { onBusiness(v); }, Fire::Immediately);
-}
-
-void CreateEditCouponScreen::setBody(QWidget* widget) {
-  if (body_) body_->deleteLater();
-  body_ = widget;
-  root_->addWidget(widget);
+    : SellerCouponScreen(container, QStringLiteral("createEditCouponScreen"), parent), couponId_(std::move(couponId)) {
+  startListening();
 }
 
 void CreateEditCouponScreen::onBusiness(const AsyncValue<std::optional<BusinessProfile>>& value) {
   if (value.isLoading() || formShown_) return;
-  const auto retry = [this] { container_.invalidate(navigationBusinessProfileProvider); };
-  if (value.hasError()) {
-    setBody(new AppErrorView(uiText("Unable to load business profile."), retry, this));
-    return;
-  }
-  if (!value.value()) {
-    setBody(new AppErrorView(uiText("Business profile was not found."), retry, this));
-    return;
-  }
-  const BusinessProfile& b = *value.value();
-  if (b.businessType != QLatin1String("wholesaler")) {
-    setBody(new AppEmptyState(uiText("Wholesalers only"),
-                              uiText("Marketplace coupon management is available for wholesalers only."),
-                              SellerIcons::storefront, uiText("Go to Dashboard"),
-                              [this] { RouteBackSource::goWithSource(this, RouteConstants::dashboard); }, this));
-    return;
-  }
+  const std::optional<BusinessProfile> wholesaler = wholesalerFrom(value);
+  if (!wholesaler) return;
+  const BusinessProfile& b = *wholesaler;
   business_ = b;
   if (!isEdit()) {
     const DateTime now = couponFormNow();
@@ -301,13 +268,8 @@ MarketplaceCoupon CreateEditCouponScreen::assembled() const {
   return c;
 }
 
-void CreateEditCouponScreen::onState(const CouponManagementState& state) {
-  const CouponManagementState previous = last_;
-  last_ = state;
-  if (showSellerNotice(this, sellerNewNotice(previous.errorMessage, previous.successMessage, state.errorMessage,
-                                              state.successMessage))) {
-    QTimer::singleShot(0, this, [this] { controller_->clearMessages(); });
-  }
+void CreateEditCouponScreen::onControllerState(const CouponManagementState& previous,
+                                               const CouponManagementState& state) {
   if (state.validationErrors != previous.validationErrors || state.validationWarnings != previous.validationWarnings ||
       state.isSaving != previous.isSaving)
     refreshForm();

@@ -2,18 +2,14 @@
 // the form shows its field errors and warnings.
 #pragma once
 
-#include <QWidget>
 
 #include <memory>
 #include <optional>
 
-#include "features/marketplace/presentation/providers/coupon_management_controller.h"
-#include "platform/state/provider_container.h"
-#include "shared/models/business_profile.h"
+#include "features/marketplace/presentation/screens/seller_coupon_screen.h"
 
 class QLineEdit;
 class QPlainTextEdit;
-class QVBoxLayout;
 
 namespace zk {
 
@@ -26,7 +22,7 @@ QString marketplaceCouponNumberText(double value);
 DateTime marketplaceCouponStartOfPickedDay(const QDate& day, const DateTime& now);
 DateTime marketplaceCouponEndOfPickedDay(const QDate& day);
 
-class CreateEditCouponScreen : public QWidget {
+class CreateEditCouponScreen : public SellerCouponScreen {
   Q_OBJECT
  public:
   CreateEditCouponScreen(ProviderContainer& container, std::optional<QString> couponId, QWidget* parent = nullptr);
@@ -38,25 +34,18 @@ class CreateEditCouponScreen : public QWidget {
   void setExpiresAt(std::optional<DateTime> t);
 
  private:
-  void onBusiness(const AsyncValue<std::optional<BusinessProfile>>& value);
+  void onBusiness(const AsyncValue<std::optional<BusinessProfile>>& value) override;
+  void onControllerState(const CouponManagementState& previous, const CouponManagementState& state) override;
+  void onOnlineChanged() override { refreshForm(); }
   void showForm(const MarketplaceCoupon& coupon);
   void refreshForm();
-  void onState(const CouponManagementState& state);
-  void setBody(QWidget* widget);
   void markChanged();
   void pickDate(bool start);
-  bool online() const { return online_.value_or(true); }
   bool isEdit() const { return couponId_.has_value() && !couponId_->isEmpty(); }
 
-  ProviderContainer& container_;
   std::optional<QString> couponId_;
-  std::shared_ptr<CouponManagementController> controller_;
-  QVBoxLayout* root_ = nullptr;
-  QWidget* body_ = nullptr;
   std::optional<BusinessProfile> business_;
-  std::optional<bool> online_;
   std::optional<MarketplaceCoupon> coupon_;
-  CouponManagementState last_;
   bool dirty_ = false;
   bool formShown_ = false;
 

@@ -1,12 +1,12 @@
 #include "features/marketplace/presentation/screens/marketplace_cart_screen.h"
 #include "core/widgets/layout_clearing.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -33,8 +33,12 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/stored_image.h"
+#include "core/services/network_image_cache.h"
 #include "core/widgets/ui_text.h"
 #include "features/marketplace/presentation/providers/marketplace_browse_provider.h"
+#include "features/marketplace/presentation/widgets/checkout_coupon_box.h"
+#include "features/marketplace/presentation/widgets/checkout_delivery_type_selector.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/router.h"
 
@@ -70,6 +74,9 @@ QFrame* cartCard(const QString& name) {
 }
 
 constexpr char16_t kCartArrowDown = 0xe313;
+constexpr char16_t kCartPin = 0xe0c8;
+constexpr char16_t kCartNoteIcon = 0xe745;  // edit_note
+constexpr char16_t kCartChevron = 0xe5cc;
 constexpr char16_t kCartArrowForward = 0xe5c8;
 // From this content width on, the price card stands in its own column.
 constexpr int kCartTwoColumnWidth = 800;
@@ -184,6 +191,12 @@ bool MarketplaceCartScreen::eventFilter(QObject* watched, QEvent* e) {
     QTimer::singleShot(0, this, [self = QPointer(this)] {
       if (self) self->rebuild();
     });
+  // A tap anywhere on the note card opens the note, as its chevron does.
+  if (e->type() == QEvent::MouseButtonRelease && watched->objectName() == QLatin1String("cartNoteCard"))
+    if (auto* open = static_cast<QWidget*>(watched)->findChild<QAbstractButton*>(QStringLiteral("cartEditNote"))) {
+      open->click();
+      return true;
+    }
   return QWidget::eventFilter(watched, e);
 }
 
@@ -225,24 +238,46 @@ QWidget* MarketplaceCartScreen::buildLine(const MarketplaceCartItem& item, const
   auto* row = new QWidget;
   row->setObjectName(QStringLiteral("cartLine_") + item.productId);
   auto* h = new QHBoxLayout(row);
+  h->setContentsMargins(0, 10, 0, 10);
+  h->setSpacing(12);
+  auto* image = new StoredImage(container_.read(networkImageCacheProvider), MaterialIcons::image);
+  image->setObjectName(QStringLiteral("cartLineImage"));
+  image->setSource(item.imageUrl.value_or(QString()));
+  image->setCornerRadius(10);
+  image->setFixedSize(80, 80);
+  h->addWidget(image, 0, Qt::AlignTop);
   auto* info = new QVBoxLayout;
-  info->addWidget(cartLabel(item.productName, 14, true, t.textPrimary));
+  info->setSpacing(3);
+  auto* name = cartLabel(item.productName, 14, true, t.textPrimary);
+  name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);  // at most two lines
+  info->addWidget(name);
   info->addWidget(cartLabel(uiText("SKU: ") + (item.sku && !item.sku->isEmpty() ? *item.sku : uiText("N/A")), 12, false,
                             t.textSecondary));
   info->addWidget(cartLabel(CurrencyUtils::formatFull(item.sellingPrice, currency) + QStringLiteral(" / ") + item.unit,
                             12, false, t.textSecondary));
+  info->addStretch(1);
   h->addLayout(info, 1);
+  const QString stepStyle = QStringLiteral("QToolButton { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; font-size: 16px; font-weight: 700; }"
+                                           "QToolButton:hover { background: %4; }")
+                                .arg(t.textPrimary.name(), t.surface.name(), t.border.name(), t.surfaceVariant.name());
   auto cart = container_.read(marketplaceCartProvider);
   auto* minus = new QToolButton;
   minus->setObjectName(QStringLiteral("cartMinus"));
   minus->setText(QStringLiteral("−"));
+  minus->setFixedSize(30, 30);
+  minus->setStyleSheet(stepStyle);
   // A line goes down to 1; the wholesaler's own minimums are checked at checkout.
   connect(minus, &QToolButton::clicked, this, [cart, id = item.productId] { cart->decreaseQuantity(id); });
   auto* qty = cartLabel(QString::number(item.quantity), 14, true, t.textPrimary);
+  qty->setWordWrap(false);
+  qty->setAlignment(Qt::AlignCenter);
+  qty->setMinimumWidth(28);
   qty->setObjectName(QStringLiteral("cartQuantity"));
   auto* plus = new QToolButton;
   plus->setObjectName(QStringLiteral("cartPlus"));
   plus->setText(QStringLiteral("+"));
+  plus->setFixedSize(30, 30);
+  plus->setStyleSheet(stepStyle);
   connect(plus, &QToolButton::clicked, this, [this, cart, id = item.productId, q = item.quantity] {
     if (q >= MarketplaceCartController::maxQuantityPerLine) {
       showSnackBar(this, uiText("Maximum quantity per product in one cart is 50."), kCartRed);
@@ -405,58 +440,89 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
   if (!online) {
     auto* banner = new QFrame;
     banner->setObjectName(QStringLiteral("cartOfflineBanner"));
-    banner->setStyleSheet(
-        QStringLiteral("QFrame#cartOfflineBanner { background: #FFF3E0; border: 1px solid #FFA726; border-radius: 10px; }"));
+    banner->setStyleSheet(QStringLiteral("QFrame#cartOfflineBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                              .arg(withOpacity(t.warning, 0.12).name(QColor::HexArgb), withOpacity(t.warning, 0.6).name(QColor::HexArgb)));
     auto* b = new QHBoxLayout(banner);
-    b->addWidget(new IconLabel(kCartOffline, 18, QColor(0xFF5E00)));
+    b->setContentsMargins(14, 10, 14, 10);
+    b->setSpacing(10);
+    b->addWidget(new IconLabel(kCartOffline, 18, t.warning));
     b->addWidget(cartLabel(uiText("You are offline. You can edit cart items, but order placement requires internet."), 13,
-                           false, QColor(0x1E293B)),
+                           false, t.textPrimary),
                  1);
     main->addWidget(banner);
   }
 
   auto* seller = cartCard(QStringLiteral("cartWholesalerCard"));
-  auto* s = new QVBoxLayout(seller);
+  auto* sellerRow = new QHBoxLayout(seller);
+  sellerRow->setContentsMargins(16, 14, 16, 14);
+  sellerRow->setSpacing(14);
+  auto* logo = new StoredImage(container_.read(networkImageCacheProvider), kCartStore);
+  logo->setObjectName(QStringLiteral("cartWholesalerLogo"));
+  logo->setSource(w.logoUrl.value_or(QString()));
+  logo->setCornerRadius(12);
+  logo->setFixedSize(64, 64);
+  sellerRow->addWidget(logo, 0, Qt::AlignTop);
+  auto* s = new QVBoxLayout;
+  s->setSpacing(3);
   s->addWidget(cartLabel(w.businessName, 16, true, t.textPrimary));
-  QString category = w.category;
+  // A card without a category still says what it is.
+  QString category = w.category.trimmed();
   if (!category.isEmpty()) category[0] = category[0].toUpper();
-  s->addWidget(cartLabel(category + uiText(" Wholesaler"), 13, false, t.primary));
-  s->addWidget(cartLabel(w.city + QStringLiteral(", ") + w.state, 13, false, t.textSecondary));
-  if (w.approvalStatus == QLatin1String("approved")) s->addWidget(cartLabel(uiText("Approved"), 12, true, t.success));
+  s->addWidget(cartLabel(category.isEmpty() ? uiText("Wholesaler") : category + uiText(" Wholesaler"), 13, false, t.primary));
+  auto* where = new QHBoxLayout;
+  where->setSpacing(4);
+  where->addWidget(new IconLabel(kCartPin, 16, t.textSecondary));
+  where->addWidget(cartLabel(w.city + QStringLiteral(", ") + w.state, 13, false, t.textSecondary), 1);
+  s->addLayout(where);
+  sellerRow->addLayout(s, 1);
+  if (w.approvalStatus == QLatin1String("approved")) {
+    auto* badge = cartLabel(uiText("Approved"), 12, true, t.success);
+    badge->setObjectName(QStringLiteral("cartWholesalerApproved"));
+    badge->setWordWrap(false);
+    badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 3px 10px;")
+                             .arg(t.success.name(), withOpacity(t.success, 0.12).name(QColor::HexArgb)));
+    sellerRow->addWidget(badge, 0, Qt::AlignTop);
+  }
   main->addWidget(seller);
 
-  if (calc.settings) {
-    auto* delivery = cartCard(QStringLiteral("deliveryTypeSelector"));
-    auto* d = new QHBoxLayout(delivery);
-    d->addWidget(cartLabel(uiText("Delivery type"), 14, true, t.textPrimary), 1);
-    std::vector<QString> types;
-    if (calc.settings->supportsSelfPickup()) types.push_back(MarketplaceDeliveryTypes::selfPickup);
-    if (calc.settings->supportsDelivery()) types.push_back(MarketplaceDeliveryTypes::delivery);
-    for (const QString& type : types) {
-      auto* b = new QPushButton(uiText(MarketplaceDeliveryTypes::label(type)));
-      b->setObjectName(QStringLiteral("deliveryType_") + type);
-      b->setCheckable(true);
-      b->setChecked(calc.selectedDeliveryType == type);
-      connect(b, &QPushButton::clicked, this, [calcController, type] { calcController->selectDeliveryType(type); });
-      d->addWidget(b);
-    }
-    main->addWidget(delivery);
-  }
+  if (calc.settings)
+    main->addWidget(new CheckoutDeliveryTypeSelector(
+        *calc.settings, calc.selectedDeliveryType, calc.calculationResult, currency,
+        [calcController](const QString& type) { calcController->selectDeliveryType(type); }));
 
   auto* lines = cartCard(QStringLiteral("cartProductsCard"));
   auto* l = new QVBoxLayout(lines);
-  for (const MarketplaceCartItem& item : cart.items) l->addWidget(buildLine(item, currency));
+  l->setContentsMargins(16, 8, 16, 8);
+  l->setSpacing(0);
+  for (std::size_t i = 0; i < cart.items.size(); ++i) {
+    if (i > 0) l->addWidget(cartRule());
+    l->addWidget(buildLine(cart.items[i], currency));
+  }
   main->addWidget(lines);
 
   if (calc.calculationResult && !calc.calculationResult->validationMessages.isEmpty()) {
-    auto* warn = cartCard(QStringLiteral("minimumOrderWarningCard"));
-    auto* wl = new QVBoxLayout(warn);
-    for (const QString& m : calc.calculationResult->validationMessages) wl->addWidget(cartLabel(uiText(m), 13, false, kCartRed));
+    auto* warn = new QFrame;
+    warn->setObjectName(QStringLiteral("minimumOrderWarningCard"));
+    warn->setStyleSheet(QStringLiteral("QFrame#minimumOrderWarningCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                            .arg(withOpacity(t.warning, 0.12).name(QColor::HexArgb), withOpacity(t.warning, 0.5).name(QColor::HexArgb)));
+    auto* wr = new QHBoxLayout(warn);
+    wr->setContentsMargins(14, 12, 14, 12);
+    wr->setSpacing(10);
+    wr->addWidget(new IconLabel(MaterialIcons::infoOutline, 20, t.warning), 0, Qt::AlignTop);
+    auto* wl = new QVBoxLayout;
+    wl->setSpacing(4);
+    for (const QString& m : calc.calculationResult->validationMessages) wl->addWidget(cartLabel(uiText(m), 13, false, t.textPrimary));
+    wr->addLayout(wl, 1);
     main->addWidget(warn);
   }
 
   auto* noteCard = cartCard(QStringLiteral("cartNoteCard"));
+  noteCard->setCursor(Qt::PointingHandCursor);
+  noteCard->installEventFilter(this);
   auto* n = new QHBoxLayout(noteCard);
+  n->setContentsMargins(16, 12, 12, 12);
+  n->setSpacing(10);
+  n->addWidget(new IconLabel(kCartNoteIcon, 20, t.primary));
   auto* noteText = new QVBoxLayout;
   noteText->addWidget(cartLabel(note_.isEmpty() ? uiText("Add note for wholesaler") : uiText("Note added for wholesaler"),
                                 14, true, t.textPrimary));
@@ -464,7 +530,8 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
   n->addLayout(noteText, 1);
   auto* editNote = new QToolButton;
   editNote->setObjectName(QStringLiteral("cartEditNote"));
-  editNote->setIcon(materialIcon(MaterialIcons::edit, 18, t.primary));
+  editNote->setIcon(materialIcon(kCartChevron, 22, t.textSecondary));
+  editNote->setAutoRaise(true);
   connect(editNote, &QToolButton::clicked, this, [this] {
     auto* dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("cartNoteDialog"));
@@ -491,56 +558,36 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
     connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
     dialog->open();
   });
-  n->addWidget(editNote);
   if (!note_.isEmpty()) {
     auto* clear = new QToolButton;
     clear->setObjectName(QStringLiteral("cartClearNote"));
     clear->setIcon(materialIcon(MaterialIcons::close, 18, t.textSecondary));
+    clear->setAutoRaise(true);
     connect(clear, &QToolButton::clicked, this, [this] { setNote(QString()); });
     n->addWidget(clear);
   }
+  n->addWidget(editNote);
   main->addWidget(noteCard);
 
-  auto* couponCard = cartCard(QStringLiteral("checkoutCouponBox"));
-  auto* c = new QVBoxLayout(couponCard);
-  auto* cr = new QHBoxLayout;
-  if (!coupon_) {
-    coupon_ = new QLineEdit;
-    coupon_->setObjectName(QStringLiteral("checkoutCouponField"));
-    coupon_->setPlaceholderText(uiText("Enter coupon code"));
-    coupon_->setMaxLength(30);
-    connect(coupon_, &QLineEdit::textEdited, this, [this](const QString& text) {
-      container_.read(checkoutCalculationProvider)->setCouponCode(text);
-    });
-  }
-  coupon_->show();
-  if (coupon_->text() != calc.couponCode) coupon_->setText(calc.couponCode);
-  coupon_->setEnabled(!calc.appliedCoupon);
-  cr->addWidget(coupon_, 1);
-  if (calc.appliedCoupon) {
-    auto* remove = new AppButton(uiText("Remove"), [calcController] { calcController->removeCoupon(); }, 0,
-                                 AppButtonVariant::secondary);
-    remove->setObjectName(QStringLiteral("checkoutRemoveCoupon"));
-    cr->addWidget(remove);
-  } else {
-    auto* apply = new AppButton(uiText("Apply"), [this, calcController, id = cart.wholesalerBusinessId] {
-      fireAndForget(calcController->applyCoupon(id), QStringLiteral("Checkout coupon"));
-    }, 0, AppButtonVariant::secondary, calc.isApplyingCoupon);
-    apply->setObjectName(QStringLiteral("checkoutApplyCoupon"));
-    apply->setEnabled(online && !calc.isApplyingCoupon);
-    cr->addWidget(apply);
-  }
-  c->addLayout(cr);
-  if (calc.couponMessage) {
-    auto* msg = cartLabel(uiText(*calc.couponMessage), 12, false, calc.appliedCoupon ? kCartGreen : kCartRed);
-    msg->setObjectName(QStringLiteral("checkoutCouponMessage"));
-    c->addWidget(msg);
-  }
-  main->addWidget(couponCard);
+  if (!couponBox_)
+    couponBox_ = new CheckoutCouponBox(
+        [this](const QString& text) { container_.read(checkoutCalculationProvider)->setCouponCode(text); },
+        [this] {
+          const QString wholesalerId = container_.read(marketplaceCartProvider)->state().wholesalerBusinessId;
+          fireAndForget(container_.read(checkoutCalculationProvider)->applyCoupon(wholesalerId),
+                        QStringLiteral("Checkout coupon"));
+        },
+        [this] { container_.read(checkoutCalculationProvider)->removeCoupon(); });
+  couponBox_->setState(calc, online, currency);
+  couponBox_->show();
+  main->addWidget(couponBox_);
 
   if (calc.settings && calc.settings->hasOrderTerms()) {
     auto* terms = cartCard(QStringLiteral("orderTermsCard"));
     auto* tl = new QVBoxLayout(terms);
+    tl->setContentsMargins(16, 16, 16, 16);
+    tl->setSpacing(8);
+    tl->addWidget(cartLabel(uiText("Order Terms"), 16, true, t.textPrimary));
     for (const QString& text : {calc.settings->orderTerms, calc.settings->deliveryNote, calc.settings->paymentNote,
                                 calc.settings->returnPolicyNote})
       if (!text.trimmed().isEmpty()) tl->addWidget(cartLabel(text.trimmed(), 13, false, t.textPrimary));
@@ -554,14 +601,27 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
 
   auto* pay = cartCard(QStringLiteral("paymentPreferenceCard"));
   auto* pl = new QVBoxLayout(pay);
-  pl->addWidget(cartLabel(uiText("Payment Preference"), 14, true, t.textPrimary));
+  pl->setContentsMargins(16, 16, 16, 16);
+  pl->setSpacing(12);
+  pl->addWidget(cartLabel(uiText("Payment Preference"), 16, true, t.textPrimary));
   auto* tiles = new QHBoxLayout;
+  tiles->setSpacing(10);
   for (const auto& [label, mode] : std::vector<std::pair<QString, QString>>{
            {uiText("Cash"), QStringLiteral("cash")}, {uiText("UPI"), QStringLiteral("upi")}, {uiText("Credit"), QStringLiteral("credit")}}) {
     auto* tile = new QPushButton(label);
     tile->setObjectName(QStringLiteral("paymentTile_") + mode);
     tile->setCheckable(true);
-    tile->setChecked(checkout.paymentMode == mode);
+    const bool chosen = checkout.paymentMode == mode;
+    tile->setChecked(chosen);
+    tile->setMinimumHeight(44);
+    tile->setCursor(Qt::PointingHandCursor);
+    // The chosen tile: primary border and text on a faint primary fill, with a check badge.
+    if (chosen) tile->setIcon(materialIcon(MaterialIcons::checkCircle, 18, t.primary));
+    tile->setStyleSheet(
+        chosen ? QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid %2; border-radius: 10px; font-weight: 700; }")
+                     .arg(withOpacity(t.primary, 0.08).name(QColor::HexArgb), t.primary.name())
+               : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 10px; font-weight: 600; }")
+                     .arg(t.surface.name(), t.textPrimary.name(), t.border.name()));
     connect(tile, &QPushButton::clicked, this, [this, mode = mode] { container_.read(orderCheckoutProvider)->updatePaymentMode(mode); });
     tiles->addWidget(tile);
   }
@@ -598,6 +658,8 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
 
   auto* bar = cartCard(QStringLiteral("cartPayBar"));
   auto* b = new QHBoxLayout(bar);
+  b->setContentsMargins(16, 10, 12, 10);
+  b->setSpacing(12);
   auto* totals = new QVBoxLayout;
   totals->addWidget(cartLabel(uiText("Total Payable"), 12, false, t.textSecondary));
   auto* amount = new QHBoxLayout;
@@ -661,13 +723,14 @@ QCoro::Task<void> MarketplaceCartScreen::placeOrder() {
 }
 
 void MarketplaceCartScreen::rebuild() {
-  if (coupon_) {
-    coupon_->setParent(this);
-    coupon_->hide();
+  // The coupon box outlives the page, so its field keeps what is typed and the focus.
+  if (couponBox_) {
+    couponBox_->setParent(this);
+    couponBox_->hide();
   }
   const int scrolled = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
   scroll_ = nullptr;
-  clearLayoutItems(area_, coupon_);
+  clearLayoutItems(area_, couponBox_);
   const MarketplaceCart cart = shownCart();
   if (cart.isEmpty()) {
     area_->addWidget(new EmptyStateView(uiText("Your cart is empty"), uiText("Open a wholesaler shop and add products to start."),

@@ -12,10 +12,10 @@
 #include "features/marketplace/presentation/marketplace_cart_provider.h"
 #include "features/marketplace/presentation/providers/checkout_calculation_provider.h"
 #include "features/marketplace/presentation/providers/order_checkout_provider.h"
+#include "features/marketplace/presentation/widgets/checkout_coupon_box.h"
 #include "platform/state/provider_container.h"
 
 class QScrollArea;
-class QLineEdit;
 
 namespace zk {
 
@@ -57,7 +57,7 @@ class MarketplaceCartScreen : public QWidget {
   QString currency_;
   QString wholesalerName_;
   QString note_;
-  QLineEdit* coupon_ = nullptr;
+  QPointer<CheckoutCouponBox> couponBox_;
   std::optional<QString> lastError_;
   std::optional<QString> lastPlacedId_;
   bool started_ = false;

@@ -73,50 +73,20 @@ QString marketplaceCouponDateRange(const MarketplaceCoupon& c) {
 }
 
 MarketplaceCouponsScreen::MarketplaceCouponsScreen(ProviderContainer& container, QWidget* parent)
-    : QWidget(parent), container_(container) {
-  setObjectName(QStringLiteral("marketplaceCouponsScreen"));
+    : SellerCouponScreen(container, QStringLiteral("marketplaceCouponsScreen"), parent) {
   (new BackPressScope(QStringLiteral("/marketplace/manage"), this))->hide();
-  root_ = new QVBoxLayout(this);
-  root_->setContentsMargins(0, 0, 0, 0);
-  controller_ = container_.read(couponManagementControllerProvider);
-  last_ = controller_->state();
-  setBody(new AppLoader(uiText("Loading business profile..."), this));
-  container_.listen(couponManagementControllerProvider, this, [this](const CouponManagementState& s) { onState(s); });
-  container_.listen(marketplaceVisibilityOnlineProvider, this, [this](const AsyncValue<bool>& v) {
-    if (v.hasValue()) online_ = v.value();
-    controller_->setOffline(!online());
-    render();
-  }, Fire::Immediately);
-  container_.listen(navigationBusinessProfileProvider, this,
-                    [this](const AsyncValue<std::optional<BusinessProfile>>& v) { onBusiness(v); }, Fire::Immediately);
+  startListening();
 }
 
-void MarketplaceCouponsScreen::setBody(QWidget* widget) {
-  if (body_) body_->deleteLater();
-  body_ = widget;
-  root_->addWidget(widget);
+void MarketplaceCouponsScreen::onBodyReplaced(QWidget* widget) {
   if (widget != scroll_) scroll_ = nullptr;
 }
 
 void MarketplaceCouponsScreen::onBusiness(const AsyncValue<std::optional<BusinessProfile>>& value) {
   if (value.isLoading()) return;
-  const auto retry = [this] { container_.invalidate(navigationBusinessProfileProvider); };
-  if (value.hasError()) {
-    setBody(new AppErrorView(uiText("Unable to load business profile."), retry, this));
-    return;
-  }
-  if (!value.value()) {
-    setBody(new AppErrorView(uiText("Business profile was not found."), retry, this));
-    return;
-  }
-  const BusinessProfile& b = *value.value();
-  if (b.businessType != QLatin1String("wholesaler")) {
-    setBody(new AppEmptyState(uiText("Wholesalers only"),
-                              uiText("Marketplace coupon management is available for wholesalers only."),
-                              SellerIcons::storefront, uiText("Go to Dashboard"),
-                              [this] { RouteBackSource::goWithSource(this, RouteConstants::dashboard); }, this));
-    return;
-  }
+  const std::optional<BusinessProfile> wholesaler = wholesalerFrom(value);
+  if (!wholesaler) return;
+  const BusinessProfile& b = *wholesaler;
   const bool first = !business_;
   business_ = b;
   if (first) {
@@ -131,13 +101,7 @@ void MarketplaceCouponsScreen::onBusiness(const AsyncValue<std::optional<Busines
   render();
 }
 
-void MarketplaceCouponsScreen::onState(const CouponManagementState& state) {
-  const CouponManagementState previous = last_;
-  last_ = state;
-  if (showSellerNotice(this, sellerNewNotice(previous.errorMessage, previous.successMessage, state.errorMessage,
-                                              state.successMessage))) {
-    QTimer::singleShot(0, this, [this] { controller_->clearMessages(); });
-  }
+void MarketplaceCouponsScreen::onControllerState(const CouponManagementState&, const CouponManagementState&) {
   render();
 }
 

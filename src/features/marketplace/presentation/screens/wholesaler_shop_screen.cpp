@@ -351,23 +351,27 @@ QWidget* WholesalerShopScreen::buildProductCard(const MarketplaceProduct& p, con
   auto* col = new QVBoxLayout(card);
   col->setContentsMargins(12, 10, 12, 10);
   col->setSpacing(4);
-  auto* top = new QHBoxLayout;
   auto* image = new StoredImage(container_.read(networkImageCacheProvider), kShopImage);
   image->setSource(p.imageUrl.value_or(QString()));
   image->setFixedHeight(100);
-  top->addWidget(image, 1);
+  // The heart sits in the picture's top right corner.
+  auto* top = new QHBoxLayout(image);
+  top->setContentsMargins(6, 6, 6, 6);
+  top->addStretch(1);
   auto* heart = new QToolButton;
   heart->setObjectName(QStringLiteral("favouriteButton"));
   const bool fav = favourites_.contains(p.productId);
   heart->setIcon(materialIcon(fav ? kShopHeart : kShopHeartOutline, 20, fav ? kShopRed : t.textSecondary));
   heart->setAutoRaise(true);
+  heart->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 14px; padding: 4px; }")
+                           .arg(withOpacity(t.surface, 0.85).name(QColor::HexArgb)));
   connect(heart, &QToolButton::clicked, this, [this, id = p.productId] {
     if (favourites_.contains(id)) favourites_.remove(id);
     else favourites_.insert(id);
     rebuild();
   });
   top->addWidget(heart, 0, Qt::AlignTop);
-  col->addLayout(top);
+  col->addWidget(image);
   col->addWidget(shopLabel(p.brand && !p.brand->trimmed().isEmpty() ? *p.brand : uiText("General"), 12, false,
                            t.textSecondary));
   auto* name = shopLabel(p.productName, 14, true, t.textPrimary);

@@ -148,6 +148,8 @@ WholesalerCard::WholesalerCard(const MarketplaceBusiness& b, std::shared_ptr<Net
   facts->addWidget(distance);
   facts->addStretch();
   info->addLayout(facts);
+  // In a grid cell taller than the card's lines, the lines stay together at the top.
+  info->addStretch(1);
   row->addLayout(info, 1);
 
   auto* side = new QVBoxLayout;

@@ -120,7 +120,7 @@ void FirebaseService::ensureInitialized() {
     // Files, callable functions and configuration come from the server too,
     // with the same session.
     backend::remote::ServiceConnection connection{shared->serverUrl, shared->pinnedCertificate, currentUid,
-                                                  storeOptions.sessionToken};
+                                                  storeOptions.sessionToken, storeOptions.renewSessionToken};
     app->remoteStore = std::make_shared<backend::RemoteDocumentStore>(std::move(storeOptions));
     app->remoteStore->setCurrentUserProvider(currentUid);
     app->auth = std::move(auth);

@@ -19,10 +19,10 @@ QCoro::Task<QJsonObject> callService(QNetworkAccessManager& network, ServiceConn
   std::optional<BackendException> failure;
   QJsonObject answer;
   try {
-    QCoro::Task<QString> tokenTask = currentSessionToken(connection);
-    const QString token = co_await tokenTask;
+    const QString uid = connection.currentUid ? connection.currentUid() : QString();
     const CallSettings settings{connection.serverUrl, connection.pinnedCertificate, connection.timeoutMs};
-    QCoro::Task<QJsonObject> post = postJson(network, settings, std::move(path), std::move(body), token);
+    QCoro::Task<QJsonObject> post = postJsonAs(network, settings, std::move(path), std::move(body), uid,
+                                               connection.sessionToken, connection.renewSessionToken);
     answer = co_await post;
   } catch (const ServerUnreachable&) {
     failure.emplace(QStringLiteral("unavailable"), QStringLiteral("The server cannot be reached."), component);

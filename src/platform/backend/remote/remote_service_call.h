@@ -24,13 +24,17 @@ struct ServiceConnection {
   std::function<QString()> currentUid;
   // The session token of that user; its failure fails the call.
   std::function<QCoro::Task<QString>(QString uid)> sessionToken;
+  // A new session when the server refused the one sent; unset, a refusal is
+  // the call's error.
+  std::function<QCoro::Task<QString>(QString uid, QString refused)> renewSessionToken;
   int timeoutMs = 60'000;
 };
 
 // The current user's session token; empty while signed out.
 QCoro::Task<QString> currentSessionToken(ServiceConnection connection);
 
-// Posts body to path, with the session when someone is signed in.
+// Posts body to path, with the session when someone is signed in; a session
+// the server refuses is renewed once and the call sent again.
 QCoro::Task<QJsonObject> callService(QNetworkAccessManager& network, ServiceConnection connection, QString path,
                                      QJsonObject body, QString component);
 

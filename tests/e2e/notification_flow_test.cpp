@@ -148,7 +148,6 @@ TEST_F(NotificationFlowTest, DISABLED_DashboardAndNotificationsForReview) {
   placeOrderFromTheRetailer();
   test::waitUntil([&] { return wholesaler->read(unreadNotificationsCountProvider)->shownCount() == 1; }, 5000);
 
-  ThemeController::instance().attach(qApp);
   for (const test::ReviewLook& look : test::reviewLooks()) {
     ThemeController::instance().setMode(look.mode);
     applyAppLanguage(look.locale);

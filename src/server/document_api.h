@@ -19,6 +19,13 @@ namespace zk::server {
 struct ApiReply {
   int status = 200;
   QJsonObject body;
+  // A body that is not JSON (a stored file): sent as it is, with this content
+  // type, when the type is set.
+  struct RawBody {
+    QByteArray contentType;
+    QByteArray bytes;
+  };
+  RawBody raw = {};
 
   static ApiReply error(const QString& code, const QString& message);
 };

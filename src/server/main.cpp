@@ -1,6 +1,7 @@
 // zorvikavro-server: the backend several shops' programs share. Serves the
-// document store over TLS to programs whose users signed in with the
-// configured OpenID Connect issuer.
+// document store, stored files, callable functions and remote configuration
+// over TLS to programs whose users signed in with the configured OpenID
+// Connect issuer.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -12,8 +13,9 @@
 
 #include <cstdio>
 
-#include "server/store_backing.h"
+#include "server/functions_api.h"
 #include "server/id_token_verifier.h"
+#include "server/store_backing.h"
 #include "server/server.h"
 #include "server/store/postgres_database.h"
 
@@ -97,14 +99,18 @@ int main(int argc, char** argv) {
     options.idTokens = std::make_shared<zk::server::IdTokenVerifier>(std::move(oidc));
     if (options.idTokens->keyCount() == 0) return fail(QStringLiteral("--oidc-jwks holds no usable RSA key."));
   }
+  options.dataFolder = data;
   if (cli.isSet(databaseOpt)) {
     try {
-      options.storeForUser = zk::server::postgresStoresOver(zk::server::PostgresDatabase::open(cli.value(databaseOpt)));
+      auto database = zk::server::PostgresDatabase::open(cli.value(databaseOpt));
+      options.storeForUser = zk::server::postgresStoresOver(database);
+      options.functions = zk::server::serverFunctions(zk::server::postgresBackendStoreOver(database));
     } catch (const zk::BackendException& e) {
       return fail(QStringLiteral("the database cannot be opened: %1").arg(e.message()));
     }
   } else {
     options.storeForUser = zk::server::embeddedStoresIn(data);
+    options.functions = zk::server::serverFunctions(zk::server::embeddedBackendStoreIn(data));
   }
 
   zk::server::Server server(std::move(options));

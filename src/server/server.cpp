@@ -16,6 +16,9 @@
 #include "platform/async/fire_and_forget.h"
 #include "platform/backend/auth/loopback_http.h"
 #include "platform/backend/remote/wire_protocol.h"
+#include "server/config_api.h"
+#include "server/file_api.h"
+#include "server/functions_api.h"
 #include "server/id_token_verifier.h"
 
 namespace zk::server {
@@ -51,9 +54,11 @@ bool asksForUpgrade(const QByteArray& head) {
 }
 
 QByteArray httpResponse(const ApiReply& reply, bool close) {
-  const QByteArray body = jsonBytes(reply.body);
+  const bool raw = !reply.raw.contentType.isEmpty();
+  const QByteArray body = raw ? reply.raw.bytes : jsonBytes(reply.body);
+  const QByteArray type = raw ? reply.raw.contentType + "\r\nX-Content-Type-Options: nosniff" : "application/json";
   QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + http::Response::reasonPhrase(reply.status) +
-                   "\r\nContent-Type: application/json\r\nCache-Control: no-store\r\nContent-Length: " +
+                   "\r\nContent-Type: " + type + "\r\nCache-Control: no-store\r\nContent-Length: " +
                    QByteArray::number(body.size()) + "\r\n";
   if (close) out += "Connection: close\r\n";
   out += "\r\n";
@@ -75,6 +80,17 @@ struct Server::Impl {
   QSslServer tcp;
   QWebSocketServer sockets{QStringLiteral("zorvikavro-server"), QWebSocketServer::NonSecureMode};
   QHash<QString, std::shared_ptr<backend::DocumentStore>> stores;
+  std::unique_ptr<FileApi> files;
+
+  static bool isServiceCall(const QString& path) {
+    return FileApi::handles(path) || isFunctionCall(path) || isConfigCall(path);
+  }
+
+  QCoro::Task<ApiReply> answerService(ServiceRequest request) {
+    if (isFunctionCall(request.path)) return answerFunctionCall(std::move(request), options.functions);
+    if (isConfigCall(request.path)) return answerConfigCall(options.dataFolder);
+    return files->answer(std::move(request));
+  }
 
   // The uid a token names, or nullopt for a token that does not verify.
   // No token at all is the signed-out user.
@@ -190,7 +206,8 @@ class HttpConnection : public QObject {
 
   void dispatch(const http::Request& request) {
     const QString path = QString::fromUtf8(request.path);
-    if (request.method != "POST") {
+    const bool download = request.method == "GET" && FileApi::isDownload(path) && server_->files;
+    if (request.method != "POST" && !download) {
       finish(ApiReply::error(QStringLiteral("invalid-argument"), QStringLiteral("Calls are POST requests.")));
       return;
     }
@@ -198,7 +215,8 @@ class HttpConnection : public QObject {
       finish(server_->openSession(request.body));
       return;
     }
-    if (!isDocumentCall(path)) {
+    const bool service = Server::Impl::isServiceCall(path) && (server_->files || !FileApi::handles(path));
+    if (!isDocumentCall(path) && !service) {
       finish(ApiReply::error(QStringLiteral("unimplemented"), QStringLiteral("No such call: %1").arg(path)));
       return;
     }
@@ -209,13 +227,17 @@ class HttpConnection : public QObject {
       return;
     }
     std::shared_ptr<backend::DocumentStore> store = server_->storeFor(*uid);
-    fireAndForget(answer(QPointer<HttpConnection>(this), path, request.body, std::move(store)),
+    if (service) {
+      ServiceRequest call{path, request.query, request.body, *uid, std::move(store)};
+      fireAndForget(deliver(QPointer<HttpConnection>(this), server_->answerService(std::move(call))),
+                    QStringLiteral("Server call"));
+      return;
+    }
+    fireAndForget(deliver(QPointer<HttpConnection>(this), answerDocumentCall(path, request.body, std::move(store))),
                   QStringLiteral("Server call"));
   }
 
-  static QCoro::Task<void> answer(QPointer<HttpConnection> self, QString path, QByteArray body,
-                                  std::shared_ptr<backend::DocumentStore> store) {
-    QCoro::Task<ApiReply> call = answerDocumentCall(std::move(path), std::move(body), std::move(store));
+  static QCoro::Task<void> deliver(QPointer<HttpConnection> self, QCoro::Task<ApiReply> call) {
     const ApiReply reply = co_await call;
     if (self) self->finish(reply);
   }
@@ -336,6 +358,7 @@ class ListenSession : public QObject {
 Server::Server(Options options, QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {
   d->owner = this;
   d->options = std::move(options);
+  if (!d->options.dataFolder.isEmpty()) d->files = std::make_unique<FileApi>(d->options.dataFolder, d->options.maxFileBytes);
   QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
   tls.setLocalCertificate(d->options.certificate);
   tls.setPrivateKey(d->options.privateKey);

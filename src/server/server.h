@@ -14,6 +14,10 @@
 #include "server/document_api.h"
 #include "server/session_tokens.h"
 
+namespace zk {
+class EmbeddedCloudFunctions;
+}
+
 namespace zk::server {
 
 class IdTokenVerifier;
@@ -37,6 +41,13 @@ class Server : public QObject {
     // Checks the identity provider's ID tokens for /v1/session; without one
     // the server issues no sessions.
     std::shared_ptr<IdTokenVerifier> idTokens;
+    // The server's data folder: stored files and remote_config.json. Without
+    // one the server keeps no files and serves an empty configuration.
+    QString dataFolder;
+    // Larger stored files are refused.
+    qint64 maxFileBytes = 10 * 1024 * 1024;
+    // The callable functions; without them every name is "not-found".
+    std::shared_ptr<EmbeddedCloudFunctions> functions;
   };
 
   explicit Server(Options options, QObject* parent = nullptr);

@@ -27,4 +27,21 @@ StoreForUser embeddedStoresIn(const QString& dataFolder) {
   };
 }
 
+BackendStore postgresBackendStoreOver(std::shared_ptr<PostgresDatabase> database) {
+  return [database]() -> std::shared_ptr<backend::DocumentStore> {
+    PostgresDocumentStore::Options o;
+    o.uncheckedAdminAccess = true;
+    return std::make_shared<PostgresDocumentStore>(database, std::move(o));
+  };
+}
+
+BackendStore embeddedBackendStoreIn(const QString& dataFolder) {
+  return [dataFolder]() -> std::shared_ptr<backend::DocumentStore> {
+    backend::EmbeddedDocumentStore::Options o;
+    o.dataFolder = dataFolder;
+    o.uncheckedAdminAccess = true;
+    return std::make_shared<backend::EmbeddedDocumentStore>(std::move(o));
+  };
+}
+
 }  // namespace zk::server

@@ -18,4 +18,10 @@ StoreForUser postgresStoresOver(std::shared_ptr<PostgresDatabase> database);
 // connections to one file): for a single server process without PostgreSQL.
 StoreForUser embeddedStoresIn(const QString& dataFolder);
 
+// The store that acts for the backend itself, without access rules: only the
+// callable functions use it, for what no user may write directly.
+using BackendStore = std::function<std::shared_ptr<backend::DocumentStore>()>;
+BackendStore postgresBackendStoreOver(std::shared_ptr<PostgresDatabase> database);
+BackendStore embeddedBackendStoreIn(const QString& dataFolder);
+
 }  // namespace zk::server

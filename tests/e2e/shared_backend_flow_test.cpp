@@ -4,13 +4,18 @@
 // reaches the retailer's live shop view and its card the retailer's lookup,
 // through the program's own services; a third user is refused the
 // wholesaler's bills.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "core/providers/backend_providers.h"
+#include "core/services/network_image_cache.h"
+#include "core/widgets/stored_image.h"
 #include "features/marketplace/data/repositories/marketplace_repository_impl.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/backend/remote/backend_settings.h"
@@ -131,6 +136,60 @@ TEST_F(SharedBackendFlowTest, AWholesalersCardReachesARetailerLiveAndAStrangerIs
   EXPECT_EQ(refusalCode([&] { runTask(retailerApp->store()->doc("businesses/w1/bills/b1").get()); }),
             "permission-denied");
   EXPECT_TRUE(runTask(wholesalerApp->store()->doc("businesses/w1/bills/b1").get()).exists);
+}
+
+TEST_F(SharedBackendFlowTest, FilesFunctionsAndConfigurationComeFromTheServer) {
+  auto wholesalerApp = program("wholesaler");
+  auto retailerApp = program("retailer");
+  wholesalerApp->signInOnThisDevice("uw", "Wasim", "wasim@example.test", "w1");
+  retailerApp->signInOnThisDevice("ur", "Rekha", "rekha@example.test", "r1");
+  wholesalerApp->openBusiness(test::sampleBusiness("w1", "uw", "wholesaler", "Wasim Wholesale", "Mumbai"));
+  retailerApp->openBusiness(test::sampleBusiness("r1", "ur", "retailer", "Rekha Stores", "Pune"));
+
+  // The wholesaler's logo is stored on the server, and the retailer's program
+  // shows it from the link, with its own session.
+  QImage logo(40, 20, QImage::Format_RGB32);
+  logo.fill(Qt::darkGreen);
+  QBuffer png;
+  ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+  logo.save(&png, "PNG");
+  auto files = wholesalerApp->read(fileStorageProvider);
+  const QString link =
+      runTask(files->putData("businesses/w1/branding/logo.png", png.data(), {QStringLiteral("image/png"), {}}));
+  EXPECT_TRUE(link.startsWith(server_->url().toString()));
+  EXPECT_TRUE(QFile::exists(QDir(path("server")).filePath("storage/businesses/w1/branding/logo.png")));
+  EXPECT_FALSE(QDir(path("wholesaler/backend/storage")).exists());
+  const std::optional<QByteArray> fetched = runTask(retailerApp->read(networkImageCacheProvider)->fetch(QUrl(link)));
+  ASSERT_TRUE(fetched.has_value());
+  EXPECT_EQ(*fetched, png.data());
+  StoredImage shown(retailerApp->read(networkImageCacheProvider), u'x');
+  shown.setSource(link);
+  EXPECT_TRUE(waitUntil([&] { return shown.status() != StoredImage::Status::loading; }, 10000));
+  EXPECT_EQ(shown.status(), StoredImage::Status::shown);
+  // Only the owner stores files in a business.
+  EXPECT_EQ(refusalCode([&] {
+              runTask(retailerApp->read(fileStorageProvider)->putData("businesses/w1/branding/logo.png", "x", {}));
+            }),
+            "permission-denied");
+
+  // The callable function runs on the server, over the server's documents.
+  auto admin = test::adminStore(path("server"));
+  runTask(admin->doc("video_tutorials/t1").set({{"title", "Billing"}, {"isActive", true}, {"playCount", 0}}));
+  const ValueMap play{{"tutorialId", "t1"}};
+  runTask(retailerApp->read(cloudFunctionsProvider)->call("recordVideoTutorialPlay", Value(play)));
+  EXPECT_EQ(runTask(admin->doc("video_tutorials/t1").get()).data.find("playCount")->toInt(), 1);
+
+  // So do the remote configuration values.
+  QFile config(QDir(path("server")).filePath("remote_config.json"));
+  ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+  config.write(R"({"min_supported_version": "3.2.0"})");
+  config.close();
+  auto remoteConfig = retailerApp->read(remoteConfigProvider);
+  runTask(remoteConfig->fetchAndActivate());
+  EXPECT_EQ(remoteConfig->getString("min_supported_version"), "3.2.0");
+
+  // No push channel reaches a desktop, shared backend or not.
+  EXPECT_FALSE(retailerApp->read(messagingProvider)->isSupported());
 }
 
 }  // namespace

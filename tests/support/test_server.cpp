@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/backend/auth/local_token_signer.h"
+#include "server/functions_api.h"
 #include "server/store_backing.h"
 
 namespace zk::test {
@@ -124,7 +125,12 @@ InProcessServer::InProcessServer(const QString& dataFolder, server::StoreForUser
   server::Server::Options o;
   o.certificate = testCertificate().certificate;
   o.privateKey = testCertificate().key;
+  if (!settings.functions && !storeForUser)
+    settings.functions = server::serverFunctions(server::embeddedBackendStoreIn(dataFolder));
   o.storeForUser = storeForUser ? std::move(storeForUser) : server::embeddedStoresIn(dataFolder);
+  o.dataFolder = dataFolder;
+  o.functions = std::move(settings.functions);
+  o.maxFileBytes = settings.maxFileBytes;
   o.sessions = sessions_;
   o.idTokens = std::move(settings.idTokens);
   o.port = settings.port;

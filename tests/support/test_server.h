@@ -54,6 +54,10 @@ class InProcessServer {
     quint16 port = 0;  // any free port
     qint64 maxBodyBytes = 16 * 1024 * 1024;
     std::shared_ptr<server::IdTokenVerifier> idTokens;
+    // The application's functions over the folder's documents when empty
+    // and the folder's own stores serve.
+    std::shared_ptr<EmbeddedCloudFunctions> functions;
+    qint64 maxFileBytes = 10 * 1024 * 1024;
   };
   explicit InProcessServer(const QString& dataFolder, server::StoreForUser storeForUser = {})
       : InProcessServer(dataFolder, std::move(storeForUser), Settings()) {}

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "core/platform/application_access_rules.h"
-#include "core/platform/video_tutorial_functions.h"
+#include "core/platform/backend_functions.h"
 #include "platform/backend/auth/embedded_auth_backend.h"
 #include "platform/backend/auth/local_identity_provider.h"
 #include "platform/backend/embedded_document_store.h"
@@ -17,7 +17,10 @@
 #include "platform/backend/messaging/messaging.h"
 #include "platform/backend/remote/backend_settings.h"
 #include "platform/backend/remote/remote_auth_backend.h"
+#include "platform/backend/remote/remote_cloud_functions.h"
+#include "platform/backend/remote/remote_config_fetch.h"
 #include "platform/backend/remote/remote_document_store.h"
+#include "platform/backend/remote/remote_file_storage.h"
 #include "platform/backend/remote_config/remote_config.h"
 #include "platform/backend/storage/embedded_file_storage.h"
 
@@ -32,8 +35,8 @@ struct FirebaseService::App {
   // The shared backend's store when backend.json names a server (then
   // `store` stays empty).
   std::shared_ptr<backend::RemoteDocumentStore> remoteStore;
-  std::shared_ptr<EmbeddedFileStorage> storage;
-  std::shared_ptr<EmbeddedCloudFunctions> functions;
+  std::shared_ptr<FileStorage> storage;
+  std::shared_ptr<CloudFunctions> functions;
   std::shared_ptr<RemoteConfig> remoteConfig;
   std::shared_ptr<EmbeddedMessaging> messaging;
   std::optional<IdentityProviderSettings> configuredProvider;
@@ -108,9 +111,16 @@ void FirebaseService::ensureInitialized() {
       QCoro::Task<QString> token = live->sessionToken(std::move(uid));
       co_return co_await token;
     };
+    // Files, callable functions and configuration come from the server too,
+    // with the same session.
+    backend::remote::ServiceConnection connection{shared->serverUrl, shared->pinnedCertificate, currentUid,
+                                                  storeOptions.sessionToken};
     app->remoteStore = std::make_shared<backend::RemoteDocumentStore>(std::move(storeOptions));
     app->remoteStore->setCurrentUserProvider(currentUid);
     app->auth = std::move(auth);
+    app->storage = std::make_shared<backend::remote::RemoteFileStorage>(connection);
+    app->functions = std::make_shared<backend::remote::RemoteCloudFunctions>(connection);
+    app->remoteConfig = std::make_shared<RemoteConfig>(std::make_shared<backend::remote::RemoteConfigFetch>(connection));
   } else {
     app->configuredProvider = readConfiguredProvider(folder);
     const QString clientId =
@@ -127,21 +137,23 @@ void FirebaseService::ensureInitialized() {
     storeOptions.rules = applicationAccessRules();
     app->store = std::make_shared<backend::EmbeddedDocumentStore>(std::move(storeOptions));
     app->store->setCurrentUserProvider(currentUid);
+    app->storage = std::make_shared<EmbeddedFileStorage>(folder);
+    auto functions = std::make_shared<EmbeddedCloudFunctions>(currentUid);
+    App* rawApp = app.get();
+    registerBackendFunctions(*functions, [rawApp, folder]() -> std::shared_ptr<backend::DocumentStore> {
+      if (!rawApp->backendStore) {
+        backend::EmbeddedDocumentStore::Options options;
+        options.dataFolder = folder;
+        options.uncheckedAdminAccess = true;
+        rawApp->backendStore = std::make_shared<backend::EmbeddedDocumentStore>(std::move(options));
+      }
+      return rawApp->backendStore;
+    });
+    app->functions = std::move(functions);
+    app->remoteConfig = std::make_shared<RemoteConfig>(
+        std::make_shared<JsonFileRemoteConfigSource>(QDir(folder).filePath(QStringLiteral("remote_config.json"))));
   }
-  app->storage = std::make_shared<EmbeddedFileStorage>(folder);
-  app->functions = std::make_shared<EmbeddedCloudFunctions>(currentUid);
-  App* rawApp = app.get();
-  registerVideoTutorialFunctions(*app->functions, [rawApp, folder]() -> std::shared_ptr<backend::DocumentStore> {
-    if (!rawApp->backendStore) {
-      backend::EmbeddedDocumentStore::Options options;
-      options.dataFolder = folder;
-      options.uncheckedAdminAccess = true;
-      rawApp->backendStore = std::make_shared<backend::EmbeddedDocumentStore>(std::move(options));
-    }
-    return rawApp->backendStore;
-  });
-  app->remoteConfig = std::make_shared<RemoteConfig>(
-      std::make_shared<JsonFileRemoteConfigSource>(QDir(folder).filePath(QStringLiteral("remote_config.json"))));
+  // No push channel reaches a desktop installation, shared backend or not.
   app->messaging = std::make_shared<EmbeddedMessaging>();
   app_ = std::move(app);
 }

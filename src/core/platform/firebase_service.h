@@ -1,6 +1,7 @@
 // Brings up the backend once per process: the document store, sign-in, file
-// storage, callable functions, remote configuration and messaging, all
-// embedded in the application data folder. Every feature reaches them through
+// storage, callable functions, remote configuration and messaging, embedded
+// in the application data folder, or (but messaging) from the shared
+// zorvikavro-server that a backend.json there names. Every feature reaches them through
 // the backend providers (core/providers/backend_providers.h).
 #pragma once
 

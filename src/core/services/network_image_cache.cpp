@@ -12,6 +12,8 @@
 
 #include <qcoro/qcoronetworkreply.h>
 
+#include "platform/backend/remote/remote_http.h"
+
 namespace zk {
 
 namespace {
@@ -22,6 +24,17 @@ constexpr int kMemoryCacheKilobytes = 32 * 1024;
 int kilobytesOf(const QByteArray& bytes) { return std::max(1, static_cast<int>(bytes.size() / 1024)); }
 
 }  // namespace
+
+NetworkImageCache::DownloadAccessFor fileStorageDownloadAccess(std::shared_ptr<FirebaseService> firebase) {
+  std::weak_ptr<FirebaseService> weak = firebase;
+  return [weak](QUrl url) -> QCoro::Task<std::optional<StorageDownloadAccess>> {
+    auto live = weak.lock();
+    if (!live || !live->isInitialized()) co_return std::nullopt;
+    std::shared_ptr<FileStorage> storage = live->storage();
+    QCoro::Task<std::optional<StorageDownloadAccess>> access = storage->downloadAccess(std::move(url));
+    co_return co_await access;
+  };
+}
 
 QString networkImageCacheDirectory() {
   return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("images"));
@@ -63,11 +76,31 @@ QCoro::Task<std::optional<QByteArray>> NetworkImageCache::fetch(QUrl url) {
 }
 
 QCoro::Task<std::optional<QByteArray>> NetworkImageCache::download(QUrl url) {
+  std::optional<StorageDownloadAccess> access;
+  bool refused = false;
+  if (access_) {
+    try {
+      QCoro::Task<std::optional<StorageDownloadAccess>> asked = access_(url);
+      access = co_await asked;
+    } catch (...) {
+      refused = true;
+    }
+  }
+  // No session to show it with (signed out, or the session ran out).
+  if (refused) co_return std::nullopt;
   QNetworkRequest request(url);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-  request.setMaximumRedirectsAllowed(5);
+  if (access) {
+    // The session goes to the storage's own server only: never along a redirect.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    if (!access->authorization.isEmpty()) request.setRawHeader("Authorization", access->authorization);
+  } else {
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
+  }
   QPointer<QNetworkReply> reply = network_->get(request);
+  if (access) backend::remote::acceptPinnedCertificate(reply, access->pinnedCertificate);
   // The reply goes with the frame, whichever way this ends.
   std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply.data(), [](QNetworkReply* r) {
     if (r) r->deleteLater();

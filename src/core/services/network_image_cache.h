@@ -11,10 +11,13 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "core/providers/backend_providers.h"
 #include "platform/async/clock.h"
+#include "platform/backend/storage/file_storage.h"
 #include "platform/state/provider_container.h"
 
 class QNetworkAccessManager;
@@ -43,6 +46,12 @@ class NetworkImageCache {
 
   const Limits& limits() const { return limits_; }
 
+  // Asked before each download: what a link of the program's own file
+  // storage needs (the shared server's files want the session, and perhaps
+  // its pinned certificate); nullopt for a plain download.
+  using DownloadAccessFor = std::function<QCoro::Task<std::optional<StorageDownloadAccess>>(QUrl)>;
+  void setDownloadAccess(DownloadAccessFor access) { access_ = std::move(access); }
+
   // Whether these bytes decode as an image within the pixel cap (read from the header only).
   static bool isImageWithin(const QByteArray& bytes, qint64 maxPixels);
 
@@ -52,6 +61,7 @@ class NetworkImageCache {
   Limits limits_;
   QString cacheDirectory_;
   Clock& clock_;
+  DownloadAccessFor access_;
   std::unique_ptr<QNetworkAccessManager> network_;
   // Recently fetched images by link, weighed in kilobytes.
   QCache<QString, QByteArray> memory_;
@@ -60,8 +70,15 @@ class NetworkImageCache {
 // The program's fetcher, with its disk cache in the user's cache folder.
 QString networkImageCacheDirectory();
 
+// The download access of the backend's file storage, once the backend is up
+// (before that no stored link is shown).
+NetworkImageCache::DownloadAccessFor fileStorageDownloadAccess(std::shared_ptr<FirebaseService> firebase);
+
 inline const Provider<std::shared_ptr<NetworkImageCache>> networkImageCacheProvider{
-    QStringLiteral("networkImageCache"),
-    [](Ref&) { return std::make_shared<NetworkImageCache>(NetworkImageLimits{}, networkImageCacheDirectory()); }};
+    QStringLiteral("networkImageCache"), [](Ref& ref) {
+      auto images = std::make_shared<NetworkImageCache>(NetworkImageLimits{}, networkImageCacheDirectory());
+      images->setDownloadAccess(fileStorageDownloadAccess(ref.watch(firebaseServiceProvider)));
+      return images;
+    }};
 
 }  // namespace zk

@@ -89,7 +89,8 @@ class AccountSettingsScreensTest : public test::TempDirTest {
 
 TEST_F(AccountSettingsScreensTest, SecurityListsDevicesFlipsAnAlertAndSignsOutTheOthers) {
   open<SecurityScreen>();
-  ASSERT_TRUE(test::waitUntil([&] { return find("securitySessionRow1") != nullptr; }));
+  // The first live values take a while under a memory checker.
+  ASSERT_TRUE(test::waitUntil([&] { return find("securitySessionRow1") != nullptr; }, 10000));
   ASSERT_TRUE(test::waitUntil([&] {
     auto* row = find<SettingsTapFrame>("logoutOtherDevicesRow");
     return row && row->isTappable();

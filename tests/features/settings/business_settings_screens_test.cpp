@@ -13,6 +13,7 @@
 
 #include "core/connectivity/connectivity_platform.h"
 #include "core/connectivity/connectivity_providers.h"
+#include "core/theme/theme_controller.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/custom_dropdown_field.h"
@@ -20,6 +21,7 @@
 #include "core/widgets/neumorphic_toggle_switch.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/unsaved_changes_guard.h"
+#include "features/notifications/presentation/providers/notification_settings_providers.h"
 #include "features/settings/presentation/screens/business_profile_edit_screen.h"
 #include "features/settings/presentation/screens/inventory_settings_screen.h"
 #include "features/settings/presentation/screens/invoice_settings_screen.h"
@@ -94,6 +96,14 @@ TEST(ProfilePhoneInputTest, KeepsTenDigitsAndRefusesLongerNumbers) {
   for (const Case& c : cases)
     EXPECT_EQ(indiaPhoneInput(QString::fromUtf8(c.before), QString::fromUtf8(c.after)), QString::fromUtf8(c.kept))
         << c.after;
+  // A stored number shows as the field would have taken it.
+  const std::pair<const char*, const char*> stored[] = {
+      {"+91 98765 43210", "9876543210"}, {"+91-98765-43210", "9876543210"}, {"98765-43210", "9876543210"},
+      {"098765 43210", "9876543210"},    {"9876543210", "9876543210"},      {"+977 980-1234567", "+977 980-1234567"},
+      {"12345", "12345"},                {"", ""},
+  };
+  for (const auto& [text, shown] : stored)
+    EXPECT_EQ(profilePhoneForEditor(QString::fromUtf8(text)), QString::fromUtf8(shown)) << text;
 }
 
 TEST(SettingsSnapshotTest, NormalisedValuesDecideEquality) {
@@ -113,6 +123,37 @@ TEST(SettingsSnapshotTest, NormalisedValuesDecideEquality) {
   EXPECT_EQ(selectableInvoiceTemplateId("thermal_58mm"), "clean_retail_invoice");
   EXPECT_EQ(selectableInvoiceTemplateId("no_such_template"), "clean_retail_invoice");
   EXPECT_EQ(selectableInvoiceTemplateId("modern_gst_pro"), "modern_gst_pro");
+}
+
+TEST(SettingsLoadingSkeletonTest, RowsFollowTheDescriptionAndTheWindowWidth) {
+  using Kind = SettingsSkeletonBlock::Kind;
+  SettingsSkeletonLayout layout;
+  layout.badgeSize = 96;
+  layout.blocks = {{Kind::title, 150}, {Kind::group, 0, 3}, {Kind::title, 70}, {Kind::group, 0, 1},
+                   {Kind::bar, 0, 0, 48}};
+  SettingsLoadingSkeleton skeleton(layout);
+  skeleton.resize(1280, 800);
+  skeleton.show();
+  EXPECT_EQ(skeleton.findChildren<QWidget*>("settingsSkeletonRow").size(), 4);
+  EXPECT_EQ(skeleton.findChild<QFrame*>("settingsSkeletonGroup2")->findChildren<QWidget*>("settingsSkeletonRow").size(),
+            1);
+  auto* badge = skeleton.findChild<QWidget*>("settingsSkeletonBadge");
+  EXPECT_TRUE(badge->isVisible());
+  EXPECT_EQ(badge->width(), 96);
+  const auto shownControlWidth = [&] {
+    for (QWidget* control : skeleton.findChildren<QWidget*>("settingsSkeletonControl"))
+      if (control->isVisible()) return control->width();
+    return 0;
+  };
+  EXPECT_EQ(shownControlWidth(), 170);
+  skeleton.resize(540, 800);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(badge->isVisible());
+  EXPECT_FALSE(skeleton.isNarrow());
+  skeleton.resize(500, 800);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(skeleton.isNarrow());
+  EXPECT_EQ(shownControlWidth(), 150);
 }
 
 class BusinessSettingsScreensTest : public test::TempDirTest {
@@ -184,6 +225,9 @@ TEST_F(BusinessSettingsScreensTest, ProfileEditorCountsOnlyNormalisedChangesAndS
   ASSERT_TRUE(test::waitUntil([&] { return formShown("profileSave"); }, 5000));
   EXPECT_EQ(find<AppTextField>("profileBusinessName")->text(), "Asha Stores");
   EXPECT_FALSE(editor.hasUnsavedChanges());
+  // Without a logo the storefront drawing stands in its place.
+  EXPECT_TRUE(find("profileLogoEmpty")->isVisibleTo(screen.get()));
+  EXPECT_FALSE(find("profileLogo")->isVisibleTo(screen.get()));
   // Surrounding blanks and the GSTIN's letter case are no change.
   type("profileBusinessName", "Asha Stores  ");
   EXPECT_FALSE(editor.hasUnsavedChanges());
@@ -209,10 +253,11 @@ TEST_F(BusinessSettingsScreensTest, ProfileEditorCountsOnlyNormalisedChangesAndS
 }
 
 TEST_F(BusinessSettingsScreensTest, ProfileEditorHasNoDefaultStateAndFillsOnlyWhatTheAddressNames) {
-  storeAs("businesses/b1", ValueMap{{"state", ""}, {"city", ""}, {"pincode", ""},
+  storeAs("businesses/b1", ValueMap{{"state", ""}, {"city", ""}, {"pincode", ""}, {"phone", "+91 98765-43210"},
                                     {"address", "4 Lake View, Bhopal, Madhya Pradesh 462001"}});
   auto& editor = open<BusinessProfileEditScreen>();
   ASSERT_TRUE(test::waitUntil([&] { return formShown("profileSave"); }, 5000));
+  EXPECT_EQ(find<AppTextField>("profilePhone")->text(), "9876543210");
   auto* stateChoice = find<CustomDropdownField>("profileStateChoice");
   EXPECT_TRUE(stateChoice->showsHint());
   EXPECT_EQ(find<AppTextField>("profileState")->text(), "");
@@ -249,13 +294,19 @@ TEST_F(BusinessSettingsScreensTest, ProfileEditorAskedBeforeLeavingWithEditsAndA
   runTask(guard()->handleBackRequest());
   EXPECT_TRUE(asked);
   // A change stored elsewhere replaces the edits and the baseline.
-  storeAs("businesses/b1", ValueMap{{"ownerName", "Asha R."}, {"version", 7}});
+  storeAs("businesses/b1", ValueMap{{"ownerName", "Asha R."}, {"version", 7}, {"logoUrl", "file:///no/logo.jpg"}});
   ASSERT_TRUE(test::waitUntil([&] { return find<AppTextField>("profileOwnerName")->text() == "Asha R."; }, 5000));
   EXPECT_FALSE(editor.hasUnsavedChanges());
+  EXPECT_TRUE(find("profileLogo")->isVisibleTo(screen.get()));
+  EXPECT_FALSE(find("profileLogoEmpty")->isVisibleTo(screen.get()));
 }
 
 TEST_F(BusinessSettingsScreensTest, InvoiceSettingsReapplyOnlyForANewStoredDocument) {
   auto& invoice = open<InvoiceSettingsScreen>();
+  // Until the document arrives: two sections of four rows.
+  auto* skeleton = find<SettingsLoadingSkeleton>("settingsLoadingSkeleton");
+  ASSERT_NE(skeleton, nullptr);
+  EXPECT_EQ(skeleton->findChildren<QWidget*>("settingsSkeletonRow").size(), 8);
   ASSERT_TRUE(test::waitUntil([&] { return formShown("invoiceSettingsSave"); }, 5000));
   const int applied = invoice.appliedCount();
   ASSERT_TRUE(test::waitUntil([&] { return find<QLabel>("invoiceNextNumber")->text().startsWith("ZK-"); }, 5000));
@@ -328,6 +379,9 @@ TEST_F(BusinessSettingsScreensTest, PaymentSettingsScanValidatesAndSaves) {
 
 TEST_F(BusinessSettingsScreensTest, InventoryDefaultsSaveCleanAndTheAlertSwitchKeepsUnsavedDefaults) {
   auto& inventory = open<InventorySettingsScreen>();
+  auto* skeleton = find<SettingsLoadingSkeleton>("settingsLoadingSkeleton");
+  ASSERT_NE(skeleton, nullptr);
+  EXPECT_EQ(skeleton->findChildren<QWidget*>("settingsSkeletonRow").size(), 4);
   ASSERT_TRUE(test::waitUntil([&] { return formShown("inventorySettingsSave"); }, 5000));
   auto* category = find<QComboBox>("inventoryDefaultCategory");
   auto* minimum = find<AppTextField>("inventoryDefaultMinimumStock");
@@ -355,10 +409,15 @@ TEST_F(BusinessSettingsScreensTest, InventoryDefaultsSaveCleanAndTheAlertSwitchK
   EXPECT_TRUE(inventory.hasUnsavedChanges());
   EXPECT_EQ(find<QComboBox>("inventoryDefaultUnit")->currentData().toString(), "kg");
 
+  // The notification screens' own copy of the switches is read afresh too.
+  Subscription keepNotifications =
+      app->container->listen(notificationSettingsProvider, [](const AsyncValue<NotificationSettings>&) {});
+  const auto notificationsBefore = app->container->read(notificationSettingsProvider);
   minimum->lineEdit()->clear();
   QTest::keyClicks(minimum->lineEdit(), "012");
   QTest::mouseClick(find<AppButton>("inventorySettingsSave"), Qt::LeftButton);
   ASSERT_TRUE(test::waitUntil([&] { return snackShows("Inventory settings saved."); }, 5000));
+  EXPECT_NE(app->container->read(notificationSettingsProvider), notificationsBefore);
   EXPECT_EQ(stored("businesses/b1/settings/inventory").value("defaultMinimumStockAlert").toInt(), 12);
   ASSERT_TRUE(test::waitUntil([&] { return minimum->text() == "12" && !inventory.hasUnsavedChanges(); }, 5000));
 }
@@ -366,23 +425,34 @@ TEST_F(BusinessSettingsScreensTest, InventoryDefaultsSaveCleanAndTheAlertSwitchK
 TEST_F(BusinessSettingsScreensTest, DISABLED_Screenshots) {
   const QString folder = QDir::temp().filePath(QStringLiteral("zk_settings_shots"));
   QDir().mkpath(folder);
-  const auto shoot = [&](const QString& name, const char* saveButton, auto make) {
-    for (int width : {1280, 599}) {
-      make(width);
-      ASSERT_TRUE(test::waitUntil([&] { return formShown(saveButton); }, 5000));
-      QTest::qWait(300);
-      screen->grab().save(QDir(folder).filePath(QStringLiteral("%1_%2.png").arg(name).arg(width)));
-      // The whole page below the fold as well.
-      for (auto* scroll : screen->findChildren<QScrollArea*>())
-        if (scroll->isVisible() && scroll->widget())
-          scroll->widget()->grab().save(QDir(folder).filePath(QStringLiteral("%1_%2_page.png").arg(name).arg(width)));
-      screen.reset();
-    }
-  };
-  shoot("profile", "profileSave", [&](int w) { open<BusinessProfileEditScreen>(w); });
-  shoot("invoice", "invoiceSettingsSave", [&](int w) { open<InvoiceSettingsScreen>(w); });
-  shoot("payment", "paymentSettingsSave", [&](int w) { open<PaymentSettingsScreen>(w); });
-  shoot("inventory", "inventorySettingsSave", [&](int w) { open<InventorySettingsScreen>(w); });
+  ThemeController::instance().attach(qApp);
+  const auto save = [&](QWidget* widget, const QString& name) { widget->grab().save(QDir(folder).filePath(name)); };
+  for (AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+    ThemeController::instance().setMode(mode);
+    const QString theme = mode == AppThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    const auto shoot = [&](const QString& name, const char* saveButton, auto make) {
+      for (int width : {1280, 599}) {
+        const QString stem = QStringLiteral("%1_%2_%3").arg(name, theme).arg(width);
+        make(width);
+        // The first frame: the loading view.
+        save(screen.get(), stem + QStringLiteral("_loading.png"));
+        ASSERT_TRUE(test::waitUntil([&] { return formShown(saveButton); }, 5000));
+        QTest::qWait(300);
+        save(screen.get(), stem + QStringLiteral(".png"));
+        if (auto* logo = find("profileLogoEmpty"))  // the small drawing, enlarged
+          logo->grab().scaled(420, 420).save(QDir(folder).filePath(stem + QStringLiteral("_logo.png")));
+        // The whole page below the fold as well.
+        for (auto* scroll : screen->findChildren<QScrollArea*>())
+          if (scroll->isVisible() && scroll->widget()) save(scroll->widget(), stem + QStringLiteral("_page.png"));
+        screen.reset();
+      }
+    };
+    shoot("profile", "profileSave", [&](int w) { open<BusinessProfileEditScreen>(w); });
+    shoot("invoice", "invoiceSettingsSave", [&](int w) { open<InvoiceSettingsScreen>(w); });
+    shoot("payment", "paymentSettingsSave", [&](int w) { open<PaymentSettingsScreen>(w); });
+    shoot("inventory", "inventorySettingsSave", [&](int w) { open<InventorySettingsScreen>(w); });
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
 }
 
 }  // namespace

@@ -12,13 +12,18 @@ void EmbeddedCloudFunctions::registerHandler(const QString& name, Handler handle
 }
 
 QCoro::Task<Value> EmbeddedCloudFunctions::call(QString name, Value data) {
+  QCoro::Task<Value> run = callAs(currentUid_ ? currentUid_() : QString(), std::move(name), std::move(data));
+  co_return co_await run;
+}
+
+QCoro::Task<Value> EmbeddedCloudFunctions::callAs(QString uid, QString name, Value data) {
   const auto it = handlers_.constFind(name);
   if (it == handlers_.constEnd()) {
     throw BackendException(functions_error::kNotFound, QStringLiteral("NOT FOUND"), functions_error::kComponent);
   }
   // A copy: the handler table may change while the call is suspended.
   const Handler handler = *it;
-  FunctionCallContext context{currentUid_ ? currentUid_() : QString()};
+  FunctionCallContext context{std::move(uid)};
   std::optional<BackendException> failure;
   Value result;
   try {

@@ -28,6 +28,9 @@ class EmbeddedCloudFunctions : public CloudFunctions {
   bool hasHandler(const QString& name) const { return handlers_.contains(name); }
 
   QCoro::Task<Value> call(QString name, Value data) override;
+  // The same call for a caller named by someone who verified them (the
+  // server, from the session).
+  QCoro::Task<Value> callAs(QString uid, QString name, Value data);
 
  private:
   std::function<QString()> currentUid_;

@@ -13,6 +13,8 @@
 //   /v1/transaction  {reads: [{path, revision}], writes: [write]}
 //                                              -> {committed: bool}
 //   /v1/session      {idToken}                 -> {sessionToken, uid, expiresIn}
+// (Files, callable functions and remote configuration have calls of their
+// own: server/file_api.h, server/functions_api.h, server/config_api.h.)
 // A failure answers {error: {code, message}} with an HTTP status that fits
 // the code. The listener socket is /v1/listen; the program sends
 //   {op: "listen", id, token, path} or {op: "listen", id, token, query}

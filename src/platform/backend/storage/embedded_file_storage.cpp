@@ -182,6 +182,17 @@ QString EmbeddedFileStorage::pathFromUrl(const QString& url) const {
   return path;
 }
 
+QByteArray EmbeddedFileStorage::read(const QString& path) const {
+  validateStoragePath(path);
+  requireObject(path);
+  const std::optional<QByteArray> bytes = readWhole(objectFile(path));
+  if (!bytes) {
+    throw BackendException(storage_error::kUnknown, QStringLiteral("The file could not be read."),
+                           storage_error::kComponent);
+  }
+  return *bytes;
+}
+
 StorageMetadata EmbeddedFileStorage::metadata(const QString& path) const {
   validateStoragePath(path);
   requireObject(path);

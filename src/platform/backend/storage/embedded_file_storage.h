@@ -26,6 +26,8 @@ class EmbeddedFileStorage : public FileStorage {
 
   // The stored metadata of an object; "object-not-found" when missing.
   StorageMetadata metadata(const QString& path) const;
+  // The stored bytes of an object; "object-not-found" when missing.
+  QByteArray read(const QString& path) const;
 
  private:
   static QString metadataName(const QString& path);

@@ -4,6 +4,8 @@
 
 namespace zk {
 
+QCoro::Task<std::optional<StorageDownloadAccess>> FileStorage::downloadAccess(QUrl) { co_return std::nullopt; }
+
 void validateStoragePath(const QString& path) {
   const auto refuse = [&](const QString& why) {
     throw BackendException(storage_error::kInvalidArgument,

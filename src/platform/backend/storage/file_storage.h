@@ -7,9 +7,13 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QMap>
+#include <QSslCertificate>
 #include <QString>
+#include <QUrl>
 
 #include <qcoro/qcorotask.h>
+
+#include <optional>
 
 namespace zk {
 
@@ -23,6 +27,15 @@ inline const QString kUnknown = QStringLiteral("unknown");
 struct StorageMetadata {
   QString contentType;
   QMap<QString, QString> customMetadata;
+};
+
+// What a download of one of a storage's links over the network needs beyond
+// a plain GET: the Authorization header to send (the signed-in user's
+// session) and a certificate the server may present instead of one the
+// system trusts.
+struct StorageDownloadAccess {
+  QByteArray authorization;
+  QSslCertificate pinnedCertificate;
 };
 
 class FileStorage {
@@ -39,6 +52,9 @@ class FileStorage {
   virtual QCoro::Task<void> deleteByUrl(QString url) = 0;
   // The storage path of a download link; throws "invalid-argument".
   virtual QString pathFromUrl(const QString& url) const = 0;
+  // What downloading the link needs; nullopt for links that are not this
+  // storage's network links (a plain download, or a file read directly).
+  virtual QCoro::Task<std::optional<StorageDownloadAccess>> downloadAccess(QUrl url);
 };
 
 // Checks a storage path: relative, "/"-separated, no empty, "." or ".."

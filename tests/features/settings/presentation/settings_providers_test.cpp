@@ -1,6 +1,7 @@
 // Which business the settings open, and the retries of refused access.
 #include "features/settings/presentation/providers/settings_provider.h"
 
+#include <QFile>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,36 @@ TEST_F(SettingsProvidersTest, TheAccessibleBusinessIsOneTheUserOwns) {
   const QString found = context().businessId;
   EXPECT_TRUE(found == "b1" || found == "b2") << found.toStdString();
   EXPECT_EQ(storage->activeBusinessId(), found);
+}
+
+QStringList capturedWarnings;
+void captureWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtWarningMsg) capturedWarnings.append(message);
+}
+
+TEST_F(SettingsProvidersTest, AFoundBusinessWhoseLocalContextCannotBeStoredStillOpensAndIsLogged) {
+  business("b1", "u1");
+  // A key-value store whose folder cannot be made: every write fails.
+  QFile blocker(file("blocked"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  auto failingStorage = std::make_shared<LocalStorageService>(file("blocked"));
+  EXPECT_ANY_THROW(blockingWait(failingStorage->writeString(QStringLiteral("probe"), QStringLiteral("x"))));
+
+  SettingsBusinessAccess access;
+  access.store = store;
+  access.localStorage = failingStorage;
+  access.uid = QStringLiteral("u1");
+  access.scopeBusinessId = QStringLiteral("b1");
+  capturedWarnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(captureWarning);
+  SettingsBusinessContext found;
+  EXPECT_NO_THROW(found = blockingWait(resolveSettingsBusinessContext(access)));
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(found, (SettingsBusinessContext{"b1", "u1"}));
+  ASSERT_EQ(capturedWarnings.size(), 1);
+  EXPECT_TRUE(capturedWarnings.front().contains("local context could not be stored"))
+      << capturedWarnings.front().toStdString();
 }
 
 TEST_F(SettingsProvidersTest, AUserWithoutABusinessIsSentToSetup) {

@@ -120,32 +120,18 @@ const Provider<std::shared_ptr<SecurityController>> securityControllerProvider{
     Lifetime::AutoDispose};
 
 QCoro::Task<void> SecurityController::refreshSecurityInfo() {
-  std::weak_ptr<bool> alive = alive_;
-  std::exception_ptr failure;
-  try {
-    co_await reloadAsyncProvider(container_, securityInfoProvider);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (alive.expired()) co_return;
-  SecurityActionState next = state();
-  next.error = failure ? std::optional<Failure>(ErrorHandler::handle(failure)) : std::nullopt;
-  setState(std::move(next));
+  ProviderContainer* container = &container_;
+  Work work = [container]() { return reloadAsyncProvider(*container, securityInfoProvider); };
+  QCoro::Task<void> running = runRefresh(std::move(work));
+  co_await running;
 }
 
 QCoro::Task<bool> SecurityController::openGoogleSecurityPage() {
-  if (state().isBusy) co_return false;
-  setState(SecurityActionState{true, std::nullopt});
-  std::weak_ptr<bool> alive = alive_;
-  std::exception_ptr failure;
-  try {
-    co_await zk::openGoogleSecurityPage(launcher_);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (alive.expired()) co_return !failure;
-  setState(SecurityActionState{false, failure ? std::optional<Failure>(ErrorHandler::handle(failure)) : std::nullopt});
-  co_return !failure;
+  std::shared_ptr<LinkLauncher> launcher = launcher_;
+  Work work = [launcher]() { return zk::openGoogleSecurityPage(launcher); };
+  QCoro::Task<bool> running = runExclusive(std::move(work));
+  const bool opened = co_await running;
+  co_return opened;
 }
 
 // ---- device sessions ------------------------------------------------------------
@@ -185,59 +171,49 @@ const Provider<std::shared_ptr<AsyncState<std::vector<settings::DeviceSession>>>
     },
     Lifetime::AutoDispose};
 
-void SessionSecurityController::finish(std::exception_ptr failure) {
-  setState(SessionSecurityActionState{false,
-                                      failure ? std::optional<Failure>(ErrorHandler::handle(failure)) : std::nullopt});
-}
-
 QCoro::Task<bool> SessionSecurityController::logoutOtherDevices() {
-  if (state().isBusy) co_return false;
-  setState(SessionSecurityActionState{true, std::nullopt});
-  std::weak_ptr<bool> alive = alive_;
+  std::weak_ptr<bool> alive = aliveToken();
   ProviderContainer* container = &container_;
   auto repository = repository_;
-  std::exception_ptr failure;
-  try {
+  Work work = [alive, container, repository]() -> QCoro::Task<void> {
     const QString uid = requireUid(*container);
     const QString sessionId = container->read(localStorageServiceProvider)->currentSessionId().value_or(QString());
     if (sessionId.trimmed().isEmpty()) {
       throw AppException(QStringLiteral("Current device session is not available. Please sign in again."),
                          QStringLiteral("missing-current-session"));
     }
-    const int marked = co_await repository->logoutOtherDevices(sessionId, uid);
+    QCoro::Task<int> marking = repository->logoutOtherDevices(sessionId, uid);
+    const int marked = co_await marking;
     // "Device logged out" only when a device was in fact signed out.
     if (marked > 0) {
       try {
         auto notices = container->read(securityNotificationServiceProvider);
-        co_await notices->notifySessionRemoved(uid);
+        QCoro::Task<void> notice = notices->notifySessionRemoved(uid);
+        co_await notice;
       } catch (...) {
         qDebug().noquote() << "Session removed notice skipped";
       }
     }
-    if (alive.expired()) co_return true;
-    container->invalidate(activeDeviceSessionsProvider);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (alive.expired()) co_return !failure;
-  finish(failure);
-  co_return !failure;
+    if (!alive.expired()) container->invalidate(activeDeviceSessionsProvider);
+  };
+  QCoro::Task<bool> running = runExclusive(std::move(work));
+  const bool done = co_await running;
+  co_return done;
 }
 
 QCoro::Task<bool> SessionSecurityController::logoutAllDevices() {
-  if (state().isBusy) co_return false;
-  setState(SessionSecurityActionState{true, std::nullopt});
-  std::weak_ptr<bool> alive = alive_;
+  std::weak_ptr<bool> alive = aliveToken();
   ProviderContainer* container = &container_;
   auto repository = repository_;
-  std::exception_ptr failure;
-  try {
+  Work work = [alive, container, repository]() -> QCoro::Task<void> {
     const QString uid = requireUid(*container);
-    co_await repository->logoutAllDevices(uid);
+    QCoro::Task<int> marking = repository->logoutAllDevices(uid);
+    co_await marking;
     // Written while the user is still signed in.
     try {
       auto notices = container->read(securityNotificationServiceProvider);
-      co_await notices->notifyLogoutAllDevices(uid);
+      QCoro::Task<void> notice = notices->notifyLogoutAllDevices(uid);
+      co_await notice;
     } catch (...) {
       qDebug().noquote() << "Logout all devices notice skipped";
     }
@@ -245,29 +221,20 @@ QCoro::Task<bool> SessionSecurityController::logoutAllDevices() {
     auto accountSession = container->read(signInAccountSessionProvider);
     auto auth = container->read(authRepositoryProvider);
     if (accountSession) accountSession->markSignedOut();
-    co_await auth->logout(false);
-    if (alive.expired()) co_return true;
-    container->invalidate(activeDeviceSessionsProvider);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (alive.expired()) co_return !failure;
-  finish(failure);
-  co_return !failure;
+    QCoro::Task<void> signingOut = auth->logout(false);
+    co_await signingOut;
+    if (!alive.expired()) container->invalidate(activeDeviceSessionsProvider);
+  };
+  QCoro::Task<bool> running = runExclusive(std::move(work));
+  const bool done = co_await running;
+  co_return done;
 }
 
 QCoro::Task<void> SessionSecurityController::refreshSessions() {
-  std::weak_ptr<bool> alive = alive_;
-  std::exception_ptr failure;
-  try {
-    co_await reloadAsyncProvider(container_, activeDeviceSessionsProvider);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (alive.expired()) co_return;
-  SessionSecurityActionState next = state();
-  next.error = failure ? std::optional<Failure>(ErrorHandler::handle(failure)) : std::nullopt;
-  setState(std::move(next));
+  ProviderContainer* container = &container_;
+  Work work = [container]() { return reloadAsyncProvider(*container, activeDeviceSessionsProvider); };
+  QCoro::Task<void> running = runRefresh(std::move(work));
+  co_await running;
 }
 
 // ---- alert switches -------------------------------------------------------------
@@ -307,23 +274,18 @@ const Provider<std::shared_ptr<AsyncState<SecurityAlertSettings>>> securityAlert
     Lifetime::AutoDispose};
 
 QCoro::Task<bool> SecurityAlertController::runUpdate(Update update, bool value) {
-  if (state().isSaving) co_return false;
-  setState(SecurityAlertActionState{true, std::nullopt});
-  std::weak_ptr<bool> alive = alive_;
+  std::weak_ptr<bool> alive = aliveToken();
   ProviderContainer* container = &container_;
   auto repository = repository_;
-  std::exception_ptr failure;
-  try {
+  Work work = [alive, container, repository, update, value]() -> QCoro::Task<void> {
     const QString uid = requireUid(*container);
-    co_await ((*repository).*update)(value, uid);
-    if (alive.expired()) co_return true;
-    container->invalidate(securityAlertSettingsProvider);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (alive.expired()) co_return !failure;
-  setState(SecurityAlertActionState{false, failure ? std::optional<Failure>(ErrorHandler::handle(failure)) : std::nullopt});
-  co_return !failure;
+    QCoro::Task<void> storing = ((*repository).*update)(value, uid);
+    co_await storing;
+    if (!alive.expired()) container->invalidate(securityAlertSettingsProvider);
+  };
+  QCoro::Task<bool> running = runExclusive(std::move(work));
+  const bool done = co_await running;
+  co_return done;
 }
 
 QCoro::Task<bool> SecurityAlertController::updateNewDeviceLoginAlert(bool value) {

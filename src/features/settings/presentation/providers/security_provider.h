@@ -2,11 +2,14 @@
 // device sessions with the remote sign-outs, and the alert switches.
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/errors/app_exception.h"
+#include "core/errors/error_handler.h"
 #include "core/providers/live_state.h"
 #include "core/services/link_launcher.h"
 #include "features/settings/data/repositories/security_alert_repository.h"
@@ -17,6 +20,73 @@
 #include "platform/state/provider_container.h"
 
 namespace zk {
+
+// The action runner of the security controllers. A state holds a busy flag
+// (the member Busy) and `error`. Nothing is touched once the controller has
+// gone.
+template <typename State, bool State::*Busy>
+class SecurityActionRunner : public Observable<State> {
+ protected:
+  using Work = std::function<QCoro::Task<void>()>;
+
+  // One action at a time: false at once while busy; otherwise busy while the
+  // work runs, then idle with its failure as the error; true on success.
+  QCoro::Task<bool> runExclusive(Work work) {
+    if (this->state().*Busy) co_return false;
+    State busy;
+    busy.*Busy = true;
+    this->setState(std::move(busy));
+    std::weak_ptr<bool> alive = alive_;
+    QCoro::Task<Outcome> running = outcomeOf(std::move(work));
+    const Outcome outcome = co_await running;
+    const std::exception_ptr failure = outcome.failure;
+    if (alive.expired()) co_return !failure;
+    this->setState(idleWith(failure));
+    co_return !failure;
+  }
+
+  // Runs the work beside any action: its failure becomes the error, success
+  // clears it; the busy flag stays as it is.
+  QCoro::Task<void> runRefresh(Work work) {
+    std::weak_ptr<bool> alive = alive_;
+    QCoro::Task<Outcome> running = outcomeOf(std::move(work));
+    const Outcome outcome = co_await running;
+    const std::exception_ptr failure = outcome.failure;
+    if (alive.expired()) co_return;
+    State next = this->state();
+    next.error = failureFrom(failure);
+    this->setState(std::move(next));
+  }
+
+  std::weak_ptr<bool> aliveToken() const { return alive_; }
+
+ private:
+  // A task's own exception slot cannot carry an exception as its value.
+  struct Outcome {
+    std::exception_ptr failure;
+  };
+  static QCoro::Task<Outcome> outcomeOf(Work work) {
+    Outcome outcome;
+    try {
+      QCoro::Task<void> running = work();
+      co_await running;
+    } catch (...) {
+      outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+  }
+  static std::optional<Failure> failureFrom(const std::exception_ptr& failure) {
+    if (!failure) return std::nullopt;
+    return ErrorHandler::handle(failure);
+  }
+  static State idleWith(const std::exception_ptr& failure) {
+    State idle;
+    idle.error = failureFrom(failure);
+    return idle;
+  }
+
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
 
 // ---- account facts --------------------------------------------------------------
 
@@ -30,7 +100,7 @@ struct SecurityActionState {
 SecurityInfo toSecurityInfo(const AuthUser& user, const std::optional<ValueMap>& userData,
                             const std::optional<ValueMap>& businessData, const std::optional<QString>& activeBusinessId);
 
-class SecurityController : public Observable<SecurityActionState> {
+class SecurityController : public SecurityActionRunner<SecurityActionState, &SecurityActionState::isBusy> {
  public:
   SecurityController(ProviderContainer& container, std::shared_ptr<LinkLauncher> launcher)
       : container_(container), launcher_(std::move(launcher)) {}
@@ -42,7 +112,6 @@ class SecurityController : public Observable<SecurityActionState> {
  private:
   ProviderContainer& container_;
   std::shared_ptr<LinkLauncher> launcher_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 extern const Provider<std::shared_ptr<AsyncState<SecurityInfo>>> securityInfoProvider;
@@ -55,7 +124,8 @@ struct SessionSecurityActionState {
   std::optional<Failure> error;
 };
 
-class SessionSecurityController : public Observable<SessionSecurityActionState> {
+class SessionSecurityController
+    : public SecurityActionRunner<SessionSecurityActionState, &SessionSecurityActionState::isBusy> {
  public:
   SessionSecurityController(ProviderContainer& container, std::shared_ptr<SessionSecurityRepository> repository)
       : container_(container), repository_(std::move(repository)) {}
@@ -68,10 +138,8 @@ class SessionSecurityController : public Observable<SessionSecurityActionState> 
   QCoro::Task<void> refreshSessions();
 
  private:
-  void finish(std::exception_ptr failure);
   ProviderContainer& container_;
   std::shared_ptr<SessionSecurityRepository> repository_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 extern const Provider<std::shared_ptr<SessionSecurityFirestoreService>> sessionSecurityFirestoreServiceProvider;
@@ -86,7 +154,8 @@ struct SecurityAlertActionState {
   std::optional<Failure> error;
 };
 
-class SecurityAlertController : public Observable<SecurityAlertActionState> {
+class SecurityAlertController
+    : public SecurityActionRunner<SecurityAlertActionState, &SecurityAlertActionState::isSaving> {
  public:
   SecurityAlertController(ProviderContainer& container, std::shared_ptr<SecurityAlertRepository> repository)
       : container_(container), repository_(std::move(repository)) {}
@@ -101,7 +170,6 @@ class SecurityAlertController : public Observable<SecurityAlertActionState> {
   QCoro::Task<bool> runUpdate(Update update, bool value);
   ProviderContainer& container_;
   std::shared_ptr<SecurityAlertRepository> repository_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 extern const Provider<std::shared_ptr<SecurityAlertFirestoreService>> securityAlertFirestoreServiceProvider;

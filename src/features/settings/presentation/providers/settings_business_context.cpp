@@ -148,6 +148,9 @@ QCoro::Task<SettingsBusinessContext> resolveSettingsBusinessContext(SettingsBusi
   } catch (const std::exception& error) {
     contextStored = false;
     localFailure = QString::fromUtf8(error.what());
+  } catch (...) {
+    contextStored = false;
+    localFailure = QStringLiteral("unknown error");
   }
   if (!contextStored) qWarning() << "Settings business found, but its local context could not be stored:" << localFailure;
   SettingsBusinessContext context{found->businessId, access.uid};

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
@@ -175,6 +176,56 @@ QWidget* profileColumn(std::initializer_list<QWidget*> children, int spacing = 1
   return holder;
 }
 
+// The logo placeholder: a sign with a shop icon over an awning of six
+// orange and white stripes, and a shop front with two windows and an orange
+// door, 60 by 52.
+class StorefrontIllustration : public QWidget {
+ public:
+  StorefrontIllustration() {
+    setObjectName(QStringLiteral("profileLogoPlaceholder"));
+    setFixedSize(60, 52);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const AppThemeExtension t = appThemeTokens();
+    const QColor orange(QStringLiteral("#F97316"));
+    const QColor outline = appColorScheme().isDark() ? QColor(QStringLiteral("#FDBA74")) : QColor(QStringLiteral("#C2410C"));
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Sign.
+    const QRectF sign(17, 0.5, 26, 11);
+    p.setPen(QPen(outline, 1));
+    p.setBrush(orange);
+    p.drawRoundedRect(sign, 3, 3);
+    const QPixmap shop = materialIconPixmap(0xe8d1, 9, Qt::white);  // store
+    p.drawPixmap(QPointF(sign.center().x() - 4.5, sign.top() + 1), shop);
+    // Shop front under the awning.
+    const QRectF front(7, 22, 46, 29.5);
+    p.setBrush(appColorScheme().isDark() ? t.surfaceVariant : QColor(QStringLiteral("#FFF7ED")));
+    p.drawRect(front);
+    p.setBrush(QColor(QStringLiteral("#BFDBFE")));
+    p.drawRect(QRectF(11, 30, 10, 8));
+    p.drawRect(QRectF(39, 30, 10, 8));
+    p.setBrush(orange);
+    p.drawRect(QRectF(25, 32, 10, 19.5));
+    // Awning: six stripes with a scalloped edge.
+    const double left = 2;
+    const double stripe = 56.0 / 6;
+    for (int i = 0; i < 6; ++i) {
+      const QColor fill = i % 2 == 0 ? orange : QColor(Qt::white);
+      p.setPen(Qt::NoPen);
+      p.setBrush(fill);
+      const QRectF band(left + i * stripe, 13, stripe, 8);
+      p.drawRect(band);
+      p.drawChord(QRectF(band.left(), band.bottom() - stripe / 2, stripe, stripe), 180 * 16, 180 * 16);
+    }
+    p.setPen(QPen(outline, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(left, 13, 56, 8));
+  }
+};
+
 QString digitsOf(const QString& text) {
   QString digits;
   for (const QChar c : text)
@@ -227,6 +278,19 @@ QString indiaPhoneInput(const QString& before, const QString& after) {
     return before;
   }
   return digits.left(20);
+}
+
+QString profilePhoneForEditor(const QString& stored) {
+  // The reductions of the field's own keystroke rule, so that a longer
+  // number from another country is never cut to ten digits.
+  QString national = digitsOf(stored);
+  if (national.size() == 12 && national.startsWith(QLatin1String("91"))) {
+    national = national.mid(2);
+  } else if (national.size() == 11 && national.startsWith(QLatin1Char('0'))) {
+    national = national.mid(1);
+  }
+  static const QRegularExpression mobile(QStringLiteral("^[6-9][0-9]{9}$"));
+  return mobile.match(national).hasMatch() ? national : stored;
 }
 
 BusinessProfileEditScreen::BusinessProfileEditScreen(ProviderContainer& container, QWidget* parent)
@@ -286,7 +350,7 @@ void BusinessProfileEditScreen::applyDocument(const BusinessProfileDocument& doc
   appliedKey_ = key;
   businessName_->setText(profile.businessName);
   ownerName_->setText(profile.ownerName);
-  phone_->setText(profile.phone);
+  phone_->setText(profilePhoneForEditor(profile.phone));
   email_->setText(profile.email.value_or(QString()));
   gstNumber_->setText(profile.gstNumber.value_or(QString()));
   address_->setText(profile.address);
@@ -414,6 +478,15 @@ QWidget* BusinessProfileEditScreen::buildLogoCard() {
   logo_->setObjectName(QStringLiteral("profileLogo"));
   logo_->setGeometry(0, 0, 105, 105);
   logo_->setCornerRadius(14);
+  auto* placeholder = new QFrame(box);
+  placeholder->setObjectName(QStringLiteral("profileLogoEmpty"));
+  placeholder->setGeometry(0, 0, 105, 105);
+  placeholder->setStyleSheet(QStringLiteral("QFrame#profileLogoEmpty { background:%1; border:1px solid %2; border-radius:14px; }")
+                                 .arg(withOpacity(QColor(QStringLiteral("#F97316")), 0.08).name(QColor::HexArgb),
+                                      t.border.name()));
+  auto* placeholderLayout = new QVBoxLayout(placeholder);
+  placeholderLayout->addWidget(new StorefrontIllustration, 0, Qt::AlignCenter);
+  logoPlaceholder_ = placeholder;
   camera_ = new QToolButton(box);
   camera_->setObjectName(QStringLiteral("profileLogoCamera"));
   camera_->setGeometry(105 - 32, 105 - 32, 32, 32);
@@ -765,6 +838,8 @@ void BusinessProfileEditScreen::updateControls() {
 
   const QString logo = profile_->logoUrl.value_or(QString()).trimmed();
   if (logo_->source() != logo) logo_->setSource(logo);
+  logo_->setVisible(!logo.isEmpty());
+  logoPlaceholder_->setVisible(logo.isEmpty());
   camera_->setIcon(QIcon(materialIconPixmap(actions_.isBusy() ? 0xe863 : kCameraIcon, 16, Qt::white)));
   currencySymbol_->setText(BusinessCurrencyCodes::symbol(profile_->currencyCode));
   currencyLabel_->setText(BusinessCurrencyCodes::shortLabel(profile_->currencyCode));

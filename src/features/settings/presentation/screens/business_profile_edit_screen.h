@@ -47,6 +47,11 @@ ParsedProfileAddress parseProfileAddress(const QString& address);
 // the previous text.
 QString indiaPhoneInput(const QString& before, const QString& after);
 
+// How a stored phone shows in the mobile field: a number written with
+// "+91", a leading 0, spaces or dashes shows as its ten national digits; a
+// text that does not reduce to an Indian mobile number shows as stored.
+QString profilePhoneForEditor(const QString& stored);
+
 class BusinessProfileEditScreen : public BusinessSettingsFrame {
   Q_OBJECT
  public:

@@ -18,10 +18,10 @@
 #include "core/utils/validators.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_text_field.h"
-#include "core/widgets/loading_shimmer.h"
 #include "core/widgets/neumorphic_toggle_switch.h"
 #include "core/widgets/ui_text.h"
 #include "core/widgets/unsaved_changes_guard.h"
+#include "features/notifications/presentation/providers/notification_settings_providers.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/value/json.h"
 
@@ -36,11 +36,12 @@ constexpr char16_t kMinimumIcon = 0xf083;      // warning_amber
 constexpr char16_t kAlertIcon = 0xe7f7;        // notifications_active
 constexpr char16_t kInventorySaveIcon = 0xe161;  // save
 
-QComboBox* inventoryChoiceBox(const QString& objectName) {
-  auto* box = new QComboBox;
-  box->setObjectName(objectName);
-  box->setFixedSize(170, 42);
-  return box;
+// Header, "Product Defaults" with its three rows, "Alerts" with its one,
+// and the save button.
+SettingsSkeletonLayout inventorySkeleton() {
+  using Kind = SettingsSkeletonBlock::Kind;
+  return {820, 235, 310, 96,
+          {{Kind::title, 150}, {Kind::group, 0, 3}, {Kind::title, 70}, {Kind::group, 0, 1}, {Kind::bar, 0, 0, 48}}};
 }
 
 }  // namespace
@@ -53,6 +54,8 @@ InventorySettingsScreen::InventorySettingsScreen(ProviderContainer& container, Q
           [this] {
             container_.invalidate(inventorySettingsProvider);
             container_.invalidate(settingsNotificationSettingsProvider);
+            // The notification screens keep their own copy of the switches.
+            container_.invalidate(notificationSettingsProvider);
           },
           [this] { updateControls(); }) {
   container_.listen(
@@ -74,7 +77,7 @@ InventorySettingsScreen::InventorySettingsScreen(ProviderContainer& container, Q
 void InventorySettingsScreen::refresh() {
   if (!inventory_ || !notifications_) return;
   if (inventory_->isLoading()) {
-    showStatus(new PageLoadingShimmer(235, 310, 4));
+    showStatus(new SettingsLoadingSkeleton(inventorySkeleton()));
     return;
   }
   if (inventory_->hasError()) {
@@ -83,7 +86,7 @@ void InventorySettingsScreen::refresh() {
   }
   applySettings(inventory_->value());
   if (notifications_->isLoading()) {
-    showStatus(new PageLoadingShimmer(235, 310, 4));
+    showStatus(new SettingsLoadingSkeleton(inventorySkeleton()));
     return;
   }
   if (notifications_->hasError()) {
@@ -127,10 +130,10 @@ void InventorySettingsScreen::buildBody() {
                                            kInventoryBadge, t.primary, 96));
 
   column->addWidget(settingsText(QStringLiteral("Product Defaults"), 15, 700, t.textPrimary));
-  category_ = inventoryChoiceBox(QStringLiteral("inventoryDefaultCategory"));
+  category_ = new SettingsChoiceBox(QStringLiteral("inventoryDefaultCategory"));
   for (const ProductCategoryOption& option : ProductCategories::all())
     category_->addItem(uiText(ProductCategories::labelFor(option.id)), option.id);
-  unit_ = inventoryChoiceBox(QStringLiteral("inventoryDefaultUnit"));
+  unit_ = new SettingsChoiceBox(QStringLiteral("inventoryDefaultUnit"));
   for (const ProductUnitOption& option : ProductUnits::all())
     unit_->addItem(uiText(ProductUnits::labelFor(option.id)), option.id);
   connect(category_, &QComboBox::activated, this, [this](int index) {

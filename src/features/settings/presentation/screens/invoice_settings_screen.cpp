@@ -18,7 +18,6 @@
 #include "core/utils/validators.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_text_field.h"
-#include "core/widgets/loading_shimmer.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/neumorphic_toggle_switch.h"
@@ -72,6 +71,26 @@ NeumorphicToggleSwitch* invoiceContentSwitch(const QString& objectName, std::fun
   return toggle;
 }
 
+// A few small stars and dots around the receipt.
+std::vector<BadgeSparkle> invoiceSparkles() {
+  using Shape = BadgeSparkle::Shape;
+  const QColor amber(QStringLiteral("#F59E0B"));
+  const QColor blue(QStringLiteral("#2563EB"));
+  return {{Shape::star, 0.82, 0.18, 12, amber},
+          {Shape::star, 0.14, 0.80, 8, blue},
+          {Shape::dot, 0.14, 0.22, 5, blue},
+          {Shape::dot, 0.86, 0.76, 4, amber}};
+}
+
+// Header, the two sections of four rows, the preview tile and the save
+// button.
+SettingsSkeletonLayout invoiceSkeleton() {
+  using Kind = SettingsSkeletonBlock::Kind;
+  return {920, 220, 320, 92,
+          {{Kind::title, 170}, {Kind::group, 0, 4}, {Kind::title, 140}, {Kind::group, 0, 4}, {Kind::previewTile},
+           {Kind::bar, 0, 0, 48}}};
+}
+
 }  // namespace
 
 QString selectableInvoiceTemplateId(const QString& storedId) {
@@ -100,7 +119,7 @@ InvoiceSettingsScreen::InvoiceSettingsScreen(ProviderContainer& container, QWidg
 void InvoiceSettingsScreen::refresh() {
   if (!settingsValue_) return;
   if (settingsValue_->isLoading()) {
-    if (!showsForm()) showStatus(new PageLoadingShimmer(220, 320, 8));
+    if (!showsForm()) showStatus(new SettingsLoadingSkeleton(invoiceSkeleton()));
     return;
   }
   if (settingsValue_->hasError()) {
@@ -166,7 +185,7 @@ void InvoiceSettingsScreen::buildForm() {
   QScrollArea* scroll = scrollingColumn(QStringLiteral("invoiceSettingsPage"), 920, &column);
   column->addWidget(new SettingsPageHeader(QStringLiteral("Invoice Settings"),
                                            QStringLiteral("Manage and customize your invoice preferences"),
-                                           kReceiptBadge, t.primary, 92));
+                                           kReceiptBadge, t.primary, 92, invoiceSparkles()));
 
   prefix_ = new AppTextField(
       QString(), QString(),
@@ -180,9 +199,7 @@ void InvoiceSettingsScreen::buildForm() {
   nextNumberBox_->setObjectName(QStringLiteral("invoiceNextNumber"));
   nextNumberBox_->setFixedSize(170, 42);
   nextNumberBox_->setStyleSheet(invoiceBoxStyle(false));
-  dateFormat_ = new QComboBox;
-  dateFormat_->setObjectName(QStringLiteral("invoiceDateFormat"));
-  dateFormat_->setFixedSize(170, 42);
+  dateFormat_ = new SettingsChoiceBox(QStringLiteral("invoiceDateFormat"));
   for (const QString& pattern : InvoiceDateFormats::all()) dateFormat_->addItem(InvoiceDateFormats::label(pattern), pattern);
   connect(dateFormat_, &QComboBox::activated, this, [this](int index) {
     const QString pattern = dateFormat_->itemData(index).toString();

@@ -43,6 +43,19 @@ ScannedUpiQr checkedScannedId(const QString& id) {
   return {id, {}};
 }
 
+// Two small orange stars, two tiny indigo dots and a faint indigo star
+// around the wallet.
+std::vector<BadgeSparkle> paymentSparkles() {
+  using Shape = BadgeSparkle::Shape;
+  const QColor orange(QStringLiteral("#F97316"));
+  const QColor indigo(QStringLiteral("#4F46E5"));
+  QColor faint = indigo;
+  faint.setAlphaF(0.35);
+  return {{Shape::star, 0.80, 0.16, 12, orange}, {Shape::star, 0.13, 0.74, 9, orange},
+          {Shape::dot, 0.16, 0.24, 5, indigo},   {Shape::dot, 0.88, 0.70, 4, indigo},
+          {Shape::star, 0.72, 0.88, 10, faint}};
+}
+
 }  // namespace
 
 ScannedUpiQr readScannedUpiQr(const QString& text) {
@@ -130,7 +143,7 @@ void PaymentSettingsScreen::buildForm() {
   column->setSpacing(18);
   column->addWidget(new SettingsPageHeader(QStringLiteral("Payment Settings"),
                                            QStringLiteral("Manage your UPI payments, bank details, and configurations"),
-                                           kWalletIcon, QColor(QStringLiteral("#1E3A8A")), 92));
+                                           kWalletIcon, QColor(QStringLiteral("#1E3A8A")), 92, paymentSparkles()));
 
   auto* upiBox = new QWidget;
   auto* upiColumn = new QVBoxLayout(upiBox);

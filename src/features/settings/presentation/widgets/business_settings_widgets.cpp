@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -13,6 +15,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_loader.h"
+#include "core/widgets/loading_shimmer.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
@@ -55,9 +58,65 @@ AppTextField::InputFormatter fieldKeystrokes(TextInputFormatterList formatters) 
   };
 }
 
+SettingsHeaderBadge::SettingsHeaderBadge(char16_t icon, const QColor& tint, int size,
+                                         std::vector<BadgeSparkle> sparkles, QWidget* parent)
+    : QWidget(parent), icon_(icon), tint_(tint), sparkles_(std::move(sparkles)) {
+  setObjectName(QStringLiteral("settingsPageBadge"));
+  setFixedSize(size, size);
+  setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void SettingsHeaderBadge::paintEvent(QPaintEvent*) {
+  const AppThemeExtension t = appThemeTokens();
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double size = width();
+  // The surface sits inside a margin that leaves room for its shadow.
+  const double inset = size * 0.1;
+  const QRectF disc(inset, inset, size - 2 * inset, size - 2 * inset);
+  p.setPen(Qt::NoPen);
+  for (int i = 3; i >= 1; --i) {
+    QColor shadow = t.shadow;
+    shadow.setAlphaF(std::min(1.0, shadow.alphaF() * 0.5 / i));
+    p.setBrush(shadow);
+    p.drawEllipse(disc.adjusted(-i, -i + 2, i, i + 2));
+  }
+  p.setBrush(t.surface);
+  p.drawEllipse(disc);
+  p.setBrush(withOpacity(tint_, appColorScheme().isDark() ? 0.22 : 0.10));
+  p.drawEllipse(disc.adjusted(size * 0.08, size * 0.08, -size * 0.08, -size * 0.08));
+  const int iconSize = static_cast<int>(size * 0.4);
+  // A deep tint would sink into a dark surface.
+  const QPixmap icon = materialIconPixmap(icon_, iconSize, appColorScheme().isDark() ? tint_.lighter(180) : tint_);
+  p.drawPixmap(QPointF((size - iconSize) / 2, (size - iconSize) / 2), icon);
+  for (const BadgeSparkle& sparkle : sparkles_) {
+    const QPointF centre(sparkle.x * size, sparkle.y * size);
+    const double r = sparkle.size / 2;
+    p.setBrush(sparkle.color);
+    if (sparkle.shape == BadgeSparkle::Shape::dot) {
+      p.drawEllipse(centre, r, r);
+      continue;
+    }
+    // Four points joined through a waist a quarter of the radius wide.
+    QPainterPath star;
+    const double w = r * 0.28;
+    star.moveTo(centre + QPointF(0, -r));
+    star.lineTo(centre + QPointF(w, -w));
+    star.lineTo(centre + QPointF(r, 0));
+    star.lineTo(centre + QPointF(w, w));
+    star.lineTo(centre + QPointF(0, r));
+    star.lineTo(centre + QPointF(-w, w));
+    star.lineTo(centre + QPointF(-r, 0));
+    star.lineTo(centre + QPointF(-w, -w));
+    star.closeSubpath();
+    p.drawPath(star);
+  }
+}
+
 SettingsPageHeader::SettingsPageHeader(const QString& title, const QString& subtitle, char16_t badgeIcon,
-                                       const QColor& tint, int badgeSize, QWidget* parent)
-    : QWidget(parent) {
+                                       const QColor& tint, int badgeSize, std::vector<BadgeSparkle> sparkles,
+                                       QWidget* parent)
+    : WindowWidthFollower(parent) {
   const AppThemeExtension t = appThemeTokens();
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -69,30 +128,37 @@ SettingsPageHeader::SettingsPageHeader(const QString& title, const QString& subt
   texts->addWidget(titleLabel);
   texts->addWidget(settingsText(subtitle, 14, 500, t.textSecondary));
   row->addLayout(texts, 1);
-  auto* badge = new QLabel;
-  badge->setObjectName(QStringLiteral("settingsPageBadge"));
-  badge->setFixedSize(badgeSize, badgeSize);
-  badge->setAlignment(Qt::AlignCenter);
-  badge->setPixmap(materialIconPixmap(badgeIcon, badgeSize * 45 / 100, tint));
-  badge->setStyleSheet(QStringLiteral("background:%1; border-radius:%2px;")
-                           .arg(withOpacity(tint, 0.12).name(QColor::HexArgb))
-                           .arg(badgeSize / 2));
-  row->addWidget(badge, 0, Qt::AlignVCenter);
-  badge_ = badge;
+  badge_ = new SettingsHeaderBadge(badgeIcon, tint, badgeSize, std::move(sparkles));
+  row->addWidget(badge_, 0, Qt::AlignVCenter);
 }
 
-void SettingsPageHeader::follow() {
-  if (window()) badge_->setVisible(window()->width() >= 560);
-}
-
-void SettingsPageHeader::resizeEvent(QResizeEvent* event) {
+void WindowWidthFollower::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  follow();
+  followWidth(window() ? window()->width() : width());
 }
 
-bool SettingsPageHeader::event(QEvent* event) {
-  if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange) follow();
+bool WindowWidthFollower::event(QEvent* event) {
+  if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
+    followWidth(window() ? window()->width() : width());
   return QWidget::event(event);
+}
+
+void SettingsPageHeader::followWidth(int windowWidth) {
+  if (badge_) badge_->setVisible(windowWidth >= 560);
+}
+
+SettingsChoiceBox::SettingsChoiceBox(const QString& objectName, QWidget* parent) : QComboBox(parent) {
+  setObjectName(objectName);
+  setFixedSize(170, 42);
+}
+
+void SettingsChoiceBox::paintEvent(QPaintEvent* event) {
+  QComboBox::paintEvent(event);
+  const AppThemeExtension t = appThemeTokens();
+  QPainter p(this);
+  const QColor color = isEnabled() ? t.textSecondary : withOpacity(t.textSecondary, 0.6);
+  const QPixmap arrow = materialIconPixmap(0xe5cf, 20, color);  // expand_more
+  p.drawPixmap(QPointF(width() - 28, (height() - 20) / 2.0), arrow);
 }
 
 QFrame* settingsGroup(const QString& objectName, const std::vector<QWidget*>& rows) {
@@ -158,7 +224,9 @@ QFrame* settingsCard(const QString& objectName, char16_t icon, const QColor& ico
   tile->setFixedSize(44, 44);
   tile->setAlignment(Qt::AlignCenter);
   tile->setPixmap(materialIconPixmap(icon, 22, iconColor));
-  tile->setStyleSheet(QStringLiteral("background:%1; border-radius:12px;").arg(tileColor.name(QColor::HexArgb)));
+  // The light tiles glare on a dark card: a tint of the icon's colour there.
+  const QColor tileFill = appColorScheme().isDark() ? withOpacity(iconColor, 0.2) : tileColor;
+  tile->setStyleSheet(QStringLiteral("background:%1; border-radius:12px;").arg(tileFill.name(QColor::HexArgb)));
   heading->addWidget(tile, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
@@ -173,6 +241,100 @@ QFrame* settingsCard(const QString& objectName, char16_t icon, const QColor& ico
   column->addWidget(content);
   return card;
 }
+
+SettingsLoadingSkeleton::SettingsLoadingSkeleton(const SettingsSkeletonLayout& layout, QWidget* parent)
+    : WindowWidthFollower(parent) {
+  setObjectName(QStringLiteral("settingsLoadingSkeleton"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout* column = nullptr;
+  outer->addWidget(BusinessSettingsFrame::scrollingColumn(QStringLiteral("settingsSkeletonPage"), layout.maxWidth,
+                                                          &column));
+  column->setSpacing(14);
+
+  auto* header = new QWidget;
+  auto* headerRow = new QHBoxLayout(header);
+  headerRow->setContentsMargins(0, 0, 0, 0);
+  headerRow->setSpacing(16);
+  auto* headerTexts = new QVBoxLayout;
+  headerTexts->setSpacing(10);
+  headerTexts->addWidget(new ShimmerBox(layout.titleWidth, 30, 8), 0, Qt::AlignLeft);
+  headerTexts->addWidget(new ShimmerBox(layout.subtitleWidth, 14, 7), 0, Qt::AlignLeft);
+  headerRow->addLayout(headerTexts, 1);
+  badge_ = new ShimmerBox(layout.badgeSize, layout.badgeSize, layout.badgeSize / 2.0);
+  badge_->setObjectName(QStringLiteral("settingsSkeletonBadge"));
+  headerRow->addWidget(badge_, 0, Qt::AlignVCenter);
+  column->addWidget(header);
+
+  int groups = 0;
+  for (const SettingsSkeletonBlock& block : layout.blocks) {
+    switch (block.kind) {
+      case SettingsSkeletonBlock::Kind::title:
+        column->addWidget(new ShimmerBox(block.width, 16, 8), 0, Qt::AlignLeft);
+        break;
+      case SettingsSkeletonBlock::Kind::group: {
+        std::vector<QWidget*> rows;
+        for (int i = 0; i < block.rows; ++i) rows.push_back(rowPlaceholder());
+        column->addWidget(settingsGroup(QStringLiteral("settingsSkeletonGroup%1").arg(++groups), rows));
+        break;
+      }
+      case SettingsSkeletonBlock::Kind::previewTile: {
+        auto* tile = new QWidget;
+        auto* line = new QHBoxLayout(tile);
+        line->setContentsMargins(16, 14, 16, 14);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(8);
+        texts->addWidget(new ShimmerBox(130, 15, 7), 0, Qt::AlignLeft);
+        texts->addWidget(new ShimmerBox(200, 13, 6), 0, Qt::AlignLeft);
+        line->addLayout(texts, 1);
+        line->addWidget(new ShimmerBox(150, 40, 10), 0, Qt::AlignVCenter);
+        column->addWidget(settingsGroup(QStringLiteral("settingsSkeletonTile"), {tile}));
+        break;
+      }
+      case SettingsSkeletonBlock::Kind::bar:
+        column->addWidget(new ShimmerBox(std::nullopt, block.height, 12));
+        break;
+    }
+  }
+  column->addStretch();
+}
+
+QWidget* SettingsLoadingSkeleton::rowPlaceholder() {
+  auto* row = new QWidget;
+  row->setObjectName(QStringLiteral("settingsSkeletonRow"));
+  auto* outer = new QHBoxLayout(row);
+  outer->setContentsMargins(16, 12, 16, 12);
+  outer->setSpacing(12);
+  outer->addWidget(new ShimmerBox(42, 42, 12), 0, Qt::AlignTop);
+  auto* line = new QBoxLayout(QBoxLayout::LeftToRight);
+  line->setSpacing(10);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(8);
+  texts->addWidget(new ShimmerBox(160, 15, 7), 0, Qt::AlignLeft);
+  texts->addWidget(new ShimmerBox(240, 13, 6), 0, Qt::AlignLeft);
+  line->addLayout(texts, 1);
+  QWidget* wide = new ShimmerBox(170, 42, 10);
+  QWidget* narrow = new ShimmerBox(150, 42, 10);
+  wide->setObjectName(QStringLiteral("settingsSkeletonControl"));
+  narrow->setObjectName(QStringLiteral("settingsSkeletonControl"));
+  line->addWidget(wide, 0, Qt::AlignVCenter);
+  line->addWidget(narrow, 0, Qt::AlignLeft);
+  narrow->hide();
+  outer->addLayout(line, 1);
+  rows_.push_back(Row{line, wide, narrow});
+  return row;
+}
+
+void SettingsLoadingSkeleton::followWidth(int windowWidth) {
+  if (badge_) badge_->setVisible(windowWidth >= 560);
+  narrow_ = windowWidth < 520;
+  for (const Row& row : rows_) {
+    row.line->setDirection(narrow_ ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    row.wideControl->setVisible(!narrow_);
+    row.narrowControl->setVisible(narrow_);
+  }
+}
+
 
 BusinessSettingsFrame::BusinessSettingsFrame(const QString& objectName, QWidget* parent) : QWidget(parent) {
   setObjectName(objectName);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QColor>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QString>
@@ -20,6 +21,7 @@
 #include "features/settings/presentation/providers/settings_controller.h"
 #include "platform/state/provider_container.h"
 
+class QBoxLayout;
 class QStackedLayout;
 class QVBoxLayout;
 class QScrollArea;
@@ -38,22 +40,72 @@ AppTextField* uncaptioned(AppTextField* field);
 // The keystroke rule of a field from formatter lists.
 AppTextField::InputFormatter fieldKeystrokes(TextInputFormatterList formatters);
 
+// A small decoration around a header badge's icon: a four-pointed star or a
+// dot, placed by its centre as a fraction of the badge's size.
+struct BadgeSparkle {
+  enum class Shape { star, dot };
+  Shape shape;
+  double x;
+  double y;
+  double size;
+  QColor color;
+};
+
+// The round decorative badge of a page header: a raised surface with a soft
+// shadow, the icon in the middle and its sparkles around it.
+class SettingsHeaderBadge : public QWidget {
+  Q_OBJECT
+ public:
+  SettingsHeaderBadge(char16_t icon, const QColor& tint, int size, std::vector<BadgeSparkle> sparkles,
+                      QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  char16_t icon_;
+  QColor tint_;
+  std::vector<BadgeSparkle> sparkles_;
+};
+
+// A part whose layout follows the window's width: followWidth runs when it
+// is shown, moved or resized.
+class WindowWidthFollower : public QWidget {
+  Q_OBJECT
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  virtual void followWidth(int windowWidth) = 0;
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+};
+
 // Title over subtitle with a round badge at the right; the badge is left out
 // while the window is narrower than 560.
-class SettingsPageHeader : public QWidget {
+class SettingsPageHeader : public WindowWidthFollower {
   Q_OBJECT
  public:
   SettingsPageHeader(const QString& title, const QString& subtitle, char16_t badgeIcon, const QColor& tint,
-                     int badgeSize, QWidget* parent = nullptr);
+                     int badgeSize, std::vector<BadgeSparkle> sparkles = {}, QWidget* parent = nullptr);
   QWidget* badge() const { return badge_; }
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
-  bool event(QEvent* event) override;
+  void followWidth(int windowWidth) override;
 
  private:
-  void follow();
-  QWidget* badge_;
+  QWidget* badge_ = nullptr;
+};
+
+// The compact choice box of the settings rows (170 by 42): the chosen label
+// on one line and a down arrow at the right.
+class SettingsChoiceBox : public QComboBox {
+  Q_OBJECT
+ public:
+  explicit SettingsChoiceBox(const QString& objectName, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // A rounded card holding rows with thin indented dividers between them.
@@ -65,6 +117,55 @@ QWidget* settingsRow(char16_t icon, const QColor& tint, const QString& title, co
 // and the given content under it.
 QFrame* settingsCard(const QString& objectName, char16_t icon, const QColor& iconColor, const QColor& tileColor,
                      const QString& title, const QString& subtitle, QWidget* content);
+
+// The loading skeleton of an editor, laid out like its form: a header
+// placeholder (title and subtitle bars, and a round badge from a window
+// width of 560), then the blocks top to bottom, in the form's centred,
+// scrolling column.
+struct SettingsSkeletonBlock {
+  enum class Kind {
+    title,        // a section title bar `width` wide
+    group,        // a card of `rows` row placeholders with indented dividers
+    previewTile,  // a card with two text bars and a button bar
+    bar,          // a full-width bar `height` high
+  };
+  Kind kind;
+  int width = 0;
+  int rows = 0;
+  int height = 0;
+};
+
+struct SettingsSkeletonLayout {
+  int maxWidth = 920;
+  int titleWidth = 220;
+  int subtitleWidth = 300;
+  int badgeSize = 92;
+  std::vector<SettingsSkeletonBlock> blocks;
+};
+
+// A row placeholder shows a 42 square, two text bars (160 by 15, 240 by 13)
+// and a 170 by 42 control bar beside them; while the window is narrower than
+// 520 the control bar is 150 wide and stands under the text bars.
+class SettingsLoadingSkeleton : public WindowWidthFollower {
+  Q_OBJECT
+ public:
+  explicit SettingsLoadingSkeleton(const SettingsSkeletonLayout& layout, QWidget* parent = nullptr);
+  bool isNarrow() const { return narrow_; }
+
+ protected:
+  void followWidth(int windowWidth) override;
+
+ private:
+  struct Row {
+    QBoxLayout* line;
+    QWidget* wideControl;
+    QWidget* narrowControl;
+  };
+  QWidget* rowPlaceholder();
+  QWidget* badge_ = nullptr;
+  std::vector<Row> rows_;
+  bool narrow_ = false;
+};
 
 // The frame of one editor: the back scope with "/settings", and a stack that
 // shows a status view or the guarded form. Builds a scrolling, centred

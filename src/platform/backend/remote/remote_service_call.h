@@ -1,0 +1,37 @@
+// A call to one of zorvikavro-server's services beside the document store
+// (files, callable functions, remote configuration): the signed-in user's
+// session on it, and every failure as a BackendException of that service's
+// component. A server that does not answer at all is "unavailable".
+#pragma once
+
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+namespace zk::backend::remote {
+
+struct ServiceConnection {
+  QUrl serverUrl;
+  // When set, the server must present exactly this certificate.
+  QSslCertificate pinnedCertificate;
+  // The signed-in user; empty when nobody is.
+  std::function<QString()> currentUid;
+  // The session token of that user; its failure fails the call.
+  std::function<QCoro::Task<QString>(QString uid)> sessionToken;
+  int timeoutMs = 60'000;
+};
+
+// The current user's session token; empty while signed out.
+QCoro::Task<QString> currentSessionToken(ServiceConnection connection);
+
+// Posts body to path, with the session when someone is signed in.
+QCoro::Task<QJsonObject> callService(QNetworkAccessManager& network, ServiceConnection connection, QString path,
+                                     QJsonObject body, QString component);
+
+}  // namespace zk::backend::remote

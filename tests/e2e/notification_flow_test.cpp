@@ -4,6 +4,7 @@
 // opens the order it names. The notice also shows as a desktop toast.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QTest>
 #include <QToolButton>
 
@@ -156,6 +157,10 @@ TEST_F(NotificationFlowTest, DISABLED_DashboardAndNotificationsForReview) {
       for (const int width : {1025, 1024, 599}) {
         window->resize(width, 800);
         test::waitUntil([] { return false; }, 900);
+        // The promotion that may open over the dashboard is not what is looked at here.
+        for (QDialog* dialog : window->findChildren<QDialog*>())
+          if (dialog->isVisible()) dialog->reject();
+        test::waitUntil([] { return false; }, 100);
         window->grab().save(QStringLiteral("%1/window%2_%3_%4x800.png")
                                 .arg(test::screenshotFolder(), QString::fromLatin1(path).replace('/', '_'), look.name)
                                 .arg(width));

@@ -1,15 +1,18 @@
 // A wholesaler's window receives the order notice a retailer's program
 // writes on the same data folder: the bell leads to the notifications
 // screen, the notice is listed, the count shows, and tapping the notice
-// opens the order it names.
+// opens the order it names. The notice also shows as a desktop toast.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QTest>
 #include <QToolButton>
 
 #include "app.h"
 #include "app_pages.h"
+#include "core/notifications/local_notification_service.h"
 #include "core/routing/provider_app_environment.h"
+#include "support/screenshots.h"
 #include "features/notifications/data/services/order_notification_service.h"
 #include "features/notifications/presentation/providers/unread_notifications_count_controller.h"
 #include "features/notifications/presentation/screens/notifications_screen.h"
@@ -22,6 +25,13 @@
 namespace zk {
 namespace {
 
+class CapturedToasts : public ToastSink {
+ public:
+  void initialize(const QString&) override {}
+  void show(const DesktopToast& toast) override { shown.push_back(toast); }
+  std::vector<DesktopToast> shown;
+};
+
 class NotificationFlowTest : public test::TempDirTest {
  protected:
   void SetUp() override {
@@ -29,7 +39,9 @@ class NotificationFlowTest : public test::TempDirTest {
     const QString backend = file("backend");
     admin = test::adminStore(backend);
     retailer = std::make_unique<test::ProgramInstance>(backend, file("r"));
-    wholesaler = std::make_unique<test::ProgramInstance>(backend, file("w"), test::windowOverrides(path()));
+    std::vector<Override> overrides = test::windowOverrides(path());
+    overrides.push_back(override(toastSinkProvider, std::static_pointer_cast<ToastSink>(toasts)));
+    wholesaler = std::make_unique<test::ProgramInstance>(backend, file("w"), std::move(overrides));
     retailer->signIn("ur", "Ravi", "ravi@example.in");
     retailer->openBusiness(test::sampleBusiness("r1", "ur", "retailer", "Ravi Stores", "Pune"));
     wholesaler->signInOnThisDevice("uw", "Wasim", "wasim@example.in", "w1");
@@ -49,9 +61,23 @@ class NotificationFlowTest : public test::TempDirTest {
     TempDirTest::TearDown();
   }
   routing::Router* router() const { return window->router(); }
+  // The retailer's program writes the new-order notice into the wholesaler's inbox.
+  void placeOrderFromTheRetailer() {
+    Order order;
+    order.orderId = "o1";
+    order.orderNumber = "ORD-2025-000001";
+    order.retailerBusinessId = "r1";
+    order.retailerBusinessName = "Ravi Stores";
+    order.wholesalerBusinessId = "w1";
+    order.wholesalerBusinessName = "Wasim Traders";
+    order.wholesalerOwnerUid = "uw";
+    order.totalItems = 2;
+    test::runTask(retailer->read(orderNotificationServiceProvider)->notifyOrderPlaced(order));
+  }
   QString location() const { return router() ? router()->currentLocation() : QString(); }
 
   std::shared_ptr<backend::EmbeddedDocumentStore> admin;
+  std::shared_ptr<CapturedToasts> toasts = std::make_shared<CapturedToasts>();
   std::unique_ptr<test::ProgramInstance> retailer;
   std::unique_ptr<test::ProgramInstance> wholesaler;
   std::unique_ptr<ProviderAppEnvironment> environment;
@@ -60,21 +86,20 @@ class NotificationFlowTest : public test::TempDirTest {
 
 TEST_F(NotificationFlowTest, FromTheBellToTheOrderANoticeNames) {
   ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000)) << location().toStdString();
-  Order order;
-  order.orderId = "o1";
-  order.orderNumber = "ORD-2025-000001";
-  order.retailerBusinessId = "r1";
-  order.retailerBusinessName = "Ravi Stores";
-  order.wholesalerBusinessId = "w1";
-  order.wholesalerBusinessName = "Wasim Traders";
-  order.wholesalerOwnerUid = "uw";
-  order.totalItems = 2;
-  test::runTask(retailer->read(orderNotificationServiceProvider)->notifyOrderPlaced(order));
+  placeOrderFromTheRetailer();
 
   // The badge follows the inbox while the wholesaler does nothing.
   EXPECT_TRUE(test::waitUntil(
       [&] { return wholesaler->read(unreadNotificationsCountProvider)->shownCount() == 1; }, 5000));
-  auto* bell = window->findChild<QToolButton*>("topbarNotifications");
+  QToolButton* bell = nullptr;
+  EXPECT_TRUE(test::waitUntil([&] {
+    for (QToolButton* b : window->findChildren<QToolButton*>("topbarNotifications"))
+      if (b->isVisible() && b->property("badgeCount").toInt() == 1) bell = b;
+    return bell != nullptr;
+  }, 5000));
+  ASSERT_TRUE(test::waitUntil([&] { return !toasts->shown.empty(); }, 5000));
+  EXPECT_EQ(toasts->shown.size(), 1u);
+  EXPECT_EQ(toasts->shown.front().title, "New order received");
   ASSERT_TRUE(bell);
   bell->click();
   ASSERT_TRUE(test::waitUntil([&] { return location() == "/notifications?_from=%2Fdashboard"; }))
@@ -92,6 +117,58 @@ TEST_F(NotificationFlowTest, FromTheBellToTheOrderANoticeNames) {
   EXPECT_TRUE(test::waitUntil([&] {
     return test::runTask(admin->doc("users/uw/notifications/o1_new_marketplace_order").get()).data.value("isRead").toBool();
   }, 5000));
+}
+
+// The dashboard and the notifications page inside the shell, at both sides of the
+// breakpoint and at a phone's width, in each look (written for review, compared with nothing).
+TEST_F(NotificationFlowTest, DISABLED_DashboardAndNotificationsForReview) {
+  ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000)) << location().toStdString();
+  const DateTime now(QDateTime::currentDateTimeUtc());
+  for (int i = 0; i < 6; ++i) {
+    Bill b;
+    b.billId = QStringLiteral("bill-%1").arg(i);
+    b.businessId = "w1";
+    b.createdBy = "uw";
+    b.invoiceNumber = QStringLiteral("INV-2025-%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+    b.customerName = QStringLiteral("Customer %1").arg(i % 4);
+    b.status = "finalized";
+    b.paymentStatus = i % 3 == 0 ? "unpaid" : i % 3 == 1 ? "partial" : "paid";
+    b.createdAt = now.addMicroseconds(-static_cast<std::int64_t>(i) * 20 * 3600 * 1000000LL);
+    b.updatedAt = b.createdAt;
+    BillItem line;
+    line.productId = "p1";
+    line.productName = "Basmati rice 5 kg";
+    line.quantity = 1 + i;
+    line.sellingPrice = 640;
+    b.items.push_back(line);
+    b.paidAmount = i % 3 == 1 ? 300 : 0;
+    ValueMap data = b.recalculated().toJson();
+    data.insert("isDeleted", false);
+    test::runTask(admin->doc("businesses/w1/bills/" + b.billId).set(data));
+  }
+  placeOrderFromTheRetailer();
+  test::waitUntil([&] { return wholesaler->read(unreadNotificationsCountProvider)->shownCount() == 1; }, 5000);
+
+  for (const test::ReviewLook& look : test::reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    for (const char* path : {"/notifications", "/dashboard"}) {
+      router()->go(QString::fromLatin1(path));
+      for (const int width : {1025, 1024, 599}) {
+        window->resize(width, 800);
+        test::waitUntil([] { return false; }, 900);
+        // The promotion that may open over the dashboard is not what is looked at here.
+        for (QDialog* dialog : window->findChildren<QDialog*>())
+          if (dialog->isVisible()) dialog->reject();
+        test::waitUntil([] { return false; }, 100);
+        window->grab().save(QStringLiteral("%1/window%2_%3_%4x800.png")
+                                .arg(test::screenshotFolder(), QString::fromLatin1(path).replace('/', '_'), look.name)
+                                .arg(width));
+      }
+    }
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/localization/app_language_switch.h"
 #include "core/constants/route_constants.h"
+#include "core/layouts/business_profile_avatar.h"
 #include "core/layouts/shell_context.h"
 #include "core/navigation/route_back_source.h"
 #include "core/navigation/shell_icons.h"
@@ -153,20 +153,12 @@ void DashboardNavigationPanel::rebuild() {
   hl->setSpacing(12);
   const QString stored = context_ ? context_->businessName().trimmed() : QString();
   const QString name = stored.isEmpty() ? uiText("Your Business") : stored;
-  auto* avatar = new QLabel(header);
-  avatar->setObjectName(QStringLiteral("navBusinessInitial"));
-  avatar->setFixedSize(48, 48);
-  avatar->setAlignment(Qt::AlignCenter);
-  avatar->setStyleSheet(QStringLiteral("background:#E3F2FD;border:1px solid rgba(13,71,161,36);border-radius:24px;color:#0D47A1;"));
-  {
-    // The first character as a reader sees it (a Devanagari letter with its
-    // vowel sign, an emoji), not the first UTF-16 unit.
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
-    const qsizetype end = graphemes.toNextBoundary();
-    avatar->setText(name.left(end > 0 ? end : 1).toUpper());
-    avatar->setFont(AppTheme::font(20, 700));
-  }
-  hl->addWidget(avatar, 0, Qt::AlignTop);
+  if (!avatar_) avatar_ = new BusinessProfileAvatar(nullptr, header);
+  avatar_->setImageCache(context_ ? context_->imageCache() : nullptr);
+  avatar_->setBusiness(context_ ? context_->businessLogoUrl() : QString(), name);
+  // One avatar across rebuilds, so the logo is not fetched and faded in again on every change.
+  hl->addWidget(avatar_, 0, Qt::AlignTop);
+  avatar_->show();
   auto* names = new QVBoxLayout;
   names->setSpacing(3);
   auto* nameLabel = new QLabel(header);

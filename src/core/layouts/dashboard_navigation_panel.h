@@ -13,6 +13,7 @@
 
 namespace zk {
 
+class BusinessProfileAvatar;
 class ShellContext;
 
 class DashboardNavigationPanel : public QWidget {
@@ -53,6 +54,7 @@ class DashboardNavigationPanel : public QWidget {
   QString location_;
   std::vector<DashboardNavigationSection> sections_;
   QWidget* content_ = nullptr;
+  QPointer<BusinessProfileAvatar> avatar_;
 };
 
 class DashboardSidebar : public DashboardNavigationPanel {

@@ -29,12 +29,14 @@ constexpr char16_t kSearchIcon = 0xe8b6;
 
 class BadgeButton : public QToolButton {
  public:
-  BadgeButton(char16_t icon, int count, const QString& tooltip, QWidget* parent)
-      : QToolButton(parent), icon_(icon), count_(count) {
+  // `ringedInCard`: the badge's border in the bar's colour (the cart), else white (the bell).
+  BadgeButton(char16_t icon, int count, const QString& tooltip, bool ringedInCard, QWidget* parent)
+      : QToolButton(parent), icon_(icon), count_(count), ringedInCard_(ringedInCard) {
     setToolTip(tooltip);
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
-    setFixedSize(40, 40);
+    setFixedSize(42, 42);
+    setProperty("badgeCount", count);
   }
 
  protected:
@@ -43,21 +45,27 @@ class BadgeButton : public QToolButton {
     const AppThemeExtension t = appThemeTokens();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    paintMaterialIcon(p, QRectF(rect()), icon_, t.textPrimary, 24);
+    const QRectF icon((width() - 31) / 2.0, (height() - 31) / 2.0, 31, 31);
+    paintMaterialIcon(p, icon, icon_, t.textPrimary, 31);
     if (count_ > 0) {
-      const QRectF badge(width() - 18, 3, 16, 16);
-      p.setPen(Qt::NoPen);
-      p.setBrush(t.error);
-      p.drawEllipse(badge);
+      // An orange-red pill at the top-right corner, over the icon's corner.
+      const QString label = count_ >= 100 ? QStringLiteral("99+") : QString::number(count_);
+      const QFont font = AppTheme::font(12, 800);
+      const qreal w = std::max<qreal>(24, QFontMetricsF(font).horizontalAdvance(label) + 12);
+      const QRectF badge(width() - w, 0, w, 24);
+      p.setPen(QPen(ringedInCard_ ? t.surface : QColor(Qt::white), 2));
+      p.setBrush(QColor(0xFF4A0A));
+      p.drawRoundedRect(badge.adjusted(1, 1, -1, -1), 11, 11);
       p.setPen(Qt::white);
-      p.setFont(AppTheme::font(10, 700));
-      p.drawText(badge, Qt::AlignCenter, count_ > 99 ? QStringLiteral("99+") : QString::number(count_));
+      p.setFont(font);
+      p.drawText(badge, Qt::AlignCenter, label);
     }
   }
 
  private:
   char16_t icon_;
   int count_;
+  bool ringedInCard_;
 };
 
 }  // namespace
@@ -151,7 +159,7 @@ void DashboardTopbar::rebuild() {
     row->addWidget(search);
   }
   auto* bell = new BadgeButton(ShellIcons::notificationsNone, context_ ? context_->unreadNotificationCount() : 0,
-                               uiText("Notifications"), row_);
+                               uiText("Notifications"), false, row_);
   bell->setObjectName(QStringLiteral("topbarNotifications"));
   // On the notifications page itself the bell does nothing.
   if (!onNotifications) {
@@ -161,7 +169,7 @@ void DashboardTopbar::rebuild() {
   row->addWidget(bell);
   if (!onNotifications && showsCart()) {
     auto* cart = new BadgeButton(ShellIcons::shoppingCart, context_ ? context_->cartItemCount() : 0, uiText("Cart"),
-                                 row_);
+                                 true, row_);
     cart->setObjectName(QStringLiteral("topbarCart"));
     connect(cart, &QToolButton::clicked, this, [this] { RouteBackSource::pushWithSource(this, RouteConstants::marketplaceCart); });
     row->addSpacing(10);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -13,6 +14,8 @@
 #include "core/layouts/app_control_views.h"
 
 namespace zk {
+
+class NetworkImageCache;
 
 // The part of the account status the shell acts on.
 enum class ShellAccountStatus { usable, deleted, blocked };
@@ -27,6 +30,10 @@ class ShellContext : public QObject {
   virtual QString businessName() const { return {}; }
   // The active business's id, none without a profile (the header's code chip).
   virtual std::optional<QString> businessId() const { return std::nullopt; }
+  // The active business profile's logo link, empty without one.
+  virtual QString businessLogoUrl() const { return {}; }
+  // Where the header's logo is fetched through (none: only stored files show).
+  virtual std::shared_ptr<NetworkImageCache> imageCache() const { return {}; }
   virtual bool marketplaceEnabled() const { return true; }
   virtual bool invoiceTemplatesEnabled() const { return true; }
   virtual AnnouncementContent announcement() const { return {}; }

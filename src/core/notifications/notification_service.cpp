@@ -6,6 +6,7 @@
 
 #include "core/constants/route_constants.h"
 #include "core/providers/account_session_providers.h"
+#include "features/notifications/data/services/notification_firestore_service.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/value/json.h"
 #include "shared/providers/sync_status_provider.h"
@@ -198,6 +199,25 @@ QCoro::Task<void> NotificationService::notifySessionInvalid() {
   if (toasts_) co_await toasts_->show(n.title, n.body, QStringLiteral("/login"), 4);
 }
 
+QCoro::Task<void> NotificationService::toastArrivedNotice(AppNotification notice) {
+  if (!repository_) co_return;
+  const NotificationSettings settings = co_await repository_->getSettings();
+  if (settings.pushEnabled) co_await toast(std::move(notice));
+}
+
+std::vector<AppNotification> ArrivedOrderNotices::take(const std::vector<AppNotification>& list) {
+  std::vector<AppNotification> arrived;
+  QSet<QString> listed;
+  for (const AppNotification& n : list) {
+    listed.insert(n.notificationId);
+    if (listed_.contains(n.notificationId) || n.isRead || !n.isOrderNotification()) continue;
+    if (n.createdAt.isBefore(since_)) continue;
+    arrived.push_back(n);
+  }
+  listed_ = std::move(listed);
+  return arrived;
+}
+
 void handleSyncStatusChange(const std::shared_ptr<NotificationService>& service,
                             const std::optional<SyncStatusState>& previous, const SyncStatusState& next) {
   if (next.status == SyncStatus::synced && (!previous || previous->status != SyncStatus::synced)) {
@@ -222,6 +242,28 @@ const Provider<bool> notificationBootstrapProvider{QStringLiteral("notificationB
     const AccountScope& scope = *session.scope;
     fireAndForget(service->initialize(), QStringLiteral("Desktop toasts"));
     fireAndForget(tokens->saveToken(scope.businessId, scope.businessType, scope.userId), QStringLiteral("Push token"));
+    try {
+      // Without push messages on the desktop, an order notice written by the
+      // other business's program is seen in the live inbox and toasted here.
+      // The watch begins once the session is ready, which may be just after
+      // the notice came, and two devices' clocks differ a little: a notice
+      // stamped up to two minutes before the watch began still counts as new.
+      auto arrivals = std::make_shared<ArrivedOrderNotices>(
+          DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros() - 120LL * 1000 * 1000, true));
+      std::weak_ptr<NotificationService> weak = service;
+      ref.own(ref.watch(notificationRepositoryProvider)
+                  ->watchNotifications(
+                      NotificationFirestoreService::kPageSize,
+                      [weak, arrivals](const std::vector<AppNotification>& list) {
+                        auto live = weak.lock();
+                        for (AppNotification& n : arrivals->take(list)) {
+                          if (live) fireAndForget(live->toastArrivedNotice(std::move(n)), QStringLiteral("Order notice toast"));
+                        }
+                      },
+                      [](std::exception_ptr) {}));
+    } catch (const std::exception& e) {
+      qDebug().noquote() << "Arriving notices not watched:" << e.what();
+    }
   }
   try {
     std::shared_ptr<AsyncState<SyncStatusState>> status = ref.watch(syncStatusProvider);

@@ -5,6 +5,8 @@
 // notices to the account session and the sync status for the whole run.
 #pragma once
 
+#include <QSet>
+
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -49,6 +51,10 @@ class NotificationService {
   virtual QCoro::Task<void> notifySessionInvalid();
   QCoro::Task<void> notifySyncIssue(std::optional<QString> errorMessage, QString errorClass, QString errorCode);
   QCoro::Task<void> clearSyncIssueDedupState();
+  // A notice another program wrote into the user's inbox while this one runs
+  // (an order event between businesses): a desktop toast when the user's
+  // preferences allow toasts.
+  QCoro::Task<void> toastArrivedNotice(AppNotification notice);
 
   // The pieces of the notices, for their table tests.
   static AppNotification lowStockNotice(const Product& product, const DateTime& now);
@@ -85,6 +91,19 @@ inline const Provider<std::shared_ptr<NotificationService>> notificationServiceP
 // for a ready account scope and raises or clears the sync-issue notices as
 // the sync status changes. Rebuilt on every change of the account session.
 extern const Provider<bool> notificationBootstrapProvider;
+
+// Picks, from each live list of the inbox, the order notices that arrived
+// since the list before: unread, not listed before and created since
+// `watchedSince` (a notice that only moves into the newest page is old).
+class ArrivedOrderNotices {
+ public:
+  explicit ArrivedOrderNotices(DateTime watchedSince) : since_(std::move(watchedSince)) {}
+  std::vector<AppNotification> take(const std::vector<AppNotification>& list);
+
+ private:
+  DateTime since_;
+  QSet<QString> listed_;
+};
 
 // What the bootstrap does with one change of the sync status.
 void handleSyncStatusChange(const std::shared_ptr<NotificationService>& service,

@@ -24,6 +24,7 @@
 #include "core/remote_config/remote_config_providers.h"
 #include "core/security/session_security_providers.h"
 #include "core/services/link_launcher.h"
+#include "core/services/network_image_cache.h"
 #include "core/sync/sync_providers.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
@@ -123,6 +124,10 @@ QString ProviderShellContext::businessName() const {
 }
 
 std::optional<QString> ProviderShellContext::businessId() const { return profileId_; }
+
+std::shared_ptr<NetworkImageCache> ProviderShellContext::imageCache() const {
+  return safely([this] { return container_.read(networkImageCacheProvider); }, std::shared_ptr<NetworkImageCache>());
+}
 
 namespace {
 
@@ -276,15 +281,18 @@ void ProviderShellContext::followProfile(const AsyncValue<std::optional<Business
   std::optional<QString> type;
   QString name;
   std::optional<QString> id;
+  QString logo;
   if (const auto* profile = value.valueOrNull(); profile && *profile) {
     type = (*profile)->businessType;
     name = (*profile)->businessName;
     id = (*profile)->businessId;
+    logo = (*profile)->logoUrl.value_or(QString()).trimmed();
   }
-  if (type == profileType_ && name == profileName_ && id == profileId_) return;
+  if (type == profileType_ && name == profileName_ && id == profileId_ && logo == profileLogo_) return;
   profileType_ = type;
   profileName_ = name;
   profileId_ = id;
+  profileLogo_ = logo;
   Q_EMIT changed();
 }
 

@@ -38,6 +38,8 @@ class ProviderShellContext : public ShellContext {
   std::optional<QString> businessType() const override;
   QString businessName() const override;
   std::optional<QString> businessId() const override;
+  QString businessLogoUrl() const override { return profileLogo_; }
+  std::shared_ptr<NetworkImageCache> imageCache() const override;
   int cartItemCount() const override;
   bool cartBelongsElsewhere() const override;
   void clearCartForScopeChange() override;
@@ -62,6 +64,7 @@ class ProviderShellContext : public ShellContext {
   std::optional<QString> profileType_;
   QString profileName_;
   std::optional<QString> profileId_;
+  QString profileLogo_;
   // The signed-in user's inbox: every change reads the unread count again.
   backend::ListenerRegistration inboxWatch_;
   ShellAccountStatus status_ = ShellAccountStatus::usable;

@@ -9,13 +9,13 @@ FirestoreNumericSummary FirestoreNumericSummary::fromDocuments(
     if (!distinct.contains(field)) distinct.append(field);
   QHash<QString, double> sums;
   for (const QString& field : distinct) sums.insert(field, 0.0);
+  FirestoreNumericSummary summary(std::move(sums));
   for (const ValueMap& document : documents) {
     for (const QString& field : distinct) {
-      const Value* value = document.find(field);
-      if (value && value->isNumber()) sums[field] += value->toDouble();
+      if (const Value* value = document.find(field)) summary.add(field, *value);
     }
   }
-  return FirestoreNumericSummary(std::move(sums));
+  return summary;
 }
 
 }  // namespace zk

@@ -23,6 +23,12 @@ class FirestoreNumericSummary {
   static FirestoreNumericSummary fromDocuments(const std::vector<ValueMap>& documents,
                                                const QStringList& fields);
 
+  // Adds one document's value of `field` by the same rule, for sums taken while
+  // the documents are walked for other reasons.
+  void add(const QString& field, const Value& value) {
+    if (value.isNumber()) sums_[field] += value.toDouble();
+  }
+
   // The field's sum, or 0 for a field that was not summed.
   double sum(const QString& field) const { return sums_.value(field, 0.0); }
   const QHash<QString, double>& sums() const { return sums_; }

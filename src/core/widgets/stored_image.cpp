@@ -36,6 +36,11 @@ void StoredImage::setCornerRadius(int radius) {
   update();
 }
 
+void StoredImage::setScaledToFit(bool fit) {
+  fit_ = fit;
+  update();
+}
+
 void StoredImage::setStatus(Status status) {
   status_ = status;
   update();
@@ -88,7 +93,8 @@ void StoredImage::paintEvent(QPaintEvent*) {
   p.setClipPath(clip);
   const QColor base = palette().color(QPalette::AlternateBase);
   if (status_ == Status::shown && !pixmap_.isNull()) {
-    const QPixmap scaled = pixmap_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QPixmap scaled = pixmap_.scaled(
+        size(), fit_ ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     p.drawPixmap((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
     return;
   }

@@ -24,6 +24,8 @@ class StoredImage : public QWidget {
   void setSource(const QString& link);
   QString source() const { return source_; }
   void setCornerRadius(int radius);
+  // Scales the whole image inside the control (the rest stays clear) instead of filling it.
+  void setScaledToFit(bool fit);
 
   enum class Status { empty, loading, shown, failed };
   Status status() const { return status_; }
@@ -43,6 +45,7 @@ class StoredImage : public QWidget {
   QPixmap pixmap_;
   Status status_ = Status::empty;
   int radius_ = 8;
+  bool fit_ = false;
   int generation_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -12,12 +14,14 @@
 #include "core/layouts/app_bottom_navigation_bar.h"
 #include "core/layouts/app_control_views.h"
 #include "core/layouts/app_shell.h"
+#include "core/layouts/business_profile_avatar.h"
 #include "core/layouts/dashboard_navigation_panel.h"
 #include "core/layouts/dashboard_topbar.h"
 #include "core/layouts/main_navigation_shell.h"
 #include "core/layouts/responsive_scaffold.h"
 #include "core/layouts/shell_context.h"
 #include "core/routing/app_router.h"
+#include "core/services/network_image_cache.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/snack_bar.h"
 #include "platform/routing/router.h"
@@ -41,6 +45,8 @@ class TestShellContext : public ShellContext {
   ShellAccountStatus accountStatus() const override { return status; }
   QString businessName() const override { return name; }
   std::optional<QString> businessId() const override { return id; }
+  QString businessLogoUrl() const override { return logo; }
+  std::shared_ptr<NetworkImageCache> imageCache() const override { return images; }
   int unreadNotificationCount() const override { return unread; }
   bool cartBelongsElsewhere() const override { return foreignCart; }
   void clearCartForScopeChange() override { foreignCart = false; ++cartClears; }
@@ -48,6 +54,8 @@ class TestShellContext : public ShellContext {
   void logout(const QString& reason) override { logouts << reason; }
   QString name;
   std::optional<QString> id;
+  QString logo;
+  std::shared_ptr<NetworkImageCache> images;
   int unread = 0;
   bool foreignCart = false;
   int cartClears = 0;
@@ -278,7 +286,7 @@ TEST(ShellLayoutTest, TheHeaderShowsTheBusinessCodeAndStandsInWithoutAProfile) {
   ASSERT_TRUE(test::waitUntil([&] { return text("navBusinessType") == "Business"; }));
   EXPECT_EQ(text("navBusinessCode"), "BUSINESS");
   EXPECT_EQ(text("navBusinessName"), "Your Business");
-  EXPECT_EQ(text("navBusinessInitial"), "Y");
+  EXPECT_EQ(text("businessAvatarInitial"), "Y");
   EXPECT_EQ(text("navBusinessType"), "Business");
   h.context.type = QStringLiteral("wholesaler");
   h.context.id = QStringLiteral("w1abcdefgh");
@@ -287,7 +295,59 @@ TEST(ShellLayoutTest, TheHeaderShowsTheBusinessCodeAndStandsInWithoutAProfile) {
   ASSERT_TRUE(test::waitUntil([&] { return text("navBusinessCode") == "W1ABCDE"; }));
   EXPECT_EQ(text("navBusinessName"), "Wasim Traders");
   EXPECT_EQ(text("navBusinessType"), "wholesaler");
-  EXPECT_EQ(text("navBusinessInitial"), "W");
+  EXPECT_EQ(text("businessAvatarInitial"), "W");
+}
+
+// Images from memory: one known link gives a wide red picture, every other link fails.
+class MemoryImages : public NetworkImageCache {
+ public:
+  static inline const QString known = QStringLiteral("https://img.example/logo.png");
+  QCoro::Task<std::optional<QByteArray>> fetch(QUrl url) override {
+    if (url.toString() != known) co_return std::nullopt;
+    QImage picture(64, 32, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    co_return bytes;
+  }
+};
+
+TEST(ShellLayoutTest, TheHeaderAvatarShowsTheLogoAndFallsBackToTheInitial) {
+  struct Case {
+    QString link;
+    bool logo;
+    const char* label;
+  };
+  for (const Case& c : {Case{MemoryImages::known, true, "Business logo"},
+                        Case{QStringLiteral("https://img.example/gone.png"), false, "Business logo"},
+                        Case{QStringLiteral("   "), false, "Business initial"}}) {
+    Harness h(1280, "/dashboard");
+    h.context.name = QStringLiteral("asha Stores");
+    h.context.images = std::make_shared<MemoryImages>();
+    h.context.logo = c.link;
+    h.context.emitChanged();
+    auto* avatar = h.window.findChild<BusinessProfileAvatar*>();
+    ASSERT_NE(avatar, nullptr) << c.link.toStdString();
+    test::waitUntil([&] { return avatar->showsLogo(); }, c.logo ? 2000 : 200);
+    EXPECT_EQ(avatar->showsLogo(), c.logo) << c.link.toStdString();
+    EXPECT_EQ(shown<QLabel>(avatar, "businessAvatarInitial") != nullptr, !c.logo) << c.link.toStdString();
+    EXPECT_EQ(avatar->initial(), "A");
+    EXPECT_EQ(avatar->accessibleName(), c.label);
+    if (!c.logo) continue;
+    // Once faded in, the picture fits inside the circle: red in the middle, white above and below it.
+    test::waitUntil([] { return false; }, 250);
+    const QImage drawn = avatar->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(24, 24), QColor(Qt::red));
+    EXPECT_EQ(drawn.pixelColor(24, 6), QColor(Qt::white));
+  }
+}
+
+TEST(ShellLayoutTest, TheAvatarInitialIsTheFirstGraphemeInCapitals) {
+  const std::pair<QString, QString> cases[] = {
+      {"", "S"}, {"   ", "S"}, {"sharma", "S"}, {" asha", "A"}, {"नमस्ते", "न"}, {"दुकान", "दु"}, {"😀 Toys", "😀"}};
+  for (const auto& [text, initial] : cases) EXPECT_EQ(avatarInitialOf(text), initial) << text.toStdString();
 }
 
 TEST(ShellLayoutTest, TheShareTextHasItsSevenBlocksWithTheLinks) {

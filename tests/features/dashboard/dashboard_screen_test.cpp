@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 
+#include "core/utils/currency_utils.h"
 #include "features/dashboard/presentation/providers/dashboard_providers.h"
 #include "features/dashboard/presentation/screens/dashboard_screen.h"
 #include "features/dashboard/presentation/widgets/dashboard_home_widgets.h"
@@ -96,6 +97,45 @@ TEST_F(DashboardScreenTest, BreakpointsAndRecentPanelByBusinessType) {
   auto* cards = screen.findChild<SummaryCardsWidget*>();
   ASSERT_TRUE(cards);
   EXPECT_TRUE(waitUntil([&] { return cards->currentKey() == "summary-cards-live"; }));
+}
+
+TEST_F(DashboardScreenTest, LiveFiguresForAShopAndTheSameFromTheCacheOffline) {
+  auto app = open("retailer");
+  const DateTime now(QDateTime::currentDateTimeUtc());
+  Bill paid = bill("1", 1250, "finalized", "paid", "standard", now);
+  Bill partial = bill("2", 480.5, "finalized", "partial", "standard", now);
+  partial.paidAmount = 80.5;
+  partial.dueAmount = 400;
+  for (const Bill& b : {paid, partial}) {
+    ValueMap data = b.toJson();
+    data.insert("isDeleted", false);
+    runTask(admin->doc("businesses/b1/bills/" + b.billId).set(data));
+  }
+  runTask(admin->doc("businesses/w1/orders/o1")
+              .set(ValueMap{{"orderId", "o1"}, {"retailerBusinessId", "b1"}, {"wholesalerBusinessId", "w1"},
+                            {"status", "pending"}, {"isDeleted", false}, {"createdAt", now.toTimestamp()}}));
+  const QStringList expected{CurrencyUtils::formatStatsCount(1), CurrencyUtils::formatStatsAmount(1730.5),
+                             CurrencyUtils::formatStatsCount(2), CurrencyUtils::formatStatsAmount(400)};
+  auto figures = [](QWidget& screen) {
+    QStringList out;
+    auto* cards = screen.findChild<SummaryCardsWidget*>();
+    if (!cards || cards->currentKey() != "summary-cards-live") return out;
+    for (QLabel* value : cards->findChildren<QLabel*>("summaryCardValue"))
+      if (!value->isHidden()) out << value->text();
+    return out;
+  };
+  {
+    DashboardScreen screen(*app->container);
+    screen.resize(1280, 800);
+    screen.show();
+    EXPECT_TRUE(waitUntil([&] { return figures(screen) == expected; }, 5000)) << figures(screen).join('|').toStdString();
+  }
+  // Offline the figures come from what the live load stored.
+  app->setOnline(false);
+  DashboardScreen offline(*app->container);
+  offline.resize(1280, 800);
+  offline.show();
+  EXPECT_TRUE(waitUntil([&] { return figures(offline) == expected; }, 5000)) << figures(offline).join('|').toStdString();
 }
 
 TEST_F(DashboardScreenTest, DISABLED_Screenshots) {

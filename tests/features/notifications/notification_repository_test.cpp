@@ -344,5 +344,32 @@ TEST_F(NoticeServiceTest, SessionEndedIsToastedEvenWithoutABusiness) {
   EXPECT_EQ(sink->shown[0].id, LocalNotificationService::toastIdFor(clock.nowMicros() / 1000));
 }
 
+TEST(ArrivedOrderNoticesTest, OnlyUnreadOrderNoticesNewToTheLiveList) {
+  const DateTime since = DateTime::utc(2025, 3, 10, 9);
+  auto notice = [&](const QString& id, const QString& type, int minutes, bool read = false) {
+    AppNotification n;
+    n.notificationId = id;
+    n.type = type;
+    n.isRead = read;
+    n.createdAt = since.addMicroseconds(minutes * 60LL * 1000 * 1000);
+    return n;
+  };
+  auto ids = [](const std::vector<AppNotification>& list) {
+    QStringList out;
+    for (const AppNotification& n : list) out << n.notificationId;
+    return out;
+  };
+  ArrivedOrderNotices arrivals(since);
+  EXPECT_EQ(ids(arrivals.take({notice("o1_new_order", "new_order", 1), notice("o0_new_order", "new_order", -1)})),
+            QStringList{"o1_new_order"});
+  EXPECT_EQ(ids(arrivals.take({notice("o2_order_accepted", "order_accepted", 2), notice("low_p1", "low_stock", 2),
+                               notice("o3_order_rejected", "order_rejected", 2, true),
+                               notice("o4_order_delivered", "order_delivered", -5), notice("o1_new_order", "new_order", 1)})),
+            QStringList{"o2_order_accepted"});
+  // A notice cleared and written again is new once more.
+  EXPECT_TRUE(arrivals.take({}).empty());
+  EXPECT_EQ(ids(arrivals.take({notice("o1_new_order", "new_order", 9)})), QStringList{"o1_new_order"});
+}
+
 }  // namespace
 }  // namespace zk::test

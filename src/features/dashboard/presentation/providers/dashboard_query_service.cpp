@@ -75,15 +75,17 @@ QCoro::Task<DashboardQueryService::BillFigures> DashboardQueryService::billFigur
   // picked here by the conditions the store would apply (exact text, a
   // stored timestamp), so twenty thousand bills are read once, not seven times.
   const backend::Query everything = bills().where("isDeleted", "==", false);
-  const backend::QuerySnapshot snapshot = co_await everything.get();
+  backend::QuerySnapshot snapshot = co_await everything.get();
+  // The change list of a one-off read repeats every document: let it go before the walk.
+  std::vector<backend::DocumentChange>().swap(snapshot.docChanges);
   const QString grandTotal = QStringLiteral("grandTotal");
   const QString dueAmount = QStringLiteral("dueAmount");
   const QString status = QStringLiteral("status");
   const QString paymentStatus = QStringLiteral("paymentStatus");
   const QString createdAt = QStringLiteral("createdAt");
   auto isText = [](const Value& v, QLatin1String text) { return v.isString() && v.toString() == text; };
-  // Only the summed field of each bill is handed to the summary.
-  std::vector<ValueMap> sales[3], dues[3];
+  // Each sum is added up in the order of the documents as it is read.
+  FirestoreNumericSummary sales[3], dues[3];
   QSet<QString> all, current, previous;
   for (const backend::DocumentSnapshot& doc : snapshot.docs) {
     const ValueMap& data = doc.data;
@@ -102,9 +104,9 @@ QCoro::Task<DashboardQueryService::BillFigures> DashboardQueryService::billFigur
       }
     }
     if (finalized) {
-      const ValueMap amount{{grandTotal, data.value(grandTotal)}};
-      sales[0].push_back(amount);
-      if (month != 0) sales[month].push_back(amount);
+      const Value& amount = data.value(grandTotal);
+      sales[0].add(grandTotal, amount);
+      if (month != 0) sales[month].add(grandTotal, amount);
       if (const std::optional<QString> key = _customerKey(data)) {
         all.insert(*key);
         if (month == 1) current.insert(*key);
@@ -112,15 +114,15 @@ QCoro::Task<DashboardQueryService::BillFigures> DashboardQueryService::billFigur
       }
     }
     if (pending) {
-      const ValueMap amount{{dueAmount, data.value(dueAmount)}};
-      dues[0].push_back(amount);
-      if (month != 0) dues[month].push_back(amount);
+      const Value& amount = data.value(dueAmount);
+      dues[0].add(dueAmount, amount);
+      if (month != 0) dues[month].add(dueAmount, amount);
     }
   }
   BillFigures figures;
   for (int i = 0; i < 3; ++i) {
-    figures.sales[i] = FirestoreNumericSummary::fromDocuments(sales[i], {grandTotal}).sum(grandTotal);
-    figures.dues[i] = FirestoreNumericSummary::fromDocuments(dues[i], {dueAmount}).sum(dueAmount);
+    figures.sales[i] = sales[i].sum(grandTotal);
+    figures.dues[i] = dues[i].sum(dueAmount);
   }
   figures.customersAllTime = all.size();
   figures.customersCurrentMonth = current.size();

@@ -154,6 +154,9 @@ TEST_F(NotificationFlowTest, DISABLED_DashboardAndNotificationsForReview) {
     applyAppLanguage(look.locale);
     for (const char* path : {"/notifications", "/dashboard"}) {
       router()->go(QString::fromLatin1(path));
+      // Outside an event loop the left page is never deleted, so its figures
+      // would stay alive and never be read again.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       for (const int width : {1025, 1024, 599}) {
         window->resize(width, 800);
         test::waitUntil([] { return false; }, 900);

@@ -1,4 +1,5 @@
 #include "features/marketplace/presentation/screens/marketplace_cart_screen.h"
+#include "features/marketplace/presentation/widgets/marketplace_text.h"
 #include "core/widgets/layout_clearing.h"
 
 #include <QAbstractButton>
@@ -53,16 +54,6 @@ const QColor kCartRed(0xC62828);
 const QColor kCartGreen(0x2E7D32);
 
 
-QLabel* cartLabel(const QString& text, int px, bool bold, const QColor& color) {
-  auto* l = new QLabel(text);
-  QFont f = l->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  l->setFont(f);
-  l->setWordWrap(true);
-  l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
-  return l;
-}
 
 QFrame* cartCard(const QString& name) {
   auto* card = new QFrame;
@@ -86,8 +77,8 @@ QHBoxLayout* amountRow(const QString& label, const QString& value, bool boldValu
                        std::optional<QColor> valueColor = std::nullopt, int valuePx = 14) {
   auto* row = new QHBoxLayout;
   const AppThemeExtension t = appThemeTokens();
-  row->addWidget(cartLabel(label, 14, false, t.textSecondary), 1);
-  auto* amount = cartLabel(value, valuePx, boldValue, valueColor.value_or(t.textPrimary));
+  row->addWidget(marketplaceLabel(label, 14, false, t.textSecondary), 1);
+  auto* amount = marketplaceLabel(value, valuePx, boldValue, valueColor.value_or(t.textPrimary));
   amount->setWordWrap(false);
   amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   row->addWidget(amount);
@@ -112,10 +103,10 @@ QWidget* confirmLine(const QString& label, const QString& value, bool strong = f
   auto* line = new QWidget;
   auto* h = new QHBoxLayout(line);
   h->setContentsMargins(0, 0, 0, 0);
-  auto* name = cartLabel(label, strong ? 15 : 13, strong, strong ? t.textPrimary : t.textSecondary);
+  auto* name = marketplaceLabel(label, strong ? 15 : 13, strong, strong ? t.textPrimary : t.textSecondary);
   name->setFixedWidth(104);
   h->addWidget(name);
-  auto* shown = cartLabel(value, strong ? 16 : 13, true, strong ? t.primary : t.textPrimary);
+  auto* shown = marketplaceLabel(value, strong ? 16 : 13, true, strong ? t.primary : t.textPrimary);
   shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   h->addWidget(shown, 1);
   return line;
@@ -248,12 +239,12 @@ QWidget* MarketplaceCartScreen::buildLine(const MarketplaceCartItem& item, const
   h->addWidget(image, 0, Qt::AlignTop);
   auto* info = new QVBoxLayout;
   info->setSpacing(3);
-  auto* name = cartLabel(item.productName, 14, true, t.textPrimary);
+  auto* name = marketplaceLabel(item.productName, 14, true, t.textPrimary);
   name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);  // at most two lines
   info->addWidget(name);
-  info->addWidget(cartLabel(uiText("SKU: ") + (item.sku && !item.sku->isEmpty() ? *item.sku : uiText("N/A")), 12, false,
+  info->addWidget(marketplaceLabel(uiText("SKU: ") + (item.sku && !item.sku->isEmpty() ? *item.sku : uiText("N/A")), 12, false,
                             t.textSecondary));
-  info->addWidget(cartLabel(CurrencyUtils::formatFull(item.sellingPrice, currency) + QStringLiteral(" / ") + item.unit,
+  info->addWidget(marketplaceLabel(CurrencyUtils::formatFull(item.sellingPrice, currency) + QStringLiteral(" / ") + item.unit,
                             12, false, t.textSecondary));
   info->addStretch(1);
   h->addLayout(info, 1);
@@ -268,7 +259,7 @@ QWidget* MarketplaceCartScreen::buildLine(const MarketplaceCartItem& item, const
   minus->setStyleSheet(stepStyle);
   // A line goes down to 1; the wholesaler's own minimums are checked at checkout.
   connect(minus, &QToolButton::clicked, this, [cart, id = item.productId] { cart->decreaseQuantity(id); });
-  auto* qty = cartLabel(QString::number(item.quantity), 14, true, t.textPrimary);
+  auto* qty = marketplaceLabel(QString::number(item.quantity), 14, true, t.textPrimary);
   qty->setWordWrap(false);
   qty->setAlignment(Qt::AlignCenter);
   qty->setMinimumWidth(28);
@@ -301,7 +292,7 @@ QWidget* MarketplaceCartScreen::buildLine(const MarketplaceCartItem& item, const
     }(QPointer(this), cart, id);
   });
   h->addWidget(remove);
-  auto* subtotal = cartLabel(CurrencyUtils::formatFull(item.subtotal, currency), 14, true, t.textPrimary);
+  auto* subtotal = marketplaceLabel(CurrencyUtils::formatFull(item.subtotal, currency), 14, true, t.textPrimary);
   subtotal->setMinimumWidth(100);
   subtotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   h->addWidget(subtotal);
@@ -321,7 +312,7 @@ QWidget* MarketplaceCartScreen::buildPriceCard(const CheckoutCalculationState& c
   const MarketplaceOrderCalculationResult& r = *calc.calculationResult;
   const AppThemeExtension t = appThemeTokens();
   const auto money = [&currency](double amount) { return CurrencyUtils::formatFull(amount, currency); };
-  col->addWidget(cartLabel(uiText("Price Details"), 16, true, t.textPrimary));
+  col->addWidget(marketplaceLabel(uiText("Price Details"), 16, true, t.textPrimary));
   col->addLayout(amountRow(uiText("Items Total (") + QString::number(cart.totalItems) + uiText(" Items)"),
                            money(r.subtotal), true));
   col->addLayout(amountRow(uiText("Delivery Type"), uiText(MarketplaceDeliveryTypes::label(r.deliveryType)), true));
@@ -334,7 +325,7 @@ QWidget* MarketplaceCartScreen::buildPriceCard(const CheckoutCalculationState& c
   col->addLayout(amountRow(uiText("Discount"), discountText(r.discountAmount, currency), true,
                            r.discountAmount > 0 ? std::optional(t.success) : std::nullopt));
   col->addLayout(amountRow(uiText("GST/Tax"), money(0), true));
-  if (r.gstNote) col->addWidget(cartLabel(uiText(*r.gstNote), 12, false, t.textSecondary));
+  if (r.gstNote) col->addWidget(marketplaceLabel(uiText(*r.gstNote), 12, false, t.textSecondary));
   col->addWidget(cartRule());
   auto* total = new QWidget;
   total->setObjectName(QStringLiteral("priceGrandTotal"));
@@ -343,7 +334,7 @@ QWidget* MarketplaceCartScreen::buildPriceCard(const CheckoutCalculationState& c
   total->setLayout(tl);
   col->addWidget(total);
   if (r.discountAmount > 0) {
-    auto* saved = cartLabel(uiText("You save ") + money(r.discountAmount) + uiText(" on this order."), 13, true, t.success);
+    auto* saved = marketplaceLabel(uiText("You save ") + money(r.discountAmount) + uiText(" on this order."), 13, true, t.success);
     saved->setObjectName(QStringLiteral("priceSavingLine"));
     col->addWidget(saved);
   }
@@ -364,7 +355,7 @@ QCoro::Task<void> MarketplaceCartScreen::openPriceDetails() {
   col->setContentsMargins(20, 16, 20, 24);
   col->setSpacing(12);
   auto* head = new QHBoxLayout;
-  head->addWidget(cartLabel(uiText("Billing Summary"), 18, true, t.textPrimary), 1);
+  head->addWidget(marketplaceLabel(uiText("Billing Summary"), 18, true, t.textPrimary), 1);
   auto* close = new QToolButton;
   close->setObjectName(QStringLiteral("priceDetailsClose"));
   close->setIcon(materialIcon(MaterialIcons::close, 20, t.textSecondary));
@@ -394,7 +385,7 @@ QCoro::Task<bool> MarketplaceCartScreen::confirmPlacement(const MarketplaceCheck
   auto* col = new QVBoxLayout(dialog);
   col->setContentsMargins(24, 20, 24, 20);
   col->setSpacing(8);
-  col->addWidget(cartLabel(uiText("Confirm Order"), 18, true, t.textPrimary));
+  col->addWidget(marketplaceLabel(uiText("Confirm Order"), 18, true, t.textPrimary));
   col->addSpacing(4);
   col->addWidget(confirmLine(uiText("Wholesaler"), wholesalerName_));
   col->addWidget(confirmLine(uiText("Delivery type"), uiText(MarketplaceDeliveryTypes::label(prepared.deliveryType))));
@@ -433,8 +424,8 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
   auto* col = new QVBoxLayout(page);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(12);
-  col->addWidget(cartLabel(uiText("Marketplace Cart"), 24, true, t.textPrimary));
-  col->addWidget(cartLabel(uiText("Review items before placing your order"), 14, false, t.textSecondary));
+  col->addWidget(marketplaceLabel(uiText("Marketplace Cart"), 24, true, t.textPrimary));
+  col->addWidget(marketplaceLabel(uiText("Review items before placing your order"), 14, false, t.textSecondary));
   auto* main = new QVBoxLayout;
   main->setSpacing(12);
   if (!online) {
@@ -446,7 +437,7 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
     b->setContentsMargins(14, 10, 14, 10);
     b->setSpacing(10);
     b->addWidget(new IconLabel(kCartOffline, 18, t.warning));
-    b->addWidget(cartLabel(uiText("You are offline. You can edit cart items, but order placement requires internet."), 13,
+    b->addWidget(marketplaceLabel(uiText("You are offline. You can edit cart items, but order placement requires internet."), 13,
                            false, t.textPrimary),
                  1);
     main->addWidget(banner);
@@ -464,19 +455,19 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
   sellerRow->addWidget(logo, 0, Qt::AlignTop);
   auto* s = new QVBoxLayout;
   s->setSpacing(3);
-  s->addWidget(cartLabel(w.businessName, 16, true, t.textPrimary));
+  s->addWidget(marketplaceLabel(w.businessName, 16, true, t.textPrimary));
   // A card without a category still says what it is.
   QString category = w.category.trimmed();
   if (!category.isEmpty()) category[0] = category[0].toUpper();
-  s->addWidget(cartLabel(category.isEmpty() ? uiText("Wholesaler") : category + uiText(" Wholesaler"), 13, false, t.primary));
+  s->addWidget(marketplaceLabel(category.isEmpty() ? uiText("Wholesaler") : category + uiText(" Wholesaler"), 13, false, t.primary));
   auto* where = new QHBoxLayout;
   where->setSpacing(4);
   where->addWidget(new IconLabel(kCartPin, 16, t.textSecondary));
-  where->addWidget(cartLabel(w.city + QStringLiteral(", ") + w.state, 13, false, t.textSecondary), 1);
+  where->addWidget(marketplaceLabel(w.city + QStringLiteral(", ") + w.state, 13, false, t.textSecondary), 1);
   s->addLayout(where);
   sellerRow->addLayout(s, 1);
   if (w.approvalStatus == QLatin1String("approved")) {
-    auto* badge = cartLabel(uiText("Approved"), 12, true, t.success);
+    auto* badge = marketplaceLabel(uiText("Approved"), 12, true, t.success);
     badge->setObjectName(QStringLiteral("cartWholesalerApproved"));
     badge->setWordWrap(false);
     badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 3px 10px;")
@@ -511,7 +502,7 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
     wr->addWidget(new IconLabel(MaterialIcons::infoOutline, 20, t.warning), 0, Qt::AlignTop);
     auto* wl = new QVBoxLayout;
     wl->setSpacing(4);
-    for (const QString& m : calc.calculationResult->validationMessages) wl->addWidget(cartLabel(uiText(m), 13, false, t.textPrimary));
+    for (const QString& m : calc.calculationResult->validationMessages) wl->addWidget(marketplaceLabel(uiText(m), 13, false, t.textPrimary));
     wr->addLayout(wl, 1);
     main->addWidget(warn);
   }
@@ -524,9 +515,9 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
   n->setSpacing(10);
   n->addWidget(new IconLabel(kCartNoteIcon, 20, t.primary));
   auto* noteText = new QVBoxLayout;
-  noteText->addWidget(cartLabel(note_.isEmpty() ? uiText("Add note for wholesaler") : uiText("Note added for wholesaler"),
+  noteText->addWidget(marketplaceLabel(note_.isEmpty() ? uiText("Add note for wholesaler") : uiText("Note added for wholesaler"),
                                 14, true, t.textPrimary));
-  if (!note_.isEmpty()) noteText->addWidget(cartLabel(note_, 12, false, t.textSecondary));
+  if (!note_.isEmpty()) noteText->addWidget(marketplaceLabel(note_, 12, false, t.textSecondary));
   n->addLayout(noteText, 1);
   auto* editNote = new QToolButton;
   editNote->setObjectName(QStringLiteral("cartEditNote"));
@@ -587,10 +578,10 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
     auto* tl = new QVBoxLayout(terms);
     tl->setContentsMargins(16, 16, 16, 16);
     tl->setSpacing(8);
-    tl->addWidget(cartLabel(uiText("Order Terms"), 16, true, t.textPrimary));
+    tl->addWidget(marketplaceLabel(uiText("Order Terms"), 16, true, t.textPrimary));
     for (const QString& text : {calc.settings->orderTerms, calc.settings->deliveryNote, calc.settings->paymentNote,
                                 calc.settings->returnPolicyNote})
-      if (!text.trimmed().isEmpty()) tl->addWidget(cartLabel(text.trimmed(), 13, false, t.textPrimary));
+      if (!text.trimmed().isEmpty()) tl->addWidget(marketplaceLabel(text.trimmed(), 13, false, t.textPrimary));
     auto* accept = new QCheckBox(uiText("I accept the wholesaler order terms."));
     accept->setObjectName(QStringLiteral("orderTermsCheckBox"));
     accept->setChecked(calc.termsAccepted);
@@ -603,7 +594,7 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
   auto* pl = new QVBoxLayout(pay);
   pl->setContentsMargins(16, 16, 16, 16);
   pl->setSpacing(12);
-  pl->addWidget(cartLabel(uiText("Payment Preference"), 16, true, t.textPrimary));
+  pl->addWidget(marketplaceLabel(uiText("Payment Preference"), 16, true, t.textPrimary));
   auto* tiles = new QHBoxLayout;
   tiles->setSpacing(10);
   for (const auto& [label, mode] : std::vector<std::pair<QString, QString>>{
@@ -661,9 +652,9 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
   b->setContentsMargins(16, 10, 12, 10);
   b->setSpacing(12);
   auto* totals = new QVBoxLayout;
-  totals->addWidget(cartLabel(uiText("Total Payable"), 12, false, t.textSecondary));
+  totals->addWidget(marketplaceLabel(uiText("Total Payable"), 12, false, t.textSecondary));
   auto* amount = new QHBoxLayout;
-  auto* grand = cartLabel(CurrencyUtils::formatFull(calc.calculationResult ? calc.calculationResult->grandTotal : 0, currency),
+  auto* grand = marketplaceLabel(CurrencyUtils::formatFull(calc.calculationResult ? calc.calculationResult->grandTotal : 0, currency),
                           18, true, t.textPrimary);
   grand->setObjectName(QStringLiteral("cartPayableTotal"));
   grand->setWordWrap(false);
@@ -679,7 +670,7 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
   totals->addLayout(amount);
   b->addLayout(totals, 1);
   if (const std::optional<QString> reason = calc.disabledReason())
-    b->addWidget(cartLabel(uiText(*reason), 12, false, t.textSecondary));
+    b->addWidget(marketplaceLabel(uiText(*reason), 12, false, t.textSecondary));
   auto* place = new AppButton(uiText("Place Order"), [this] { fireAndForget(placeOrder(), QStringLiteral("Place order")); },
                               kCartArrowForward, AppButtonVariant::primary, checkout.isPlacing);
   place->setObjectName(QStringLiteral("placeOrderButton"));

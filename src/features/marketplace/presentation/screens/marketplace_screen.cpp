@@ -1,4 +1,5 @@
 #include "features/marketplace/presentation/screens/marketplace_screen.h"
+#include "features/marketplace/presentation/widgets/marketplace_text.h"
 #include "core/widgets/layout_clearing.h"
 
 #include <QDialog>
@@ -45,16 +46,6 @@ constexpr char16_t kBrowseOffline = 0xe648;
 constexpr char16_t kBrowsePin = 0xe0c8;
 
 
-QLabel* browseLabel(const QString& text, int px, bool bold, const QColor& color) {
-  auto* l = new QLabel(text);
-  QFont f = l->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  l->setFont(f);
-  l->setWordWrap(true);
-  l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
-  return l;
-}
 
 QWidget* browsePanel(QWidget* view) {
   auto* box = new QWidget;
@@ -179,7 +170,7 @@ void MarketplaceScreen::openCityDialog(const QString& current) {
   dialog->setObjectName(QStringLiteral("cityPickerDialog"));
   dialog->setWindowTitle(uiText("Select City"));
   auto* l = new QVBoxLayout(dialog);
-  l->addWidget(browseLabel(uiText("Select City"), 16, true, appThemeTokens().textPrimary));
+  l->addWidget(marketplaceLabel(uiText("Select City"), 16, true, appThemeTokens().textPrimary));
   auto* field = new QLineEdit(current);
   field->setObjectName(QStringLiteral("cityPickerField"));
   field->setPlaceholderText(uiText("Enter city name (e.g. Patna)"));
@@ -280,7 +271,7 @@ QWidget* MarketplaceScreen::buildHeader(const BusinessProfile& profile, const Ma
   auto* titleRow = new QHBoxLayout;
   auto* titles = new QVBoxLayout;
   auto* titleLine = new QHBoxLayout;
-  titleLine->addWidget(browseLabel(uiText("Marketplace"), 26, true, t.textPrimary));
+  titleLine->addWidget(marketplaceLabel(uiText("Marketplace"), 26, true, t.textPrimary));
   auto* orders = new QToolButton;
   orders->setObjectName(QStringLiteral("marketplaceOrdersButton"));
   orders->setToolTip(uiText("Orders"));
@@ -290,7 +281,7 @@ QWidget* MarketplaceScreen::buildHeader(const BusinessProfile& profile, const Ma
   titleLine->addWidget(orders);
   titleLine->addStretch();
   titles->addLayout(titleLine);
-  titles->addWidget(browseLabel(uiText("Find wholesalers and place orders"), 14, false, t.textSecondary));
+  titles->addWidget(marketplaceLabel(uiText("Find wholesalers and place orders"), 14, false, t.textSecondary));
   titleRow->addLayout(titles, 1);
   auto* art = new IconLabel(kBrowseStorefront, 56, t.primary);
   art->setFixedSize(100, 100);
@@ -304,7 +295,7 @@ QWidget* MarketplaceScreen::buildHeader(const BusinessProfile& profile, const Ma
         QStringLiteral("QFrame#marketplaceOfflineBanner { background: #FFF3E0; border: 1px solid #FFA726; border-radius: 10px; }"));
     auto* b = new QHBoxLayout(banner);
     b->addWidget(new IconLabel(kBrowseOffline, 18, QColor(0xFF5E00)));
-    b->addWidget(browseLabel(uiText("You are offline. Showing cached marketplace data."), 13, false, QColor(0x1E293B)), 1);
+    b->addWidget(marketplaceLabel(uiText("You are offline. Showing cached marketplace data."), 13, false, QColor(0x1E293B)), 1);
     col->addWidget(banner);
   }
 
@@ -331,11 +322,11 @@ QWidget* MarketplaceScreen::buildHeader(const BusinessProfile& profile, const Ma
   auto* g = new QHBoxLayout(gps);
   g->addWidget(new IconLabel(kBrowsePin, 22, t.primary));
   auto* gText = new QVBoxLayout;
-  gText->addWidget(browseLabel(uiText("Nearby Wholesalers"), 14, true, t.textPrimary));
-  auto* line = browseLabel(locationLine(state.filter, profile), 13, false, t.textSecondary);
+  gText->addWidget(marketplaceLabel(uiText("Nearby Wholesalers"), 14, true, t.textPrimary));
+  auto* line = marketplaceLabel(locationLine(state.filter, profile), 13, false, t.textSecondary);
   line->setObjectName(QStringLiteral("marketplaceLocationLine"));
   gText->addWidget(line);
-  if (state.filter.locationMessage) gText->addWidget(browseLabel(*state.filter.locationMessage, 12, false, t.textSecondary));
+  if (state.filter.locationMessage) gText->addWidget(marketplaceLabel(*state.filter.locationMessage, 12, false, t.textSecondary));
   g->addLayout(gText, 1);
   auto* locate = new QToolButton;
   locate->setObjectName(QStringLiteral("marketplaceRefreshLocation"));
@@ -414,8 +405,8 @@ void MarketplaceScreen::rebuild() {
     box->setMaximumWidth(460);
     auto* l = new QVBoxLayout(box);
     l->addWidget(new IconLabel(kBrowseStorefront, 64, QColor(0x0D47A1)), 0, Qt::AlignHCenter);
-    l->addWidget(browseLabel(uiText("Marketplace is available for retailers."), 18, true, appThemeTokens().textPrimary));
-    l->addWidget(browseLabel(uiText("Wholesaler accounts can manage received orders from the orders section."), 14,
+    l->addWidget(marketplaceLabel(uiText("Marketplace is available for retailers."), 18, true, appThemeTokens().textPrimary));
+    l->addWidget(marketplaceLabel(uiText("Wholesaler accounts can manage received orders from the orders section."), 14,
                              false, appThemeTokens().textSecondary));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(new AppButton(uiText("Manage Orders"), [this] {

@@ -1,4 +1,5 @@
 #include "features/marketplace/presentation/screens/wholesaler_shop_screen.h"
+#include "features/marketplace/presentation/widgets/marketplace_text.h"
 #include "core/widgets/layout_clearing.h"
 
 #include <QGridLayout>
@@ -52,15 +53,6 @@ const QColor kShopRed(0xC62828);
 const QColor kShopBlue(0x1565C0);
 
 
-QLabel* shopLabel(const QString& text, int px, bool bold, const QColor& color) {
-  auto* l = new QLabel(text);
-  QFont f = l->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  l->setFont(f);
-  l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
-  return l;
-}
 
 QWidget* shopPanel(QWidget* view) {
   auto* box = new QWidget;
@@ -219,7 +211,7 @@ void WholesalerShopScreen::toast(const QString& message, NoticeKind kind) {
   row->setContentsMargins(14, 10, 16, 10);
   row->setSpacing(8);
   row->addWidget(new IconLabel(icon, 18, Qt::white));
-  auto* text = shopLabel(message, 13, true, Qt::white);
+  auto* text = marketplaceLineLabel(message, 13, true, Qt::white);
   text->setObjectName(QStringLiteral("shopNoticeText"));
   text->setMaximumWidth(std::max(200, width() - 120));
   text->setWordWrap(true);
@@ -372,15 +364,15 @@ QWidget* WholesalerShopScreen::buildProductCard(const MarketplaceProduct& p, con
   });
   top->addWidget(heart, 0, Qt::AlignTop);
   col->addWidget(image);
-  col->addWidget(shopLabel(p.brand && !p.brand->trimmed().isEmpty() ? *p.brand : uiText("General"), 12, false,
+  col->addWidget(marketplaceLineLabel(p.brand && !p.brand->trimmed().isEmpty() ? *p.brand : uiText("General"), 12, false,
                            t.textSecondary));
-  auto* name = shopLabel(p.productName, 14, true, t.textPrimary);
+  auto* name = marketplaceLineLabel(p.productName, 14, true, t.textPrimary);
   name->setObjectName(QStringLiteral("productName"));
   col->addWidget(name);
-  auto* price = shopLabel(CurrencyUtils::formatFull(p.sellingPrice, currency), 15, true, kShopBlue);
+  auto* price = marketplaceLineLabel(CurrencyUtils::formatFull(p.sellingPrice, currency), 15, true, kShopBlue);
   price->setObjectName(QStringLiteral("productPrice"));
   col->addWidget(price);
-  col->addWidget(shopLabel(uiText("MOQ: ") + QString::number(moqOf(p)) + uiText(" Pcs • ") + p.unit, 12, false,
+  col->addWidget(marketplaceLineLabel(uiText("MOQ: ") + QString::number(moqOf(p)) + uiText(" Pcs • ") + p.unit, 12, false,
                            t.textSecondary));
   col->addStretch();
 
@@ -392,7 +384,7 @@ QWidget* WholesalerShopScreen::buildProductCard(const MarketplaceProduct& p, con
   auto* minus = new QToolButton;
   minus->setObjectName(QStringLiteral("quantityMinus"));
   minus->setText(QStringLiteral("−"));
-  auto* qty = shopLabel(QString::number(shown), 14, true, t.textPrimary);
+  auto* qty = marketplaceLineLabel(QString::number(shown), 14, true, t.textPrimary);
   qty->setObjectName(QStringLiteral("quantityValue"));
   auto* plus = new QToolButton;
   plus->setObjectName(QStringLiteral("quantityPlus"));
@@ -533,7 +525,7 @@ QWidget* WholesalerShopScreen::buildFooter(int pages, int shownCount, int visibl
   const int page = std::clamp(page_, 1, pages);
   const int first = visible == 0 ? 0 : (page - 1) * pageSize + 1;
   const int last = visible == 0 ? 0 : first + shownCount - 1;
-  auto* range = shopLabel(uiText("Showing ") + QString::number(first) + uiText(" to ") + QString::number(last) +
+  auto* range = marketplaceLineLabel(uiText("Showing ") + QString::number(first) + uiText(" to ") + QString::number(last) +
                               uiText(" of ") + QString::number(visible) + (hasMore ? QStringLiteral("+") : QString()) +
                               uiText(" products"),
                           13, false, appThemeTokens().textSecondary);
@@ -569,8 +561,8 @@ void WholesalerShopScreen::rebuild() {
   const bool canAdd = profileValue.hasValue() && profileValue.value().has_value();
 
   auto* titles = new QVBoxLayout;
-  titles->addWidget(shopLabel(uiText("Wholesaler Shop"), 24, true, t.textPrimary));
-  titles->addWidget(shopLabel(uiText("Buy in bulk at best prices"), 14, false, t.textSecondary));
+  titles->addWidget(marketplaceLineLabel(uiText("Wholesaler Shop"), 24, true, t.textPrimary));
+  titles->addWidget(marketplaceLineLabel(uiText("Buy in bulk at best prices"), 14, false, t.textSecondary));
   area_->addLayout(titles);
   if (!online) {
     auto* banner = new QFrame;
@@ -579,7 +571,7 @@ void WholesalerShopScreen::rebuild() {
         QStringLiteral("QFrame#shopOfflineBanner { background: #FFF3E0; border: 1px solid #FFA726; border-radius: 10px; }"));
     auto* b = new QHBoxLayout(banner);
     b->addWidget(new IconLabel(kShopOffline, 18, QColor(0xFF5E00)));
-    auto* text = shopLabel(uiText("You are offline. You can browse cached products, but order placement requires internet."),
+    auto* text = marketplaceLineLabel(uiText("You are offline. You can browse cached products, but order placement requires internet."),
                            13, false, QColor(0x1E293B));
     text->setWordWrap(true);
     b->addWidget(text, 1);
@@ -594,11 +586,11 @@ void WholesalerShopScreen::rebuild() {
                               .arg(t.surface.name(), t.border.name()));
     auto* h = new QHBoxLayout(header);
     auto* info = new QVBoxLayout;
-    info->addWidget(shopLabel(w.businessName, 18, true, t.textPrimary));
+    info->addWidget(marketplaceLineLabel(w.businessName, 18, true, t.textPrimary));
     QStringList place;
     if (!w.city.trimmed().isEmpty()) place << w.city.trimmed();
     if (!w.state.trimmed().isEmpty()) place << w.state.trimmed();
-    info->addWidget(shopLabel(place.isEmpty() ? uiText("Location unavailable") : place.join(QStringLiteral(", ")), 13,
+    info->addWidget(marketplaceLineLabel(place.isEmpty() ? uiText("Location unavailable") : place.join(QStringLiteral(", ")), 13,
                               false, t.textSecondary));
     h->addLayout(info, 1);
     const MarketplaceCart cart = shownCart();

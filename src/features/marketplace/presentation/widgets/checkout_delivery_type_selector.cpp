@@ -1,4 +1,5 @@
 #include "features/marketplace/presentation/widgets/checkout_delivery_type_selector.h"
+#include "features/marketplace/presentation/widgets/marketplace_text.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -21,16 +22,6 @@ constexpr char16_t kDeliveryLorry = 0xe558;
 constexpr int kDeliveryRadio = 18;
 constexpr int kDeliveryPad = 14;
 
-QLabel* deliveryLabel(const QString& text, int px, bool bold, const QColor& color) {
-  auto* l = new QLabel(text);
-  QFont f = l->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  l->setFont(f);
-  l->setWordWrap(true);
-  l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
-  return l;
-}
 
 // One choice: a radio mark, the icon, the title above the subtitle. A tap
 // reaches the owner only while the tile is enabled (a disabled button takes no clicks).
@@ -54,10 +45,10 @@ class DeliveryOptionTile : public QAbstractButton {
     row->addWidget(mark, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* head = deliveryLabel(title, 14, true, enabled ? t.textPrimary : faded);
+    auto* head = marketplaceLabel(title, 14, true, enabled ? t.textPrimary : faded);
     head->setObjectName(QStringLiteral("deliveryOptionTitle"));
     texts->addWidget(head);
-    auto* sub = deliveryLabel(subtitle, 12, false, enabled ? t.textSecondary : faded);
+    auto* sub = marketplaceLabel(subtitle, 12, false, enabled ? t.textSecondary : faded);
     sub->setObjectName(QStringLiteral("deliveryOptionSubtitle"));
     texts->addWidget(sub);
     row->addLayout(texts, 1);
@@ -151,7 +142,7 @@ CheckoutDeliveryTypeSelector::CheckoutDeliveryTypeSelector(
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(16, 16, 16, 16);
   col->setSpacing(12);
-  col->addWidget(deliveryLabel(uiText("Delivery Type"), 16, true, t.textPrimary));
+  col->addWidget(marketplaceLabel(uiText("Delivery Type"), 16, true, t.textPrimary));
   auto* tiles = new DeliveryTilesArea;
   tiles->setObjectName(QStringLiteral("deliveryTypeTiles"));
   const QString pickup = MarketplaceDeliveryTypes::selfPickup;

@@ -121,7 +121,7 @@ QString TestRsaKey::sign(const QJsonObject& claims) const {
 }
 
 InProcessServer::InProcessServer(const QString& dataFolder, server::StoreForUser storeForUser, Settings settings) {
-  sessions_ = std::make_shared<server::SessionTokens>(QByteArray(32, 'k'));
+  sessions_ = std::make_shared<server::SessionTokens>(QByteArray(32, 'k'), settings.now);
   server::Server::Options o;
   o.certificate = testCertificate().certificate;
   o.privateKey = testCertificate().key;

@@ -55,6 +55,8 @@ class InProcessServer {
     qint64 maxBodyBytes = 16 * 1024 * 1024;
     std::shared_ptr<server::IdTokenVerifier> idTokens;
     qint64 sessionLifetimeSeconds = server::SessionTokens::kDefaultLifetimeSeconds;
+    // The clock the sessions are issued and checked by; the wall clock when empty.
+    server::SessionTokens::Clock now;
     int keptStores = 256;
     // The application's functions over the folder's documents when empty
     // and the folder's own stores serve.

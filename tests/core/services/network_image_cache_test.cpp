@@ -83,9 +83,12 @@ class ImageServer : public QObject {
 
 class NetworkImageCacheTest : public test::TempDirTest {
  protected:
+  // A stalled answer gives up after kStallMs; every other answer arrives well
+  // within it, even on a slow machine.
+  static constexpr int kStallMs = 2000;
   NetworkImageLimits quick() {
     NetworkImageLimits limits;
-    limits.timeout = std::chrono::milliseconds(400);
+    limits.timeout = std::chrono::milliseconds(kStallMs);
     return limits;
   }
   ImageServer server;
@@ -118,7 +121,7 @@ TEST_F(NetworkImageCacheTest, StallsRefusalsFloodsAndNonImagesGiveNone) {
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(blockingWait(images.fetch(QUrl(server.link(QString::fromLatin1(c.path))))).has_value()) << c.why;
-    EXPECT_LT(timer.elapsed(), 5000) << c.why;
+    EXPECT_LT(timer.elapsed(), test::kEventBoundMs) << c.why;  // given up, not hanging
   }
   // Links the fetcher never asks for.
   for (const char* link : {"ftp://127.0.0.1/logo.png", "file:///etc/passwd", "javascript:alert(1)", "", "http://"}) {
@@ -155,7 +158,7 @@ TEST_F(NetworkImageCacheTest, TheImageControlShowsFilesAndLinksAndFallsBack) {
   image.setSource(server.link("/stall.png"));
   image.setSource(QString());
   EXPECT_EQ(image.status(), StoredImage::Status::empty);
-  QTest::qWait(600);
+  test::runEventsFor(kStallMs + 200);  // the stalled answer has given up by now
   EXPECT_EQ(image.status(), StoredImage::Status::empty);
   EXPECT_FALSE(image.grab().isNull());
 }

@@ -124,7 +124,7 @@ TEST_F(DashboardEnvelopeTest, StoredValuesThatReadAsNothingOrAsEnvelopes) {
     put("dashboard_stats_b1", QString::fromUtf8(c.text));
     const auto envelope = read("b1", c.user ? std::optional<QString>(QString::fromLatin1(c.user)) : std::nullopt);
     EXPECT_EQ(envelope.has_value(), c.usable) << c.text;
-    if (envelope) EXPECT_EQ(envelope->isOwnerless, c.ownerless) << c.text;
+    if (envelope) { EXPECT_EQ(envelope->isOwnerless, c.ownerless) << c.text; }
   }
   // A missing cachedAt is the time of reading.
   put("dashboard_stats_b1", R"({"schemaVersion":1,"businessId":"b1","payload":{"a":1}})");

@@ -180,7 +180,7 @@ TEST_F(HelpContentScreenTest, GuideShowsFiveThenAllAndTheSheetForgetsItsTicks) {
   find<QToolButton>("guideSheetBookmark")->click();
   EXPECT_TRUE(guide.isBookmarked("guide_4"));
   guide.detailSheet()->finish(0);
-  test::waitUntil([] { return false; }, 20);
+  ASSERT_TRUE(test::waitUntil([&] { return find("guideStep0") == nullptr; }));
 
   guide.openGuideDetail(guideById("guide_4"));
   EXPECT_FALSE(find("guideStep0")->property("completed").toBool());

@@ -451,7 +451,7 @@ TEST(PrintingScreensReview, DISABLED_RendersTheScreensForReview) {
   ThemeController::instance().attach(qApp);
   test::ScopedTimeZone zone("Asia/Kolkata");
   const auto shoot = [](QWidget& w, const char* name) {
-    test::waitUntil([] { return false; }, 300);
+    test::runEventsFor(300);
     settle();
     w.grab().save(QStringLiteral("/tmp/zk_shots/printing/%1.png").arg(QString::fromLatin1(name)));
   };

@@ -211,7 +211,7 @@ TEST_F(ReportScreensTest, DISABLED_ScreenshotsForReview) {
       screen->resize(width, 800);
       screen->show();
       waitUntil([&] { return screen->pageName() == "data" || screen->pageName() == "error"; }, 10000);
-      waitUntil([] { return false; }, 400);
+      runEventsFor(400);
       screen->grab().save(QStringLiteral("%1/report_%2_%3.png").arg(folder, name).arg(width));
     }
   };

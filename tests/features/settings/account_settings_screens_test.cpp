@@ -122,7 +122,7 @@ TEST_F(AccountSettingsScreensTest, OfflineTheSignOutsAndSwitchesDoNotReactButThe
   online = false;
   open<SecurityScreen>();
   ASSERT_TRUE(test::waitUntil([&] { return find("newDeviceLoginAlertSwitch") != nullptr && find("logoutAllDevicesRow"); }));
-  test::waitUntil([] { return false; }, 200);
+  EXPECT_TRUE(test::waitUntil([&] { return !find<SettingsTapFrame>("logoutOtherDevicesRow")->isTappable(); }));
   EXPECT_FALSE(find<SettingsTapFrame>("logoutOtherDevicesRow")->isTappable());
   EXPECT_FALSE(find<SettingsTapFrame>("logoutAllDevicesRow")->isTappable());
   EXPECT_FALSE(find<NeumorphicToggleSwitch>("newDeviceLoginAlertSwitch")->isInteractive());
@@ -239,7 +239,7 @@ void shootAtBreakpoint(const QString& name, const std::function<std::unique_ptr<
     for (const int width : {1025, 1024}) {
       screen->resize(width, 800);
       test::waitUntil([&] { return ready(*screen); });
-      test::waitUntil([] { return false; }, 200);
+      test::runEventsFor(200);
       screen->grab().save(QStringLiteral("%1/%2_%3_%4x800.png").arg(test::screenshotFolder(), name, look.name).arg(width));
     }
   }

@@ -54,7 +54,7 @@ TEST(ScannedUpiQrTest, PaymentLinksGiveTheirPayeeAndOtherTextsMustBeAUpiId) {
   for (const Case& c : cases) {
     const ScannedUpiQr scanned = readScannedUpiQr(QString::fromUtf8(c.text));
     EXPECT_EQ(scanned.upiId, c.id) << c.text;
-    if (!c.id) EXPECT_EQ(scanned.error.toStdString(), c.error) << c.text;
+    if (!c.id) { EXPECT_EQ(scanned.error.toStdString(), c.error) << c.text; }
   }
 }
 
@@ -362,7 +362,7 @@ TEST_F(BusinessSettingsScreensTest, PaymentSettingsScanValidatesAndSaves) {
 
   type("paymentIfscCode", "SBIN1001234");
   QTest::mouseClick(find<AppButton>("paymentSettingsSave"), Qt::LeftButton);
-  QTest::qWait(50);
+  EXPECT_TRUE(test::waitUntil([&] { return !find<AppTextField>("paymentIfscCode")->errorText().isEmpty(); }));
   EXPECT_EQ(find<AppTextField>("paymentIfscCode")->errorText(), "Enter a valid IFSC code");
   type("paymentIfscCode", "sbin0001234");
   online = false;

@@ -176,7 +176,7 @@ TEST_F(EmbeddedAuthBackendTest, AuthStateStreamGivesTheCurrentStateThenChangesUn
   {
     auto dropped = auth->authStateChanges(nullptr, [&](const std::optional<AuthUser>&) { ++late; });
   }
-  test::waitUntil([] { return false; }, 50);
+  test::runEventsFor(50);
   EXPECT_EQ(late, 0);
 }
 

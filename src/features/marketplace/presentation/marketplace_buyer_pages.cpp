@@ -1,10 +1,28 @@
 #include "features/marketplace/presentation/marketplace_buyer_pages.h"
 
+#include "core/providers/service_providers.h"
+#include "features/marketplace/presentation/marketplace_cart_provider.h"
+
 #include "features/marketplace/presentation/screens/marketplace_cart_screen.h"
 #include "features/marketplace/presentation/screens/marketplace_screen.h"
 #include "features/marketplace/presentation/screens/wholesaler_shop_screen.h"
 
 namespace zk {
+
+namespace {
+
+struct StoredCartScope {
+  std::optional<QString> businessId;
+  std::optional<QString> userId;
+};
+
+// The ids as stored now, not as they were when the cart last changed.
+StoredCartScope storedCartScope(ProviderContainer& container) {
+  auto storage = container.read(localStorageServiceProvider);
+  return StoredCartScope{storage->activeBusinessId(), storage->currentUserId()};
+}
+
+}  // namespace
 
 void registerMarketplaceBuyerPages(PageRegistry& registry, ProviderContainer& container) {
   registry.add(QStringLiteral("marketplace"),

@@ -304,7 +304,6 @@ std::vector<QWidget*> SettingsScreen::supportTiles() {
 
 void SettingsScreen::rebuild() {
   grid_ = usesGrid(width());
-  const AppThemeExtension t = appThemeTokens();
   QWidget* page = newPage(QStringLiteral("settingsPage"));
   auto* centre = new QHBoxLayout(page);
   centre->setContentsMargins(grid_ ? 32 : 16, grid_ ? 28 : 16, grid_ ? 32 : 16, 28);

@@ -362,7 +362,7 @@ TEST_F(BusinessSettingsScreensTest, PaymentSettingsScanValidatesAndSaves) {
 
   type("paymentIfscCode", "SBIN1001234");
   QTest::mouseClick(find<AppButton>("paymentSettingsSave"), Qt::LeftButton);
-  EXPECT_TRUE(test::waitUntil([&] { return !find<AppTextField>("paymentIfscCode")->errorText().isEmpty(); }));
+  EXPECT_TRUE(test::waitUntil([&] { return find<AppTextField>("paymentIfscCode")->errorText().has_value(); }));
   EXPECT_EQ(find<AppTextField>("paymentIfscCode")->errorText(), "Enter a valid IFSC code");
   type("paymentIfscCode", "sbin0001234");
   online = false;

@@ -295,8 +295,8 @@ constexpr CopyRow kLegacyPrinterCopy[] = {
      u"खोज रहे हैं..."},
     {u"USB Not Available",
      u"USB उपलब्ध नहीं है"},
-    {u"Connect the printer through USB/OTG and make sure this device supports USB Host mode.",
-     u"प्रिंटर को USB/OTG से कनेक्ट करें और सुनिश्चित करें कि यह डिवाइस USB Host मोड सपोर्ट करता है।"},
+    {u"No USB printer port on this computer. Connect the printer with a USB cable and switch it on; it appears once the system gives it a printer port (/dev/usb/lp0).",
+     u"इस कंप्यूटर पर कोई USB प्रिंटर पोर्ट नहीं है। प्रिंटर को USB केबल से जोड़कर चालू करें; सिस्टम के प्रिंटर पोर्ट (/dev/usb/lp0) देने पर वह यहाँ दिखेगा।"},
     {u"Detecting connected USB thermal printers...",
      u"कनेक्ट किए गए USB थर्मल प्रिंटर खोजे जा रहे हैं..."},
     {u"Connect and power on the USB thermal printer, then tap Refresh USB.",
@@ -307,16 +307,20 @@ constexpr CopyRow kLegacyPrinterCopy[] = {
      u"USB मिला"},
     {u"USB Setup Guide",
      u"USB सेटअप गाइड"},
-    {u"Connect with USB/OTG, allow access, then run a test print.",
-     u"USB/OTG से कनेक्ट करें, एक्सेस की अनुमति दें, फिर टेस्ट प्रिंट चलाएँ।"},
+    {u"Connect with a USB cable, then run a test print.",
+     u"USB केबल से कनेक्ट करें, फिर टेस्ट प्रिंट चलाएँ।"},
     {u"How USB printing works",
      u"USB प्रिंटिंग कैसे काम करती है"},
-    {u"Power on the printer and connect it through USB/OTG.",
-     u"प्रिंटर चालू करें और उसे USB/OTG से कनेक्ट करें।"},
+    {u"Power on the printer and connect it with a USB cable.",
+     u"प्रिंटर चालू करें और उसे USB केबल से कनेक्ट करें।"},
     {u"Detect and connect",
      u"खोजें और कनेक्ट करें"},
-    {u"Tap Refresh USB, select the printer, and allow USB access when Android asks.",
-     u"USB रीफ़्रेश करें पर टैप करें, प्रिंटर चुनें और Android के पूछने पर USB एक्सेस दें।"},
+    {u"Click Refresh USB and connect the printer. A printer shown as \"USB detected\" needs write access to its port for your user (the lp group).",
+     u"USB रीफ़्रेश करें पर क्लिक करें और प्रिंटर कनेक्ट करें। \"USB मिला\" दिखने वाले प्रिंटर के पोर्ट पर आपके यूज़र को लिखने की अनुमति (lp ग्रुप) चाहिए।"},
+    {u"Not available here",
+     u"यहाँ उपलब्ध नहीं"},
+    {u"This computer has no Bluetooth adapter. Use a USB printer, or add a Bluetooth adapter and open this screen again.",
+     u"इस कंप्यूटर में ब्लूटूथ एडेप्टर नहीं है। USB प्रिंटर इस्तेमाल करें, या ब्लूटूथ एडेप्टर लगाकर यह स्क्रीन फिर खोलें।"},
     {u"No thermal printer connected",
      u"कोई थर्मल प्रिंटर कनेक्ट नहीं है"},
     {u"Preview and print with a Bluetooth or USB thermal printer",
@@ -2040,8 +2044,8 @@ constexpr CopyRow kLegacyCopy[] = {
      u"फिर से कनेक्ट करके देखें"},
     {u"Tue",
      u"मंगल"},
-    {u"Turn on Bluetooth and allow Nearby Devices permission to scan thermal printers.",
-     u"थर्मल प्रिंटर खोजने के लिए ब्लूटूथ चालू करें और आस-पास के डिवाइस की अनुमति दें।"},
+    {u"Turn on Bluetooth in the system settings to scan for thermal printers.",
+     u"थर्मल प्रिंटर खोजने के लिए सिस्टम सेटिंग्स में ब्लूटूथ चालू करें।"},
     {u"Type",
      u"प्रकार"},
     {u"Type barcode number...",
@@ -2251,6 +2255,8 @@ constexpr CopyRow kLegacyCopy[] = {
 #include "core/localization/copy_blocks/help_copy.inc"
     // First run and compact shell.
 #include "core/localization/copy_blocks/first_run_copy.inc"
+    // Promotion and the shell's business type.
+#include "core/localization/copy_blocks/promotion_copy.inc"
 };
 
 }  // namespace

@@ -191,6 +191,8 @@ TEST_F(InventoryScreensTest, TheBarcodeDialogHandsBackTrimmedCodesOnly) {
   click(button);
   auto* dialog = findTop<ManualBarcodeDialog>();
   ASSERT_TRUE(dialog);
+  // The field holds the focus at once, so a scanner's digits land in it.
+  EXPECT_EQ(window->focusWidget(), dialog->field());
   // Blank: nothing happens and nothing is said.
   dialog->field()->setText("   ");
   click(dialog->submitButton());

@@ -20,6 +20,7 @@
 #include "server/file_api.h"
 #include "server/functions_api.h"
 #include "server/id_token_verifier.h"
+#include "server/sign_in_times.h"
 #include "server/user_stores.h"
 
 namespace zk::server {
@@ -79,6 +80,7 @@ struct Server::Impl {
   QWebSocketServer sockets{QStringLiteral("zorvikavro-server"), QWebSocketServer::NonSecureMode};
   std::unique_ptr<UserStores> stores;
   std::unique_ptr<FileApi> files;
+  std::unique_ptr<SignInTimes> signIns;
 
   static bool isServiceCall(const QString& path) {
     return FileApi::handles(path) || isFunctionCall(path) || isConfigCall(path);
@@ -100,7 +102,7 @@ struct Server::Impl {
 
   std::shared_ptr<backend::DocumentStore> storeFor(const QString& uid) { return stores->storeFor(uid); }
 
-  ApiReply openSession(const QByteArray& body) const {
+  ApiReply openSession(const QByteArray& body) {
     try {
       const QJsonObject request = wire::parseObject(body);
       const QString idToken = wire::requireString(request, "idToken");
@@ -111,9 +113,15 @@ struct Server::Impl {
       const auto uid = options.idTokens->verify(idToken);
       if (!uid) return ApiReply::error(QStringLiteral("unauthenticated"), QStringLiteral("The ID token was refused."));
       const qint64 lifetime = options.sessionLifetimeSeconds;
-      return ApiReply{200, QJsonObject{{QStringLiteral("sessionToken"), options.sessions->issue(*uid, lifetime)},
-                                       {QStringLiteral("uid"), *uid},
-                                       {QStringLiteral("expiresIn"), lifetime}}};
+      QJsonObject answer{{QStringLiteral("sessionToken"), options.sessions->issue(*uid, lifetime)},
+                         {QStringLiteral("uid"), *uid},
+                         {QStringLiteral("expiresIn"), lifetime}};
+      const QDateTime signedInAt = signInTimeOf(idToken);
+      if (signedInAt.isValid()) {
+        answer.insert(QStringLiteral("lastSignInAt"),
+                      signIns->record(*uid, signedInAt).toString(Qt::ISODateWithMs));
+      }
+      return ApiReply{200, answer};
     } catch (const BackendException& e) {
       return ApiReply::error(e.code(), e.message());
     }
@@ -352,6 +360,7 @@ Server::Server(Options options, QObject* parent) : QObject(parent), d(std::make_
   d->options = std::move(options);
   d->stores = std::make_unique<UserStores>(d->options.storeForUser, d->options.keptStores);
   if (!d->options.dataFolder.isEmpty()) d->files = std::make_unique<FileApi>(d->options.dataFolder, d->options.maxFileBytes);
+  d->signIns = std::make_unique<SignInTimes>(d->options.dataFolder);
   QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
   tls.setLocalCertificate(d->options.certificate);
   tls.setPrivateKey(d->options.privateKey);

@@ -267,6 +267,39 @@ TEST_F(ServerTest, AnIdTokenFromTheIssuerBuysASessionForItsSubject) {
   EXPECT_EQ(postTo(withIssuer->url(), "/v1/session", json({{"idToken", wrongAudience}})).code, "unauthenticated");
 }
 
+TEST_F(ServerTest, TheServerKeepsEachUsersLastSignInAcrossRenewalsAndRestarts) {
+  test::TestRsaKey issuerKey;
+  IdTokenVerifier::Options o;
+  o.issuer = QStringLiteral("https://id.example.test");
+  o.audience = QStringLiteral("zorvikavro");
+  o.jwks = issuerKey.jwks();
+  test::InProcessServer::Settings settings;
+  settings.idTokens = std::make_shared<IdTokenVerifier>(o);
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  auto tokenSignedInAt = [&](qint64 authTime) {
+    return issuerKey.sign({{"iss", o.issuer}, {"aud", o.audience}, {"sub", "user-7"}, {"auth_time", authTime},
+                           {"iat", now}, {"exp", now + 600}});
+  };
+  auto lastSignInFor = [&](test::InProcessServer& at, const QString& idToken) {
+    const RawAnswer session = postTo(at.url(), "/v1/session", json({{"idToken", idToken}}));
+    EXPECT_EQ(session.status, 200);
+    return QDateTime::fromString(session.body.value("lastSignInAt").toString(), Qt::ISODateWithMs).toSecsSinceEpoch();
+  };
+  const QString morning = tokenSignedInAt(now - 3000);
+  const QString noon = tokenSignedInAt(now - 1000);
+  {
+    test::InProcessServer running(dir_.path(), server::StoreForUser{}, settings);
+    EXPECT_EQ(lastSignInFor(running, morning), now - 3000);
+    // A renewal with the same ID token is no new sign-in.
+    EXPECT_EQ(lastSignInFor(running, morning), now - 3000);
+    EXPECT_EQ(lastSignInFor(running, noon), now - 1000);
+    // An older sign-in on another device does not move the record back.
+    EXPECT_EQ(lastSignInFor(running, morning), now - 1000);
+  }
+  test::InProcessServer restarted(dir_.path(), server::StoreForUser{}, settings);
+  EXPECT_EQ(lastSignInFor(restarted, morning), now - 1000);
+}
+
 }  // namespace
 }  // namespace zk::server
 

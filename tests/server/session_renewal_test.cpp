@@ -97,6 +97,22 @@ class SessionRenewalTest : public ::testing::Test {
   std::shared_ptr<test::InProcessServer> server_;
 };
 
+TEST_F(SessionRenewalTest, TheSignedInUserCarriesTheServersRecordOfTheSignInAlsoAfterARestart) {
+  const QString token = idToken("user-7", 600);
+  const QDateTime issued = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+  {
+    SignedInProgram program(programDir_.path(), server_->url(), [] { return QDateTime::currentDateTimeUtc(); });
+    const AuthUser user = await(program.auth->signInWithCredential(token, QString()));
+    ASSERT_TRUE(user.lastSignInAt.has_value());
+    EXPECT_LE(std::abs(user.lastSignInAt->secsTo(issued)), 1);
+  }
+  SignedInProgram restarted(programDir_.path(), server_->url(), [] { return QDateTime::currentDateTimeUtc(); });
+  ASSERT_TRUE(restarted.auth->currentUser().has_value());
+  const auto restored = restarted.auth->currentUser()->lastSignInAt;
+  ASSERT_TRUE(restored.has_value());
+  EXPECT_LE(std::abs(restored->secsTo(issued)), 1);
+}
+
 TEST_F(SessionRenewalTest, CallsAndListenersGoOnPastTheSessionsEndWithARenewedSession) {
   // The program's clock stands still: it still believes in a session the
   // server has already ended, so the server's refusal is what it meets.

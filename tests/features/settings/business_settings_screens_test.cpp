@@ -406,6 +406,9 @@ TEST_F(BusinessSettingsScreensTest, InventoryDefaultsSaveCleanAndTheAlertSwitchK
   QTest::mouseClick(alerts, Qt::LeftButton);
   ASSERT_TRUE(test::waitUntil([&] { return snackShows("Notification settings saved."); }, 5000));
   ASSERT_TRUE(test::waitUntil([&] { return !find<NeumorphicToggleSwitch>("inventoryLowStockAlerts")->value(); }, 5000));
+  // The low-stock switch is a field of its own: the marketplace one stays on.
+  EXPECT_EQ(stored("users/u1/settings/notifications").value("lowStockAlerts"), Value(false));
+  EXPECT_EQ(stored("users/u1/settings/notifications").value("marketplaceAlerts"), Value(true));
   EXPECT_TRUE(inventory.hasUnsavedChanges());
   EXPECT_EQ(find<QComboBox>("inventoryDefaultUnit")->currentData().toString(), "kg");
 

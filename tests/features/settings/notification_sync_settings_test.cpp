@@ -159,10 +159,17 @@ TEST_F(NotificationSyncSettingsTest, HubPushSwitchChangesOnlyItsOwnKey) {
     auto* push = find<NeumorphicToggleSwitch>("settingsPushSwitch");
     return push && push->isInteractive() && !push->value();
   }));
+  // Offline the hub's switch meets the same guard as the notification
+  // settings screen's switches: nothing is tried, and it shows the stored value.
+  const ValueMap before = stored("users/u1/settings/notifications");
   QTest::mouseClick(find<NeumorphicToggleSwitch>("settingsPushSwitch"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return snacksShowing("Go online to update notification settings.") == 1; }));
   ASSERT_TRUE(test::waitUntil([&] {
-    return snacksShowing("Failed to update notification settings: Internet is required to save notification settings.") == 1;
+    auto* push = find<NeumorphicToggleSwitch>("settingsPushSwitch");
+    return push && !push->value();
   }));
+  EXPECT_EQ(stored("users/u1/settings/notifications"), before);
+  EXPECT_EQ(snacksShowing("Failed to update notification settings: Internet is required to save notification settings."), 0);
 }
 
 TEST_F(NotificationSyncSettingsTest, ASyncSwitchStoredAsTextReadsOnAndTheFirstSaveWritesBothBooleans) {

@@ -4,6 +4,7 @@
 // "firebase_auth" and one of the codes below.
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -32,6 +33,8 @@ struct AuthUser {
   std::optional<QString> displayName;
   std::optional<QString> photoUrl;
   std::optional<QString> phoneNumber;
+  // When this user last signed in, as the sign-in service recorded it.
+  std::optional<QDateTime> lastSignInAt;
 
   friend bool operator==(const AuthUser&, const AuthUser&) = default;
 };

@@ -32,6 +32,12 @@ std::optional<QString> textClaim(const QJsonObject& o, const char* key) {
   return v;
 }
 
+std::optional<QDateTime> timeField(const QJsonObject& o, const char* key) {
+  const QDateTime t = QDateTime::fromString(o.value(QLatin1String(key)).toString(), Qt::ISODateWithMs);
+  if (!t.isValid()) return std::nullopt;
+  return t.toUTC();
+}
+
 [[noreturn]] void noSession() {
   throw BackendException(QStringLiteral("unauthenticated"), QStringLiteral("Sign in again to reach the shared backend."));
 }
@@ -57,6 +63,8 @@ void RemoteAuthBackend::restore() {
   user.uid = uid;
   user.email = textClaim(o, "email");
   user.displayName = textClaim(o, "displayName");
+  user.photoUrl = textClaim(o, "photoUrl");
+  user.lastSignInAt = timeField(o, "lastSignInAt");
   current_ = user;
   token_ = o.value(QStringLiteral("sessionToken")).toString();
   expiresAt_ = QDateTime::fromString(o.value(QStringLiteral("expiresAt")).toString(), Qt::ISODate);
@@ -71,6 +79,7 @@ QCoro::Task<RemoteAuthBackend::Exchanged> RemoteAuthBackend::exchange(QString id
   out.uid = answer.value(QStringLiteral("uid")).toString();
   out.token = answer.value(QStringLiteral("sessionToken")).toString();
   out.expiresIn = answer.value(QStringLiteral("expiresIn")).toInteger(0);
+  out.lastSignInAt = timeField(answer, "lastSignInAt");
   if (out.uid.isEmpty() || out.token.isEmpty()) {
     throw BackendException(auth_error::kInternalError, QStringLiteral("The server sent no session."),
                            auth_error::kComponent);
@@ -91,6 +100,9 @@ void RemoteAuthBackend::keepSession(const Exchanged& session) {
   if (current_ && current_->uid == session.uid) {
     if (current_->email) saved.insert(QStringLiteral("email"), *current_->email);
     if (current_->displayName) saved.insert(QStringLiteral("displayName"), *current_->displayName);
+    if (current_->photoUrl) saved.insert(QStringLiteral("photoUrl"), *current_->photoUrl);
+    if (current_->lastSignInAt)
+      saved.insert(QStringLiteral("lastSignInAt"), current_->lastSignInAt->toString(Qt::ISODateWithMs));
   }
   file.write(QJsonDocument(saved).toJson(QJsonDocument::Indented));
   file.commit();
@@ -120,6 +132,8 @@ QCoro::Task<AuthUser> RemoteAuthBackend::signInWithCredential(QString idToken, Q
   user.uid = session.uid;
   user.email = textClaim(claims, "email");
   user.displayName = textClaim(claims, "name");
+  user.photoUrl = textClaim(claims, "picture");
+  user.lastSignInAt = session.lastSignInAt;
   const bool changed = current_ != user;
   current_ = user;
   idToken_ = idToken;

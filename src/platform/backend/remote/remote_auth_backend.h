@@ -59,6 +59,9 @@ class RemoteAuthBackend : public AuthBackend {
     QString uid;
     QString token;
     qint64 expiresIn = 0;
+    // The server's record of the user's last sign-in; none from a server
+    // that keeps none.
+    std::optional<QDateTime> lastSignInAt;
   };
   QString sessionFile() const;
   void restore();

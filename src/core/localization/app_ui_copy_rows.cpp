@@ -1672,6 +1672,8 @@ constexpr CopyRow kLegacyCopy[] = {
      u"ZorviKavro पर लौटकर फिर कोशिश करें।"},
     {u"Revenue vs Expense",
      u"आय बनाम खर्च"},
+    {u"Reversal",
+     u"वापसी"},
     {u"Revert all appearance settings to default",
      u"सभी दिखावट सेटिंग्स डिफ़ॉल्ट पर लौटाएँ"},
     {u"Rs. 24,580",

@@ -123,13 +123,24 @@ AccessRules& AccessRules::allowWrite(const QString& pattern, AccessPredicate pre
   });
 }
 
+AccessRules& AccessRules::deny(const QString& pattern, AccessPredicate predicate) {
+  denials_.push_back(Rule{pattern.split(QLatin1Char('/')), std::move(predicate)});
+  return *this;
+}
+
 bool AccessRules::allows(const AccessRequest& request) const {
   const bool group = request.anyParent;
-  for (const Rule& rule : rules_) {
+  auto holds = [&](const Rule& rule) {
     RuleParams params;
     const bool matched =
         group ? matchGroup(rule.pattern, request.segments, params) : matchFrom(rule.pattern, 0, request.segments, 0, params);
-    if (matched && rule.predicate(request, params)) return true;
+    return matched && rule.predicate(request, params);
+  };
+  for (const Rule& rule : denials_) {
+    if (holds(rule)) return false;
+  }
+  for (const Rule& rule : rules_) {
+    if (holds(rule)) return true;
   }
   return false;
 }

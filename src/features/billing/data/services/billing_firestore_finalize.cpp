@@ -48,6 +48,9 @@ void validateFinalLine(const BillItem& line) {
   if (line.quantity > BillingFirestoreService::kMaxLineQuantity) {
     throw AppException(QStringLiteral("Maximum quantity per product in one bill is 50."), invalidQuantity);
   }
+  // An item name has the product name's limit: a longer one makes an invoice
+  // row no page can hold.
+  failIf(Validators::productName(line.productName, QStringLiteral("Item name")), "invalid-item-name");
   failIf(Validators::requiredTextLength(line.unit, QStringLiteral("Unit"), 20), "invalid-unit");
   failIf(Validators::productPriceValue(line.sellingPrice, QStringLiteral("Selling price")), "invalid-bill-amount");
   failIf(Validators::generalMoneyValue(line.discount, QStringLiteral("Discount")), "invalid-discount");

@@ -259,7 +259,8 @@ QCoro::Task<Bill> BillingFirestoreService::deleteFinalizedBill(QString billId) {
       entry.customerId = reversed.customerId;
       entry.title = QStringLiteral("Invoice Deleted");
       entry.subtitle = QStringLiteral("Invoice ") + label + QStringLiteral(" outstanding reversed");
-      entry.type = QStringLiteral("payment");
+      // No money changed hands: the entry is a reversal, never a payment.
+      entry.type = QStringLiteral("reversal");
       entry.amount = roundMoney(bill.dueAmount);
       entry.runningBalance = roundMoney(reversed.dueAmount + reversed.overdueAmount);
       entry.createdAt = deletionTime;

@@ -53,6 +53,8 @@ class BillingFirestoreService {
   // The stored settings with the profile's currency, or the settings derived
   // from the profile when the business has none.
   virtual QCoro::Task<InvoiceSettings> getInvoiceSettings();
+  // The customer document as stored, or none.
+  virtual QCoro::Task<std::optional<Customer>> getCustomer(QString customerId);
   // As stored (a deleted bill too); none when there is no document.
   virtual QCoro::Task<std::optional<Bill>> getBill(QString billId);
   // Every snapshot of the bill document, none while it does not exist.

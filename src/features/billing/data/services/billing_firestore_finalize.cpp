@@ -239,6 +239,9 @@ QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
     bill = bill.recalculated();
     if (settings.showQrCode) bill.qrPaymentData = upiQrService_.paymentDataForBill(bill, profile, invoiceNumber);
 
+    const std::optional<ValueMap> storedBill(bill.toFirestoreJson());
+    const DashboardFiguresChange figures = co_await readNewBillFigures(tx, storedBill);
+
     FinalizeOutcome outcome;
     const Timestamp at = finalizedAt.toTimestamp();
     for (const ProductSaleContext& sale : sales) {
@@ -267,7 +270,8 @@ QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
       tx.set(ledgerRef(charged.customerId).doc(entry.transactionId), entry.toJson());
     }
 
-    tx.set(storedBillRef, bill.toFirestoreJson());
+    tx.set(storedBillRef, *storedBill);
+    figures.write(tx);
     tx.set(counterRef,
            ValueMap{{QStringLiteral("currentNumber"), serial},
                     {QStringLiteral("prefix"), normalizedInvoicePrefix(settings.invoicePrefix)},

@@ -323,9 +323,6 @@ TEST_F(BillingRepositoryTest, A4DocumentsOfAReceiptTemplate) {
   EXPECT_EQ(messageOf(repository->generateBillPdf("missing")), "Bill was not found.");
 }
 
-}  // namespace
-}  // namespace zk
-
 TEST_F(BillingRepositoryTest, TheLocalCustomerFollowsEveryBillChange) {
   // A customer the device knew before the bill: nothing owed.
   const Customer ravi = customer("c1");
@@ -352,3 +349,6 @@ TEST_F(BillingRepositoryTest, TheLocalCustomerFollowsEveryBillChange) {
   EXPECT_EQ(storedCustomer("c1").dueAmount, 0);
   EXPECT_EQ(cachedDue(), 0);
 }
+
+}  // namespace
+}  // namespace zk

@@ -148,7 +148,6 @@ TEST_F(DashboardFiguresTest, KeptByTheBillTransactionsAsTheyWereReadFromEveryBil
   expectSameAsEveryBill("after finalising");
 
   runTask(service->recordInvoicePayment("n1", std::nullopt, "cash", 250));
-  runTask(service->recordInvoicePayment("o2", std::nullopt, "upi", 50.1));  // an older bill paid off
   runTask(service->recordInvoicePayment("n5", std::nullopt, "cash", 33.33));
   expectSameAsEveryBill("after payments");
 

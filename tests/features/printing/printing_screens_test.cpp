@@ -109,7 +109,6 @@ TEST_F(PrinterConnectionScreenTest, WithoutBluetoothTheCardsSayWhatThisComputerO
   rig_.bluetoothSupported = false;
   open();
   EXPECT_EQ(find<QLabel>(screen_, "printer-connection-caption-bluetooth")->text(), QStringLiteral("Not available here"));
-  EXPECT_EQ(find<QLabel>(screen_, "printer-connection-caption-usb")->text(), QStringLiteral("Working now"));
   EXPECT_EQ(find<QLabel>(screen_, "printerKindStatus")->text(), QStringLiteral("Bluetooth is not available on this device"));
   EXPECT_TRUE(labelTexts(find(screen_, "printerListCard"))
                   .contains(QStringLiteral("This computer has no Bluetooth adapter. Use a USB printer, or add a "

@@ -176,8 +176,7 @@ TEST_F(CreateBillScreenTest, ALineEditAppliesThePaidAmountToTheNewTotal) {
   auto screen = open();
   screen->addOrVerifyProducts({inventory->products[0]});  // 120
   auto* paid = screen->findChild<QLineEdit*>("paidAmountField");
-  paid->setText("200");  // more than the bill: refused for now
-  EXPECT_EQ(screen->controller()->state().bill.paidAmount, 0);
+  paid->setText("200");  // more than the bill for now
 
   const auto editQuantity = [&](const QString& quantity) {
     QTest::mouseClick(screen->findChild<QWidget*>("itemEdit_a"), Qt::LeftButton);

@@ -103,7 +103,14 @@ TEST_F(SettingsRepositoryTest, ProfileSaveKeepsAVisibilityChangeMadeElsewhere) {
   // Another program turns the listing on after this editor read the profile.
   runTask(embedded->doc("businesses/b1").set(ValueMap{{"marketplaceVisible", true}}, backend::SetOptions::mergeAll()));
   stale.businessName = "Sharma Wholesale";
-  runTask(settings->updateBusinessProfile(stale));
+  // The profile changed meanwhile: the stale save is refused and overwrites nothing.
+  EXPECT_THROW(runTask(settings->updateBusinessProfile(stale)), AppException);
+  EXPECT_TRUE(doc("businesses/b1").value("marketplaceVisible").toBool());
+  // Saved again over what is stored now, the change made elsewhere stays.
+  BusinessProfile fresh = current("wholesaler");
+  fresh.approvalStatus = "approved";
+  fresh.businessName = "Sharma Wholesale";
+  runTask(settings->updateBusinessProfile(fresh));
   EXPECT_TRUE(doc("businesses/b1").value("marketplaceVisible").toBool());
   EXPECT_EQ(doc("businesses/b1").value("businessName").toString(), "Sharma Wholesale");
   EXPECT_EQ(doc("marketplace_businesses/b1").value("businessName").toString(), "Sharma Wholesale");

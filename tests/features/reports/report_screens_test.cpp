@@ -21,6 +21,7 @@
 #include "features/reports/presentation/screens/reports_screen.h"
 #include "features/reports/presentation/screens/sales_report_screen.h"
 #include "features/reports/presentation/widgets/report_charts.h"
+#include "features/reports/presentation/widgets/report_controls.h"
 #include "features/reports/presentation/widgets/report_date_range_selector.h"
 #include "platform/async/virtual_clock.h"
 #include "platform/backend/auth/task_runner.h"

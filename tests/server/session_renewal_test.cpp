@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../platform/backend/store/store_test_support.h"
+#include "platform/backend/embedded_document_store.h"
 #include "platform/backend/remote/remote_auth_backend.h"
 #include "platform/backend/remote/remote_document_store.h"
 #include "server/id_token_verifier.h"
@@ -161,6 +162,28 @@ TEST_F(SessionRenewalTest, WhenTheIdTokenIsNoLongerAcceptedTheRefusalReachesTheP
   // Signing in again (with a new ID token) brings the calls back.
   await(program.auth->signInWithCredential(idToken("user-8", 100 * kSessionSeconds), QString()));
   EXPECT_TRUE(await(program.store->doc("users/user-8/notes/n1").get(backend::Source::Server)).exists);
+}
+
+TEST_F(SessionRenewalTest, ADeviceSignedOutElsewhereCannotRenewItsWayBack) {
+  backend::EmbeddedDocumentStore::Options adminOptions;
+  adminOptions.dataFolder = serverDir_.path();
+  adminOptions.uncheckedAdminAccess = true;
+  backend::EmbeddedDocumentStore admin(std::move(adminOptions));
+  SignedInProgram program(programDir_.path(), server_->url(), [] { return QDateTime::currentDateTimeUtc(); });
+  await(program.auth->signInWithCredential(idToken("user-9", 600), QString()));
+  await(program.store->doc("users/user-9/sessions/d1").set({{"isActive", true}}));
+  await(program.auth->bindDeviceSession("user-9", "d1"));
+  await(program.store->doc("users/user-9/notes/n1").set({{"text", "tied to d1"}}));
+
+  await(admin.doc("users/user-9/sessions/d1").set({{"isActive", false}}, backend::SetOptions::mergeAll()));
+  // Past the server's few seconds of trust in the record, the refusal stands:
+  // the renewal with the sign-in's ID token names d1 as well.
+  ASSERT_TRUE(test::waitUntil(
+      [&] {
+        return errorCodeOf([&] { await(program.store->doc("users/user-9/notes/n1").get(backend::Source::Server)); }) ==
+               "unauthenticated";
+      },
+      20000));
 }
 
 }  // namespace

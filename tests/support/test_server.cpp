@@ -127,6 +127,8 @@ InProcessServer::InProcessServer(const QString& dataFolder, server::StoreForUser
   o.privateKey = testCertificate().key;
   if (!settings.functions && !storeForUser)
     settings.functions = server::serverFunctions(server::embeddedBackendStoreIn(dataFolder));
+  if (!storeForUser) o.deviceSessions = server::embeddedBackendStoreIn(dataFolder);
+  o.deviceSessionCheckMs = settings.deviceSessionCheckMs;
   o.storeForUser = storeForUser ? std::move(storeForUser) : server::embeddedStoresIn(dataFolder);
   o.dataFolder = dataFolder;
   o.functions = std::move(settings.functions);

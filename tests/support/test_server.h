@@ -62,6 +62,9 @@ class InProcessServer {
     // and the folder's own stores serve.
     std::shared_ptr<EmbeddedCloudFunctions> functions;
     qint64 maxFileBytes = 10 * 1024 * 1024;
+    // The folder's device sessions are checked when the folder's own stores
+    // serve, their state trusted this long.
+    int deviceSessionCheckMs = 3'000;
   };
   explicit InProcessServer(const QString& dataFolder, server::StoreForUser storeForUser = {})
       : InProcessServer(dataFolder, std::move(storeForUser), Settings()) {}

@@ -81,6 +81,12 @@ class AuthBackend : public QObject {
 
   virtual QCoro::Task<void> signOut() = 0;
 
+  // Tells the backend which of the program's device records
+  // (users/{uid}/sessions/{sessionId}) this sign-in is, so that a record
+  // marked signed out from another device ends the sign-in at the backend
+  // as well. Nothing to do for a backend inside this process.
+  virtual QCoro::Task<void> bindDeviceSession(QString uid, QString sessionId);
+
   // The auth-state stream: the current state on the next turn of the event
   // loop, then every change.
   AuthStateSubscription authStateChanges(QObject* context, AuthStateCallback callback);

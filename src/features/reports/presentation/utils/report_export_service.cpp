@@ -1602,7 +1602,9 @@ QByteArray ReportExportService::salesPdf(const SalesReport& r, const std::option
                                            "selected period. It includes key sales metrics, invoice performance, "
                                            "product-wise sales, and customer purchase insights."),
                              metricsBlock("KEY SALES METRICS", metrics, f), charts, tables,
-                             categoryWiseSalesSummaryCard(r.categorySales)})},
+                             categoryWiseSalesSummaryCard(r.categorySales)},
+                            // Six blocks on one page: the tighter gap keeps a full category card on it.
+                            6)},
                 "SALES REPORT");
 }
 

@@ -97,7 +97,8 @@ class NetworkImageCacheTest : public test::TempDirTest {
   void ownLinks(NetworkImageCache& images) {
     images.setDownloadAccess([](QUrl url) -> QCoro::Task<std::optional<StorageDownloadAccess>> {
       if (url.host() != QLatin1String("127.0.0.1")) co_return std::nullopt;
-      co_return StorageDownloadAccess{};
+      StorageDownloadAccess access;
+      co_return access;
     });
     const QString root = file("storage") + QLatin1Char('/');
     images.setStorageFiles([root](const QUrl& url) -> std::optional<QString> {

@@ -187,11 +187,11 @@ constexpr char16_t kBagIcon = 0xe54c;     // local_mall
 
 }  // namespace
 
-CardInvoicePreview::CardInvoicePreview(CardPageSpec spec, SampleInvoiceData data, bool compact, QWidget* parent)
-    : InvoicePreview(std::move(data), compact, parent), spec_(std::move(spec)) {}
+CardInvoicePreview::CardInvoicePreview(CardPageDesign design, SampleInvoiceData data, bool compact, QWidget* parent)
+    : InvoicePreview(std::move(data), compact, parent), design_(std::move(design)) {}
 
 void CardInvoicePreview::paintPage(QPainter& p, const QSizeF& size) const {
-  const CardPageSpec& s = spec_;
+  const CardPageDesign& s = design_;
   p.save();
   p.fillRect(QRectF(QPointF(0, 0), size), s.page);
   const QRectF card(s.margin, s.margin, size.width() - 2 * s.margin, size.height() - 2 * s.margin);
@@ -220,24 +220,24 @@ void CardInvoicePreview::paintPage(QPainter& p, const QSizeF& size) const {
   for (const auto& [block, gap] : s.blocks) {
     fixed += gap;
     switch (block) {
-      case CardPageSpec::Block::header:
+      case CardPageDesign::Block::header:
         fixed += s.band ? 0 : headerHeight(w);
         break;
-      case CardPageSpec::Block::rule:
+      case CardPageDesign::Block::rule:
         fixed += s.ruleSpace;
         break;
-      case CardPageSpec::Block::parties:
+      case CardPageDesign::Block::parties:
         fixed += partiesHeight(w);
         break;
-      case CardPageSpec::Block::details:
+      case CardPageDesign::Block::details:
         fixed += detailsHeight();
         break;
-      case CardPageSpec::Block::table:
+      case CardPageDesign::Block::table:
         break;
-      case CardPageSpec::Block::payment:
+      case CardPageDesign::Block::payment:
         fixed += paymentHeight(w);
         break;
-      case CardPageSpec::Block::footer:
+      case CardPageDesign::Block::footer:
         fixed += footerHeight();
         break;
     }
@@ -246,40 +246,40 @@ void CardInvoicePreview::paintPage(QPainter& p, const QSizeF& size) const {
   double y = content.top();
   for (const auto& [block, gap] : s.blocks) {
     switch (block) {
-      case CardPageSpec::Block::header:
+      case CardPageDesign::Block::header:
         if (!s.band) {
           const double h = headerHeight(w);
           paintHeader(p, QRectF(content.left(), y, w, h));
           y += h;
         }
         break;
-      case CardPageSpec::Block::rule:
+      case CardPageDesign::Block::rule:
         p.fillRect(QRectF(content.left(), y + (s.ruleSpace - s.ruleThickness) / 2, w, s.ruleThickness), s.ruleColor);
         y += s.ruleSpace;
         break;
-      case CardPageSpec::Block::parties: {
+      case CardPageDesign::Block::parties: {
         const double h = partiesHeight(w);
         paintParties(p, QRectF(content.left(), y, w, h));
         y += h;
         break;
       }
-      case CardPageSpec::Block::details: {
+      case CardPageDesign::Block::details: {
         const double h = detailsHeight();
         paintDetails(p, QRectF(content.left(), y, w, h));
         y += h;
         break;
       }
-      case CardPageSpec::Block::table:
+      case CardPageDesign::Block::table:
         paintTable(p, QRectF(content.left(), y, w, tableHeight));
         y += tableHeight;
         break;
-      case CardPageSpec::Block::payment: {
+      case CardPageDesign::Block::payment: {
         const double h = paymentHeight(w);
         paintPayment(p, QRectF(content.left(), y, w, h));
         y += h;
         break;
       }
-      case CardPageSpec::Block::footer: {
+      case CardPageDesign::Block::footer: {
         const double h = footerHeight();
         paintFooter(p, QRectF(content.left(), y, w, h));
         y += h;
@@ -292,16 +292,16 @@ void CardInvoicePreview::paintPage(QPainter& p, const QSizeF& size) const {
 }
 
 double CardInvoicePreview::headerHeight(double width) const {
-  const CardPageSpec& s = spec_;
+  const CardPageDesign& s = design_;
   const double left = cardTextHeight(s.headerName, width) + cardTextHeight(s.headerSub, width);
   const double right = cardTextHeight(s.headerTitle, width) + cardTextHeight(s.headerNumber, width);
-  double h = std::max({left, right, s.logo == CardPageSpec::Logo::none ? 0.0 : s.logoSize});
+  double h = std::max({left, right, s.logo == CardPageDesign::Logo::none ? 0.0 : s.logoSize});
   if (s.band) h = std::max(h, s.badgeSize) + 2 * s.bandPadding + 4;
   return h;
 }
 
 void CardInvoicePreview::paintHeader(QPainter& p, const QRectF& area) const {
-  const CardPageSpec& s = spec_;
+  const CardPageDesign& s = design_;
   QRectF inner = area;
   if (s.band) {
     p.fillRect(area, *s.band);
@@ -320,12 +320,12 @@ void CardInvoicePreview::paintHeader(QPainter& p, const QRectF& area) const {
     p.drawRoundedRect(badge, s.badgeSize * 0.22, s.badgeSize * 0.22);
     cardStar(p, badge.center(), s.badgeSize * 0.32, Qt::white);
     x = badge.right() + s.logoGap;
-  } else if (s.logo != CardPageSpec::Logo::none) {
+  } else if (s.logo != CardPageDesign::Logo::none) {
     const QRectF logo(x, topFor(s.logoSize), s.logoSize, s.logoSize);
     preview::fillBox(p, logo, s.logoFill, std::nullopt, 0, s.logoRadius);
     const QRectF glyph(logo.center().x() - s.logoGlyph / 2, logo.center().y() - s.logoGlyph / 2, s.logoGlyph,
                        s.logoGlyph);
-    preview::icon(p, glyph, s.logo == CardPageSpec::Logo::office ? kOfficeIcon : kBagIcon, Qt::white);
+    preview::icon(p, glyph, s.logo == CardPageDesign::Logo::office ? kOfficeIcon : kBagIcon, Qt::white);
     x = logo.right() + s.logoGap;
   }
   const double leftWidth = inner.right() - rightWidth - s.headerGap - x;
@@ -341,10 +341,10 @@ void CardInvoicePreview::paintHeader(QPainter& p, const QRectF& area) const {
 }
 
 double CardInvoicePreview::partiesHeight(double width) const {
-  const CardPageSpec& s = spec_;
+  const CardPageDesign& s = design_;
   const double w = (width - s.partyGap) / 2 - 2 * s.partyPadding;
   double h = 0;
-  for (const CardPageSpec::Party* party : {&s.from, &s.to}) {
+  for (const CardPageDesign::Party* party : {&s.from, &s.to}) {
     double ph = lineHeight(s.partyTitle.font) + s.partyTitleGap + lineHeight(s.partyName.font);
     if (!party->address.isEmpty()) {
       ph += s.partyLineGap + preview::height(party->address, s.partyAddress.font, w, s.partyAddress.maxLines);
@@ -357,10 +357,10 @@ double CardInvoicePreview::partiesHeight(double width) const {
 }
 
 void CardInvoicePreview::paintParties(QPainter& p, const QRectF& area) const {
-  const CardPageSpec& s = spec_;
+  const CardPageDesign& s = design_;
   const double w = (area.width() - s.partyGap) / 2;
   int index = 0;
-  for (const CardPageSpec::Party* party : {&s.from, &s.to}) {
+  for (const CardPageDesign::Party* party : {&s.from, &s.to}) {
     const QRectF box(area.left() + index++ * (w + s.partyGap), area.top(), w, area.height());
     if (s.partyFill || s.partyBorder) preview::fillBox(p, box, s.partyFill, s.partyBorder, s.partyBorderWidth, s.partyRadius);
     const QRectF inner = box.adjusted(s.partyPadding, s.partyPadding, -s.partyPadding, -s.partyPadding);
@@ -389,12 +389,12 @@ void CardInvoicePreview::paintParties(QPainter& p, const QRectF& area) const {
 }
 
 double CardInvoicePreview::detailsHeight() const {
-  const CardPageSpec& s = spec_;
+  const CardPageDesign& s = design_;
   return 2 * s.detailsPadY + lineHeight(s.detailLabelFont) + s.detailGap + lineHeight(s.detailValueFont);
 }
 
 void CardInvoicePreview::paintDetails(QPainter& p, const QRectF& area) const {
-  const CardPageSpec& s = spec_;
+  const CardPageDesign& s = design_;
   if (s.detailsFill || s.detailsBorder) {
     preview::fillBox(p, area, s.detailsFill, s.detailsBorder, s.detailsBorderWidth, s.detailsRadius);
   }
@@ -404,7 +404,7 @@ void CardInvoicePreview::paintDetails(QPainter& p, const QRectF& area) const {
   const int n = static_cast<int>(s.details.size());
   std::vector<double> widths;
   double used = 0;
-  for (const CardPageSpec::Detail& d : s.details) {
+  for (const CardPageDesign::Detail& d : s.details) {
     widths.push_back(std::max(preview::width(d.label, s.detailLabelFont), preview::width(d.value, s.detailValueFont)) + 1);
     used += widths.back();
   }
@@ -413,7 +413,7 @@ void CardInvoicePreview::paintDetails(QPainter& p, const QRectF& area) const {
   double x = inner.left();
   for (int i = 0; i < n; ++i) {
     const double cellWidth = widths[static_cast<size_t>(i)] * share;
-    const CardPageSpec::Detail& d = s.details[static_cast<size_t>(i)];
+    const CardPageDesign::Detail& d = s.details[static_cast<size_t>(i)];
     preview::text(p, QRectF(x, inner.top(), cellWidth, inner.height()), d.label, s.detailLabelFont, s.detailLabelColor);
     preview::text(p, QRectF(x, inner.top() + lineHeight(s.detailLabelFont) + s.detailGap, cellWidth, inner.height()),
                   d.value, s.detailValueFont, d.color);
@@ -422,7 +422,7 @@ void CardInvoicePreview::paintDetails(QPainter& p, const QRectF& area) const {
 }
 
 void CardInvoicePreview::paintTable(QPainter& p, const QRectF& area) const {
-  const CardPageSpec& s = spec_;
+  const CardPageDesign& s = design_;
   p.save();
   if (s.clipTable) {
     QPainterPath frame;
@@ -430,11 +430,11 @@ void CardInvoicePreview::paintTable(QPainter& p, const QRectF& area) const {
     p.setClipPath(frame, Qt::IntersectClip);
   }
   int flexes = 0;
-  for (const CardPageSpec::Column& c : s.columns) flexes += c.flex;
+  for (const CardPageDesign::Column& c : s.columns) flexes += c.flex;
   const double headHeight = s.rowHeight > 0 ? s.rowHeight : lineHeight(s.headFont) + 2 * s.cellPadY;
   const double bodyHeight = s.rowHeight > 0 ? s.rowHeight : lineHeight(s.cellFont) + 2 * s.cellPadY;
   std::vector<double> xs{area.left()};
-  for (const CardPageSpec::Column& c : s.columns) xs.push_back(xs.back() + area.width() * c.flex / std::max(1, flexes));
+  for (const CardPageDesign::Column& c : s.columns) xs.push_back(xs.back() + area.width() * c.flex / std::max(1, flexes));
   auto row = [&](double y, double h, const QStringList& cells, const QFont& font, const QColor& color, bool body) {
     for (size_t i = 0; i < s.columns.size(); ++i) {
       Qt::Alignment align = s.columns[i].align;
@@ -448,7 +448,7 @@ void CardInvoicePreview::paintTable(QPainter& p, const QRectF& area) const {
   };
   if (s.headFill) p.fillRect(QRectF(area.left(), area.top(), area.width(), headHeight), *s.headFill);
   QStringList heads;
-  for (const CardPageSpec::Column& c : s.columns) heads << c.head;
+  for (const CardPageDesign::Column& c : s.columns) heads << c.head;
   row(area.top(), headHeight, heads, s.headFont, s.headText, false);
   double y = area.top() + headHeight;
   if (s.gridLines) p.fillRect(QRectF(area.left(), y - s.rowRuleWidth / 2, area.width(), s.rowRuleWidth), s.rowRule);
@@ -469,14 +469,14 @@ void CardInvoicePreview::paintTable(QPainter& p, const QRectF& area) const {
 }
 
 double CardInvoicePreview::paymentHeight(double width) const {
-  const CardPageSpec& s = spec_;
+  const CardPageDesign& s = design_;
   const double leftWidth = width - s.totalsWidth - s.paymentGap;
   double left = 0;
   if (s.wordsLabel) left += lineHeight(s.wordsLabel->font) + s.wordsGap;
   if (s.wordsValue) left += cardTextHeight(*s.wordsValue, leftWidth - 2 * s.wordsPad);
   if (s.wordsBoxed) left += 2 * s.wordsPad;
   if (s.payment) {
-    const CardPageSpec::Payment& pay = *s.payment;
+    const CardPageDesign::Payment& pay = *s.payment;
     double lines = 0;
     for (size_t i = 0; i < pay.lines.size(); ++i) {
       lines += lineHeight(pay.lines[i].font) + (i > 0 && i - 1 < pay.lineGaps.size() ? pay.lineGaps[i - 1] : 0);
@@ -488,13 +488,13 @@ double CardInvoicePreview::paymentHeight(double width) const {
   right += std::max(lineHeight(s.grandLabel.font), lineHeight(s.grandValue.font)) + (s.grandFill ? 2 * s.grandPad : 0);
   double sign = lineHeight(s.signatory.font) + 2 * s.signLineGap + 0.5;
   if (s.signatureWord) sign += lineHeight(s.signatureWord->font);
-  if (s.stamp != CardPageSpec::Stamp::none) sign = std::max(sign, s.stampSize);
+  if (s.stamp != CardPageDesign::Stamp::none) sign = std::max(sign, s.stampSize);
   right += s.signGap + sign;
   return std::max(left, right);
 }
 
 void CardInvoicePreview::paintPayment(QPainter& p, const QRectF& area) const {
-  const CardPageSpec& s = spec_;
+  const CardPageDesign& s = design_;
   const QRectF left(area.left(), area.top(), area.width() - s.totalsWidth - s.paymentGap, area.height());
   double y = left.top();
   if (s.wordsLabel || s.wordsValue) {
@@ -514,7 +514,7 @@ void CardInvoicePreview::paintPayment(QPainter& p, const QRectF& area) const {
     y += h + 2 * s.wordsPad;
   }
   if (s.payment) {
-    const CardPageSpec::Payment& pay = *s.payment;
+    const CardPageDesign::Payment& pay = *s.payment;
     if (y > left.top()) y += pay.gapAbove;
     double linesHeight = 0;
     for (size_t i = 0; i < pay.lines.size(); ++i) {
@@ -545,7 +545,7 @@ void CardInvoicePreview::paintPayment(QPainter& p, const QRectF& area) const {
   const double rowHeight = lineHeight(s.totalLabelFont) + 2 * s.totalPadY;
   const double valueGap = 8;
   y = right.top();
-  auto totalRow = [&](const CardPageSpec::Total& t) {
+  auto totalRow = [&](const CardPageDesign::Total& t) {
     const double valueWidth = std::min(right.width() * 0.6, preview::width(t.value, s.totalValueFont) + 1);
     preview::text(p, QRectF(right.left(), y + s.totalPadY, right.width() - valueWidth - valueGap, rowHeight), t.label,
                   s.totalLabelFont, s.totalLabelColor);
@@ -553,7 +553,7 @@ void CardInvoicePreview::paintPayment(QPainter& p, const QRectF& area) const {
                   s.totalValueFont, t.color, Qt::AlignRight);
     y += rowHeight;
   };
-  for (const CardPageSpec::Total& t : s.totals) totalRow(t);
+  for (const CardPageDesign::Total& t : s.totals) totalRow(t);
   p.fillRect(QRectF(right.left(), y + (s.dividerSpace - s.dividerThickness) / 2, right.width(), s.dividerThickness),
              s.dividerColor);
   y += s.dividerSpace;
@@ -567,13 +567,13 @@ void CardInvoicePreview::paintPayment(QPainter& p, const QRectF& area) const {
   preview::centred(p, QRectF(grand.right() - grandValueWidth, grand.top(), grandValueWidth, grandHeight),
                    s.grandValue.text, s.grandValue.font, s.grandValue.color, Qt::AlignRight);
   y += grandHeight + 2 * gp;
-  for (const CardPageSpec::Total& t : s.afterGrand) totalRow(t);
+  for (const CardPageDesign::Total& t : s.afterGrand) totalRow(t);
   y += s.signGap;
 
   // Stamp and signature.
   double signWidth = std::max(s.signLineWidth, preview::width(s.signatory.text, s.signatory.font) + 1);
   if (s.signatureWord) signWidth = std::max(signWidth, preview::width(s.signatureWord->text, s.signatureWord->font) + 1);
-  const bool stamped = s.stamp != CardPageSpec::Stamp::none;
+  const bool stamped = s.stamp != CardPageDesign::Stamp::none;
   const double rowWidth = signWidth + (stamped ? s.stampSize + s.stampGap : 0);
   double x = s.signCentred ? right.center().x() - signWidth / 2 : right.right() - rowWidth;
   if (stamped) {
@@ -581,7 +581,7 @@ void CardInvoicePreview::paintPayment(QPainter& p, const QRectF& area) const {
     p.save();
     p.setPen(QPen(s.stampBorder, s.stampBorderWidth));
     p.setBrush(Qt::NoBrush);
-    if (s.stamp == CardPageSpec::Stamp::circle) {
+    if (s.stamp == CardPageDesign::Stamp::circle) {
       p.drawEllipse(stamp);
     } else {
       p.drawRect(stamp);
@@ -607,12 +607,12 @@ void CardInvoicePreview::paintPayment(QPainter& p, const QRectF& area) const {
 }
 
 double CardInvoicePreview::footerHeight() const {
-  const CardPageSpec& s = spec_;
+  const CardPageDesign& s = design_;
   return s.footerLine + s.footerGap + std::max(lineHeight(s.footerLeft.font), lineHeight(s.footerRight.font));
 }
 
 void CardInvoicePreview::paintFooter(QPainter& p, const QRectF& area) const {
-  const CardPageSpec& s = spec_;
+  const CardPageDesign& s = design_;
   p.fillRect(QRectF(area.left(), area.top(), area.width(), s.footerLine), s.footerLineColor);
   const double top = area.top() + s.footerLine + s.footerGap;
   const double h = area.bottom() - top;

@@ -1,6 +1,6 @@
 // The A4 invoice card eight template previews share: a page with one card on it holding a header,
 // the two parties, a strip of invoice facts, the item table, the words / payment / totals / stamp
-// block and a footer. Each template describes its own card in a `CardPageSpec`: its sizes,
+// block and a footer. Each template describes its own card in a `CardPageDesign`: its sizes,
 // colours, texts, columns and which blocks it has. The painting helpers below serve the three
 // previews with a layout of their own as well.
 #pragma once
@@ -27,7 +27,7 @@ struct CardText {
   int maxLines = 1;
 };
 
-struct CardPageSpec {
+struct CardPageDesign {
   // Page and card.
   QColor page;
   double margin = 0;
@@ -191,10 +191,10 @@ class CardInvoicePreview : public InvoicePreview {
   Q_OBJECT
 
  public:
-  CardInvoicePreview(CardPageSpec spec, SampleInvoiceData data, bool compact, QWidget* parent = nullptr);
+  CardInvoicePreview(CardPageDesign design, SampleInvoiceData data, bool compact, QWidget* parent = nullptr);
 
   void paintPage(QPainter& painter, const QSizeF& size) const override;
-  const CardPageSpec& spec() const { return spec_; }
+  const CardPageDesign& design() const { return design_; }
 
  private:
   double headerHeight(double width) const;
@@ -209,7 +209,7 @@ class CardInvoicePreview : public InvoicePreview {
   double footerHeight() const;
   void paintFooter(QPainter& p, const QRectF& area) const;
 
-  CardPageSpec spec_;
+  CardPageDesign design_;
 };
 
 // Painting helpers of the previews.

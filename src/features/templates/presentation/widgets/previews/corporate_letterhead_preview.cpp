@@ -6,7 +6,7 @@
 
 namespace zk {
 
-CardPageSpec CorporateLetterheadPreview::pageSpec(const SampleInvoiceData& d, bool compact) {
+CardPageDesign CorporateLetterheadPreview::pageDesign(const SampleInvoiceData& d, bool compact) {
   using preview::run;
   auto c = [compact](double compactValue, double full) { return compact ? compactValue : full; };
   const QColor navy(0x1E3A8A), orange(0xEA580C), ink(0x0F172A), muted(0x64748B), hairline(0xE2E8F0),
@@ -14,12 +14,12 @@ CardPageSpec CorporateLetterheadPreview::pageSpec(const SampleInvoiceData& d, bo
   const double body = c(8, 12);
 
   // Built like the clean retail card; what differs is set here.
-  CardPageSpec s = CleanRetailInvoicePreview::pageSpec(d, compact);
+  CardPageDesign s = CleanRetailInvoicePreview::pageDesign(d, compact);
   s.page = QColor(0xEDF2F7);
   s.shadow.reset();
   s.ink = ink;
 
-  s.logo = CardPageSpec::Logo::office;
+  s.logo = CardPageDesign::Logo::office;
   s.logoSize = c(28, 46);
   s.logoGlyph = c(16, 28);
   s.logoRadius = c(4, 6);
@@ -85,14 +85,14 @@ CardPageSpec CorporateLetterheadPreview::pageSpec(const SampleInvoiceData& d, bo
   s.footerLeft = run(QStringLiteral("Thank you for your business!"), c(6.5, 10), QFont::Bold, navy);
 
   const double gap = c(10, 16);
-  using B = CardPageSpec::Block;
+  using B = CardPageDesign::Block;
   s.blocks = {{B::header, 0},   {B::rule, 0},      {B::parties, gap},      {B::details, gap},
               {B::table, gap},  {B::payment, c(8, 12)}, {B::footer, 0}};
   return s;
 }
 
 CorporateLetterheadPreview::CorporateLetterheadPreview(SampleInvoiceData data, bool compact, QWidget* parent)
-    : CardInvoicePreview(pageSpec(data, compact), data, compact, parent) {}
+    : CardInvoicePreview(pageDesign(data, compact), data, compact, parent) {}
 
 QWidget* buildCorporateLetterheadPreview(const SampleInvoiceData& data, bool compact) {
   return new CorporateLetterheadPreview(data, compact);

@@ -5,14 +5,14 @@
 
 namespace zk {
 
-CardPageSpec MinimalWhiteProfessionalPreview::pageSpec(const SampleInvoiceData& d, bool compact) {
+CardPageDesign MinimalWhiteProfessionalPreview::pageDesign(const SampleInvoiceData& d, bool compact) {
   using preview::run;
   auto c = [compact](double compactValue, double full) { return compact ? compactValue : full; };
   const QColor blue(0x3B82F6), ink(0x1E293B), muted(0x64748B);
   const double body = c(8, 12);
 
   // Built like the clean retail card: black and white, one blue rule, no panels, no payment block.
-  CardPageSpec s = CleanRetailInvoicePreview::pageSpec(d, compact);
+  CardPageDesign s = CleanRetailInvoicePreview::pageDesign(d, compact);
   s.page = QColor(0xF8FAFC);
   s.shadow.reset();
 
@@ -74,14 +74,14 @@ CardPageSpec MinimalWhiteProfessionalPreview::pageSpec(const SampleInvoiceData& 
   s.footerLineColor = blue;
 
   const double gap = c(10, 16);
-  using B = CardPageSpec::Block;
+  using B = CardPageDesign::Block;
   s.blocks = {{B::header, 0},  {B::rule, 0},           {B::parties, gap}, {B::details, gap},
               {B::table, gap}, {B::payment, c(8, 12)}, {B::footer, 0}};
   return s;
 }
 
 MinimalWhiteProfessionalPreview::MinimalWhiteProfessionalPreview(SampleInvoiceData data, bool compact, QWidget* parent)
-    : CardInvoicePreview(pageSpec(data, compact), data, compact, parent) {}
+    : CardInvoicePreview(pageDesign(data, compact), data, compact, parent) {}
 
 QWidget* buildMinimalWhiteProfessionalPreview(const SampleInvoiceData& data, bool compact) {
   return new MinimalWhiteProfessionalPreview(data, compact);

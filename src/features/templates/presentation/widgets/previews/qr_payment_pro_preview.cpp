@@ -5,14 +5,14 @@
 
 namespace zk {
 
-CardPageSpec QrPaymentProPreview::pageSpec(const SampleInvoiceData& d, bool compact) {
+CardPageDesign QrPaymentProPreview::pageDesign(const SampleInvoiceData& d, bool compact) {
   using preview::run;
   auto n = [compact](double normal, double compactValue) { return compact ? compactValue : normal; };
   const QColor blue(0x2563EB), orange(0xEA580C), lightBlue(0xEFF6FF), ink(0x0F172A), muted(0x64748B);
   const double body = n(12, 8);
 
   // The premium card's frame, laid out around collecting the payment by UPI.
-  CardPageSpec s = PremiumBlueOrangePreview::pageSpec(d, compact);
+  CardPageDesign s = PremiumBlueOrangePreview::pageDesign(d, compact);
   s.page = QColor(0xF1F5F9);
   s.shadow.reset();
   s.clipCard = false;
@@ -66,7 +66,7 @@ CardPageSpec QrPaymentProPreview::pageSpec(const SampleInvoiceData& d, bool comp
   s.wordsValue.reset();
   s.wordsBoxed = false;
   s.wordsPad = 0;
-  CardPageSpec::Payment pay;
+  CardPageDesign::Payment pay;
   pay.panel = lightBlue;
   pay.panelBorder = blue;
   pay.panelBorderWidth = 0.8;
@@ -90,7 +90,7 @@ CardPageSpec QrPaymentProPreview::pageSpec(const SampleInvoiceData& d, bool comp
   s.grandValue = run(SampleInvoiceData::money(d.grandTotal), n(14, 10), QFont::Bold, orange);
   s.afterGrand = {{QStringLiteral("Due Amount"), SampleInvoiceData::money(d.balanceDue), orange}};
 
-  s.stamp = CardPageSpec::Stamp::none;
+  s.stamp = CardPageDesign::Stamp::none;
   s.signatureWord.reset();
   s.signLineGap = n(4, 2);
   s.signatory = run(QStringLiteral("Authorized Signatory"), 7.5, QFont::Bold, ink);
@@ -99,14 +99,14 @@ CardPageSpec QrPaymentProPreview::pageSpec(const SampleInvoiceData& d, bool comp
   s.footerLeft = run(QStringLiteral("Thank you for your business!"), body, QFont::Bold, ink);
 
   const double gap = n(16, 10);
-  using B = CardPageSpec::Block;
+  using B = CardPageDesign::Block;
   s.blocks = {{B::header, 0},  {B::rule, 0},           {B::parties, gap}, {B::details, gap},
               {B::table, gap}, {B::payment, n(12, 8)}, {B::footer, 0}};
   return s;
 }
 
 QrPaymentProPreview::QrPaymentProPreview(SampleInvoiceData data, bool compact, QWidget* parent)
-    : CardInvoicePreview(pageSpec(data, compact), data, compact, parent) {}
+    : CardInvoicePreview(pageDesign(data, compact), data, compact, parent) {}
 
 QWidget* buildQrPaymentProPreview(const SampleInvoiceData& data, bool compact) {
   return new QrPaymentProPreview(data, compact);

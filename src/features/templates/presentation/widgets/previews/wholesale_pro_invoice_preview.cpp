@@ -5,13 +5,13 @@
 
 namespace zk {
 
-CardPageSpec WholesaleProInvoicePreview::pageSpec(const SampleInvoiceData& d, bool compact) {
+CardPageDesign WholesaleProInvoicePreview::pageDesign(const SampleInvoiceData& d, bool compact) {
   using preview::run;
   auto n = [compact](double normal, double compactValue) { return compact ? compactValue : normal; };
   const QColor slate(0x334155), lines(0xCBD5E1), teal(0x0F766E), panel(0xF1F5F9), ink(0x0F172A), muted(0x64748B);
   const double body = n(11.5, 7.5);
 
-  CardPageSpec s = PremiumBlueOrangePreview::pageSpec(d, compact);
+  CardPageDesign s = PremiumBlueOrangePreview::pageDesign(d, compact);
   s.page = QColor(0xE2E8F0);
   s.cardBorder = lines;
   s.cardRadius = n(8, 4);
@@ -66,7 +66,7 @@ CardPageSpec WholesaleProInvoicePreview::pageSpec(const SampleInvoiceData& d, bo
   s.wordsPad = 0;
   s.wordsLabel = run(QStringLiteral("AMOUNT IN WORDS"), n(8, 6), QFont::Bold, muted);
   s.wordsValue = run(SampleInvoiceData::money(d.grandTotal) + QStringLiteral(" Only"), body, QFont::Bold, ink);
-  CardPageSpec::Payment& pay = *s.payment;
+  CardPageDesign::Payment& pay = *s.payment;
   pay.gapAbove = n(10, 6);
   pay.square = n(65, 40);
   pay.glyphShare = 0.82;
@@ -82,7 +82,7 @@ CardPageSpec WholesaleProInvoicePreview::pageSpec(const SampleInvoiceData& d, bo
   s.grandLabel = run(QStringLiteral("TOTAL PAYABLE"), body, QFont::Bold, ink);
   s.grandValue = run(SampleInvoiceData::money(d.grandTotal), n(15, 10), QFont::Bold, slate);
 
-  s.stamp = CardPageSpec::Stamp::square;
+  s.stamp = CardPageDesign::Stamp::square;
   s.stampSize = n(50, 30);
   s.stampBorder = lines;
   s.stampGap = n(14, 8);
@@ -94,14 +94,14 @@ CardPageSpec WholesaleProInvoicePreview::pageSpec(const SampleInvoiceData& d, bo
   s.footerLeft = run(QStringLiteral("Thank you for your business!"), body, QFont::Bold, ink);
 
   const double gap = n(12, 8);
-  using B = CardPageSpec::Block;
+  using B = CardPageDesign::Block;
   s.blocks = {{B::header, gap}, {B::parties, gap}, {B::details, gap}, {B::table, gap}, {B::payment, n(10, 6)},
               {B::footer, 0}};
   return s;
 }
 
 WholesaleProInvoicePreview::WholesaleProInvoicePreview(SampleInvoiceData data, bool compact, QWidget* parent)
-    : CardInvoicePreview(pageSpec(data, compact), data, compact, parent) {}
+    : CardInvoicePreview(pageDesign(data, compact), data, compact, parent) {}
 
 QWidget* buildWholesaleProInvoicePreview(const SampleInvoiceData& data, bool compact) {
   return new WholesaleProInvoicePreview(data, compact);

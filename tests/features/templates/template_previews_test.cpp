@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -155,6 +156,7 @@ struct PreviewCase {
   bool compact;
   std::vector<const char*> present;
   std::vector<const char*> absent;
+  std::vector<const char*> once;  // drawn exactly one time
 };
 
 SampleInvoiceData dataFor(const char* variant) {
@@ -226,7 +228,9 @@ const std::vector<PreviewCase>& previewCases() {
         "BUYER DETAILS", "DATE OF ISSUE", "PAYMENT DUE", "04/01/2026", "DISPATCH MODE", "HAND DELIVERY", "HSN", "Rate",
         "AMOUNT IN WORDS", "₹2,382.36 Only", "CGST (6%)", "TOTAL PAYABLE", "SHOP SEAL", "Authorized Signatory"},
        {"Scan to Pay", "UPI: asha@upi", "UPI ID: asha@upi", "Signature", "GRAND TOTAL",
-        "GSTIN: 10ABCDE1234F1Z5", "STAMP"}},
+        "GSTIN: 10ABCDE1234F1Z5", "STAMP"},
+       // The header writes the name in capitals; only the seller block keeps it as written.
+       {"Asha General Stores"}},
       {"wholesale_pro_invoice", "bill", false,
        {"Asha General Stores", "WHOLESALE DISTRIBUTION", "TAX INVOICE", "No. INV-7", "SUPPLIER DETAILS",
         "BUYER DETAILS", "GSTIN: 10ABCDE1234F1Z5", "DATE OF ISSUE", "PAYMENT DUE", "04/01/2026", "DISPATCH MODE",
@@ -240,7 +244,9 @@ const std::vector<PreviewCase>& previewCases() {
         "- ₹10.00", "Taxable Amount", "₹1,740.00", "CGST (6%)", "SGST (6%)", "GRAND TOTAL", "Signature",
         "For Asha General Stores", "Thank you for your business!"},
        {"Net 30 Days", "19/01/2026", "+ 0 more items"}},
-      {"zorvi_blue_pro", "demo", true, {"15/01/2000", "UPI ID: ", "₹0.00 Only"}, {}},
+      {"zorvi_blue_pro", "demo", true, {"For YOUR BUSINESS", "15/01/2000", "UPI ID: ", "₹0.00 Only"},
+       // The wordmark heads the card: the business name stands only in the signature box.
+       {"YOUR BUSINESS"}},
       {"modern_gst_pro", "bill", false,
        {"TAX INVOICE", "ORIGINAL FOR RECIPIENT", "AS", "ASHA GENERAL STORES", "12 MG Road, Patna",
         "GSTIN: 10aabcu9603r1zm    PAN: AABCU9603R", "Invoice #", "INV-7", "Invoice Date", "20 Dec 2025",
@@ -248,7 +254,8 @@ const std::vector<PreviewCase>& previewCases() {
         "Customer Details", "Shipping Address", "Phone: 9123456780", "Billing Address: Same as Customer Address",
         "HSN/SAC", "Rate / Item", "Taxable Value", "Tax Amount", "2.50 kg", "18%", "81.00", "531.00",
         "Total Items / Qty:  ", "2 Items / 4.50", "Subtotal", "Discount", "Taxable Amount", "Total GST", "Grand Total",
-        "Amount Payable", "₹1,382.36", "Amount in Words:   ", "Bank Details", "Pay using UPI",
+        "Amount Payable", "₹1,382.36", "Amount in Words:   ", "Bank Details", "Bank Name", ":  State Bank",
+        "A/C Holder", ":  Asha", "A/C Number", ":  001122", "IFSC Code", ":  SBIN0001", "Pay using UPI",
         "asha@upi", "For", "Authorized Signature", "Notes", "Deliver before noon", "Terms & Conditions",
         "No returns.", "Thank you for your business!"},
        {"Call on arrival", "+ 0 more item(s)", "STAMP"}},
@@ -284,6 +291,11 @@ TEST(TemplatePreviews, EachTemplateDrawsWhatItsDesignHolds) {
     const std::vector<DrawnText> texts = paintedTexts(id, dataFor(c.variant), c.compact, &size);
     for (const char* wanted : c.present) EXPECT_TRUE(drawn(texts, QString::fromUtf8(wanted))) << "missing: " << wanted;
     for (const char* unwanted : c.absent) EXPECT_FALSE(drawn(texts, QString::fromUtf8(unwanted))) << "drawn: " << unwanted;
+    for (const char* single : c.once) {
+      const QString wanted = QString::fromUtf8(single);
+      EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == wanted; }), 1)
+          << "not drawn once: " << single;
+    }
     // Every block stays on the page: no text is pushed below it or off its sides.
     for (const DrawnText& t : texts) {
       EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(-1, -1, 1, 1).contains(t.at))

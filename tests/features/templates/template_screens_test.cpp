@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/theme/theme_controller.h"
 #include "features/templates/presentation/screens/template_preview_screen.h"
 #include "features/templates/presentation/screens/template_screen.h"
 #include "features/templates/presentation/widgets/sample_invoice_preview.h"
@@ -114,32 +115,23 @@ TEST_F(TemplateScreens, AnUnknownIdShowsNotFound) {
   EXPECT_TRUE(preview->findChild<QWidget*>("templateNotFoundView"));
 }
 
-// Screenshots for a person to look at (run by hand).
+// Screenshots for a person to look at (run by hand): the gallery, the preview screen of every
+// template in both views, light and dark, and every preview at its catalogue size.
 TEST_F(TemplateScreens, DISABLED_Screenshots) {
   const QString dir = QDir::temp().filePath("template_screens");
   QDir().mkpath(dir);
-  open("/templates");
-  ASSERT_TRUE(waitUntil([&] { return page<TemplateScreen>()->findChildren<TemplateCard*>().size() == 11; }));
-  QTest::qWait(300);
-  window->grab().save(dir + "/gallery_4col.png");
-  window->resize(340, 800);
-  QTest::qWait(300);
-  window->grab().save(dir + "/gallery_1col.png");
-  window->resize(1280, 800);
-  router->push("/templates/modern_gst_pro/preview");
-  QTest::qWait(400);
-  window->grab().save(dir + "/preview_wide.png");
-  window->resize(400, 800);
-  QTest::qWait(400);
-  window->grab().save(dir + "/preview_narrow.png");
+  ThemeController::instance().attach(qApp);
   SampleInvoiceData data;
   data.businessName = "Asha General Stores";
   data.businessPhone = "9876543210";
   data.businessAddress = "12 MG Road, Patna, Bihar, 800001, India";
+  data.businessEmail = "asha@example.com";
   data.businessGstin = "10AABCU9603R1ZM";
   data.invoiceNumber = "AS-2025-000042";
   data.invoiceDate = QDateTime(QDate(2025, 3, 1), QTime(10, 0));
   data.dueDate = QDateTime(QDate(2025, 3, 16), QTime(10, 0));
+  data.paymentTerms = "Net 15 Days";
+  data.reference = "bill-42";
   data.customerName = "Ravi Kumar";
   data.customerPhone = "9123456780";
   data.customerAddress = "Boring Road, Patna";
@@ -153,14 +145,44 @@ TEST_F(TemplateScreens, DISABLED_Screenshots) {
   data.paidAmount = 1000;
   data.balanceDue = 1509.5;
   data.upiId = "asha@upi";
-  data.paymentStatus = "partial";
-  data.paymentMode = "upi";
-  data.notes = {"Deliver before noon"};
+  data.bankName = "State Bank";
+  data.accountHolderName = "Asha";
+  data.accountNumber = "001122334455";
+  data.ifscCode = "SBIN0001234";
+  data.termsAndConditions = "Goods once sold are not taken back.";
+  data.notes = {"Deliver before noon", "Call on arrival"};
+  SampleInvoiceData many = data;
+  for (int i = 0; i < 6; ++i) many.items.push_back({"Salt 1kg", "2501", 1, "pcs", 20, 0, 0, 20});
+  for (const auto& [look, mode] : {std::pair{"light", AppThemeMode::light}, std::pair{"dark", AppThemeMode::dark}}) {
+    ThemeController::instance().setMode(mode);
+    open("/templates");
+    window->resize(1280, 800);
+    ASSERT_TRUE(waitUntil([&] { return page<TemplateScreen>()->findChildren<TemplateCard*>().size() == 11; }));
+    QTest::qWait(300);
+    window->grab().save(dir + "/gallery_" + look + ".png");
+    for (const InvoiceTemplate& t : InvoiceTemplateRegistry::templates()) {
+      window->resize(1280, 800);
+      router->push("/templates/" + t.id + "/preview");
+      QTest::qWait(300);
+      window->grab().save(dir + "/screen_" + t.id + "_" + look + ".png");
+      if (auto* compact = window->findChild<QPushButton*>("templateCompactViewToggle")) compact->click();
+      QTest::qWait(200);
+      window->grab().save(dir + "/screen_" + t.id + "_compact_" + look + ".png");
+      window->resize(400, 800);
+      QTest::qWait(300);
+      window->grab().save(dir + "/screen_" + t.id + "_narrow_" + look + ".png");
+      router->go("/templates");
+      QTest::qWait(100);
+    }
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
   for (const auto& d : InvoiceTemplateRegistry::all()) {
     for (bool compact : {false, true}) {
-      SampleInvoicePreview shot(d.id(), compact, 1.0, true, data);
-      shot.resize(d.previewSize(compact) + QSize(24, 24));
-      shot.grab().save(dir + "/" + d.id() + (compact ? "_compact.png" : "_full.png"));
+      for (const auto& [suffix, shown] : {std::pair{"", &data}, std::pair{"_many", &many}}) {
+        SampleInvoicePreview shot(d.id(), compact, 1.0, true, *shown);
+        shot.resize(d.previewSize(compact) + QSize(24, 24));
+        shot.grab().save(dir + "/" + d.id() + (compact ? "_compact" : "_full") + suffix + ".png");
+      }
     }
   }
 }

@@ -95,6 +95,19 @@ QString datePlusDays(const QDateTime& date, int days) {
 
 QString wholeQuantity(double quantity) { return QString::number(std::llround(quantity)); }
 
+std::vector<QStringList> itemRows(const SampleInvoiceData& data, ItemColumns columns) {
+  std::vector<QStringList> rows;
+  int line = 0;
+  for (const SampleInvoiceItem& item : data.items) {
+    QStringList cells{QString::number(++line), item.name};
+    if (columns == ItemColumns::hsn) cells << item.hsnCode;
+    cells << (columns == ItemColumns::withUnit ? item.quantityLabel() : wholeQuantity(item.quantity))
+          << SampleInvoiceData::money(item.rate) << SampleInvoiceData::money(item.amount);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
 void icon(QPainter& p, const QRectF& rect, char16_t codePoint, const QColor& color) {
   p.save();
   p.setFont(materialIconFont(std::max(1, static_cast<int>(std::lround(rect.height())))));

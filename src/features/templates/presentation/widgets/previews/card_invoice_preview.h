@@ -243,6 +243,11 @@ void fillBox(QPainter& p, const QRectF& rect, const std::optional<QColor>& fill,
 QString datePlusDays(const QDateTime& date, int days);
 // A quantity rounded to a whole number, halves away from zero.
 QString wholeQuantity(double quantity);
+// The cells of a card's item rows, one row per item in order: the line number from 1, the name,
+// the HSN code (`hsn`), the quantity (whole, or with its unit: `withUnit`), the rate and the
+// amount as money.
+enum class ItemColumns { plain, hsn, withUnit };
+std::vector<QStringList> itemRows(const SampleInvoiceData& data, ItemColumns columns);
 // A Material icon glyph centred in `rect`, as large as the rect's height.
 void icon(QPainter& p, const QRectF& rect, char16_t codePoint, const QColor& color);
 // A soft drop shadow under `rect`: a few widening translucent layers.

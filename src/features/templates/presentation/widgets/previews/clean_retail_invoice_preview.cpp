@@ -58,11 +58,7 @@ CardPageDesign CleanRetailInvoicePreview::pageDesign(const SampleInvoiceData& d,
                {QStringLiteral("Qty"), 2, Qt::AlignHCenter},
                {QStringLiteral("Unit Price"), 2, Qt::AlignLeft},
                {QStringLiteral("Amount"), 2, Qt::AlignRight}};
-  int n = 0;
-  for (const SampleInvoiceItem& item : d.items) {
-    s.rows.push_back({QString::number(++n), item.name, preview::wholeQuantity(item.quantity),
-                      SampleInvoiceData::money(item.rate), SampleInvoiceData::money(item.amount)});
-  }
+  s.rows = preview::itemRows(d, preview::ItemColumns::plain);
   s.rowHeight = c(22, 36);
   s.cellPadX = c(4, 8);
   s.headFont = preview::font(c(7, 11), QFont::Bold);

@@ -49,12 +49,7 @@ CardPageDesign CorporateLetterheadPreview::pageDesign(const SampleInvoiceData& d
   s.columns = {{QStringLiteral("#"), 1, Qt::AlignHCenter},     {QStringLiteral("Item Name"), 4, Qt::AlignLeft},
                {QStringLiteral("HSN"), 2, Qt::AlignLeft},      {QStringLiteral("Qty"), 1, Qt::AlignHCenter},
                {QStringLiteral("Rate"), 2, Qt::AlignLeft},     {QStringLiteral("Amount"), 2, Qt::AlignRight}};
-  s.rows.clear();
-  int n = 0;
-  for (const SampleInvoiceItem& item : d.items) {
-    s.rows.push_back({QString::number(++n), item.name, item.hsnCode, preview::wholeQuantity(item.quantity),
-                      SampleInvoiceData::money(item.rate), SampleInvoiceData::money(item.amount)});
-  }
+  s.rows = preview::itemRows(d, preview::ItemColumns::hsn);
   s.headFill = navy;
   s.headText = Qt::white;
   s.cellText = ink;

@@ -64,12 +64,7 @@ CardPageDesign MarketplaceOrderInvoicePreview::pageDesign(const SampleInvoiceDat
                {QStringLiteral("Qty"), 2, Qt::AlignHCenter},  {QStringLiteral("Rate"), 2, Qt::AlignHCenter},
                {QStringLiteral("Amount"), 2, Qt::AlignHCenter}};
   s.bodyLeftColumns = {1};
-  s.rows.clear();
-  int n = 0;
-  for (const SampleInvoiceItem& item : d.items) {
-    s.rows.push_back({QString::number(++n), item.name, item.quantityLabel(), SampleInvoiceData::money(item.rate),
-                      SampleInvoiceData::money(item.amount)});
-  }
+  s.rows = preview::itemRows(d, preview::ItemColumns::withUnit);
   s.rowHeight = 0;
   s.cellPadX = c(4, 8);
   s.cellPadY = c(3, 6);
@@ -91,7 +86,7 @@ CardPageDesign MarketplaceOrderInvoicePreview::pageDesign(const SampleInvoiceDat
   pay.panelRadius = c(4, 8);
   pay.panelPad = c(6, 10);
   pay.square = c(36, 56);
-  pay.glyphShare = 30.0 / 36.0;
+  pay.glyphShare = c(30.0 / 36.0, 48.0 / 56.0);
   pay.squareBorder = Qt::white;
   pay.glyph = blue;
   pay.gap = c(6, 10);

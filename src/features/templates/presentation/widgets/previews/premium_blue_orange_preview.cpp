@@ -74,11 +74,7 @@ CardPageDesign PremiumBlueOrangePreview::pageDesign(const SampleInvoiceData& d, 
   s.columns = {{QStringLiteral("#"), 1, Qt::AlignHCenter},         {QStringLiteral("Item Name"), 4, Qt::AlignLeft},
                {QStringLiteral("HSN / SAC"), 2, Qt::AlignLeft},    {QStringLiteral("Qty"), 1, Qt::AlignHCenter},
                {QStringLiteral("Unit Price"), 2, Qt::AlignLeft},   {QStringLiteral("Amount"), 2, Qt::AlignRight}};
-  int line = 0;
-  for (const SampleInvoiceItem& item : d.items) {
-    s.rows.push_back({QString::number(++line), item.name, item.hsnCode, preview::wholeQuantity(item.quantity),
-                      SampleInvoiceData::money(item.rate), SampleInvoiceData::money(item.amount)});
-  }
+  s.rows = preview::itemRows(d, preview::ItemColumns::hsn);
   s.rowHeight = n(36, 22);
   s.cellPadX = n(8, 4);
   s.headFont = preview::font(n(11, 7), QFont::Bold);
@@ -150,6 +146,69 @@ CardPageDesign PremiumBlueOrangePreview::pageDesign(const SampleInvoiceData& d, 
   using B = CardPageDesign::Block;
   s.blocks = {{B::parties, gap}, {B::details, gap}, {B::table, gap}, {B::payment, n(12, 8)}, {B::footer, 0}};
   return s;
+}
+
+void PremiumBlueOrangePreview::squareLedger(CardPageDesign& s, const SampleInvoiceData& d, bool compact,
+                                            const Ledger& colours) {
+  using preview::run;
+  auto n = [compact](double normal, double compactValue) { return compact ? compactValue : normal; };
+  const QColor panel(0xF1F5F9), ink(0x0F172A);
+  const double body = n(11.5, 7.5);
+
+  s.page = QColor(0xE2E8F0);
+  s.clipCard = false;
+  s.band.reset();
+  s.headerNumber = run(QStringLiteral("No. ") + d.invoiceNumber, body, QFont::Bold, ink);
+  s.headerGap = n(16, 8);
+
+  s.partyFill = panel;
+  s.partyBorder = colours.rule;
+  s.partyBorderWidth = 0.5;
+  s.partyRadius = 0;
+  s.partyPadding = n(10, 6);
+  s.partyTitle = run({}, 7.5, QFont::Bold, colours.title);
+  s.partyTitleGap = 2;
+  s.partyLineGap = 0;
+  s.partyName = run({}, n(12, 8), QFont::Bold, ink);
+  s.partyAddress = run({}, n(10, 7), QFont::Medium, colours.muted, compact ? 2 : 4);
+  s.partyPhone = run({}, n(10, 7), QFont::Medium, colours.muted);
+
+  s.detailsFill.reset();
+  s.detailsBorder = colours.rule;
+  s.detailsBorderWidth = 0.5;
+  s.detailsRadius = 0;
+  s.detailLabelFont = preview::font(n(8.5, 6), QFont::Bold);
+  s.detailLabelColor = colours.muted;
+  s.detailGap = 1;
+  s.detailValueFont = preview::font(n(10.5, 7.5), QFont::Bold);
+
+  s.rowHeight = n(30, 20);
+  s.headFont = preview::font(n(10.5, 7), QFont::Bold);
+  s.cellFont = preview::font(n(10.5, 7), QFont::Normal);
+  s.rowRule = colours.rule;
+  s.tableBorder = colours.rule;
+  s.tableRadius = 0;
+
+  s.wordsBoxed = false;
+  s.wordsPad = 0;
+  s.wordsLabel = run(QStringLiteral("AMOUNT IN WORDS"), n(8, 6), QFont::Bold, colours.muted);
+  s.wordsValue = run(SampleInvoiceData::money(d.grandTotal) + QStringLiteral(" Only"), body, QFont::Bold, ink);
+
+  s.totalLabelColor = colours.muted;
+  s.dividerColor = colours.rule;
+  s.grandFill.reset();
+  s.stamp = CardPageDesign::Stamp::square;
+  s.stampBorder = colours.rule;
+  s.signatory = run(QStringLiteral("Authorized Signatory"), 7, QFont::Bold, ink);
+
+  s.footerLine = 1;
+  s.footerGap = n(8, 4);
+  s.footerLeft = run(QStringLiteral("Thank you for your business!"), body, QFont::Bold, ink);
+
+  const double gap = n(12, 8);
+  using B = CardPageDesign::Block;
+  s.blocks = {{B::header, gap}, {B::parties, gap}, {B::details, gap}, {B::table, gap}, {B::payment, n(10, 6)},
+              {B::footer, 0}};
 }
 
 PremiumBlueOrangePreview::PremiumBlueOrangePreview(SampleInvoiceData data, bool compact, QWidget* parent)

@@ -11,6 +11,15 @@ class PremiumBlueOrangePreview : public CardInvoicePreview {
  public:
   PremiumBlueOrangePreview(SampleInvoiceData data, bool compact = false, QWidget* parent = nullptr);
   static CardPageDesign pageDesign(const SampleInvoiceData& data, bool compact);
+
+  // The square-ruled ledger look the two slate designs give this card: a plain header with "No. "
+  // before the number, boxed parties, a ruled strip of facts, square table, frame and stamp, the
+  // amount in words unboxed and tighter rows. `rule` draws the boxes and lines, `title` the party
+  // titles, `muted` the addresses, phones and labels.
+  struct Ledger {
+    QColor rule, title, muted;
+  };
+  static void squareLedger(CardPageDesign& design, const SampleInvoiceData& data, bool compact, const Ledger& colours);
 };
 
 }  // namespace zk

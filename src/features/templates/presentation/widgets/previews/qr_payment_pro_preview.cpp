@@ -51,12 +51,7 @@ CardPageDesign QrPaymentProPreview::pageDesign(const SampleInvoiceData& d, bool 
   s.columns = {{QStringLiteral("#"), 1, Qt::AlignHCenter},   {QStringLiteral("Item Name"), 5, Qt::AlignLeft},
                {QStringLiteral("Qty"), 2, Qt::AlignHCenter}, {QStringLiteral("Rate"), 2, Qt::AlignLeft},
                {QStringLiteral("Amount"), 2, Qt::AlignRight}};
-  s.rows.clear();
-  int line = 0;
-  for (const SampleInvoiceItem& item : d.items) {
-    s.rows.push_back({QString::number(++line), item.name, preview::wholeQuantity(item.quantity),
-                      SampleInvoiceData::money(item.rate), SampleInvoiceData::money(item.amount)});
-  }
+  s.rows = preview::itemRows(d, preview::ItemColumns::plain);
   s.headFill = lightBlue;
   s.headText = ink;
   s.clipTable = false;

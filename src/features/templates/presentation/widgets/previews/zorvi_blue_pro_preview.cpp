@@ -178,24 +178,29 @@ void ZorviBlueProPreview::paintPage(QPainter& p, const QSizeF& size) const {
   const QFont signature = font(c(15, 24), QFont::Medium, true);
   const QFont forLine = font(c(7.8, 12), QFont::ExtraBold);
   const double footerHeight = c(1, 1.5) + c(10, 20) + preview::lineHeight(signature) + 3 + preview::lineHeight(forLine);
-  const double paymentHeight = std::max({totalsHeight, c(118, 180), c(150, 250)});
+  const double ruleGap = c(16, 34);
+  const double left = w - totalsWidth - 2 * ruleGap - 1;
+  const QFont wordsFont = font(c(8.2, 12.5), QFont::Bold);
+  const QString words = SampleInvoiceData::money(d.grandTotal) + QStringLiteral(" Only");
+  const double panelPad = c(8, 14);
+  const double tile = c(56, 88);
+  // The words, the hairline and the payment panel under one another.
+  const double paymentBlock = preview::lineHeight(section) + c(5, 10) +
+                              preview::height(words, wordsFont, left, compact() ? 1 : 2, true) + c(9, 18) +
+                              c(0.8, 1) + c(12, 22) + tile + 2 * panelPad;
+  const double paymentHeight = std::max({totalsHeight, c(118, 180), paymentBlock});
   const double tableHeight = std::max(0.0, content.bottom() - footerHeight - c(12, 22) - paymentHeight - gap - y);
   paintItems(p, QRectF(x, y, w, tableHeight));
   y += tableHeight + gap;
 
   {
-    const double ruleGap = c(16, 34);
-    const double left = w - totalsWidth - 2 * ruleGap - 1;
     const double top = y;
     double ly = top + preview::text(p, QRectF(x, top, left, 40), QStringLiteral("AMOUNT IN WORDS"), section, kZorviBlue);
     ly += c(5, 10);
-    ly += preview::text(p, QRectF(x, ly, left, 80), SampleInvoiceData::money(d.grandTotal) + QStringLiteral(" Only"),
-                        font(c(8.2, 12.5), QFont::Bold), kZorviNavy, Qt::AlignLeft, compact() ? 1 : 2);
+    ly += preview::text(p, QRectF(x, ly, left, 80), words, wordsFont, kZorviNavy, Qt::AlignLeft, compact() ? 1 : 2);
     ly += c(9, 18);
     p.fillRect(QRectF(x, ly, left, c(0.8, 1)), kZorviRule);
     ly += c(0.8, 1) + c(12, 22);
-    const double panelPad = c(8, 14);
-    const double tile = c(56, 88);
     const QRectF panel(x, ly, left, tile + 2 * panelPad);
     preview::fillBox(p, panel, kZorviPanel, std::nullopt, 0, 8);
     const QRectF tileRect(panel.left() + panelPad, panel.top() + panelPad, tile, tile);

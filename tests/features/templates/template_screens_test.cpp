@@ -168,9 +168,11 @@ TEST_F(TemplateScreens, DISABLED_Screenshots) {
       if (auto* compact = window->findChild<QPushButton*>("templateCompactViewToggle")) compact->click();
       QTest::qWait(200);
       window->grab().save(dir + "/screen_" + t.id + "_compact_" + look + ".png");
-      window->resize(400, 800);
+      window->setFixedSize(400, 800);
       QTest::qWait(300);
       window->grab().save(dir + "/screen_" + t.id + "_narrow_" + look + ".png");
+      window->setMinimumSize(0, 0);
+      window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
       router->go("/templates");
       QTest::qWait(100);
     }

@@ -230,78 +230,64 @@ void CardInvoicePreview::paintPage(QPainter& p, const QSizeF& size) const {
   // Every block but the table takes its own height; the table takes what is left.
   const double w = content.width();
   double fixed = 0;
-  for (const auto& [block, gap] : s.blocks) {
-    fixed += gap;
-    switch (block) {
-      case CardPageDesign::Block::header:
-        fixed += s.band ? 0 : headerHeight(w);
-        break;
-      case CardPageDesign::Block::rule:
-        fixed += s.ruleSpace;
-        break;
-      case CardPageDesign::Block::parties:
-        fixed += partiesHeight(w);
-        break;
-      case CardPageDesign::Block::details:
-        fixed += detailsHeight();
-        break;
-      case CardPageDesign::Block::table:
-        break;
-      case CardPageDesign::Block::payment:
-        fixed += paymentHeight(w);
-        break;
-      case CardPageDesign::Block::footer:
-        fixed += footerHeight();
-        break;
-    }
-  }
+  for (const auto& [block, gap] : s.blocks) fixed += gap + blockHeight(block, w);
   const double tableHeight = std::max(0.0, content.height() - fixed);
   double y = content.top();
   for (const auto& [block, gap] : s.blocks) {
-    switch (block) {
-      case CardPageDesign::Block::header:
-        if (!s.band) {
-          const double h = headerHeight(w);
-          paintHeader(p, QRectF(content.left(), y, w, h));
-          y += h;
-        }
-        break;
-      case CardPageDesign::Block::rule:
-        p.fillRect(QRectF(content.left(), y + (s.ruleSpace - s.ruleThickness) / 2, w, s.ruleThickness), s.ruleColor);
-        y += s.ruleSpace;
-        break;
-      case CardPageDesign::Block::parties: {
-        const double h = partiesHeight(w);
-        paintParties(p, QRectF(content.left(), y, w, h));
-        y += h;
-        break;
-      }
-      case CardPageDesign::Block::details: {
-        const double h = detailsHeight();
-        paintDetails(p, QRectF(content.left(), y, w, h));
-        y += h;
-        break;
-      }
-      case CardPageDesign::Block::table:
-        paintTable(p, QRectF(content.left(), y, w, tableHeight));
-        y += tableHeight;
-        break;
-      case CardPageDesign::Block::payment: {
-        const double h = paymentHeight(w);
-        paintPayment(p, QRectF(content.left(), y, w, h));
-        y += h;
-        break;
-      }
-      case CardPageDesign::Block::footer: {
-        const double h = footerHeight();
-        paintFooter(p, QRectF(content.left(), y, w, h));
-        y += h;
-        break;
-      }
-    }
-    y += gap;
+    const double h = block == CardPageDesign::Block::table ? tableHeight : blockHeight(block, w);
+    paintBlock(p, block, QRectF(content.left(), y, w, h));
+    y += h + gap;
   }
   p.restore();
+}
+
+double CardInvoicePreview::blockHeight(CardPageDesign::Block block, double width) const {
+  const CardPageDesign& s = design_;
+  switch (block) {
+    case CardPageDesign::Block::header:
+      return s.band ? 0 : headerHeight(width);  // a band header stands above the inset column
+    case CardPageDesign::Block::rule:
+      return s.ruleSpace;
+    case CardPageDesign::Block::parties:
+      return partiesHeight(width);
+    case CardPageDesign::Block::details:
+      return detailsHeight();
+    case CardPageDesign::Block::table:
+      return 0;
+    case CardPageDesign::Block::payment:
+      return paymentHeight(width);
+    case CardPageDesign::Block::footer:
+      return footerHeight();
+  }
+  return 0;
+}
+
+void CardInvoicePreview::paintBlock(QPainter& p, CardPageDesign::Block block, const QRectF& area) const {
+  const CardPageDesign& s = design_;
+  switch (block) {
+    case CardPageDesign::Block::header:
+      if (!s.band) paintHeader(p, area);
+      break;
+    case CardPageDesign::Block::rule:
+      p.fillRect(QRectF(area.left(), area.top() + (s.ruleSpace - s.ruleThickness) / 2, area.width(), s.ruleThickness),
+                 s.ruleColor);
+      break;
+    case CardPageDesign::Block::parties:
+      paintParties(p, area);
+      break;
+    case CardPageDesign::Block::details:
+      paintDetails(p, area);
+      break;
+    case CardPageDesign::Block::table:
+      paintTable(p, area);
+      break;
+    case CardPageDesign::Block::payment:
+      paintPayment(p, area);
+      break;
+    case CardPageDesign::Block::footer:
+      paintFooter(p, area);
+      break;
+  }
 }
 
 double CardInvoicePreview::headerHeight(double width) const {

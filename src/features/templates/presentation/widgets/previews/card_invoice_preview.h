@@ -197,6 +197,8 @@ class CardInvoicePreview : public InvoicePreview {
   const CardPageDesign& design() const { return design_; }
 
  private:
+  double blockHeight(CardPageDesign::Block block, double width) const;
+  void paintBlock(QPainter& p, CardPageDesign::Block block, const QRectF& area) const;
   double headerHeight(double width) const;
   void paintHeader(QPainter& p, const QRectF& area) const;
   double partiesHeight(double width) const;

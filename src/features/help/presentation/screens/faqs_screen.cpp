@@ -11,6 +11,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/material_icon.h"
 #include "features/help/domain/entities/faq_data.h"
+#include "features/help/domain/entities/help_texts.h"
 #include "features/help/presentation/widgets/help_widgets.h"
 
 namespace zk {
@@ -59,9 +60,10 @@ FaqsScreen::FaqsScreen(ProviderContainer&, QWidget* parent) : QWidget(parent) {
                             false, t.textSecondary, banner));
   auto* figures = new QHBoxLayout;
   figures->setSpacing(18);
-  figures->addWidget(helpHeroStat(HelpIcons::helpOutline, QColor(0x2563EB), "50+", "Questions", banner));
-  figures->addWidget(helpHeroStat(HelpIcons::folder, QColor(0xEA580C), "10+", "Categories", banner));
-  figures->addWidget(helpHeroStat(HelpIcons::people, QColor(0x16A34A), "1000+", "Happy Users", banner));
+  const std::vector<HelpHeroFigure> heroFigures = faqHeroFigures();
+  figures->addWidget(helpHeroStat(HelpIcons::helpOutline, QColor(0x2563EB), heroFigures[0].value, heroFigures[0].label, banner));
+  figures->addWidget(helpHeroStat(HelpIcons::folder, QColor(0xEA580C), heroFigures[1].value, heroFigures[1].label, banner));
+  figures->addWidget(helpHeroStat(HelpIcons::checkCircle, QColor(0x16A34A), heroFigures[2].value, heroFigures[2].label, banner));
   figures->addStretch(1);
   words->addLayout(figures);
   bannerRow->addLayout(words, 1);
@@ -149,7 +151,7 @@ void FaqsScreen::showContactSupportModal() {
       {{QStringLiteral("WhatsApp Support"), QStringLiteral("Chat with our support team"), HelpIcons::chatBubble,
         QColor(0x25D366), QStringLiteral("Opening WhatsApp Support...")},
        {QStringLiteral("Call Support"),
-        QStringLiteral("Toll-free %1 (9 AM - 8 PM)").arg(ExternalLinks::supportTollFreeNumber), HelpIcons::phone,
+        QStringLiteral("Toll-free %1 (9 AM - 7 PM, Mon - Sat)").arg(ExternalLinks::supportTollFreeNumber), HelpIcons::phone,
         QColor(0x2563EB), QStringLiteral("Calling Support Hotline...")},
        {QStringLiteral("Email Support"), appSupportEmail(), HelpIcons::mail, QColor(0xEA580C),
         QStringLiteral("Opening Email Client...")}});

@@ -20,6 +20,8 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/ui_text.h"
+#include "features/help/domain/entities/help_texts.h"
 #include "features/help/presentation/widgets/help_widgets.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
@@ -29,43 +31,6 @@ namespace zk {
 namespace {
 
 const QColor kHubBlue(0x0029E3);
-
-struct HubTopic {
-  const char* question;
-  char16_t icon;
-  QColor tint;
-  QStringList lines;
-};
-
-const std::vector<HubTopic>& popularTopics() {
-  static const std::vector<HubTopic> topics{
-      {"How to add a new product?", HelpIcons::inventory, QColor(0x3B82F6),
-       {"1. Go to the Inventory screen from the menu.", "2. Click the Add Product button at the top.",
-        "3. Enter product name, category, price, and stock quantity.",
-        "4. (Optional) Scan the barcode or upload a product photo.", "5. Click Save Product to store it."}},
-      {"How to create an invoice?", HelpIcons::description, QColor(0xF59E0B),
-       {"1. Go to the Invoices/Billing tab from the menu.", "2. Click Create New Invoice.",
-        "3. Search and select a customer or add a new customer.",
-        "4. Select products from your inventory and specify quantities.", "5. Apply discounts or taxes if necessary.",
-        "6. Select payment mode (Cash, UPI, Bank Transfer, or Credit) and finish the bill (this needs the internet)."}},
-      {"How to record a payment?", HelpIcons::wallet, QColor(0x10B981),
-       {"1. Navigate to the Customers screen and select the customer.", "2. Click the Record Payment button.",
-        "3. Enter the received amount and select the payment mode.",
-        "4. Write reference notes (e.g. UPI Transaction ID) for tracking.",
-        "5. Tap Confirm Payment to update the customer balance."}},
-      {"How to view reports?", HelpIcons::barChart, QColor(0x8B5CF6),
-       {"1. Select the Reports section from the bottom navigation or navigation drawer.",
-        "2. Choose the Sales, Payment, GST, Inventory, or Profit & Loss report.",
-        "3. Filter by date range (Today, This Week, This Month, or Custom).",
-        "4. View charts and summary figures, and save the report as a PDF."}},
-      {"How to add a customer?", HelpIcons::people, QColor(0x3B82F6),
-       {"1. Go to the Customers tab from the navigation menu.", "2. Click Add Customer in the top right.",
-        "3. Enter customer name, mobile number, and billing address.",
-        "4. Set a credit limit and payment terms if they buy on credit.",
-        "5. Click Save Customer to add them to your directory."}},
-  };
-  return topics;
-}
 
 QWidget* statusChip(const QString& status, QWidget* parent) {
   const TicketStatusColors colors = ticketStatusColors(status);
@@ -503,9 +468,9 @@ QCoro::Task<void> HelpSupportScreen::submitTicket() {
 void HelpSupportScreen::rebuildFaq() {
   const AppThemeExtension t = appThemeTokens();
   clearHelpLayout(faqBody_);
-  const auto& topics = popularTopics();
+  const auto& topics = helpPopularTopics();
   for (int i = 0; i < static_cast<int>(topics.size()); ++i) {
-    const HubTopic& topic = topics[static_cast<std::size_t>(i)];
+    const HelpTopicData& topic = topics[static_cast<std::size_t>(i)];
     const bool open = expandedFaq_ == i;
     auto* card = helpCard(this);
     card->setObjectName(QStringLiteral("helpCard"));
@@ -519,11 +484,13 @@ void HelpSupportScreen::rebuildFaq() {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new IconLabel(topic.icon, 20, topic.tint, header));
-    row->addWidget(helpText(QString::fromLatin1(topic.question), 14, true, t.textPrimary, header), 1);
+    row->addWidget(helpText(topic.question, 14, true, t.textPrimary, header), 1);
     row->addWidget(new IconLabel(open ? HelpIcons::expandLess : HelpIcons::expandMore, 20, t.textSecondary, header));
     card->layout()->addWidget(header);
     if (open) {
-      auto* answer = helpText(topic.lines.join(QLatin1Char('\n')), 13, false, t.textSecondary, card);
+      QStringList lines;
+      for (const QString& line : topic.lines) lines << uiText(line);
+      auto* answer = helpText(lines.join(QLatin1Char('\n')), 13, false, t.textSecondary, card);
       answer->setObjectName(QStringLiteral("popularTopicAnswer"));
       card->layout()->addWidget(answer);
     }

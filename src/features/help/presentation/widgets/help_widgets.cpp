@@ -16,11 +16,12 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/ui_text.h"
 
 namespace zk {
 
 QLabel* helpText(const QString& text, int pixelSize, bool bold, const QColor& color, QWidget* parent, bool wrap) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new QLabel(uiText(text), parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(wrap);
   label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")

@@ -15,6 +15,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/ui_text.h"
 #include "features/help/domain/entities/help_texts.h"
 #include "features/help/presentation/widgets/help_widgets.h"
 
@@ -212,9 +213,8 @@ AboutScreen::AboutScreen(ProviderContainer& container, QWidget* parent) : QWidge
   auto* footer = new QLabel(content);
   footer->setTextFormat(Qt::RichText);
   footer->setAlignment(Qt::AlignCenter);
-  footer->setText(QStringLiteral("<span style='color:%1'>Made for Indian shops by </span>"
-                                 "<b style='color:%2'>ZorviKavro</b>")
-                      .arg(t.textSecondary.name(), kAboutBlue.name()));
+  footer->setText(QStringLiteral("<span style='color:%1'>%3 </span><b style='color:%2'>ZorviKavro</b>")
+                      .arg(t.textSecondary.name(), kAboutBlue.name(), uiText("Made for Indian shops by")));
   col->addWidget(footer);
   col->addStretch(1);
 }

@@ -9,6 +9,7 @@
 #include "core/navigation/back_press.h"
 #include "core/routing/app_router.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/ui_text.h"
 #include "core/widgets/material_icon.h"
 #include "features/help/domain/entities/faq_data.h"
 #include "features/help/domain/entities/help_texts.h"
@@ -89,7 +90,7 @@ FaqsScreen::FaqsScreen(ProviderContainer&, QWidget* parent) : QWidget(parent) {
   helpWords->addWidget(helpText(QStringLiteral("Can't find the answer you're looking for? Our support team is here to help."),
                                 13, false, t.textSecondary, help));
   helpRow->addLayout(helpWords, 1);
-  auto* contact = new QPushButton(materialIcon(HelpIcons::chat, 16, Qt::white), QStringLiteral("Contact Support"), help);
+  auto* contact = new QPushButton(materialIcon(HelpIcons::chat, 16, Qt::white), uiText("Contact Support"), help);
   contact->setObjectName(QStringLiteral("contactSupportButton"));
   contact->setCursor(Qt::PointingHandCursor);
   contact->setStyleSheet(QStringLiteral("QPushButton { background: #2563EB; color: white; border-radius: 8px; "
@@ -235,7 +236,7 @@ void FaqsScreen::rebuild() {
     auto* question = helpText(faq.question, 14, expanded, t.textPrimary, tile);
     row->addWidget(question, 1);
     if (faq.tag) {
-      auto* tag = new QLabel(*faq.tag, tile);
+      auto* tag = new QLabel(uiText(*faq.tag), tile);
       tag->setObjectName(QStringLiteral("faqTag"));
       tag->setStyleSheet(QStringLiteral("color: #15803D; background: #DCFCE7; border-radius: 8px; padding: 2px 8px; "
                                         "font-size: 11px; font-weight: 600;"));

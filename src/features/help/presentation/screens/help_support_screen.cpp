@@ -85,10 +85,10 @@ HelpSupportScreen::HelpSupportScreen(ProviderContainer& container, QWidget* pare
   support->layout()->addWidget(
       helpText(QStringLiteral("Our support team is ready to assist you."), 13, false, t.textSecondary, support));
   auto* buttons = new QHBoxLayout;
-  auto* call = new AppButton(QStringLiteral("Call Us"), [this] { makePhoneCall(); }, HelpIcons::phone,
+  auto* call = new AppButton(uiText("Call Us"), [this] { makePhoneCall(); }, HelpIcons::phone,
                              AppButtonVariant::secondary, false, true, std::nullopt, std::nullopt, support);
   call->setObjectName(QStringLiteral("callUsButton"));
-  auto* chat = new AppButton(QStringLiteral("Chat with Us"), [this] { openWhatsApp(); }, HelpIcons::chat,
+  auto* chat = new AppButton(uiText("Chat with Us"), [this] { openWhatsApp(); }, HelpIcons::chat,
                              AppButtonVariant::primary, false, true, std::nullopt, std::nullopt, support);
   chat->setObjectName(QStringLiteral("chatWithUsButton"));
   buttons->addWidget(call, 1);
@@ -169,7 +169,7 @@ HelpSupportScreen::HelpSupportScreen(ProviderContainer& container, QWidget* pare
   connect(plus, &QToolButton::clicked, this, [this] { showNewTicketDialog(); });
   ticketHead->addWidget(plus);
   ticketHead->addStretch(1);
-  auto* viewAll = new AppButton(QStringLiteral("View All"), [this] { showAllTicketsSheet(); }, 0,
+  auto* viewAll = new AppButton(uiText("View All"), [this] { showAllTicketsSheet(); }, 0,
                                 AppButtonVariant::text, false, false, std::nullopt, std::nullopt, ticketSection_);
   viewAll->setObjectName(QStringLiteral("viewAllTicketsButton"));
   ticketHead->addWidget(viewAll);
@@ -247,7 +247,7 @@ void HelpSupportScreen::rebuildTicketSection() {
                         t.textSecondary, empty);
   hint->setAlignment(Qt::AlignCenter);
   empty->layout()->addWidget(hint);
-  auto* create = new AppButton(QStringLiteral("Create Ticket"), [this] { showNewTicketDialog(); }, 0,
+  auto* create = new AppButton(uiText("Create Ticket"), [this] { showNewTicketDialog(); }, 0,
                                AppButtonVariant::primary, false, false, std::nullopt, std::nullopt, empty);
   create->setObjectName(QStringLiteral("createTicketButton"));
   cardLayout(empty)->addWidget(create, 0, Qt::AlignHCenter);
@@ -299,7 +299,7 @@ void HelpSupportScreen::showTicketDetails(const SupportTicket& ticket) {
       t.textSecondary, surface));
   surface->layout()->addWidget(helpText(QStringLiteral("Description:"), 14, true, t.textPrimary, surface));
   surface->layout()->addWidget(helpText(ticket.description, 13, false, t.textPrimary, surface));
-  auto* close = new AppButton(QStringLiteral("Close"), [overlay] { overlay->finish(0); }, 0, AppButtonVariant::text,
+  auto* close = new AppButton(uiText("Close"), [overlay] { overlay->finish(0); }, 0, AppButtonVariant::text,
                               false, false, std::nullopt, std::nullopt, surface);
   close->setObjectName(QStringLiteral("ticketDetailsClose"));
   cardLayout(surface)->addWidget(close, 0, Qt::AlignRight);
@@ -317,7 +317,7 @@ void HelpSupportScreen::showAllTicketsSheet() {
   auto* head = new QHBoxLayout;
   head->addWidget(helpText(QStringLiteral("All Support Requests"), 17, true, t.textPrimary, surface), 1);
   auto* newTicket = new AppButton(
-      QStringLiteral("New Ticket"),
+      uiText("New Ticket"),
       [this] {
         if (sheet_) sheet_->finish(0);
         showNewTicketDialog();
@@ -356,11 +356,11 @@ void HelpSupportScreen::rebuildSheet() {
     auto controller = controller_;
     AppButton* footer = nullptr;
     if (state_.error) {
-      footer = new AppButton(QStringLiteral("Retry"), [controller] { fireAndForget(controller->loadMoreTickets()); },
+      footer = new AppButton(uiText("Retry"), [controller] { fireAndForget(controller->loadMoreTickets()); },
                              HelpIcons::refresh, AppButtonVariant::text, false, false, std::nullopt, std::nullopt, list);
       footer->setObjectName(QStringLiteral("retryTicketsButton"));
     } else {
-      footer = new AppButton(state_.isLoadingMore ? QStringLiteral("Loading...") : QStringLiteral("Load more"),
+      footer = new AppButton(state_.isLoadingMore ? uiText("Loading...") : uiText("Load more"),
                              [controller] { fireAndForget(controller->loadMoreTickets()); },
                              state_.isLoadingMore ? 0 : HelpIcons::expandMore, AppButtonVariant::secondary,
                              state_.isLoadingMore, false, std::nullopt, std::nullopt, list);
@@ -410,7 +410,7 @@ void HelpSupportScreen::showNewTicketDialog() {
   error->setObjectName(QStringLiteral("ticketFormError"));
   error->hide();
   surface->layout()->addWidget(error);
-  auto* submit = new AppButton(QStringLiteral("Submit Request"), [this] { fireAndForget(submitTicket()); }, 0,
+  auto* submit = new AppButton(uiText("Submit Request"), [this] { fireAndForget(submitTicket()); }, 0,
                                AppButtonVariant::primary, false, true, std::nullopt, std::nullopt, surface);
   submit->setObjectName(QStringLiteral("submitTicketButton"));
   submit->setMinimumHeight(48);

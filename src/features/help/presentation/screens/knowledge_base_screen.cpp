@@ -221,7 +221,7 @@ void KnowledgeBaseScreen::rebuild() {
   words->addWidget(
       helpText(QStringLiteral("Try searching or contact our support team."), 12, false, t.textSecondary, box, false));
   row->addLayout(words, 1);
-  auto* support = new QPushButton(materialIcon(HelpIcons::chatBubble, 16, kArticleBlue), QStringLiteral("Contact Support"), box);
+  auto* support = new QPushButton(materialIcon(HelpIcons::chatBubble, 16, kArticleBlue), uiText("Contact Support"), box);
   support->setObjectName(QStringLiteral("articleSupportButton"));
   support->setCursor(Qt::PointingHandCursor);
   support->setStyleSheet(QStringLiteral("QPushButton { color: #2563EB; border: 1px solid #2563EB; border-radius: 8px; "
@@ -238,7 +238,7 @@ void KnowledgeBaseScreen::rebuild() {
       if (e->type() == QEvent::Resize) {
         const auto* w = static_cast<QWidget*>(o);
         const int content = w->width() - w->layout()->contentsMargins().left() - w->layout()->contentsMargins().right();
-        button->setText(content >= 340 ? QStringLiteral("Contact Support") : QStringLiteral("Support"));
+        button->setText(content >= 340 ? uiText("Contact Support") : uiText("Support"));
       }
       return false;
     }
@@ -362,7 +362,7 @@ void KnowledgeBaseScreen::showArticleDetailSheet(const ArticleData& article) {
     cardLayout(panel)->addLayout(row);
   }
   col->addWidget(panel);
-  auto* done = new QPushButton(materialIcon(HelpIcons::checkCircle, 18, Qt::white), QStringLiteral("Got it, thanks!"), body);
+  auto* done = new QPushButton(materialIcon(HelpIcons::checkCircle, 18, Qt::white), uiText("Got it, thanks!"), body);
   done->setObjectName(QStringLiteral("gotItButton"));
   done->setMinimumHeight(44);
   done->setStyleSheet(QStringLiteral("QPushButton { background: #2563EB; color: white; border-radius: 10px; "

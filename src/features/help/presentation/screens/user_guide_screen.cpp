@@ -238,7 +238,7 @@ UserGuideScreen::UserGuideScreen(ProviderContainer&, QWidget* parent) : QWidget(
   helpWords->addWidget(helpText(QStringLiteral("Can't find what you're looking for?\nContact our support team."), 13,
                                 false, t.textSecondary, help));
   helpRow->addLayout(helpWords, 1);
-  auto* contact = new QPushButton(QStringLiteral("Contact Support"), help);
+  auto* contact = new QPushButton(uiText("Contact Support"), help);
   contact->setObjectName(QStringLiteral("contactSupportButton"));
   contact->setCursor(Qt::PointingHandCursor);
   contact->setStyleSheet(QStringLiteral("QPushButton { color: #2563EB; border: 1px solid #2563EB; border-radius: 8px; "
@@ -367,7 +367,7 @@ void UserGuideScreen::rebuild() {
     h->addWidget(guideIconTile(guide, 44, row), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(helpText(guide.number + QStringLiteral(". ") + guide.title, 14, true, t.textPrimary, row, false));
+    texts->addWidget(helpText(guide.number + QStringLiteral(". ") + uiText(guide.title), 14, true, t.textPrimary, row, false));
     auto* description = helpText(guide.description, 12, false, t.textSecondary, row, false);
     texts->addWidget(description);
     texts->addWidget(helpText(QStringLiteral("%1 %2  \u2022  %3").arg(guide.sectionCount).arg(uiText("sections"), uiText(guide.readTime)), 11,
@@ -407,7 +407,7 @@ void UserGuideScreen::rebuild() {
     icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px; border: none;").arg(p.tintColor.name()));
     v->addWidget(icon);
     v->addWidget(helpText(p.title, 14, true, t.textPrimary, tile));
-    auto* time = new QLabel(p.readTime, tile);
+    auto* time = new QLabel(uiText(p.readTime), tile);
     time->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px; font-size: 11px; "
                                        "border: none;")
                             .arg(p.accentColor.name(), p.tintColor.name()));

@@ -124,28 +124,7 @@ TEST_F(NotificationFlowTest, FromTheBellToTheOrderANoticeNames) {
 TEST_F(NotificationFlowTest, DISABLED_DashboardAndNotificationsForReview) {
   ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000)) << location().toStdString();
   const DateTime now(QDateTime::currentDateTimeUtc());
-  for (int i = 0; i < 6; ++i) {
-    Bill b;
-    b.billId = QStringLiteral("bill-%1").arg(i);
-    b.businessId = "w1";
-    b.createdBy = "uw";
-    b.invoiceNumber = QStringLiteral("INV-2025-%1").arg(i + 1, 4, 10, QLatin1Char('0'));
-    b.customerName = QStringLiteral("Customer %1").arg(i % 4);
-    b.status = "finalized";
-    b.paymentStatus = i % 3 == 0 ? "unpaid" : i % 3 == 1 ? "partial" : "paid";
-    b.createdAt = now.addMicroseconds(-static_cast<std::int64_t>(i) * 20 * 3600 * 1000000LL);
-    b.updatedAt = b.createdAt;
-    BillItem line;
-    line.productId = "p1";
-    line.productName = "Basmati rice 5 kg";
-    line.quantity = 1 + i;
-    line.sellingPrice = 640;
-    b.items.push_back(line);
-    b.paidAmount = i % 3 == 1 ? 300 : 0;
-    ValueMap data = b.recalculated().toJson();
-    data.insert("isDeleted", false);
-    test::runTask(admin->doc("businesses/w1/bills/" + b.billId).set(data));
-  }
+  test::writeSampleBills(*admin, "w1", "uw", 6, now);
   placeOrderFromTheRetailer();
   test::waitUntil([&] { return wholesaler->read(unreadNotificationsCountProvider)->shownCount() == 1; }, 5000);
 

@@ -159,6 +159,33 @@ Product sampleProduct(const QString& productId, const QString& businessId, const
   return p;
 }
 
+void writeSampleBills(backend::DocumentStore& admin, const QString& businessId, const QString& uid, int count,
+                      const DateTime& now, const std::function<void(Bill&, int)>& adjust) {
+  for (int i = 0; i < count; ++i) {
+    Bill b;
+    b.billId = QStringLiteral("bill-%1").arg(i);
+    b.businessId = businessId;
+    b.createdBy = uid;
+    b.invoiceNumber = QStringLiteral("INV-2025-%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+    b.customerName = QStringLiteral("Customer %1").arg(i % 4);
+    b.status = QStringLiteral("finalized");
+    b.paymentStatus = i % 3 == 0 ? QStringLiteral("unpaid") : i % 3 == 1 ? QStringLiteral("partial") : QStringLiteral("paid");
+    b.createdAt = now.addMicroseconds(-static_cast<std::int64_t>(i) * 20 * 3600 * 1000000LL);
+    b.updatedAt = b.createdAt;
+    BillItem line;
+    line.productId = QStringLiteral("p1");
+    line.productName = QStringLiteral("Basmati rice 5 kg");
+    line.quantity = 1 + i;
+    line.sellingPrice = 640;
+    b.items.push_back(line);
+    b.paidAmount = i % 3 == 1 ? 300 : 0;
+    if (adjust) adjust(b, i);
+    ValueMap data = b.recalculated().toJson();
+    data.insert(QStringLiteral("isDeleted"), false);
+    runTask(admin.doc(QStringLiteral("businesses/%1/bills/%2").arg(businessId, b.billId)).set(data));
+  }
+}
+
 void approveWholesaler(backend::DocumentStore& admin, const BusinessProfile& wholesaler,
                        const std::vector<Product>& products) {
   runTask(admin.doc(QStringLiteral("marketplace_businesses/") + wholesaler.businessId)

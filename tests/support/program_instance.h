@@ -21,6 +21,7 @@
 #include "platform/backend/embedded_document_store.h"
 #include "platform/state/provider_container.h"
 #include "shared/local_models/local_database_service.h"
+#include "shared/models/bill.h"
 #include "shared/models/business_profile.h"
 #include "shared/models/marketplace_business.h"
 #include "shared/models/product.h"
@@ -81,6 +82,11 @@ BusinessProfile sampleBusiness(const QString& businessId, const QString& ownerUi
 MarketplaceBusiness approvedCard(const BusinessProfile& wholesaler);
 Product sampleProduct(const QString& productId, const QString& businessId, const QString& name, double price,
                       std::int64_t stock, bool visible = true);
+
+// Writes `count` finished bills of rice past the rules, one every 20 hours back from `now`, unpaid,
+// partly paid and paid in turn; `adjust` changes each (its index given) before it is written.
+void writeSampleBills(backend::DocumentStore& admin, const QString& businessId, const QString& uid, int count,
+                      const DateTime& now, const std::function<void(Bill&, int)>& adjust = {});
 
 // Writes the card (approved) and the products past the rules.
 void approveWholesaler(backend::DocumentStore& admin, const BusinessProfile& wholesaler,

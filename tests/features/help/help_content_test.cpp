@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -10,7 +11,9 @@
 #include "features/help/domain/entities/article_data.h"
 #include "features/help/domain/entities/faq_data.h"
 #include "features/help/domain/entities/guide_data.h"
+#include "features/help/domain/entities/help_texts.h"
 #include "features/help/help_screen_fixture.h"
+#include "features/about/presentation/screens/about_screen.h"
 #include "features/help/presentation/screens/faqs_screen.h"
 #include "features/help/presentation/screens/knowledge_base_screen.h"
 #include "features/help/presentation/screens/user_guide_screen.h"
@@ -47,21 +50,6 @@ TEST(HelpContent, FaqOrdersAndSearches) {
   for (const auto& c : cases) EXPECT_EQ(idsOf(filteredFaqs(c.query, c.category, c.sort)), c.ids) << c.query << c.sort;
 }
 
-// Every built-in help text describes this program: none promises what it does
-// not do (staff logins, OTP sign-in, Excel files, automatic reminders,
-// round-the-clock support, finished bills without internet).
-TEST(HelpContent, NoTextPromisesWhatTheProgramDoesNotDo) {
-  QStringList texts;
-  for (const FaqData& f : faqTable()) texts << f.question + " " + f.answer;
-  for (const GuideData& g : guideTable()) texts << g.title + " " + g.description + " " + g.steps.join(' ');
-  for (const auto* list : {&popularArticles(), &recentArticles()})
-    for (const ArticleData& a : *list) texts << a.title + " " + a.summary + " " + a.steps.join(' ');
-  const char* promises[] = {"Excel", "OTP", "24/7", "staff logins (", "automatic WhatsApp", "works seamlessly offline",
-                            "bills without internet", "Card", "100% safe", "verified phone number"};
-  for (const QString& text : texts)
-    for (const char* promise : promises) EXPECT_FALSE(text.contains(QString::fromUtf8(promise))) << text.toStdString();
-}
-
 TEST(HelpContent, GuideOrdersAndSearches) {
   const std::optional<QString> all;
   struct Case {
@@ -79,7 +67,8 @@ TEST(HelpContent, GuideOrdersAndSearches) {
       {"", QString("getting_started"), "Popular", {"guide_1", "guide_6"}},
   };
   for (const auto& c : cases) EXPECT_EQ(idsOf(filteredGuides(c.query, c.category, c.sort)), c.ids) << c.query << c.sort;
-  EXPECT_EQ(guideCategories().front().guideCount, 5);
+  EXPECT_EQ(guideCategories().front().guideCount, 2);
+  EXPECT_EQ(guideById("guide_2").sectionCount, 6);
   EXPECT_EQ(guideById("guide_4").steps.size(), 4);
   EXPECT_EQ(guideById("nothing").id, "guide_1");
 }
@@ -94,7 +83,7 @@ TEST(HelpContent, ArticleFilterSearchesTitleAndSummaryOnly) {
   } cases[] = {
       {"", all, {"pop_1", "pop_2", "pop_3", "pop_4", "pop_5"}, {"rec_1", "rec_2", "rec_3"}},
       {"backup", all, {}, {"rec_2"}},
-      {"gst", all, {}, {"rec_3"}},
+      {"gst", all, {"pop_1"}, {"rec_3"}},
       {"whatsapp", all, {}, {}},
       {"", QString("marketplace"), {}, {}},
       {"", QString("getting_started"), {"pop_5"}, {"rec_2", "rec_3"}},
@@ -104,7 +93,8 @@ TEST(HelpContent, ArticleFilterSearchesTitleAndSummaryOnly) {
     EXPECT_EQ(idsOf(filteredArticles(popularArticles(), c.query, c.category)), c.popular) << c.query;
     EXPECT_EQ(idsOf(filteredArticles(recentArticles(), c.query, c.category)), c.recent) << c.query;
   }
-  EXPECT_EQ(articleCategories().back().articleCount, 5);
+  EXPECT_EQ(articleCategories().front().articleCount, 3);
+  EXPECT_EQ(articleCategories().back().articleCount, 0);
   EXPECT_EQ(recentArticles()[1].steps.size(), 3);
 }
 
@@ -235,6 +225,62 @@ TEST_F(HelpContentScreenTest, KnowledgeBaseFiltersAndSheetsFollowBookmarks) {
   EXPECT_TRUE(kb.openSheet()->findChild<QToolButton*>("articleBookmark")->property("bookmarked").toBool());
   kb.openSheet()->findChild<QToolButton*>("articleBookmark")->click();
   EXPECT_TRUE(snackMessages().contains("Removed from saved bookmarks"));
+}
+
+// Every text the help screens show describes this program: none promises what it does not do (staff
+// logins, OTP sign-in, Excel files, automatic reminders, round-the-clock support, finished bills
+// without internet, made-up figures). The texts are read off the screens with every answer, guide
+// and article opened.
+TEST_F(HelpContentScreenTest, NoShownTextPromisesWhatTheProgramDoesNotDo) {
+  QStringList shown;
+  const auto read = [&shown] {
+    QCoreApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      for (auto* l : top->findChildren<QLabel*>())
+        if (l->isVisible()) shown << l->text();
+      for (auto* b : top->findChildren<QAbstractButton*>())
+        if (b->isVisible()) shown << b->text();
+    }
+  };
+  FaqsScreen& faqs = open<FaqsScreen>();
+  QTest::mouseClick(find("faqToggleRow"), Qt::LeftButton);
+  read();
+  for (const FaqData& f : faqTable()) {
+    if (faqs.expandedId() != f.id) faqs.toggleExpanded(f.id);
+    read();
+  }
+  UserGuideScreen& guides = open<UserGuideScreen>();
+  read();
+  for (const GuideData& g : guideTable()) {
+    guides.openGuideDetail(g);
+    read();
+  }
+  KnowledgeBaseScreen& kb = open<KnowledgeBaseScreen>();
+  read();
+  for (const auto* list : {&popularArticles(), &recentArticles()})
+    for (const ArticleData& a : *list) {
+      kb.showArticleDetailSheet(a);
+      read();
+      kb.openSheet()->finish(0);
+    }
+  open<HelpSupportScreen>();
+  for (int i = 0; i < static_cast<int>(helpPopularTopics().size()); ++i) {
+    QTest::mouseClick(find(QStringLiteral("popularTopic%1").arg(i).toLatin1().constData()), Qt::LeftButton);
+    read();
+  }
+  open<AboutScreen>();
+  read();
+  screen.reset();
+
+  EXPECT_TRUE(shown.contains(faqTable().back().answer));
+  EXPECT_TRUE(shown.contains(recentArticles().back().steps.back()));
+  EXPECT_TRUE(shown.contains(aboutFeatures().front().subtitle));
+  const char* promises[] = {"Excel", "OTP", "24/7", "staff logins (", "automatic WhatsApp", "works seamlessly offline",
+                            "bills without internet", "Card", "100% safe", "verified phone number", "cloud backup",
+                            "Cloud Sync", "50+", "20+", "1000+", "Happy Users", "anytime, anywhere", "synced automatically",
+                            "sent automatically", "Save & Share"};
+  for (const QString& text : shown)
+    for (const char* promise : promises) EXPECT_FALSE(text.contains(QString::fromUtf8(promise))) << text.toStdString();
 }
 
 TEST_F(HelpContentScreenTest, DISABLED_HelpContentForReview) {

@@ -15,6 +15,8 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/ui_text.h"
+#include "features/help/domain/entities/help_texts.h"
 #include "features/help/presentation/widgets/help_widgets.h"
 
 namespace zk {
@@ -87,11 +89,7 @@ AboutScreen::AboutScreen(ProviderContainer& container, QWidget* parent) : QWidge
   version->setStyleSheet(version->styleSheet() +
                          QStringLiteral("background: #E3F2FD; border-radius: 11px; padding: 4px 14px;"));
   heroCol->addWidget(version, 0, Qt::AlignHCenter);
-  auto* description = helpText(
-      QStringLiteral("ZorviKavro is a complete business management solution for wholesalers, distributors and "
-                     "retailers.\nManage billing, inventory, orders, customers, khata, reports and more \u2013 all in "
-                     "one place."),
-      13, false, t.textSecondary, hero);
+  auto* description = helpText(aboutDescription(), 13, false, t.textSecondary, hero);
   description->setAlignment(Qt::AlignCenter);
   heroCol->addWidget(description);
   col->addWidget(hero);
@@ -100,26 +98,14 @@ AboutScreen::AboutScreen(ProviderContainer& container, QWidget* parent) : QWidge
 
   section(QStringLiteral("About the App"));
   auto* about = helpCard(content);
-  struct Feature {
-    char16_t icon;
-    const char* title;
-    const char* subtitle;
-  };
-  const Feature features[] = {
-      {0xe873, "Complete Business Management", "Billing, Inventory, Orders, Customers, Khata & Reports"},
-      {0xe8e8, "Owner-only Access", "Only your account reaches your business records"},
-      {0xe1b1, "Shared Server", "Shops on one ZorviKavro server see the same records"},
-      {0xe4fc, "Reports", "Sales, payment, GST, stock and profit & loss reports"},
-      {0xe310, "Support", "Call, chat on WhatsApp or write to us"},
-  };
-  for (const auto& f : features) {
+  for (const AboutFeatureData& f : aboutFeatures()) {
     auto* row = new AboutTapRow({}, about);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 4, 0, 4);
     h->addWidget(iconCircle(f.icon, kAboutBlue, QColor(0xE3F2FD), 40, row));
     auto* texts = new QVBoxLayout;
-    texts->addWidget(helpText(QString::fromUtf8(f.title), 14, true, t.textPrimary, row));
-    texts->addWidget(helpText(QString::fromUtf8(f.subtitle), 12, false, t.textSecondary, row));
+    texts->addWidget(helpText(f.title, 14, true, t.textPrimary, row));
+    texts->addWidget(helpText(f.subtitle, 12, false, t.textSecondary, row));
     h->addLayout(texts, 1);
     h->addWidget(new IconLabel(0xe5cc, 20, t.textSecondary, row));
     about->layout()->addWidget(row);
@@ -227,9 +213,8 @@ AboutScreen::AboutScreen(ProviderContainer& container, QWidget* parent) : QWidge
   auto* footer = new QLabel(content);
   footer->setTextFormat(Qt::RichText);
   footer->setAlignment(Qt::AlignCenter);
-  footer->setText(QStringLiteral("<span style='color:%1'>Made for Indian shops by </span>"
-                                 "<b style='color:%2'>ZorviKavro</b>")
-                      .arg(t.textSecondary.name(), kAboutBlue.name()));
+  footer->setText(QStringLiteral("<span style='color:%1'>%3 </span><b style='color:%2'>ZorviKavro</b>")
+                      .arg(t.textSecondary.name(), kAboutBlue.name(), uiText("Made for Indian shops by")));
   col->addWidget(footer);
   col->addStretch(1);
 }

@@ -28,12 +28,13 @@ struct ArticleData {
 struct ArticleCategoryData {
   QString key;
   QString label;
-  int articleCount = 0;  // the card's own figure, not counted from the lists
+  int articleCount = 0;  // counted from the two lists
   char16_t icon = 0;
   QColor accentColor;
   QColor tintColor;
 };
 
+// The tables are in help_texts.cpp.
 const std::vector<ArticleCategoryData>& articleCategories();
 const std::vector<ArticleData>& popularArticles();
 const std::vector<ArticleData>& recentArticles();

@@ -18,6 +18,7 @@ struct FaqData {
   std::optional<QString> tag;
 };
 
+// The tables are in help_texts.cpp.
 const std::vector<FaqData>& faqTable();
 
 // The category chips; the first (no id) stands for every category.

@@ -16,7 +16,7 @@ struct GuideData {
   QString number;
   QString title;
   QString description;
-  int sectionCount = 0;
+  int sectionCount = 0;  // the number of steps
   QString readTime;
   QString categoryKey;
   char16_t icon = 0;
@@ -28,7 +28,7 @@ struct GuideData {
 struct GuideCategoryData {
   QString key;
   QString label;
-  int guideCount = 0;  // the card's own figure, not counted from the guides
+  int guideCount = 0;  // counted from the guides
   char16_t icon = 0;
   QColor accentColor;
   QColor tintColor;
@@ -44,6 +44,7 @@ struct PopularGuideData {
   QString guideId;
 };
 
+// The tables are in help_texts.cpp.
 const std::vector<GuideData>& guideTable();
 const std::vector<GuideCategoryData>& guideCategories();
 const std::vector<PopularGuideData>& popularGuides();

@@ -9,8 +9,10 @@
 #include "core/navigation/back_press.h"
 #include "core/routing/app_router.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/ui_text.h"
 #include "core/widgets/material_icon.h"
 #include "features/help/domain/entities/faq_data.h"
+#include "features/help/domain/entities/help_texts.h"
 #include "features/help/presentation/widgets/help_widgets.h"
 
 namespace zk {
@@ -59,9 +61,10 @@ FaqsScreen::FaqsScreen(ProviderContainer&, QWidget* parent) : QWidget(parent) {
                             false, t.textSecondary, banner));
   auto* figures = new QHBoxLayout;
   figures->setSpacing(18);
-  figures->addWidget(helpHeroStat(HelpIcons::helpOutline, QColor(0x2563EB), "50+", "Questions", banner));
-  figures->addWidget(helpHeroStat(HelpIcons::folder, QColor(0xEA580C), "10+", "Categories", banner));
-  figures->addWidget(helpHeroStat(HelpIcons::people, QColor(0x16A34A), "1000+", "Happy Users", banner));
+  const std::vector<HelpHeroFigure> heroFigures = faqHeroFigures();
+  figures->addWidget(helpHeroStat(HelpIcons::helpOutline, QColor(0x2563EB), heroFigures[0].value, heroFigures[0].label, banner));
+  figures->addWidget(helpHeroStat(HelpIcons::folder, QColor(0xEA580C), heroFigures[1].value, heroFigures[1].label, banner));
+  figures->addWidget(helpHeroStat(HelpIcons::checkCircle, QColor(0x16A34A), heroFigures[2].value, heroFigures[2].label, banner));
   figures->addStretch(1);
   words->addLayout(figures);
   bannerRow->addLayout(words, 1);
@@ -87,7 +90,7 @@ FaqsScreen::FaqsScreen(ProviderContainer&, QWidget* parent) : QWidget(parent) {
   helpWords->addWidget(helpText(QStringLiteral("Can't find the answer you're looking for? Our support team is here to help."),
                                 13, false, t.textSecondary, help));
   helpRow->addLayout(helpWords, 1);
-  auto* contact = new QPushButton(materialIcon(HelpIcons::chat, 16, Qt::white), QStringLiteral("Contact Support"), help);
+  auto* contact = new QPushButton(materialIcon(HelpIcons::chat, 16, Qt::white), uiText("Contact Support"), help);
   contact->setObjectName(QStringLiteral("contactSupportButton"));
   contact->setCursor(Qt::PointingHandCursor);
   contact->setStyleSheet(QStringLiteral("QPushButton { background: #2563EB; color: white; border-radius: 8px; "
@@ -149,7 +152,7 @@ void FaqsScreen::showContactSupportModal() {
       {{QStringLiteral("WhatsApp Support"), QStringLiteral("Chat with our support team"), HelpIcons::chatBubble,
         QColor(0x25D366), QStringLiteral("Opening WhatsApp Support...")},
        {QStringLiteral("Call Support"),
-        QStringLiteral("Toll-free %1 (9 AM - 8 PM)").arg(ExternalLinks::supportTollFreeNumber), HelpIcons::phone,
+        QStringLiteral("Toll-free %1 (9 AM - 7 PM, Mon - Sat)").arg(ExternalLinks::supportTollFreeNumber), HelpIcons::phone,
         QColor(0x2563EB), QStringLiteral("Calling Support Hotline...")},
        {QStringLiteral("Email Support"), appSupportEmail(), HelpIcons::mail, QColor(0xEA580C),
         QStringLiteral("Opening Email Client...")}});
@@ -233,7 +236,7 @@ void FaqsScreen::rebuild() {
     auto* question = helpText(faq.question, 14, expanded, t.textPrimary, tile);
     row->addWidget(question, 1);
     if (faq.tag) {
-      auto* tag = new QLabel(*faq.tag, tile);
+      auto* tag = new QLabel(uiText(*faq.tag), tile);
       tag->setObjectName(QStringLiteral("faqTag"));
       tag->setStyleSheet(QStringLiteral("color: #15803D; background: #DCFCE7; border-radius: 8px; padding: 2px 8px; "
                                         "font-size: 11px; font-weight: 600;"));

@@ -20,6 +20,8 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/ui_text.h"
+#include "features/help/domain/entities/help_texts.h"
 #include "features/help/presentation/widgets/help_widgets.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
@@ -29,43 +31,6 @@ namespace zk {
 namespace {
 
 const QColor kHubBlue(0x0029E3);
-
-struct HubTopic {
-  const char* question;
-  char16_t icon;
-  QColor tint;
-  QStringList lines;
-};
-
-const std::vector<HubTopic>& popularTopics() {
-  static const std::vector<HubTopic> topics{
-      {"How to add a new product?", HelpIcons::inventory, QColor(0x3B82F6),
-       {"1. Go to the Inventory screen from the menu.", "2. Click the Add Product button at the top.",
-        "3. Enter product name, category, price, and stock quantity.",
-        "4. (Optional) Scan the barcode or upload a product photo.", "5. Click Save Product to store it."}},
-      {"How to create an invoice?", HelpIcons::description, QColor(0xF59E0B),
-       {"1. Go to the Invoices/Billing tab from the menu.", "2. Click Create New Invoice.",
-        "3. Search and select a customer or add a new customer.",
-        "4. Select products from your inventory and specify quantities.", "5. Apply discounts or taxes if necessary.",
-        "6. Select payment mode (Cash, UPI, Bank Transfer, or Credit) and finish the bill (this needs the internet)."}},
-      {"How to record a payment?", HelpIcons::wallet, QColor(0x10B981),
-       {"1. Navigate to the Customers screen and select the customer.", "2. Click the Record Payment button.",
-        "3. Enter the received amount and select the payment mode.",
-        "4. Write reference notes (e.g. UPI Transaction ID) for tracking.",
-        "5. Tap Confirm Payment to update the customer balance."}},
-      {"How to view reports?", HelpIcons::barChart, QColor(0x8B5CF6),
-       {"1. Select the Reports section from the bottom navigation or navigation drawer.",
-        "2. Choose the Sales, Payment, GST, Inventory, or Profit & Loss report.",
-        "3. Filter by date range (Today, This Week, This Month, or Custom).",
-        "4. View charts and summary figures, and save the report as a PDF."}},
-      {"How to add a customer?", HelpIcons::people, QColor(0x3B82F6),
-       {"1. Go to the Customers tab from the navigation menu.", "2. Click Add Customer in the top right.",
-        "3. Enter customer name, mobile number, and billing address.",
-        "4. Set a credit limit and payment terms if they buy on credit.",
-        "5. Click Save Customer to add them to your directory."}},
-  };
-  return topics;
-}
 
 QWidget* statusChip(const QString& status, QWidget* parent) {
   const TicketStatusColors colors = ticketStatusColors(status);
@@ -120,10 +85,10 @@ HelpSupportScreen::HelpSupportScreen(ProviderContainer& container, QWidget* pare
   support->layout()->addWidget(
       helpText(QStringLiteral("Our support team is ready to assist you."), 13, false, t.textSecondary, support));
   auto* buttons = new QHBoxLayout;
-  auto* call = new AppButton(QStringLiteral("Call Us"), [this] { makePhoneCall(); }, HelpIcons::phone,
+  auto* call = new AppButton(uiText("Call Us"), [this] { makePhoneCall(); }, HelpIcons::phone,
                              AppButtonVariant::secondary, false, true, std::nullopt, std::nullopt, support);
   call->setObjectName(QStringLiteral("callUsButton"));
-  auto* chat = new AppButton(QStringLiteral("Chat with Us"), [this] { openWhatsApp(); }, HelpIcons::chat,
+  auto* chat = new AppButton(uiText("Chat with Us"), [this] { openWhatsApp(); }, HelpIcons::chat,
                              AppButtonVariant::primary, false, true, std::nullopt, std::nullopt, support);
   chat->setObjectName(QStringLiteral("chatWithUsButton"));
   buttons->addWidget(call, 1);
@@ -204,7 +169,7 @@ HelpSupportScreen::HelpSupportScreen(ProviderContainer& container, QWidget* pare
   connect(plus, &QToolButton::clicked, this, [this] { showNewTicketDialog(); });
   ticketHead->addWidget(plus);
   ticketHead->addStretch(1);
-  auto* viewAll = new AppButton(QStringLiteral("View All"), [this] { showAllTicketsSheet(); }, 0,
+  auto* viewAll = new AppButton(uiText("View All"), [this] { showAllTicketsSheet(); }, 0,
                                 AppButtonVariant::text, false, false, std::nullopt, std::nullopt, ticketSection_);
   viewAll->setObjectName(QStringLiteral("viewAllTicketsButton"));
   ticketHead->addWidget(viewAll);
@@ -282,7 +247,7 @@ void HelpSupportScreen::rebuildTicketSection() {
                         t.textSecondary, empty);
   hint->setAlignment(Qt::AlignCenter);
   empty->layout()->addWidget(hint);
-  auto* create = new AppButton(QStringLiteral("Create Ticket"), [this] { showNewTicketDialog(); }, 0,
+  auto* create = new AppButton(uiText("Create Ticket"), [this] { showNewTicketDialog(); }, 0,
                                AppButtonVariant::primary, false, false, std::nullopt, std::nullopt, empty);
   create->setObjectName(QStringLiteral("createTicketButton"));
   cardLayout(empty)->addWidget(create, 0, Qt::AlignHCenter);
@@ -334,7 +299,7 @@ void HelpSupportScreen::showTicketDetails(const SupportTicket& ticket) {
       t.textSecondary, surface));
   surface->layout()->addWidget(helpText(QStringLiteral("Description:"), 14, true, t.textPrimary, surface));
   surface->layout()->addWidget(helpText(ticket.description, 13, false, t.textPrimary, surface));
-  auto* close = new AppButton(QStringLiteral("Close"), [overlay] { overlay->finish(0); }, 0, AppButtonVariant::text,
+  auto* close = new AppButton(uiText("Close"), [overlay] { overlay->finish(0); }, 0, AppButtonVariant::text,
                               false, false, std::nullopt, std::nullopt, surface);
   close->setObjectName(QStringLiteral("ticketDetailsClose"));
   cardLayout(surface)->addWidget(close, 0, Qt::AlignRight);
@@ -352,7 +317,7 @@ void HelpSupportScreen::showAllTicketsSheet() {
   auto* head = new QHBoxLayout;
   head->addWidget(helpText(QStringLiteral("All Support Requests"), 17, true, t.textPrimary, surface), 1);
   auto* newTicket = new AppButton(
-      QStringLiteral("New Ticket"),
+      uiText("New Ticket"),
       [this] {
         if (sheet_) sheet_->finish(0);
         showNewTicketDialog();
@@ -391,11 +356,11 @@ void HelpSupportScreen::rebuildSheet() {
     auto controller = controller_;
     AppButton* footer = nullptr;
     if (state_.error) {
-      footer = new AppButton(QStringLiteral("Retry"), [controller] { fireAndForget(controller->loadMoreTickets()); },
+      footer = new AppButton(uiText("Retry"), [controller] { fireAndForget(controller->loadMoreTickets()); },
                              HelpIcons::refresh, AppButtonVariant::text, false, false, std::nullopt, std::nullopt, list);
       footer->setObjectName(QStringLiteral("retryTicketsButton"));
     } else {
-      footer = new AppButton(state_.isLoadingMore ? QStringLiteral("Loading...") : QStringLiteral("Load more"),
+      footer = new AppButton(state_.isLoadingMore ? uiText("Loading...") : uiText("Load more"),
                              [controller] { fireAndForget(controller->loadMoreTickets()); },
                              state_.isLoadingMore ? 0 : HelpIcons::expandMore, AppButtonVariant::secondary,
                              state_.isLoadingMore, false, std::nullopt, std::nullopt, list);
@@ -445,7 +410,7 @@ void HelpSupportScreen::showNewTicketDialog() {
   error->setObjectName(QStringLiteral("ticketFormError"));
   error->hide();
   surface->layout()->addWidget(error);
-  auto* submit = new AppButton(QStringLiteral("Submit Request"), [this] { fireAndForget(submitTicket()); }, 0,
+  auto* submit = new AppButton(uiText("Submit Request"), [this] { fireAndForget(submitTicket()); }, 0,
                                AppButtonVariant::primary, false, true, std::nullopt, std::nullopt, surface);
   submit->setObjectName(QStringLiteral("submitTicketButton"));
   submit->setMinimumHeight(48);
@@ -503,9 +468,9 @@ QCoro::Task<void> HelpSupportScreen::submitTicket() {
 void HelpSupportScreen::rebuildFaq() {
   const AppThemeExtension t = appThemeTokens();
   clearHelpLayout(faqBody_);
-  const auto& topics = popularTopics();
+  const auto& topics = helpPopularTopics();
   for (int i = 0; i < static_cast<int>(topics.size()); ++i) {
-    const HubTopic& topic = topics[static_cast<std::size_t>(i)];
+    const HelpTopicData& topic = topics[static_cast<std::size_t>(i)];
     const bool open = expandedFaq_ == i;
     auto* card = helpCard(this);
     card->setObjectName(QStringLiteral("helpCard"));
@@ -519,11 +484,13 @@ void HelpSupportScreen::rebuildFaq() {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new IconLabel(topic.icon, 20, topic.tint, header));
-    row->addWidget(helpText(QString::fromLatin1(topic.question), 14, true, t.textPrimary, header), 1);
+    row->addWidget(helpText(topic.question, 14, true, t.textPrimary, header), 1);
     row->addWidget(new IconLabel(open ? HelpIcons::expandLess : HelpIcons::expandMore, 20, t.textSecondary, header));
     card->layout()->addWidget(header);
     if (open) {
-      auto* answer = helpText(topic.lines.join(QLatin1Char('\n')), 13, false, t.textSecondary, card);
+      QStringList lines;
+      for (const QString& line : topic.lines) lines << uiText(line);
+      auto* answer = helpText(lines.join(QLatin1Char('\n')), 13, false, t.textSecondary, card);
       answer->setObjectName(QStringLiteral("popularTopicAnswer"));
       card->layout()->addWidget(answer);
     }

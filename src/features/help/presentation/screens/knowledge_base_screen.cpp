@@ -10,7 +10,9 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
+#include "core/widgets/ui_text.h"
 #include "features/help/domain/entities/article_data.h"
+#include "features/help/domain/entities/help_texts.h"
 #include "features/help/presentation/widgets/help_widgets.h"
 #include "platform/routing/router.h"
 
@@ -98,9 +100,10 @@ KnowledgeBaseScreen::KnowledgeBaseScreen(ProviderContainer&, QWidget* parent) : 
                             t.textSecondary, hero));
   auto* stats = new QHBoxLayout;
   stats->setSpacing(18);
-  stats->addWidget(helpHeroStat(HelpIcons::menuBook, kArticleBlue, "50+", "Articles", hero));
-  stats->addWidget(helpHeroStat(HelpIcons::folder, QColor(0x16A34A), "12", "Categories", hero));
-  stats->addWidget(helpHeroStat(HelpIcons::clock, QColor(0xEA580C), "Updated", "Regularly", hero));
+  const std::vector<HelpHeroFigure> heroFigures = articleHeroFigures();
+  stats->addWidget(helpHeroStat(HelpIcons::menuBook, kArticleBlue, heroFigures[0].value, heroFigures[0].label, hero));
+  stats->addWidget(helpHeroStat(HelpIcons::folder, QColor(0x16A34A), heroFigures[1].value, heroFigures[1].label, hero));
+  stats->addWidget(helpHeroStat(HelpIcons::checkCircle, QColor(0xEA580C), heroFigures[2].value, heroFigures[2].label, hero));
   stats->addStretch(1);
   words->addLayout(stats);
   heroRow->addLayout(words, 1);
@@ -159,7 +162,7 @@ QWidget* KnowledgeBaseScreen::articleCard(const ArticleData& article, std::funct
   auto* summary = helpText(article.summary, 12, false, t.textSecondary, card);
   summary->setMaximumHeight(summary->fontMetrics().lineSpacing() * 2 + 2);
   texts->addWidget(summary);
-  texts->addWidget(helpText(QStringLiteral("%1  \u2022  %2").arg(article.kind, article.readTime), 11, false,
+  texts->addWidget(helpText(QStringLiteral("%1  \u2022  %2").arg(uiText(article.kind), uiText(article.readTime)), 11, false,
                             t.textSecondary, card, false));
   h->addLayout(texts, 1);
   h->addWidget(articleBookmarkButton(bookmarkedIds_.contains(article.id), std::move(onBookmarkTap), card));
@@ -179,7 +182,7 @@ void KnowledgeBaseScreen::rebuild() {
   for (const ArticleCategoryData& c : articleCategories()) {
     const QString key = c.key;
     auto* card =
-        helpCategoryCard({c.label, QStringLiteral("%1 Articles").arg(c.articleCount), c.icon, c.accentColor, c.tintColor},
+        helpCategoryCard({c.label, QStringLiteral("%1 %2").arg(c.articleCount).arg(uiText("Articles")), c.icon, c.accentColor, c.tintColor},
                          selectedCategory_ == c.key, 140, [this, key] { tapCategory(key); }, nullptr);
     card->setObjectName(QStringLiteral("articleCategory_") + c.key);
     cards.push_back(card);
@@ -218,7 +221,7 @@ void KnowledgeBaseScreen::rebuild() {
   words->addWidget(
       helpText(QStringLiteral("Try searching or contact our support team."), 12, false, t.textSecondary, box, false));
   row->addLayout(words, 1);
-  auto* support = new QPushButton(materialIcon(HelpIcons::chatBubble, 16, kArticleBlue), QStringLiteral("Contact Support"), box);
+  auto* support = new QPushButton(materialIcon(HelpIcons::chatBubble, 16, kArticleBlue), uiText("Contact Support"), box);
   support->setObjectName(QStringLiteral("articleSupportButton"));
   support->setCursor(Qt::PointingHandCursor);
   support->setStyleSheet(QStringLiteral("QPushButton { color: #2563EB; border: 1px solid #2563EB; border-radius: 8px; "
@@ -235,7 +238,7 @@ void KnowledgeBaseScreen::rebuild() {
       if (e->type() == QEvent::Resize) {
         const auto* w = static_cast<QWidget*>(o);
         const int content = w->width() - w->layout()->contentsMargins().left() - w->layout()->contentsMargins().right();
-        button->setText(content >= 340 ? QStringLiteral("Contact Support") : QStringLiteral("Support"));
+        button->setText(content >= 340 ? uiText("Contact Support") : uiText("Support"));
       }
       return false;
     }
@@ -359,7 +362,7 @@ void KnowledgeBaseScreen::showArticleDetailSheet(const ArticleData& article) {
     cardLayout(panel)->addLayout(row);
   }
   col->addWidget(panel);
-  auto* done = new QPushButton(materialIcon(HelpIcons::checkCircle, 18, Qt::white), QStringLiteral("Got it, thanks!"), body);
+  auto* done = new QPushButton(materialIcon(HelpIcons::checkCircle, 18, Qt::white), uiText("Got it, thanks!"), body);
   done->setObjectName(QStringLiteral("gotItButton"));
   done->setMinimumHeight(44);
   done->setStyleSheet(QStringLiteral("QPushButton { background: #2563EB; color: white; border-radius: 10px; "

@@ -13,7 +13,9 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
+#include "core/widgets/ui_text.h"
 #include "features/help/domain/entities/guide_data.h"
+#include "features/help/domain/entities/help_texts.h"
 #include "features/help/presentation/widgets/help_widgets.h"
 
 namespace zk {
@@ -48,7 +50,7 @@ class GuideDetailSheet : public QWidget {
     col->setContentsMargins(0, 0, 0, 0);
     auto* head = new QHBoxLayout;
     head->addWidget(guideIconTile(guide_, 40, this));
-    auto* heading = helpText(QStringLiteral("Guide ") + guide_.number, 15, true, guide_.accentColor, this, false);
+    auto* heading = helpText(uiText("Guide") + QLatin1Char(' ') + guide_.number, 15, true, guide_.accentColor, this, false);
     heading->setObjectName(QStringLiteral("guideSheetHeading"));
     head->addWidget(heading, 1);
     bookmark_ = new QToolButton(this);
@@ -131,7 +133,7 @@ class GuideDetailSheet : public QWidget {
                                  done ? QColor(0x16A34A) : t.textSecondary, card),
                    0, Qt::AlignTop);
       auto* texts = new QVBoxLayout;
-      texts->addWidget(helpText(QStringLiteral("Step %1").arg(i + 1), 12, true,
+      texts->addWidget(helpText(uiText("Step") + QLatin1Char(' ') + QString::number(i + 1), 12, true,
                                 done ? QColor(0x166534) : guide_.accentColor, card, false));
       auto* text = helpText(guide_.steps[i], 13, false, done ? QColor(0x16A34A) : t.textPrimary, card);
       if (done) {
@@ -214,9 +216,10 @@ UserGuideScreen::UserGuideScreen(ProviderContainer&, QWidget* parent) : QWidget(
       t.textSecondary, hero));
   auto* stats = new QHBoxLayout;
   stats->setSpacing(18);
-  stats->addWidget(helpHeroStat(HelpIcons::article, QColor(0x2563EB), "20+", "Guides", hero));
-  stats->addWidget(helpHeroStat(HelpIcons::clock, QColor(0xEA580C), "5 min", "Avg. Read", hero));
-  stats->addWidget(helpHeroStat(HelpIcons::bookmark, QColor(0x16A34A), "100%", "Free Access", hero));
+  const std::vector<HelpHeroFigure> heroFigures = guideHeroFigures();
+  stats->addWidget(helpHeroStat(HelpIcons::article, QColor(0x2563EB), heroFigures[0].value, heroFigures[0].label, hero));
+  stats->addWidget(helpHeroStat(HelpIcons::clock, QColor(0xEA580C), heroFigures[1].value, heroFigures[1].label, hero));
+  stats->addWidget(helpHeroStat(HelpIcons::checkCircle, QColor(0x16A34A), heroFigures[2].value, heroFigures[2].label, hero));
   stats->addStretch(1);
   words->addLayout(stats);
   heroRow->addLayout(words, 1);
@@ -235,7 +238,7 @@ UserGuideScreen::UserGuideScreen(ProviderContainer&, QWidget* parent) : QWidget(
   helpWords->addWidget(helpText(QStringLiteral("Can't find what you're looking for?\nContact our support team."), 13,
                                 false, t.textSecondary, help));
   helpRow->addLayout(helpWords, 1);
-  auto* contact = new QPushButton(QStringLiteral("Contact Support"), help);
+  auto* contact = new QPushButton(uiText("Contact Support"), help);
   contact->setObjectName(QStringLiteral("contactSupportButton"));
   contact->setCursor(Qt::PointingHandCursor);
   contact->setStyleSheet(QStringLiteral("QPushButton { color: #2563EB; border: 1px solid #2563EB; border-radius: 8px; "
@@ -323,7 +326,7 @@ void UserGuideScreen::rebuild() {
   std::vector<QWidget*> cards;
   for (const GuideCategoryData& c : guideCategories()) {
     const QString key = c.key;
-    auto* card = helpCategoryCard({c.label, QStringLiteral("%1 guides").arg(c.guideCount), c.icon, c.accentColor, c.tintColor},
+    auto* card = helpCategoryCard({c.label, QStringLiteral("%1 %2").arg(c.guideCount).arg(uiText("guides")), c.icon, c.accentColor, c.tintColor},
                                   selectedCategory_ == c.key, 130, [this, key] { tapCategory(key); }, nullptr);
     card->setObjectName(QStringLiteral("guideCategory_") + c.key);
     cards.push_back(card);
@@ -364,10 +367,10 @@ void UserGuideScreen::rebuild() {
     h->addWidget(guideIconTile(guide, 44, row), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(helpText(guide.number + QStringLiteral(". ") + guide.title, 14, true, t.textPrimary, row, false));
+    texts->addWidget(helpText(guide.number + QStringLiteral(". ") + uiText(guide.title), 14, true, t.textPrimary, row, false));
     auto* description = helpText(guide.description, 12, false, t.textSecondary, row, false);
     texts->addWidget(description);
-    texts->addWidget(helpText(QStringLiteral("%1 sections  \u2022  %2").arg(guide.sectionCount).arg(guide.readTime), 11,
+    texts->addWidget(helpText(QStringLiteral("%1 %2  \u2022  %3").arg(guide.sectionCount).arg(uiText("sections"), uiText(guide.readTime)), 11,
                               false, t.textSecondary, row, false));
     h->addLayout(texts, 1);
     h->addWidget(new IconLabel(HelpIcons::chevronRight, 20, t.textSecondary, row));
@@ -404,7 +407,7 @@ void UserGuideScreen::rebuild() {
     icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px; border: none;").arg(p.tintColor.name()));
     v->addWidget(icon);
     v->addWidget(helpText(p.title, 14, true, t.textPrimary, tile));
-    auto* time = new QLabel(p.readTime, tile);
+    auto* time = new QLabel(uiText(p.readTime), tile);
     time->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px; font-size: 11px; "
                                        "border: none;")
                             .arg(p.accentColor.name(), p.tintColor.name()));

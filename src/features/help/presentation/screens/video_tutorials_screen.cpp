@@ -22,6 +22,7 @@
 #include "core/services/link_launcher.h"
 #include "core/services/network_image_cache.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/ui_text.h"
 #include "core/widgets/loading_shimmer.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_bar.h"
@@ -176,7 +177,7 @@ QWidget* supportBanner(std::function<void()> onSupport, QWidget* parent) {
                             t.textSecondary, banner));
   texts->addLayout(words, 1);
   layout->addLayout(texts, 1);
-  auto* button = new QPushButton(QStringLiteral("Contact Support"), banner);
+  auto* button = new QPushButton(uiText("Contact Support"), banner);
   button->setObjectName(QStringLiteral("tutorialContactSupport"));
   button->setCursor(Qt::PointingHandCursor);
   button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 8px; "
@@ -278,14 +279,14 @@ VideoTutorialsScreen::VideoTutorialsScreen(ProviderContainer& container, QWidget
   if (AppRouteBackButton::isVisible(this)) {
     auto* back = AppRouteBackButton::leading(kHelpSupport, kTutorialBlue, {}, header);
     back->setObjectName(QStringLiteral("backButton"));
-    back->setToolTip(QStringLiteral("Back"));
+    back->setToolTip(uiText("Back"));
     head->addWidget(back, 0, Qt::AlignTop);
   }
   head->addWidget(helpHeader(QStringLiteral("Video Tutorials"), QStringLiteral("Learn ZorviKavro step-by-step"), header),
                   1);
   refreshButton_ = new QToolButton(header);
   refreshButton_->setObjectName(QStringLiteral("refreshTutorials"));
-  refreshButton_->setToolTip(QStringLiteral("Refresh"));
+  refreshButton_->setToolTip(uiText("Refresh"));
   refreshButton_->setIcon(materialIcon(HelpIcons::refresh, 22, kTutorialBlue));
   refreshButton_->setAutoRaise(true);
   connect(refreshButton_, &QToolButton::clicked, this, [this] { refresh(); });

@@ -16,11 +16,12 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/ui_text.h"
 
 namespace zk {
 
 QLabel* helpText(const QString& text, int pixelSize, bool bold, const QColor& color, QWidget* parent, bool wrap) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new QLabel(uiText(text), parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(wrap);
   label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")
@@ -65,8 +66,8 @@ QWidget* helpBackRow(QWidget* parent, std::function<void()> onBack) {
   layout->setContentsMargins(0, 0, 0, 0);
   auto* button = new QToolButton(row);
   button->setObjectName(QStringLiteral("backButton"));
-  button->setToolTip(QStringLiteral("Back"));
-  button->setText(QStringLiteral("Back"));
+  button->setToolTip(uiText("Back"));
+  button->setText(uiText("Back"));
   button->setIcon(materialIcon(HelpIcons::arrowBack, 20, t.textPrimary));
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   button->setAutoRaise(true);
@@ -160,7 +161,7 @@ QWidget* helpSearchField(const QString& hint, std::function<void(const QString&)
   row->addWidget(new IconLabel(HelpIcons::search, 20, t.textSecondary, box));
   auto* edit = new QLineEdit(box);
   edit->setObjectName(QStringLiteral("searchField"));
-  edit->setPlaceholderText(hint);
+  edit->setPlaceholderText(uiText(hint));
   edit->setFrame(false);
   edit->setMinimumHeight(36);
   edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; font-size: 14px; color: %1; }")
@@ -170,7 +171,7 @@ QWidget* helpSearchField(const QString& hint, std::function<void(const QString&)
   clear->setObjectName(QStringLiteral("clearSearchButton"));
   clear->setIcon(materialIcon(HelpIcons::clear, 18, t.textSecondary));
   clear->setAutoRaise(true);
-  clear->setToolTip(QStringLiteral("Clear"));
+  clear->setToolTip(uiText("Clear"));
   clear->hide();
   row->addWidget(clear);
   QObject::connect(edit, &QLineEdit::textChanged, box, [clear, onChange](const QString& text) {
@@ -192,7 +193,7 @@ QWidget* helpSortControl(const QStringList& options, const QString& current,
   row->addWidget(helpText(QStringLiteral("Sort by: "), 13, false, t.textSecondary, box, false));
   auto* button = new QToolButton(box);
   button->setObjectName(QStringLiteral("sortButton"));
-  button->setText(current);
+  button->setText(uiText(current));
   button->setIcon(materialIcon(HelpIcons::arrowDropDown, 18, t.textPrimary));
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   button->setLayoutDirection(Qt::RightToLeft);
@@ -244,7 +245,7 @@ QWidget* helpSectionHeader(const QString& title, const QString& linkText, const 
   if (!linkText.isEmpty()) {
     auto* link = new QToolButton(row);
     link->setObjectName(linkName);
-    link->setText(linkText);
+    link->setText(uiText(linkText));
     link->setAutoRaise(true);
     link->setCursor(Qt::PointingHandCursor);
     link->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-size: 13px; font-weight: 600; }")
@@ -281,7 +282,7 @@ QWidget* helpCategoryCard(const HelpCategoryLook& look, bool selected, int width
   auto* label = helpText(look.label, 13, true, selected ? look.accent : t.textPrimary, card, false);
   label->setAlignment(Qt::AlignCenter);
   label->setObjectName(QStringLiteral("categoryLabel"));
-  label->setText(label->fontMetrics().elidedText(look.label, Qt::ElideRight, width - 20));
+  label->setText(label->fontMetrics().elidedText(label->text(), Qt::ElideRight, width - 20));
   col->addWidget(label);
   auto* count = helpText(look.countText + QStringLiteral(" ›"), 11, false, t.textSecondary, card, false);
   count->setAlignment(Qt::AlignCenter);
@@ -339,7 +340,7 @@ QWidget* helpVoteButton(const QString& text, char16_t icon, bool on, const QColo
                         std::function<void()> onTap, QWidget* parent) {
   const AppThemeExtension t = appThemeTokens();
   auto* button = new QToolButton(parent);
-  button->setText(text);
+  button->setText(uiText(text));
   button->setIcon(materialIcon(icon, 16, on ? accent : t.textSecondary));
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   button->setCursor(Qt::PointingHandCursor);

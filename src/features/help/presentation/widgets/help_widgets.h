@@ -182,7 +182,7 @@ QWidget* helpToggleRow(const QString& text, bool expanded, const QString& name, 
 // A floating notice for the help screens.
 void showHelpNotice(QWidget* screen, const QString& message);
 
-// A plain label: size in pixels, bold or not, a colour, wrapping.
+// A plain label in the active language: size in pixels, bold or not, a colour, wrapping.
 QLabel* helpText(const QString& text, int pixelSize, bool bold, const QColor& color, QWidget* parent,
                  bool wrap = true);
 

@@ -1,0 +1,218 @@
+// The shop's screens for a person to look at, over a window with sample records. With Hindi chosen,
+// the sweeps walk the main screens of a retailer's and a wholesaler's window and print every visible
+// text that still holds English words (names, numbers and the brand and technical words that stay in
+// Latin letters left out); the grabs write the shop's screens in every look. All disabled: they
+// compare nothing (run them with --gtest_also_run_disabled_tests).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QToolButton>
+
+#include <iostream>
+#include <set>
+
+#include "app.h"
+#include "app_pages.h"
+#include "core/localization/app_language_switch.h"
+#include "core/routing/provider_app_environment.h"
+#include "core/theme/theme_controller.h"
+#include "core/widgets/modal_overlay.h"
+#include "platform/routing/router.h"
+#include "shared/models/customer.h"
+#include "shared/models/ledger_transaction.h"
+#include "support/program_instance.h"
+#include "support/screenshots.h"
+#include "support/test_support.h"
+
+namespace zk {
+namespace {
+
+// Words that stay in Latin letters in Hindi, and the sample records' own names.
+const QStringList& latinWordsKept() {
+  static const QStringList words{
+      "ZorviKavro", "Zorvi", "Kavro", "GSTIN", "GST", "CGST", "SGST", "IGST", "UPI", "PDF", "QR", "USB", "OTG",
+      "ESC/POS", "Google", "WhatsApp", "Wi-Fi", "HSN", "SAC", "SKU", "MRP", "ID", "OK", "A4", "mm", "Bluetooth",
+      "Ravi Stores", "Ravi", "Wasim Traders", "Wasim", "Owner", "Pune", "Mumbai", "Maharashtra", "Market Road",
+      "Basmati rice", "Toor dal", "kg", "Asha Patil", "Asha", "Walk-in", "shop@okaxis", "example.in", "INV", "ORD", "Email", "Facebook",
+      "Instagram", "Telegram", "X"};
+  return words;
+}
+
+QString englishLeft(QString text) {
+  text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+  text.remove(QRegularExpression(QStringLiteral("\\S+@\\S+")));
+  for (const QString& w : latinWordsKept()) text.remove(w, Qt::CaseSensitive);
+  return text;
+}
+
+bool holdsEnglish(const QString& text) {
+  static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+  return word.match(englishLeft(text)).hasMatch();
+}
+
+class HindiSweepTest : public test::TempDirTest {
+ protected:
+  void open(const char* type, const char* uid, const char* businessId, const char* name) {
+    const QString backend = file("backend");
+    auto admin = test::adminStore(backend);
+    program = std::make_unique<test::ProgramInstance>(backend, file(businessId), test::windowOverrides(path()));
+    program->signInOnThisDevice(uid, name, QStringLiteral("%1@example.in").arg(uid), businessId);
+    program->openBusiness(test::sampleBusiness(businessId, uid, type, name, "Pune"));
+    seed(*admin, businessId, uid);
+    environment = std::make_unique<ProviderAppEnvironment>(*program->container, buildAppPages(*program->container));
+    window = std::make_unique<ZorviKavroApp>(environment.get());
+    window->resize(1280, 800);
+    window->show();
+  }
+  // Two products (one low on stock, with MRP and reorder level), a customer with dues and an
+  // entry in the khata, and a week of GST bills.
+  static void seed(backend::DocumentStore& admin, const QString& businessId, const QString& uid) {
+    const QString root = QStringLiteral("businesses/%1/").arg(businessId);
+    Product rice = test::sampleProduct("p1", businessId, "Basmati rice 5 kg", 640, 3);
+    rice.mrp = 699;
+    rice.reorderLevel = 5;
+    rice.taxRate = 5;
+    for (const Product& p : {rice, test::sampleProduct("p2", businessId, "Toor dal 1 kg", 160, 40)}) {
+      ValueMap data = p.toJson();
+      data.insert("isDeleted", false);
+      test::runTask(admin.doc(root + "products/" + p.productId).set(data));
+    }
+    const DateTime now(QDateTime::currentDateTimeUtc());
+    Customer c;
+    c.customerId = "c1";
+    c.businessId = businessId;
+    c.name = "Asha Patil";
+    c.phone = "9822012345";
+    c.creditLimit = 5000;
+    c.dueAmount = 1840;
+    c.overdueAmount = 600;
+    c.createdAt = now;
+    c.updatedAt = now;
+    test::runTask(admin.doc(root + "customers/c1").set(c.toJson()));
+    LedgerTransaction entry;
+    entry.transactionId = "t1";
+    entry.customerId = "c1";
+    entry.title = "INV-2025-0001";
+    entry.type = "sale";
+    entry.amount = 2440;
+    entry.runningBalance = 2440;
+    entry.createdAt = now;
+    test::runTask(admin.doc(root + "customers/c1/ledger_transactions/t1").set(entry.toJson()));
+    test::writeSampleBills(admin, businessId, uid, 6, now, [](Bill& b, int i) {
+      b.customerName = i % 2 ? QStringLiteral("Asha Patil") : QStringLiteral("Walk-in");
+      if (i % 2) b.customerId = QStringLiteral("c1");
+      b.billType = QStringLiteral("gst");
+      b.paymentMode = i % 3 == 0 ? QStringLiteral("cash") : QStringLiteral("upi");
+      b.items.front().taxPercent = 5;
+    });
+  }
+  QString location() const { return window->router() ? window->router()->currentLocation() : QString(); }
+  void go(const QString& path) {
+    window->router()->go(path);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test::runEventsFor(900);
+    for (QDialog* dialog : window->findChildren<QDialog*>()) dialog->reject();
+  }
+  void TearDown() override {
+    applyAppLanguage(QLocale(QLocale::English));
+    window.reset();
+    environment.reset();
+    program.reset();
+    TempDirTest::TearDown();
+  }
+
+  void sweep(const QStringList& paths) {
+    ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000));
+    applyAppLanguage(QLocale(QLocale::Hindi));
+    for (const QString& path : paths) {
+      go(path);
+      std::set<QString> found;
+      for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        QString text;
+        if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+        else if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->placeholderText();
+        if (!w->toolTip().isEmpty() && holdsEnglish(w->toolTip())) found.insert(QStringLiteral("[tip] ") + w->toolTip());
+        if (holdsEnglish(text)) found.insert(text.simplified());
+      }
+      std::cout << "== " << path.toStdString() << " (" << location().toStdString() << ")\n";
+      for (const QString& text : found) std::cout << "   " << text.toStdString() << std::endl;
+    }
+  }
+
+  // Grabs each path in every look at 1280 and 800 (and the extra widths), as <name>_<look>_<W>x<H>.png;
+  // `settle` brings the page to the state to show.
+  void shoot(const QString& name, const QString& path, const std::function<void()>& settle = {},
+             QList<QSize> sizes = test::reviewSizes()) {
+    for (const test::ReviewLook& look : test::reviewLooks()) {
+      ThemeController::instance().setMode(look.mode);
+      applyAppLanguage(look.locale);
+      go(path);
+      for (const QSize& size : sizes) {
+        window->resize(size);
+        test::runEventsFor(400);
+        if (settle) settle();
+        test::runEventsFor(400);
+        window->grab().save(QStringLiteral("%1/%2_%3_%4x%5.png")
+                                .arg(test::screenshotFolder(), name, look.name)
+                                .arg(size.width())
+                                .arg(size.height()));
+        for (ModalOverlay* overlay : window->findChildren<ModalOverlay*>()) overlay->finish(-1);
+      }
+    }
+    ThemeController::instance().setMode(AppThemeMode::light);
+    applyAppLanguage(QLocale(QLocale::English));
+  }
+
+  std::unique_ptr<test::ProgramInstance> program;
+  std::unique_ptr<ProviderAppEnvironment> environment;
+  std::unique_ptr<ZorviKavroApp> window;
+};
+
+TEST_F(HindiSweepTest, DISABLED_RetailerScreensForReview) {
+  open("retailer", "ur", "r1", "Ravi Stores");
+  sweep({"/dashboard", "/billing", "/billing/create", "/fast-bill", "/inventory", "/inventory/add",
+         "/inventory/p1/edit", "/inventory/p1", "/customers", "/customers/add", "/khata-ledger", "/reports",
+         "/reports/sales", "/reports/gst", "/reports/inventory", "/reports/payments", "/reports/profit-loss",
+         "/settings", "/settings/printer-connection", "/settings/security", "/settings/invoice", "/settings/inventory",
+         "/settings/payment", "/settings/notifications", "/settings/sync", "/settings/business-profile", "/orders",
+         "/orders/marketplace", "/notifications", "/help-support", "/help-support/faqs", "/help-support/user-guide",
+         "/help-support/knowledge-base", "/help-support/video-tutorials", "/about", "/templates"});
+}
+
+TEST_F(HindiSweepTest, DISABLED_WholesalerScreensForReview) {
+  open("wholesaler", "uw", "w1", "Wasim Traders");
+  sweep({"/dashboard", "/orders", "/orders/incoming", "/marketplace/manage", "/marketplace/coupons",
+         "/marketplace/coupons/create"});
+}
+
+// The shop's screens with data, light, dark and in Hindi, at 1280 and 800 wide.
+TEST_F(HindiSweepTest, DISABLED_ShopScreensForReview) {
+  open("retailer", "ur", "r1", "Ravi Stores");
+  ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000));
+  ThemeController::instance().attach(qApp);
+  shoot("shop_khata", "/khata-ledger");
+  shoot("shop_customer", "/customers/c1");
+  shoot("shop_create_bill", "/billing/create");
+  shoot("shop_fast_bill_scan", "/fast-bill", [this] {
+    for (auto* b : window->findChildren<QToolButton*>("fastBillScanButton"))
+      if (b->isVisible()) b->click();
+  });
+  shoot("shop_add_product", "/inventory/add");
+  shoot("shop_edit_product", "/inventory/p1/edit");
+  shoot("shop_reports", "/reports");
+  shoot("shop_report_gst", "/reports/gst");
+  shoot("shop_report_inventory", "/reports/inventory");
+  shoot("shop_report_payments", "/reports/payments");
+  shoot("shop_pl_entries", "/reports/profit-loss/entries");
+  shoot("shop_printer", "/settings/printer-connection");
+  shoot("shop_security", "/settings/security", {}, {QSize(1280, 800), QSize(800, 900), QSize(599, 900)});
+}
+
+}  // namespace
+}  // namespace zk

@@ -83,6 +83,11 @@ Product sampleProduct(const QString& productId, const QString& businessId, const
                       std::int64_t stock, bool visible = true);
 
 // Writes the card (approved) and the products past the rules.
+// Stores a wholesaler's product as its own writes do: the product document
+// and, while the product is shown, its public copy (removed otherwise).
+void setWholesalerProduct(backend::DocumentStore& admin, const QString& businessId, const QString& productId,
+                          const ValueMap& product);
+
 void approveWholesaler(backend::DocumentStore& admin, const BusinessProfile& wholesaler,
                        const std::vector<Product>& products);
 

@@ -9,6 +9,7 @@
 #include "core/widgets/app_button.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "features/orders/orders_test_world.h"
+#include "features/orders/presentation/providers/order_form_controller.h"
 #include "features/orders/presentation/screens/orders_screen.h"
 #include "features/orders/presentation/widgets/order_action_bar.h"
 #include "features/orders/presentation/widgets/order_reason_dialog.h"
@@ -117,6 +118,81 @@ TEST_F(OrderScreensTest, ThirteenRowsMakeThreePagesAndDraftsAskBeforeDeletion) {
   w.find<AppButton>("deleteDraftButton")->click();
   ASSERT_TRUE(confirm(w, 1));
   ASSERT_TRUE(waitUntil([&] { return !runTask(retailerRepo()->getDraftOrder("draft-9")).has_value(); }));
+}
+
+// The details of one order: both businesses, the figures and the lines; the
+// "Approved" badge only when the wholesaler's card says so; a missing order
+// refused with its message.
+TEST_F(OrderScreensTest, TheOrderDetailsShowTheOrderAndClaimApprovalOnlyWhenGiven) {
+  const Order o = place(cartOf({{"p1", 2}, {"p2", 3}}), plainPrepared(636.5), "upi", "Please pack well");
+  const auto nameOn = [](test::OrdersWindow& w, const char* card) {
+    QWidget* c = w.find<QWidget>(card);
+    return c ? c->findChild<QLabel*>("businessCardName")->text() : QString("<no card>");
+  };
+  {
+    test::OrdersWindow w(*retailerApp, "/orders/" + o.orderId + "?viewType=retailer");
+    ASSERT_TRUE(waitUntil([&] { return w.find<QWidget>("orderMetadataCard") != nullptr; }, 5000));
+    EXPECT_EQ(nameOn(w, "wholesalerCard"), "Wasim Traders");
+    EXPECT_EQ(nameOn(w, "retailerCard"), "Ravi Stores");
+    // The approved wholesaler's card earns the badge once it has been read.
+    EXPECT_TRUE(waitUntil([&] { return w.find<QWidget>("approvedBadge") != nullptr; }, 5000));
+    const QStringList texts = [&] {
+      QStringList out;
+      for (QLabel* l : w.find<QWidget>("orderDetailsPage")->findChildren<QLabel*>()) out << l->text();
+      return out;
+    }();
+    EXPECT_TRUE(texts.contains(o.orderNumber.value_or("?"))) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.join(" ").contains("Please pack well"));
+    EXPECT_TRUE(texts.join(" ").contains("Rice 5kg"));
+  }
+  // A wholesaler whose approval was withdrawn is never shown as approved.
+  ValueMap card = adminGet("marketplace_businesses/w1");
+  card.insert("approvalStatus", "pending");
+  adminSet("marketplace_businesses/w1", card);
+  {
+    test::OrdersWindow ws(*wholesalerApp, "/orders/" + o.orderId + "?viewType=wholesaler");
+    ASSERT_TRUE(waitUntil([&] { return ws.find<QWidget>("orderMetadataCard") != nullptr; }, 5000));
+    EXPECT_EQ(ws.find<QWidget>("approvedBadge"), nullptr);
+    EXPECT_NE(ws.find<AppButton>("orderAction_accept"), nullptr);
+  }
+  {
+    test::OrdersWindow w(*retailerApp, "/orders/missing-order?viewType=retailer");
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          for (QLabel* l : w.window.findChildren<QLabel*>())
+            if (l->text() == "Order was not found.") return true;
+          return false;
+        },
+        5000));
+    EXPECT_EQ(w.find<QWidget>("orderMetadataCard"), nullptr);
+  }
+}
+
+// Creating an order from a wholesaler's products: a line added and placed
+// opens the placed order; an empty order is refused and nothing is stored.
+TEST_F(OrderScreensTest, TheCreateOrderScreenPlacesWhatWasAddedAndRefusesAnEmptyOrder) {
+  test::OrdersWindow w(*retailerApp, "/orders/create/w1");
+  ASSERT_TRUE(waitUntil([&] { return w.find<QWidget>("productCard_p1") != nullptr; }, 5000));
+  EXPECT_EQ(w.find<QWidget>("productCard_p3"), nullptr);  // hidden from the marketplace
+  w.find<AppButton>("placeOrderButton")->click();
+  auto form = retailerApp->read(orderFormProvider(QString("w1")));
+  ASSERT_TRUE(waitUntil([&] { return form->state().error.has_value(); }, 5000));
+  EXPECT_EQ(form->state().error->code, QString("empty-order"));
+  EXPECT_TRUE(w.location().startsWith("/orders/create")) << w.location().toStdString();
+  EXPECT_TRUE(runTask(admin->collection("businesses/w1/orders").get()).empty());
+
+  w.find<QWidget>("productCard_p1")->findChild<QAbstractButton*>("addToOrderButton")->click();
+  ASSERT_TRUE(waitUntil([&] { return w.find<QWidget>("orderItemRow_p1") != nullptr; }));
+  w.find<QWidget>("orderItemRow_p1")->findChild<QAbstractButton*>("increaseQuantityButton")->click();
+  w.find<AppButton>("placeOrderButton")->click();
+  ASSERT_TRUE(waitUntil([&] { return !w.location().startsWith("/orders/create"); }, 5000));
+  const auto stored = runTask(admin->collection("businesses/w1/orders").get());
+  ASSERT_EQ(stored.size(), 1u);
+  const Order placed = Order::fromJson(stored.docs.front().data);
+  EXPECT_EQ(w.location().section('?', 0, 0), "/orders/w1/" + placed.orderId);
+  ASSERT_EQ(placed.items.size(), 1u);
+  EXPECT_EQ(placed.items[0].quantity, 2);
+  EXPECT_EQ(placed.items[0].sellingPrice, 250);
 }
 
 TEST(OrdersPageFooterTest, PageNumbersLeaveGapsBeyondFourPages) {

@@ -1,7 +1,10 @@
 // Computing each report over a year of 50,000 bills held in memory (the
-// bills bundle as the shared load hands it over), and the bills bundle load
-// of such a year from the embedded backend. The seeded store is kept in the
-// temporary folder (zk_bench_reports_year) and reused by later runs.
+// bills bundle as the shared load hands it over), the bills bundle load of
+// such a year from the embedded backend, the first report of that year as a
+// screen gets it (a fresh provider container: every shared load runs), and,
+// as the floor to compare with, plain SQLite reading and decoding the same
+// stored bills. The seeded store is kept in the temporary folder
+// (zk_bench_reports_year) and reused by later runs.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -9,10 +12,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include "core/connectivity/connectivity_platform.h"
 #include "core/connectivity/connectivity_service.h"
 #include "platform/async/task_probe.h"
 #include "platform/backend/embedded_document_store.h"
+#include "platform/backend/store/value_codec.h"
+#include "platform/state/provider_container.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "features/reports/presentation/providers/reports_query_service.h"
 
@@ -125,9 +132,11 @@ void BM_InventoryReport(benchmark::State& state) {
     benchmark::DoNotOptimize(service().computeInventoryReportFromData(std::nullopt, yearFilter(), products, movements));
 }
 
+QString yearFolder() { return QDir(QDir::tempPath()).filePath(QStringLiteral("zk_bench_reports_year")); }
+
 // The year's store: the business and its 50,000 finalized bills.
 std::shared_ptr<backend::EmbeddedDocumentStore> yearStore() {
-  const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("zk_bench_reports_year"));
+  const QString folder = yearFolder();
   const bool seeded = QFile::exists(QDir(folder).filePath("seeded"));
   if (!seeded) QDir(folder).removeRecursively();
   QDir().mkpath(folder);
@@ -151,14 +160,22 @@ std::shared_ptr<backend::EmbeddedDocumentStore> yearStore() {
   return store;
 }
 
-// Online: both periods read through the range query on the store.
-void BM_BillsBundleLoadOfYear(benchmark::State& state) {
-  auto store = yearStore();
+// The year's store, always online, and the report service over it.
+struct OnlineYear {
+  std::shared_ptr<NetworkStatusService> network;
+  std::shared_ptr<ReportsQueryService> reports;
+};
+OnlineYear onlineYear() {
   auto online = [] { return true; };
   auto connectivity = std::make_shared<ConnectivityService>(std::make_shared<EmbeddedBackendNetworkReader>(online),
                                                            std::make_shared<EmbeddedBackendReachabilityChecker>(online));
   auto network = std::make_shared<NetworkStatusService>(connectivity);
-  auto reports = std::make_shared<ReportsQueryService>(store, network, std::nullopt, "b1", "retailer");
+  return {network, std::make_shared<ReportsQueryService>(yearStore(), network, std::nullopt, "b1", "retailer")};
+}
+
+// Online: both periods read through the range query on the store.
+void BM_BillsBundleLoadOfYear(benchmark::State& state) {
+  const auto reports = onlineYear().reports;
   const ReportRangeCacheKey key = ReportRangeCacheKey::of(yearFilter());
   for (auto _ : state) {
     // As the shared load runs it: read once, handed on without a copy.
@@ -169,6 +186,57 @@ void BM_BillsBundleLoadOfYear(benchmark::State& state) {
   }
 }
 
+// The first report a screen shows: a new container, so the bills, orders,
+// product details and profile are all loaded before the figures are made.
+template <typename Family>
+void firstReportOfYear(benchmark::State& state, const Family& family, const QString& type) {
+  const OnlineYear year = onlineYear();
+  const auto network = year.network;
+  const auto reports = year.reports;
+  ReportFilter filter = yearFilter();
+  filter.reportType = type;
+  for (auto _ : state) {
+    ProviderContainer container({override(reportsQueryServiceProvider, [reports](Ref&) { return reports; }),
+                                 override(networkStatusServiceProvider, [network](Ref&) { return network; })});
+    auto report = container.read(family(filter));
+    Subscription keep = container.listen(family(filter), [](const auto&) {});
+    while (report->state().isLoading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!report->state().hasValue()) state.SkipWithError("the report failed");
+    benchmark::DoNotOptimize(report->state());
+  }
+}
+void BM_FirstSalesReportOfYear(benchmark::State& state) { firstReportOfYear(state, salesReportProvider, "sales"); }
+void BM_FirstOverviewOfYear(benchmark::State& state) { firstReportOfYear(state, viewReportsOverviewProvider, "overview"); }
+
+// The floor: the same stored bills read by plain SQLite and decoded into documents.
+void BM_PlainSqliteReadOfYear(benchmark::State& state) {
+  (void)yearStore();
+  const QByteArray path = QDir(yearFolder()).filePath(QStringLiteral("documents.db")).toUtf8();
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      state.SkipWithError("no store");
+      break;
+    }
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT d.id, d.data FROM documents d JOIN collections c ON c.cid = d.cid"
+                       " WHERE c.parent = 'businesses/b1/bills'",
+                       -1, &rows, nullptr);
+    std::vector<std::pair<QString, ValueMap>> docs;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+      const auto* id = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+      const auto* data = static_cast<const char*>(sqlite3_column_blob(rows, 1));
+      docs.emplace_back(QString::fromUtf8(id),
+                        backend::store::decodeDocument(QByteArrayView(data, sqlite3_column_bytes(rows, 1))));
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    if (docs.size() != yearBundle().bills.size()) state.SkipWithError("short year");
+    benchmark::DoNotOptimize(docs);
+  }
+}
+
 BENCHMARK(BM_OverviewReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SalesReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GstReport)->Unit(benchmark::kMillisecond);
@@ -176,6 +244,9 @@ BENCHMARK(BM_PaymentReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfitAndLossReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InventoryReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillsBundleLoadOfYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSqliteReadOfYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstSalesReportOfYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstOverviewOfYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace zk

@@ -7,12 +7,16 @@
 #   <folder>/data       the server's own files (session key)
 # Usage: scripts/run-server.sh <folder> [--listen ADDRESS] [--port PORT]
 #          [--hostname NAME] [--oidc-issuer URL --oidc-audience CLIENT_ID --oidc-jwks FILE]
+#        scripts/run-server.sh <folder> approve BUSINESS_ID
+#        scripts/run-server.sh <folder> reject BUSINESS_ID --reason TEXT
 # Installs what is missing first, builds the server when it is not built, and
 # runs it in the foreground (Ctrl-C stops it; the database is stopped too).
+# approve and reject answer a wholesaler's request for marketplace approval
+# in the folder's database, beside a running server or without one, and exit.
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
-  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 FOLDER=$(realpath -m "$1")
@@ -21,8 +25,15 @@ LISTEN=127.0.0.1
 PORT=8443
 HOSTNAME_FOR_CERT=$(hostname)
 SERVER_ARGS=()
+COMMAND=()
+case "${1:-}" in
+  approve|reject)
+    if [ $# -lt 2 ]; then echo "run-server: $1 needs a BUSINESS_ID" >&2; exit 2; fi
+    COMMAND=("$1" "$2"); shift 2 ;;
+esac
 while [ $# -gt 0 ]; do
   case "$1" in
+    --reason) COMMAND+=(--reason "$2"); shift 2 ;;
     --listen) LISTEN=$2; shift 2 ;;
     --port) PORT=$2; shift 2 ;;
     --hostname) HOSTNAME_FOR_CERT=$2; shift 2 ;;
@@ -75,12 +86,21 @@ fi
 if [ ${#RUN_AS[@]} -gt 0 ]; then chown postgres "$PGSOCK"; fi
 # The log lives in the cluster's folder: as root the database runs as the
 # postgres user, who may write there and nowhere else in the folder.
-"${RUN_AS[@]}" "$PG_BIN/pg_ctl" -D "$PGDATA" -l "$PGDATA/postgres.log" -w \
-  -o "-c listen_addresses='' -c unix_socket_directories='$PGSOCK'" start >/dev/null
-trap '"${RUN_AS[@]}" "$PG_BIN/pg_ctl" -D "$PGDATA" -m fast stop >/dev/null 2>&1 || true' EXIT
+# A command beside a running server uses the database that server started.
+if ! "${RUN_AS[@]}" "$PG_BIN/pg_ctl" -D "$PGDATA" status >/dev/null 2>&1; then
+  "${RUN_AS[@]}" "$PG_BIN/pg_ctl" -D "$PGDATA" -l "$PGDATA/postgres.log" -w \
+    -o "-c listen_addresses='' -c unix_socket_directories='$PGSOCK'" start >/dev/null
+  trap '"${RUN_AS[@]}" "$PG_BIN/pg_ctl" -D "$PGDATA" -m fast stop >/dev/null 2>&1 || true' EXIT
+fi
 
 if "$SERVER" --help | grep -q -- '--database'; then
   SERVER_ARGS+=(--database "host=$PGSOCK dbname=postgres user=zorvikavro")
+fi
+
+if [ ${#COMMAND[@]} -gt 0 ]; then
+  status=0
+  "$SERVER" "${COMMAND[@]}" --data "$FOLDER/data" "${SERVER_ARGS[@]}" || status=$?
+  exit $status
 fi
 
 echo "run-server: programs reach this server at https://$HOSTNAME_FOR_CERT:$PORT"

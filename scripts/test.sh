@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test:
+# scripts/test.sh [JOBS], JOBS (compilers and tests at once) defaulting to every core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=${1:-$(nproc)}
 bash scripts/install-deps.sh
-bash scripts/build.sh build-test Test
+bash scripts/build.sh build-test Test "$jobs"
 cd build-test
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" --timeout 300

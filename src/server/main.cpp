@@ -11,10 +11,13 @@
 #include <QSslCertificate>
 #include <QSslKey>
 
+#include <qcoro/qcorotask.h>
+
 #include <cstdio>
 
 #include <unistd.h>
 
+#include "core/platform/marketplace_approval.h"
 #include "server/functions_api.h"
 #include "server/id_token_verifier.h"
 #include "server/store_backing.h"
@@ -32,6 +35,26 @@ QByteArray readFileOrEmpty(const QString& path) {
 int fail(const QString& message) {
   std::fprintf(stderr, "zorvikavro-server: %s\n", qPrintable(message));
   return 2;
+}
+
+// "approve BUSINESS_ID" / "reject BUSINESS_ID --reason TEXT": the operator's
+// answer to a wholesaler's request for marketplace approval, written straight
+// into the server's documents (the programs cannot write it themselves).
+int runApprovalCommand(const QStringList& arguments, const QString& reason, const zk::server::BackendStore& backend) {
+  const bool approved = arguments.value(0) == QLatin1String("approve");
+  const QString businessId = arguments.value(1);
+  if (arguments.size() != 2 || businessId.isEmpty() || businessId.contains(QLatin1Char('/')))
+    return fail(QStringLiteral("usage: %1 BUSINESS_ID%2").arg(arguments.value(0), approved ? QString() : QStringLiteral(" --reason TEXT")));
+  if (!approved && reason.trimmed().isEmpty()) return fail(QStringLiteral("reject needs --reason TEXT."));
+  try {
+    QCoro::Task<bool> written = zk::writeMarketplaceApproval(backend(), businessId, approved, reason);
+    if (!QCoro::waitFor(written)) return fail(QStringLiteral("there is no business %1.").arg(businessId));
+  } catch (const zk::BackendException& e) {
+    return fail(QStringLiteral("%1 (%2)").arg(e.message(), e.code()));
+  }
+  std::fprintf(stdout, "zorvikavro-server: business %s is %s\n", qPrintable(businessId),
+               approved ? "approved" : "rejected");
+  return 0;
 }
 
 }  // namespace
@@ -77,13 +100,35 @@ int main(int argc, char** argv) {
   QCommandLineOption pauseOpt(QStringLiteral("test-pause-mid-commit"),
                               QStringLiteral("Testing only: stop inside the first commit."));
   pauseOpt.setFlags(QCommandLineOption::HiddenFromHelp);
+  const QCommandLineOption reasonOpt(QStringLiteral("reason"), QStringLiteral("Why a wholesaler is rejected (reject)."),
+                                     QStringLiteral("text"));
+  cli.addPositionalArgument(QStringLiteral("command"),
+                            QStringLiteral("Without one, serve. \"approve BUSINESS_ID\" or \"reject BUSINESS_ID "
+                                           "--reason TEXT\": answer a wholesaler's request for marketplace approval "
+                                           "in the documents of --database (or of --data without it), then exit."),
+                            QStringLiteral("[approve|reject BUSINESS_ID]"));
   cli.addOptions({listenOpt, portOpt, certOpt, keyOpt, dataOpt, databaseOpt, sessionKeyOpt, sessionLifetimeOpt, issuerOpt,
-                  audienceOpt, jwksOpt, bodyOpt, pauseOpt});
+                  audienceOpt, jwksOpt, bodyOpt, pauseOpt, reasonOpt});
   cli.process(app);
 
   if (!cli.isSet(dataOpt)) return fail(QStringLiteral("--data is required."));
   const QString data = cli.value(dataOpt);
   QDir().mkpath(data);
+
+  const QStringList command = cli.positionalArguments();
+  if (!command.isEmpty()) {
+    if (command.first() != QLatin1String("approve") && command.first() != QLatin1String("reject"))
+      return fail(QStringLiteral("unknown command %1.").arg(command.first()));
+    try {
+      const zk::server::BackendStore backend =
+          cli.isSet(databaseOpt)
+              ? zk::server::postgresBackendStoreOver(zk::server::PostgresDatabase::open(cli.value(databaseOpt)))
+              : zk::server::embeddedBackendStoreIn(data);
+      return runApprovalCommand(command, cli.value(reasonOpt), backend);
+    } catch (const zk::BackendException& e) {
+      return fail(QStringLiteral("the database cannot be opened: %1").arg(e.message()));
+    }
+  }
 
   zk::server::Server::Options options;
   options.address = QHostAddress(cli.value(listenOpt));
@@ -129,12 +174,14 @@ int main(int argc, char** argv) {
       }
       options.storeForUser = zk::server::postgresStoresOver(database);
       options.functions = zk::server::serverFunctions(zk::server::postgresBackendStoreOver(database));
+      options.deviceSessions = zk::server::postgresBackendStoreOver(database);
     } catch (const zk::BackendException& e) {
       return fail(QStringLiteral("the database cannot be opened: %1").arg(e.message()));
     }
   } else {
     options.storeForUser = zk::server::embeddedStoresIn(data);
     options.functions = zk::server::serverFunctions(zk::server::embeddedBackendStoreIn(data));
+    options.deviceSessions = zk::server::embeddedBackendStoreIn(data);
   }
 
   zk::server::Server server(std::move(options));

@@ -1,16 +1,19 @@
 #include "server/server.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QSslConfiguration>
-#include <QSslServer>
+#include <QTcpServer>
 #include <QSslSocket>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <list>
 #include <map>
 
 #include "platform/async/fire_and_forget.h"
@@ -20,6 +23,7 @@
 #include "server/file_api.h"
 #include "server/functions_api.h"
 #include "server/id_token_verifier.h"
+#include "server/sign_in_times.h"
 #include "server/user_stores.h"
 
 namespace zk::server {
@@ -29,6 +33,7 @@ namespace wire = backend::wire;
 namespace {
 constexpr int kMaxHeadBytes = 16 * 1024;
 constexpr qint64 kMaxDrainedBytes = 64 * 1024 * 1024;
+const QString kRefusedSessionMessage = QStringLiteral("The session token is not valid; sign in again.");
 
 QByteArray jsonBytes(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 
@@ -70,15 +75,90 @@ QString bearerToken(const QByteArray& header) {
   return QString::fromLatin1(header.mid(7).trimmed());
 }
 
+// Connections that cost the server without doing anything for anyone: those
+// still in the TLS handshake and those waiting for their next request. Each
+// kind is bounded per client address and in total. A connection past a bound
+// pushes out the oldest of its kind, that client's own first, so a client
+// holding many idle sockets only ever loses its own and a newcomer is heard.
+class ConnectionGate {
+ public:
+  enum class Kind { Handshaking, Idle };
+  struct Limits {
+    int perClient = 0;
+    int total = 0;
+  };
+
+  ConnectionGate(Limits handshakes, Limits idle) : handshakes_(handshakes), idle_(idle) {}
+
+  void enter(Kind kind, QTcpSocket* socket) {
+    leave(socket);
+    const QHostAddress peer = socket->peerAddress();
+    entries_.push_back(Entry{QPointer<QTcpSocket>(socket), kind, peer});
+    const Limits limits = kind == Kind::Handshaking ? handshakes_ : idle_;
+    if (count(kind, &peer) > limits.perClient) evictOldest(kind, &peer);
+    if (count(kind, nullptr) > limits.total) evictOldest(kind, nullptr);
+  }
+
+  void leave(QTcpSocket* socket) {
+    entries_.remove_if([socket](const Entry& e) { return e.socket.isNull() || e.socket == socket; });
+  }
+
+ private:
+  struct Entry {
+    QPointer<QTcpSocket> socket;
+    Kind kind;
+    QHostAddress peer;
+  };
+
+  bool matches(const Entry& e, Kind kind, const QHostAddress* peer) const {
+    return !e.socket.isNull() && e.kind == kind && (!peer || e.peer == *peer);
+  }
+
+  int count(Kind kind, const QHostAddress* peer) const {
+    int n = 0;
+    for (const Entry& e : entries_) n += matches(e, kind, peer) ? 1 : 0;
+    return n;
+  }
+
+  void evictOldest(Kind kind, const QHostAddress* peer) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (!matches(*it, kind, peer)) continue;
+      QPointer<QTcpSocket> socket = it->socket;
+      entries_.erase(it);
+      socket->abort();
+      return;
+    }
+  }
+
+  Limits handshakes_;
+  Limits idle_;
+  std::list<Entry> entries_;  // oldest first
+};
+
+// Accepts every connection at once and starts its TLS handshake itself, so
+// nothing ever waits in the listener's queue of pending connections (a full
+// queue would stop it accepting for good).
+class TlsListener : public QTcpServer {
+ public:
+  std::function<void(qintptr)> onIncoming;
+
+ protected:
+  void incomingConnection(qintptr descriptor) override { onIncoming(descriptor); }
+};
+
 }  // namespace
 
 struct Server::Impl {
   Server* owner = nullptr;
   Options options;
-  QSslServer tcp;
+  // Before the listener: its connections leave the gate as they go.
+  std::unique_ptr<ConnectionGate> gate;
+  QSslConfiguration tls;
+  TlsListener tcp;
   QWebSocketServer sockets{QStringLiteral("zorvikavro-server"), QWebSocketServer::NonSecureMode};
   std::unique_ptr<UserStores> stores;
   std::unique_ptr<FileApi> files;
+  std::unique_ptr<SignInTimes> signIns;
 
   static bool isServiceCall(const QString& path) {
     return FileApi::handles(path) || isFunctionCall(path) || isConfigCall(path);
@@ -90,34 +170,132 @@ struct Server::Impl {
     return files->answer(std::move(request));
   }
 
-  // The uid a token names, or nullopt for a token that does not verify.
-  // No token at all is the signed-out user.
-  std::optional<QString> uidOf(const QString& token) const {
-    if (token.isEmpty()) return QString();
-    if (!options.sessions) return std::nullopt;
-    return options.sessions->verify(token);
+  // The uid a token acts for, or nullopt for a token that does not verify
+  // or whose device was signed out. No token at all is the signed-out user.
+  QCoro::Task<std::optional<QString>> authorize(QString token) {
+    if (token.isEmpty()) co_return QString();
+    if (!options.sessions) co_return std::nullopt;
+    const std::optional<SessionTokens::Session> session = options.sessions->verifySession(token);
+    if (!session) co_return std::nullopt;
+    QCoro::Task<bool> check = deviceSignedOut(session->uid, session->deviceSession);
+    const bool signedOut = co_await check;
+    if (signedOut) co_return std::nullopt;
+    co_return session->uid;
   }
+
+  // Whether the program marked this device session signed out (another
+  // device's "Logout other devices", a sign-in that replaced it). A record
+  // not written yet is not signed out: the program writes it with this very
+  // session just after signing in.
+  QCoro::Task<bool> deviceSignedOut(QString uid, QString deviceSession) {
+    if (deviceSession.isEmpty() || !options.deviceSessions) co_return false;
+    const QString path = QStringLiteral("users/%1/sessions/%2").arg(uid, deviceSession);
+    const qint64 now = sinceStart.elapsed();
+    const auto cached = deviceChecks.constFind(path);
+    if (cached != deviceChecks.cend() && now - cached->checkedAt < options.deviceSessionCheckMs)
+      co_return cached->signedOut;
+    if (!deviceSessionStore) deviceSessionStore = options.deviceSessions();
+    const std::shared_ptr<backend::DocumentStore> store = deviceSessionStore;
+    const backend::DocumentReference record = store->doc(path);
+    QCoro::Task<backend::DocumentSnapshot> read = record.get();
+    const backend::DocumentSnapshot snapshot = co_await read;
+    const Value* active = snapshot.data.find(QStringLiteral("isActive"));
+    const bool signedOut = snapshot.exists && active && active->isBool() && !active->toBool();
+    if (deviceChecks.size() >= kMaxDeviceChecks) deviceChecks.clear();
+    deviceChecks.insert(path, DeviceCheck{signedOut, now});
+    co_return signedOut;
+  }
+
+  static ApiReply refusedSession() { return ApiReply::error(QStringLiteral("unauthenticated"), kRefusedSessionMessage); }
 
   std::shared_ptr<backend::DocumentStore> storeFor(const QString& uid) { return stores->storeFor(uid); }
 
-  ApiReply openSession(const QByteArray& body) const {
+  // A new connection: TLS first, bounded in time and by the gate; once
+  // encrypted it serves HTTP (defined below).
+  void startHandshake(qintptr descriptor);
+
+  // One call after its head was read: the session, then the answer.
+  QCoro::Task<ApiReply> answerCall(http::Request request) {
+    const QString path = QString::fromUtf8(request.path);
+    const QString token = bearerToken(request.header("authorization"));
     try {
-      const QJsonObject request = wire::parseObject(body);
-      const QString idToken = wire::requireString(request, "idToken");
-      if (!options.idTokens || !options.sessions) {
-        return ApiReply::error(QStringLiteral("failed-precondition"),
-                               QStringLiteral("This server has no identity provider configured."));
+      if (path == QLatin1String("/v1/session")) {
+        QCoro::Task<ApiReply> opened = openSession(request.body);
+        co_return co_await opened;
       }
-      const auto uid = options.idTokens->verify(idToken);
-      if (!uid) return ApiReply::error(QStringLiteral("unauthenticated"), QStringLiteral("The ID token was refused."));
-      const qint64 lifetime = options.sessionLifetimeSeconds;
-      return ApiReply{200, QJsonObject{{QStringLiteral("sessionToken"), options.sessions->issue(*uid, lifetime)},
-                                       {QStringLiteral("uid"), *uid},
-                                       {QStringLiteral("expiresIn"), lifetime}}};
+      QCoro::Task<std::optional<QString>> authorized = authorize(token);
+      const std::optional<QString> uid = co_await authorized;
+      if (!uid) co_return refusedSession();
+      if (path == QLatin1String("/v1/session/device")) co_return bindDeviceSession(token, request.body);
+      std::shared_ptr<backend::DocumentStore> store = storeFor(*uid);
+      if (isServiceCall(path)) {
+        ServiceRequest call{path, request.query, request.body, *uid, std::move(store)};
+        QCoro::Task<ApiReply> answer = answerService(std::move(call));
+        co_return co_await answer;
+      }
+      QCoro::Task<ApiReply> answer = answerDocumentCall(path, request.body, std::move(store));
+      co_return co_await answer;
     } catch (const BackendException& e) {
-      return ApiReply::error(e.code(), e.message());
+      co_return ApiReply::error(e.code(), e.message());
     }
   }
+
+  QCoro::Task<ApiReply> openSession(QByteArray body) {
+    const QJsonObject request = wire::parseObject(body);
+    const QString idToken = wire::requireString(request, "idToken");
+    const QString deviceSession = request.value(QStringLiteral("deviceSession")).toString();
+    if (!options.idTokens || !options.sessions) {
+      co_return ApiReply::error(QStringLiteral("failed-precondition"),
+                                QStringLiteral("This server has no identity provider configured."));
+    }
+    const auto uid = options.idTokens->verify(idToken);
+    if (!uid) co_return ApiReply::error(QStringLiteral("unauthenticated"), QStringLiteral("The ID token was refused."));
+    if (!deviceSession.isEmpty()) {
+      checkDeviceSessionId(*uid, deviceSession);
+      // A renewal for a device that was signed out buys nothing.
+      QCoro::Task<bool> check = deviceSignedOut(*uid, deviceSession);
+      const bool signedOut = co_await check;
+      if (signedOut) co_return refusedSession();
+    }
+    const qint64 lifetime = options.sessionLifetimeSeconds;
+    QJsonObject answer{{QStringLiteral("sessionToken"), options.sessions->issue(*uid, lifetime, deviceSession)},
+                       {QStringLiteral("uid"), *uid},
+                       {QStringLiteral("expiresIn"), lifetime}};
+    const QDateTime signedInAt = signInTimeOf(idToken);
+    if (signedInAt.isValid()) {
+      answer.insert(QStringLiteral("lastSignInAt"), signIns->record(*uid, signedInAt).toString(Qt::ISODateWithMs));
+    }
+    co_return ApiReply{200, answer};
+  }
+
+  // The caller's session, from now on naming the device session the program
+  // keeps for this sign-in, so that marking that one signed out ends it here.
+  ApiReply bindDeviceSession(const QString& token, const QByteArray& body) const {
+    const QJsonObject request = wire::parseObject(body);
+    const QString deviceSession = wire::requireString(request, "deviceSession");
+    const std::optional<SessionTokens::Session> session = options.sessions->verifySession(token);
+    if (!session || session->uid.isEmpty()) return refusedSession();
+    checkDeviceSessionId(session->uid, deviceSession);
+    const qint64 left = session->expiresAt - QDateTime::currentSecsSinceEpoch();
+    return ApiReply{200, QJsonObject{{QStringLiteral("sessionToken"), options.sessions->bind(*session, deviceSession)},
+                                     {QStringLiteral("uid"), session->uid},
+                                     {QStringLiteral("expiresIn"), std::max<qint64>(left, 1)}}};
+  }
+
+  static void checkDeviceSessionId(const QString& uid, const QString& deviceSession) {
+    if (deviceSession.contains(QLatin1Char('/')))
+      backend::throwStoreError(backend::ErrorCode::InvalidArgument, QStringLiteral("A device session is one id."));
+    backend::validateDocumentPath(QStringLiteral("users/%1/sessions/%2").arg(uid, deviceSession));
+  }
+
+  struct DeviceCheck {
+    bool signedOut = false;
+    qint64 checkedAt = 0;  // on sinceStart
+  };
+  static constexpr qsizetype kMaxDeviceChecks = 16 * 1024;
+  QHash<QString, DeviceCheck> deviceChecks;
+  std::shared_ptr<backend::DocumentStore> deviceSessionStore;
+  QElapsedTimer sinceStart;
 };
 
 namespace {
@@ -134,14 +312,18 @@ class HttpConnection : public QObject {
     connect(socket_, &QIODevice::readyRead, this, [this] { readSome(); });
     connect(socket_, &QAbstractSocket::disconnected, socket_, &QObject::deleteLater);
     idle_.start();
+    server_->gate->enter(ConnectionGate::Kind::Idle, socket_);
     if (socket_->bytesAvailable() > 0) readSome();
   }
+
+  ~HttpConnection() override { server_->gate->leave(socket_); }
 
   void finish(const ApiReply& reply) {
     socket_->write(httpResponse(reply, false));
     busy_ = false;
     parser_ = http::RequestParser(limits());
     idle_.start();
+    server_->gate->enter(ConnectionGate::Kind::Idle, socket_);
     if (socket_->bytesAvailable() > 0) QTimer::singleShot(0, this, [this] { readSome(); });
   }
 
@@ -169,6 +351,7 @@ class HttpConnection : public QObject {
       if (end >= 0 && asksForUpgrade(head.left(end))) {
         disconnect(socket_, nullptr, this, nullptr);
         idle_.stop();
+        server_->gate->leave(socket_);
         setParent(nullptr);
         deleteLater();
         server_->sockets.handleConnection(socket_);
@@ -193,6 +376,7 @@ class HttpConnection : public QObject {
     }
     busy_ = true;
     idle_.stop();
+    server_->gate->leave(socket_);
     dispatch(parser_.request());
   }
 
@@ -203,30 +387,13 @@ class HttpConnection : public QObject {
       finish(ApiReply::error(QStringLiteral("invalid-argument"), QStringLiteral("Calls are POST requests.")));
       return;
     }
-    if (path == QLatin1String("/v1/session")) {
-      finish(server_->openSession(request.body));
-      return;
-    }
+    const bool session = path == QLatin1String("/v1/session") || path == QLatin1String("/v1/session/device");
     const bool service = Server::Impl::isServiceCall(path) && (server_->files || !FileApi::handles(path));
-    if (!isDocumentCall(path) && !service) {
+    if (!session && !isDocumentCall(path) && !service) {
       finish(ApiReply::error(QStringLiteral("unimplemented"), QStringLiteral("No such call: %1").arg(path)));
       return;
     }
-    const auto uid = server_->uidOf(bearerToken(request.header("authorization")));
-    if (!uid) {
-      finish(ApiReply::error(QStringLiteral("unauthenticated"),
-                             QStringLiteral("The session token is not valid; sign in again.")));
-      return;
-    }
-    std::shared_ptr<backend::DocumentStore> store = server_->storeFor(*uid);
-    if (service) {
-      ServiceRequest call{path, request.query, request.body, *uid, std::move(store)};
-      fireAndForget(deliver(QPointer<HttpConnection>(this), server_->answerService(std::move(call))),
-                    QStringLiteral("Server call"));
-      return;
-    }
-    fireAndForget(deliver(QPointer<HttpConnection>(this), answerDocumentCall(path, request.body, std::move(store))),
-                  QStringLiteral("Server call"));
+    fireAndForget(deliver(QPointer<HttpConnection>(this), server_->answerCall(request)), QStringLiteral("Server call"));
   }
 
   static QCoro::Task<void> deliver(QPointer<HttpConnection> self, QCoro::Task<ApiReply> call) {
@@ -283,30 +450,57 @@ class ListenSession : public QObject {
       if (id < 0) backend::throwStoreError(backend::ErrorCode::InvalidArgument, QStringLiteral("Listener id missing."));
       const QString op = message.value(QStringLiteral("op")).toString();
       if (op == QLatin1String("unlisten")) {
+        pending_.erase(id);
         listeners_.erase(id);
         return;
       }
       if (op != QLatin1String("listen")) {
         backend::throwStoreError(backend::ErrorCode::InvalidArgument, QStringLiteral("Unknown message."));
       }
-      listen(id, message);
+      listeners_.erase(id);
+      const int ticket = ++tickets_;
+      pending_[id] = ticket;
+      fireAndForget(authorizeThenListen(QPointer<ListenSession>(this), server_, id, ticket, message),
+                    QStringLiteral("Server listener"));
     } catch (const BackendException& e) {
       sendError(id, e.code(), e.message());
     }
   }
 
-  void listen(qint64 id, const QJsonObject& message) {
-    const auto uid = server_->uidOf(message.value(QStringLiteral("token")).toString());
-    if (!uid) {
-      sendError(id, QStringLiteral("unauthenticated"), QStringLiteral("The session token is not valid; sign in again."));
-      return;
+  // The session is checked before the listener starts; an unlisten (or a
+  // new listen for the same id) that came meanwhile wins.
+  static QCoro::Task<void> authorizeThenListen(QPointer<ListenSession> self, Server::Impl* server, qint64 id,
+                                               int ticket, QJsonObject message) {
+    std::optional<QString> uid;
+    std::optional<BackendException> failure;
+    try {
+      QCoro::Task<std::optional<QString>> authorized = server->authorize(message.value(QStringLiteral("token")).toString());
+      uid = co_await authorized;
+    } catch (const BackendException& e) {
+      failure = e;
     }
-    listeners_.erase(id);
+    if (!self) co_return;
+    const auto waiting = self->pending_.find(id);
+    if (waiting == self->pending_.end() || waiting->second != ticket) co_return;
+    self->pending_.erase(waiting);
+    try {
+      if (failure) throw *failure;
+      if (!uid) {
+        self->sendError(id, QStringLiteral("unauthenticated"), kRefusedSessionMessage);
+        co_return;
+      }
+      self->listen(id, *uid, message);
+    } catch (const BackendException& e) {
+      self->sendError(id, e.code(), e.message());
+    }
+  }
+
+  void listen(qint64 id, const QString& uid, const QJsonObject& message) {
     if (static_cast<int>(listeners_.size()) >= server_->options.maxListenersPerConnection) {
       sendError(id, QStringLiteral("resource-exhausted"), QStringLiteral("Too many listeners on one connection."));
       return;
     }
-    Listener listener{server_->storeFor(*uid), {}};
+    Listener listener{server_->storeFor(uid), {}};
     QPointer<ListenSession> self(this);
     auto onError = [self, id](const BackendException& e) {
       if (!self) return;
@@ -343,25 +537,53 @@ class ListenSession : public QObject {
   QWebSocket* socket_;
   Server::Impl* server_;
   std::map<qint64, Listener> listeners_;
+  // Listens whose session is being checked, each with its ticket.
+  std::map<qint64, int> pending_;
+  int tickets_ = 0;
 };
 
 }  // namespace
 
+void Server::Impl::startHandshake(qintptr descriptor) {
+  auto* socket = new QSslSocket(&tcp);
+  if (!socket->setSocketDescriptor(descriptor)) {
+    delete socket;
+    return;
+  }
+  socket->setSslConfiguration(tls);
+  connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+  auto* deadline = new QTimer(socket);
+  deadline->setSingleShot(true);
+  connect(deadline, &QTimer::timeout, socket, &QAbstractSocket::abort);
+  connect(socket, &QAbstractSocket::errorOccurred, socket, [socket] {
+    if (!socket->isEncrypted()) socket->abort();
+  });
+  connect(socket, &QSslSocket::encrypted, socket, [this, socket, deadline] {
+    deadline->deleteLater();
+    gate->leave(socket);
+    new HttpConnection(socket, this);
+  });
+  deadline->start(options.handshakeTimeoutMs);
+  gate->enter(ConnectionGate::Kind::Handshaking, socket);
+  if (socket->state() == QAbstractSocket::ConnectedState) socket->startServerEncryption();
+}
+
 Server::Server(Options options, QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {
   d->owner = this;
   d->options = std::move(options);
+  d->sinceStart.start();
   d->stores = std::make_unique<UserStores>(d->options.storeForUser, d->options.keptStores);
   if (!d->options.dataFolder.isEmpty()) d->files = std::make_unique<FileApi>(d->options.dataFolder, d->options.maxFileBytes);
-  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-  tls.setLocalCertificate(d->options.certificate);
-  tls.setPrivateKey(d->options.privateKey);
-  tls.setProtocol(QSsl::TlsV1_2OrLater);
-  tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-  d->tcp.setSslConfiguration(tls);
-  d->tcp.setHandshakeTimeout(10'000);
-  connect(&d->tcp, &QTcpServer::pendingConnectionAvailable, this, [this] {
-    while (QTcpSocket* socket = d->tcp.nextPendingConnection()) new HttpConnection(socket, d.get());
-  });
+  d->signIns = std::make_unique<SignInTimes>(d->options.dataFolder);
+  d->gate = std::make_unique<ConnectionGate>(
+      ConnectionGate::Limits{d->options.maxHandshakesPerClient, d->options.maxHandshakes},
+      ConnectionGate::Limits{d->options.maxIdlePerClient, d->options.maxIdle});
+  d->tls = QSslConfiguration::defaultConfiguration();
+  d->tls.setLocalCertificate(d->options.certificate);
+  d->tls.setPrivateKey(d->options.privateKey);
+  d->tls.setProtocol(QSsl::TlsV1_2OrLater);
+  d->tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+  d->tcp.onIncoming = [impl = d.get()](qintptr descriptor) { impl->startHandshake(descriptor); };
   connect(&d->sockets, &QWebSocketServer::newConnection, this, [this] {
     while (QWebSocket* socket = d->sockets.nextPendingConnection()) {
       if (socket->requestUrl().path() != QLatin1String("/v1/listen")) {

@@ -36,6 +36,16 @@ class Server : public QObject {
     int maxListenersPerConnection = 1000;
     // A connection idle this long is closed.
     int idleTimeoutMs = 120'000;
+    // A TLS handshake not done by then is dropped.
+    int handshakeTimeoutMs = 5'000;
+    // Connections still in the TLS handshake, and connections waiting for
+    // their next request, that one client address and all clients together
+    // may hold. A new one past a bound pushes out the oldest of its kind
+    // (that client's own first), so the server always hears a newcomer.
+    int maxHandshakesPerClient = 16;
+    int maxHandshakes = 256;
+    int maxIdlePerClient = 64;
+    int maxIdle = 1024;
     StoreForUser storeForUser;
     // Users whose stores stay open between their calls (see user_stores.h).
     int keptStores = 256;
@@ -52,6 +62,13 @@ class Server : public QObject {
     qint64 maxFileBytes = 10 * 1024 * 1024;
     // The callable functions; without them every name is "not-found".
     std::shared_ptr<EmbeddedCloudFunctions> functions;
+    // Reads the programs' own records of their signed-in devices
+    // (users/{uid}/sessions/{id}) for the server, past the access rules.
+    // With it, a session naming a device session that was marked signed out
+    // ("isActive" false) is refused; without it, no such mark is checked.
+    std::function<std::shared_ptr<backend::DocumentStore>()> deviceSessions;
+    // How long a device session's state is trusted before it is read again.
+    int deviceSessionCheckMs = 3'000;
   };
 
   explicit Server(Options options, QObject* parent = nullptr);

@@ -17,6 +17,7 @@ namespace zk::server {
 namespace {
 const QString kSessionIssuer = QStringLiteral("zorvikavro-server");
 const QString kSessionUse = QStringLiteral("session");
+const QString kDeviceSessionClaim = QStringLiteral("sid");
 
 QByteArray sessionSignature(const QByteArray& key, const QByteArray& signingInput) {
   return QMessageAuthenticationCode::hash(signingInput, key, QCryptographicHash::Sha256);
@@ -53,18 +54,33 @@ QByteArray SessionTokens::loadOrCreateKey(const QString& path) {
   return key;
 }
 
-QString SessionTokens::issue(const QString& uid, qint64 lifetimeSeconds) const {
+QString SessionTokens::issue(const QString& uid, qint64 lifetimeSeconds, const QString& deviceSession) const {
   const qint64 now = now_().toSecsSinceEpoch();
+  return sign(uid, now, now + lifetimeSeconds, deviceSession);
+}
+
+QString SessionTokens::bind(const Session& session, const QString& deviceSession) const {
+  return sign(session.uid, now_().toSecsSinceEpoch(), session.expiresAt, deviceSession);
+}
+
+QString SessionTokens::sign(const QString& uid, qint64 issuedAt, qint64 expiresAt, const QString& deviceSession) const {
   const QJsonObject header{{QStringLiteral("alg"), QStringLiteral("HS256")}, {QStringLiteral("typ"), QStringLiteral("JWT")}};
-  const QJsonObject claims{{QStringLiteral("iss"), kSessionIssuer}, {QStringLiteral("sub"), uid},
-                           {QStringLiteral("use"), kSessionUse},   {QStringLiteral("iat"), now},
-                           {QStringLiteral("exp"), now + lifetimeSeconds}};
+  QJsonObject claims{{QStringLiteral("iss"), kSessionIssuer}, {QStringLiteral("sub"), uid},
+                     {QStringLiteral("use"), kSessionUse},   {QStringLiteral("iat"), issuedAt},
+                     {QStringLiteral("exp"), expiresAt}};
+  if (!deviceSession.isEmpty()) claims.insert(kDeviceSessionClaim, deviceSession);
   const QByteArray input = base64UrlNoPadding(QJsonDocument(header).toJson(QJsonDocument::Compact)) + '.' +
                            base64UrlNoPadding(QJsonDocument(claims).toJson(QJsonDocument::Compact));
   return QString::fromLatin1(input + '.' + base64UrlNoPadding(sessionSignature(key_, input)));
 }
 
 std::optional<QString> SessionTokens::verify(const QString& token) const {
+  const std::optional<Session> session = verifySession(token);
+  if (!session) return std::nullopt;
+  return session->uid;
+}
+
+std::optional<SessionTokens::Session> SessionTokens::verifySession(const QString& token) const {
   const auto jwt = parseCompactJwt(token);
   if (!jwt) return std::nullopt;
   if (!constantTimeEquals(jwt->signature, sessionSignature(key_, jwt->signingInput))) return std::nullopt;
@@ -72,10 +88,11 @@ std::optional<QString> SessionTokens::verify(const QString& token) const {
   const QJsonObject& claims = jwt->claims;
   if (claims.value(QStringLiteral("iss")).toString() != kSessionIssuer) return std::nullopt;
   if (claims.value(QStringLiteral("use")).toString() != kSessionUse) return std::nullopt;
-  if (claims.value(QStringLiteral("exp")).toInteger(0) <= now_().toSecsSinceEpoch()) return std::nullopt;
+  const qint64 expiresAt = claims.value(QStringLiteral("exp")).toInteger(0);
+  if (expiresAt <= now_().toSecsSinceEpoch()) return std::nullopt;
   const QString uid = claims.value(QStringLiteral("sub")).toString();
   if (uid.isEmpty()) return std::nullopt;
-  return uid;
+  return Session{uid, claims.value(kDeviceSessionClaim).toString(), expiresAt};
 }
 
 }  // namespace zk::server

@@ -23,12 +23,27 @@ class SessionTokens {
   // missing. Throws BackendException("unavailable") when it cannot.
   static QByteArray loadOrCreateKey(const QString& path);
 
-  QString issue(const QString& uid, qint64 lifetimeSeconds = kDefaultLifetimeSeconds) const;
+  // What a token that verifies says: the user, and the program's own
+  // record of the device it was handed to (users/{uid}/sessions/{id}),
+  // once the program has named it.
+  struct Session {
+    QString uid;
+    QString deviceSession;
+    qint64 expiresAt = 0;  // seconds since the epoch
+  };
+
+  QString issue(const QString& uid, qint64 lifetimeSeconds = kDefaultLifetimeSeconds,
+                const QString& deviceSession = {}) const;
+  // The same session, naming its device session, ending when it ends.
+  QString bind(const Session& session, const QString& deviceSession) const;
   // The uid of a token this key signed that has not expired; nullopt for
   // anything else.
   std::optional<QString> verify(const QString& token) const;
+  std::optional<Session> verifySession(const QString& token) const;
 
  private:
+  QString sign(const QString& uid, qint64 issuedAt, qint64 expiresAt, const QString& deviceSession) const;
+
   QByteArray key_;
   Clock now_;
 };

@@ -159,11 +159,11 @@ TEST_F(NotificationFlowTest, DISABLED_DashboardAndNotificationsForReview) {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       for (const int width : {1025, 1024, 599}) {
         window->resize(width, 800);
-        test::waitUntil([] { return false; }, 900);
+        test::runEventsFor(900);
         // The promotion that may open over the dashboard is not what is looked at here.
         for (QDialog* dialog : window->findChildren<QDialog*>())
           if (dialog->isVisible()) dialog->reject();
-        test::waitUntil([] { return false; }, 100);
+        test::runEventsFor(100);
         window->grab().save(QStringLiteral("%1/window%2_%3_%4x800.png")
                                 .arg(test::screenshotFolder(), QString::fromLatin1(path).replace('/', '_'), look.name)
                                 .arg(width));

@@ -2,8 +2,8 @@
 // backend.json the README shows: signs in with the issuer's ID token, opens
 // its business, writes a bill and sees it live. Run by hand against a running
 // server (it is skipped without one):
-//   ZK_RUN_SERVER_FOLDER=/srv/zorvikavro ZK_RUN_SERVER_URL=https://localhost:8443 \
-//   ZK_RUN_SERVER_ID_TOKEN=<an ID token of the server's issuer for subject shop-1> \
+//   export ZK_RUN_SERVER_FOLDER=/srv/zorvikavro ZK_RUN_SERVER_URL=https://localhost:8443
+//   export ZK_RUN_SERVER_ID_TOKEN=<an ID token of the server's issuer for subject shop-1>
 //   build-test/tests/zk_features_tests --gtest_also_run_disabled_tests --gtest_filter='*RunServerSh*'
 #include <QDir>
 #include <QFile>

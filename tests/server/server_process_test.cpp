@@ -11,6 +11,7 @@
 #include <atomic>
 
 #include "../platform/backend/store/store_test_support.h"
+#include "platform/backend/embedded_document_store.h"
 #include "platform/backend/remote/remote_document_store.h"
 #include "server/session_tokens.h"
 #include "server/store/postgres_connection.h"
@@ -188,6 +189,77 @@ TEST(ServerProcess, AKilledServerMidFinalisationLeavesNoBillAndNoCounterChangeAn
   EXPECT_EQ(bill.data["invoiceNumber"], Value("INV-42"));
   EXPECT_EQ(await(store->doc("businesses/b1/bill_counters/main").get(Source::Server)).data["currentNumber"], Value(42));
   EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM zk_documents WHERE parent = 'businesses/b1/bills'"), 1);
+}
+
+// The operator's command, run on the server machine: the exit status, and
+// what it printed on stderr.
+struct CommandRun {
+  int exitCode = -1;
+  QString errors;
+};
+CommandRun runServerCommand(const QStringList& args) {
+  QProcess process;
+  process.start(QStringLiteral(ZK_SERVER_PROGRAM), args);
+  EXPECT_TRUE(process.waitForFinished(60000));
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+TEST(ServerProcess, TheOperatorApprovesAndRejectsAWholesalerOnTheServersOwnDocuments) {
+  test::PostgresCluster& cluster = test::sharedPostgres();
+  const QString name = QStringLiteral("server_approval_%1_%2").arg(QCoreApplication::applicationPid()).arg(++gProcessDatabaseCounter);
+  cluster.createDatabase(name);
+  const QString info = cluster.connectionInfo(name);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  PostgresDocumentStore::Options o;
+  o.uncheckedAdminAccess = true;
+  PostgresDocumentStore postgres(PostgresDatabase::open(info), std::move(o));
+  backend::EmbeddedDocumentStore::Options e;
+  e.dataFolder = dir.path();
+  e.uncheckedAdminAccess = true;
+  backend::EmbeddedDocumentStore folder(std::move(e));
+
+  struct Backing {
+    const char* what;
+    backend::DocumentStore* store;
+    QStringList where;
+  };
+  for (const Backing& b : {Backing{"PostgreSQL", &postgres, {"--data", dir.path(), "--database", info}},
+                           Backing{"data folder", &folder, {"--data", dir.path()}}}) {
+    SCOPED_TRACE(b.what);
+    await(b.store->doc("businesses/w1").set({{"ownerUid", "uw"}, {"approvalStatus", "pending"}, {"version", 3}}));
+    await(b.store->doc("marketplace_businesses/w1").set({{"approvalStatus", "pending"}, {"acceptOrders", true}}));
+    await(b.store->doc("businesses/w1/marketplace_settings/main").set({{"approvalStatus", "pending"}}));
+
+    EXPECT_EQ(runServerCommand(QStringList{"approve", "w1"} + b.where).exitCode, 0);
+    DocumentSnapshot business = await(b.store->doc("businesses/w1").get());
+    EXPECT_EQ(business.data["approvalStatus"], Value("approved"));
+    EXPECT_EQ(business.data["marketplaceVisible"], Value(true));
+    EXPECT_EQ(business.data["version"], Value(4));
+    const DocumentSnapshot card = await(b.store->doc("marketplace_businesses/w1").get());
+    EXPECT_EQ(card.data["marketplaceVisible"], Value(true));
+    EXPECT_EQ(card.data["acceptOrders"], Value(true));
+    EXPECT_EQ(await(b.store->doc("businesses/w1/marketplace_settings/main").get()).data["approvalStatus"],
+              Value("approved"));
+
+    EXPECT_EQ(runServerCommand(QStringList{"reject", "w1", "--reason", " GST number does not match "} + b.where).exitCode, 0);
+    business = await(b.store->doc("businesses/w1").get());
+    EXPECT_EQ(business.data["approvalStatus"], Value("rejected"));
+    EXPECT_EQ(business.data["rejectionReason"], Value("GST number does not match"));
+    EXPECT_EQ(business.data["marketplaceVisible"], Value(false));
+    EXPECT_EQ(await(b.store->doc("marketplace_businesses/w1").get()).data["marketplaceVisible"], Value(false));
+
+    // Refused, with nothing written: no reason, no such business, a path.
+    for (const QStringList& bad : {QStringList{"reject", "w1"}, QStringList{"approve", "w9"},
+                                   QStringList{"approve", "w1/x"}, QStringList{"approve"}}) {
+      const CommandRun run = runServerCommand(bad + b.where);
+      EXPECT_NE(run.exitCode, 0) << bad.join(' ').toStdString();
+      EXPECT_FALSE(run.errors.isEmpty());
+    }
+    EXPECT_EQ(await(b.store->doc("businesses/w1").get()).data["approvalStatus"], Value("rejected"));
+    EXPECT_FALSE(await(b.store->doc("businesses/w9").get()).exists);
+  }
 }
 
 }  // namespace

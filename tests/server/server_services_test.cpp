@@ -173,6 +173,10 @@ TEST_F(ServerServicesTest, WritesOutsideTheCallersOwnBusinessAndBadPathsAreRefus
       {"a climb out of the folder", &ashaFiles, "businesses/b1/../../session.key", "x", "invalid-argument"},
       {"signed out", &signedOut, "businesses/b1/branding/logo.jpg", "x", "unauthenticated"},
       {"too large", &ashaFiles, "businesses/b1/branding/logo.jpg", QByteArray(65 * 1024, 'x'), "resource-exhausted"},
+      {"a file name of 300 characters", &ashaFiles, "businesses/b1/branding/" + QString(296, 'n') + ".jpg", "x",
+       "invalid-argument"},
+      {"a folder name of 300 characters", &ashaFiles, "businesses/b1/" + QString(300, 'f') + "/logo.jpg", "x",
+       "invalid-argument"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(errorCodeOf([&] { await(c.files->putData(c.path, c.bytes, metadata)); }), c.code) << c.what;
@@ -199,6 +203,13 @@ TEST_F(ServerServicesTest, WritesOutsideTheCallersOwnBusinessAndBadPathsAreRefus
     EXPECT_EQ(download.status, 400) << query.toStdString();
     EXPECT_NE(download.body, "secret");
   }
+  // The server checks the names itself: a long one is a 400, not a failed write.
+  const QByteArray longName = QJsonDocument(QJsonObject{{"path", "businesses/b1/" + QString(300, 'n') + ".jpg"},
+                                                        {"data", QString::fromLatin1(QByteArray("x").toBase64())}})
+                                  .toJson();
+  const Fetched longPut = sendRaw(endpoint("/v1/files/put"), "POST", longName, token);
+  EXPECT_EQ(longPut.status, 400);
+  EXPECT_EQ(errorCodeIn(longPut), "invalid-argument");
   const Fetched notBase64 = sendRaw(endpoint("/v1/files/put"), "POST",
                                     QJsonDocument(QJsonObject{{"path", "businesses/b1/a.jpg"}, {"data", "!!"}}).toJson(),
                                     token);

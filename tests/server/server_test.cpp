@@ -12,6 +12,7 @@
 
 #include "platform/backend/auth/local_token_signer.h"
 #include "platform/backend/embedded_document_store.h"
+#include "platform/backend/remote/remote_http.h"
 #include "platform/backend/remote/wire_protocol.h"
 #include "platform/backend/store/value_codec.h"
 #include "../platform/backend/store/store_test_support.h"
@@ -91,6 +92,11 @@ TEST_F(ServerTest, HostileRequestsGetClearErrorsAndTheServerKeepsServing) {
                                {QStringLiteral("path"), QStringLiteral("users/u1/x/d%1").arg(i)}});
   }
   const QByteArray truncatedRecord = backend::store::encodeDocument({{"a", "text"}}).left(3).toBase64();
+  // A business naming two owners: which one counts would depend on the reader.
+  ValueMap twoOwners;
+  twoOwners.append(QStringLiteral("ownerUid"), Value(QStringLiteral("u1")));
+  twoOwners.append(QStringLiteral("ownerUid"), Value(QStringLiteral("u2")));
+  const QByteArray twoOwnersRecord = backend::store::encodeDocument(twoOwners).toBase64();
 
   struct Case {
     const char* what;
@@ -115,6 +121,9 @@ TEST_F(ServerTest, HostileRequestsGetClearErrorsAndTheServerKeepsServing) {
       {"damaged record", "/v1/commit",
        json({{"writes", QJsonArray{QJsonObject{{"kind", "set"}, {"path", "users/u1/x/a"}, {"data", QString::fromLatin1(truncatedRecord)}}}}}),
        400, ErrorCode::InvalidArgument},
+      {"a key twice in one record", "/v1/commit",
+       json({{"writes", QJsonArray{QJsonObject{{"kind", "set"}, {"path", "businesses/b1"}, {"data", QString::fromLatin1(twoOwnersRecord)}}}}}),
+       400, ErrorCode::InvalidArgument},
       {"501 writes", "/v1/commit", json({{"writes", tooMany}}), 400, ErrorCode::InvalidArgument},
       {"oversize body", "/v1/get", QByteArray(70 * 1024, ' '), 413, ErrorCode::InvalidArgument},
   };
@@ -124,6 +133,7 @@ TEST_F(ServerTest, HostileRequestsGetClearErrorsAndTheServerKeepsServing) {
     EXPECT_EQ(answer.code, c.code) << c.what;
   }
   EXPECT_FALSE(await(admin_->doc("users/u1/x/a").get()).exists);
+  EXPECT_FALSE(await(admin_->doc("businesses/b1").get()).exists);
 
   // Bytes that are not HTTP at all: an error status, then the connection ends.
   QSslSocket raw;
@@ -137,6 +147,46 @@ TEST_F(ServerTest, HostileRequestsGetClearErrorsAndTheServerKeepsServing) {
   const RawAnswer ok = postTo(server_->url(), "/v1/get", json({{"path", "users/u1"}}), u1);
   ASSERT_EQ(ok.status, 200);
   EXPECT_TRUE(backend::wire::decodeSnapshot(ok.body.value("doc")).exists);
+}
+
+TEST_F(ServerTest, SocketsThatNeverAskAnythingDoNotStopTheServerAccepting) {
+  await(admin_->doc("users/u1").set({{"name", "Asha"}}));
+  const QString u1 = server_->sessions().issue(QStringLiteral("u1"));
+  const QByteArray get = json({{"path", "users/u1"}});
+  const quint16 port = static_cast<quint16>(server_->url().port());
+
+  // Fifty that never start TLS, and seventy that finish it and then say
+  // nothing: past both bounds of one client.
+  std::vector<std::unique_ptr<QTcpSocket>> silent;
+  for (int i = 0; i < 50; ++i) {
+    silent.push_back(std::make_unique<QTcpSocket>());
+    silent.back()->connectToHost(QStringLiteral("127.0.0.1"), port);
+  }
+  ASSERT_TRUE(test::waitUntil(
+      [&] {
+        return std::all_of(silent.begin(), silent.end(), [](const auto& s) { return s->state() != QAbstractSocket::ConnectingState; });
+      },
+      20000));
+  std::vector<std::unique_ptr<QSslSocket>> quiet;
+  for (int i = 0; i < 70; ++i) {
+    quiet.push_back(std::make_unique<QSslSocket>());
+    quiet.back()->setPeerVerifyMode(QSslSocket::VerifyNone);
+    quiet.back()->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(test::waitUntil([&] { return quiet.back()->isEncrypted(); }, 20000)) << i;
+  }
+  EXPECT_EQ(postTo(server_->url(), "/v1/get", get, u1).status, 200);
+  // The server let go of this client's oldest silent ones.
+  const auto stillOpen = [](const auto& sockets) {
+    return std::count_if(sockets.begin(), sockets.end(),
+                         [](const auto& s) { return s->state() == QAbstractSocket::ConnectedState; });
+  };
+  EXPECT_TRUE(test::waitUntil([&] { return stillOpen(silent) <= 16 && stillOpen(quiet) <= 64; }, 20000));
+
+  for (auto& s : silent) s->abort();
+  for (auto& s : quiet) s->abort();
+  silent.clear();
+  quiet.clear();
+  EXPECT_EQ(postTo(server_->url(), "/v1/get", get, u1).status, 200);
 }
 
 TEST_F(ServerTest, TheUidComesOnlyFromATokenThisServerSigned) {
@@ -157,6 +207,47 @@ TEST_F(ServerTest, TheUidComesOnlyFromATokenThisServerSigned) {
   EXPECT_EQ(postTo(server_->url(), "/v1/get", body).code, ErrorCode::PermissionDenied);
 }
 
+TEST_F(ServerTest, ASessionTiedToItsDeviceEndsWhenThatDeviceIsSignedOutElsewhere) {
+  test::InProcessServer::Settings settings;
+  settings.deviceSessionCheckMs = 0;  // read the record on every call
+  auto server = std::make_shared<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings);
+  await(admin_->doc("users/u1").set({{"name", "Asha"}}));
+  await(admin_->doc("users/u1/sessions/s1").set({{"isActive", true}}));
+  const QString signedIn = server->sessions().issue(QStringLiteral("u1"));
+  const QByteArray get = json({{"path", "users/u1"}});
+
+  EXPECT_EQ(postTo(server->url(), "/v1/session/device", json({{"deviceSession", "a/b"}}), signedIn).code,
+            ErrorCode::InvalidArgument);
+  EXPECT_EQ(postTo(server->url(), "/v1/session/device", json({{"deviceSession", "s1"}})).code, "unauthenticated");
+  const RawAnswer tied = postTo(server->url(), "/v1/session/device", json({{"deviceSession", "s1"}}), signedIn);
+  ASSERT_EQ(tied.status, 200);
+  const QString token = tied.body.value("sessionToken").toString();
+  EXPECT_EQ(postTo(server->url(), "/v1/get", get, token).status, 200);
+
+  // The store's listeners are refused the same way once it is marked.
+  backend::RemoteDocumentStore::Options o;
+  o.serverUrl = server->url();
+  o.pinnedCertificate = test::testCertificate().certificate;
+  o.sessionToken = [token](QString) -> QCoro::Task<QString> { co_return token; };
+  backend::RemoteDocumentStore remote(std::move(o));
+  remote.setCurrentUserProvider([] { return QStringLiteral("u1"); });
+
+  // Another device of the same user: "Logout other devices".
+  await(admin_->doc("users/u1/sessions/s1")
+            .set({{"isActive", false}, {"logoutReason", "logout_other_devices"}}, backend::SetOptions::mergeAll()));
+  const RawAnswer refused = postTo(server->url(), "/v1/get", get, token);
+  EXPECT_EQ(refused.status, 401);
+  EXPECT_EQ(refused.code, "unauthenticated");
+  EXPECT_EQ(postTo(server->url(), "/v1/session/device", json({{"deviceSession", "s2"}}), token).code, "unauthenticated");
+  std::optional<QString> listenerError;
+  backend::ListenerRegistration reg = remote.doc("users/u1").onSnapshot(
+      [](const backend::DocumentSnapshot&) {}, [&](const BackendException& e) { listenerError = e.code(); });
+  ASSERT_TRUE(test::waitUntil([&] { return listenerError.has_value(); }, 10000));
+  EXPECT_EQ(*listenerError, "unauthenticated");
+  // A session never tied to that record is not affected.
+  EXPECT_EQ(postTo(server->url(), "/v1/get", get, signedIn).status, 200);
+}
+
 TEST_F(ServerTest, OfflineReadsAnswerFromWhatWasSeenAndListenersResume) {
   await(admin_->doc("users/u1/items/a").set({{"v", 1}}));
   await(admin_->doc("users/u1/items/b").set({{"v", 2}}));
@@ -169,8 +260,15 @@ TEST_F(ServerTest, OfflineReadsAnswerFromWhatWasSeenAndListenersResume) {
   backend::ListenerRegistration reg = items.onSnapshot([&](const backend::QuerySnapshot& s) { seen.push_back(s); });
   ASSERT_TRUE(test::waitUntil([&] { return seen.size() == 1; }, 5000));
 
-  // The server goes away.
+  // The server goes away: a write refused meanwhile says so in words.
   server_.reset();
+  try {
+    await(remote->doc("users/u1/items/d").set({{"v", 4}}));
+    ADD_FAILURE() << "a write went through to a stopped server";
+  } catch (const BackendException& e) {
+    EXPECT_EQ(e.code(), ErrorCode::Unavailable);
+    EXPECT_EQ(e.message(), backend::remote::kServerUnreachableMessage);
+  }
   const backend::DocumentSnapshot cached = await(remote->doc("users/u1/items/a").get());
   EXPECT_TRUE(cached.exists);
   EXPECT_TRUE(cached.metadata.fromCache);
@@ -265,6 +363,39 @@ TEST_F(ServerTest, AnIdTokenFromTheIssuerBuysASessionForItsSubject) {
   const QString wrongAudience = issuerKey.sign(
       {{"iss", o.issuer}, {"aud", "other"}, {"sub", "user-7"}, {"iat", now}, {"exp", now + 600}});
   EXPECT_EQ(postTo(withIssuer->url(), "/v1/session", json({{"idToken", wrongAudience}})).code, "unauthenticated");
+}
+
+TEST_F(ServerTest, TheServerKeepsEachUsersLastSignInAcrossRenewalsAndRestarts) {
+  test::TestRsaKey issuerKey;
+  IdTokenVerifier::Options o;
+  o.issuer = QStringLiteral("https://id.example.test");
+  o.audience = QStringLiteral("zorvikavro");
+  o.jwks = issuerKey.jwks();
+  test::InProcessServer::Settings settings;
+  settings.idTokens = std::make_shared<IdTokenVerifier>(o);
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  auto tokenSignedInAt = [&](qint64 authTime) {
+    return issuerKey.sign({{"iss", o.issuer}, {"aud", o.audience}, {"sub", "user-7"}, {"auth_time", authTime},
+                           {"iat", now}, {"exp", now + 600}});
+  };
+  auto lastSignInFor = [&](test::InProcessServer& at, const QString& idToken) {
+    const RawAnswer session = postTo(at.url(), "/v1/session", json({{"idToken", idToken}}));
+    EXPECT_EQ(session.status, 200);
+    return QDateTime::fromString(session.body.value("lastSignInAt").toString(), Qt::ISODateWithMs).toSecsSinceEpoch();
+  };
+  const QString morning = tokenSignedInAt(now - 3000);
+  const QString noon = tokenSignedInAt(now - 1000);
+  {
+    test::InProcessServer running(dir_.path(), server::StoreForUser{}, settings);
+    EXPECT_EQ(lastSignInFor(running, morning), now - 3000);
+    // A renewal with the same ID token is no new sign-in.
+    EXPECT_EQ(lastSignInFor(running, morning), now - 3000);
+    EXPECT_EQ(lastSignInFor(running, noon), now - 1000);
+    // An older sign-in on another device does not move the record back.
+    EXPECT_EQ(lastSignInFor(running, morning), now - 1000);
+  }
+  test::InProcessServer restarted(dir_.path(), server::StoreForUser{}, settings);
+  EXPECT_EQ(lastSignInFor(restarted, morning), now - 1000);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../platform/backend/store/store_test_support.h"
+#include "platform/backend/embedded_document_store.h"
 #include "platform/backend/remote/remote_auth_backend.h"
 #include "platform/backend/remote/remote_document_store.h"
 #include "server/id_token_verifier.h"
@@ -59,6 +60,7 @@ class SessionRenewalTest : public ::testing::Test {
     o.audience = kAudience;
     o.jwks = issuerKey_.jwks();
     o.leewaySeconds = 0;
+    o.now = serverClock();
     verifier_ = std::make_shared<IdTokenVerifier>(o);
     server_ = startServer(0);
   }
@@ -66,21 +68,29 @@ class SessionRenewalTest : public ::testing::Test {
   std::shared_ptr<test::InProcessServer> startServer(quint16 port) {
     test::InProcessServer::Settings settings;
     settings.idTokens = verifier_;
-    settings.sessionLifetimeSeconds = 1;
+    settings.sessionLifetimeSeconds = kSessionSeconds;
+    settings.now = serverClock();
     settings.port = port;
     return std::make_shared<test::InProcessServer>(serverDir_.path(), StoreForUser{}, settings);
   }
 
+  // The server and the identity provider share one clock the test moves, so
+  // sessions and ID tokens run out when the test says, however slow the machine.
+  std::function<QDateTime()> serverClock() {
+    return [this] { return now_; };
+  }
+
   QString idToken(const QString& uid, qint64 lifetimeSeconds) const {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 now = now_.toSecsSinceEpoch();
     return issuerKey_.sign({{"iss", kIssuer}, {"aud", kAudience}, {"sub", uid}, {"iat", now}, {"exp", now + lifetimeSeconds}});
   }
 
-  // Long enough for a one-second session to run out.
-  static void outliveTheSession() { test::waitUntil([] { return false; }, 1300); }
+  void outliveTheSession() { now_ = now_.addSecs(kSessionSeconds + 1); }
 
+  static constexpr qint64 kSessionSeconds = 600;
   static inline const QString kIssuer = QStringLiteral("https://id.example.test");
   static inline const QString kAudience = QStringLiteral("zorvikavro");
+  QDateTime now_ = QDateTime::currentDateTimeUtc();
   QTemporaryDir serverDir_;
   QTemporaryDir programDir_;
   test::TestRsaKey issuerKey_;
@@ -88,12 +98,28 @@ class SessionRenewalTest : public ::testing::Test {
   std::shared_ptr<test::InProcessServer> server_;
 };
 
+TEST_F(SessionRenewalTest, TheSignedInUserCarriesTheServersRecordOfTheSignInAlsoAfterARestart) {
+  const QString token = idToken("user-7", 600);
+  const QDateTime issued = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+  {
+    SignedInProgram program(programDir_.path(), server_->url(), [] { return QDateTime::currentDateTimeUtc(); });
+    const AuthUser user = await(program.auth->signInWithCredential(token, QString()));
+    ASSERT_TRUE(user.lastSignInAt.has_value());
+    EXPECT_LE(std::abs(user.lastSignInAt->secsTo(issued)), 1);
+  }
+  SignedInProgram restarted(programDir_.path(), server_->url(), [] { return QDateTime::currentDateTimeUtc(); });
+  ASSERT_TRUE(restarted.auth->currentUser().has_value());
+  const auto restored = restarted.auth->currentUser()->lastSignInAt;
+  ASSERT_TRUE(restored.has_value());
+  EXPECT_LE(std::abs(restored->secsTo(issued)), 1);
+}
+
 TEST_F(SessionRenewalTest, CallsAndListenersGoOnPastTheSessionsEndWithARenewedSession) {
-  // The program's clock runs a minute behind: it still believes in a session
-  // the server has already ended, so the server's refusal is what it meets.
-  SignedInProgram program(programDir_.path(), server_->url(),
-                          [] { return QDateTime::currentDateTimeUtc().addSecs(-60); });
-  await(program.auth->signInWithCredential(idToken("user-7", 600), QString()));
+  // The program's clock stands still: it still believes in a session the
+  // server has already ended, so the server's refusal is what it meets.
+  const QDateTime programNow = now_;
+  SignedInProgram program(programDir_.path(), server_->url(), [programNow] { return programNow; });
+  await(program.auth->signInWithCredential(idToken("user-7", 100 * kSessionSeconds), QString()));
   const QString first = program.currentToken();
 
   std::vector<backend::QuerySnapshot> seen;
@@ -120,12 +146,11 @@ TEST_F(SessionRenewalTest, CallsAndListenersGoOnPastTheSessionsEndWithARenewedSe
 }
 
 TEST_F(SessionRenewalTest, WhenTheIdTokenIsNoLongerAcceptedTheRefusalReachesTheProgram) {
-  SignedInProgram program(programDir_.path(), server_->url(), [] { return QDateTime::currentDateTimeUtc(); });
-  await(program.auth->signInWithCredential(idToken("user-8", 1), QString()));
+  SignedInProgram program(programDir_.path(), server_->url(), serverClock());
+  await(program.auth->signInWithCredential(idToken("user-8", kSessionSeconds), QString()));
   await(program.store->doc("users/user-8/notes/n1").set({{"text", "while signed in"}}));
 
-  outliveTheSession();
-  test::waitUntil([] { return false; }, 800);  // the ID token has run out as well
+  outliveTheSession();  // the ID token has run out as well
   EXPECT_EQ(errorCodeOf([&] { await(program.store->doc("users/user-8/notes/n1").get(backend::Source::Server)); }),
             "unauthenticated");
   // The listener hears the same, at once, rather than waiting in silence.
@@ -135,8 +160,30 @@ TEST_F(SessionRenewalTest, WhenTheIdTokenIsNoLongerAcceptedTheRefusalReachesTheP
   ASSERT_TRUE(test::waitUntil([&] { return listenerError.has_value(); }, 5000));
   EXPECT_EQ(*listenerError, "unauthenticated");
   // Signing in again (with a new ID token) brings the calls back.
-  await(program.auth->signInWithCredential(idToken("user-8", 600), QString()));
+  await(program.auth->signInWithCredential(idToken("user-8", 100 * kSessionSeconds), QString()));
   EXPECT_TRUE(await(program.store->doc("users/user-8/notes/n1").get(backend::Source::Server)).exists);
+}
+
+TEST_F(SessionRenewalTest, ADeviceSignedOutElsewhereCannotRenewItsWayBack) {
+  backend::EmbeddedDocumentStore::Options adminOptions;
+  adminOptions.dataFolder = serverDir_.path();
+  adminOptions.uncheckedAdminAccess = true;
+  backend::EmbeddedDocumentStore admin(std::move(adminOptions));
+  SignedInProgram program(programDir_.path(), server_->url(), [] { return QDateTime::currentDateTimeUtc(); });
+  await(program.auth->signInWithCredential(idToken("user-9", 600), QString()));
+  await(program.store->doc("users/user-9/sessions/d1").set({{"isActive", true}}));
+  await(program.auth->bindDeviceSession("user-9", "d1"));
+  await(program.store->doc("users/user-9/notes/n1").set({{"text", "tied to d1"}}));
+
+  await(admin.doc("users/user-9/sessions/d1").set({{"isActive", false}}, backend::SetOptions::mergeAll()));
+  // Past the server's few seconds of trust in the record, the refusal stands:
+  // the renewal with the sign-in's ID token names d1 as well.
+  ASSERT_TRUE(test::waitUntil(
+      [&] {
+        return errorCodeOf([&] { await(program.store->doc("users/user-9/notes/n1").get(backend::Source::Server)); }) ==
+               "unauthenticated";
+      },
+      20000));
 }
 
 }  // namespace

@@ -51,10 +51,10 @@ AuthUser ProgramInstance::signIn(const QString& uid, const QString& name, const 
 }
 
 AuthUser ProgramInstance::signInOnThisDevice(const QString& uid, const QString& name, const QString& email,
-                                             const QString& activeBusinessId) {
+                                             const QString& activeBusinessId, const QString& deviceSessionId) {
   const AuthUser user = signIn(uid, name, email);
   const DeviceInfoSnapshot device = runTask(container->read(deviceInfoServiceProvider)->loadDeviceInfo());
-  const QString sessionId = QStringLiteral("session-") + uid;
+  const QString sessionId = deviceSessionId.isEmpty() ? QStringLiteral("session-") + uid : deviceSessionId;
   runTask(storage->saveAuthSession(uid, sessionId, device.deviceId, device.deviceType));
   const Timestamp now = Timestamp::fromMillis(QDateTime::currentMSecsSinceEpoch());
   runTask(store()->doc(QStringLiteral("users/") + uid)
@@ -71,6 +71,7 @@ AuthUser ProgramInstance::signInOnThisDevice(const QString& uid, const QString& 
                             {QStringLiteral("isActive"), Value(true)},
                             {QStringLiteral("createdAt"), Value(now)},
                             {QStringLiteral("lastActiveAt"), Value(now)}}));
+  runTask(firebase->auth()->bindDeviceSession(uid, sessionId));
   return user;
 }
 

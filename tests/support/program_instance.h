@@ -42,7 +42,7 @@ class ProgramInstance {
   // leaves it (local session, user document, active session document), so a
   // window over this instance accepts the session.
   AuthUser signInOnThisDevice(const QString& uid, const QString& name, const QString& email,
-                              const QString& activeBusinessId);
+                              const QString& activeBusinessId, const QString& sessionId = {});
   // Writes the business document as its signed-in owner, stores the business
   // context locally and readies the account session for it.
   void openBusiness(const BusinessProfile& profile);

@@ -54,7 +54,7 @@ inline void shootForReview(const QString& name, const std::function<std::unique_
     for (const QSize& size : reviewSizes()) {
       screen->resize(size);
       if (settle) settle(*screen);
-      waitUntil([] { return false; }, 150);
+      runEventsFor(150);
       screen->grab().save(QStringLiteral("%1/%2_%3_%4x%5.png")
                               .arg(folder, name, look.name)
                               .arg(size.width())

@@ -121,12 +121,14 @@ QString TestRsaKey::sign(const QJsonObject& claims) const {
 }
 
 InProcessServer::InProcessServer(const QString& dataFolder, server::StoreForUser storeForUser, Settings settings) {
-  sessions_ = std::make_shared<server::SessionTokens>(QByteArray(32, 'k'));
+  sessions_ = std::make_shared<server::SessionTokens>(QByteArray(32, 'k'), settings.now);
   server::Server::Options o;
   o.certificate = testCertificate().certificate;
   o.privateKey = testCertificate().key;
   if (!settings.functions && !storeForUser)
     settings.functions = server::serverFunctions(server::embeddedBackendStoreIn(dataFolder));
+  if (!storeForUser) o.deviceSessions = server::embeddedBackendStoreIn(dataFolder);
+  o.deviceSessionCheckMs = settings.deviceSessionCheckMs;
   o.storeForUser = storeForUser ? std::move(storeForUser) : server::embeddedStoresIn(dataFolder);
   o.dataFolder = dataFolder;
   o.functions = std::move(settings.functions);

@@ -55,11 +55,16 @@ class InProcessServer {
     qint64 maxBodyBytes = 16 * 1024 * 1024;
     std::shared_ptr<server::IdTokenVerifier> idTokens;
     qint64 sessionLifetimeSeconds = server::SessionTokens::kDefaultLifetimeSeconds;
+    // The clock the sessions are issued and checked by; the wall clock when empty.
+    server::SessionTokens::Clock now;
     int keptStores = 256;
     // The application's functions over the folder's documents when empty
     // and the folder's own stores serve.
     std::shared_ptr<EmbeddedCloudFunctions> functions;
     qint64 maxFileBytes = 10 * 1024 * 1024;
+    // The folder's device sessions are checked when the folder's own stores
+    // serve, their state trusted this long.
+    int deviceSessionCheckMs = 3'000;
   };
   explicit InProcessServer(const QString& dataFolder, server::StoreForUser storeForUser = {})
       : InProcessServer(dataFolder, std::move(storeForUser), Settings()) {}

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <ctime>
 
 namespace zk::test {
@@ -25,13 +26,21 @@ ScopedTimeZone::~ScopedTimeZone() {
 }
 
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
-  QDeadlineTimer deadline(timeoutMs);
+  QDeadlineTimer deadline(std::max(timeoutMs, kEventBoundMs));
   while (!pred()) {
     if (deadline.hasExpired()) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QThread::msleep(1);
   }
   return true;
+}
+
+void runEventsFor(int ms) {
+  QDeadlineTimer deadline(ms);
+  while (!deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(1);
+  }
 }
 
 }  // namespace zk::test

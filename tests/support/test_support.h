@@ -34,6 +34,14 @@ class ScopedTimeZone {
 };
 
 // Runs the Qt event loop until pred() holds or the timeout (real time) ends.
-bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 2000);
+// A wait returns as soon as its event happens, so its bound only decides how
+// long a failing test hangs: bounds below kEventBoundMs are raised to it, so
+// that a machine ten times slower, or two busy cores, still see the event.
+inline constexpr int kEventBoundMs = 30'000;
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs = kEventBoundMs);
+
+// Runs the Qt event loop for ms of real time: for a screen to settle before a
+// grab, or to give something that must not happen the chance to.
+void runEventsFor(int ms);
 
 }  // namespace zk::test

@@ -35,6 +35,9 @@ class ExternalLinks {
 
   // The account provider's own security settings page (the sign-in account).
   static inline const QString googleAccountSecurity = QStringLiteral("https://myaccount.google.com/security");
+  // The account provider's logo, shown for an account without a picture.
+  static inline const QString accountProviderLogo =
+      QStringLiteral("https://developers.google.com/identity/images/g-logo.png");
 
   // The video platform that hosts the tutorials: its watch pages and its
   // thumbnail images.

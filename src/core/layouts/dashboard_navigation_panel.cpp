@@ -96,10 +96,10 @@ class NavItemButton : public QAbstractButton {
   int badge_ = 0;
 };
 
-// The profile's type as stored ("retailer"), "Business" without one.
+// The profile's type as stored ("retailer"), "Business" without one; in Hindi, the type's word.
 QString typeLabel(const std::optional<QString>& type) {
-  if (!type || type->isEmpty()) return QStringLiteral("Business");
-  return *type;
+  if (!type || type->isEmpty()) return uiText("Business");
+  return uiText(*type);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include <limits>
+
 #include "core/errors/app_exception.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/snack_bar.h"
@@ -58,7 +60,8 @@ QCoro::Task<void> LocalNotificationService::show(QString title, QString body, st
     throw AppException(QStringLiteral("Notification permission is disabled."),
                        QStringLiteral("notification-permission-denied"));
   DesktopToast toast;
-  toast.id = toastIdFor(clock_->nowMicros() / 1000);
+  lastToastId_ = lastToastId_ == std::numeric_limits<int>::max() ? 1 : lastToastId_ + 1;
+  toast.id = lastToastId_;
   toast.title = std::move(title);
   toast.body = std::move(body);
   toast.payload = std::move(payload);

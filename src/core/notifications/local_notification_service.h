@@ -18,7 +18,7 @@ class QSystemTrayIcon;
 namespace zk {
 
 struct DesktopToast {
-  int id = 0;  // milliseconds since the epoch modulo 100,000
+  int id = 0;  // one service never gives two toasts the same id
   QString title;
   QString body;
   std::optional<QString> payload;
@@ -58,13 +58,15 @@ class LocalNotificationService {
   // Throws "notification-permission-denied" when toasts are not allowed.
   virtual QCoro::Task<void> show(QString title, QString body, std::optional<QString> payload, std::int64_t priority);
 
-  static int toastIdFor(std::int64_t millisSinceEpoch) { return static_cast<int>(millisSinceEpoch % 100000); }
   bool isInitialized() const { return initialized_; }
 
  private:
   std::shared_ptr<ToastSink> sink_;
   Clock* clock_;
   bool initialized_ = false;
+  // Counted, not taken from the clock: two notices in one moment (or a
+  // whole number of clock cycles apart) still have ids of their own.
+  int lastToastId_ = 0;
 };
 
 inline const Provider<std::shared_ptr<ToastSink>> toastSinkProvider{

@@ -72,7 +72,7 @@ AppNotification NotificationService::lowStockNotice(const Product& product, cons
 QCoro::Task<void> NotificationService::handleProductStockSnapshot(Product product) {
   if (!repository_) co_return;
   const NotificationSettings settings = co_await repository_->getSettings();
-  if (!settings.marketplaceAlerts || !settings.inAppEnabled) co_return;
+  if (!settings.lowStockAlerts || !settings.inAppEnabled) co_return;
   const bool low = product.currentStock <= product.minimumStockAlert;
   const QString key = lowStockKey(product.businessId);
   QStringList alerted;

@@ -28,8 +28,6 @@
 #include "core/sync/sync_providers.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
-#include "features/marketplace/presentation/marketplace_cart_provider.h"
-#include "features/notifications/presentation/providers/unread_notifications_count_controller.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {
@@ -78,8 +76,9 @@ void ProviderStartupStatus::retry() {
 
 // ---- the shell's view of the providers ---------------------------------------
 
-ProviderShellContext::ProviderShellContext(ProviderContainer& container, QObject* parent)
-    : ShellContext(parent), container_(container) {
+ProviderShellContext::ProviderShellContext(ProviderContainer& container, std::shared_ptr<const PageRegistry> pages,
+                                           QObject* parent)
+    : ShellContext(parent), container_(container), pages_(std::move(pages)) {
   auto emitChanged = [this](const auto&) { Q_EMIT changed(); };
   container_.listen(featureFlagsProvider, this, emitChanged);
   container_.listen(appControlConfigProvider, this, emitChanged);
@@ -90,13 +89,13 @@ ProviderShellContext::ProviderShellContext(ProviderContainer& container, QObject
   });
   followAccount();
   try {
-    container_.listen(marketplaceCartProvider, this, emitChanged);
+    if (pages_ && pages_->cart()) pages_->cart()->watch(this, [this] { Q_EMIT changed(); });
   } catch (const std::exception& e) {
     qDebug().noquote() << "Cart watch failed:" << e.what();
   }
   try {
-    // Listening keeps the count alive for the bell and the navigation entry.
-    container_.listen(unreadNotificationsCountProvider, this, [this](const AsyncValue<std::int64_t>&) { Q_EMIT changed(); });
+    // Watching keeps the count alive for the bell and the navigation entry.
+    if (pages_ && pages_->unread()) pages_->unread()->watch(this, [this] { Q_EMIT changed(); });
   } catch (const std::exception& e) {
     qDebug().noquote() << "Unread count watch failed:" << e.what();
   }
@@ -129,50 +128,21 @@ std::shared_ptr<NetworkImageCache> ProviderShellContext::imageCache() const {
   return safely([this] { return container_.read(networkImageCacheProvider); }, std::shared_ptr<NetworkImageCache>());
 }
 
-namespace {
-
-struct StoredCartScope {
-  std::optional<QString> businessId;
-  std::optional<QString> userId;
-};
-
-StoredCartScope storedCartScope(ProviderContainer& container) {
-  return safely(
-      [&container] {
-        auto storage = container.read(localStorageServiceProvider);
-        return StoredCartScope{storage->activeBusinessId(), storage->currentUserId()};
-      },
-      StoredCartScope{});
-}
-
-}  // namespace
-
 int ProviderShellContext::cartItemCount() const {
-  return safely(
-      [this] {
-        const MarketplaceCart cart = container_.read(marketplaceCartProvider)->state();
-        const StoredCartScope scope = storedCartScope(container_);
-        return cart.matchesScope(scope.businessId, scope.userId) ? static_cast<int>(cart.totalItems) : 0;
-      },
-      0);
+  if (!pages_ || !pages_->cart()) return 0;
+  return safely([this] { return pages_->cart()->itemCount(); }, 0);
 }
 
 bool ProviderShellContext::cartBelongsElsewhere() const {
-  return safely(
-      [this] {
-        const MarketplaceCart cart = container_.read(marketplaceCartProvider)->state();
-        const StoredCartScope scope = storedCartScope(container_);
-        return cart.isNotEmpty() && !cart.matchesScope(scope.businessId, scope.userId);
-      },
-      false);
+  if (!pages_ || !pages_->cart()) return false;
+  return safely([this] { return pages_->cart()->belongsElsewhere(); }, false);
 }
 
 void ProviderShellContext::clearCartForScopeChange() {
-  // The ids as stored now, not as they were when the mismatch was seen.
-  const StoredCartScope scope = storedCartScope(container_);
+  if (!pages_ || !pages_->cart()) return;
   safely(
-      [this, &scope] {
-        container_.read(marketplaceCartProvider)->clearCartForScopeChange(scope.businessId, scope.userId);
+      [this] {
+        pages_->cart()->clearForScopeChange();
         return true;
       },
       false);
@@ -217,13 +187,15 @@ QString ProviderShellContext::announcementTargetScreen() const {
 ShellAccountStatus ProviderShellContext::accountStatus() const { return status_; }
 
 int ProviderShellContext::unreadNotificationCount() const {
-  return safely([this] { return static_cast<int>(container_.read(unreadNotificationsCountProvider)->shownCount()); }, 0);
+  if (!pages_ || !pages_->unread()) return 0;
+  return safely([this] { return pages_->unread()->count(); }, 0);
 }
 
 void ProviderShellContext::refreshUnreadCount() {
+  if (!pages_ || !pages_->unread()) return;
   safely(
       [this] {
-        fireAndForget(container_.read(unreadNotificationsCountProvider)->refresh(), QStringLiteral("Unread count"));
+        pages_->unread()->refresh();
         return true;
       },
       false);
@@ -300,7 +272,7 @@ void ProviderShellContext::followProfile(const AsyncValue<std::optional<Business
 
 ProviderAppEnvironment::ProviderAppEnvironment(ProviderContainer& container, std::shared_ptr<const PageRegistry> pages,
                                                QObject* parent)
-    : AppEnvironment(parent), container_(container), pages_(std::move(pages)), startup_(container), shell_(container) {
+    : AppEnvironment(parent), container_(container), pages_(std::move(pages)), startup_(container), shell_(container, pages_) {
   // Whenever the switches change, the analytics and crash-reporting switches follow.
   container_.listen(featureFlagsProvider, this, [this](const FeatureFlags&) {
     applySwitches();

@@ -33,7 +33,9 @@ class ProviderStartupStatus : public StartupStatus {
 class ProviderShellContext : public ShellContext {
   Q_OBJECT
  public:
-  explicit ProviderShellContext(ProviderContainer& container, QObject* parent = nullptr);
+  // `pages` brings what the features show in the shell (none: no cart count, no unread count).
+  explicit ProviderShellContext(ProviderContainer& container, std::shared_ptr<const PageRegistry> pages = {},
+                                QObject* parent = nullptr);
 
   std::optional<QString> businessType() const override;
   QString businessName() const override;
@@ -60,6 +62,7 @@ class ProviderShellContext : public ShellContext {
   void followProfile(const AsyncValue<std::optional<BusinessProfile>>& value);
 
   ProviderContainer& container_;
+  std::shared_ptr<const PageRegistry> pages_;
   QString watchedUid_;
   std::optional<QString> profileType_;
   QString profileName_;

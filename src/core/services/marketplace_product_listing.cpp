@@ -38,13 +38,14 @@ Product productOf(const MarketplaceProduct& listed) {
 }
 
 void writeInTransaction(backend::Transaction& tx, const backend::DocumentReference& productRef,
-                        const Product& product) {
+                        const std::optional<Product>& before, const Product& after) {
+  if (!isListed(after) && !(before && isListed(*before))) return;
   // The product's own path names the seller and the product, whatever the
   // record carries.
   const QString businessId = productRef.path().section(QLatin1Char('/'), 1, 1);
   const backend::DocumentReference copy =
       productRef.store()->doc(collectionPath(businessId) + QLatin1Char('/') + productRef.id());
-  Product stored = product;
+  Product stored = after;
   stored.businessId = businessId;
   stored.productId = productRef.id();
   if (const std::optional<MarketplaceProduct> shown = publicCopyOf(stored))

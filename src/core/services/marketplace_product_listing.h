@@ -30,9 +30,12 @@ std::optional<MarketplaceProduct> publicCopyOf(const Product& product);
 // not carry (purchase price, tax, stock alert) stays at its default.
 Product productOf(const MarketplaceProduct& listed);
 
-// Writes (or removes) the public copy of `product` in the transaction that
-// writes the product itself at `productRef`.
+// Brings the public copy up to date in the transaction that writes the product
+// itself at `productRef`, from `before` (none for a new product) to `after`:
+// written while `after` is shown, removed when it stops being shown. A product
+// shown neither before nor after has no copy, so the write leaves the copy
+// alone: a shop that never lists a product never writes to the marketplace.
 void writeInTransaction(backend::Transaction& tx, const backend::DocumentReference& productRef,
-                        const Product& product);
+                        const std::optional<Product>& before, const Product& after);
 
 }  // namespace zk::marketplace_listing

@@ -1,5 +1,7 @@
 #include "core/services/network_image_cache.h"
 
+#include <QFile>
+
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
@@ -36,6 +38,21 @@ NetworkImageCache::DownloadAccessFor fileStorageDownloadAccess(std::shared_ptr<F
   };
 }
 
+NetworkImageCache::StorageFileFor fileStorageLocalFiles(std::shared_ptr<FirebaseService> firebase) {
+  std::weak_ptr<FirebaseService> weak = firebase;
+  return [weak](const QUrl& url) -> std::optional<QString> {
+    auto live = weak.lock();
+    if (!live || !live->isInitialized() || !url.isLocalFile()) return std::nullopt;
+    try {
+      // Refuses every link outside the storage's own folder.
+      live->storage()->pathFromUrl(url.toString(QUrl::FullyEncoded));
+    } catch (...) {
+      return std::nullopt;
+    }
+    return url.toLocalFile();
+  };
+}
+
 QString networkImageCacheDirectory() {
   return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("images"));
 }
@@ -65,9 +82,32 @@ bool NetworkImageCache::isImageWithin(const QByteArray& bytes, qint64 maxPixels)
   return size.isValid() && !size.isEmpty() && qint64(size.width()) * size.height() <= maxPixels;
 }
 
+std::optional<QByteArray> NetworkImageCache::readStorageFile(const QUrl& url) const {
+  if (!storageFiles_ || !url.isValid() || !url.isLocalFile()) return std::nullopt;
+  const std::optional<QString> path = storageFiles_(url);
+  if (!path) return std::nullopt;
+  QFile file(*path);
+  if (file.size() > limits_.maxBytes || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = file.readAll();
+  if (!isImageWithin(bytes, limits_.maxPixels)) return std::nullopt;
+  return bytes;
+}
+
 QCoro::Task<std::optional<QByteArray>> NetworkImageCache::fetch(QUrl url) {
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) co_return std::nullopt;
+  if (scheme == u"http") {
+    // Plain http travels unprotected: only the file storage's own links may use it.
+    std::optional<StorageDownloadAccess> access;
+    if (access_) {
+      try {
+        QCoro::Task<std::optional<StorageDownloadAccess>> asked = access_(url);
+        access = co_await asked;
+      } catch (...) {
+      }
+    }
+    if (!access) co_return std::nullopt;
+  }
   const QString key = url.toString(QUrl::FullyEncoded);
   if (const QByteArray* cached = memory_.object(key)) co_return *cached;
   std::optional<QByteArray> bytes = co_await download(url);

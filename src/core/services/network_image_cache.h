@@ -39,7 +39,8 @@ class NetworkImageCache {
   explicit NetworkImageCache(Limits limits = {}, QString cacheDirectory = {}, Clock& clock = defaultClock());
   virtual ~NetworkImageCache();
 
-  // The image's bytes, or none when the link is not http(s), the server fails or has not answered
+  // The image's bytes, or none when the link is neither https nor one of the file storage's own
+  // network links (plain http only then), the server fails or has not answered
   // in full within the time limit, the body is larger than the byte cap, or it is not an image
   // within the pixel cap. Never throws.
   virtual QCoro::Task<std::optional<QByteArray>> fetch(QUrl url);
@@ -52,6 +53,14 @@ class NetworkImageCache {
   using DownloadAccessFor = std::function<QCoro::Task<std::optional<StorageDownloadAccess>>(QUrl)>;
   void setDownloadAccess(DownloadAccessFor access) { access_ = std::move(access); }
 
+  // The local file behind a link of the program's own file storage (an
+  // embedded storage keeps its objects as files); none for any other link.
+  using StorageFileFor = std::function<std::optional<QString>(const QUrl&)>;
+  void setStorageFiles(StorageFileFor files) { storageFiles_ = std::move(files); }
+  // The bytes of a file link that the file storage vouches for, within the
+  // same caps as a download; none for any other file, which is never read.
+  std::optional<QByteArray> readStorageFile(const QUrl& url) const;
+
   // Whether these bytes decode as an image within the pixel cap (read from the header only).
   static bool isImageWithin(const QByteArray& bytes, qint64 maxPixels);
 
@@ -62,6 +71,7 @@ class NetworkImageCache {
   QString cacheDirectory_;
   Clock& clock_;
   DownloadAccessFor access_;
+  StorageFileFor storageFiles_;
   std::unique_ptr<QNetworkAccessManager> network_;
   // Recently fetched images by link, weighed in kilobytes.
   QCache<QString, QByteArray> memory_;
@@ -73,11 +83,15 @@ QString networkImageCacheDirectory();
 // The download access of the backend's file storage, once the backend is up
 // (before that no stored link is shown).
 NetworkImageCache::DownloadAccessFor fileStorageDownloadAccess(std::shared_ptr<FirebaseService> firebase);
+// The local files of the backend's file storage links, once the backend is up.
+NetworkImageCache::StorageFileFor fileStorageLocalFiles(std::shared_ptr<FirebaseService> firebase);
 
 inline const Provider<std::shared_ptr<NetworkImageCache>> networkImageCacheProvider{
     QStringLiteral("networkImageCache"), [](Ref& ref) {
       auto images = std::make_shared<NetworkImageCache>(NetworkImageLimits{}, networkImageCacheDirectory());
-      images->setDownloadAccess(fileStorageDownloadAccess(ref.watch(firebaseServiceProvider)));
+      auto firebase = ref.watch(firebaseServiceProvider);
+      images->setDownloadAccess(fileStorageDownloadAccess(firebase));
+      images->setStorageFiles(fileStorageLocalFiles(firebase));
       return images;
     }};
 

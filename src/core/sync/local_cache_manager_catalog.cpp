@@ -102,6 +102,110 @@ QHash<std::int64_t, QString> readPayloads(const localdb::Database& db, const std
   return payloads;
 }
 
+// The head of the list read in its order through the index on
+// (businessId, isDeleted, sourceUpdatedAt, productId), newest first, a page
+// at a time, instead of ordering every row's keys: a product's row is taken
+// where it is met when it is the row the scope rule prefers for it, and
+// reading stops once `limit` active products lie strictly before the last
+// millisecond read (the list orders by the millisecond, then the id, so a
+// millisecond is only complete once an older one is met). None when some row
+// keeps no source time: those are ordered by another column, so only the
+// full ordering places them.
+std::optional<std::vector<Product>> newestProducts(const localdb::Database& db, const QString& businessId,
+                                                  const QString& userId, std::size_t limit) {
+  const QString owner = QStringLiteral("ownerUserId");
+  const QString product = QStringLiteral("productId");
+  const QString sourceUpdated = QStringLiteral("sourceUpdatedAt");
+  const QString payload = QStringLiteral("payload");
+  const std::vector<Filter> live{Filter::eq("businessId", businessId), Filter::eq("isDeleted", false)};
+  {
+    localdb::Query untimed{live};
+    untimed.filters.push_back(Filter::isNull(sourceUpdated));
+    untimed.columns = {product};
+    untimed.limit = 1;
+    if (!db.find(CachedProduct::collection, untimed).empty()) return std::nullopt;
+  }
+  const int pageSize = static_cast<int>(std::max<std::size_t>(limit + limit / 4, 64));
+  localdb::Query ordered{live, {{sourceUpdated, true}, {product, true}}};
+  ordered.columns = {owner, product, sourceUpdated};
+  ordered.limit = pageSize;
+
+  struct Listed {
+    ProductListEntry entry;
+    std::optional<Product> active;
+  };
+  std::vector<Listed> listed;
+  QHash<QString, std::int64_t> chosenRow;  // product id -> the row the scope rule prefers
+  while (true) {
+    const std::vector<localdb::Row> page = db.find(CachedProduct::collection, ordered);
+    ValueList unseen;
+    for (const localdb::Row& r : page) {
+      const QString id = localrow::reqText(r, product);
+      if (!chosenRow.contains(id)) {
+        chosenRow.insert(id, 0);
+        unseen.push_back(id);
+      }
+    }
+    if (!unseen.empty()) {
+      localdb::Query rowsOf{live};
+      rowsOf.filters.push_back(Filter::in(product, std::move(unseen)));
+      rowsOf.columns = {owner, product};
+      std::vector<ProductListEntry> candidates;
+      for (const localdb::Row& r : db.find(CachedProduct::collection, rowsOf)) {
+        ProductListEntry e;
+        e.rowId = r.id;
+        e.ownerUserId = localrow::reqText(r, owner);
+        e.productId = localrow::reqText(r, product);
+        candidates.push_back(std::move(e));
+      }
+      const std::vector<ProductListEntry> preferred = prefer(
+          candidates, businessId, userId, [&businessId](const ProductListEntry&) { return businessId; },
+          [](const ProductListEntry& e) { return e.productId; });
+      for (const ProductListEntry& e : preferred) chosenRow.insert(e.productId, e.rowId);
+    }
+    ValueList taken;
+    const std::size_t firstTaken = listed.size();
+    for (const localdb::Row& r : page) {
+      const QString id = localrow::reqText(r, product);
+      if (chosenRow.value(id) != r.id) continue;
+      Listed l;
+      l.entry.rowId = r.id;
+      l.entry.productId = id;
+      l.entry.sortMillis = LocalPageCursor::millis(localrow::optTime(r, sourceUpdated));
+      listed.push_back(std::move(l));
+      taken.push_back(r.id);
+    }
+    if (!taken.empty()) {
+      localdb::Query payloads{{Filter::in("id", std::move(taken))}};
+      payloads.columns = {payload};
+      QHash<std::int64_t, QString> byRow;
+      for (const localdb::Row& r : db.find(CachedProduct::collection, payloads))
+        byRow.insert(r.id, localrow::reqText(r, payload));
+      for (std::size_t i = firstTaken; i < listed.size(); ++i) {
+        CachedProduct row;
+        row.payload = byRow.value(listed[i].entry.rowId);
+        Product p = row.toProduct();
+        if (p.isActive) listed[i].active = std::move(p);
+      }
+    }
+    if (static_cast<int>(page.size()) < pageSize) break;
+    const std::int64_t frontier = LocalPageCursor::millis(localrow::optTime(page.back(), sourceUpdated));
+    std::size_t settled = 0;
+    for (const Listed& l : listed)
+      if (l.active && l.entry.sortMillis > frontier) ++settled;
+    if (settled >= limit) break;
+    ordered.offset += pageSize;
+  }
+  std::stable_sort(listed.begin(), listed.end(),
+                   [](const Listed& a, const Listed& b) { return listsBefore(a.entry, b.entry); });
+  std::vector<Product> products;
+  for (Listed& l : listed) {
+    if (products.size() >= limit) break;
+    if (l.active) products.push_back(std::move(*l.active));
+  }
+  return products;
+}
+
 bool matchesProduct(const Product& p, const QString& needle) {
   auto has = [&](const std::optional<QString>& field) { return field && field->toLower().contains(needle); };
   return p.name.toLower().contains(needle) || has(p.barcode) || has(p.sku) || has(p.brand);
@@ -183,6 +287,11 @@ std::vector<Product> LocalCacheManager::readCachedProducts(localdb::Database& da
   // read and converted for the rows handed out, a chunk at a time. With a
   // limit, only the head of the list is ordered at first: the tail is ordered
   // once inactive products make the list reach into it.
+  if (limit >= 0) {
+    if (std::optional<std::vector<Product>> newest =
+            newestProducts(database, businessId_, ownerUserId_, static_cast<std::size_t>(limit)))
+      return std::move(*newest);
+  }
   std::vector<ProductListEntry> entries = preferredProductEntries(database, businessId_, ownerUserId_, limit);
   std::size_t ordered = limit < 0 ? entries.size() : std::min<std::size_t>(entries.size(), limit);
   std::vector<Product> products;

@@ -46,7 +46,9 @@ void ModalOverlay::open() {
   raise();
   if (surface_) {
     surface_->show();
-    surface_->setFocus();
+    // A surface that gave one of its fields the focus while showing keeps it there.
+    const QWidget* focused = window() ? window()->focusWidget() : nullptr;
+    if (!focused || !surface_->isAncestorOf(focused)) surface_->setFocus();
   } else {
     setFocus();
   }

@@ -57,15 +57,10 @@ void StoredImage::setSource(const QString& link) {
   }
   const QUrl url(source_);
   if (url.isLocalFile()) {
-    // A stored file is read here and now, held to the same caps as a downloaded image.
-    const NetworkImageLimits limits = images_ ? images_->limits() : NetworkImageLimits{};
-    QFile file(url.toLocalFile());
+    // A stored file is read here and now, only when it is one of the file storage's own.
+    const std::optional<QByteArray> bytes = images_ ? images_->readStorageFile(url) : std::nullopt;
     QPixmap pixmap;
-    bool shown = false;
-    if (file.size() <= limits.maxBytes && file.open(QIODevice::ReadOnly)) {
-      const QByteArray bytes = file.readAll();
-      shown = NetworkImageCache::isImageWithin(bytes, limits.maxPixels) && pixmap.loadFromData(bytes);
-    }
+    const bool shown = bytes && pixmap.loadFromData(*bytes);
     if (shown) pixmap_ = pixmap;
     setStatus(shown ? Status::shown : Status::failed);
     return;

@@ -123,13 +123,24 @@ AccessRules& AccessRules::allowWrite(const QString& pattern, AccessPredicate pre
   });
 }
 
+AccessRules& AccessRules::deny(const QString& pattern, AccessPredicate predicate) {
+  denials_.push_back(Rule{pattern.split(QLatin1Char('/')), std::move(predicate)});
+  return *this;
+}
+
 bool AccessRules::allows(const AccessRequest& request) const {
   const bool group = request.anyParent;
-  for (const Rule& rule : rules_) {
+  auto holds = [&](const Rule& rule) {
     RuleParams params;
     const bool matched =
         group ? matchGroup(rule.pattern, request.segments, params) : matchFrom(rule.pattern, 0, request.segments, 0, params);
-    if (matched && rule.predicate(request, params)) return true;
+    return matched && rule.predicate(request, params);
+  };
+  for (const Rule& rule : denials_) {
+    if (holds(rule)) return false;
+  }
+  for (const Rule& rule : rules_) {
+    if (holds(rule)) return true;
   }
   return false;
 }
@@ -484,6 +495,65 @@ std::optional<QString> storedBusinessApproval(const AccessRequest& r, const QStr
   return approvalOf(&*business);
 }
 
+// The dashboard's running totals under businesses/{id}/dashboard_figures:
+// whole numbers of the known names only, counts never below zero, and the
+// head's write counter moving by exactly one with every write, so two
+// writers that read the same head cannot both commit and a rebuild can tell
+// that a bill was written while it read the bills. The head is never
+// removed; the documents of a generation may be. Whether the numbers agree
+// with the bills is beyond a rule that sees one document at a time.
+bool wholeNumber(const Value* v, bool nonNegative) {
+  return v && v->isInt() && (!nonNegative || v->toInt() >= 0);
+}
+
+bool onlyFields(const ValueMap& data, std::initializer_list<const char*> allowed) {
+  for (const auto& [key, value] : data) {
+    bool known = false;
+    for (const char* name : allowed) known = known || key == QLatin1String(name);
+    if (!known) return false;
+  }
+  return true;
+}
+
+bool keepsDashboardFigures(const AccessRequest& r) {
+  if (r.segments.size() < 4 || r.segments[2] != QLatin1String("dashboard_figures") || r.isRead()) return true;
+  const bool head = r.segments.size() == 4 && r.segments[3] == QLatin1String("head");
+  const bool month = r.segments.size() == 6 && r.segments[4] == QLatin1String("months");
+  const bool customer = r.segments.size() == 6 && r.segments[4] == QLatin1String("customers");
+  if (r.op == AccessOp::Delete) return month || customer;
+  if (!r.newData) return false;
+  const ValueMap& d = *r.newData;
+  if (head) {
+    if (!onlyFields(d, {"version", "generation", "timeZone", "billWrites", "salesPaise", "duePaise", "customers"}))
+      return false;
+    for (const char* text : {"generation", "timeZone"})
+      if (const Value* v = d.find(QLatin1String(text)); v && !v->isString()) return false;
+    for (const char* number : {"version", "salesPaise", "duePaise"})
+      if (const Value* v = d.find(QLatin1String(number)); v && !v->isInt()) return false;
+    if (const Value* v = d.find(QStringLiteral("customers")); v && !wholeNumber(v, true)) return false;
+    const Value* writes = d.find(QStringLiteral("billWrites"));
+    if (!wholeNumber(writes, true)) return false;
+    const Value* before = r.resource ? r.resource->find(QStringLiteral("billWrites")) : nullptr;
+    const std::int64_t previous = before && before->isInt() ? before->toInt() : 0;
+    return writes->toInt() == previous + 1;
+  }
+  if (month) {
+    return onlyFields(d, {"salesPaise", "duePaise", "customers"}) && wholeNumber(d.find(QStringLiteral("salesPaise")), false) &&
+           wholeNumber(d.find(QStringLiteral("duePaise")), false) && wholeNumber(d.find(QStringLiteral("customers")), true);
+  }
+  if (customer) {
+    const Value* key = d.find(QStringLiteral("customerKey"));
+    const Value* months = d.find(QStringLiteral("months"));
+    if (!onlyFields(d, {"customerKey", "bills", "months"}) || !key || !key->isString() ||
+        !wholeNumber(d.find(QStringLiteral("bills")), true) || !months || !months->isMap())
+      return false;
+    for (const auto& [m, count] : months->asMap())
+      if (!wholeNumber(&count, true)) return false;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void AccessRules::addBaselineRules(AccessRules& rules) {
@@ -498,7 +568,7 @@ void AccessRules::addBaselineRules(AccessRules& rules) {
 
   rules.allow(QStringLiteral("businesses/{businessId}/**"), [](const AccessRequest& r, const RuleParams& params) {
     const QString businessId = params.value(QStringLiteral("businessId"));
-    if (!ownsBusiness(r, businessId)) return false;
+    if (!ownsBusiness(r, businessId) || !keepsDashboardFigures(r)) return false;
     const bool settings = r.segments.size() == 4 && r.segments[2] == QLatin1String("marketplace_settings") &&
                           r.segments[3] == QLatin1String("main");
     return !settings || keepsMarketplaceApproval(r, storedBusinessApproval(r, businessId));

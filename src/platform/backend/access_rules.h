@@ -60,6 +60,9 @@ struct AccessRequest {
   // A collection-group list: the collections' parents are not known, so only
   // rules whose pattern starts with a recursive wildcard can allow it.
   bool anyParent = false;
+  // The store's own clock as it judges the request, whatever the caller's
+  // clock says.
+  Timestamp time;
 
   bool isRead() const { return op == AccessOp::Get || op == AccessOp::List; }
   bool isWrite() const { return !isRead(); }
@@ -84,6 +87,10 @@ class AccessRules {
   AccessRules& allow(const QString& pattern, AccessPredicate predicate);
   AccessRules& allowRead(const QString& pattern, AccessPredicate predicate);
   AccessRules& allowWrite(const QString& pattern, AccessPredicate predicate);
+
+  // Refuses what the predicate matches, whatever any other rule allows: the
+  // limits every writer keeps, such as a window for a change.
+  AccessRules& deny(const QString& pattern, AccessPredicate predicate);
 
   bool allows(const AccessRequest& request) const;
 
@@ -121,6 +128,7 @@ class AccessRules {
     AccessPredicate predicate;
   };
   std::vector<Rule> rules_;
+  std::vector<Rule> denials_;
 };
 
 }  // namespace zk::backend

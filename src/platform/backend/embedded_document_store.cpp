@@ -559,6 +559,7 @@ struct EmbeddedDocumentStore::Impl {
 
   bool allowed(AccessRequest& r, Memo& memo) {
     r.uid = self->currentUserId();
+    r.time = now();
     r.getDocument = [this, &memo](const QString& p) -> std::optional<ValueMap> {
       auto it = memo.find(p);
       if (it != memo.end()) return *it;

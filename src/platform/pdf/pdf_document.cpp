@@ -61,6 +61,47 @@ void restoreExactPageBoxes(QByteArray& pdf, const std::vector<QSizeF>& sizes) {
   }
 }
 
+// One page's share of a block taller than any page that cannot be cut between its parts (a
+// table row with a very long text): the source is painted shifted up by `offset` and clipped
+// to the slice, so the rest of it continues on the next page and nothing is lost.
+class PageSlice : public Block {
+ public:
+  PageSlice(BlockPtr source, double offset, double length)
+      : source_(std::move(source)), offset_(offset), length_(length) {
+    setBreakMode(BreakMode::whenTallerThanPage);
+  }
+
+  void paint(QPainter& painter, QPointF origin) const override {
+    painter.save();
+    painter.setClipRect(QRectF(origin, size()), Qt::IntersectClip);
+    source_->paint(painter, origin - QPointF(0, offset_));
+    painter.restore();
+  }
+
+  std::optional<SplitParts> split(LayoutContext&, double maxHeight) override {
+    const double remaining = source_->size().height() - offset_;
+    if (maxHeight <= kFitTolerance || remaining <= maxHeight) return std::nullopt;
+    const double length = std::min(length_, remaining);
+    return SplitParts{make<PageSlice>(source_, offset_, maxHeight),
+                      make<PageSlice>(source_, offset_ + maxHeight, length - maxHeight)};
+  }
+
+ protected:
+  QSizeF performLayout(LayoutContext& ctx, const Constraints&) override {
+    // The source keeps the layout it was measured with; a slice only shows part of it.
+    const QSizeF whole = source_->layout(ctx, source_->constraints());
+    return QSizeF(whole.width(), std::max(0.0, std::min(length_, whole.height() - offset_)));
+  }
+
+ private:
+  BlockPtr source_;
+  double offset_;
+  double length_;
+};
+
+// The whole of a laid-out block as a slice that pages may cut anywhere.
+BlockPtr sliceable(const BlockPtr& laidOut) { return make<PageSlice>(laidOut, 0, kUnbounded); }
+
 }  // namespace
 
 struct Document::Impl {
@@ -167,6 +208,10 @@ struct Document::Impl {
         startPage();
         continue;
       }
+      if (!dynamic_cast<PageSlice*>(block.get())) {  // taller than a page and cannot be cut between parts
+        items.front() = sliceable(block);
+        continue;
+      }
       throw LayoutError(QStringLiteral("A block of %1 pt does not fit a page body of %2 pt")
                             .arg(points(h), points(available)));
     }
@@ -215,6 +260,11 @@ struct Document::Impl {
       // when the rest then fits with them.
       const double cutAt = natural <= room + kFitTolerance ? room - bottomHeight : room;
       auto parts = rest->breakMode() != BreakMode::never ? rest->split(ctx, cutAt) : std::nullopt;
+      if (!parts && natural > room + kFitTolerance && !dynamic_cast<PageSlice*>(rest.get())) {
+        rest = sliceable(rest);
+        rest->layout(ctx, full);
+        parts = rest->split(ctx, cutAt);
+      }
       if (!parts) {
         throw LayoutError(QStringLiteral("A block of %1 pt does not fit the %2 pt left on its page")
                               .arg(points(natural), points(room)));

@@ -462,6 +462,7 @@ struct PostgresDocumentStore::Impl {
   // pending: documents written earlier in the same commit (nullopt: deleted).
   bool allowed(AccessRequest& r, Memo& memo, const QHash<QString, std::optional<ValueMap>>* pending) {
     r.uid = self->currentUserId();
+    r.time = now();
     r.getDocument = [this, &memo, pending](const QString& p) -> std::optional<ValueMap> {
       if (pending) {
         auto it = pending->constFind(p);

@@ -17,10 +17,12 @@ NotificationSettings NotificationSettings::fromJson(const ValueMap& given) {
   for (const auto& [current, former] : formerKeys) {
     m.insert(QString::fromLatin1(current), currentOrFormer(given, current, former));
   }
+  m.insert(QStringLiteral("lowStockAlerts"), currentOrFormer(given, "lowStockAlerts", "enableLowStockAlerts"));
   NotificationSettings s;
   s.newOrderAlerts = boolOr(m, "newOrderAlerts", true);
   s.orderStatusAlerts = boolOr(m, "orderStatusAlerts", true);
   s.marketplaceAlerts = boolOr(m, "marketplaceAlerts", true);
+  s.lowStockAlerts = boolOr(m, "lowStockAlerts", true);
   s.adminAnnouncements = boolOr(m, "adminAnnouncements", true);
   s.soundEnabled = boolOr(m, "soundEnabled", true);
   s.vibrationEnabled = boolOr(m, "vibrationEnabled", true);
@@ -35,6 +37,7 @@ ValueMap NotificationSettings::toJson() const {
       {"newOrderAlerts", newOrderAlerts},
       {"orderStatusAlerts", orderStatusAlerts},
       {"marketplaceAlerts", marketplaceAlerts},
+      {"lowStockAlerts", lowStockAlerts},
       {"adminAnnouncements", adminAnnouncements},
       {"soundEnabled", soundEnabled},
       {"vibrationEnabled", vibrationEnabled},
@@ -56,6 +59,7 @@ QString NotificationSettings::toString() const {
       .field("newOrderAlerts", newOrderAlerts)
       .field("orderStatusAlerts", orderStatusAlerts)
       .field("marketplaceAlerts", marketplaceAlerts)
+      .field("lowStockAlerts", lowStockAlerts)
       .field("adminAnnouncements", adminAnnouncements)
       .field("soundEnabled", soundEnabled)
       .field("vibrationEnabled", vibrationEnabled)

@@ -16,6 +16,9 @@ struct NotificationSettings {
   bool newOrderAlerts = true;
   bool orderStatusAlerts = true;   // former key enableOrderUpdates
   bool marketplaceAlerts = true;   // former key enableLowStockAlerts
+  // Notices of products at or below their minimum stock; before it had a
+  // key of its own, enableLowStockAlerts stood for it.
+  bool lowStockAlerts = true;
   bool adminAnnouncements = true;  // former key enableSystemAlerts
   bool soundEnabled = true;
   bool vibrationEnabled = true;

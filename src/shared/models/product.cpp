@@ -24,6 +24,8 @@ Product Product::fromJson(const ValueMap& m) {
   p.isLowStock = boolOr(m, "isLowStock", false);
   p.stockValue = doubleOr(m, "stockValue");
   p.sellingPrice = requiredDouble(m, "sellingPrice");
+  p.mrp = optionalDouble(m, "mrp");
+  p.reorderLevel = optionalInt(m, "reorderLevel");
   p.taxApplicable = boolOr(m, "taxApplicable", true);
   p.taxRate = doubleOr(m, "taxRate");
   p.description = optionalText(m, "description");
@@ -56,6 +58,8 @@ ValueMap Product::toJson() const {
       {"isLowStock", isLowStock},
       {"stockValue", stockValue},
       {"sellingPrice", sellingPrice},
+      {"mrp", toValue(mrp)},
+      {"reorderLevel", toValue(reorderLevel)},
       {"taxApplicable", taxApplicable},
       {"taxRate", taxRate},
       {"description", toValue(description)},
@@ -95,6 +99,8 @@ QString Product::toString() const {
       .field("isLowStock", isLowStock)
       .field("stockValue", stockValue)
       .field("sellingPrice", sellingPrice)
+      .field("mrp", mrp)
+      .field("reorderLevel", reorderLevel)
       .field("taxApplicable", taxApplicable)
       .field("taxRate", taxRate)
       .field("description", description)

@@ -28,6 +28,8 @@ struct Product {
   bool isLowStock = false;  // derived, see withDerivedFields
   double stockValue = 0.0;  // derived, see withDerivedFields
   double sellingPrice = 0.0;
+  std::optional<double> mrp;                  // the printed maximum retail price, when given
+  std::optional<std::int64_t> reorderLevel;   // the stock at which to order again, when given
   bool taxApplicable = true;
   double taxRate = 0.0;
   std::optional<QString> description;
@@ -44,7 +46,7 @@ struct Product {
   // Keeps the stored derived fields as they are. Throws ModelReadError for a
   // missing required field or a wrong kind.
   static Product fromJson(const ValueMap& map);
-  // All 27 keys, nulls included.
+  // All 29 keys, nulls included.
   ValueMap toJson() const;
 
   // The stored derived fields are never trusted: every reader from the

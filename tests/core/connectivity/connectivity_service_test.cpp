@@ -212,7 +212,7 @@ TEST(HttpReachabilityCheckerTest, AnEndpointThatNeverAnswersTimesOutAfterThreeSe
   VirtualClock clock;
   HttpReachabilityChecker checker({silent.url()}, clock);
   auto call = probe(checker.hasInternetAccess());
-  ASSERT_TRUE(test::waitUntil([&] { return false; }, 200) || true);
+  test::runEventsFor(200);
   EXPECT_FALSE(call.isDone());
   clock.advance(3s);
   ASSERT_TRUE(call.isDone());

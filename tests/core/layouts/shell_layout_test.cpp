@@ -330,15 +330,21 @@ TEST(ShellLayoutTest, TheHeaderAvatarShowsTheLogoAndFallsBackToTheInitial) {
     h.context.emitChanged();
     auto* avatar = h.window.findChild<BusinessProfileAvatar*>();
     ASSERT_NE(avatar, nullptr) << c.link.toStdString();
-    test::waitUntil([&] { return avatar->showsLogo(); }, c.logo ? 2000 : 200);
+    if (c.logo)
+      test::waitUntil([&] { return avatar->showsLogo(); });
+    else
+      test::runEventsFor(200);
     EXPECT_EQ(avatar->showsLogo(), c.logo) << c.link.toStdString();
     EXPECT_EQ(shown<QLabel>(avatar, "businessAvatarInitial") != nullptr, !c.logo) << c.link.toStdString();
     EXPECT_EQ(avatar->initial(), "A");
     EXPECT_EQ(avatar->accessibleName(), c.label);
     if (!c.logo) continue;
     // Once faded in, the picture fits inside the circle: red in the middle, white above and below it.
-    test::waitUntil([] { return false; }, 250);
-    const QImage drawn = avatar->grab().toImage();
+    QImage drawn;
+    test::waitUntil([&] {
+      drawn = avatar->grab().toImage();
+      return drawn.pixelColor(24, 24) == QColor(Qt::red);
+    });
     EXPECT_EQ(drawn.pixelColor(24, 24), QColor(Qt::red));
     EXPECT_EQ(drawn.pixelColor(24, 6), QColor(Qt::white));
   }
@@ -431,7 +437,7 @@ TEST(ShellLayoutTest, DISABLED_ShellChromeForReview) {
           QApplication::processEvents();
           h.shell()->appShell()->openDrawer();
         }
-        test::waitUntil([] { return false; }, 300);
+        test::runEventsFor(300);
         h.window.grab().save(QStringLiteral("%1/shell_chrome%2_%3_%4x800.png")
                                  .arg(test::screenshotFolder(),
                                       QString::fromLatin1(location).replace('/', '_'), look.name)

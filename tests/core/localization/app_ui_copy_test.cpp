@@ -174,7 +174,7 @@ TEST_F(AppUiCopyTest, EveryLayerHasDistinctKeysAndTheCountsAreComplete) {
   using namespace copy_rows;
   ASSERT_EQ(namedTexts().size(), 237u);
   ASSERT_EQ(extraExactRows().size(), 22u);
-  ASSERT_EQ(legacyPrinterCopy().size(), 39u);
+  ASSERT_EQ(legacyPrinterCopy().size(), 41u);
   // The landed rows; every feature's block adds to them.
   ASSERT_GE(legacyCopy().size(), 927u);
 
@@ -190,7 +190,7 @@ TEST_F(AppUiCopyTest, EveryLayerHasDistinctKeysAndTheCountsAreComplete) {
   };
   const QSet<QString> printer = keysOf(legacyPrinterCopy());
   const QSet<QString> legacy = keysOf(legacyCopy());
-  EXPECT_EQ(printer.size(), 39);
+  EXPECT_EQ(printer.size(), 41);
   EXPECT_EQ(static_cast<size_t>(legacy.size()), legacyCopy().size()) << "a key is repeated";
   EXPECT_FALSE(printer.intersects(legacy));
 

@@ -89,7 +89,7 @@ TEST_F(AppStartupTest, StartUpCompletesOfflineAndTheCheckSaysSo) {
   EXPECT_EQ(container->read(connectivityServiceProvider)->lastState(), ConnectivityState::offline());
   // Nobody is signed in locally: no session is restored.
   auto restore = container->listen(accountSessionBootstrapProvider, [](bool) {});
-  test::waitUntil([] { return false; }, 100);
+  test::runEventsFor(100);
   EXPECT_EQ(container->read(accountSessionProvider)->state().phase, AccountSessionPhase::signedOut);
 }
 

@@ -76,14 +76,14 @@ TEST_F(DeviceSessionMonitorTest, ADeletedSessionAnnouncesOneSignOut) {
   blockingWait(store->doc("users/u1/sessions/s1").remove());
   ASSERT_TRUE(test::waitUntil([&] { return signOutEvents() == 1; }));
   writeSession("s1", ValueMap{{"isActive", false}});
-  test::waitUntil([] { return false; }, 200);
+  test::runEventsFor(200);
   EXPECT_EQ(signOutEvents(), 1);
   EXPECT_EQ(events.back().uid, "u1");
   EXPECT_EQ(events.back().message, SessionSecurityEvent::kSessionEndedMessage);
   // No heartbeat after the announcement.
   const Value beat = session("s1").get("lastActiveAt");
   clock.advance(300s);
-  test::waitUntil([] { return false; }, 100);
+  test::runEventsFor(100);
   EXPECT_EQ(session("s1").get("lastActiveAt"), beat);
 }
 
@@ -165,10 +165,10 @@ TEST_F(DeviceSessionMonitorTest, ASessionTheBackendNoLongerAcceptsEndsItButAnUnr
                                                           std::make_shared<DeviceInfoService>(device), clock);
     Subscription s = watched->events([this](const SessionSecurityEvent& e) { events.push_back(e); });
     blockingWait(watched->start());  // its heartbeat is refused at once, its listener a moment later
-    test::waitUntil([] { return false; }, 50);
+    test::runEventsFor(50);
     EXPECT_EQ(signOutEvents(), c.signOuts) << c.code;
     EXPECT_FALSE(events.empty()) << c.code;
-    if (c.signOuts) EXPECT_EQ(events.front().uid, std::optional<QString>("u1"));
+    if (c.signOuts) { EXPECT_EQ(events.front().uid, std::optional<QString>("u1")); }
   }
 }
 

@@ -75,7 +75,7 @@ TEST_F(SessionSecurityServiceTest, AnEndedSessionSignsOutOnceWithoutTouchingTheS
   blockingWait(service->start());
   blockingWait(store->doc("users/u1/sessions/s1").update(ValueMap{{"isActive", false}}));
   ASSERT_TRUE(test::waitUntil([&] { return !events.empty(); }));
-  test::waitUntil([] { return false; }, 150);
+  test::runEventsFor(150);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_TRUE(events[0].requiresSignOut);
   EXPECT_EQ(notifications->calls, 1);
@@ -89,7 +89,7 @@ TEST_F(SessionSecurityServiceTest, ASignOutEventOfAnotherUserIsDropped) {
   blockingWait(service->start());
   auth->user = AuthUser{"someone-else"};
   blockingWait(store->doc("users/u1/sessions/s1").remove());
-  test::waitUntil([] { return false; }, 200);
+  test::runEventsFor(200);
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(auth->signOuts, 0);
 }

@@ -49,7 +49,7 @@ TEST(LinkLauncherTest, OnlyTheProgramsSchemesWithATargetReachTheDesktop) {
     EXPECT_EQ(links.open(url, LinkLaunchMode::externalApplication), c.opens) << c.link;
     EXPECT_EQ(links.open(url, LinkLaunchMode::platformDefault), c.opens) << c.link;
     EXPECT_EQ(handed.size(), c.opens ? 2 : 0) << c.link;
-    if (!url.isLocalFile()) EXPECT_EQ(links.canOpen(url), c.opens) << c.link;
+    if (!url.isLocalFile()) { EXPECT_EQ(links.canOpen(url), c.opens) << c.link; }
   }
   // A handler that answers no is reported as no.
   DesktopLinkLauncher refusing([](const QUrl&) { return false; });
@@ -84,7 +84,7 @@ TEST(LinkLauncherTest, TheScreensTryExternalThenTheDefaultWay) {
     EXPECT_EQ(threw, c.throws);
     ASSERT_EQ(links.opened.size(), c.tries);
     EXPECT_EQ(links.opened[0].second, LinkLaunchMode::externalApplication);
-    if (c.tries == 2) EXPECT_EQ(links.opened[1].second, LinkLaunchMode::platformDefault);
+    if (c.tries == 2) { EXPECT_EQ(links.opened[1].second, LinkLaunchMode::platformDefault); }
   }
 }
 

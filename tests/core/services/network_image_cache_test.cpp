@@ -3,6 +3,7 @@
 #include "core/services/network_image_cache.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPointer>
@@ -83,16 +84,35 @@ class ImageServer : public QObject {
 
 class NetworkImageCacheTest : public test::TempDirTest {
  protected:
+  // A stalled answer gives up after kStallMs; every other answer arrives well
+  // within it, even on a slow machine.
+  static constexpr int kStallMs = 2000;
   NetworkImageLimits quick() {
     NetworkImageLimits limits;
-    limits.timeout = std::chrono::milliseconds(400);
+    limits.timeout = std::chrono::milliseconds(kStallMs);
     return limits;
+  }
+  // The cache as the program sets it up: the test server stands for the file
+  // storage's own server, and files under "storage" for its stored objects.
+  void ownLinks(NetworkImageCache& images) {
+    images.setDownloadAccess([](QUrl url) -> QCoro::Task<std::optional<StorageDownloadAccess>> {
+      if (url.host() != QLatin1String("127.0.0.1")) co_return std::nullopt;
+      StorageDownloadAccess access;
+      co_return access;
+    });
+    const QString root = file("storage") + QLatin1Char('/');
+    images.setStorageFiles([root](const QUrl& url) -> std::optional<QString> {
+      const QString local = url.toLocalFile();
+      if (!local.startsWith(root)) return std::nullopt;
+      return local;
+    });
   }
   ImageServer server;
 };
 
 TEST_F(NetworkImageCacheTest, AnImageArrivesOnceAndIsKeptInMemory) {
   NetworkImageCache images(quick(), file("cache"));
+  ownLinks(images);
   const auto bytes = blockingWait(images.fetch(QUrl(server.link("/logo.png"))));
   ASSERT_TRUE(bytes.has_value());
   EXPECT_EQ(QImage::fromData(*bytes).size(), QSize(40, 20));
@@ -102,6 +122,7 @@ TEST_F(NetworkImageCacheTest, AnImageArrivesOnceAndIsKeptInMemory) {
 
 TEST_F(NetworkImageCacheTest, StallsRefusalsFloodsAndNonImagesGiveNone) {
   NetworkImageCache images(quick());
+  ownLinks(images);
   struct Case {
     const char* path;
     const char* why;
@@ -118,30 +139,46 @@ TEST_F(NetworkImageCacheTest, StallsRefusalsFloodsAndNonImagesGiveNone) {
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(blockingWait(images.fetch(QUrl(server.link(QString::fromLatin1(c.path))))).has_value()) << c.why;
-    EXPECT_LT(timer.elapsed(), 5000) << c.why;
+    EXPECT_LT(timer.elapsed(), test::kEventBoundMs) << c.why;  // given up, not hanging
   }
-  // Links the fetcher never asks for.
+  // Links the fetcher never asks for, plain http included unless it is the file storage's own.
   for (const char* link : {"ftp://127.0.0.1/logo.png", "file:///etc/passwd", "javascript:alert(1)", "", "http://"}) {
     EXPECT_FALSE(blockingWait(images.fetch(QUrl(QString::fromLatin1(link)))).has_value()) << link;
   }
+  NetworkImageCache plain(quick());
+  EXPECT_FALSE(blockingWait(plain.fetch(QUrl(server.link("/logo.png")))).has_value());
   EXPECT_FALSE(server.requested.contains("/logo.png"));
+  // A file is read only when the file storage vouches for it.
+  QDir().mkpath(file("storage"));
+  for (const QString& name : {file("storage/own.png"), file("elsewhere.png")}) {
+    QFile out(name);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(png(10, 10));
+  }
+  EXPECT_TRUE(images.readStorageFile(QUrl::fromLocalFile(file("storage/own.png"))).has_value());
+  EXPECT_FALSE(images.readStorageFile(QUrl::fromLocalFile(file("elsewhere.png"))).has_value());
+  EXPECT_FALSE(plain.readStorageFile(QUrl::fromLocalFile(file("storage/own.png"))).has_value());
 }
 
 TEST_F(NetworkImageCacheTest, TheImageControlShowsFilesAndLinksAndFallsBack) {
   auto images = std::make_shared<NetworkImageCache>(quick());
+  ownLinks(*images);
   StoredImage image(images, u'\ue8f4');
   image.resize(80, 80);
   EXPECT_EQ(image.status(), StoredImage::Status::empty);
 
-  // A stored file (as the embedded storage links it) is shown at once.
-  const QString stored = file("logo.png");
-  QFile out(stored);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write(png(10, 10));
-  out.close();
-  image.setSource(QUrl::fromLocalFile(stored).toString());
+  // A stored file (as the embedded storage links it) is shown at once; any other file never.
+  QDir().mkpath(file("storage"));
+  for (const QString& name : {file("storage/logo.png"), file("logo.png")}) {
+    QFile out(name);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(png(10, 10));
+  }
+  image.setSource(QUrl::fromLocalFile(file("storage/logo.png")).toString());
   EXPECT_EQ(image.status(), StoredImage::Status::shown);
-  image.setSource(QUrl::fromLocalFile(file("none.png")).toString());
+  image.setSource(QUrl::fromLocalFile(file("storage/none.png")).toString());
+  EXPECT_EQ(image.status(), StoredImage::Status::failed);
+  image.setSource(QUrl::fromLocalFile(file("logo.png")).toString());
   EXPECT_EQ(image.status(), StoredImage::Status::failed);
 
   // A link loads, then shows; a failing one ends on the fallback icon.
@@ -155,7 +192,7 @@ TEST_F(NetworkImageCacheTest, TheImageControlShowsFilesAndLinksAndFallsBack) {
   image.setSource(server.link("/stall.png"));
   image.setSource(QString());
   EXPECT_EQ(image.status(), StoredImage::Status::empty);
-  QTest::qWait(600);
+  test::runEventsFor(kStallMs + 200);  // the stalled answer has given up by now
   EXPECT_EQ(image.status(), StoredImage::Status::empty);
   EXPECT_FALSE(image.grab().isNull());
 }

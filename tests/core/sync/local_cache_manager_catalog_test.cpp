@@ -83,6 +83,40 @@ TEST_F(LocalCacheCatalogTest, ProductsAreNotCappedAndSearchFiltersBeforeTheCut) 
   EXPECT_EQ(run(m.searchCachedProducts("   ")).size(), 1000u);
 }
 
+// The newest page is read in the list's order: by the millisecond, then the
+// id, past a head of inactive products, with another user's rows left out.
+TEST_F(LocalCacheCatalogTest, NewestPageKeepsTheListOrderPastInactiveProducts) {
+  auto m = manager();
+  std::vector<Product> ps;
+  for (int i = 0; i < 2000; ++i) {
+    Product p = product(QStringLiteral("p%1").arg(i, 4, 10, QChar('0')), i);
+    p.isActive = i < 1300;  // the 700 newest are inactive
+    ps.push_back(p);
+  }
+  // One millisecond, three products: the list orders them by id, whatever
+  // their microseconds.
+  ps[10].updatedAt = at(1000).addMicroseconds(100);
+  ps[11].updatedAt = at(1000).addMicroseconds(900);
+  run(m.cacheProducts(ps));
+  // Another user's newer copy of a product is not this user's list.
+  Product foreign = product("p1200", 5000);
+  foreign.name = "Not mine";
+  run(manager("b1", "u2").cacheProducts({foreign}));
+
+  const QStringList ids = productIds(run(m.getCachedProducts()));
+  ASSERT_EQ(ids.size(), 1000);
+  EXPECT_EQ(ids.front(), "p1299");
+  EXPECT_EQ(ids.mid(299, 4), (QStringList{"p0010", "p0011", "p1000", "p0999"}));
+  EXPECT_EQ(ids.back(), "p0302");
+  EXPECT_EQ(ids.indexOf("p1200"), 99);
+
+  // A row without a source time is placed by its own time.
+  CachedProduct legacy = CachedProduct::fromProduct(product("legacy", 1500), "u1");
+  legacy.sourceUpdatedAt.reset();
+  db().put(CachedProduct::collection, legacy.toRow());
+  EXPECT_EQ(run(m.getCachedProducts()).front().productId, "legacy");
+}
+
 TEST_F(LocalCacheCatalogTest, SearchMatchesBarcodeSkuBrandOrName) {
   auto m = manager();
   Product byBarcode = product("a", 1);

@@ -142,7 +142,7 @@ TEST_F(AuthProcessingScreenTest, ADeletedAccountOpensItsRouteWithoutPreparingThe
   status.isDeleted = true;
   AuthProcessingScreen screen(deps());
   ASSERT_TRUE(test::waitUntil([&] { return !calls.isEmpty(); }, 5000));
-  test::waitUntil([] { return false; }, 50);
+  test::runEventsFor(50);
   EXPECT_EQ(calls, QStringList{"go:/account-deleted"});
 }
 
@@ -203,7 +203,7 @@ TEST_F(AuthProcessingScreenTest, LeavingTheScreenWhileTheRunWaitsOpensNoRoute) {
   ASSERT_TRUE(test::waitUntil([&] { return device->calls == 1; }, 5000));
   screen.reset();
   device->gate.complete();
-  test::waitUntil([] { return false; }, 100);
+  test::runEventsFor(100);
   EXPECT_TRUE(calls.isEmpty());
   EXPECT_FALSE(controller->state().successRoute);
   EXPECT_NE(session->phase(), SignInAccountSession::Phase::ready);
@@ -226,7 +226,7 @@ TEST_F(AuthProcessingScreenTest, APageReplacedBeforeItStartsRunsNothing) {
   router.go("/auth-processing");
   router.go("/auth-processing");
   ASSERT_TRUE(test::waitUntil([&] { return device->calls == 1; }, 5000));
-  test::waitUntil([] { return false; }, 200);
+  test::runEventsFor(200);
   EXPECT_EQ(device->calls, 1);
   device->gate.complete();
 }
@@ -236,7 +236,7 @@ TEST_F(AuthProcessingScreenTest, DISABLED_RendersItsStatesForReview) {
   const QString folder = test::screenshotFolder();
   ThemeController::instance().attach(qApp);
   auto shoot = [&folder](QWidget& w, const QString& name) {
-    test::waitUntil([] { return false; }, 800);
+    test::runEventsFor(800);
     w.grab().save(folder + "/" + name + QStringLiteral("_%1x%2.png").arg(w.width()).arg(w.height()));
   };
   signedInUser();

@@ -188,7 +188,7 @@ TEST_F(LoginScreenTest, DISABLED_RendersItsStatesForReview) {
     for (const QSize& size : test::reviewSizes()) {
       const QString suffix = QStringLiteral("_%1_%2x%3").arg(look.name).arg(size.width()).arg(size.height());
       auto shoot = [&](QWidget& w, const QString& name) {
-        test::waitUntil([] { return false; }, 300);
+        test::runEventsFor(300);
         w.grab().save(folder + "/" + name + suffix + ".png");
       };
       LoginScreen screen(deps());

@@ -80,7 +80,7 @@ class BusinessSetupScreenTest : public test::TempDirTest {
   }
 
   void makeScreen(std::optional<AuthUser> user = AuthUser{"u1", "ravi@example.com", "Ravi Kumar", std::nullopt,
-                                                          "+91 98765 43210"}) {
+                                                          "+91 98765 43210", std::nullopt}) {
     BusinessSetupScreen::Dependencies s;
     s.controller = controller;
     s.signedInUser = user;

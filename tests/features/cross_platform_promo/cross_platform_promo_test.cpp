@@ -206,7 +206,7 @@ TEST_F(PromoNotifierTest, LayoutFollowsTheWindowWidth) {
     for (auto* card : window->findChildren<QWidget*>("promoFeatureCard"))
       columns = std::max(columns, card->x() > 100 ? 2 : 1);
     EXPECT_EQ(columns, c.gridColumns) << c.width;
-    if (c.width == 750) EXPECT_EQ(find("promoRightColumn")->height(), 480);
+    if (c.width == 750) { EXPECT_EQ(find("promoRightColumn")->height(), 480); }
     find<QToolButton>("promoCloseButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return !CrossPlatformPromoDialog::openIn(window.get()); }));
   }
@@ -283,7 +283,7 @@ TEST_F(PromoNotifierTest, DISABLED_PromoDialogForReview) {
     w.setPalette(pal);
     fireAndForget(presentCrossPlatformPromo(&w, container.get()));
     test::waitUntil([&] { return find("promoAnswers") != nullptr; });
-    test::waitUntil([] { return false; }, 200);
+    test::runEventsFor(200);
     w.grab().save(QStringLiteral("%1/promo_dialog_%2.png").arg(test::screenshotFolder()).arg(width));
   }
 }

@@ -114,7 +114,7 @@ TEST_F(CustomerControllerTest, TabsSearchAndSort) {
     controller.setSearchQuery(c.search);
     const auto& shown = controller.state().filteredCustomers;
     EXPECT_EQ(static_cast<int>(shown.size()), c.count) << c.tab.toStdString() << " " << c.search.toStdString();
-    if (!shown.empty()) EXPECT_EQ(shown.front().customerId, c.first) << c.tab.toStdString();
+    if (!shown.empty()) { EXPECT_EQ(shown.front().customerId, c.first) << c.tab.toStdString(); }
   }
 }
 

@@ -301,15 +301,43 @@ TEST_F(CustomerDataTest, RefusalsOfAnEntryWriteNothing) {
             999999.99);
 }
 
-TEST_F(CustomerDataTest, AnEntryDatedBackIsListedBelowNewerOnes) {
-  seed(customer("c1", 1000));
-  seedLedger("c1", 3, now().addMicroseconds(-3'600'000'000LL));
-  run(repository->recordLedgerTransaction("c1", now().addMicroseconds(-7 * 86'400'000'000LL), "", "Cash", "", 50,
-                                          "credit"));
+TEST_F(CustomerDataTest, BackdatedEntriesKeepTheRunningBalancesAddingUp) {
+  const std::int64_t hour = 3'600'000'000LL;
+  const DateTime start = now();
+  Customer opening = customer("c1", 1000);
+  run(repository->createCustomer(opening));
+  clock.advance(std::chrono::hours(1));
+  run(repository->recordLedgerTransaction("c1", now(), "", "Cash", "", 200, "debit"));
+  clock.advance(std::chrono::hours(1));
+  run(repository->recordLedgerTransaction("c1", now(), "", "Cash", "", 300, "credit"));
+  clock.advance(std::chrono::hours(1));
+  // Dated between the opening and the debit, then one between the debit and
+  // the credit, then one before everything.
+  run(repository->recordLedgerTransaction("c1", start.addMicroseconds(hour / 2), "", "Cash", "", 100, "credit"));
+  clock.advance(std::chrono::seconds(1));
+  run(repository->recordLedgerTransaction("c1", start.addMicroseconds(hour + hour / 2), "", "Cash", "", 40, "debit"));
+  clock.advance(std::chrono::seconds(1));
+  run(repository->recordLedgerTransaction("c1", start.addMicroseconds(-hour), "", "Cash", "", 5, "debit"));
+
   const auto page = run(repository->getCustomerTransactionsPage("c1"));
-  ASSERT_EQ(page.transactions.size(), 4u);
-  EXPECT_EQ(page.transactions.back().title, "Payment Received");
-  EXPECT_EQ(page.transactions.back().runningBalance, 950);
+  ASSERT_EQ(page.transactions.size(), 6u);
+  std::vector<double> shown;
+  for (auto it = page.transactions.rbegin(); it != page.transactions.rend(); ++it) shown.push_back(it->runningBalance);
+  // Oldest first: +5, opening +1000, -100, +200, +40, -300.
+  EXPECT_EQ(shown, (std::vector<double>{5, 1005, 905, 1105, 1145, 845}));
+  EXPECT_EQ(CustomerLedgerRules::outstanding(*stored("c1")), 845);
+  EXPECT_EQ(page.transactions.back().type, "sale");  // the backdated debit lists last
+}
+
+TEST_F(CustomerDataTest, AnEntryDatedBeforeTooManyOthersIsRefused) {
+  seed(customer("c1", 1000));
+  seedLedger("c1", CustomerFirestoreService::maxEntriesMovedByBackdating + 1, now());
+  const auto [code, message] = failureOf(repository->recordLedgerTransaction(
+      "c1", now().addMicroseconds(-30 * 86'400'000'000LL), "", "Cash", "", 10, "debit"));
+  EXPECT_EQ(code, "validation-failed");
+  EXPECT_EQ(message, "Entry date is too far back. Choose a later date.");
+  EXPECT_EQ(stored("c1")->version, 1);
+  EXPECT_EQ(ledgerSize("c1"), CustomerFirestoreService::maxEntriesMovedByBackdating + 1);
 }
 
 // ---- reading the ledger -------------------------------------------------------------------------

@@ -32,6 +32,13 @@ TEST_F(CustomerScreenshots, DISABLED_EveryScreen) {
       const DateTime now = DateTime::fromMicrosecondsSinceEpoch(QDateTime::currentMSecsSinceEpoch() * 1000, true);
       blockingWait(repository->recordLedgerTransaction("c1", now, "Part payment", "UPI", "R-118", 500, "credit"));
       blockingWait(repository->recordLedgerTransaction("c1", now, "", "Cash", "", 240.5, "debit"));
+      // A backdated payment, and a deleted invoice's reversal as the billing writes it.
+      blockingWait(repository->recordLedgerTransaction("c1", now.addMicroseconds(-2 * 86'400'000'000LL), "Backdated",
+                                                       "Cash", "", 100, "credit"));
+      const LedgerTransaction reversal{"bill_demo_delete_1", "c1", "Invoice Deleted",
+                                       "Invoice ZK-2026-000004 outstanding reversed", "reversal", 300, 540.5,
+                                       now.addMicroseconds(1'000'000)};
+      blockingWait(store()->doc("businesses/b1/customers/c1/ledger_transactions/bill_demo_delete_1").set(reversal.toJson()));
       Customer late = customer("c4", "Meena Traders", 800, 350, 0);
       late.address = "14 Station Road";
       late.city = "Gaya";

@@ -157,7 +157,7 @@ TEST_F(DashboardScreenTest, DISABLED_Screenshots) {
     DashboardScreen screen(*app->container);
     screen.resize(width, 800);
     screen.show();
-    waitUntil([&] { return false; }, 800);
+    runEventsFor(800);
     screen.grab().save(QStringLiteral("/tmp/dashboard_shots/dashboard_%1.png").arg(width));
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTimeZone>
+
 #include "core/connectivity/connectivity_providers.h"
 #include "core/errors/app_exception.h"
 #include "core/sync/cache_scope.h"
@@ -124,7 +126,7 @@ TEST_F(DashboardEnvelopeTest, StoredValuesThatReadAsNothingOrAsEnvelopes) {
     put("dashboard_stats_b1", QString::fromUtf8(c.text));
     const auto envelope = read("b1", c.user ? std::optional<QString>(QString::fromLatin1(c.user)) : std::nullopt);
     EXPECT_EQ(envelope.has_value(), c.usable) << c.text;
-    if (envelope) EXPECT_EQ(envelope->isOwnerless, c.ownerless) << c.text;
+    if (envelope) { EXPECT_EQ(envelope->isOwnerless, c.ownerless) << c.text; }
   }
   // A missing cachedAt is the time of reading.
   put("dashboard_stats_b1", R"({"schemaVersion":1,"businessId":"b1","payload":{"a":1}})");
@@ -283,6 +285,39 @@ TEST_F(DashboardQueryTest, OfflineAnswersTheCachedFiguresOrACacheMiss) {
   const DashboardStats cached{5, 10, 1, 2, 0, 0, 0, 0};
   runTask(service->cacheStats(cached));
   EXPECT_EQ(runTask(service->loadStats()), cached);
+}
+
+TEST_F(DashboardQueryTest, OnlyFiguresComputedNowAreCachedAgain) {
+  VirtualClock clock(QDateTime(QDate(2025, 3, 10), QTime(6, 0), QTimeZone::utc()));
+  ScopedClockOverride use(clock);
+  auto app = openAs("ur", "r1", "retailer");
+  runTask(app->storage->writeString("currentUserId", "ur"));
+  auto cachedAt = [&] {
+    const std::optional<DashboardCacheEnvelope> envelope =
+        runTask(readDashboardStatsCache("r1", app->storage, QStringLiteral("ur")));
+    return envelope ? std::optional<std::int64_t>(envelope->cachedAt.microsecondsSinceEpoch()) : std::nullopt;
+  };
+  auto provided = [&] {
+    auto stats = app->read(dashboardStatsProvider);
+    EXPECT_TRUE(waitUntil([&] { return !stats->state().isLoading(); }));
+    return stats->state().valueOr(DashboardStats{});
+  };
+  const DashboardStats stored{5, 10, 1, 2, 0, 0, 0, 0};
+  runTask(app->read(_dashboardQueryServiceProvider)->cacheStats(stored));
+  const std::optional<std::int64_t> first = cachedAt();
+  ASSERT_TRUE(first);
+
+  // Offline the stored figures are answered and keep the time they were cached at.
+  clock.advance(std::chrono::hours(3));
+  app->setOnline(false);
+  EXPECT_EQ(provided(), stored);
+  EXPECT_EQ(cachedAt(), first);
+
+  // Online they are computed and cached with the time of computing.
+  app->container->invalidate(dashboardStatsProvider);
+  app->setOnline(true);
+  EXPECT_EQ(provided(), DashboardStats{});
+  EXPECT_EQ(cachedAt(), clock.nowMicros());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "features/fast_bill/presentation/providers/fast_bill_provider.h"
 
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -265,6 +268,52 @@ TEST_F(FastBillControllerTest, CtrlSOnTheScreenFinalisesOnce) {
   EXPECT_EQ(billing->finalizedIds.size(), 1);
   EXPECT_FALSE(screen->findChild<QWidget*>("fastBillSavePrint")->isEnabled());
   delete screen;
+}
+
+// The shortcuts belong to the window while the counter shows: a click on a line's "+" (which
+// rebuilds the rows) or in another part of the window must not take them away.
+TEST_F(FastBillControllerTest, ShortcutsWorkWhateverWasClickedLast) {
+  auto controller = std::shared_ptr<FastBillController>(make());
+  auto settings = std::make_shared<AsyncState<InvoiceSettings>>();
+  settings->setState(AsyncValue<InvoiceSettings>::data(InvoiceSettings{}));
+  ProviderContainer container(std::vector<Override>{
+      override(fastBillControllerProvider, controller),
+      override(billingInvoiceSettingsProvider, settings),
+      override(billingRepositoryProvider, std::shared_ptr<BillingRepository>(billing)),
+  });
+  QWidget window;
+  auto* row = new QHBoxLayout(&window);
+  auto* elsewhere = new QLineEdit(&window);
+  elsewhere->setObjectName("sidebarSearch");
+  row->addWidget(elsewhere);
+  auto* screen = new FastBillScreen(container, &window);
+  row->addWidget(screen, 1);
+  window.resize(1280, 800);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 10000));
+  controller->addProduct(counterProduct("a", 10));
+  controller->addProduct(counterProduct("b", 20));
+  ASSERT_TRUE(test::waitUntil([&] { return screen->findChild<QWidget*>("fastBillLine_b") != nullptr; }));
+
+  const auto pressCtrlS = [&] {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+    QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+  };
+  auto* plus = screen->findChild<QWidget*>("fastBillLine_a")->findChild<QToolButton*>("fastBillPlus");
+  ASSERT_NE(plus, nullptr);
+  QTest::mouseClick(plus, Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return controller->state().items.front().quantity == 2; }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the old rows go
+  pressCtrlS();
+  ASSERT_TRUE(test::waitUntil([&] { return billing->finalizedIds.size() == 1; }));
+  ASSERT_TRUE(test::waitUntil([&] { return controller->state().items.empty(); }));
+
+  controller->addProduct(counterProduct("c", 5));
+  QTest::mouseClick(elsewhere, Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), elsewhere);
+  pressCtrlS();
+  ASSERT_TRUE(test::waitUntil([&] { return billing->finalizedIds.size() == 2; }));
 }
 
 TEST_F(FastBillControllerTest, ProductPickerAddsInChoosingOrderAndLinesKeepTheCardLook) {

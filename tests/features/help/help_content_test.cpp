@@ -37,7 +37,7 @@ TEST(HelpContent, FaqOrdersAndSearches) {
       {"", all, "Popular", {"1", "5", "8", "10", "11", "12", "2", "3", "4", "6", "7", "9"}},
       {"", all, "Alphabetical", {"12", "8", "3", "11", "6", "2", "4", "9", "7", "5", "10", "1"}},
       {"khata", all, "Popular", {"1", "5", "6"}},
-      {"data", all, "Popular", {"8", "10", "9"}},
+      {"data", all, "Popular", {"10", "9"}},
       {"", QString("getting_started"), "Popular", {"1", "8", "10", "9"}},
       {"", QString("billing_invoice"), "Popular", {"11", "2", "6"}},
       {"", QString("inventory"), "Popular", {"3", "4"}},
@@ -45,6 +45,21 @@ TEST(HelpContent, FaqOrdersAndSearches) {
       {"khata", QString("inventory"), "Popular", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(idsOf(filteredFaqs(c.query, c.category, c.sort)), c.ids) << c.query << c.sort;
+}
+
+// Every built-in help text describes this program: none promises what it does
+// not do (staff logins, OTP sign-in, Excel files, automatic reminders,
+// round-the-clock support, finished bills without internet).
+TEST(HelpContent, NoTextPromisesWhatTheProgramDoesNotDo) {
+  QStringList texts;
+  for (const FaqData& f : faqTable()) texts << f.question + " " + f.answer;
+  for (const GuideData& g : guideTable()) texts << g.title + " " + g.description + " " + g.steps.join(' ');
+  for (const auto* list : {&popularArticles(), &recentArticles()})
+    for (const ArticleData& a : *list) texts << a.title + " " + a.summary + " " + a.steps.join(' ');
+  const char* promises[] = {"Excel", "OTP", "24/7", "staff logins (", "automatic WhatsApp", "works seamlessly offline",
+                            "bills without internet", "Card", "100% safe", "verified phone number"};
+  for (const QString& text : texts)
+    for (const char* promise : promises) EXPECT_FALSE(text.contains(QString::fromUtf8(promise))) << text.toStdString();
 }
 
 TEST(HelpContent, GuideOrdersAndSearches) {
@@ -180,7 +195,7 @@ TEST_F(HelpContentScreenTest, GuideShowsFiveThenAllAndTheSheetForgetsItsTicks) {
   find<QToolButton>("guideSheetBookmark")->click();
   EXPECT_TRUE(guide.isBookmarked("guide_4"));
   guide.detailSheet()->finish(0);
-  test::waitUntil([] { return false; }, 20);
+  ASSERT_TRUE(test::waitUntil([&] { return find("guideStep0") == nullptr; }));
 
   guide.openGuideDetail(guideById("guide_4"));
   EXPECT_FALSE(find("guideStep0")->property("completed").toBool());

@@ -83,13 +83,16 @@ TEST_F(HelpTicketsTest, ValidationAndMissingServiceKeepTheirMessages) {
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(blockingWait(controller.createTicket(c.subject, c.description)));
-    ASSERT_TRUE(controller.state().error);
-    EXPECT_EQ(controller.state().error->message, c.message);
-    EXPECT_EQ(controller.state().error->code, QStringLiteral("validation-failed"));
+    ASSERT_TRUE(controller.state().createError);
+    EXPECT_EQ(controller.state().createError->message, c.message);
+    EXPECT_EQ(controller.state().createError->code, QStringLiteral("validation-failed"));
+    // A refused ticket is no failure to read the list.
+    EXPECT_FALSE(controller.state().error);
   }
   HelpController none(nullptr);
   EXPECT_FALSE(blockingWait(none.createTicket("Login", "Cannot sign in")));
-  EXPECT_EQ(none.state().error->message, "Business setup is required to create a ticket.");
+  EXPECT_EQ(none.state().createError->message, "Business setup is required to create a ticket.");
+  EXPECT_FALSE(none.state().error);
 }
 
 TEST_F(HelpTicketsTest, CreatedTicketArrivesOnTheLivePage) {

@@ -66,6 +66,10 @@ TEST_F(HelpScreenTest, TicketFormStaysOpenOnFailureAndClosesWhenStored) {
   ASSERT_TRUE(test::waitUntil([&] { return find("ticketFormError") != nullptr; }));
   EXPECT_TRUE(hub.ticketForm());
   EXPECT_EQ(subject->text(), "Printer stopped");
+  EXPECT_EQ(find<QLabel>("ticketFormError")->text(), "Internet is required to submit a support request.");
+  // The refused ticket is the form's failure, not the list's, whose "Retry"
+  // pages through older tickets.
+  EXPECT_FALSE(container->read(helpControllerProvider)->state().error);
 
   online = true;
   QTest::mouseClick(find<AppButton>("submitTicketButton"), Qt::LeftButton);

@@ -156,7 +156,7 @@ TEST_F(VideoTutorialsScreenTest, PlayOpensTheWatchPageAndCountsOnlyWhenItOpened)
     s.play(t);
     EXPECT_TRUE(snackShows("YouTube could not be opened. Please try again."));
   }
-  test::waitUntil([] { return false; }, 100);
+  test::runEventsFor(100);
   EXPECT_EQ(playsOf("t1"), 42);
 }
 

@@ -420,7 +420,7 @@ TEST_F(InventoryTest, AFollowedProductShowsTheMirrorOfflineAndGoesWithItsDocumen
   setOnline(false);
   std::vector<std::optional<Product>> none;
   Subscription watch3 = repository->watchProduct("p3", [&](const std::optional<Product>& p) { none.push_back(p); });
-  test::waitUntil([] { return false; }, 100);
+  test::runEventsFor(100);
   EXPECT_TRUE(none.empty());
 }
 

@@ -99,7 +99,7 @@ class InventoryScreensTest : public InventoryTest {
   bool waitForSnackBar(const QString& text, int ms = 3000) {
     return waitUntil([&] { return snackBars().contains(text); }, ms);
   }
-  void settle(int ms = 50) { waitUntil([] { return false; }, ms); }
+  void settle(int ms = 50) { runEventsFor(ms); }
 
   std::shared_ptr<EmbeddedFileStorage> files;
   std::shared_ptr<LocalStorageService> storage;

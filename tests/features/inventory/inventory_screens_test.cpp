@@ -126,29 +126,36 @@ TEST_F(InventoryScreensTest, AnEditFormShowsTheStoredValuesAndAsksNothingWhenUnt
   p.taxApplicable = true;
   p.taxRate = 15;
   p.isActive = false;
+  p.mrp = 14.75;
   store(p);
   auto* screen = open<AddEditProductScreen>("/inventory/p1/edit");
   ASSERT_TRUE(waitUntil([&] { return screen->isHydrated(); }));
   EXPECT_EQ(screen->lineEdit("productSellingPriceField")->text(), "12.5");
   EXPECT_EQ(screen->lineEdit("productCostPriceField")->text(), "9.49");
+  EXPECT_EQ(screen->lineEdit("productMrpField")->text(), "14.75");
+  EXPECT_EQ(screen->lineEdit("productReorderField")->text(), "");
   EXPECT_FALSE(screen->lineEdit("productOpeningStockField")->isEnabled());
   EXPECT_EQ(screen->taxRateLabel(), "15%");
   EXPECT_EQ(find<QComboBox>("productTaxRateField")->currentData().toString(), "15%");
   EXPECT_FALSE(find<NeumorphicToggleSwitch>("productActiveSwitch")->value());
   EXPECT_EQ(screen->controller()->state().selectedCategory, "medical");
   EXPECT_FALSE(screen->hasUnsavedChanges());
-  // The Active switch is saved now, so it counts as a change; MRP does not.
+  // The Active switch, the MRP and the reorder level are saved, so each counts as a change.
   screen->lineEdit("productMrpField")->setText("100");
-  EXPECT_FALSE(screen->hasUnsavedChanges());
-  screen->setActiveProduct(true);
   EXPECT_TRUE(screen->hasUnsavedChanges());
+  screen->lineEdit("productMrpField")->setText("14.75");
+  screen->lineEdit("productReorderField")->setText("30");
+  EXPECT_TRUE(screen->hasUnsavedChanges());
+  screen->setActiveProduct(true);
 
-  // Saving keeps the stored rate and price, and stores the switch.
+  // Saving keeps the stored rate and price, and stores the switch, the MRP and the reorder level.
   runTask(screen->save());
   ASSERT_TRUE(waitUntil([&] { return stored("p1").value("version").toInt() == 2; }));
   const ValueMap doc = stored("p1");
   EXPECT_EQ(doc.value("taxRate").toDouble(), 15.0);
   EXPECT_EQ(doc.value("sellingPrice").toDouble(), 12.5);
+  EXPECT_EQ(doc.value("mrp").toDouble(), 14.75);
+  EXPECT_EQ(doc.value("reorderLevel").toInt(), 30);
   EXPECT_TRUE(doc.value("isActive").toBool());
 }
 
@@ -191,6 +198,8 @@ TEST_F(InventoryScreensTest, TheBarcodeDialogHandsBackTrimmedCodesOnly) {
   click(button);
   auto* dialog = findTop<ManualBarcodeDialog>();
   ASSERT_TRUE(dialog);
+  // The field holds the focus at once, so a scanner's digits land in it.
+  EXPECT_EQ(window->focusWidget(), dialog->field());
   // Blank: nothing happens and nothing is said.
   dialog->field()->setText("   ");
   click(dialog->submitButton());

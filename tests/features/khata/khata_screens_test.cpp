@@ -117,6 +117,8 @@ TEST_F(CustomerScreenTest, TheDashboardShowsOneAmountPerAccountAndWhyNothingShow
     return d && d->rowFor("c2");
   }));
   auto* dashboard = page<KhataLedgerDashboardScreen>();
+  // Dues change on the backend (a bill, maybe on another device): the screen copies them in as it opens.
+  ASSERT_TRUE(settle([&] { return syncCalls == QList<bool>{false}; }));
   EXPECT_EQ(textOf(dashboard->rowFor("c1"), "khataRowAmount"), "₹90");
   EXPECT_EQ(dashboard->rowFor("c1")->findChild<StatusBadge*>()->text(), "Overdue");
   EXPECT_EQ(textOf(dashboard->rowFor("c2"), "khataRowAmount"), "₹0");
@@ -199,6 +201,15 @@ TEST_F(CustomerScreenTest, TheLedgerAppearsWithItsCustomerAndFiltersWhatIsHeld) 
   EXPECT_EQ(textOf(row, "rowDate"), QLocale(QLocale::English).toString(local.date(), "dd MMM yyyy"));
   EXPECT_EQ(textOf(row, "rowTime"), QLocale(QLocale::English).toString(local.time(), "hh:mm AP"));
   EXPECT_EQ(textOf(row, "rowAmount"), "-₹500");
+  EXPECT_TRUE(syncCalls.contains(false));  // copied the customer's dues in as it opened
+
+  // A deleted invoice's reversal is shown as what it is, and is not counted as paid.
+  const LedgerTransaction reversal{"bill_x_delete_1", "c1", "Invoice Deleted", "", "reversal", 200, 500, now};
+  blockingWait(store()->doc("businesses/b1/customers/c1/ledger_transactions/bill_x_delete_1").set(reversal.toJson()));
+  ASSERT_TRUE(settle([&] { return ledger->rowFor("bill_x_delete_1") != nullptr; }));
+  EXPECT_EQ(ledger->rowFor("bill_x_delete_1")->findChild<StatusBadge*>()->text(), "Reversal");
+  EXPECT_EQ(textOf(ledger->rowFor("bill_x_delete_1"), "rowAmount"), "-₹200");
+  EXPECT_EQ(ledger->findChild<StatCard*>("loadedPaidCard")->figureLabel()->text(), "₹500");
 }
 
 TEST_F(CustomerScreenTest, TheFooterRetryRefreshesUnlessOlderHistoryWaits) {

@@ -46,14 +46,16 @@ TEST_F(LedgerStatementTest, TheSummaryAndTheEntriesInRupees) {
   const std::vector<LedgerTransaction> entries{
       entry("b", "payment", 500, t, "Payment Received"), entry("a", "sale", 1200.25, t.addMicroseconds(-1),
                                                                "Goods Added"),
-      entry("c", "opening", 1000, t.addMicroseconds(-2), "Opening Balance"), entry("d", "refund", 50, t, "Refund")};
+      entry("c", "opening", 1000, t.addMicroseconds(-2), "Opening Balance"), entry("d", "refund", 50, t, "Refund"),
+      // A deleted invoice's reversal is named as such and is no payment.
+      entry("e", "reversal", 70, t, "Invoice Deleted")};
   const QByteArray pdf = LedgerStatementExportService::render(statementCustomer("Asha Stores"), entries, generated);
   EXPECT_TRUE(test::qpdfCheckPasses(pdf));
   const QString text = test::pdfText(pdf);
   for (const char* expected : {"ZorviKavro Ledger Statement", "Generated: 06/03/2025 14:05", "Asha Stores",
                                "9876543210", "4 MG Road, Maharashtra, 411001", "Total added", "Rs. 1,200.25",
                                "Total paid", "Rs. 500.00", "Current balance", "Rs. 1,700.50", "06/03/2025", "Opening",
-                               "refund"})
+                               "refund", "Reversal"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("₹")));
   // Oldest first.

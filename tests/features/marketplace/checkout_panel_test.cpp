@@ -196,7 +196,7 @@ TEST(CheckoutCouponBoxTest, StatesOfTheBox) {
     EXPECT_EQ(box.findChild<QLabel*>("checkoutCouponsDisabled") != nullptr, c.disabledLine);
     auto* offline = box.findChild<QLabel*>("checkoutCouponOffline");
     ASSERT_EQ(offline != nullptr, c.offlineLine);
-    if (offline) EXPECT_EQ(offline->text(), "Go online to apply coupons.");
+    if (offline) { EXPECT_EQ(offline->text(), "Go online to apply coupons."); }
     auto* message = box.findChild<QLabel*>("checkoutCouponMessage");
     ASSERT_EQ(message != nullptr, !c.message.isEmpty());
     if (message) {

@@ -167,7 +167,8 @@ TEST_F(MarketplaceSettingsEditorTest, AStaleDraftDoesNotOverwriteANewerSave) {
   second.updateDraft([](MarketplaceSettings s) { s.minimumOrderAmount = 100; return s; });
   EXPECT_FALSE(runTask(second.save("w1")));
   EXPECT_EQ(second.state().errorMessage.value_or(""),
-            "Marketplace settings were changed meanwhile. Reload them and make your changes again.");
+            "The marketplace settings were changed on another device while you edited them. Reload them and save "
+            "again.");
   EXPECT_EQ(second.state().editedSettings->minimumOrderAmount, 100);  // the user's edit is kept
   EXPECT_EQ(adminGet("businesses/w1/marketplace_settings/main").value("minimumOrderAmount").toDouble(), 700);
 

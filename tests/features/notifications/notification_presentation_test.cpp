@@ -325,7 +325,7 @@ TEST_F(NotificationsScreenTest, DISABLED_Screenshots) {
     NotificationsScreen screen(*app->container);
     screen.resize(width, 800);
     screen.show();
-    waitUntil([&] { return false; }, 900);
+    runEventsFor(900);
     screen.grab().save(QStringLiteral("/tmp/notification_shots/notifications_%1.png").arg(width));
   }
 }

@@ -4,6 +4,7 @@
 #include "core/sync/cache_scope.h"
 #include "features/notifications/data/notification_data_providers.h"
 #include "platform/backend/auth/task_runner.h"
+#include <QSet>
 #include <QTimeZone>
 
 #include "core/errors/app_exception.h"
@@ -298,7 +299,13 @@ TEST_F(NoticeServiceTest, LowStockIsNoticedOnceUntilRestockedAndOnlyOnceRecorded
   runTask(service->handleProductStockSnapshot(product(0, 0)));
   EXPECT_EQ(repo->created.size(), 2u);
   EXPECT_EQ(sink->shown.size(), 1u);
+  // The marketplace switch is not the low-stock one.
   repo->settings.marketplaceAlerts = false;
+  runTask(service->handleProductStockSnapshot(product(9, 0)));
+  EXPECT_EQ(storage->readString("low_stock_alerted_b1"), "[]");
+  runTask(service->handleProductStockSnapshot(product(0, 0)));
+  EXPECT_EQ(repo->created.size(), 3u);
+  repo->settings.lowStockAlerts = false;
   runTask(service->handleProductStockSnapshot(product(9, 0)));
   EXPECT_EQ(storage->readString("low_stock_alerted_b1"), "[\"p1\"]");
 }
@@ -341,7 +348,19 @@ TEST_F(NoticeServiceTest, SessionEndedIsToastedEvenWithoutABusiness) {
   EXPECT_TRUE(repo->created.empty());
   ASSERT_EQ(sink->shown.size(), 1u);
   EXPECT_EQ(sink->shown[0].payload, "/login");
-  EXPECT_EQ(sink->shown[0].id, LocalNotificationService::toastIdFor(clock.nowMicros() / 1000));
+  EXPECT_GT(sink->shown[0].id, 0);
+}
+
+TEST_F(NoticeServiceTest, EveryToastHasAnIdOfItsOwn) {
+  // Two at one moment, and one exactly 100 seconds later: ids taken from the
+  // clock's milliseconds would repeat in both cases.
+  runTask(toasts->show("Low stock: Rice", "2 kg left.", std::nullopt, 3));
+  runTask(toasts->show("Low stock: Dal", "1 kg left.", std::nullopt, 3));
+  clock.advance(std::chrono::seconds(100));
+  runTask(toasts->show("Low stock: Salt", "0 kg left.", std::nullopt, 3));
+  ASSERT_EQ(sink->shown.size(), 3u);
+  const QSet<int> ids{sink->shown[0].id, sink->shown[1].id, sink->shown[2].id};
+  EXPECT_EQ(ids.size(), 3);
 }
 
 TEST(ArrivedOrderNoticesTest, OnlyUnreadOrderNoticesNewToTheLiveList) {

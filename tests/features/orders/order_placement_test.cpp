@@ -176,7 +176,8 @@ TEST_F(OrderPlacementTest, RefusalsComeInTheirOrderAndWriteNothing) {
       {"price moved", [&] { place(cartOf({{"p1", 1}}), changed); }, "checkout-total-changed"},
       {"charge moved", [&] { place(cartOf({{"p1", 1}}), charge); }, "checkout-total-changed"},
       {"missing product", [&] { place(cartOf({{"nope", 1}}), ok); }, "product-not-found"},
-      {"hidden product", [&] { place(cartOf({{"p3", 1}}), plainPrepared(90)); }, "marketplace-product-read-denied"},
+      // A hidden product has no public copy: to a buyer it is not there.
+      {"hidden product", [&] { place(cartOf({{"p3", 1}}), plainPrepared(90)); }, "product-not-found"},
       {"wrong coupon", [&] {
          auto p = ok;
          p.couponCode = "NONE";
@@ -246,7 +247,7 @@ TEST_F(OrderPlacementTest, APermissionRefusalNamesWhatTheRetailerMayNoLongerRead
   placementLog().clear();
   const QtMessageHandler previous = qInstallMessageHandler(
       [](QtMsgType, const QMessageLogContext&, const QString& line) { placementLog() << line; });
-  EXPECT_EQ(codeOf([&] { place(cartOf({{"p1", 2}, {"p2", 3}}), plainPrepared(591)); }),
+  EXPECT_EQ(codeOf([&] { place(cartOf({{"p1", 2}, {"p2", 3}}), plainPrepared(636.5)); }),
             "marketplace-order-write-permission-denied");
   qInstallMessageHandler(previous);
   EXPECT_TRUE(runTask(admin->collection("businesses/r1/orders").get()).empty());
@@ -256,7 +257,7 @@ TEST_F(OrderPlacementTest, APermissionRefusalNamesWhatTheRetailerMayNoLongerRead
   EXPECT_TRUE(log.contains("MARKETPLACE_CHECKOUT_WRITE_DENIED"));
   EXPECT_TRUE(log.contains("cart: lines=2 units=5 products=p1,p2")) << log.toStdString();
   EXPECT_TRUE(log.contains("retailerBusinessId=\"r1\"")) << log.toStdString();
-  for (const char* secret : {"Ravi Stores", "Wasim Traders", "Rice 5kg", "Sugar 1kg", "591", "Pune", "Mumbai"})
+  for (const char* secret : {"Ravi Stores", "Wasim Traders", "Rice 5kg", "Sugar 1kg", "636.5", "Pune", "Mumbai"})
     EXPECT_FALSE(log.contains(QString::fromLatin1(secret))) << secret;
 }
 

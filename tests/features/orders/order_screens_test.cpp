@@ -179,14 +179,14 @@ TEST_F(OrderScreensTest, TheCreateOrderScreenPlacesWhatWasAddedAndRefusesAnEmpty
   ASSERT_TRUE(waitUntil([&] { return form->state().error.has_value(); }, 5000));
   EXPECT_EQ(form->state().error->code, QString("empty-order"));
   EXPECT_TRUE(w.location().startsWith("/orders/create")) << w.location().toStdString();
-  EXPECT_TRUE(runTask(admin->collection("businesses/w1/orders").get()).empty());
+  EXPECT_TRUE(runTask(admin->collection("businesses/w1/incoming_orders").get()).empty());
 
   w.find<QWidget>("productCard_p1")->findChild<QAbstractButton*>("addToOrderButton")->click();
   ASSERT_TRUE(waitUntil([&] { return w.find<QWidget>("orderItemRow_p1") != nullptr; }));
   w.find<QWidget>("orderItemRow_p1")->findChild<QAbstractButton*>("increaseQuantityButton")->click();
   w.find<AppButton>("placeOrderButton")->click();
   ASSERT_TRUE(waitUntil([&] { return !w.location().startsWith("/orders/create"); }, 5000));
-  const auto stored = runTask(admin->collection("businesses/w1/orders").get());
+  const auto stored = runTask(admin->collection("businesses/w1/incoming_orders").get());
   ASSERT_EQ(stored.size(), 1u);
   const Order placed = Order::fromJson(stored.docs.front().data);
   EXPECT_EQ(w.location().section('?', 0, 0), "/orders/w1/" + placed.orderId);

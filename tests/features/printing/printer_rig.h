@@ -31,7 +31,7 @@ class PrinterRig {
     registry->setStreamHandler(PrinterChannelNames::usbEvents, usbEvents);
     bluetooth->respond = [this](const QString& method, const Value&) -> std::optional<Value> {
       if (method == u"getBluetoothStatus")
-        return Value(ValueMap{{QStringLiteral("supported"), Value(true)}, {QStringLiteral("enabled"), Value(bluetoothOn)}});
+        return Value(ValueMap{{QStringLiteral("supported"), Value(bluetoothSupported)}, {QStringLiteral("enabled"), Value(bluetoothOn)}});
       if (method == u"getPairedDevices") return Value(paired);
       if (method == u"startDiscovery") return Value(discovered);
       if (method == u"connect" || method == u"writeData") return Value(true);
@@ -81,6 +81,7 @@ class PrinterRig {
   std::shared_ptr<FakeNativeChannel> usb = std::make_shared<FakeNativeChannel>(PrinterChannelNames::usb);
   std::shared_ptr<FakeEventChannel> usbEvents = std::make_shared<FakeEventChannel>();
   bool bluetoothOn = true;
+  bool bluetoothSupported = true;
   bool usbSupported = true;
   ValueList paired;
   ValueList discovered;

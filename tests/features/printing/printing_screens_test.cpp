@@ -103,6 +103,22 @@ TEST_F(PrinterConnectionScreenTest, WithBluetoothOffNothingIsScanned) {
   EXPECT_FALSE(rig_.state().errorMessage);
 }
 
+// A computer without a Bluetooth adapter: the card says so instead of "Working now", and the guide
+// speaks of this computer, not of a phone.
+TEST_F(PrinterConnectionScreenTest, WithoutBluetoothTheCardsSayWhatThisComputerOffers) {
+  rig_.bluetoothSupported = false;
+  open();
+  EXPECT_EQ(find<QLabel>(screen_, "printer-connection-caption-bluetooth")->text(), QStringLiteral("Not available here"));
+  EXPECT_EQ(find<QLabel>(screen_, "printerKindStatus")->text(), QStringLiteral("Bluetooth is not available on this device"));
+  EXPECT_TRUE(labelTexts(find(screen_, "printerListCard"))
+                  .contains(QStringLiteral("This computer has no Bluetooth adapter. Use a USB printer, or add a "
+                                           "Bluetooth adapter and open this screen again.")));
+  click("printer-connection-type-usb");
+  for (const QString& text : labelTexts(screen_)) {
+    EXPECT_FALSE(text.contains(QStringLiteral("Android")) || text.contains(QStringLiteral("OTG"))) << text.toStdString();
+  }
+}
+
 TEST_F(PrinterConnectionScreenTest, TheWifiCardOnlyTellsItIsComing) {
   open();
   click("printer-connection-type-wifi");
@@ -451,7 +467,7 @@ TEST(PrintingScreensReview, DISABLED_RendersTheScreensForReview) {
   ThemeController::instance().attach(qApp);
   test::ScopedTimeZone zone("Asia/Kolkata");
   const auto shoot = [](QWidget& w, const char* name) {
-    test::waitUntil([] { return false; }, 300);
+    test::runEventsFor(300);
     settle();
     w.grab().save(QStringLiteral("/tmp/zk_shots/printing/%1.png").arg(QString::fromLatin1(name)));
   };

@@ -107,11 +107,14 @@ class ReportExportTest : public TempDirTest {
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(title)) << name.toStdString();
     EXPECT_TRUE(text.contains(figure)) << name.toStdString() << "\n" << text.toStdString();
-    if (qEnvironmentVariableIsSet("ZK_REPORT_PDF_DIR")) {
-      QFile out(qEnvironmentVariable("ZK_REPORT_PDF_DIR") + "/" + name + ".pdf");
-      out.open(QIODevice::WriteOnly);
-      out.write(pdf);
-    }
+    keep(pdf, name);
+  }
+
+  // For a look at the pages: written into ZK_REPORT_PDF_DIR when it is set.
+  static void keep(const QByteArray& pdf, const QString& name) {
+    if (!qEnvironmentVariableIsSet("ZK_REPORT_PDF_DIR")) return;
+    QFile out(qEnvironmentVariable("ZK_REPORT_PDF_DIR") + "/" + name + ".pdf");
+    if (out.open(QIODevice::WriteOnly)) out.write(pdf);
   }
 };
 
@@ -130,7 +133,7 @@ TEST_F(ReportExportTest, EveryDocumentPrintsItsTitleAndFigures) {
   const auto sales = service.computeSalesReportFromBundle(b, p, filter, {}, details);
   check(ReportExportService::salesPdf(sales, std::nullopt, at), "SALES REPORT", "Customer 0", "sales");
   const auto overview = service.computeOverviewFromBundle(b, p, filter, {2, 1}, {}, details);
-  check(ReportExportService::overviewPdf(overview, std::nullopt, at), "NEW CUSTOMERS", "01 Mar 2024 - 14 Mar 2024",
+  check(ReportExportService::overviewPdf(overview, std::nullopt, at), "TOTAL CUSTOMERS", "01 Mar 2024 - 14 Mar 2024",
         "overview");
   std::vector<Product> products;
   for (int i = 0; i < 7; ++i) {
@@ -145,6 +148,116 @@ TEST_F(ReportExportTest, EveryDocumentPrintsItsTitleAndFigures) {
   }
   const auto inventory = service.computeInventoryReportFromData(p, filter, products, {});
   check(ReportExportService::inventoryPdf(inventory, std::nullopt, at), "INVENTORY REPORT", "Category 6", "inventory");
+}
+
+// Every text expected on the page, each reported on its own when missing.
+void expectTexts(const QString& text, const QStringList& expected, const char* document) {
+  for (const QString& e : expected) EXPECT_TRUE(text.contains(e)) << document << ": " << e.toStdString();
+}
+
+TEST_F(ReportExportTest, OverviewPdfWritesItsBlocksAndTotals) {
+  CurrencyUtils::setActiveCurrencyCode("INR");
+  ViewReportsOverviewData r;
+  r.startDate = filter.startDate;
+  r.endDate = filter.endDate;
+  r.totalSales = 1500;
+  r.salesChange = -12.34;
+  r.totalCollected = 1200;
+  r.totalOrders = 1250;
+  r.newCustomers = 3;
+  r.outstandingAmount = 300;
+  r.salesTrend = {{DateTime::local(2024, 3, 1), 500}, {DateTime::local(2024, 3, 2), 1000}};
+  r.paymentModeBreakdown = {{"Cash", 0}, {"UPI", 1200}, {"Card", 0}, {"Bank Transfer", 0}, {"Others", 0}};
+  r.topProducts = {{"Basmati Rice", 4, 800, std::nullopt}, {"Toor Dal", 2, 700, std::nullopt}};
+  r.topCustomers = {{"Meera Joshi", 900, 2, 0, "MJ", 100}, {"Ravi Kumar", 600, 1, 0, "RK", 200}};
+  const QByteArray pdf = ReportExportService::overviewPdf(r, profile(), at);
+  keep(pdf, "overview_data");
+  const QString text = pdfText(pdf);
+  expectTexts(text,
+              {"OVERVIEW REPORT", "01 Mar 2024 - 14 Mar 2024", "BUSINESS DETAILS", "REPORT SUMMARY",
+               "KEY PERFORMANCE SUMMARY", "TOTAL SALES", "TOTAL COLLECTION", "TOTAL INVOICES", "TOTAL CUSTOMERS",
+               "OUTSTANDING", "1250", "12.3%", "vs 01 Feb - 29 Feb 2024", "SALES TREND", "This Period",
+               "Previous Period", "PAYMENT MODE BREAKUP", "Total Collection", "Rs. 1,200.00 (100.0%)",
+               "Rs. 0.00 (0.0%)", "TOP 5 BEST SELLING PRODUCTS", "Product Name", "Qty Sold", "Sales Amount",
+               "TOP 5 CUSTOMERS", "Customer Name", "Total Purchase", "Basmati Rice", "Meera Joshi",
+               "Thank you for using"},
+              "overview");
+  // Total rows: 4 + 2 items for Rs. 1,500.00; spend 1,500 and dues 300 of the two customers.
+  const QRegularExpression productTotal(R"(Total\s+6\s+Rs\. 1,500\.00)");
+  const QRegularExpression customerTotal(R"(Total\s+Rs\. 1,500\.00\s+Rs\. 300\.00)");
+  EXPECT_TRUE(text.contains(productTotal)) << text.toStdString();
+  EXPECT_TRUE(text.contains(customerTotal)) << text.toStdString();
+  EXPECT_FALSE(text.contains("No sales recorded in this period."));
+  EXPECT_EQ(pdfPageCount(pdf), 1);
+}
+
+TEST_F(ReportExportTest, OverviewPdfOfAnEmptyPeriodShowsItsEmptyTexts) {
+  ViewReportsOverviewData r;
+  r.startDate = filter.startDate;
+  r.endDate = filter.endDate;
+  r.salesTrend = {{DateTime::local(2024, 3, 1), 0}};
+  const QByteArray pdf = ReportExportService::overviewPdf(r, std::nullopt, at);
+  keep(pdf, "overview_empty");
+  EXPECT_TRUE(qpdfCheckPasses(pdf));
+  const QString text = pdfText(pdf);
+  expectTexts(text,
+              {"No sales recorded in this period.", "No product sales recorded in this period.",
+               "No customer transactions in this period.", "0.0%"},
+              "empty overview");
+  EXPECT_FALSE(text.contains("This Period"));
+  EXPECT_FALSE(text.contains("Qty Sold"));
+}
+
+TEST_F(ReportExportTest, SalesPdfWritesItsCardsTablesAndCategories) {
+  CurrencyUtils::setActiveCurrencyCode("INR");
+  SalesReport r;
+  r.filter = filter;
+  r.totalSales = 900;
+  r.totalDiscount = 100;
+  r.previousTotalSales = 900;
+  r.totalOrders = 3;
+  r.itemsSold = 36;
+  r.averageOrderValue = 300;
+  r.salesTrend = {{DateTime::local(2024, 3, 1), 900}};
+  r.paymentModeSales = {{"Cash", 900}, {"UPI", 0}, {"Card", 0}, {"Bank Transfer", 0}, {"Others", 0}};
+  // Eight products: five rows, a total over all eight (36 items, Rs. 3,600.00).
+  for (int i = 0; i < 8; ++i)
+    r.topProducts.push_back({QString("Item %1").arg(QChar('A' + i)), 1 + i, 100.0 * (1 + i), std::nullopt});
+  r.topCustomers = {{"Meera Joshi", 600, 2, 0, "MJ", 0}, {"Ravi Kumar", 300, 1, 0, "RK", 0}};
+  // Seven categories: the smallest is left out, shares count all seven.
+  r.categorySales = {{"Beverages", 400}, {"Grocery", 200}, {"Dairy", 100}, {"Snacks", 100},
+                     {"Household", 100}, {"Bakery", 50},   {"Stationery", 50}};
+  const QByteArray pdf = ReportExportService::salesPdf(r, profile(), at);
+  keep(pdf, "sales_data");
+  EXPECT_TRUE(qpdfCheckPasses(pdf));
+  EXPECT_EQ(pdfPageCount(pdf), 1);
+  const QString text = pdfText(pdf);
+  expectTexts(text,
+              {"SALES REPORT", "SALES REPORT SUMMARY", "KEY SALES METRICS", "GROSS SALES", "Rs. 1,000.00", "11.1%",
+               "NET SALES", "TOTAL INVOICES", "ITEMS SOLD", "AVERAGE ORDER VALUE", "SALES TREND", "This Period",
+               "SALES BY PAYMENT MODE", "Net Sales", "TOP 5 BEST SELLING PRODUCTS", "Item E",
+               "TOP 5 CUSTOMERS BY SALES", "Invoices", "CATEGORY-WISE SALES SUMMARY", "Beverages", "40.0%", "Bakery",
+               "5.0%"},
+              "sales");
+  EXPECT_FALSE(text.contains("Item F"));
+  EXPECT_FALSE(text.contains("Stationery"));
+  EXPECT_TRUE(text.contains(QRegularExpression(R"(Total\s+36\s+Rs\. 3,600\.00)"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression(R"(Total\s+Rs\. 900\.00\s+3)"))) << text.toStdString();
+}
+
+TEST_F(ReportExportTest, SalesPdfOfAnEmptyPeriodShowsItsEmptyTexts) {
+  SalesReport r;
+  r.filter = filter;
+  r.salesTrend = {{DateTime::local(2024, 3, 1), 0}};
+  const QByteArray pdf = ReportExportService::salesPdf(r, std::nullopt, at);
+  keep(pdf, "sales_empty");
+  const QString text = pdfText(pdf);
+  expectTexts(text,
+              {"No recorded data for this period", "No product sales recorded in this period.",
+               "No customer transactions in this period.", "CATEGORY-WISE SALES SUMMARY", "Net Sales", "0.0%"},
+              "empty sales");
+  EXPECT_EQ(text.count("No recorded data for this period"), 2);  // the trend and the category card
+  EXPECT_FALSE(text.contains("This Period"));
 }
 
 TEST_F(ReportExportTest, EmptyReportsStillExport) {

@@ -214,7 +214,9 @@ TEST(ReportPaymentRules, InitialsFiltersAndChips) {
 
 TEST(ReportGstRules, StatusAxisAndScale) {
   EXPECT_EQ(gstInvoiceStatus("partial"), "Due Soon");
-  EXPECT_EQ(gstInvoiceStatus("paid"), "Filed");
+  // Nothing records a filed return: a paid bill is paid, never "Filed".
+  EXPECT_EQ(gstInvoiceStatus("paid"), "Paid");
+  EXPECT_EQ(gstInvoiceStatusBadge("paid").text, "Paid");
   EXPECT_EQ(gstInvoiceStatus("unpaid"), "Pending");
   EXPECT_EQ(_compactCurrencyAxis(0), QString::fromUtf8("₹0"));
   EXPECT_EQ(_compactCurrencyAxis(250'000), QString::fromUtf8("₹2.5L"));
@@ -278,7 +280,9 @@ TEST(ReportInventoryRules, BucketsSeriesAndHealth) {
   EXPECT_DOUBLE_EQ(health[0].share, 0.7);
   EXPECT_EQ(health[1].count, 2);
   EXPECT_EQ(health[2].count, 1);
-  EXPECT_EQ(health[3].count, 0);
+  // No product records an expiry date, so no row claims a count of expiring stock.
+  ASSERT_EQ(health.size(), 3u);
+  for (const auto& row : health) EXPECT_NE(row.label, "Expiring Soon");
   for (const auto& row : stockHealthSplit(0, 0, 0)) EXPECT_EQ(row.share, 0);
 
   StockMovement sale = movement("sale", 3, day1);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include "core/errors/error_handler.h"
 #include "core/providers/service_providers.h"
 #include "core/services/app_cache_cleanup_service.h"
 #include "core/widgets/modal_overlay.h"
@@ -20,7 +21,9 @@
 #include "features/reports/presentation/screens/reports_screen.h"
 #include "features/reports/presentation/screens/sales_report_screen.h"
 #include "features/reports/presentation/widgets/report_charts.h"
+#include "features/reports/presentation/widgets/report_controls.h"
 #include "features/reports/presentation/widgets/report_date_range_selector.h"
+#include "platform/async/virtual_clock.h"
 #include "platform/backend/auth/task_runner.h"
 #include "support/program_instance.h"
 #include "support/screenshots.h"
@@ -155,6 +158,88 @@ TEST_F(ReportScreensTest, AnExportThatFailsClosesTheDialogOnceAndSaysSo) {
   EXPECT_EQ(ModalOverlay::topOverlay(&window), nullptr);
 }
 
+TEST_F(ReportScreensTest, TheSavedNoticeTimesOutAndGoesWithItsScreen) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  auto app = open({override(appDownloadServiceProvider,
+                            std::make_shared<AppDownloadService>(file("downloads"), file("documents")))});
+  QWidget window;
+  window.resize(1280, 800);
+  auto* screen = new PaymentReportScreen(*app->container, &window);
+  screen->resize(1280, 800);
+  window.show();
+  waitForData(*screen);
+  VirtualClock clock;
+  ScopedClockOverride useClock(clock);
+  auto notice = [&window]() -> SnackBar* {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (SnackBar* bar : window.findChildren<SnackBar*>())
+      if (bar->message().startsWith("Report saved to: ")) return bar;
+    return nullptr;
+  };
+  screen->exportReport();
+  ASSERT_TRUE(waitUntil([&] { return notice() != nullptr; }, 20000));
+  EXPECT_NE(notice()->findChild<QPushButton*>("snackBarAction"), nullptr);  // "Open"
+  clock.advance(std::chrono::milliseconds(kReportNoticeMillis - 1));
+  EXPECT_NE(notice(), nullptr);
+  clock.advance(std::chrono::milliseconds(1));
+  EXPECT_EQ(notice(), nullptr);
+
+  // A second notice leaves with its screen, before its time is up.
+  screen->exportReport();
+  ASSERT_TRUE(waitUntil([&] { return notice() != nullptr; }, 20000));
+  delete screen;
+  EXPECT_EQ(notice(), nullptr);
+  clock.advance(std::chrono::milliseconds(kReportNoticeMillis));
+}
+
+TEST_F(ReportScreensTest, EntriesErrorPageShowsTheHandlersMessage) {
+  auto app = open();
+  // A bill the reader rejects fails the load with the reader's own text.
+  runTask(admin->doc("businesses/b1/bills/broken")
+              .set({{"businessId", "b1"}, {"status", "finalized"}, {"isDeleted", false}, {"items", "not a list"},
+                    {"createdAt", Value(Timestamp::fromMicros(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000 - 60'000'000))}}));
+  ProfitAndLossEntriesScreen screen(*app->container, ReportRangeOption::thisMonth, std::nullopt);
+  screen.resize(1280, 800);
+  screen.show();
+  ASSERT_TRUE(waitUntil([&] { return screen.pageName() == "error"; }, 10000));
+  QStringList texts;
+  for (QLabel* l : screen.findChildren<QLabel*>()) texts << l->text();
+  EXPECT_TRUE(texts.contains(ErrorHandler::unknownErrorMessage())) << texts.join(" | ").toStdString();
+  for (const QString& t : texts) EXPECT_FALSE(t.contains("expected")) << t.toStdString();
+}
+
+TEST_F(ReportScreensTest, PaymentCardTitlesFitOrElide) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  auto app = open();
+  PaymentReportScreen screen(*app->container);
+  for (int width : {1280, 800}) {
+    screen.resize(width, 800);
+    screen.show();
+    waitForData(screen);
+    QApplication::processEvents();
+    const auto titles = screen.findChildren<QLabel*>("metricTitle");
+    ASSERT_EQ(titles.size(), 6) << width;
+    for (QLabel* title : titles) {
+      // The title is drawn as a label holding just what fits of it (the
+      // whole title, or its start and an ellipsis) would draw it.
+      const QFontMetrics fm(title->font());
+      const QString shown = fm.elidedText(title->text(), Qt::ElideRight, title->contentsRect().width());
+      QLabel reference(shown);
+      reference.setFont(title->font());
+      reference.setStyleSheet(title->styleSheet());
+      reference.setAlignment(title->alignment());
+      reference.resize(title->size());
+      auto drawn = [](QWidget* w) {
+        QImage image(w->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+      };
+      EXPECT_EQ(drawn(title), drawn(&reference)) << width << " " << title->text().toStdString();
+    }
+  }
+}
+
 TEST_F(ReportScreensTest, WithoutABusinessEveryScreenAsksForSetup) {
   auto app = open();
   runTask(app->storage->writeString(LocalStorageKeys::activeBusinessId, ""));
@@ -206,12 +291,12 @@ TEST_F(ReportScreensTest, DISABLED_ScreenshotsForReview) {
   for (int i = 0; i < 7; ++i) storeBill(QString::number(200 + i), 350 + 120 * i, i % 3 ? "paid" : "partial", 3 + i * 30);
   const QString folder = screenshotFolder();
   auto shoot = [&](const QString& name, const std::function<ReportScreenFrame*()>& make) {
-    for (int width : {1280, 599}) {
+    for (int width : {1280, 800, 599}) {
       std::unique_ptr<ReportScreenFrame> screen(make());
       screen->resize(width, 800);
       screen->show();
       waitUntil([&] { return screen->pageName() == "data" || screen->pageName() == "error"; }, 10000);
-      waitUntil([] { return false; }, 400);
+      runEventsFor(400);
       screen->grab().save(QStringLiteral("%1/report_%2_%3.png").arg(folder, name).arg(width));
     }
   };

@@ -396,5 +396,144 @@ TEST_F(ReportsStoreTest, NewCustomersOnlineIgnoreCaseAndSpaces) {
   EXPECT_EQ(counts.current, 1);
 }
 
+// ---- the figures of the lean bills read against the old full read
+
+QString num(double v) { return QString::number(v, 'g', 17); }
+
+QString trendText(const std::vector<ReportTrendPoint>& points) {
+  QStringList out;
+  for (const auto& p : points) out << QString::number(p.date.microsecondsSinceEpoch()) + "=" + num(p.value);
+  return out.join(",");
+}
+
+QString amountsText(const OrderedAmounts& amounts) {
+  QStringList out;
+  for (const auto& [name, value] : amounts) out << name + "=" + num(value);
+  return out.join(",");
+}
+
+QString listedBillsText(const ReportBillList& bills) {
+  QStringList out;
+  for (const Bill& b : bills)
+    out << QStringList{b.billId, b.invoiceNumber.value_or("-"), b.customerName.value_or("-"), b.paymentStatus,
+                       b.paymentMode, num(b.grandTotal), num(b.paidAmount), num(b.dueAmount), num(b.taxableAmount),
+                       num(b.totalTax), QString::number(b.createdAt.microsecondsSinceEpoch())}
+               .join("|");
+  return out.join("\n");
+}
+
+// Every figure of the five bill reports, as text, so two computations compare whole.
+QString figuresOf(const ReportsQueryService& service, const SharedReportBillsBundle& bundle, const ReportFilter& f,
+                  const std::optional<BusinessProfile>& profile, const ProductDetailsMap& details) {
+  QStringList out;
+  const auto o = service.computeOverviewFromBundle(*bundle, profile, f, {2, 1}, {}, details);
+  out << num(o.totalSales) << num(o.salesChange) << num(o.totalCollected) << num(o.collectedChange)
+      << QString::number(o.totalOrders) << num(o.outstandingAmount) << num(o.outstandingChange)
+      << amountsText(o.paymentModeBreakdown) << trendText(o.salesTrend) << trendText(o.collectionTrend)
+      << trendText(o.previousSalesTrend);
+  for (const auto& p : o.topProducts) out << p.productName + num(p.revenue) + "x" + QString::number(p.quantitySold);
+  for (const auto& c : o.topCustomers) out << c.name + num(c.totalSpend) + num(c.dueAmount) + num(c.changePercent);
+  const auto sales = service.computeSalesReportFromBundle(bundle, profile, f, {}, details);
+  out << num(sales.totalSales) << num(sales.previousTotalSales) << num(sales.averageOrderValue) << num(sales.cashSales)
+      << num(sales.creditSales) << num(sales.totalDiscount) << num(sales.previousTotalDiscount)
+      << QString::number(sales.itemsSold) << QString::number(sales.previousItemsSold)
+      << amountsText(sales.categorySales) << amountsText(sales.paymentModeSales) << listedBillsText(sales.bills);
+  for (const auto& c : sales.topCustomers) out << c.name + num(c.totalSpend) + QString::number(c.billCount);
+  const auto gst = service.computeGstReportFromBundle(bundle, profile, f);
+  out << num(gst.totalTaxableSales) << num(gst.totalGstCollected) << num(gst.cgst) << num(gst.igst)
+      << num(gst.previousTaxableSales) << num(gst.zeroRatedSales) << QString::number(gst.b2bInvoiceCount)
+      << QString::number(gst.hsnCount) << trendText(gst.gstTrend) << listedBillsText(gst.gstBills);
+  for (const auto& r : gst.rateBreakdown) out << QString::number(r.rate) + num(r.taxableValue) + num(r.cgst);
+  for (const auto& s : gst.slabSummaries) out << num(s.taxAmount) + QString::number(s.invoiceCount);
+  for (const auto& c : gst.topTaxableCategories) out << c.label + num(c.taxableValue);
+  const auto pay = service.computePaymentReportFromBundle(bundle, profile, f);
+  out << num(pay.totalCollected) << num(pay.cashCollected) << num(pay.upiCollected) << num(pay.bankTransferCollected)
+      << num(pay.otherCollected) << num(pay.pendingAmount) << num(pay.previousTotalCollected) << pay.peakDayLabel
+      << num(pay.averageDailyCollection) << trendText(pay.collectionTrend) << listedBillsText(pay.bills);
+  const auto pnl = service.computeProfitAndLossReportFromBundle(*bundle, profile, f, details);
+  out << num(pnl.totalRevenue) << num(pnl.costOfGoodsSold) << num(pnl.grossProfit) << num(pnl.netProfit)
+      << num(pnl.revenueChange) << num(pnl.grossMargin) << trendText(pnl.profitTrend);
+  for (const auto& p : pnl.topProducts) out << p.productName + num(p.profit) + num(p.marginPercent);
+  for (const auto& e : pnl.recentEntries) out << e.invoiceNumber + num(e.revenue) + num(e.cost) + e.paymentStatus;
+  return out.join("\n");
+}
+
+TEST_F(ReportsStoreTest, LeanBillsGiveTheFiguresOfTheFullRead) {
+  // Bills of every kind over four months, as billing stores them (finalized
+  // bills carry their recalculated totals).
+  int n = 0;
+  auto seed = [&](int year, int month, int day, const QString& status, bool deleted, double paidShare, const QString& mode,
+                  const QString& billType, std::optional<QString> gstin) {
+    const QString id = QStringLiteral("bill%1").arg(++n);
+    std::vector<BillItem> lines{reportLine(QString("p%1").arg(n % 4), 1 + n % 3, 99.99 + n, n % 2 ? 18 : 5,
+                                           n % 3 ? QString("10%1").arg(n % 5) : QString()),
+                                reportLine("p9", 2, 12.5, 0)};
+    lines[0].discount = n % 4 == 0 ? 7.25 : 0;
+    Bill bill = reportBill(id, DateTime::local(year, month, day, 9 + n % 10).toUtc(), lines, mode, paidShare);
+    bill.billType = billType;
+    bill.customerGstin = gstin;
+    bill.invoiceNumber = QStringLiteral("INV-%1").arg(n);
+    if (n % 5) bill.customerName = QStringLiteral("Customer %1").arg(n % 6);
+    if (n % 3 == 0) bill.customerPhone = QStringLiteral("98765%1").arg(n % 4);
+    bill.notes = "kept out of the reports";
+    bill = bill.recalculated();
+    bill.status = status;
+    bill.isDeleted = deleted;
+    ValueMap data = bill.toFirestoreJson();
+    runTask(embedded->doc("businesses/b1/bills/" + id).set(data));
+  };
+  const char* modes[] = {"cash", "upi", "bank_transfer", "Card", "credit", "netbanking"};
+  for (const auto& [y, m] : std::vector<std::pair<int, int>>{{2023, 12}, {2024, 1}, {2024, 2}, {2024, 3}}) {
+    for (int day = 1; day <= 28; day += 3) {
+      const QString mode = QString::fromLatin1(modes[(day + m) % 6]);
+      seed(y, m, day, "finalized", false, 1.0, mode, "gst", std::nullopt);
+      seed(y, m, day, "finalized", false, 0.4, mode, "gst", QString("29AAAAA%1").arg(day));  // part-paid, interstate
+      seed(y, m, day, "finalized", false, 0.0, mode, "non_gst", std::nullopt);               // unpaid
+      seed(y, m, day, "draft", false, 0.0, mode, "gst", std::nullopt);
+      seed(y, m, day, "finalized", true, 1.0, mode, "gst", std::nullopt);                    // deleted
+    }
+  }
+  // February and March, against the 60 days before (December and January).
+  const ReportFilter f{DateTime::local(2024, 2, 1).toUtc(), DateTime::local(2024, 4, 1).toUtc(), "sales", "b1"};
+  const ProductDetailsMap details{{"p0", {"Grocery", std::nullopt, 40}}, {"p1", {"Dairy", std::nullopt, 70.5}},
+                                  {"p2", {"", std::nullopt, 0}}};
+  BusinessProfile profile;
+  profile.businessId = "b1";
+  profile.gstNumber = "27ABCDE1234F1Z5";
+
+  // The old read: every stored field, every bill recalculated.
+  auto fullRead = [&](const ReportFilter& period) {
+    const auto snapshot = runTask(embedded->collection("businesses/b1/bills")
+                                      .where("isDeleted", "==", Value(false))
+                                      .where("status", "==", Value("finalized"))
+                                      .where("createdAt", ">=", Value(period.startDate.toUtc().toTimestamp()))
+                                      .where("createdAt", "<", Value(period.endDate.toUtc().toTimestamp()))
+                                      .get());
+    std::vector<Bill> bills;
+    for (const auto& doc : snapshot.docs) {
+      ValueMap data = doc.data;
+      data.insert("billId", doc.id);
+      data.insert("businessId", "b1");
+      bills.push_back(Bill::fromJson(data).recalculated());
+    }
+    return bills;
+  };
+  auto old = std::make_shared<ReportBillsBundle>();
+  old->previousFilter = ReportsQueryService::previousPeriodFilter(f);
+  old->bills = fullRead(f);
+  old->previousBills = fullRead(old->previousFilter);
+  ASSERT_GT(old->bills.size(), 30u);
+  ASSERT_GT(old->previousBills.size(), 10u);
+
+  const auto lean = std::make_shared<const ReportBillsBundle>(runTask(service->loadBillsBundle(ReportRangeCacheKey::of(f))));
+  ASSERT_EQ(lean->bills.size(), old->bills.size());
+  ASSERT_EQ(lean->previousBills.size(), old->previousBills.size());
+  // The lean bills hold nothing the reports do not read.
+  for (const Bill& b : lean->bills) EXPECT_FALSE(b.notes.has_value());
+  const QString expected = figuresOf(*service, old, f, profile, details);
+  const QString actual = figuresOf(*service, lean, f, profile, details);
+  EXPECT_EQ(actual.toStdString(), expected.toStdString());
+}
+
 }  // namespace
 }  // namespace zk::test

@@ -116,6 +116,37 @@ TEST_F(AccountDeletionTest, SubmitStoresAPendingRequestAndASecondIsRefused) {
   EXPECT_EQ(controller->state().error->code, QString("account-deletion-request-pending"));
 }
 
+TEST_F(AccountDeletionTest, TwoSubmissionsAtOnceMakeOneRequest) {
+  auto repository = app->read(accountDeletionRepositoryProvider);
+  AccountDeletionSubmission submission;
+  submission.uid = "u1";
+  submission.email = "asha@example.com";
+  submission.reason = "Other";
+  submission.message = QString("Moving abroad");
+  // Both start before either has written: each finds no pending request in
+  // its first look, and only the transaction tells them apart.
+  auto outcome = [](std::shared_ptr<AccountDeletionRepository> repo,
+                    AccountDeletionSubmission s) -> QCoro::Task<QString> {
+    try {
+      co_await repo->submitRequest(std::move(s));
+    } catch (const AppException& e) {
+      co_return e.codeOr();
+    }
+    co_return QString("stored");
+  };
+  QCoro::Task<QString> first = outcome(repository, submission);
+  QCoro::Task<QString> second = outcome(repository, submission);
+  const QStringList results{runTask(std::move(first)), runTask(std::move(second))};
+  EXPECT_EQ(results.count("stored"), 1) << results.join(", ").toStdString();
+  EXPECT_EQ(results.count("account-deletion-request-pending"), 1) << results.join(", ").toStdString();
+  EXPECT_EQ(runTask(admin->collection("account_deletion_requests").get()).docs.size(), 1u);
+
+  // Once that request is cancelled, a new one may be made.
+  const QString id = runTask(admin->collection("account_deletion_requests").get()).docs.front().id;
+  runTask(repository->cancelRequest(id, "u1"));
+  EXPECT_EQ(runTask(outcome(repository, submission)), "stored");
+}
+
 TEST_F(AccountDeletionTest, CancelOnlyWhilePendingAndARacingApprovalStands) {
   fillForm();
   ASSERT_TRUE(runTask(controller->submitRequest(info())));

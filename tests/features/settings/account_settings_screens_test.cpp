@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QUrl>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -8,7 +10,10 @@
 
 #include "core/connectivity/connectivity_platform.h"
 #include "core/connectivity/connectivity_providers.h"
+#include "core/constants/external_links.h"
 #include "core/services/link_launcher.h"
+#include "core/utils/date_time_utils.h"
+#include "core/widgets/stored_image.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/neumorphic_toggle_switch.h"
@@ -99,6 +104,9 @@ TEST_F(AccountSettingsScreensTest, SecurityListsDevicesFlipsAnAlertAndSignsOutTh
   EXPECT_TRUE(find<QLabel>("securitySessionRow0Subtitle")->text().startsWith("Pixel 7 • Active\nLast active: 2 minutes ago"));
   EXPECT_NE(find("securitySessionRow1")->findChild<QLabel*>("securityCurrentBadge"), nullptr);
   EXPECT_EQ(find<QLabel>("securityStatusLine")->text(), "Not synced yet");
+  // The status card says what is known, not that the account is secure.
+  EXPECT_EQ(find<QLabel>("securityStatusHeading")->text(), "Signed in as asha@example.com");
+  EXPECT_EQ(find<QLabel>("securityDevicesLine")->text(), "Signed in on 2 devices");
 
   auto* toggle = find<NeumorphicToggleSwitch>("sessionRemovedAlertSwitch");
   ASSERT_TRUE(toggle && toggle->isInteractive());
@@ -116,13 +124,36 @@ TEST_F(AccountSettingsScreensTest, SecurityListsDevicesFlipsAnAlertAndSignsOutTh
   EXPECT_EQ(stored("users/u1/sessions/phone").value("isActive"), Value(false));
   EXPECT_EQ(stored("users/u1/sessions/session-u1").value("isActive"), Value(true));
   ASSERT_TRUE(test::waitUntil([&] { return find("securitySessionRow1") == nullptr; }));
+  ASSERT_TRUE(test::waitUntil(
+      [&] {
+        auto* line = find<QLabel>("securityDevicesLine");  // gone for a moment while the card is rebuilt
+        return line && line->text() == "Signed in on this device only";
+      }));
+}
+
+TEST_F(AccountSettingsScreensTest, LoginMethodShowsTheRecordedSignInAndTheAccountPictureOrTheProvidersLogo) {
+  const auto signedInAt = app->firebase->auth()->currentUser()->lastSignInAt;
+  ASSERT_TRUE(signedInAt.has_value());
+  open<SecurityScreen>();
+  ASSERT_TRUE(test::waitUntil([&] { return find("securityLastLoginRow") != nullptr; }, 10000));
+  EXPECT_EQ(find<QLabel>("securityLastLoginRowSubtitle")->text(),
+            DateTimeUtils::formatDateTime(signedInAt->toLocalTime()));
+  auto* logo = find<StoredImage>("securityProviderLogo");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->source(), ExternalLinks::accountProviderLogo);
+
+  // A picture that cannot be shown gives way to the provider's letter.
+  runTask(app->store()->doc("users/u1").set(ValueMap{{"photoUrl", QUrl::fromLocalFile(file("gone.png")).toString()}},
+                                            backend::SetOptions::mergeAll()));
+  ASSERT_TRUE(test::waitUntil([&] { return find("securityAccountGlyph") != nullptr; }));
+  EXPECT_EQ(find("securityAccountPhoto"), nullptr);
 }
 
 TEST_F(AccountSettingsScreensTest, OfflineTheSignOutsAndSwitchesDoNotReactButTheAccountPageOpens) {
   online = false;
   open<SecurityScreen>();
   ASSERT_TRUE(test::waitUntil([&] { return find("newDeviceLoginAlertSwitch") != nullptr && find("logoutAllDevicesRow"); }));
-  test::waitUntil([] { return false; }, 200);
+  EXPECT_TRUE(test::waitUntil([&] { return !find<SettingsTapFrame>("logoutOtherDevicesRow")->isTappable(); }));
   EXPECT_FALSE(find<SettingsTapFrame>("logoutOtherDevicesRow")->isTappable());
   EXPECT_FALSE(find<SettingsTapFrame>("logoutAllDevicesRow")->isTappable());
   EXPECT_FALSE(find<NeumorphicToggleSwitch>("newDeviceLoginAlertSwitch")->isInteractive());
@@ -239,7 +270,7 @@ void shootAtBreakpoint(const QString& name, const std::function<std::unique_ptr<
     for (const int width : {1025, 1024}) {
       screen->resize(width, 800);
       test::waitUntil([&] { return ready(*screen); });
-      test::waitUntil([] { return false; }, 200);
+      test::runEventsFor(200);
       screen->grab().save(QStringLiteral("%1/%2_%3_%4x800.png").arg(test::screenshotFolder(), name, look.name).arg(width));
     }
   }

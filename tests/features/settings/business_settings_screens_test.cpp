@@ -54,7 +54,7 @@ TEST(ScannedUpiQrTest, PaymentLinksGiveTheirPayeeAndOtherTextsMustBeAUpiId) {
   for (const Case& c : cases) {
     const ScannedUpiQr scanned = readScannedUpiQr(QString::fromUtf8(c.text));
     EXPECT_EQ(scanned.upiId, c.id) << c.text;
-    if (!c.id) EXPECT_EQ(scanned.error.toStdString(), c.error) << c.text;
+    if (!c.id) { EXPECT_EQ(scanned.error.toStdString(), c.error) << c.text; }
   }
 }
 
@@ -362,7 +362,7 @@ TEST_F(BusinessSettingsScreensTest, PaymentSettingsScanValidatesAndSaves) {
 
   type("paymentIfscCode", "SBIN1001234");
   QTest::mouseClick(find<AppButton>("paymentSettingsSave"), Qt::LeftButton);
-  QTest::qWait(50);
+  EXPECT_TRUE(test::waitUntil([&] { return find<AppTextField>("paymentIfscCode")->errorText().has_value(); }));
   EXPECT_EQ(find<AppTextField>("paymentIfscCode")->errorText(), "Enter a valid IFSC code");
   type("paymentIfscCode", "sbin0001234");
   online = false;
@@ -406,6 +406,9 @@ TEST_F(BusinessSettingsScreensTest, InventoryDefaultsSaveCleanAndTheAlertSwitchK
   QTest::mouseClick(alerts, Qt::LeftButton);
   ASSERT_TRUE(test::waitUntil([&] { return snackShows("Notification settings saved."); }, 5000));
   ASSERT_TRUE(test::waitUntil([&] { return !find<NeumorphicToggleSwitch>("inventoryLowStockAlerts")->value(); }, 5000));
+  // The low-stock switch is a field of its own: the marketplace one stays on.
+  EXPECT_EQ(stored("users/u1/settings/notifications").value("lowStockAlerts"), Value(false));
+  EXPECT_EQ(stored("users/u1/settings/notifications").value("marketplaceAlerts"), Value(true));
   EXPECT_TRUE(inventory.hasUnsavedChanges());
   EXPECT_EQ(find<QComboBox>("inventoryDefaultUnit")->currentData().toString(), "kg");
 

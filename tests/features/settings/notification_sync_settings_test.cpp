@@ -131,7 +131,7 @@ TEST_F(NotificationSyncSettingsTest, OfflineTheBannerShowsAndEveryTileIsInert) {
   ASSERT_TRUE(test::waitUntil([&] { return tile(s, "pushEnabledTile") != nullptr; }));
   for (auto* t : s.findChildren<NotificationSettingTile*>()) EXPECT_TRUE(t->isDisabled()) << t->objectName().toStdString();
   QTest::mouseClick(tile(s, "pushEnabledTile"), Qt::LeftButton);
-  test::waitUntil([] { return false; }, 200);
+  test::runEventsFor(200);
   EXPECT_TRUE(stored("users/u1/settings/notifications").isEmpty());
 
   online = true;
@@ -159,10 +159,17 @@ TEST_F(NotificationSyncSettingsTest, HubPushSwitchChangesOnlyItsOwnKey) {
     auto* push = find<NeumorphicToggleSwitch>("settingsPushSwitch");
     return push && push->isInteractive() && !push->value();
   }));
+  // Offline the hub's switch meets the same guard as the notification
+  // settings screen's switches: nothing is tried, and it shows the stored value.
+  const ValueMap before = stored("users/u1/settings/notifications");
   QTest::mouseClick(find<NeumorphicToggleSwitch>("settingsPushSwitch"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return snacksShowing("Go online to update notification settings.") == 1; }));
   ASSERT_TRUE(test::waitUntil([&] {
-    return snacksShowing("Failed to update notification settings: Internet is required to save notification settings.") == 1;
+    auto* push = find<NeumorphicToggleSwitch>("settingsPushSwitch");
+    return push && !push->value();
   }));
+  EXPECT_EQ(stored("users/u1/settings/notifications"), before);
+  EXPECT_EQ(snacksShowing("Failed to update notification settings: Internet is required to save notification settings."), 0);
 }
 
 TEST_F(NotificationSyncSettingsTest, ASyncSwitchStoredAsTextReadsOnAndTheFirstSaveWritesBothBooleans) {
@@ -247,7 +254,7 @@ TEST_F(NotificationSyncSettingsTest, DISABLED_NotificationAndSyncScreensForRevie
         runTask(network->connectivity()->checkStatus());
         open<NotificationSettingsScreen>(width);
         test::waitUntil([&] { return screen->findChild<QWidget*>("newOrderAlertsTile") != nullptr; });
-        test::waitUntil([] { return false; }, 300);
+        test::runEventsFor(300);
         screen->grab().save(QStringLiteral("%1/notification_settings%2_%3_%4x800.png")
                                 .arg(test::screenshotFolder(), offline ? "_offline" : "", look.name)
                                 .arg(width));
@@ -256,7 +263,7 @@ TEST_F(NotificationSyncSettingsTest, DISABLED_NotificationAndSyncScreensForRevie
       runTask(network->connectivity()->checkStatus());
       open<SyncSettingsScreen>(width);
       test::waitUntil([&] { return labelText("syncPendingDraftsValue") == "2"; });
-      test::waitUntil([] { return false; }, 300);
+      test::runEventsFor(300);
       screen->grab().save(
           QStringLiteral("%1/sync_settings_%2_%3x800.png").arg(test::screenshotFolder(), look.name).arg(width));
     }

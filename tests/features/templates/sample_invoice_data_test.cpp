@@ -60,13 +60,10 @@ TEST(SampleInvoiceData, PaymentTermsAndDueDates) {
   // By calendar dates, the times of day do not count.
   EXPECT_EQ(SampleInvoiceData::paymentTermsFor(invoice, QDateTime(QDate(2024, 2, 15), QTime(9, 0)), true),
             QStringLiteral("Net 15 Days"));
-  SampleInvoiceData demo = SampleInvoiceData::demo();
-  demo.invoiceDate = QDateTime(QDate(2024, 12, 25), QTime(0, 0));
-  EXPECT_EQ(previewDueDate(demo, 15)->date(), QDate(2025, 1, 9));
-  demo.invoiceDate = QDateTime(QDate(2024, 2, 20), QTime(0, 0));
-  EXPECT_EQ(previewDueDate(demo, 14)->date(), QDate(2024, 3, 5));
-  SampleInvoiceData real;
-  EXPECT_EQ(previewDueDate(real, 15), std::nullopt);
+  // The previews' own due dates: whole calendar days after the invoice date.
+  EXPECT_EQ(preview::datePlusDays(QDateTime(QDate(2024, 12, 25), QTime(0, 0)), 15), QStringLiteral("09/01/2025"));
+  EXPECT_EQ(preview::datePlusDays(QDateTime(QDate(2025, 12, 20), QTime(23, 30)), 14), QStringLiteral("03/01/2026"));
+  EXPECT_EQ(preview::datePlusDays(QDateTime(QDate(2026, 2, 28), QTime(0, 0)), 7), QStringLiteral("07/03/2026"));
 }
 
 TEST(SampleInvoiceData, UpiLinkOnlyInRupeesForTheAmountDue) {
@@ -97,21 +94,6 @@ TEST(SampleInvoiceData, ThePaymentQrDecodesToTheLink) {
   const ZXing::Result result = ZXing::ReadBarcode(view);
   ASSERT_TRUE(result.isValid());
   EXPECT_EQ(QString::fromStdWString(result.text()), link);
-}
-
-TEST(SampleInvoiceData, TaxLabelsFollowTheSharedRate) {
-  SampleInvoiceData d;
-  d.items = {{"A", "", 1, "pcs", 100, 0, 18, 100}, {"B", "", 1, "pcs", 50, 0, 18, 50}};
-  EXPECT_EQ(previewHalfTaxLabel(d, "CGST"), "CGST (9%)");
-  d.items.push_back({"C", "", 1, "pcs", 10, 0, 5, 10});
-  EXPECT_EQ(previewHalfTaxLabel(d, "CGST"), "CGST");
-  EXPECT_EQ(previewHalfTaxLabel(SampleInvoiceData::demo(), "SGST"), "SGST (6%)");
-  EXPECT_EQ(previewPaymentStatus(SampleInvoiceData::demo()), "PAID");
-  d.paymentStatus = "partial";
-  d.paymentMode = "bank_transfer";
-  EXPECT_EQ(previewPaymentStatus(d), "PARTIAL");
-  EXPECT_EQ(previewPaymentMode(d), "BANK TRANSFER");
-  EXPECT_EQ(previewPaymentMode(SampleInvoiceData{}), "");
 }
 
 TEST(TemplatePreviewData, BuildsFromTheBillAndProfile) {
@@ -166,10 +148,6 @@ TEST(TemplatePreviewWidgets, FrameFitAndRowFit) {
   const QRectF thermal = SampleInvoicePreview::pageRect(QSizeF(1000, 450), QSizeF(420, 900));
   EXPECT_DOUBLE_EQ(thermal.height(), 450);
   EXPECT_DOUBLE_EQ(thermal.left(), (1000 - 210) / 2.0);
-  // Eight items in 300 at rows of 36: all fit; in 250 five show above a line that says how many more.
-  EXPECT_EQ(CardInvoicePreview::rowsThatFit(300, 36, 8), 8);
-  EXPECT_EQ(CardInvoicePreview::rowsThatFit(250, 36, 8), 5);
-  EXPECT_EQ(CardInvoicePreview::rowsThatFit(250, 36, 0), 0);
   EXPECT_EQ(DashedLinePainter::dashCount(0), 0);
   EXPECT_EQ(DashedLinePainter::dashCount(9), 1);
   EXPECT_EQ(DashedLinePainter::dashCount(10), 2);

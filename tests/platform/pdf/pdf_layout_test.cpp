@@ -87,11 +87,32 @@ TEST(PdfLayout, TableFlowsOverPagesWithItsHeaderRepeatedAndThePageCountKnown) {
   EXPECT_FALSE(second.contains(QStringLiteral("Title")));
 }
 
-TEST(PdfLayout, ABlockTallerThanAPageFailsTheLayout) {
+TEST(PdfLayout, ABlockTallerThanAPageContinuesOverPagesOnlyWhereItMayFlow) {
+  // A table row no page can hold (a very long item name): its rest continues on the next pages.
+  QStringList words;
+  for (int i = 1; i <= 2500; ++i) words << QStringLiteral("w%1").arg(i);
+  std::vector<TableRow> rows;
+  rows.push_back({.cells = {label(QStringLiteral("Item")), label(QStringLiteral("Amount"))}});
+  rows.push_back({.cells = {label(words.join(QLatin1Char(' '))), label(QStringLiteral("10.00"))}});
+  rows.push_back({.cells = {label(QStringLiteral("After")), label(QStringLiteral("20.00"))}});
+  BlockPtr longRow = table({.columns = {{ColumnWidth::points(200)}, {ColumnWidth::flex(1)}}, .headerRows = 1},
+                           std::move(rows));
   Document flowing;
-  flowing.add(flowingPages({sizedBox(100, 2000)}));
-  EXPECT_THROW(flowing.layout(), LayoutError);
+  flowing.add(flowingPages({label(QStringLiteral("Title")), longRow}));
+  const QByteArray pdf = flowing.save();
+  ASSERT_TRUE(qpdfCheckPasses(pdf));
+  const int pages = pdfPageCount(pdf);
+  ASSERT_GE(pages, 3);
+  EXPECT_TRUE(pdfText(pdf, pages).contains(QStringLiteral("After")));
+  QString visible;
+  for (int p = 1; p <= pages; ++p) visible += pdfText(pdf, p);
+  EXPECT_TRUE(visible.contains(QStringLiteral("w2500")));
 
+  Document box;
+  box.add(flowingPages({sizedBox(100, 2000)}));
+  EXPECT_NO_THROW(box.layout());
+
+  // A single page has nowhere to continue.
   Document single;
   single.add(SinglePage{PageFormat::a4(Insets::all(36)), column({sizedBox(100, 500), sizedBox(100, 500)})});
   EXPECT_THROW(single.layout(), LayoutError);

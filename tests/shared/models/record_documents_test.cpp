@@ -196,8 +196,9 @@ TEST(ProductTest, ReadsDerivedFieldsAsStoredThenRecomputes) {
   EXPECT_EQ(Product::fromJson(m).category, "anything");
 
   const ValueMap written = derived.toJson();
-  EXPECT_EQ(written.size(), 27);
+  EXPECT_EQ(written.size(), 29);
   EXPECT_TRUE(written.contains("marketplaceUpdatedAt") && written["marketplaceUpdatedAt"].isNull());
+  EXPECT_TRUE(written["mrp"].isNull() && written["reorderLevel"].isNull());
   EXPECT_EQ(Product::fromJson(written), derived);
 
   for (const char* key : {"sellingPrice", "updatedBy", "unit"}) {

@@ -115,7 +115,14 @@ TEST(NotificationSettingsTest, FormerKeys) {
       NotificationSettings::fromJson({{"enableLowStockAlerts", false}});
   NotificationSettings expected;
   expected.marketplaceAlerts = false;
+  expected.lowStockAlerts = false;
   EXPECT_EQ(onlyFormer, expected);
+  // Each switch has its own key now: one never moves the other.
+  const NotificationSettings lowStockOff = NotificationSettings::fromJson({{"lowStockAlerts", false}});
+  EXPECT_FALSE(lowStockOff.lowStockAlerts);
+  EXPECT_TRUE(lowStockOff.marketplaceAlerts);
+  EXPECT_TRUE(NotificationSettings::fromJson({{"marketplaceAlerts", false}}).lowStockAlerts);
+  EXPECT_EQ(NotificationSettings::fromJson(lowStockOff.toJson()), lowStockOff);
   EXPECT_TRUE(NotificationSettings::fromJson(
                   {{"pushEnabled", true}, {"enablePushNotifications", false}})
                   .pushEnabled);

@@ -23,6 +23,8 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/ui_text.h"
+#include "core/localization/app_ui_copy.h"
 #include "features/cross_platform_promo/data/services/cross_platform_promo_url_launcher.h"
 #include "platform/async/async.h"
 #include "platform/pdf/pdf_image.h"
@@ -63,8 +65,11 @@ const QColor kAndroidGreen(0x3DDC84);
 const QColor kMockBlue(0x1D4ED8);
 const QColor kMockOrange(0xF97316);
 
+// The headings mix coloured words into one sentence, so each language has its own markup.
+bool promoInHindi() { return AppUiCopy::activeLanguageCode() == QLatin1String("hi"); }
+
 QLabel* promoText(const QString& text, int px, int weight, const QColor& color, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new QLabel(uiText(text), parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")
@@ -230,7 +235,7 @@ class MobileDashboardMockup : public QWidget {
     f.setBold(bold);
     p.setFont(f);
     p.setPen(c);
-    p.drawText(r, flags, s);
+    p.drawText(r, flags, uiText(s));
   }
 
   static void drawScreen(QPainter& p, const QRectF& s) {
@@ -386,7 +391,7 @@ class LaptopDashboardMockup : public QWidget {
         p.drawRoundedRect(r, 3, 3);
       }
       p.setPen(i == 0 ? QColor(Qt::white) : QColor(0x94A3B8));
-      p.drawText(r.adjusted(5, 0, 0, 0), Qt::AlignVCenter, QString::fromLatin1(items[i]));
+      p.drawText(r.adjusted(5, 0, 0, 0), Qt::AlignVCenter, uiText(items[i]));
     }
     // Header and stat cards.
     const double x = side.right() + 8;
@@ -395,7 +400,7 @@ class LaptopDashboardMockup : public QWidget {
     f.setBold(true);
     p.setFont(f);
     p.setPen(QColor(0x111827));
-    p.drawText(QRectF(x, screen.top() + 4, w, 14), Qt::AlignVCenter, QStringLiteral("Dashboard"));
+    p.drawText(QRectF(x, screen.top() + 4, w, 14), Qt::AlignVCenter, uiText("Dashboard"));
     f.setPixelSize(6);
     p.setFont(f);
     p.setPen(QColor(0x2563EB));
@@ -411,7 +416,7 @@ class LaptopDashboardMockup : public QWidget {
       f.setPixelSize(5);
       p.setFont(f);
       p.setPen(QColor(0x6B7280));
-      p.drawText(card.adjusted(4, 2, 0, -18), Qt::AlignVCenter, QString::fromLatin1(labels[i]));
+      p.drawText(card.adjusted(4, 2, 0, -18), Qt::AlignVCenter, uiText(labels[i]));
       f.setBold(true);
       f.setPixelSize(8);
       p.setFont(f);
@@ -451,7 +456,7 @@ class LaptopDashboardMockup : public QWidget {
     f.setBold(true);
     p.setFont(f);
     p.setPen(QColor(0x111827));
-    p.drawText(chart.adjusted(5, 3, 0, 0), Qt::AlignTop, QStringLiteral("Sales Overview"));
+    p.drawText(chart.adjusted(5, 3, 0, 0), Qt::AlignTop, uiText("Sales Overview"));
     f.setBold(false);
     f.setPixelSize(5);
     p.setFont(f);
@@ -468,7 +473,7 @@ class LaptopDashboardMockup : public QWidget {
     f.setPixelSize(6);
     p.setFont(f);
     p.setPen(QColor(0x111827));
-    p.drawText(top.adjusted(4, 3, 0, 0), Qt::AlignTop, QStringLiteral("Top Selling Products"));
+    p.drawText(top.adjusted(4, 3, 0, 0), Qt::AlignTop, uiText("Top Selling Products"));
     const char* products[] = {"Basmati Rice 5kg", "Sunflower Oil 1L", "Toor Dal 1kg", "Sugar 1kg", "Tea 250g"};
     const char* amounts[] = {"\u20B912.4K", "\u20B99.8K", "\u20B97.2K", "\u20B95.6K", "\u20B94.1K"};
     f.setBold(false);
@@ -529,7 +534,7 @@ QWidget* featureCard(const QString& title, const QString& description, char16_t 
 
 QPushButton* promoButton(const QString& text, char16_t icon, bool filled, QWidget* parent) {
   const QColor primary = appThemeTokens().primary;
-  auto* button = new QPushButton(text, parent);
+  auto* button = new QPushButton(uiText(text), parent);
   if (icon) button->setIcon(materialIcon(icon, 18, filled ? QColor(Qt::white) : primary));
   button->setMinimumHeight(48);
   button->setCursor(Qt::PointingHandCursor);
@@ -572,7 +577,7 @@ CrossPlatformPromoDialog::CrossPlatformPromoDialog(ProviderContainer& container,
   close_->setIcon(materialIcon(PromoIcons::close, 18, QColor(0x374151)));
   close_->setFixedSize(32, 32);
   close_->setStyleSheet(QStringLiteral("QToolButton { background: #F3F4F6; border-radius: 16px; border: none; }"));
-  close_->setToolTip(QStringLiteral("Close"));
+  close_->setToolTip(uiText("Close"));
   connect(close_, &QToolButton::clicked, this, [this] {
     if (overlay_) overlay_->finish(-1);
   });
@@ -699,9 +704,13 @@ QWidget* CrossPlatformPromoDialog::leftColumn(const CrossPlatformPromoConfig& co
   heading->setObjectName(QStringLiteral("promoHeading"));
   heading->setTextFormat(Qt::RichText);
   heading->setWordWrap(true);
-  heading->setText(QStringLiteral("<span style='font-size:%1px; font-weight:800; color:#111827;'>Use "
-                                  "<span style='color:%2;'>Zorvi</span><span style='color:%3;'>Kavro</span><br>on "
-                                  "<span style='color:%2;'>Android</span> too</span>")
+  heading->setText((promoInHindi()
+                        ? QStringLiteral("<span style='font-size:%1px; font-weight:800; color:#111827;'>"
+                                         "<span style='color:%2;'>Zorvi</span><span style='color:%3;'>Kavro</span> को<br>"
+                                         "<span style='color:%2;'>Android</span> पर भी इस्तेमाल करें</span>")
+                        : QStringLiteral("<span style='font-size:%1px; font-weight:800; color:#111827;'>Use "
+                                         "<span style='color:%2;'>Zorvi</span><span style='color:%3;'>Kavro</span><br>on "
+                                         "<span style='color:%2;'>Android</span> too</span>"))
                        .arg(narrow ? 26 : 32)
                        .arg(t.primaryOrange.name(), t.primary.name()));
   headRow->addWidget(heading, 1);
@@ -746,8 +755,11 @@ QWidget* CrossPlatformPromoDialog::leftColumn(const CrossPlatformPromoConfig& co
   lead->addWidget(platformMark(true, 16, t.primary, column));
   auto* leadText = new QLabel(column);
   leadText->setTextFormat(Qt::RichText);
-  leadText->setText(QStringLiteral("<span style='font-size:13px; color:#374151;'>Start on <b style='color:%1;'>Windows</b>, "
-                                   "continue on <b style='color:%2;'>Android</b>.</span>")
+  leadText->setText((promoInHindi()
+                         ? QStringLiteral("<span style='font-size:13px; color:#374151;'><b style='color:%1;'>Windows</b> पर "
+                                          "शुरू करें, <b style='color:%2;'>Android</b> पर जारी रखें।</span>")
+                         : QStringLiteral("<span style='font-size:13px; color:#374151;'>Start on <b style='color:%1;'>Windows</b>, "
+                                          "continue on <b style='color:%2;'>Android</b>.</span>"))
                         .arg(t.primary.name(), t.primaryOrange.name()));
   lead->addWidget(leadText, 1);
   col->addLayout(lead);
@@ -775,7 +787,7 @@ QWidget* CrossPlatformPromoDialog::answerButtons(const CrossPlatformPromoConfig&
   buttons->addWidget(primary, 1);
   buttons->addWidget(later, 1);
   col->addLayout(buttons);
-  auto* never = new QPushButton(QStringLiteral("Don\u2019t Show Again"), box);
+  auto* never = new QPushButton(uiText(QStringLiteral("Don\u2019t Show Again")), box);
   never->setObjectName(QStringLiteral("promoDontShowAgainButton"));
   never->setFlat(true);
   never->setCursor(Qt::PointingHandCursor);
@@ -826,7 +838,9 @@ QWidget* CrossPlatformPromoDialog::rightColumn(const CrossPlatformPromoConfig& c
   texts->addLayout(scan);
   auto* name = new QLabel(card);
   name->setTextFormat(Qt::RichText);
-  name->setText(QStringLiteral("<span style='font-size:12px; color:#374151;'><b>ZorviKavro</b> for Android</span>"));
+  name->setText(promoInHindi()
+                    ? QStringLiteral("<span style='font-size:12px; color:#374151;'>Android के लिए <b>ZorviKavro</b></span>")
+                    : QStringLiteral("<span style='font-size:12px; color:#374151;'><b>ZorviKavro</b> for Android</span>"));
   texts->addWidget(name);
   auto* hint = promoText(QStringLiteral("Open camera or QR scanner to install the app."), 11, 400, QColor(0x6B7280), card);
   hint->setMaximumHeight(hint->fontMetrics().lineSpacing() * 2 + 4);
@@ -856,9 +870,13 @@ QWidget* CrossPlatformPromoDialog::windowsPromoLayout(const CrossPlatformPromoCo
   heading->setObjectName(QStringLiteral("promoHeading"));
   heading->setTextFormat(Qt::RichText);
   heading->setAlignment(Qt::AlignCenter);
-  heading->setText(QStringLiteral("<span style='font-size:24px; font-weight:800; color:#111827;'>Use "
-                                  "<span style='color:%1;'>Zorvi</span><span style='color:%2;'>Kavro</span><br>on Windows "
-                                  "Desktop</span>")
+  heading->setText((promoInHindi()
+                        ? QStringLiteral("<span style='font-size:24px; font-weight:800; color:#111827;'>"
+                                         "<span style='color:%1;'>Zorvi</span><span style='color:%2;'>Kavro</span> को<br>"
+                                         "Windows डेस्कटॉप पर इस्तेमाल करें</span>")
+                        : QStringLiteral("<span style='font-size:24px; font-weight:800; color:#111827;'>Use "
+                                         "<span style='color:%1;'>Zorvi</span><span style='color:%2;'>Kavro</span><br>on Windows "
+                                         "Desktop</span>"))
                        .arg(t.primaryOrange.name(), t.primary.name()));
   col->addWidget(heading);
   auto* subtitle = promoText(config.subtitle, 13, 400, t.textSecondary, column);

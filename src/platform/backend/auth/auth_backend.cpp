@@ -23,6 +23,12 @@ AuthStateSubscription& AuthStateSubscription::operator=(AuthStateSubscription&& 
   return *this;
 }
 
+QCoro::Task<void> AuthBackend::bindDeviceSession(QString uid, QString sessionId) {
+  Q_UNUSED(uid);
+  Q_UNUSED(sessionId);
+  co_return;
+}
+
 void AuthStateSubscription::cancel() {
   if (active_) *active_ = false;
   active_.reset();

@@ -4,6 +4,7 @@
 // "firebase_auth" and one of the codes below.
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -32,6 +33,8 @@ struct AuthUser {
   std::optional<QString> displayName;
   std::optional<QString> photoUrl;
   std::optional<QString> phoneNumber;
+  // When this user last signed in, as the sign-in service recorded it.
+  std::optional<QDateTime> lastSignInAt;
 
   friend bool operator==(const AuthUser&, const AuthUser&) = default;
 };
@@ -77,6 +80,12 @@ class AuthBackend : public QObject {
   QString currentUid() const;
 
   virtual QCoro::Task<void> signOut() = 0;
+
+  // Tells the backend which of the program's device records
+  // (users/{uid}/sessions/{sessionId}) this sign-in is, so that a record
+  // marked signed out from another device ends the sign-in at the backend
+  // as well. Nothing to do for a backend inside this process.
+  virtual QCoro::Task<void> bindDeviceSession(QString uid, QString sessionId);
 
   // The auth-state stream: the current state on the next turn of the event
   // loop, then every change.

@@ -20,10 +20,15 @@ std::optional<QString> optionalText(const QJsonObject& object, const QString& ke
 }
 
 AuthUser userFromRecord(const QString& uid, const QJsonObject& record) {
-  return AuthUser{uid, optionalText(record, QStringLiteral("email")),
-                  optionalText(record, QStringLiteral("displayName")),
-                  optionalText(record, QStringLiteral("photoUrl")),
-                  optionalText(record, QStringLiteral("phoneNumber"))};
+  AuthUser user{uid, optionalText(record, QStringLiteral("email")),
+                optionalText(record, QStringLiteral("displayName")),
+                optionalText(record, QStringLiteral("photoUrl")),
+                optionalText(record, QStringLiteral("phoneNumber")), std::nullopt};
+  if (const auto at = optionalText(record, QStringLiteral("lastSignInAt"))) {
+    const QDateTime time = QDateTime::fromString(*at, Qt::ISODateWithMs);
+    if (time.isValid()) user.lastSignInAt = time.toUTC();
+  }
+  return user;
 }
 
 std::optional<QJsonObject> readObject(const QString& path) {

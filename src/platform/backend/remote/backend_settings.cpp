@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -51,6 +52,29 @@ std::optional<BackendSettings> readBackendSettings(const QString& dataFolder) {
       p.tokenEndpoint.isEmpty() || p.clientId.isEmpty())
     unusableSettings(QStringLiteral("identityProvider needs authorizationEndpoint, tokenEndpoint and clientId"));
   return settings;
+}
+
+BackendInUse backendInUse(const QString& dataFolder) {
+  BackendInUse out;
+  try {
+    const std::optional<BackendSettings> shared = readBackendSettings(dataFolder);
+    if (shared) {
+      out.serverAddress = shared->serverUrl.authority(QUrl::FullyDecoded);
+      return out;
+    }
+  } catch (const BackendException& e) {
+    out.problem = e.message();
+    out.startsAtAll = false;
+    return out;
+  }
+  // The folder the program makes its data folder in: a likely place for a
+  // file meant for the data folder itself.
+  const QString above = QFileInfo(QDir(dataFolder).absolutePath()).absolutePath();
+  if (QFile::exists(QDir(above).filePath(kBackendSettingsFile))) {
+    out.problem = QStringLiteral("backend.json is in %1, where it is not read; move it into %2.")
+                      .arg(QDir::toNativeSeparators(above), QDir::toNativeSeparators(QDir(dataFolder).absolutePath()));
+  }
+  return out;
 }
 
 }  // namespace zk::backend::remote

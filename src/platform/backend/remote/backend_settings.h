@@ -41,4 +41,16 @@ struct BackendSettings {
 // different backend silently.
 std::optional<BackendSettings> readBackendSettings(const QString& dataFolder);
 
+// Which backend the program over a data folder uses, for the user to see.
+struct BackendInUse {
+  // Empty for the built-in (embedded) backend: host and port otherwise.
+  QString serverAddress;
+  // Why a backend.json the user made is not used: it cannot be read as a
+  // setting (the program then does not start), or it lies one folder up,
+  // where it is never read (the built-in backend is used). Empty otherwise.
+  QString problem;
+  bool startsAtAll = true;
+};
+BackendInUse backendInUse(const QString& dataFolder);
+
 }  // namespace zk::backend::remote

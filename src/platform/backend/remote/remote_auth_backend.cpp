@@ -32,6 +32,12 @@ std::optional<QString> textClaim(const QJsonObject& o, const char* key) {
   return v;
 }
 
+std::optional<QDateTime> timeField(const QJsonObject& o, const char* key) {
+  const QDateTime t = QDateTime::fromString(o.value(QLatin1String(key)).toString(), Qt::ISODateWithMs);
+  if (!t.isValid()) return std::nullopt;
+  return t.toUTC();
+}
+
 [[noreturn]] void noSession() {
   throw BackendException(QStringLiteral("unauthenticated"), QStringLiteral("Sign in again to reach the shared backend."));
 }
@@ -57,25 +63,34 @@ void RemoteAuthBackend::restore() {
   user.uid = uid;
   user.email = textClaim(o, "email");
   user.displayName = textClaim(o, "displayName");
+  user.photoUrl = textClaim(o, "photoUrl");
+  user.lastSignInAt = timeField(o, "lastSignInAt");
   current_ = user;
   token_ = o.value(QStringLiteral("sessionToken")).toString();
   expiresAt_ = QDateTime::fromString(o.value(QStringLiteral("expiresAt")).toString(), Qt::ISODate);
+  deviceSession_ = o.value(QStringLiteral("deviceSession")).toString();
 }
 
-QCoro::Task<RemoteAuthBackend::Exchanged> RemoteAuthBackend::exchange(QString idToken) {
+QCoro::Task<RemoteAuthBackend::Exchanged> RemoteAuthBackend::exchange(QString idToken, QString deviceSession) {
   const CallSettings settings{options_.serverUrl, options_.pinnedCertificate, 15'000};
-  const QJsonObject body{{QStringLiteral("idToken"), idToken}};
+  QJsonObject body{{QStringLiteral("idToken"), idToken}};
+  if (!deviceSession.isEmpty()) body.insert(QStringLiteral("deviceSession"), deviceSession);
   QCoro::Task<QJsonObject> post = postJson(network_, settings, QStringLiteral("/v1/session"), body, QString());
   const QJsonObject answer = co_await post;
+  co_return sessionIn(answer);
+}
+
+RemoteAuthBackend::Exchanged RemoteAuthBackend::sessionIn(const QJsonObject& answer) {
   Exchanged out;
   out.uid = answer.value(QStringLiteral("uid")).toString();
   out.token = answer.value(QStringLiteral("sessionToken")).toString();
   out.expiresIn = answer.value(QStringLiteral("expiresIn")).toInteger(0);
+  out.lastSignInAt = timeField(answer, "lastSignInAt");
   if (out.uid.isEmpty() || out.token.isEmpty()) {
     throw BackendException(auth_error::kInternalError, QStringLiteral("The server sent no session."),
                            auth_error::kComponent);
   }
-  co_return out;
+  return out;
 }
 
 void RemoteAuthBackend::keepSession(const Exchanged& session) {
@@ -88,9 +103,13 @@ void RemoteAuthBackend::keepSession(const Exchanged& session) {
   QJsonObject saved{{QStringLiteral("uid"), session.uid},
                     {QStringLiteral("sessionToken"), token_},
                     {QStringLiteral("expiresAt"), expiresAt_.toUTC().toString(Qt::ISODate)}};
+  if (!deviceSession_.isEmpty()) saved.insert(QStringLiteral("deviceSession"), deviceSession_);
   if (current_ && current_->uid == session.uid) {
     if (current_->email) saved.insert(QStringLiteral("email"), *current_->email);
     if (current_->displayName) saved.insert(QStringLiteral("displayName"), *current_->displayName);
+    if (current_->photoUrl) saved.insert(QStringLiteral("photoUrl"), *current_->photoUrl);
+    if (current_->lastSignInAt)
+      saved.insert(QStringLiteral("lastSignInAt"), current_->lastSignInAt->toString(Qt::ISODateWithMs));
   }
   file.write(QJsonDocument(saved).toJson(QJsonDocument::Indented));
   file.commit();
@@ -102,7 +121,7 @@ QCoro::Task<AuthUser> RemoteAuthBackend::signInWithCredential(QString idToken, Q
   std::optional<QString> refusal;
   Exchanged session;
   try {
-    QCoro::Task<Exchanged> exchanged = exchange(idToken);
+    QCoro::Task<Exchanged> exchanged = exchange(idToken, QString());
     session = co_await exchanged;
   } catch (const ServerUnreachable&) {
     unreachable = true;
@@ -116,10 +135,14 @@ QCoro::Task<AuthUser> RemoteAuthBackend::signInWithCredential(QString idToken, Q
   }
   if (refusal) throw BackendException(auth_error::kInvalidCredential, *refusal, auth_error::kComponent);
   const QJsonObject claims = unverifiedClaims(idToken);
+  // A new sign-in: the program names its device record again.
+  deviceSession_.clear();
   AuthUser user;
   user.uid = session.uid;
   user.email = textClaim(claims, "email");
   user.displayName = textClaim(claims, "name");
+  user.photoUrl = textClaim(claims, "picture");
+  user.lastSignInAt = session.lastSignInAt;
   const bool changed = current_ != user;
   current_ = user;
   idToken_ = idToken;
@@ -132,10 +155,24 @@ QCoro::Task<void> RemoteAuthBackend::signOut() {
   QFile::remove(sessionFile());
   token_.clear();
   idToken_.clear();
+  deviceSession_.clear();
   const bool changed = current_.has_value();
   current_.reset();
   if (changed) Q_EMIT authStateChanged();
   co_return;
+}
+
+QCoro::Task<void> RemoteAuthBackend::bindDeviceSession(QString uid, QString sessionId) {
+  QCoro::Task<QString> live = sessionToken(uid);
+  const QString token = co_await live;
+  const CallSettings settings{options_.serverUrl, options_.pinnedCertificate, 15'000};
+  const QJsonObject body{{QStringLiteral("deviceSession"), sessionId}};
+  QCoro::Task<QJsonObject> post = postJson(network_, settings, QStringLiteral("/v1/session/device"), body, token);
+  const QJsonObject answer = co_await post;
+  const Exchanged session = sessionIn(answer);
+  if (!current_ || current_->uid != uid || session.uid != uid) noSession();
+  deviceSession_ = sessionId;
+  keepSession(session);
 }
 
 bool RemoteAuthBackend::sessionLive() const {
@@ -183,7 +220,7 @@ QCoro::Task<QString> RemoteAuthBackend::renewOnce(QString uid) {
   bool refused = false;
   Exchanged session;
   try {
-    QCoro::Task<Exchanged> exchanged = exchange(idToken);
+    QCoro::Task<Exchanged> exchanged = exchange(idToken, deviceSession_);
     session = co_await exchanged;
   } catch (const BackendException&) {
     refused = true;

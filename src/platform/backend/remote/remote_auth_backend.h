@@ -40,6 +40,9 @@ class RemoteAuthBackend : public AuthBackend {
   QCoro::Task<AuthUser> signInWithCredential(QString idToken, QString accessToken) override;
   std::optional<AuthUser> currentUser() const override { return current_; }
   QCoro::Task<void> signOut() override;
+  // Trades the session for one naming the device record; its renewals name
+  // it too. Throws the server's refusal and ServerUnreachable.
+  QCoro::Task<void> bindDeviceSession(QString uid, QString sessionId) override;
 
   // The session token of the signed-in user uid. Throws
   // BackendException("unauthenticated") when that user has no live session
@@ -59,13 +62,19 @@ class RemoteAuthBackend : public AuthBackend {
     QString uid;
     QString token;
     qint64 expiresIn = 0;
+    // The server's record of the user's last sign-in; none from a server
+    // that keeps none.
+    std::optional<QDateTime> lastSignInAt;
   };
   QString sessionFile() const;
   void restore();
   bool sessionLive() const;
-  // The server's session for an ID token; throws the server's refusal as a
-  // BackendException and ServerUnreachable.
-  QCoro::Task<Exchanged> exchange(QString idToken);
+  // The server's session for an ID token, tied to deviceSession when one is
+  // named; throws the server's refusal as a BackendException and
+  // ServerUnreachable.
+  QCoro::Task<Exchanged> exchange(QString idToken, QString deviceSession);
+  // The session in the server's answer; throws when it holds none.
+  static Exchanged sessionIn(const QJsonObject& answer);
   QCoro::Task<QString> renewOnce(QString uid);
   void keepSession(const Exchanged& session);
 
@@ -74,6 +83,8 @@ class RemoteAuthBackend : public AuthBackend {
   std::optional<AuthUser> current_;
   QString token_;
   QDateTime expiresAt_;
+  // The program's device record this session is tied to, once named.
+  QString deviceSession_;
   // The ID token this sign-in was made with (memory only).
   QString idToken_;
   // The renewal in flight, which every refused call waits for.

@@ -25,7 +25,7 @@ namespace zk::backend {
 namespace {
 
 [[noreturn]] void serverUnavailable() {
-  throwStoreError(ErrorCode::Unavailable, QStringLiteral("The server cannot be reached."));
+  throwStoreError(ErrorCode::Unavailable, remote::kServerUnreachableMessage);
 }
 
 }  // namespace

@@ -18,6 +18,11 @@ namespace zk::backend::remote {
 // out): the caller decides between its cache and "unavailable".
 struct ServerUnreachable {};
 
+// The message of every "unavailable" while the server does not answer: what
+// the program shows the user for a write it refused meanwhile.
+inline const QString kServerUnreachableMessage =
+    QStringLiteral("The shared server cannot be reached. What you change is not saved until it answers again.");
+
 struct CallSettings {
   QUrl serverUrl;
   QSslCertificate pinnedCertificate;

@@ -25,7 +25,7 @@ QCoro::Task<QJsonObject> callService(QNetworkAccessManager& network, ServiceConn
                                                connection.sessionToken, connection.renewSessionToken);
     answer = co_await post;
   } catch (const ServerUnreachable&) {
-    failure.emplace(QStringLiteral("unavailable"), QStringLiteral("The server cannot be reached."), component);
+    failure.emplace(QStringLiteral("unavailable"), kServerUnreachableMessage, component);
   } catch (const BackendException& e) {
     failure.emplace(e.code(), e.message(), component);
   }

@@ -23,6 +23,10 @@ void validateStoragePath(const QString& path) {
     if (segment.isEmpty()) refuse(QStringLiteral("empty segments are not allowed"));
     if (segment == QStringLiteral(".") || segment == QStringLiteral(".."))
       refuse(QStringLiteral("\".\" and \"..\" are not allowed"));
+    // Each segment becomes a file or folder name, with room left for the
+    // stored metadata's suffix and a temporary name while writing: past the
+    // file system's limit of 255 bytes the write itself would fail.
+    if (segment.toUtf8().size() > 200) refuse(QStringLiteral("a segment is longer than 200 bytes"));
   }
 }
 

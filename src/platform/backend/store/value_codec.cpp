@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QHash>
+#include <QSet>
 
 #include "platform/backend/document_store.h"
 
@@ -323,7 +324,29 @@ struct Reader {
       QString k = key();
       m.append(std::move(k), value());
     }
+    if (hasRepeatedKey(m)) damaged();
     return m;
+  }
+  // A key twice in one map is never written by the encoder: such a record
+  // was made by hand, and which of the two values counts would depend on
+  // who reads it.
+  static bool hasRepeatedKey(const ValueMap& m) {
+    const auto& entries = m.entries();
+    if (entries.size() <= 32) {
+      for (size_t i = 1; i < entries.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+          if (entries[i].first == entries[j].first) return true;
+        }
+      }
+      return false;
+    }
+    QSet<QString> seen;
+    seen.reserve(static_cast<qsizetype>(entries.size()));
+    for (const auto& e : entries) {
+      if (seen.contains(e.first)) return true;
+      seen.insert(e.first);
+    }
+    return false;
   }
   void skip() {
     switch (byte()) {

@@ -112,7 +112,9 @@ TEST(CustomerPickerTest, ThePictureCoversTheInitialsOnlyOnceLoaded) {
   Customer broken = pickerCustomer("2", "Babu Stores", "9000000002");
   broken.imageUrl = QUrl::fromLocalFile(dir.filePath("missing.png")).toString();
   SelectCustomerPopup popup(std::nullopt);
-  popup.setImageCache(std::make_shared<NetworkImageCache>(NetworkImageCache::Limits{}, dir.filePath("cache")));
+  auto images = std::make_shared<NetworkImageCache>(NetworkImageCache::Limits{}, dir.filePath("cache"));
+  images->setStorageFiles([](const QUrl& url) -> std::optional<QString> { return url.toLocalFile(); });
+  popup.setImageCache(images);
   popup.setCustomers({withPicture, broken});
   popup.resize(900, 700);
   popup.setVisible(true);

@@ -171,6 +171,31 @@ TEST_F(CreateBillScreenTest, PaymentChargesAndSettings) {
   EXPECT_EQ(CreateBillScreen::chargeEntryError(" ", "5"), "Charge name is required");
 }
 
+// A line edited through its dialog applies the paid amount in the field to the new total, as "+" does.
+TEST_F(CreateBillScreenTest, ALineEditAppliesThePaidAmountToTheNewTotal) {
+  auto screen = open();
+  screen->addOrVerifyProducts({inventory->products[0]});  // 120
+  auto* paid = screen->findChild<QLineEdit*>("paidAmountField");
+  paid->setText("200");  // more than the bill for now
+
+  const auto editQuantity = [&](const QString& quantity) {
+    QTest::mouseClick(screen->findChild<QWidget*>("itemEdit_a"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topOverlay(screen.get()) != nullptr; }));
+    ModalOverlay* overlay = ModalOverlay::topOverlay(screen.get());
+    overlay->findChild<QLineEdit*>("lineQuantity")->setText(quantity);
+    overlay->findChild<AppButton*>("dialogConfirm")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topOverlay(screen.get()) == nullptr; }));
+  };
+  editQuantity("2");  // 240: the 200 in the field now holds
+  ASSERT_DOUBLE_EQ(screen->controller()->state().bill.grandTotal, 240);
+  EXPECT_DOUBLE_EQ(screen->controller()->state().bill.paidAmount, 200);
+  EXPECT_DOUBLE_EQ(screen->controller()->state().bill.dueAmount, 40);
+  EXPECT_EQ(screen->controller()->state().bill.paymentStatus, "partial");
+
+  editQuantity("1");  // 120: below what was paid
+  EXPECT_EQ(screen->findChild<QLabel*>("billErrorBox")->text(), "Paid amount cannot be greater than bill total.");
+}
+
 TEST_F(CreateBillScreenTest, ADraftWhoseChargesLiveOnlyInItsNotesIsRestored) {
   Bill draft = BillFormState::initial("b1", "u1", "d7", DateTime::utc(2026, 3, 5)).bill;
   draft.customerName = "Meena";

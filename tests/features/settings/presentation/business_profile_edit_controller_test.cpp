@@ -123,5 +123,33 @@ TEST_F(BusinessProfileEditControllerTest, ValidationRulesInOrder) {
   EXPECT_EQ(controller->state().error->message, "Internet is required to save business profile.");
 }
 
+TEST_F(BusinessProfileEditControllerTest, ThePhoneIsCheckedByTheRuleOfTheCountryTheFormShows) {
+  struct Case {
+    const char* country;
+    const char* phone;
+    const char* message;
+  };
+  const std::vector<Case> refused{
+      {"Other", "12345", "Enter a valid phone number"},
+      {"Other", "1234567890123456", "Enter a valid phone number"},
+      {"India", "4420 7946 0958", "Enter a valid 10 digit mobile number"},
+  };
+  for (const Case& c : refused) {
+    BusinessProfileEditInput in = input();
+    in.country = c.country;
+    in.phone = c.phone;
+    runTask(controller->save(loaded, in));
+    ASSERT_TRUE(controller->state().error) << c.country << " " << c.phone;
+    EXPECT_EQ(controller->state().error->message, c.message);
+  }
+  // A number of another country that the form accepted is stored as typed.
+  BusinessProfileEditInput abroad = input();
+  abroad.country = "Other";
+  abroad.phone = " 4420 7946 0958 ";
+  runTask(controller->save(loaded, abroad));
+  ASSERT_TRUE(controller->state().savedProfile) << controller->state().error->message.toStdString();
+  EXPECT_EQ(controller->state().savedProfile->phone, "4420 7946 0958");
+}
+
 }  // namespace
 }  // namespace zk::test

@@ -60,7 +60,7 @@ TEST_F(EmbeddedAuthBackendTest, SignsInWithValidTokens) {
   EXPECT_FALSE(auth->currentUser().has_value());
   EXPECT_TRUE(auth->currentUid().isEmpty());
   const AuthUser user = test::runTask(auth->signInWithCredential(idToken(), accessToken()));
-  EXPECT_EQ(user, (AuthUser{"uid-asha", "asha@example.in", "Asha Rao", std::nullopt, std::nullopt}));
+  EXPECT_EQ(user, (AuthUser{"uid-asha", "asha@example.in", "Asha Rao", std::nullopt, std::nullopt, now_}));
   EXPECT_EQ(auth->currentUser(), user);
   EXPECT_EQ(auth->currentUid(), "uid-asha");
 }
@@ -119,12 +119,15 @@ TEST_F(EmbeddedAuthBackendTest, ReturningUserIsRestoredUntilSignOut) {
     auto auth = makeBackend();
     test::runTask(auth->signInWithCredential(idToken(), accessToken()));
   }
-  // Much later, tokens long expired: the saved user comes back without them.
+  const QDateTime signedInAt = now_;
+  // Much later, tokens long expired: the saved user comes back without them,
+  // with the time of that sign-in rather than of the restart.
   now_ = now_.addDays(30);
   {
     auto auth = makeBackend();
     ASSERT_TRUE(auth->currentUser().has_value());
     EXPECT_EQ(auth->currentUser()->email.value_or(""), "asha@example.in");
+    EXPECT_EQ(auth->currentUser()->lastSignInAt, signedInAt);
     test::runTask(auth->signOut());
     EXPECT_FALSE(auth->currentUser().has_value());
   }
@@ -176,7 +179,7 @@ TEST_F(EmbeddedAuthBackendTest, AuthStateStreamGivesTheCurrentStateThenChangesUn
   {
     auto dropped = auth->authStateChanges(nullptr, [&](const std::optional<AuthUser>&) { ++late; });
   }
-  test::waitUntil([] { return false; }, 50);
+  test::runEventsFor(50);
   EXPECT_EQ(late, 0);
 }
 

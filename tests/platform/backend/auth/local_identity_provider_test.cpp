@@ -46,7 +46,7 @@ class LocalIdentityProviderTest : public test::TempDirTest {
     LocalIdentityProvider::Options o;
     o.dataDir = path();
     o.now = [this] { return now_; };
-    o.requestTimeoutMs = 300;
+    o.requestTimeoutMs = 3000;  // a whole request arrives well within it, even on a slow machine
     return o;
   }
 
@@ -366,7 +366,7 @@ TEST_F(LocalIdentityProviderTest, IdleConnectionsGiveWayToANewOne) {
     idle.back()->write("GET /authorize HTTP/1.1\r\n");  // never finished
     idle.back()->flush();
   }
-  test::waitUntil([] { return false; }, 100);
+  test::runEventsFor(100);
   EXPECT_EQ(send("GET", authorizeUrl()).status, 200);
   // The one that waited longest was dropped; the others are still open.
   EXPECT_TRUE(test::waitUntil([&] { return idle.front()->state() == QAbstractSocket::UnconnectedState; }));

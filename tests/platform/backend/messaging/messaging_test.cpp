@@ -18,7 +18,7 @@ TEST(EmbeddedMessagingTest, InitialisesButHasNoTokenAndReceivesNothing) {
   EXPECT_TRUE(messaging.isInitialized());
   EXPECT_FALSE(messaging.isSupported());
   EXPECT_FALSE(test::runTask(messaging.getToken()).has_value());
-  test::waitUntil([] { return false; }, 20);
+  test::runEventsFor(20);
   EXPECT_EQ(received, 0);
 }
 

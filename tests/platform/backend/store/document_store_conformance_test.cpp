@@ -418,7 +418,7 @@ TEST_P(DocumentStoreConformance, DocumentListenerTellsMissingFromExistingAndStop
 
   reg.remove();
   await(admin->doc("items/x").set({{"v", 3}}));
-  zk::test::waitUntil([] { return false; }, 300);
+  zk::test::runEventsFor(300);
   EXPECT_EQ(seen.size(), 4u);
 }
 
@@ -460,7 +460,7 @@ TEST_P(DocumentStoreConformance, QueryListenerReportsChangeSetsOfALimitedWindow)
 
   // A write outside the query's collection delivers nothing.
   put("other/x", {{"updatedAt", 99}});
-  zk::test::waitUntil([] { return false; }, 300);
+  zk::test::runEventsFor(300);
   EXPECT_EQ(seen.size(), 3u);
 }
 

@@ -85,7 +85,7 @@ TEST_F(PostgresStoreTest, AWriteThroughOneProcessReachesListenersOfAnother) {
   EXPECT_TRUE(seen[2].empty());
   EXPECT_EQ(seen[2].docChanges.at(0).type, backend::DocumentChangeType::Removed);
   await(writing->doc("businesses/b2/bills/x").set({{"status", "open"}}));
-  zk::test::waitUntil([] { return false; }, 300);
+  zk::test::runEventsFor(300);
   EXPECT_EQ(seen.size(), 3u);
 }
 

@@ -107,10 +107,10 @@ AboutScreen::AboutScreen(ProviderContainer& container, QWidget* parent) : QWidge
   };
   const Feature features[] = {
       {0xe873, "Complete Business Management", "Billing, Inventory, Orders, Customers, Khata & Reports"},
-      {0xe8e8, "Secure & Reliable", "Your data is 100% safe and secure with us"},
-      {0xe1b1, "Cloud Sync", "Access your business anytime, anywhere"},
-      {0xe4fc, "Smart Insights", "Powerful reports to grow your business"},
-      {0xe310, "24/7 Support", "We're always here to help you"},
+      {0xe8e8, "Owner-only Access", "Only your account reaches your business records"},
+      {0xe1b1, "Shared Server", "Shops on one ZorviKavro server see the same records"},
+      {0xe4fc, "Reports", "Sales, payment, GST, stock and profit & loss reports"},
+      {0xe310, "Support", "Call, chat on WhatsApp or write to us"},
   };
   for (const auto& f : features) {
     auto* row = new AboutTapRow({}, about);

@@ -275,6 +275,12 @@ QCoro::Task<DeviceSession> AuthRepository::createOrReplaceDeviceSession(QString 
     ++replaced;
   }
   co_await batch.commit();
+  // A shared server ties this sign-in to the record, so that marking it
+  // signed out from another device ends it there too.
+  if (deps_.auth) {
+    QCoro::Task<void> bound = deps_.auth->bindDeviceSession(uid, sessionId);
+    co_await bound;
+  }
 
   co_await notifySessionSecurityEvent(device.deviceType, uid, existing == nullptr, replaced);
   co_await deps_.localState->saveAuthSession(uid, sessionId, device.deviceId, device.deviceType);

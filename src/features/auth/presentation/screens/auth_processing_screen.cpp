@@ -47,8 +47,6 @@ constexpr std::array<StepText, AuthProcessingScreen::kStepCount> kSteps{{
 }};
 
 
-double easeInOut(double t) { return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2; }
-
 // Repaints its owner on every frame of a looping animation that runs only
 // while the owner is shown.
 class LoopingClock : public QObject {

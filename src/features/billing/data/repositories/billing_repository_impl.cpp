@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "core/errors/app_exception.h"
+#include "features/customer/data/cache/customer_cache_mirror.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {
@@ -60,6 +61,15 @@ QCoro::Task<void> drainBillWatch(std::shared_ptr<BillWatchPump> pump) {
     }
   }
   pump->running = false;
+}
+
+// A bill changes its customer's dues on the backend; every screen that shows
+// a due reads the local copy, so that copy is brought up to date here.
+QCoro::Task<void> mirrorBillCustomer(std::shared_ptr<BillingFirestoreService> service, LocalCacheManager cache,
+                                     std::optional<QString> customerId) {
+  if (!customerId || customerId->trimmed().isEmpty()) co_return;
+  const std::optional<Customer> stored = co_await service->getCustomer(*customerId);
+  if (stored) co_await mirrorCustomer(cache, *stored);
 }
 
 AppException networkOffline(const QString& message) { return AppException(message, QStringLiteral("network-offline")); }
@@ -232,6 +242,8 @@ QCoro::Task<Bill> BillingRepositoryImpl::finalizeBill(Bill bill) {
   co_await quietUpkeep(cache_.deleteBillDraft(billId), QStringLiteral("Deleting the finalized draft"));
   std::vector<Bill> mirrored{*finalized};
   co_await quietUpkeep(cache_.cacheBills(std::move(mirrored)), QStringLiteral("Caching the finalized bill"));
+  co_await quietUpkeep(mirrorBillCustomer(service_, cache_, finalized->customerId),
+                       QStringLiteral("Caching the billed customer"));
   co_return *finalized;
 }
 
@@ -243,6 +255,8 @@ QCoro::Task<Bill> BillingRepositoryImpl::recordInvoicePayment(QString billId, QS
                                                          amount);
   std::vector<Bill> mirrored{updated};
   co_await quietUpkeep(cache_.cacheBills(std::move(mirrored)), QStringLiteral("Caching the paid bill"));
+  co_await quietUpkeep(mirrorBillCustomer(service_, cache_, updated.customerId),
+                       QStringLiteral("Caching the paying customer"));
   co_return updated;
 }
 
@@ -251,6 +265,8 @@ QCoro::Task<std::optional<Bill>> BillingRepositoryImpl::deleteFinalizedBill(QStr
   if (!online) throw networkOffline(QStringLiteral("Internet is required to delete finalized invoices."));
   Bill deleted = co_await service_->deleteFinalizedBill(billId);
   co_await quietUpkeep(cache_.removeCachedBill(billId), QStringLiteral("Removing the deleted bill"));
+  co_await quietUpkeep(mirrorBillCustomer(service_, cache_, deleted.customerId),
+                       QStringLiteral("Caching the customer of the deleted bill"));
   co_return deleted;
 }
 

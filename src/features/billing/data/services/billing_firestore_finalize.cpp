@@ -48,6 +48,9 @@ void validateFinalLine(const BillItem& line) {
   if (line.quantity > BillingFirestoreService::kMaxLineQuantity) {
     throw AppException(QStringLiteral("Maximum quantity per product in one bill is 50."), invalidQuantity);
   }
+  // An item name has the product name's limit: a longer one makes an invoice
+  // row no page can hold.
+  failIf(Validators::productName(line.productName, QStringLiteral("Item name")), "invalid-item-name");
   failIf(Validators::requiredTextLength(line.unit, QStringLiteral("Unit"), 20), "invalid-unit");
   failIf(Validators::productPriceValue(line.sellingPrice, QStringLiteral("Selling price")), "invalid-bill-amount");
   failIf(Validators::generalMoneyValue(line.discount, QStringLiteral("Discount")), "invalid-discount");
@@ -236,6 +239,9 @@ QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
     bill = bill.recalculated();
     if (settings.showQrCode) bill.qrPaymentData = upiQrService_.paymentDataForBill(bill, profile, invoiceNumber);
 
+    const std::optional<ValueMap> storedBill(bill.toFirestoreJson());
+    const DashboardFiguresChange figures = co_await readNewBillFigures(tx, storedBill);
+
     FinalizeOutcome outcome;
     const Timestamp at = finalizedAt.toTimestamp();
     for (const ProductSaleContext& sale : sales) {
@@ -264,7 +270,8 @@ QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
       tx.set(ledgerRef(charged.customerId).doc(entry.transactionId), entry.toJson());
     }
 
-    tx.set(storedBillRef, bill.toFirestoreJson());
+    tx.set(storedBillRef, *storedBill);
+    figures.write(tx);
     tx.set(counterRef,
            ValueMap{{QStringLiteral("currentNumber"), serial},
                     {QStringLiteral("prefix"), normalizedInvoicePrefix(settings.invoicePrefix)},

@@ -161,6 +161,14 @@ QCoro::Task<Bill> BillingFirestoreService::recordInvoicePayment(QString billId, 
     updated.updatedAt = paymentTime;
     updated.version = bill.version + 1;
 
+    const ValueMap billChanges{{QStringLiteral("paidAmount"), updated.paidAmount},
+                               {QStringLiteral("dueAmount"), updated.dueAmount},
+                               {QStringLiteral("paymentStatus"), updated.paymentStatus},
+                               {QStringLiteral("paymentMode"), updated.paymentMode},
+                               {QStringLiteral("updatedAt"), paymentTime.toTimestamp()},
+                               {QStringLiteral("version"), updated.version}};
+    const DashboardFiguresChange figures = co_await readBillUpdateFigures(tx, billSnapshot, billChanges);
+
     if (customer) {
       const Customer credited =
           applyCustomerPayment(rollPaidAmountMonth(*customer, paymentTime), paymentTime, paid, userId_);
@@ -177,12 +185,8 @@ QCoro::Task<Bill> BillingFirestoreService::recordInvoicePayment(QString billId, 
       entry.createdAt = paymentTime;
       tx.set(ledgerRef(credited.customerId).doc(entry.transactionId), entry.toJson());
     }
-    tx.update(ref, ValueMap{{QStringLiteral("paidAmount"), updated.paidAmount},
-                            {QStringLiteral("dueAmount"), updated.dueAmount},
-                            {QStringLiteral("paymentStatus"), updated.paymentStatus},
-                            {QStringLiteral("paymentMode"), updated.paymentMode},
-                            {QStringLiteral("updatedAt"), paymentTime.toTimestamp()},
-                            {QStringLiteral("version"), updated.version}});
+    tx.update(ref, billChanges);
+    figures.write(tx);
     PaymentOutcome outcome;
     outcome.bill = updated;
     co_return outcome;
@@ -240,8 +244,15 @@ QCoro::Task<Bill> BillingFirestoreService::deleteFinalizedBill(QString billId) {
       customer = read;
     }
 
-    DeleteOutcome outcome;
     const Timestamp at = deletionTime.toTimestamp();
+    const ValueMap billChanges{{QStringLiteral("status"), QStringLiteral("cancelled")},
+                               {QStringLiteral("isDeleted"), true},
+                               {QStringLiteral("deletedAt"), at},
+                               {QStringLiteral("updatedAt"), at},
+                               {QStringLiteral("version"), bill.version + 1}};
+    const DashboardFiguresChange figures = co_await readBillUpdateFigures(tx, billSnapshot, billChanges);
+
+    DeleteOutcome outcome;
     const QString label = invoiceLabelOf(bill);
     for (const ReturnContext& item : returns) {
       outcome.updatedProducts.push_back(writeStockChange(tx, item.ref, item.product, item.quantity,
@@ -259,17 +270,15 @@ QCoro::Task<Bill> BillingFirestoreService::deleteFinalizedBill(QString billId) {
       entry.customerId = reversed.customerId;
       entry.title = QStringLiteral("Invoice Deleted");
       entry.subtitle = QStringLiteral("Invoice ") + label + QStringLiteral(" outstanding reversed");
-      entry.type = QStringLiteral("payment");
+      // No money changed hands: the entry is a reversal, never a payment.
+      entry.type = QStringLiteral("reversal");
       entry.amount = roundMoney(bill.dueAmount);
       entry.runningBalance = roundMoney(reversed.dueAmount + reversed.overdueAmount);
       entry.createdAt = deletionTime;
       tx.set(ledgerRef(reversed.customerId).doc(entry.transactionId), entry.toJson());
     }
-    tx.update(ref, ValueMap{{QStringLiteral("status"), QStringLiteral("cancelled")},
-                            {QStringLiteral("isDeleted"), true},
-                            {QStringLiteral("deletedAt"), at},
-                            {QStringLiteral("updatedAt"), at},
-                            {QStringLiteral("version"), bill.version + 1}});
+    tx.update(ref, billChanges);
+    figures.write(tx);
     outcome.bill = bill;
     outcome.bill.status = QStringLiteral("cancelled");
     outcome.bill.isDeleted = true;

@@ -98,6 +98,12 @@ QCoro::Task<BusinessProfile> BillingFirestoreService::getBusinessProfile() {
   co_return businessProfileFromDoc(snapshot);
 }
 
+QCoro::Task<std::optional<Customer>> BillingFirestoreService::getCustomer(QString customerId) {
+  const backend::DocumentSnapshot snapshot = co_await customerRef(customerId).get();
+  if (!snapshot.exists) co_return std::nullopt;
+  co_return customerFromDoc(snapshot);
+}
+
 QCoro::Task<InvoiceSettings> BillingFirestoreService::getInvoiceSettings() {
   const backend::DocumentSnapshot settings =
       co_await store_->doc(QStringLiteral("businesses/%1/settings/invoice").arg(businessId_)).get();
@@ -255,7 +261,7 @@ Product BillingFirestoreService::writeStockChange(backend::Transaction& tx, cons
                   {QStringLiteral("updatedAt"), at.toTimestamp()},
                   {QStringLiteral("updatedBy"), userId_}},
          backend::SetOptions::mergeAll());
-  marketplace_listing::writeInTransaction(tx, ref, updated);
+  marketplace_listing::writeInTransaction(tx, ref, product, updated);
   return updated;
 }
 

@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "core/notifications/notification_service.h"
+#include "core/services/dashboard_figures_summary.h"
 #include "features/billing/data/services/upi_qr_service.h"
 #include "features/billing/domain/models/bill_page.h"
 #include "platform/async/clock.h"
@@ -53,6 +54,8 @@ class BillingFirestoreService {
   // The stored settings with the profile's currency, or the settings derived
   // from the profile when the business has none.
   virtual QCoro::Task<InvoiceSettings> getInvoiceSettings();
+  // The customer document as stored, or none.
+  virtual QCoro::Task<std::optional<Customer>> getCustomer(QString customerId);
   // As stored (a deleted bill too); none when there is no document.
   virtual QCoro::Task<std::optional<Bill>> getBill(QString billId);
   // Every snapshot of the bill document, none while it does not exist.
@@ -113,6 +116,14 @@ class BillingFirestoreService {
   Product writeStockChange(backend::Transaction& tx, const backend::DocumentReference& ref, const Product& product,
                            std::int64_t quantity, const QString& type, const QString& billId, const QString& notes,
                            const DateTime& at);
+
+  // The dashboard's running totals as a bill is first stored, or as fields
+  // of a stored bill change: read among the transaction's reads, then
+  // written with its writes.
+  QCoro::Task<DashboardFiguresChange> readNewBillFigures(backend::Transaction& tx, const std::optional<ValueMap>& stored);
+  QCoro::Task<DashboardFiguresChange> readBillUpdateFigures(backend::Transaction& tx,
+                                                            const backend::DocumentSnapshot& stored,
+                                                            const ValueMap& changes);
 
   // The low-stock check of one changed product; never fails.
   QCoro::Task<void> notifyStockChangeSafely(Product product);

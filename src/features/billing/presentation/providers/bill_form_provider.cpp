@@ -240,6 +240,10 @@ void BillFormController::addProduct(const Product& product) {
     fail(*message, kValidationFailed);
     return;
   }
+  if (const auto message = Validators::productName(product.name, QStringLiteral("Item name"))) {
+    fail(*message, kValidationFailed);
+    return;
+  }
   bill.items.push_back(billItemFromProduct(product));
   commit(std::move(bill));
 }
@@ -284,7 +288,8 @@ void BillFormController::addProducts(const std::vector<Product>& products) {
     }
     const double price = product.sellingPrice;
     const bool priceOk = price >= 0 && hasAtMostTwoDecimals(price) && price <= Validators::productPriceLimit;
-    if (static_cast<int>(bill.items.size()) < maxLines && priceOk) {
+    const bool nameOk = !Validators::productName(product.name, QStringLiteral("Item name"));
+    if (static_cast<int>(bill.items.size()) < maxLines && priceOk && nameOk) {
       lineAt.emplace(product.productId, bill.items.size());
       bill.items.push_back(billItemFromProduct(product));
     } else {

@@ -315,7 +315,8 @@ QCoro::Task<void> BillPreviewScreen::renderPreview(Bill bill, BusinessProfile pr
   const AsyncGuard guard(this);
   const int generation = ++renderGeneration_;
   const bool enabled = container_.read(featureFlagsProvider).invoiceTemplatesEnabled;
-  auto service = makeInvoicePdfService(container_.read(appDownloadServiceProvider), enabled);
+  auto service = makeInvoicePdfService(container_.read(appDownloadServiceProvider), enabled,
+                                       container_.read(networkImageCacheProvider));
   QByteArray bytes;
   QString failure;
   try {

@@ -558,6 +558,9 @@ QCoro::Task<void> CreateBillScreen::editItem(BillItem item) {
   if (!guard || !result) co_return;
   controller_->updateItem(item.productId, result->quantity, result->sellingPrice, result->discount, result->taxPercent,
                           result->hsnCode);
+  // As after "+" and "−": the paid amount in its field is applied to the new total, so a figure the
+  // old total refused is taken now and a total that fell below it says so.
+  syncAll();
 }
 
 void CreateBillScreen::addCharge(const QString& name, double amount) {

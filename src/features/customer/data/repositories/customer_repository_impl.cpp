@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "core/errors/app_exception.h"
+#include "features/customer/data/cache/customer_cache_mirror.h"
 #include "features/customer/domain/customer_ledger_rules.h"
 
 namespace zk {
@@ -46,17 +47,7 @@ void CustomerRepositoryImpl::checkCursor(const QString& customerId,
 QCoro::Task<void> CustomerRepositoryImpl::cacheCustomerWithSummary(Customer customer) {
   std::exception_ptr failure;
   try {
-    co_await cache_.upsertCustomerCache(customer);
-    if (customer.isDeleted) {
-      co_await cache_.markCustomerDeleted(customer.customerId, customer.updatedAt, customer.updatedAt,
-                                          customer.version);
-      co_await cache_.markCustomerLedgerSummaryDeleted(customer.customerId, customer.updatedAt, customer.updatedAt,
-                                                       customer.version);
-    } else {
-      const double pending = customer.dueAmount + customer.overdueAmount;
-      co_await cache_.upsertCustomerLedgerSummary(customer.customerId, customer.updatedAt, customer.updatedAt,
-                                                  customer.version, pending, customer.paidAmountMonth, pending);
-    }
+    co_await mirrorCustomer(cache_, std::move(customer));
   } catch (...) {
     failure = std::current_exception();
   }

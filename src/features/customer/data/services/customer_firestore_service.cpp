@@ -2,6 +2,7 @@
 
 #include "core/errors/app_exception.h"
 #include "core/utils/currency_utils.h"
+#include "core/utils/money_rounding.h"
 #include "core/utils/validators.h"
 #include "features/customer/domain/customer_ledger_rules.h"
 #include "shared/models/document_fields.h"
@@ -262,8 +263,9 @@ QCoro::Task<CustomerLedgerMutationResult> CustomerFirestoreService::recordLedger
   entry.createdAt = entryDate.toUtc();
 
   const backend::DocumentReference ref = store_->collection(customersPath()).doc(customerId);
-  const backend::DocumentReference entryRef = store_->collection(ledgerPath(customerId)).doc(transactionId);
-  auto body = [this, ref, entryRef, entry, now, type, amount, isCredit](
+  const backend::CollectionReference ledger = store_->collection(ledgerPath(customerId));
+  const backend::DocumentReference entryRef = ledger.doc(transactionId);
+  auto body = [this, ref, ledger, entryRef, entry, now, type, amount, isCredit](
                   backend::Transaction& tx) -> QCoro::Task<CustomerLedgerMutationResult> {
     const backend::DocumentSnapshot snapshot = co_await tx.get(ref);
     if (!snapshot.exists) throwCustomerNotFound();
@@ -287,13 +289,65 @@ QCoro::Task<CustomerLedgerMutationResult> CustomerFirestoreService::recordLedger
     updated.updatedAt = now;
     updated.updatedBy = userId_;
     LedgerTransaction written = entry;
-    written.runningBalance = CustomerLedgerRules::outstanding(updated);
+    const double change = roundMoney(CustomerLedgerRules::outstanding(updated) - outstanding);
+    // The ledger is read in date order, so a backdated entry takes the balance
+    // of the entry before it, and every entry dated after it moves by its
+    // change. Every ledger write also writes the customer, so an entry
+    // recorded meanwhile makes this transaction run again.
+    const LedgerPlacement placement = co_await placeInLedger(ledger, written);
+    for (const backend::DocumentSnapshot& later : placement.later) {
+      const backend::DocumentReference laterRef = ledger.doc(later.id);
+      co_await tx.get(laterRef);
+    }
+    written.runningBalance = placement.later.empty() ? CustomerLedgerRules::outstanding(updated)
+                                                     : roundMoney(placement.balanceBefore + change);
     tx.set(ref, updated.toJson(), backend::SetOptions::mergeAll());
     tx.set(entryRef, written.toJson());
+    for (const backend::DocumentSnapshot& later : placement.later) {
+      const LedgerTransaction moved = LedgerTransaction::fromJson(later.data, now);
+      tx.update(ledger.doc(later.id),
+                ValueMap{{QStringLiteral("runningBalance"), roundMoney(moved.runningBalance + change)}});
+    }
     co_return CustomerLedgerMutationResult{updated};
   };
   CustomerLedgerMutationResult result = co_await store_->runTransaction(body);
   co_return result;
+}
+
+QCoro::Task<CustomerFirestoreService::LedgerPlacement> CustomerFirestoreService::placeInLedger(
+    backend::CollectionReference ledger, LedgerTransaction entry) const {
+  const Timestamp at = entry.createdAt.toUtc().toTimestamp();
+  // Listing order: newest createdAt first, then the larger document id.
+  auto sortsAfter = [&](const backend::DocumentSnapshot& doc) {
+    const Value* created = doc.data.find(QStringLiteral("createdAt"));
+    if (!created || !created->isTimestamp()) return false;
+    const Timestamp stamp = created->toTimestamp();
+    if (stamp != at) return at < stamp;
+    return entry.transactionId < doc.id;
+  };
+  LedgerPlacement placement;
+  const backend::Query laterQuery =
+      ledger.where("createdAt", ">=", Value(at)).orderBy("createdAt").orderBy(backend::FieldPath::documentId())
+          .limit(maxEntriesMovedByBackdating + 2);
+  const backend::QuerySnapshot later = co_await laterQuery.get();
+  for (const backend::DocumentSnapshot& doc : later.docs) {
+    if (doc.id != entry.transactionId && sortsAfter(doc)) placement.later.push_back(doc);
+  }
+  if (placement.later.empty()) co_return placement;
+  if (placement.later.size() > static_cast<std::size_t>(maxEntriesMovedByBackdating)) {
+    throw AppException(QStringLiteral("Entry date is too far back. Choose a later date."), kValidationFailed);
+  }
+  const backend::Query beforeQuery = ledger.where("createdAt", "<=", Value(at))
+                                         .orderBy("createdAt", true)
+                                         .orderBy(backend::FieldPath::documentId(), true)
+                                         .limit(10);
+  const backend::QuerySnapshot before = co_await beforeQuery.get();
+  for (const backend::DocumentSnapshot& doc : before.docs) {
+    if (doc.id == entry.transactionId || sortsAfter(doc)) continue;
+    placement.balanceBefore = LedgerTransaction::fromJson(doc.data, entry.createdAt).runningBalance;
+    break;
+  }
+  co_return placement;
 }
 
 backend::Query CustomerFirestoreService::baseTransactionsQuery(const QString& customerId, int limit,

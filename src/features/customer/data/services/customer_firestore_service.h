@@ -60,10 +60,22 @@ class CustomerFirestoreService : public std::enable_shared_from_this<CustomerFir
   // AppException "customer-deleted-conflict" / "customer-has-balance".
   static void ensureCustomerCanBeHardDeleted(const Customer& customer);
 
+  // A backdated entry moves the balance of at most this many later entries;
+  // one transaction holds a bounded number of writes.
+  static constexpr int maxEntriesMovedByBackdating = 400;
+
   static constexpr int pageLimit = 50;
   static constexpr int liveLedgerPageSize = 50;
 
  private:
+  // Where a new entry falls in the listing order: the entries listed after it
+  // (newer) and the running balance of the one listed just before it (0 when
+  // none is).
+  struct LedgerPlacement {
+    std::vector<backend::DocumentSnapshot> later;
+    double balanceBefore = 0;
+  };
+  QCoro::Task<LedgerPlacement> placeInLedger(backend::CollectionReference ledger, LedgerTransaction entry) const;
   backend::Query baseTransactionsQuery(const QString& customerId, int limit,
                                        const std::optional<DateTime>& startDate) const;
   LedgerTransactionPage pageFrom(const QString& customerId, const backend::QuerySnapshot& snapshot, int limit) const;

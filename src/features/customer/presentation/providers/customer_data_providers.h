@@ -105,4 +105,10 @@ inline const Provider<CustomerSyncAction> customerSyncActionProvider{
 // again (the next value of the stream). A failure is not thrown.
 QCoro::Task<void> reloadCustomerList(ProviderContainer& container);
 
+// What a screen that shows dues does when it opens: copies the changed
+// customers from the backend (a bill on another device changes a due) and
+// reads the list again, once the screen is shown. A failed sync is silent:
+// the screen shows the mirror anyway. Nothing happens once the screen is gone.
+void syncCustomersOnOpen(QObject* screen, ProviderContainer& container);
+
 }  // namespace zk

@@ -1,12 +1,14 @@
 #include "features/customer/presentation/providers/customer_provider.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
 #include "core/errors/error_handler.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/validators.h"
+#include "platform/async/fire_and_forget.h"
 
 namespace zk {
 
@@ -49,6 +51,27 @@ QCoro::Task<void> reloadCustomerList(ProviderContainer& container) {
       },
       Fire::Immediately);
   co_await arrived;
+}
+
+namespace {
+
+QCoro::Task<void> syncThenReload(QPointer<QObject> screen, ProviderContainer& container) {
+  try {
+    const CustomerSyncAction sync = container.read(customerSyncActionProvider);
+    co_await sync(false);
+  } catch (...) {
+  }
+  if (!screen) co_return;
+  co_await reloadCustomerList(container);
+}
+
+}  // namespace
+
+void syncCustomersOnOpen(QObject* screen, ProviderContainer& container) {
+  QPointer<QObject> guard(screen);
+  QTimer::singleShot(0, screen, [guard, &container] {
+    if (guard) fireAndForget(syncThenReload(guard, container), QStringLiteral("Customer sync"));
+  });
 }
 
 CustomerController::CustomerController(std::shared_ptr<CustomerRepository> repository, Clock* clock)

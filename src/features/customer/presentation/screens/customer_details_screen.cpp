@@ -128,6 +128,7 @@ CustomerDetailsScreen::CustomerDetailsScreen(ProviderContainer& container, QStri
     // Without an account scope there is no ledger to show.
   }
   render(controller_->state());
+  syncCustomersOnOpen(this, container_);
 }
 
 bool CustomerDetailsScreen::isShowingNotFound() const { return stack_->currentWidget() == notFound_; }
@@ -367,7 +368,10 @@ void CustomerDetailsScreen::renderHistory() {
       historyBody_->addWidget(divider);
     }
     const bool payment = e.type != QLatin1String("sale") && e.type != QLatin1String("opening");
-    const QColor color = payment ? QColor("#137333") : QColor("#B06000");
+    // A reversal lowers the balance without any money paid: not shown in the payments' green.
+    const QColor color = e.type == QLatin1String("reversal") ? t.textSecondary
+                         : payment                           ? QColor("#137333")
+                                                             : QColor("#B06000");
     auto* row = new QWidget(host);
     row->setObjectName(QStringLiteral("historyRow_") + e.transactionId);
     auto* line = new QHBoxLayout(row);

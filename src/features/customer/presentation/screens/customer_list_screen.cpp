@@ -119,7 +119,7 @@ CustomerListScreen::CustomerListScreen(ProviderContainer& container, QWidget* pa
 
   container_.listen(customerControllerProvider, this, [this](const CustomerState& state) { render(state); });
   render(controller_->state());
-  QTimer::singleShot(0, this, [this] { fireAndForget(syncCustomersOnOpen(), QStringLiteral("Customer sync")); });
+  syncCustomersOnOpen(this, container_);
 }
 
 QWidget* CustomerListScreen::rowFor(const QString& customerId) const {
@@ -222,19 +222,6 @@ QWidget* CustomerListScreen::buildRow(const Customer& c) {
   layout->addLayout(right);
   layout->addWidget(makeIconLabel(CustomerIcons::chevronRight, 22, t.textSecondary, row));
   return row;
-}
-
-QCoro::Task<void> CustomerListScreen::syncCustomersOnOpen() {
-  QPointer<CustomerListScreen> self(this);
-  ProviderContainer& container = container_;
-  try {
-    const CustomerSyncAction sync = container.read(customerSyncActionProvider);
-    co_await sync(false);
-  } catch (...) {
-    // A failed sync on opening is silent: the list is the mirror's anyway.
-  }
-  if (!self) co_return;
-  co_await reloadCustomerList(container);
 }
 
 QCoro::Task<void> CustomerListScreen::refreshCustomers() {

@@ -40,7 +40,6 @@ class CustomerListScreen : public QWidget {
  private:
   void render(const CustomerState& state);
   QWidget* buildRow(const Customer& customer);
-  QCoro::Task<void> syncCustomersOnOpen();
   void openSortSheet();
 
   ProviderContainer& container_;

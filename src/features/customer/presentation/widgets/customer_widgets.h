@@ -71,6 +71,7 @@ inline constexpr char16_t refresh = 0xe5d5;
 inline constexpr char16_t radioUnchecked = 0xe836;
 inline constexpr char16_t brokenImage = 0xe3ad;
 inline constexpr char16_t inbox = 0xe156;
+inline constexpr char16_t undo = 0xe166;
 }  // namespace CustomerIcons
 
 // A label in the application's font with its own size, weight and colour.

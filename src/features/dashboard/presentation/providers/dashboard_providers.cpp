@@ -44,9 +44,11 @@ std::optional<QString> storedId(const LocalStorageService& storage, const QStrin
 }
 
 QCoro::Task<DashboardStats> provideStats(std::shared_ptr<DashboardQueryService> service) {
-  const DashboardStats stats = co_await service->loadStats();
-  co_await service->cacheStats(stats);
-  co_return stats;
+  const LoadedDashboardStats loaded = co_await service->loadStatsWithOrigin();
+  // Figures answered from the cache keep the time they were cached at: stored
+  // again they would look fresh.
+  if (!loaded.fromCache) co_await service->cacheStats(loaded.stats);
+  co_return loaded.stats;
 }
 
 template <typename Row, typename Keep>

@@ -1,12 +1,11 @@
 #include "features/dashboard/presentation/providers/dashboard_query_service.h"
 
-#include <QSet>
 #include <QTimeZone>
 
 #include <exception>
 
 #include "core/errors/app_exception.h"
-#include "core/utils/firestore_query_utils.h"
+#include "core/services/dashboard_figures_summary.h"
 #include "core/utils/stats_keys.h"
 #include "features/dashboard/presentation/providers/dashboard_cache_envelope.h"
 #include "platform/async/clock.h"
@@ -43,10 +42,6 @@ DashboardQueryService::DashboardQueryService(std::shared_ptr<backend::DocumentSt
       businessId_(std::move(businessId)),
       businessType_(std::move(businessType)) {}
 
-backend::Query DashboardQueryService::bills() const {
-  return store_->collection(QStringLiteral("businesses/%1/bills").arg(dashboardPathSegment(businessId_)));
-}
-
 std::vector<backend::Query> DashboardQueryService::ordersBaseQueries(const QString& role) const {
   if (role == QLatin1String("wholesaler")) {
     const QString base = QStringLiteral("businesses/%1/").arg(dashboardPathSegment(businessId_));
@@ -69,89 +64,35 @@ QCoro::Task<std::int64_t> DashboardQueryService::ordersCount(Window window) {
   co_return total;
 }
 
-QCoro::Task<DashboardQueryService::BillFigures> DashboardQueryService::billFigures(DashboardMonthWindows windows) {
-  // The sales are the finalised bills and the dues the unpaid or partly paid
-  // ones, each all-time and by month of createdAt: six subsets of one read,
-  // picked here by the conditions the store would apply (exact text, a
-  // stored timestamp), so twenty thousand bills are read once, not seven times.
-  const backend::Query everything = bills().where("isDeleted", "==", false);
-  backend::QuerySnapshot snapshot = co_await everything.get();
-  // The change list of a one-off read repeats every document: let it go before the walk.
-  std::vector<backend::DocumentChange>().swap(snapshot.docChanges);
-  const QString grandTotal = QStringLiteral("grandTotal");
-  const QString dueAmount = QStringLiteral("dueAmount");
-  const QString status = QStringLiteral("status");
-  const QString paymentStatus = QStringLiteral("paymentStatus");
-  const QString createdAt = QStringLiteral("createdAt");
-  auto isText = [](const Value& v, QLatin1String text) { return v.isString() && v.toString() == text; };
-  // Each sum is added up in the order of the documents as it is read.
-  FirestoreNumericSummary sales[3], dues[3];
-  QSet<QString> all, current, previous;
-  for (const backend::DocumentSnapshot& doc : snapshot.docs) {
-    const ValueMap& data = doc.data;
-    const bool finalized = isText(data.value(status), QLatin1String("finalized"));
-    const Value& payment = data.value(paymentStatus);
-    const bool pending = isText(payment, QLatin1String("unpaid")) || isText(payment, QLatin1String("partial"));
-    if (!finalized && !pending) continue;
-    const Value& created = data.value(createdAt);
-    int month = 0;  // 1: current, 2: previous
-    if (created.isTimestamp()) {
-      const Timestamp at = created.toTimestamp();
-      if (at >= windows.currentStart && at < windows.nextStart) {
-        month = 1;
-      } else if (at >= windows.previousStart && at < windows.currentStart) {
-        month = 2;
-      }
-    }
-    if (finalized) {
-      const Value& amount = data.value(grandTotal);
-      sales[0].add(grandTotal, amount);
-      if (month != 0) sales[month].add(grandTotal, amount);
-      if (const std::optional<QString> key = _customerKey(data)) {
-        all.insert(*key);
-        if (month == 1) current.insert(*key);
-        if (month == 2) previous.insert(*key);
-      }
-    }
-    if (pending) {
-      const Value& amount = data.value(dueAmount);
-      dues[0].add(dueAmount, amount);
-      if (month != 0) dues[month].add(dueAmount, amount);
-    }
-  }
-  BillFigures figures;
-  for (int i = 0; i < 3; ++i) {
-    figures.sales[i] = sales[i].sum(grandTotal);
-    figures.dues[i] = dues[i].sum(dueAmount);
-  }
-  figures.customersAllTime = all.size();
-  figures.customersCurrentMonth = current.size();
-  figures.customersPreviousMonth = previous.size();
-  co_return figures;
+QCoro::Task<DashboardStats> DashboardQueryService::loadStats() {
+  const LoadedDashboardStats loaded = co_await loadStatsWithOrigin();
+  co_return loaded.stats;
 }
 
-QCoro::Task<DashboardStats> DashboardQueryService::loadStats() {
+QCoro::Task<LoadedDashboardStats> DashboardQueryService::loadStatsWithOrigin() {
   const bool online = co_await network_->isOnline();
   if (!online) {
     const std::optional<DashboardStats> cached = co_await loadCachedStats();
-    if (cached) co_return *cached;
+    if (cached) co_return LoadedDashboardStats{*cached, true};
     throw AppException(QStringLiteral("Cached dashboard stats are not available offline."),
                        QStringLiteral("dashboard-cache-miss"));
   }
-  const DashboardMonthWindows w = DashboardMonthWindows::around(defaultClock().now());
+  const QDateTime moment = defaultClock().now();
+  const DashboardMonthWindows w = DashboardMonthWindows::around(moment);
   const Window current{w.currentStart, w.nextStart};
   const Window previous{w.previousStart, w.currentStart};
   // The reads run together; each is awaited below, and the first failure is
-  // rethrown only after all of them have ended.
-  QCoro::Task<BillFigures> billsTask = billFigures(w);
+  // rethrown only after all of them have ended. The bill figures come from the
+  // running totals the bill transactions keep, not from the bills.
+  QCoro::Task<DashboardBillFigures> billsTask = loadDashboardBillFigures(store_, businessId_, moment);
   QCoro::Task<std::int64_t> ordersAll = ordersCount(Window());
   QCoro::Task<std::int64_t> ordersCurrent = ordersCount(current);
   QCoro::Task<std::int64_t> ordersPrevious = ordersCount(previous);
 
   std::exception_ptr firstError;
-  BillFigures b;
+  DashboardBillFigures b;
   try {
-    const BillFigures v = co_await billsTask;
+    const DashboardBillFigures v = co_await billsTask;
     b = v;
   } catch (...) {
     firstError = std::current_exception();
@@ -171,15 +112,15 @@ QCoro::Task<DashboardStats> DashboardQueryService::loadStats() {
   DashboardStats stats;
   stats.totalOrders = counts[0];
   stats.totalSales = b.sales[0];
-  stats.totalCustomers = b.customersAllTime;
+  stats.totalCustomers = b.customers[0];
   stats.outstandingAmount = b.dues[0];
   stats.ordersChangePercent =
       dashboardChangePercent(static_cast<double>(counts[1]), static_cast<double>(counts[2]));
   stats.salesChangePercent = dashboardChangePercent(b.sales[1], b.sales[2]);
-  stats.customersChangePercent = dashboardChangePercent(static_cast<double>(b.customersCurrentMonth),
-                                                        static_cast<double>(b.customersPreviousMonth));
+  stats.customersChangePercent =
+      dashboardChangePercent(static_cast<double>(b.customers[1]), static_cast<double>(b.customers[2]));
   stats.outstandingChangePercent = dashboardChangePercent(b.dues[1], b.dues[2]);
-  co_return stats;
+  co_return LoadedDashboardStats{stats, false};
 }
 
 QCoro::Task<void> DashboardQueryService::cacheStats(DashboardStats stats) {

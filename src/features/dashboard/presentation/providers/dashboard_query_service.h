@@ -26,6 +26,13 @@ struct DashboardMonthWindows {
   static DashboardMonthWindows around(const QDateTime& moment);
 };
 
+// Statistics with where they came from: computed now, or the cached ones
+// answered offline.
+struct LoadedDashboardStats {
+  DashboardStats stats;
+  bool fromCache = false;
+};
+
 class DashboardQueryService {
  public:
   DashboardQueryService(std::shared_ptr<backend::DocumentStore> store, std::shared_ptr<NetworkStatusService> network,
@@ -35,6 +42,7 @@ class DashboardQueryService {
   // Online: computed now; otherwise the cached figures, or AppException
   // "dashboard-cache-miss".
   QCoro::Task<DashboardStats> loadStats();
+  QCoro::Task<LoadedDashboardStats> loadStatsWithOrigin();
   QCoro::Task<void> cacheStats(DashboardStats stats);
   QCoro::Task<std::optional<DashboardStats>> loadCachedStats();
   // Passes a conversion error of the stored summary on.
@@ -48,23 +56,10 @@ class DashboardQueryService {
     std::optional<Timestamp> start;
     std::optional<Timestamp> end;
   };
-  backend::Query bills() const;
   // A retailer's orders are found by its id across every "orders"
   // collection; a wholesaler's are its own orders and the incoming ones.
   std::vector<backend::Query> ordersBaseQueries(const QString& role) const;
   QCoro::Task<std::int64_t> ordersCount(Window window);
-  // What the bills give the figures: finalised sales and pending dues, each
-  // all-time, this month and last month, and the distinct customers of
-  // finalised bills.
-  struct BillFigures {
-    double sales[3] = {0, 0, 0};  // all time, current month, previous month
-    double dues[3] = {0, 0, 0};
-    std::int64_t customersAllTime = 0;
-    std::int64_t customersCurrentMonth = 0;
-    std::int64_t customersPreviousMonth = 0;
-  };
-  // One read of the business's bills answers every bill figure.
-  QCoro::Task<BillFigures> billFigures(DashboardMonthWindows windows);
 
   std::shared_ptr<backend::DocumentStore> store_;
   std::shared_ptr<NetworkStatusService> network_;

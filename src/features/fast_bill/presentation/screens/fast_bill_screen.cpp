@@ -1,5 +1,6 @@
 #include "features/fast_bill/presentation/screens/fast_bill_screen.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,11 +77,13 @@ FastBillScreen::FastBillScreen(ProviderContainer& container, QWidget* parent) : 
 
   auto* save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
   save->setObjectName(QStringLiteral("fastBillSaveShortcut"));
-  save->setContext(Qt::WidgetWithChildrenShortcut);
+  // Bound to the window while the screen shows, so a click in the sidebar or the top bar does not
+  // take the shortcuts away.
+  save->setContext(Qt::WindowShortcut);
   connect(save, &QShortcut::activated, this, [this] { fireAndForget(handleSave(false), QStringLiteral("Fast save")); });
   auto* print = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), this);
   print->setObjectName(QStringLiteral("fastBillPrintShortcut"));
-  print->setContext(Qt::WidgetWithChildrenShortcut);
+  print->setContext(Qt::WindowShortcut);
   connect(print, &QShortcut::activated, this, [this] { fireAndForget(handleSave(true), QStringLiteral("Fast print")); });
 
   container_.listen(fastBillControllerProvider, this, [this](const FastBillState& state) {
@@ -107,6 +110,10 @@ void FastBillScreen::render(const FastBillState& state) {
   const AppThemeExtension t = appThemeTokens();
   lastWide_ = isWideLayout();
   if (content_) {
+    // A click on a line's button leaves the focus in the rows about to go; the screen takes it back
+    // so Ctrl+S and Ctrl+P keep working.
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && content_->isAncestorOf(focused)) setFocus(Qt::OtherFocusReason);
     root_->removeWidget(content_);
     content_->deleteLater();
   }

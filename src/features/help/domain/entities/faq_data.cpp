@@ -7,52 +7,56 @@ namespace zk {
 const std::vector<FaqData>& faqTable() {
   static const std::vector<FaqData> table{
       {"1", "getting_started", "What is ZorviKavro?",
-       "ZorviKavro is a complete billing, inventory, khata and order management solution for retailers and "
-       "wholesalers. It helps you manage your business easily and grow faster.",
+       "ZorviKavro is a desktop program for retail and wholesale shops: bills and GST invoices, stock, customers' "
+       "khata, orders between businesses, a marketplace for wholesalers, and reports.",
        true, QStringLiteral("Popular")},
       {"2", "billing_invoice", "How do I create an invoice?",
-       "Go to Billing > New Invoice, select items from inventory or add custom items, enter customer details, and tap "
-       "Generate Invoice to print or share directly via WhatsApp.",
+       "Open Billing and start a new bill, add products from your inventory or custom items, choose the customer "
+       "and the payment mode, and finish the bill. You can then print it or save it as a PDF.",
        false, std::nullopt},
       {"3", "inventory", "How can I add a new product?",
-       "Open Inventory from the bottom menu, tap \"+ Add Product\", fill in details like product name, purchase price, "
-       "selling price, stock quantity, and tax rate, then tap Save.",
+       "Open Inventory from the menu, choose \"+ Add Product\", fill in details like product name, purchase price, "
+       "selling price, stock quantity, and tax rate, then Save.",
        false, std::nullopt},
       {"4", "inventory", "How do I manage my stock?",
-       "Stock levels update automatically with every sale and purchase. You can also manually adjust stock counts, set "
-       "low-stock alert thresholds, and perform stock audits.",
+       "Stock goes down with every finished bill. You can adjust a product's stock by hand and set its minimum stock "
+       "level; products at or below it are listed as low stock.",
        false, std::nullopt},
       {"5", "customers_khata", "How does Khata (Customer Ledger) work?",
-       "Khata automatically tracks all credit (udhar) and debit (jama) transactions for every customer. You can set "
-       "credit limits, send automatic WhatsApp payment reminders, and collect UPI payments.",
+       "Khata keeps every customer's credit (udhar) and payments (jama) with the running balance. You can set a "
+       "credit limit, and from the customer's page open WhatsApp with a payment reminder ready for you to send.",
        true, std::nullopt},
       {"6", "billing_invoice", "How can I record a payment?",
        "Open Customer Khata or any unpaid invoice, click \"Record Payment\", enter the payment amount and payment mode "
-       "(Cash, UPI, Card, Bank), and save to update balance immediately.",
+       "(Cash, UPI or Bank Transfer), and save. Recording a payment needs the internet.",
        false, std::nullopt},
       {"7", "marketplace", "How do marketplace orders work?",
-       "Connect your online store or marketplace channel. Incoming orders automatically sync to ZorviKavro for easy "
-       "dispatch, automated stock deduction, and single-click billing.",
+       "Wholesalers list their products on the ZorviKavro marketplace once their request is approved; retailers "
+       "order from them inside ZorviKavro. The wholesaler accepts an order and marks it packed, dispatched and "
+       "delivered.",
        false, std::nullopt},
       {"8", "getting_started", "Can I use ZorviKavro offline?",
-       "Yes! ZorviKavro works seamlessly offline so you can create bills without internet. Once you reconnect to the "
-       "internet, all offline data automatically syncs to the cloud.",
+       "Partly. Without internet you can look at the records already on this computer and keep bills as drafts on "
+       "this device. Finishing a bill, recording a payment and saving settings need the internet; your drafts wait "
+       "on this device until you finish them online.",
        true, std::nullopt},
       {"9", "getting_started", "How do I take a backup of my data?",
-       "Your data is continuously and securely backed up to cloud servers automatically. You can also manually export "
-       "backups or business reports to PDF/Excel anytime from Settings.",
+       "ZorviKavro keeps your records in its own data folder on this computer, or on your shops' shared server when "
+       "one is set up. It makes no separate backups: to keep one, copy that folder while ZorviKavro is closed. "
+       "Reports can be saved as PDF.",
        false, std::nullopt},
       {"10", "getting_started", "Is my business data secure?",
-       "Yes. ZorviKavro uses bank-grade encryption, secure authentication, and protected cloud storage to ensure your "
-       "business data is 100% safe and accessible only by you.",
+       "Every read and write of a business's records is checked against its owner: only the owner's account reaches "
+       "them. You sign in through your account in the browser, and ZorviKavro keeps no password.",
        false, std::nullopt},
       {"11", "billing_invoice", "How can I customize my invoice format?",
-       "Navigate to Settings > Invoice Settings to upload your business logo, shop address, terms & conditions, UPI "
-       "payment QR code, and customize header/footer styles.",
+       "Open Settings > Invoice Settings for the invoice prefix, terms & conditions, default template, paper size, "
+       "colour and due days. The logo, signature and address are in Business Profile, the UPI details in Payment "
+       "Settings.",
        false, std::nullopt},
       {"12", "more", "Can I add staff members with limited permissions?",
-       "Yes, you can create staff logins (Biller, Inventory Manager, Cashier) with role-based permissions so staff "
-       "members only access what they need.",
+       "No. A business has one account, its owner's; ZorviKavro has no staff logins or roles. Whoever signs in with "
+       "that account can do everything the owner can.",
        false, std::nullopt},
   };
   return table;

@@ -95,7 +95,7 @@ QCoro::Task<void> HelpController::loadMoreTickets() {
 QCoro::Task<bool> HelpController::createTicket(QString subject, QString description) {
   auto fail = [this](Failure failure) {
     HelpState next = state();
-    next.error = std::move(failure);
+    next.createError = std::move(failure);
     setState(std::move(next));
   };
   if (auto message = HelpFirestoreService::validateTicketTexts(subject, description)) {
@@ -131,6 +131,9 @@ QCoro::Task<bool> HelpController::createTicket(QString subject, QString descript
     fail(ErrorHandler::handle(failure));
     co_return false;
   }
+  HelpState next = state();
+  next.createError.reset();
+  setState(std::move(next));
   co_return true;
 }
 

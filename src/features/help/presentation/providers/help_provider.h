@@ -26,7 +26,12 @@ struct HelpState {
   bool isLoadingMore = false;
   bool hasMore = false;
   std::optional<backend::DocumentSnapshot> lastDocument;
+  // The last failure to read tickets (the live page or an older page): what
+  // the list's "Retry" answers.
   std::optional<Failure> error;
+  // The last failure to create a ticket, kept apart so that a refused ticket
+  // never turns the list's footer into a retry of paging.
+  std::optional<Failure> createError;
 };
 
 class HelpController : public Observable<HelpState> {
@@ -39,7 +44,7 @@ class HelpController : public Observable<HelpState> {
 
   QCoro::Task<void> loadMoreTickets();
   // True when the ticket was stored. A validation, connection or write
-  // failure is kept in the state's error and gives false.
+  // failure is kept in the state's createError and gives false.
   QCoro::Task<bool> createTicket(QString subject, QString description);
 
   void updateLatestTickets(const SupportTicketPage& page);

@@ -146,7 +146,7 @@ void FaqsScreen::toggleBookmark(const QString& id) {
 void FaqsScreen::showContactSupportModal() {
   showHelpContactSheet(
       this, QStringLiteral("Contact Support"), QStringLiteral("Choose how you would like to connect with our support team:"),
-      {{QStringLiteral("WhatsApp Support"), QStringLiteral("Quick response within 5 minutes"), HelpIcons::chatBubble,
+      {{QStringLiteral("WhatsApp Support"), QStringLiteral("Chat with our support team"), HelpIcons::chatBubble,
         QColor(0x25D366), QStringLiteral("Opening WhatsApp Support...")},
        {QStringLiteral("Call Support"),
         QStringLiteral("Toll-free %1 (9 AM - 8 PM)").arg(ExternalLinks::supportTollFreeNumber), HelpIcons::phone,

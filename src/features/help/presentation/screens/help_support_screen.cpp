@@ -40,14 +40,14 @@ struct HubTopic {
 const std::vector<HubTopic>& popularTopics() {
   static const std::vector<HubTopic> topics{
       {"How to add a new product?", HelpIcons::inventory, QColor(0x3B82F6),
-       {"1. Go to the Inventory screen from the bottom menu.", "2. Click the Add Product button at the top.",
+       {"1. Go to the Inventory screen from the menu.", "2. Click the Add Product button at the top.",
         "3. Enter product name, category, price, and stock quantity.",
-        "4. (Optional) Scan the barcode or upload a product photo.", "5. Click Save Product to sync it to the cloud."}},
+        "4. (Optional) Scan the barcode or upload a product photo.", "5. Click Save Product to store it."}},
       {"How to create an invoice?", HelpIcons::description, QColor(0xF59E0B),
-       {"1. Go to the Invoices/Billing tab from the bottom menu.", "2. Click Create New Invoice.",
+       {"1. Go to the Invoices/Billing tab from the menu.", "2. Click Create New Invoice.",
         "3. Search and select a customer or add a new customer.",
         "4. Select products from your inventory and specify quantities.", "5. Apply discounts or taxes if necessary.",
-        "6. Select payment mode (Cash, UPI, Card, or Due) and click Generate Invoice."}},
+        "6. Select payment mode (Cash, UPI, Bank Transfer, or Credit) and finish the bill (this needs the internet)."}},
       {"How to record a payment?", HelpIcons::wallet, QColor(0x10B981),
        {"1. Navigate to the Customers screen and select the customer.", "2. Click the Record Payment button.",
         "3. Enter the received amount and select the payment mode.",
@@ -55,9 +55,9 @@ const std::vector<HubTopic>& popularTopics() {
         "5. Tap Confirm Payment to update the customer balance."}},
       {"How to view reports?", HelpIcons::barChart, QColor(0x8B5CF6),
        {"1. Select the Reports section from the bottom navigation or navigation drawer.",
-        "2. Choose between Sales Report, Inventory Report, or Payment Report.",
+        "2. Choose the Sales, Payment, GST, Inventory, or Profit & Loss report.",
         "3. Filter by date range (Today, This Week, This Month, or Custom).",
-        "4. View visual charts, summary stats, and export reports as PDF or Excel files."}},
+        "4. View charts and summary figures, and save the report as a PDF."}},
       {"How to add a customer?", HelpIcons::people, QColor(0x3B82F6),
        {"1. Go to the Customers tab from the navigation menu.", "2. Click Add Customer in the top right.",
         "3. Enter customer name, mobile number, and billing address.",
@@ -493,7 +493,7 @@ QCoro::Task<void> HelpSupportScreen::submitTicket() {
   if (subject_) subject_->setFieldEnabled(true);
   if (description_) description_->setFieldEnabled(true);
   if (formError_) {
-    const auto& failure = controller->state().error;
+    const auto& failure = controller->state().createError;
     formError_->setText(failure ? failure->message : QStringLiteral("Failed to submit request"));
     formError_->show();
   }

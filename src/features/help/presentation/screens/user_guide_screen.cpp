@@ -303,8 +303,8 @@ void UserGuideScreen::openGuideDetail(const GuideData& guide) {
 void UserGuideScreen::showContactSupportModal() {
   showHelpContactSheet(
       this, QStringLiteral("Contact Support Team"),
-      QStringLiteral("Our support team is available 24/7 to assist you with any questions or technical assistance."),
-      {{QStringLiteral("WhatsApp Chat Support"), QStringLiteral("Instant response within minutes"),
+      QStringLiteral("Our support team answers questions by WhatsApp, phone and e-mail."),
+      {{QStringLiteral("WhatsApp Chat Support"), QStringLiteral("Chat with our support team"),
         HelpIcons::chatBubble, QColor(0x16A34A), QStringLiteral("Opening WhatsApp Support...")},
        {QStringLiteral("Call Customer Care"), QStringLiteral("Toll-free ") + ExternalLinks::supportTollFreeNumber,
         HelpIcons::phone, QColor(0x2563EB), QStringLiteral("Calling support toll-free...")},

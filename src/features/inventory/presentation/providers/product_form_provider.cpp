@@ -93,6 +93,8 @@ std::optional<QString> validateProductFormInput(const ProductFormInput& in, cons
       Validators::intRange(in.minimumStockAlertText, QStringLiteral("Minimum stock alert"), 0, 999999, true),
       Validators::requiredProductPrice(in.costPriceText, QStringLiteral("Cost price")),
       Validators::requiredProductPrice(in.sellingPriceText, QStringLiteral("Selling price")),
+      Validators::productPrice(in.mrpText, QStringLiteral("MRP")),
+      Validators::intRange(in.reorderLevelText, QStringLiteral("Reorder level"), 0, 999999, false),
       in.taxApplicable ? Validators::percentage(fields::doubleText(in.taxRate), QStringLiteral("Tax rate"))
                        : ValidationResult(),
       ProductCategories::isSupported(category) ? ValidationResult()
@@ -154,6 +156,8 @@ Product ProductFormController::buildProduct(const ProductFormInput& in, const QS
   p.isLowStock = false;
   p.stockValue = 0;
   p.sellingPrice = fields::parseDecimal(in.sellingPriceText.trimmed()).value_or(0.0);
+  p.mrp = fields::parseDecimal(in.mrpText.trimmed());
+  p.reorderLevel = fields::parseWholeNumber(in.reorderLevelText.trimmed());
   p.taxApplicable = in.taxApplicable;
   p.taxRate = in.taxApplicable ? in.taxRate : 0.0;
   p.description = blankToNone(in.description);

@@ -48,6 +48,8 @@ struct ProductFormInput {
   QString minimumStockAlertText;
   QString costPriceText;
   QString sellingPriceText;
+  QString mrpText;           // optional
+  QString reorderLevelText;  // optional
   bool taxApplicable = false;
   double taxRate = 0.0;
   QString description;

@@ -689,7 +689,8 @@ ProductFormSnapshot AddEditProductScreen::snapshot() const {
   if (!formBuilt_) return s;
   for (QLineEdit* e : {name_, barcode_, sku_}) s.texts << e->text().trimmed();
   s.texts << subCategory_.trimmed();
-  for (QLineEdit* e : {brand_, currentStock_, minimumStock_, costPrice_, sellingPrice_}) s.texts << e->text().trimmed();
+  for (QLineEdit* e : {brand_, currentStock_, minimumStock_, costPrice_, sellingPrice_, mrp_, reorder_})
+    s.texts << e->text().trimmed();
   s.texts << description_->toPlainText().trimmed();
   s.taxApplicable = taxApplicable_;
   s.taxRateLabel = taxRateLabel_;
@@ -756,6 +757,8 @@ void AddEditProductScreen::hydrate(const Product& product) {
   // Prices as stored, paise included.
   costPrice_->setText(priceText(product.purchasePrice));
   sellingPrice_->setText(priceText(product.sellingPrice));
+  mrp_->setText(product.mrp ? priceText(*product.mrp) : QString());
+  reorder_->setText(product.reorderLevel ? QString::number(*product.reorderLevel) : QString());
   taxApplicable_ = product.taxApplicable;
   taxSwitch_->setValue(taxApplicable_);
   const QString label = taxRateLabelFor(product.taxRate);
@@ -846,6 +849,8 @@ ProductFormInput AddEditProductScreen::formInput(const QString& businessId) cons
   in.minimumStockAlertText = minimumStock_->text();
   in.costPriceText = costPrice_->text();
   in.sellingPriceText = sellingPrice_->text();
+  in.mrpText = mrp_->text();
+  in.reorderLevelText = reorder_->text();
   in.taxApplicable = taxApplicable_;
   in.taxRate = taxRateOf(taxRateLabel_);
   in.description = description_->toPlainText();

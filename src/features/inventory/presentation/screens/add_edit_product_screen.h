@@ -31,7 +31,7 @@ class UnsavedChangesGuard;
 
 // What the unsaved-changes check compares.
 struct ProductFormSnapshot {
-  QStringList texts;  // the ten texts, trimmed
+  QStringList texts;  // the twelve texts, trimmed
   bool taxApplicable = false;
   QString taxRateLabel;
   bool isActive = true;

@@ -125,6 +125,7 @@ KhataLedgerDashboardScreen::KhataLedgerDashboardScreen(ProviderContainer& contai
 
   container_.listen(customerControllerProvider, this, [this](const CustomerState& state) { render(state); });
   render(controller_->state());
+  syncCustomersOnOpen(this, container_);
 }
 
 QWidget* KhataLedgerDashboardScreen::rowFor(const QString& customerId) const {

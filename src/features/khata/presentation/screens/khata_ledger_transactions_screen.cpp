@@ -45,6 +45,10 @@ EntryLook entryLook(const QString& type) {
   if (type == QLatin1String("opening"))
     return {QStringLiteral("+"), QStringLiteral("Opening"), QColor("#7B1FA2"), QColor("#F3E8FD"),
             CustomerIcons::storefront, t.surfaceVariant, t.textPrimary};
+  // A deleted invoice's outstanding taken back: it lowers the balance, but no money was paid.
+  if (type == QLatin1String("reversal"))
+    return {QStringLiteral("-"), QStringLiteral("Reversal"), QColor("#5F6368"), QColor("#F1F3F4"), CustomerIcons::undo,
+            t.surfaceVariant, t.textSecondary};
   return {QStringLiteral("-"), QStringLiteral("Payment"), QColor("#137333"), QColor("#E6F4EA"),
           CustomerIcons::arrowDownward, QColor("#E6F4EA"), QColor("#137333")};
 }
@@ -206,6 +210,7 @@ KhataLedgerTransactionsScreen::KhataLedgerTransactionsScreen(ProviderContainer& 
 
   container_.listen(customerControllerProvider, this, [this](const CustomerState&) { render(); });
   render();
+  syncCustomersOnOpen(this, container_);
 }
 
 void KhataLedgerTransactionsScreen::ensureHistory() {

@@ -38,6 +38,7 @@ QString LedgerStatementExportService::typeLabel(const QString& type) {
   if (type == QLatin1String("sale")) return QStringLiteral("Sale");
   if (type == QLatin1String("payment")) return QStringLiteral("Payment");
   if (type == QLatin1String("opening")) return QStringLiteral("Opening");
+  if (type == QLatin1String("reversal")) return QStringLiteral("Reversal");
   return type;
 }
 

@@ -1,9 +1,8 @@
 #include "features/marketplace/data/services/marketplace_approval_admin.h"
 
 #include "core/errors/app_exception.h"
-#include "platform/async/clock.h"
+#include "core/platform/marketplace_approval.h"
 #include "platform/backend/embedded_document_store.h"
-#include "shared/models/marketplace_settings.h"
 
 namespace zk {
 
@@ -16,63 +15,10 @@ QCoro::Task<void> MarketplaceApprovalAdmin::setApproval(QString backendDataFolde
   options.uncheckedAdminAccess = true;
   auto store = std::make_shared<backend::EmbeddedDocumentStore>(std::move(options));
 
-  const Timestamp now = DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros(), true).toTimestamp();
-  const backend::DocumentReference businessRef = store->doc(QStringLiteral("businesses/") + businessId);
-  const backend::DocumentReference cardRef = store->doc(QStringLiteral("marketplace_businesses/") + businessId);
-  const backend::DocumentReference settingsRef =
-      store->doc(QStringLiteral("businesses/") + businessId + QStringLiteral("/marketplace_settings/main"));
-  const QString status = approved ? MarketplaceApprovalStatuses::approved : MarketplaceApprovalStatuses::rejected;
-
-  auto body = [=](backend::Transaction& tx) -> QCoro::Task<bool> {
-    const backend::DocumentSnapshot business = co_await tx.get(businessRef);
-    const backend::DocumentSnapshot card = co_await tx.get(cardRef);
-    const backend::DocumentSnapshot settings = co_await tx.get(settingsRef);
-    if (!business.exists)
-      throw AppException(QStringLiteral("Business profile was not found."), QStringLiteral("business-not-found"));
-    const Value& active = business.data.value(QStringLiteral("isActive"));
-    const Value& deleted = business.data.value(QStringLiteral("isDeleted"));
-    const bool live = !(active.isBool() && !active.toBool()) && !(deleted.isBool() && deleted.toBool());
-    const Value& storedVersion = business.data.value(QStringLiteral("version"));
-    const std::int64_t version = storedVersion.isInt() ? storedVersion.toInt() : 1;
-
-    ValueMap businessKeys{{QStringLiteral("approvalStatus"), status},
-                          {QStringLiteral("marketplaceVisible"), approved},
-                          {QStringLiteral("marketplaceUpdatedAt"), now},
-                          {QStringLiteral("updatedAt"), now},
-                          {QStringLiteral("version"), version + 1}};
-    if (approved) {
-      businessKeys.insert(QStringLiteral("approvedAt"), now);
-    } else {
-      businessKeys.insert(QStringLiteral("rejectedAt"), now);
-      businessKeys.insert(QStringLiteral("rejectionReason"), rejectionReason.trimmed());
-    }
-    tx.set(businessRef, std::move(businessKeys), backend::SetOptions::mergeAll());
-
-    // What the settings say of taking orders, once approved and visible.
-    bool acceptOrders = approved && live;
-    if (settings.exists) {
-      const Value& accept = settings.data.value(QStringLiteral("acceptOrders"));
-      acceptOrders = acceptOrders && !(accept.isBool() && !accept.toBool());
-    } else if (card.exists) {
-      const Value& accept = card.data.value(QStringLiteral("acceptOrders"));
-      acceptOrders = acceptOrders && !(accept.isBool() && !accept.toBool());
-    }
-    if (card.exists) {
-      ValueMap cardKeys{{QStringLiteral("approvalStatus"), status},
-                        {QStringLiteral("marketplaceVisible"), approved && live},
-                        {QStringLiteral("acceptOrders"), acceptOrders},
-                        {QStringLiteral("updatedAt"), now}};
-      tx.set(cardRef, std::move(cardKeys), backend::SetOptions::mergeAll());
-    }
-    if (settings.exists) {
-      ValueMap settingsKeys{{QStringLiteral("approvalStatus"), status},
-                            {QStringLiteral("marketplaceVisible"), approved},
-                            {QStringLiteral("updatedAt"), now}};
-      tx.set(settingsRef, std::move(settingsKeys), backend::SetOptions::mergeAll());
-    }
-    co_return true;
-  };
-  co_await store->runTransaction(body);
+  QCoro::Task<bool> written =
+      writeMarketplaceApproval(std::move(store), std::move(businessId), approved, std::move(rejectionReason));
+  const bool found = co_await written;
+  if (!found) throw AppException(QStringLiteral("Business profile was not found."), QStringLiteral("business-not-found"));
 }
 
 }  // namespace zk

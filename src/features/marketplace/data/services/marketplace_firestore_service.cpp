@@ -353,7 +353,7 @@ QCoro::Task<void> MarketplaceFirestoreService::updateProductMarketplaceVisibilit
     Product shown = p;
     shown.marketplaceVisible = visible;
     shown.updatedAt = at;
-    marketplace_listing::writeInTransaction(tx, product, shown);
+    marketplace_listing::writeInTransaction(tx, product, p, shown);
   };
   co_await store_->runTransaction(body);
   co_await refreshCountAfterCommit("visibility change");

@@ -305,10 +305,11 @@ QCoro::Task<MarketplaceSettings> MarketplaceSettingsFirestoreService::updateSett
       // The edit started from the stored settings of that time: a save made
       // meanwhile, from another device or window, is never overwritten.
       const MarketplaceSettings stored = settingsFromDoc(settingsDoc);
-      if (!(stored.updatedAt == settings.updatedAt))
-        throw AppException(QStringLiteral("Marketplace settings were changed meanwhile. Reload them and make your "
-                                          "changes again."),
-                           QStringLiteral("settings-changed-meanwhile"));
+      // The same moment, however each side's time was read (local or UTC).
+      if (stored.updatedAt.toTimestamp() != settings.updatedAt.toTimestamp())
+        throw AppException(QStringLiteral("The marketplace settings were changed on another device while you "
+                                          "edited them. Reload them and save again."),
+                           QStringLiteral("settings-version-conflict"));
       incoming.createdAt = stored.createdAt;
     } else {
       incoming.createdAt = defaultSettingsFromBusiness(profile, now).createdAt;

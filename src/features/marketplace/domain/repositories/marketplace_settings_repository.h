@@ -24,7 +24,7 @@ class MarketplaceSettingsRepository {
   virtual QCoro::Task<MarketplaceSettings> getOrCreateDefaultSettings(QString businessId, QString ownerUid,
                                                                       std::optional<QString> approvalStatus) = 0;
   // Stores edited settings and gives them back as stored. Refused with
-  // "settings-changed-meanwhile" when the stored settings are no longer the
+  // "settings-version-conflict" when the stored settings are no longer the
   // ones the edit started from (their `updatedAt` differs).
   virtual QCoro::Task<MarketplaceSettings> updateSettings(QString businessId, MarketplaceSettings settings) = 0;
 };

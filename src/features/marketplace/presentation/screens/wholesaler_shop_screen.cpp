@@ -456,7 +456,7 @@ QWidget* WholesalerShopScreen::buildChips(const WholesalerShopState& state,
   connect(sort, &QToolButton::clicked, this, [this, sort, sortText] {
     QMenu menu(this);
     connect(menu.addAction(uiText("Default / None")), &QAction::triggered, this, [this] { sort_.reset(); page_ = 1; rebuild(); });
-    for (const QString key : {QStringLiteral("price_asc"), QStringLiteral("price_desc"), QStringLiteral("name_asc")})
+    for (const QString& key : {QStringLiteral("price_asc"), QStringLiteral("price_desc"), QStringLiteral("name_asc")})
       connect(menu.addAction(sortText(key)), &QAction::triggered, this, [this, key] { sort_ = key; page_ = 1; rebuild(); });
     menu.exec(sort->mapToGlobal(QPoint(0, sort->height())));
   });

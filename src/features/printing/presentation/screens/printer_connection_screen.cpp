@@ -234,8 +234,10 @@ QWidget* PrinterConnectionScreen::buildTypeCards() {
     column->addWidget(connectionBadge(kind.icon, type == PrinterConnectionType::wifi ? withOpacity(kind.color, 0.6) : kind.color, card, 40));
     column->addWidget(printingText(transportWord(type), AppTextStyles::titleSmall, card));
     auto* caption = printingText(QString::fromLatin1(kind.caption), AppTextStyles::labelMedium, card);
+    caption->setObjectName(QStringLiteral("printer-connection-caption-") + printerConnectionTypeName(type));
     setTextTone(caption, "secondary");
     column->addWidget(caption);
+    if (type != PrinterConnectionType::wifi) typeCaptions_[type] = caption;
     row->addWidget(card, 1);
     typeCards_[type] = card;
   }
@@ -244,6 +246,11 @@ QWidget* PrinterConnectionScreen::buildTypeCards() {
 
 void PrinterConnectionScreen::rebuild(const PrinterState& state) {
   for (auto& [type, card] : typeCards_) card->setSelected(type == state.connectionType);
+  // A kind this computer cannot use says so on its card instead of "Working now".
+  for (auto& [type, caption] : typeCaptions_) {
+    const bool supported = type == PrinterConnectionType::usb ? state.isUsbSupported : state.isBluetoothSupported;
+    caption->setText(uiText(supported ? "Working now" : "Not available here"));
+  }
   const int scrolled = scroll_->verticalScrollBar()->value();
   auto* layout = body_->layout();
   clearLayout(layout);
@@ -388,11 +395,15 @@ QWidget* PrinterConnectionScreen::buildAvailablePrinters(const PrinterState& sta
   if (!ready) {
     if (usb) {
       message(new IconLabel(PrintingIcons::usbOff, 36, PrintingColors::red, card), QStringLiteral("USB Not Available"),
-              QStringLiteral("Connect the printer through USB/OTG and make sure this device supports USB Host mode."));
+              QStringLiteral("No USB printer port on this computer. Connect the printer with a USB cable and switch it on; it "
+                             "appears once the system gives it a printer port (/dev/usb/lp0)."));
     } else {
       message(new IconLabel(PrintingIcons::bluetoothDisabled, 36, PrintingColors::red, card),
               QStringLiteral("Bluetooth Not Ready"),
-              QStringLiteral("Turn on Bluetooth and allow Nearby Devices permission to scan thermal printers."));
+              state.isBluetoothSupported
+                  ? QStringLiteral("Turn on Bluetooth in the system settings to scan for thermal printers.")
+                  : QStringLiteral("This computer has no Bluetooth adapter. Use a USB printer, or add a Bluetooth "
+                                   "adapter and open this screen again."));
     }
   } else if (state.devices.empty() && state.isScanning) {
     message(new CircularProgress(28, 3, std::nullopt, card), QString(),
@@ -480,7 +491,7 @@ QWidget* PrinterConnectionScreen::buildGuideCard(const PrinterState& state) {
   texts->setSpacing(2);
   texts->addWidget(printingText(usb ? QStringLiteral("USB Setup Guide") : QStringLiteral("Bluetooth Setup Guide"),
                                 AppTextStyles::titleSmall, card));
-  auto* hint = printingText(usb ? QStringLiteral("Connect with USB/OTG, allow access, then run a test print.")
+  auto* hint = printingText(usb ? QStringLiteral("Connect with a USB cable, then run a test print.")
                                 : QStringLiteral("Pair in system settings if unpaired discovery does not connect."),
                             AppTextStyles::bodySmall, card);
   setTextTone(hint, "secondary");
@@ -556,10 +567,11 @@ void PrinterConnectionScreen::showGuide() {
     QString text;
   };
   const Step steps[] = {
-      {"Power on printer", usb ? QStringLiteral("Power on the printer and connect it through USB/OTG.")
+      {"Power on printer", usb ? QStringLiteral("Power on the printer and connect it with a USB cable.")
                                : QStringLiteral("Keep the thermal printer nearby and make sure Bluetooth is enabled.")},
       {usb ? "Detect and connect" : "Scan and connect",
-       usb ? QStringLiteral("Tap Refresh USB, select the printer, and allow USB access when Android asks.")
+       usb ? QStringLiteral("Click Refresh USB and connect the printer. A printer shown as \"USB detected\" needs write "
+                          "access to its port for your user (the lp group).")
            : QStringLiteral("Use Scan Again. If the printer is not visible, pair it once in system Bluetooth settings.")},
       {"Test print", QStringLiteral("Print a short test receipt before billing to confirm paper width and connection.")},
       {"Print invoices",

@@ -3,6 +3,7 @@
 // shows is the printer connection manager's state; it keeps none of its own.
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QWidget>
@@ -53,6 +54,7 @@ class PrinterConnectionScreen : public QWidget {
   QScrollArea* scroll_ = nullptr;
   QWidget* body_ = nullptr;
   std::map<PrinterConnectionType, ChoiceCard*> typeCards_;
+  std::map<PrinterConnectionType, QLabel*> typeCaptions_;
   QPointer<ModalOverlay> guide_;
 };
 

@@ -13,6 +13,9 @@
 #include "core/utils/gst_halves.h"
 #include "core/utils/money_rounding.h"
 #include "core/utils/stats_keys.h"
+#include "shared/models/document_fields.h"
+#include "shared/models/firestore_timestamp_converter.h"
+#include "shared/models/model_read_error.h"
 
 namespace zk {
 
@@ -415,6 +418,129 @@ bool ReportsQueryService::isInterstate(const Bill& bill, const std::optional<Bus
 
 // ---- the loads ----------------------------------------------------------------
 
+namespace {
+
+// ---- a stored bill as the reports read it
+//
+// One pass over the stored fields keeps only those the reports and their
+// screens read; the rest of the document is skipped. A finalized bill is not
+// recalculated: its stored totals are what was invoiced. A field of the wrong
+// kind still fails the load, as the model's reader does.
+
+template <typename F>
+int fieldIndex(const QString& key, const F& names) {
+  for (int i = 0; i < static_cast<int>(std::size(names)); ++i)
+    if (key.size() == names[i].size() && key == names[i]) return i;
+  return -1;
+}
+
+std::optional<QString> storedText(const Value& v, const char* key) {
+  if (v.isNull()) return std::nullopt;
+  if (!v.isString()) fields::throwWrongKind(key, "text", &v);
+  return v.toString();
+}
+
+double storedReal(const Value& v, const char* key) {
+  if (v.isNull()) return 0.0;
+  if (!v.isNumber()) fields::throwWrongKind(key, "number", &v);
+  return v.toDouble();
+}
+
+std::int64_t storedWhole(const Value& v, const char* key, std::int64_t fallback) {
+  if (v.isNull()) return fallback;
+  if (v.isInt()) return v.toInt();
+  if (v.isDouble()) {
+    if (const auto i = fields::truncateToInt(v.toDouble())) return *i;
+    throw ModelReadError::typeError(QStringLiteral("Field \"%1\": %2 is not a whole number")
+                                        .arg(QString::fromLatin1(key), fields::doubleText(v.toDouble())));
+  }
+  fields::throwWrongKind(key, "number", &v);
+}
+
+constexpr QLatin1StringView kLineFields[] = {
+    QLatin1StringView("productId"),  QLatin1StringView("productName"), QLatin1StringView("hsnCode"),
+    QLatin1StringView("quantity"),   QLatin1StringView("sellingPrice"), QLatin1StringView("discount"),
+    QLatin1StringView("taxPercent"), QLatin1StringView("taxAmount"),   QLatin1StringView("lineTotal")};
+
+BillItem reportLineOf(const ValueMap& m) {
+  BillItem line;
+  bool hasId = false, hasName = false;
+  for (const auto& [key, v] : m) {
+    const int at = fieldIndex(key, kLineFields);
+    if (at < 0) continue;
+    const char* name = kLineFields[at].data();
+    switch (at) {
+      case 0: if (auto t = storedText(v, name)) { line.productId = *t; hasId = true; } break;
+      case 1: if (auto t = storedText(v, name)) { line.productName = *t; hasName = true; } break;
+      case 2: line.hsnCode = storedText(v, name); break;
+      case 3: line.quantity = storedWhole(v, name, 1); break;
+      case 4: line.sellingPrice = storedReal(v, name); break;
+      case 5: line.discount = storedReal(v, name); break;
+      case 6: line.taxPercent = storedReal(v, name); break;
+      case 7: line.taxAmount = storedReal(v, name); break;
+      case 8: line.lineTotal = storedReal(v, name); break;
+      default: break;
+    }
+  }
+  if (!hasId) fields::throwWrongKind("productId", "text", nullptr);
+  if (!hasName) fields::throwWrongKind("productName", "text", nullptr);
+  return line;
+}
+
+constexpr QLatin1StringView kBillFields[] = {
+    QLatin1StringView("invoiceNumber"), QLatin1StringView("customerName"),  QLatin1StringView("customerPhone"),
+    QLatin1StringView("customerGstin"), QLatin1StringView("billType"),      QLatin1StringView("paymentStatus"),
+    QLatin1StringView("paymentMode"),   QLatin1StringView("totalDiscount"), QLatin1StringView("taxableAmount"),
+    QLatin1StringView("totalTax"),      QLatin1StringView("grandTotal"),    QLatin1StringView("paidAmount"),
+    QLatin1StringView("dueAmount"),     QLatin1StringView("items"),         QLatin1StringView("status"),
+    QLatin1StringView("createdAt")};
+
+Bill reportBillOf(const QString& billId, const QString& businessId, const ValueMap& m) {
+  Bill b;
+  b.billId = billId;
+  b.businessId = businessId;
+  bool hasCreatedAt = false;
+  for (const auto& [key, v] : m) {
+    const int at = fieldIndex(key, kBillFields);
+    if (at < 0) continue;
+    const char* name = kBillFields[at].data();
+    switch (at) {
+      case 0: b.invoiceNumber = storedText(v, name); break;
+      case 1: b.customerName = storedText(v, name); break;
+      case 2: b.customerPhone = storedText(v, name); break;
+      case 3: b.customerGstin = storedText(v, name); break;
+      case 4: b.billType = storedText(v, name).value_or(QStringLiteral("non_gst")); break;
+      case 5: b.paymentStatus = storedText(v, name).value_or(QStringLiteral("unpaid")); break;
+      case 6: b.paymentMode = storedText(v, name).value_or(QStringLiteral("cash")); break;
+      case 7: b.totalDiscount = storedReal(v, name); break;
+      case 8: b.taxableAmount = storedReal(v, name); break;
+      case 9: b.totalTax = storedReal(v, name); break;
+      case 10: b.grandTotal = storedReal(v, name); break;
+      case 11: b.paidAmount = storedReal(v, name); break;
+      case 12: b.dueAmount = storedReal(v, name); break;
+      case 13:
+        if (v.isNull()) break;
+        if (!v.isList()) fields::throwWrongKind("items", "list", &v);
+        b.items.reserve(v.asList().size());
+        for (const Value& e : v.asList()) {
+          if (!e.isMap()) fields::throwWrongKind("items", "list of maps", &e);
+          b.items.push_back(reportLineOf(e.asMap()));
+        }
+        break;
+      case 14: b.status = storedText(v, name).value_or(QStringLiteral("draft")); break;
+      case 15:
+        b.createdAt = FirestoreTimestampConverter::fromJson(v);
+        hasCreatedAt = true;
+        break;
+      default: break;
+    }
+  }
+  if (!hasCreatedAt) b.createdAt = FirestoreTimestampConverter::fromJson(Value());
+  return b;
+}
+
+}  // namespace
+
 QCoro::Task<std::vector<Bill>> ReportsQueryService::cachedBills() {
   if (!cache_) co_return std::vector<Bill>{};
   LocalCacheManager cache = *cache_;
@@ -448,10 +574,8 @@ QCoro::Task<std::vector<Bill>> ReportsQueryService::queryBills(ReportFilter filt
   std::vector<Bill> bills;
   bills.reserve(snapshot.docs.size());
   for (auto& doc : snapshot.docs) {
-    ValueMap data = std::move(doc.data);
-    data.insert(QStringLiteral("billId"), doc.id);
-    data.insert(QStringLiteral("businessId"), businessId_);
-    bills.push_back(Bill::fromJson(data).recalculated());
+    bills.push_back(reportBillOf(doc.id, businessId_, doc.data));
+    doc.data = ValueMap();  // the stored form goes as soon as its bill is read
   }
   co_return bills;
 }

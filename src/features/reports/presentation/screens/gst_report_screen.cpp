@@ -274,7 +274,7 @@ QWidget* GstReportScreen::buildBody() {
   auto* ch = new QHBoxLayout(chips);
   ch->setContentsMargins(0, 8, 0, 0);
   ch->setSpacing(8);
-  for (const char* name : {"All", "Filed", "Pending", "Due Soon"}) {
+  for (const char* name : {"All", "Paid", "Pending", "Due Soon"}) {
     const QString filter = QString::fromUtf8(name);
     const bool chosen = filter == invoiceFilter_;
     auto* chipButton = new QPushButton(uiText(filter));

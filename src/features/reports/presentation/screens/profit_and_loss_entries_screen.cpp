@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/errors/error_handler.h"
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
@@ -86,13 +87,8 @@ QWidget* ProfitAndLossEntriesScreen::buildSetupPage() {
 
 QWidget* ProfitAndLossEntriesScreen::buildErrorPage(std::exception_ptr error) {
   const AppThemeExtension t = appThemeTokens();
-  QString message = QStringLiteral("unknown error");
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    message = QString::fromUtf8(e.what());
-  } catch (...) {
-  }
+  // The owner reads the handler's message, never the exception's raw text.
+  const QString message = ErrorHandler::handle(error).message;
   auto* page = new QWidget;
   auto* v = new QVBoxLayout(page);
   v->setContentsMargins(0, 0, 0, 0);

@@ -31,7 +31,6 @@ namespace zk {
 
 namespace report_frame_detail {
 
-const QColor kFrSaved(0x43A047);
 const QColor kFrFailed(0xE53935);
 constexpr char16_t kFrDownload = 0xf090;  // download
 
@@ -266,10 +265,10 @@ QCoro::Task<> ReportScreenFrame::exportWithDialog(ExportRun run, std::optional<B
     co_return;
   }
   QPointer<QWidget> context(self.data());
-  showSnackBar(self, uiText("Report saved to: ") + QFileInfo(path).fileName(), kFrSaved,
-               SnackBarAction{uiText("Open"), [container, context, path] {
-                                if (context) openSavedReport(*container, context, path, true);
-                              }});
+  showReportSavedNotice(self, uiText("Report saved to: ") + QFileInfo(path).fileName(),
+                        SnackBarAction{uiText("Open"), [container, context, path] {
+                                         if (context) openSavedReport(*container, context, path, true);
+                                       }});
 }
 
 QCoro::Task<> ReportScreenFrame::exportWithBusyFlag(ExportRun run, std::optional<BusinessProfile> reportProfile,
@@ -295,9 +294,9 @@ QCoro::Task<> ReportScreenFrame::exportWithBusyFlag(ExportRun run, std::optional
     const QString text = fullPathText ? uiText("Report saved to ") + path
                                       : uiText("Report saved to: ") + QFileInfo(path).fileName();
     QPointer<QWidget> context(self.data());
-    showSnackBar(self, text, kFrSaved, SnackBarAction{uiText("Open"), [container, context, path] {
-                                                      if (context) openSavedReport(*container, context, path, true);
-                                                    }});
+    showReportSavedNotice(self, text, SnackBarAction{uiText("Open"), [container, context, path] {
+                                                       if (context) openSavedReport(*container, context, path, true);
+                                                     }});
   }
   self->exporting_ = false;
   if (self->page_ == QLatin1String("data")) self->rebuildBody();

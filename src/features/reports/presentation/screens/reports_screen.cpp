@@ -211,10 +211,10 @@ void ReportsScreen::exportOverview() {
       co_return;
     }
     QPointer<QWidget> context(self.data());
-    showSnackBar(self, uiText("Report saved to ") + QFileInfo(path).fileName(), QColor(0x43A047),
-                 SnackBarAction{uiText("Open"), [container, context, path] {
-                                  if (context) openSavedReport(*container, context, path, true);
-                                }});
+    showReportSavedNotice(self, uiText("Report saved to ") + QFileInfo(path).fileName(),
+                          SnackBarAction{uiText("Open"), [container, context, path] {
+                                           if (context) openSavedReport(*container, context, path, true);
+                                         }});
   };
   fireAndForget(flow(self, container, service, copy), QStringLiteral("Overview report export"));
 }

@@ -209,6 +209,17 @@ QString caption(const ReportFilter& f) {
 
 // ---- the frame blocks ------------------------------------------------------------
 
+// The first and last day of the range, as the period pill shows them.
+QString rangeText(const ReportFilter& filter) {
+  return ReportExportService::formatDate(filter.startDate.toLocal().toQDateTime()) + QStringLiteral(" - ") +
+         ReportExportService::formatDate(QDateTime(lastDayOf(filter), QTime(0, 0)));
+}
+
+QString generatedText(const QDateTime& generatedAt) {
+  return QStringLiteral("Report Generated On: ") + ReportExportService::formatDate(generatedAt) +
+         QStringLiteral("   |   ") + ReportExportService::formatTime(generatedAt);
+}
+
 BlockPtr header(const QString& title, const ReportFilter& filter, const QDateTime& generatedAt,
                 const std::optional<PdfImage>& logo) {
   Blocks left;
@@ -223,15 +234,9 @@ BlockPtr header(const QString& title, const ReportFilter& filter, const QDateTim
   pill.padding = Insets::symmetric(10, 3);
   pill.decoration.fill = kAccent;
   pill.decoration.radii = Radii::all(4);
-  const QString range = ReportExportService::formatDate(filter.startDate.toLocal().toQDateTime()) +
-                        QStringLiteral(" - ") +
-                        ReportExportService::formatDate(QDateTime(lastDayOf(filter), QTime(0, 0)));
   BlockPtr right = column(
       {label(title, 20, kNavy, true, 0.8, TextAlign::right), vspace(4),
-       box(pill, label(range, 9, Qt::white, true)), vspace(3),
-       label(QStringLiteral("Report Generated On: ") + ReportExportService::formatDate(generatedAt) +
-                 QStringLiteral("   |   ") + ReportExportService::formatTime(generatedAt),
-             7.5, kSlate)},
+       box(pill, label(rangeText(filter), 9, Qt::white, true)), vspace(3), label(generatedText(generatedAt), 7.5, kSlate)},
       FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::end});
   return column({row({row(left, FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center, MainAxisSize::min}),
                       right},
@@ -274,14 +279,14 @@ void drawSummaryIllustration(QPainter& p, QSizeF box) {
   fillCircle(p, QPointF(cx + 12, cy - 10), 8, QColor(0xF59E0B));
 }
 
-BlockPtr topDetailsRow(const std::optional<BusinessProfile>& profile, Icon summaryIcon, const QString& summaryTitle,
-                       const QString& paragraph) {
+// The business details card: its title row, 6 pt, and the six key-value rows.
+BlockPtr businessCard(const std::optional<BusinessProfile>& profile, BlockPtr title) {
   auto field = [&profile](auto get) -> std::optional<QString> {
     if (!profile) return std::nullopt;
     return get(*profile);
   };
-  BlockPtr business = card(column(
-      {sectionTitle(Icon::shop, QStringLiteral("BUSINESS DETAILS"), 4), vspace(6),
+  return card(column(
+      {std::move(title), vspace(6),
        keyValueRow(QStringLiteral("Business Name"), dash(field([](const BusinessProfile& b) { return std::optional(b.businessName); }))),
        keyValueRow(QStringLiteral("Owner Name"), dash(field([](const BusinessProfile& b) { return std::optional(b.ownerName); }))),
        keyValueRow(QStringLiteral("Phone Number"), dash(field([](const BusinessProfile& b) { return std::optional(b.phone); }))),
@@ -289,6 +294,11 @@ BlockPtr topDetailsRow(const std::optional<BusinessProfile>& profile, Icon summa
        keyValueRow(QStringLiteral("Address"), dash(formatBusinessAddress(profile))),
        keyValueRow(QStringLiteral("GSTIN"), dash(field([](const BusinessProfile& b) { return b.gstNumber; })))},
       FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::stretch}));
+}
+
+BlockPtr topDetailsRow(const std::optional<BusinessProfile>& profile, Icon summaryIcon, const QString& summaryTitle,
+                       const QString& paragraph) {
+  BlockPtr business = businessCard(profile, sectionTitle(Icon::shop, QStringLiteral("BUSINESS DETAILS"), 4));
   BlockPtr summary = card(row({expanded(column({sectionTitle(summaryIcon, summaryTitle, 4), vspace(6),
                                                  label(paragraph, 7.5, kBody, false, 0, TextAlign::left, 2)},
                                                 FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::stretch})),
@@ -564,8 +574,9 @@ BlockPtr footer() {
                 FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::stretch});
 }
 
-std::optional<PdfImage> loadLogo() {
-  for (const char* path : {":/assets/images/app_logo.png", ":/assets/images/logo.png"}) {
+// The first of the assets that reads as a picture, or none.
+std::optional<PdfImage> firstPicture(std::initializer_list<const char*> paths) {
+  for (const char* path : paths) {
     QFile file(QString::fromUtf8(path));
     if (!file.open(QIODevice::ReadOnly)) continue;
     if (auto picture = decodeImage(file.readAll())) return picture;
@@ -573,25 +584,27 @@ std::optional<PdfImage> loadLogo() {
   return std::nullopt;
 }
 
+std::optional<PdfImage> loadLogo() { return firstPicture({":/assets/images/app_logo.png", ":/assets/images/logo.png"}); }
+
 PageFormat reportFormat() { return PageFormat::a4(Insets::all(18)); }
 
 // One report page: the blocks with 8 pt between them, the footer last.
-BlockPtr reportPage(Blocks blocks, double gap = 8) {
+BlockPtr reportPage(Blocks blocks, double gap = 8, std::optional<double> footerGap = std::nullopt) {
   Blocks out;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     out.push_back(blocks[i]);
     if (i + 1 < blocks.size()) out.push_back(vspace(gap));
   }
-  out.push_back(vspace(gap));
+  out.push_back(vspace(footerGap.value_or(gap)));
   out.push_back(footer());
   // Laid out loosely at the top of the page body: the blocks keep their own heights.
   return std::make_shared<PageBody>(column(out, FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::stretch}));
 }
 
-QByteArray render(std::vector<BlockPtr> pages, const QString& title) {
+QByteArray render(std::vector<BlockPtr> pages, const QString& title, const PageFormat& format = reportFormat()) {
   PdfInvoiceFonts::ensureLoaded();
   Document document(DocumentInfo{title, QStringLiteral("ZorviKavro")});
-  for (auto& page : pages) document.add(SinglePage{reportFormat(), std::move(page)});
+  for (auto& page : pages) document.add(SinglePage{format, std::move(page)});
   return document.save();
 }
 
@@ -1180,68 +1193,335 @@ QByteArray ReportExportService::inventoryPdf(const InventoryReport& r, const std
 
 namespace {
 
-// The payment-mode donut and legend of the overview and sales documents.
-BlockPtr modeBreakupCard(const QString& title, const OrderedAmounts& modes) {
-  static const QColor colors[] = {kBlue, kGreen, kOrangeSeries, kPurple, kCyan};
+// ---- blocks the overview and sales documents share ---------------------------------------
+
+const QColor kPeriodBlue(0x1D4ED8);
+const QColor kCellHeader(0x1E40AF);
+const QColor kTableFill(0xEFF6FF);
+const QColor kRowRule(0xF1F5F9);
+
+// The payment modes of the overview and sales donuts, in slice, legend and reading order.
+struct PaymentModeStyle {
+  const char* label;
+  QColor color;
+};
+const PaymentModeStyle kPaymentModes[] = {{"Cash", QColor(0x1D4ED8)},
+                                          {"UPI", QColor(0x22C55E)},
+                                          {"Card", QColor(0xEAB308)},
+                                          {"Bank Transfer", QColor(0xA855F7)},
+                                          {"Others", QColor(0x06B6D4)}};
+
+BlockPtr tableCell(const QString& value, bool isHeader = false, A align = A::left) {
+  const TextAlign textAlign = align == A::left ? TextAlign::left : align == A::right ? TextAlign::right : TextAlign::center;
+  return padded(Insets::all(4), label(value, 7.8, isHeader ? kCellHeader : kInk, isHeader, 0, textAlign));
+}
+
+BlockPtr paymentLegendItem(const QString& amountText, const QColor& color, const QString& percentText,
+                           const QString& name) {
+  BlockPtr dot = canvas(6, 6, [color](QPainter& p, QSizeF b) { fillCircle(p, QPointF(3, 3), b.width() / 2, color); });
+  return padded(Insets::symmetric(0, 2),
+                row({row({dot, hspace(4), label(name, 7.5, kSlate, true)},
+                         FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center, MainAxisSize::min}),
+                     spacer(),
+                     label(amountText + QStringLiteral(" (") + percentText + QStringLiteral(")"), 7.5, kInk, true, 0,
+                           TextAlign::right)},
+                    FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center}));
+}
+
+// A white card with the rounded border of the overview's chart and table cards.
+BlockPtr plainCard(Blocks content) {
+  return card(column(std::move(content), FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::stretch}));
+}
+
+BlockPtr centredText(const QString& value, double height) {
+  BoxOptions o;
+  o.height = height;
+  o.alignment = Alignment::center();
+  return box(o, label(value, 8, kMuted, false, 0, TextAlign::center));
+}
+
+// The legend of the period trend: a bar and a circle for this period, a bar and a square for the previous one.
+BlockPtr periodLegend() {
+  auto bar = [](const QColor& color) { return filledBox(10, 2.5, color); };
+  BlockPtr dot = canvas(4, 4, [](QPainter& p, QSizeF b) { fillCircle(p, QPointF(2, 2), b.width() / 2, kPeriodBlue); });
+  const FlexOptions tight{MainAxisAlignment::start, CrossAxisAlignment::center, MainAxisSize::min};
+  return row({bar(kPeriodBlue), hspace(2), dot, hspace(2), label(QStringLiteral("This Period"), 7, kSlate), hspace(8),
+              bar(kFaint), hspace(2), filledBox(3.5, 3.5, kFaint), hspace(2),
+              label(QStringLiteral("Previous Period"), 7, kSlate)},
+             tight);
+}
+
+constexpr double kPeriodChartHeight = 105;
+
+BlockPtr salesTrendCard(const std::vector<ReportTrendPoint>& current, const std::vector<ReportTrendPoint>& previous,
+                        bool finiteOnly, BlockPtr empty) {
+  auto positive = [finiteOnly](const ReportTrendPoint& p) { return (!finiteOnly || std::isfinite(p.value)) && p.value > 0; };
+  const bool hasData = std::any_of(current.begin(), current.end(), positive) ||
+                       std::any_of(previous.begin(), previous.end(), positive);
+  Blocks head{label(QStringLiteral("SALES TREND"), 9.5, kAccent, true, 0.5), spacer()};
+  if (hasData) head.push_back(periodLegend());
+  BlockPtr chart = hasData ? canvas(std::nullopt, kPeriodChartHeight,
+                                    [current, previous](QPainter& p, QSizeF box) {
+                                      ReportExportService::drawPeriodTrend(p, box, current, previous);
+                                    })
+                           : std::move(empty);
+  return plainCard({row(head, FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center}), vspace(6), chart});
+}
+
+BlockPtr paymentModeCard(const QString& title, const OrderedAmounts& modes, const QString& centreAmount,
+                         const QString& centreLabel) {
   std::vector<std::pair<QColor, double>> slices;
-  Blocks legend;
   double total = 0;
-  for (std::size_t i = 0; i < modes.size(); ++i) {
-    slices.emplace_back(colors[i % 5], modes[i].second);
-    legend.push_back(breakupLegendRow(modes[i].first, ReportExportService::money(modes[i].second), colors[i % 5]));
-    total += modes[i].second;
+  for (const auto& mode : kPaymentModes) {
+    const double amount = amountOf(modes, QString::fromLatin1(mode.label));
+    slices.emplace_back(mode.color, amount);
+    total += amount;
   }
-  const BoxOptions o = chartCardOptions();
-  Blocks lines;
-  for (std::size_t i = 0; i < legend.size(); ++i) {
-    if (i > 0) lines.push_back(vspace(3));
-    lines.push_back(legend[i]);
+  Blocks legend;
+  for (std::size_t i = 0; i < slices.size(); ++i) {
+    const double amount = slices[i].second;
+    legend.push_back(paymentLegendItem(ReportExportService::money(amount), slices[i].first,
+                                       total > 0 ? percentText(amount / total * 100) : QStringLiteral("0.0%"),
+                                       QString::fromLatin1(kPaymentModes[i].label)));
   }
-  auto donut = canvas(110, 110, [slices, total](QPainter& p, QSizeF box) {
+  BlockPtr donut = canvas(105, 105, [slices, centreAmount, centreLabel](QPainter& p, QSizeF box) {
     ReportExportService::drawRingDonut(p, box, slices);
-    drawCaptions(p, box, smallCaption("Total"), amountCaption(ReportExportService::money(total)));
+    drawCaptions(p, box, {centreAmount, 8.5, kInk, true}, {centreLabel, 5.5, kMuted, false});
   });
-  return box(o, column({chartTitle(title), vspace(6),
-                        row({donut, hspace(12),
-                             expanded(column(lines, FlexOptions{MainAxisAlignment::center, CrossAxisAlignment::stretch}))},
-                            FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center})},
-                       FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::stretch}));
+  return plainCard({label(title, 9.5, kAccent, true, 0.5), vspace(6),
+                    row({donut, hspace(10),
+                         expanded(column(legend, FlexOptions{MainAxisAlignment::center, CrossAxisAlignment::stretch}))},
+                        FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center})});
 }
 
-BlockPtr periodTrendCard(const QString& title, const std::vector<ReportTrendPoint>& current,
-                         const std::vector<ReportTrendPoint>& previous) {
-  const BoxOptions o = chartCardOptions();
-  const bool hasData = std::any_of(current.begin(), current.end(), [](const auto& p) { return p.value > 0; }) ||
-                       std::any_of(previous.begin(), previous.end(), [](const auto& p) { return p.value > 0; });
-  Blocks head{chartTitle(title), spacer()};
-  if (hasData) {
-    head.push_back(legendDot(QColor(0x1D4ED8), "Current Period"));
-    head.push_back(hspace(6));
-    head.push_back(legendDot(kFaint, "Previous Period"));
+// One of the two top-five tables: "#" (16 wide), a name column and two figures, a total row.
+BlockPtr topFiveTable(const QStringList& headers, double thirdFlex, double fourthFlex,
+                      const std::vector<QStringList>& rows, const QStringList& total) {
+  TableOptions o;
+  o.columns = {{ColumnWidth::points(16), Alignment::center()},
+               {ColumnWidth::flex(3), Alignment::centerLeft()},
+               {ColumnWidth::flex(thirdFlex), Alignment::centerRight()},
+               {ColumnWidth::flex(fourthFlex), Alignment::centerRight()}};
+  o.fillHeight = false;
+  const A aligns[] = {A::centre, A::left, A::right, A::right};
+  auto cells = [&aligns](const QStringList& texts, bool header) {
+    Blocks out;
+    for (int i = 0; i < texts.size() && i < 4; ++i) out.push_back(tableCell(texts[i], header, aligns[i]));
+    return out;
+  };
+  std::vector<TableRow> tableRows;
+  TableRow head;
+  head.cells = cells(headers, true);
+  head.decoration.fill = kTableFill;
+  tableRows.push_back(head);
+  for (const QStringList& r : rows) {
+    TableRow line;
+    line.cells = cells(r, false);
+    line.bottom = BorderSide{0.5, kRowRule};
+    tableRows.push_back(line);
   }
-  return box(o, column({row(head, FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center}), vspace(6),
-                        hasData ? canvas(std::nullopt, 112,
-                                         [current, previous](QPainter& p, QSizeF box) {
-                                           ReportExportService::drawPeriodTrend(p, box, current, previous);
-                                         })
-                                : noChartData(112)},
-                       FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::stretch}));
+  TableRow sum;
+  sum.cells = cells(total, true);
+  sum.decoration.fill = kTableFill;
+  tableRows.push_back(sum);
+  return table(o, tableRows);
 }
 
-std::vector<QStringList> productRowsOf(const std::vector<BestSellingProductReport>& products, std::size_t limit) {
+BlockPtr tableCardOf(const QString& title, BlockPtr content) {
+  return plainCard({label(title, 9.5, kAccent, true, 0.5), vspace(6), std::move(content)});
+}
+
+constexpr double kEmptyTableHeight = 60;
+
+BlockPtr productsCard(const std::vector<BestSellingProductReport>& products) {
+  if (products.empty())
+    return tableCardOf(QStringLiteral("TOP 5 BEST SELLING PRODUCTS"),
+                       centredText(QStringLiteral("No product sales recorded in this period."), kEmptyTableHeight));
   std::vector<QStringList> rows;
-  for (std::size_t i = 0; i < products.size() && i < limit; ++i)
-    rows.push_back({plain(static_cast<std::int64_t>(i + 1)), products[i].productName, plain(products[i].quantitySold),
-                    ReportExportService::money(products[i].revenue)});
-  return rows;
+  std::int64_t quantity = 0;
+  double revenue = 0;
+  for (std::size_t i = 0; i < products.size(); ++i) {
+    const auto& p = products[i];
+    if (i < 5) rows.push_back({plain(static_cast<std::int64_t>(i + 1)), p.productName, plain(p.quantitySold),
+                               ReportExportService::money(p.revenue)});
+    quantity += p.quantitySold;
+    revenue += p.revenue;
+  }
+  return tableCardOf(QStringLiteral("TOP 5 BEST SELLING PRODUCTS"),
+                     topFiveTable({"#", "Product Name", "Qty Sold", "Sales Amount"}, 1.2, 2, rows,
+                                  {"", "Total", plain(quantity), ReportExportService::money(revenue)}));
 }
 
-std::vector<QStringList> customerRowsOf(const std::vector<TopCustomerReport>& customers) {
+// The top customers table: its third and fourth columns are the document's own.
+struct CustomerColumn {
+  QString header;
+  double flex;
+};
+BlockPtr customersCard(const QString& title, const std::vector<TopCustomerReport>& customers,
+                       const CustomerColumn& third, const CustomerColumn& fourth,
+                       const std::function<QString(const TopCustomerReport&)>& thirdText,
+                       const std::function<QString(const TopCustomerReport&)>& fourthText,
+                       const std::function<QStringList(const std::vector<TopCustomerReport>&)>& totals) {
+  if (customers.empty())
+    return tableCardOf(title, centredText(QStringLiteral("No customer transactions in this period."), kEmptyTableHeight));
   std::vector<QStringList> rows;
   for (std::size_t i = 0; i < customers.size() && i < 5; ++i)
-    rows.push_back({plain(static_cast<std::int64_t>(i + 1)), customers[i].name, plain(customers[i].billCount),
-                    ReportExportService::money(customers[i].totalSpend)});
-  return rows;
+    rows.push_back({plain(static_cast<std::int64_t>(i + 1)), customers[i].name, thirdText(customers[i]),
+                    fourthText(customers[i])});
+  return tableCardOf(title, topFiveTable({"#", "Customer Name", third.header, fourth.header}, third.flex, fourth.flex, rows,
+                                          totals(customers)));
+}
+
+// ---- the overview's own header and top details ----------------------------------------------
+
+std::optional<PdfImage> loadOverviewLogo() { return firstPicture({":/assets/logo/logo.png", ":/assets/logo/brand_logo.png"}); }
+
+BlockPtr overviewHeader(const ReportFilter& filter, const QDateTime& generatedAt, const std::optional<PdfImage>& logo) {
+  BlockPtr mark;
+  if (logo) {
+    mark = image(*logo, ImageOptions{std::nullopt, 28});
+  } else {
+    BoxOptions square;
+    square.width = 24;
+    square.height = 24;
+    square.alignment = Alignment::center();
+    square.decoration.fill = kAccent;
+    square.decoration.radii = Radii::all(6);
+    mark = box(square, label(QStringLiteral("Z"), 14, Qt::white, true, 0, TextAlign::center));
+  }
+  BlockPtr brand = richText({{QStringLiteral("Zorvi"), base().withSize(18).withBold().withColor(kNavy)},
+                             {QStringLiteral("Kavro"), base().withSize(18).withBold().withColor(kOrange)}});
+  BlockPtr left = column({row({mark, hspace(6), brand}, FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center,
+                                                                    MainAxisSize::min}),
+                          vspace(2), label(QStringLiteral("Smart billing for every shop"), 8.5, kSlate, true)},
+                         FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::start, MainAxisSize::min});
+  BoxOptions pill;
+  pill.padding = Insets::symmetric(10, 3);
+  pill.decoration.fill = kAccent;
+  pill.decoration.radii = Radii::all(12);
+  BlockPtr right = column(
+      {label(QStringLiteral("OVERVIEW REPORT"), 18, kNavy, true, 0.5, TextAlign::right), vspace(4),
+       box(pill, label(rangeText(filter), 8.5, Qt::white, true)), vspace(4), label(generatedText(generatedAt), 8, kSlate)},
+      FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::end});
+  return column({row({left, right}, FlexOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::center}), vspace(6),
+                 hrule(0.8, kRule)},
+                FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::stretch});
+}
+
+BlockPtr overviewTopDetailsRow(const std::optional<BusinessProfile>& profile) {
+  auto title = [](BlockPtr badge, const QString& text) {
+    return row({std::move(badge), hspace(6), label(text, 9, kAccent, true, 0.5)},
+               FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center});
+  };
+  BlockPtr business = businessCard(profile, title(iconBadge(kLightBlue, kAccent, Icon::shop), QStringLiteral("BUSINESS DETAILS")));
+  // The white clipboard on a blue square.
+  BoxOptions square;
+  square.width = 18;
+  square.height = 18;
+  square.alignment = Alignment::center();
+  square.decoration.fill = kAccent;
+  square.decoration.radii = Radii::all(4);
+  BlockPtr whiteIcon = box(square, canvas(9, 9, [](QPainter& p, QSizeF b) { drawIcon(p, Icon::clipboard, Qt::white, b.width()); }));
+  BlockPtr summary = card(
+      column({title(whiteIcon, QStringLiteral("REPORT SUMMARY")), vspace(8),
+              row({expanded(label(QStringLiteral("This report provides an overview of your business performance for "
+                                                 "the selected period. It includes key sales, payment, customer, "
+                                                 "product and expense insights."),
+                                  8.2, kBody, false, 0, TextAlign::left, 8.2 * 0.3)),
+                   hspace(6), canvas(52, 52, drawSummaryIllustration)},
+                  FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center})},
+             FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::stretch}),
+      kPaleBlue, kLightBlue);
+  return row({expanded(business), hspace(8), expanded(summary)},
+             FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::start});
+}
+
+// ---- the sales document's category card -----------------------------------------------------
+
+using CategoryDrawing = void (*)(QPainter&, const QColor&);
+
+void strokePolyline(QPainter& p, const QColor& color, std::initializer_list<QPointF> points, bool closed) {
+  p.setPen(QPen(color, 1));
+  p.setBrush(Qt::NoBrush);
+  const QPolygonF poly(points);
+  if (closed) {
+    p.drawPolygon(poly);
+  } else {
+    p.drawPolyline(poly);
+  }
+}
+
+void drawGroceryIcon(QPainter& p, const QColor& c) {
+  strokePolyline(p, c, {{2, 4}, {5, 4}, {7, 12}, {14, 12}, {15, 6}, {4, 6}}, false);
+  fillCircle(p, QPointF(7, 2), 1.2, c);
+  fillCircle(p, QPointF(13, 2), 1.2, c);
+}
+void drawBeveragesIcon(QPainter& p, const QColor& c) {
+  strokePolyline(p, c, {{6, 14}, {10, 14}, {10, 11}, {12, 8}, {12, 2}, {4, 2}, {4, 8}, {6, 11}}, true);
+}
+void drawHouseholdIcon(QPainter& p, const QColor& c) {
+  strokePolyline(p, c, {{2, 8}, {8, 14}, {14, 8}}, false);
+  p.drawRect(QRectF(4, 2, 8, 6));
+}
+void drawSnacksIcon(QPainter& p, const QColor& c) { strokePolyline(p, c, {{4, 2}, {12, 2}, {14, 13}, {2, 13}}, true); }
+void drawPersonalCareIcon(QPainter& p, const QColor& c) {
+  p.setPen(QPen(c, 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(4, 2, 8, 8));
+  strokePolyline(p, c, {{8, 10}, {8, 13}, {12, 13}}, false);
+}
+void drawOthersIcon(QPainter& p, const QColor& c) {
+  for (double x : {4.0, 8.0, 12.0}) fillCircle(p, QPointF(x, 8), 1.5, c);
+}
+
+// By rank: the largest category takes the first style, whatever its name.
+struct CategoryStyle {
+  QColor color;
+  CategoryDrawing draw;
+};
+const CategoryStyle kCategoryStyles[] = {{kBlue, drawGroceryIcon},        {kGreen, drawBeveragesIcon},
+                                         {kOrangeSeries, drawHouseholdIcon}, {kPurple, drawSnacksIcon},
+                                         {kRed, drawPersonalCareIcon},     {kCyan, drawOthersIcon}};
+
+void drawPieIcon(QPainter& p, QSizeF box) {
+  const double cx = box.width() / 2, cy = box.height() / 2, r = box.width() / 2 - 1;
+  fillCircle(p, QPointF(cx, cy), r, kAccent);
+  p.setPen(QPen(Qt::white, 1));
+  p.drawLine(QPointF(cx, cy), QPointF(cx, cy + r));
+  p.drawLine(QPointF(cx, cy), QPointF(cx + 0.7 * r, cy - 0.7 * r));
+}
+
+BlockPtr categoryWiseSalesSummaryCard(const OrderedAmounts& categorySales) {
+  BlockPtr title = row({canvas(14, 14, drawPieIcon), hspace(4),
+                        label(QStringLiteral("CATEGORY-WISE SALES SUMMARY"), 9.5, kAccent, true, 0.5)},
+                       FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center});
+  BlockPtr content;
+  if (categorySales.empty()) {
+    content = noChartData(42);
+  } else {
+    double total = 0;
+    for (const auto& entry : categorySales) total += entry.second;
+    OrderedAmounts ranked = categorySales;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    Blocks columns;
+    for (std::size_t i = 0; i < ranked.size() && i < 6; ++i) {
+      if (i > 0) {
+        columns.push_back(hspace(2));
+        columns.push_back(vrule(0.6, 38, kLine));
+        columns.push_back(hspace(2));
+      }
+      const CategoryStyle style = kCategoryStyles[i];
+      const double share = total > 0 ? ranked[i].second / total * 100 : 0.0;
+      columns.push_back(expanded(column(
+          {canvas(16, 16, [style](QPainter& p, QSizeF) { style.draw(p, style.color); }), vspace(2),
+           label(ranked[i].first, 7.5, kSlate, true, 0, TextAlign::center), vspace(1),
+           label(ReportExportService::money(ranked[i].second), 9, kInk, true, 0, TextAlign::center), vspace(1),
+           label(percentText(share), 7.5, style.color, true, 0, TextAlign::center)},
+          FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center})));
+    }
+    content = row(columns, FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center});
+  }
+  return plainCard({title, vspace(6), content});
 }
 
 }  // namespace
@@ -1252,65 +1532,79 @@ QByteArray ReportExportService::overviewPdf(const ViewReportsOverviewData& r, co
   const ReportFilter f{r.startDate, r.endDate, "overview", profile ? profile->businessId : QString()};
   const std::vector<Metric> metrics{
       {"TOTAL SALES", money(r.totalSales), r.salesChange, kTintBlue, Icon::sales},
-      {"COLLECTED", money(r.totalCollected), r.collectedChange, kTintGreen, Icon::collection},
-      {"TOTAL INVOICES", plain(r.totalOrders), r.ordersChange, kTintPurple, Icon::invoices},
-      // The count is of customers new in the range, not of every customer.
-      {"NEW CUSTOMERS", plain(r.newCustomers), r.newCustomersChange, kTintOrange, Icon::customers},
-      {"OUTSTANDING", money(r.outstandingAmount), r.outstandingChange, kTintTeal, Icon::outstanding, true}};
-  BlockPtr charts = pairRow(periodTrendCard("SALES TREND", r.salesTrend, r.previousSalesTrend),
-                            modeBreakupCard("PAYMENT MODES", r.paymentModeBreakdown));
-  BlockPtr tables = pairRow(
-      tableCard("TOP PRODUCTS", reportTable({A::centre, A::left, A::centre, A::right}, {1, 5, 2, 3},
-                                            {"#", "Product", "Qty", "Revenue"}, productRowsOf(r.topProducts, 5), {})),
-      tableCard("TOP CUSTOMERS", reportTable({A::centre, A::left, A::centre, A::right}, {1, 5, 2, 3},
-                                             {"#", "Customer", "Bills", "Spend"}, customerRowsOf(r.topCustomers), {})));
-  return render({reportPage({header("OVERVIEW REPORT", f, generatedAt, loadLogo()),
-                             topDetailsRow(profile, Icon::chartBar, "OVERVIEW SUMMARY",
-                                           "This report brings together the sales, collections, invoices, new "
-                                           "customers and outstanding amounts of the selected period, compared with "
-                                           "the period of the same length just before it."),
-                             metricsBlock("KEY BUSINESS METRICS", metrics, f), charts, tables},
-                            10)},
-                "OVERVIEW REPORT");
+      {"TOTAL COLLECTION", money(r.totalCollected), r.collectedChange, kTintGreen, Icon::collection},
+      {"TOTAL INVOICES", plain(r.totalOrders), r.ordersChange, kTintOrange, Icon::invoices},
+      {"TOTAL CUSTOMERS", plain(r.newCustomers), r.newCustomersChange, kTintPurple, Icon::customers},
+      {"OUTSTANDING", money(r.outstandingAmount), r.outstandingChange, kTintRed, Icon::outstanding}};
+  BlockPtr charts = pairRow(
+      salesTrendCard(r.salesTrend, r.previousSalesTrend, true,
+                     centredText(QStringLiteral("No sales recorded in this period."), kPeriodChartHeight)),
+      paymentModeCard(QStringLiteral("PAYMENT MODE BREAKUP"), r.paymentModeBreakdown, money(r.totalCollected),
+                      QStringLiteral("Total Collection")));
+  BlockPtr customers = customersCard(
+      QStringLiteral("TOP 5 CUSTOMERS"), r.topCustomers, {QStringLiteral("Total Purchase"), 2},
+      {QStringLiteral("Outstanding"), 2},
+      [](const TopCustomerReport& c) { return money(c.totalSpend); },
+      [](const TopCustomerReport& c) { return money(c.dueAmount); },
+      [](const std::vector<TopCustomerReport>& all) {
+        double spend = 0, due = 0;
+        for (const auto& c : all) {
+          spend += c.totalSpend;
+          due += c.dueAmount;
+        }
+        return QStringList{"", "Total", money(spend), money(due)};
+      });
+  BlockPtr tables = pairRow(productsCard(r.topProducts), customers);
+  return render({reportPage({overviewHeader(f, generatedAt, loadOverviewLogo()), overviewTopDetailsRow(profile),
+                             metricsBlock("KEY PERFORMANCE SUMMARY", metrics, f), charts, tables},
+                            10, 12)},
+                "OVERVIEW REPORT", PageFormat::a4(Insets::symmetric(20, 16)));
 }
 
 QByteArray ReportExportService::salesPdf(const SalesReport& r, const std::optional<BusinessProfile>& given,
                                          const QDateTime& generatedAt) {
   const auto profile = chosen(given, r.businessProfile);
   const auto& f = r.filter;
+  auto count = [](std::int64_t n) { return static_cast<double>(n); };
+  const double gross = r.totalSales + r.totalDiscount;
+  const double previousGross = r.previousTotalSales + r.previousTotalDiscount;
   const std::vector<Metric> metrics{
-      {"TOTAL SALES", money(r.totalSales), ReportsQueryService::percentChange(r.totalSales, r.previousTotalSales), kTintBlue, Icon::sales},
+      {"GROSS SALES", money(gross), ReportsQueryService::percentChange(gross, previousGross), kTintBlue, Icon::sales},
+      {"NET SALES", money(r.totalSales), ReportsQueryService::percentChange(r.totalSales, r.previousTotalSales),
+       kTintGreen, Icon::collection},
       {"TOTAL INVOICES", plain(r.totalOrders),
-       ReportsQueryService::percentChange(static_cast<double>(r.totalOrders), static_cast<double>(r.previousTotalOrders)),
-       kTintPurple, Icon::invoices},
-      {"AVG. ORDER VALUE", money(r.averageOrderValue),
-       ReportsQueryService::percentChange(r.averageOrderValue, r.previousAverageOrderValue), kTintGreen, Icon::aov},
-      {"ITEMS SOLD", numberFormat(static_cast<double>(r.itemsSold)),
-       ReportsQueryService::percentChange(static_cast<double>(r.itemsSold), static_cast<double>(r.previousItemsSold)),
-       kTintOrange, Icon::items},
-      {"CREDIT SALES", money(r.creditSales), ReportsQueryService::percentChange(r.creditSales, r.previousCreditSales),
-       kTintTeal, Icon::outstanding, true}};
-  BlockPtr charts = pairRow(periodTrendCard("SALES TREND", r.salesTrend, r.previousSalesTrend),
-                            modeBreakupCard("SALES BY PAYMENT MODE", r.paymentModeSales));
-  std::vector<QStringList> categoryRows;
-  double categoryTotal = 0;
-  for (std::size_t i = 0; i < r.categorySales.size() && i < 5; ++i) {
-    categoryRows.push_back({plain(static_cast<std::int64_t>(i + 1)), r.categorySales[i].first, money(r.categorySales[i].second)});
-    categoryTotal += r.categorySales[i].second;
-  }
-  BlockPtr tables = pairRow(
-      tableCard("TOP SELLING PRODUCTS", reportTable({A::centre, A::left, A::centre, A::right}, {1, 5, 2, 3},
-                                                    {"#", "Product", "Qty", "Revenue"}, productRowsOf(r.topProducts, 5), {})),
-      tableCard("SALES BY CATEGORY", reportTable({A::centre, A::left, A::right}, {1, 5, 3}, {"#", "Category", "Sales"},
-                                                 categoryRows, {"Total", "", money(categoryTotal)})));
-  BlockPtr customers = tableCard("TOP CUSTOMERS", reportTable({A::centre, A::left, A::centre, A::right}, {1, 6, 2, 3},
-                                                              {"#", "Customer", "Bills", "Spend"}, customerRowsOf(r.topCustomers), {}));
+       ReportsQueryService::percentChange(count(r.totalOrders), count(r.previousTotalOrders)), kTintOrange,
+       Icon::invoices},
+      {"ITEMS SOLD", plain(r.itemsSold),
+       ReportsQueryService::percentChange(count(r.itemsSold), count(r.previousItemsSold)), kTintPurple, Icon::items},
+      {"AVERAGE ORDER VALUE", money(r.averageOrderValue),
+       ReportsQueryService::percentChange(r.averageOrderValue, r.previousAverageOrderValue), kTintRed, Icon::aov}};
+  BlockPtr charts = pairRow(salesTrendCard(r.salesTrend, r.previousSalesTrend, false, noChartData(kPeriodChartHeight)),
+                            paymentModeCard(QStringLiteral("SALES BY PAYMENT MODE"), r.paymentModeSales,
+                                            money(r.totalSales), QStringLiteral("Net Sales")));
+  BlockPtr customers = customersCard(
+      QStringLiteral("TOP 5 CUSTOMERS BY SALES"), r.topCustomers, {QStringLiteral("Total Purchase"), 2},
+      {QStringLiteral("Invoices"), 1.2}, [](const TopCustomerReport& c) { return money(c.totalSpend); },
+      [](const TopCustomerReport& c) { return plain(c.billCount); },
+      [](const std::vector<TopCustomerReport>& all) {
+        double spend = 0;
+        std::int64_t bills = 0;
+        for (const auto& c : all) {
+          spend += c.totalSpend;
+          bills += c.billCount;
+        }
+        return QStringList{"", "Total", money(spend), plain(bills)};
+      });
+  BlockPtr tables = pairRow(productsCard(r.topProducts), customers);
   return render({reportPage({header("SALES REPORT", f, generatedAt, loadLogo()),
-                             topDetailsRow(profile, Icon::chartBar, "SALES REPORT SUMMARY",
-                                           "This report summarizes the finalized sales invoices of the selected period: "
-                                           "sales, invoices, average value, items sold and credit sales, against the "
-                                           "period of the same length just before it."),
-                             metricsBlock("KEY SALES METRICS", metrics, f), charts, tables, customers})},
+                             topDetailsRow(profile, Icon::clipboard, "SALES REPORT SUMMARY",
+                                           "This report provides a detailed sales performance overview for the "
+                                           "selected period. It includes key sales metrics, invoice performance, "
+                                           "product-wise sales, and customer purchase insights."),
+                             metricsBlock("KEY SALES METRICS", metrics, f), charts, tables,
+                             categoryWiseSalesSummaryCard(r.categorySales)},
+                            // Six blocks on one page: the tighter gap keeps a full category card on it.
+                            6)},
                 "SALES REPORT");
 }
 

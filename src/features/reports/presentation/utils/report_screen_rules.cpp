@@ -218,15 +218,17 @@ QString _getInitials(const QString& name) {
   return (parts[0].left(1) + parts[1].left(1)).toUpper();
 }
 
+// The program keeps no record of returns filed, so a bill's status here is
+// what is known of it: whether it has been paid.
 QString gstInvoiceStatus(const QString& paymentStatus) {
-  if (paymentStatus == QLatin1String("paid")) return QStringLiteral("Filed");
+  if (paymentStatus == QLatin1String("paid")) return QStringLiteral("Paid");
   if (paymentStatus == QLatin1String("unpaid")) return QStringLiteral("Pending");
   return QStringLiteral("Due Soon");
 }
 
 ReportChip gstInvoiceStatusBadge(const QString& paymentStatus) {
   const QString status = gstInvoiceStatus(paymentStatus);
-  if (status == QLatin1String("Filed")) return {status, QColor(0x15803D), QColor(0xDCFCE7)};
+  if (status == QLatin1String("Paid")) return {status, QColor(0x15803D), QColor(0xDCFCE7)};
   if (status == QLatin1String("Pending")) return {status, QColor(0xB91C1C), QColor(0xFFE4E6)};
   return {status, QColor(0xB45309), QColor(0xFEF3C7)};
 }
@@ -318,8 +320,7 @@ std::vector<StockHealthRow> stockHealthSplit(std::int64_t total, std::int64_t lo
   auto share = [total](std::int64_t count) { return total < 1 ? 0.0 : static_cast<double>(count) / total; };
   return {{QStringLiteral("In Stock"), inStock, share(inStock), QColor(0x10B981)},
           {QStringLiteral("Low Stock"), lowOnly, share(lowOnly), QColor(0xF97316)},
-          {QStringLiteral("Out of Stock"), out, share(out), QColor(0xEF4444)},
-          {QStringLiteral("Expiring Soon"), 0, 0.0, QColor(0x8B5CF6)}};
+          {QStringLiteral("Out of Stock"), out, share(out), QColor(0xEF4444)}};
 }
 
 ReportChip stockMovementBadge(const QString& type) {

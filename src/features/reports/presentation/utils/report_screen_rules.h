@@ -99,7 +99,8 @@ QString paymentModeLabel(const QString& paymentMode);
 bool paymentFilterPasses(const QString& filter, const Bill& bill);
 QString _getInitials(const QString& name);
 
-// GST: "Filed", "Pending", "Due Soon" and the badge colours.
+// GST: "Paid", "Pending", "Due Soon" (from the payment status: no filing is
+// recorded) and the badge colours.
 QString gstInvoiceStatus(const QString& paymentStatus);
 ReportChip gstInvoiceStatusBadge(const QString& paymentStatus);
 QString _compactCurrencyAxis(double value);
@@ -137,6 +138,8 @@ struct StockHealthRow {
   double share = 0;
   QColor color;
 };
+// In stock, low only and out of stock. Products carry no expiry date, so
+// there is no row of stock expiring soon: it could only ever read 0.
 std::vector<StockHealthRow> stockHealthSplit(std::int64_t total, std::int64_t lowStock, std::int64_t outOfStock);
 
 // "Stock In", "Stock Out" or "Adjustment" with its colours.

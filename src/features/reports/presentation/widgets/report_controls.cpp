@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -24,6 +26,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/ui_text.h"
+#include "platform/async/clock.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {
@@ -38,8 +41,33 @@ QString rcColorCss(const QColor& c) {
 
 using report_controls_detail::rcColorCss;
 
+namespace report_controls_detail {
+
+// A one-line label that, given less width than its text needs, ends the text
+// with an ellipsis instead of cutting it off.
+class ReportElidedLabel : public QLabel {
+ public:
+  explicit ReportElidedLabel(const QString& text) : QLabel(text) {}
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (wordWrap() || textFormat() == Qt::RichText || Qt::mightBeRichText(text())) {
+      QLabel::paintEvent(e);
+      return;
+    }
+    QFrame::paintEvent(e);
+    QPainter p(this);
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    style()->drawItemText(&p, area, QStyle::visualAlignment(layoutDirection(), alignment()).toInt(), palette(), isEnabled(),
+                          shown, foregroundRole());
+  }
+};
+
+}  // namespace report_controls_detail
+
 QLabel* reportPlainLabel(const QString& text, int size, int weight, const QColor& color, bool elide) {
-  auto* label = new QLabel(text);
+  QLabel* label = elide ? new report_controls_detail::ReportElidedLabel(text) : new QLabel(text);
   label->setFont(AppTheme::font(size, weight));
   label->setStyleSheet(
       QStringLiteral("color: %1; background: transparent; border: none;").arg(rcColorCss(color)));
@@ -369,6 +397,23 @@ QWidget* reportProductImage(const std::shared_ptr<NetworkImageCache>& images, co
                             char16_t fallbackIcon, const QString& fallbackText) {
   return new report_controls_detail::ReportImageTile(images, link.value_or(QString()).trimmed(), fallbackIcon,
                                                      fallbackText);
+}
+
+// ---- the saved-report notice
+
+SnackBar* showReportSavedNotice(QWidget* screen, const QString& message, SnackBarAction open) {
+  QWidget* window = screen ? screen->window() : nullptr;
+  if (!window) return nullptr;
+  auto* notice = new SnackBar(message, QColor(0x43A047), std::move(open), window);
+  if (screen != window) QObject::connect(screen, &QObject::destroyed, notice, &QObject::deleteLater);
+  QPointer<SnackBar> guard(notice);
+  auto timeout = std::make_shared<TimerHandle>(
+      defaultClock().singleShot(std::chrono::milliseconds(kReportNoticeMillis), [guard] {
+        if (guard) guard->deleteLater();
+      }));
+  // The timer lives as long as the notice: a notice closed earlier cancels it.
+  QObject::connect(notice, &QObject::destroyed, [timeout] { (void)timeout; });
+  return notice;
 }
 
 }  // namespace zk

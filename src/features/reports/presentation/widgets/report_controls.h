@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/widgets/snack_bar.h"
 #include "features/reports/presentation/utils/report_screen_rules.h"
 
 class QVBoxLayout;
@@ -117,6 +118,15 @@ class ReportLoadingShimmer : public QWidget {
   bool built_ = false;
   QWidget* content_ = nullptr;
 };
+
+// ---- the saved-report notice
+
+// How long a notice stays on screen, the saved-report notice with its action too.
+inline constexpr int kReportNoticeMillis = 4000;
+// "Report saved to ..." with its "Open" action, in the window of screen. It goes
+// after kReportNoticeMillis (on the injectable clock), when it is tapped, or when
+// screen goes, whichever comes first. Answers the notice, or null without a window.
+SnackBar* showReportSavedNotice(QWidget* screen, const QString& message, SnackBarAction open);
 
 // ---- ReportExportProgressDialog
 

@@ -50,7 +50,10 @@ QCoro::Task<AccountDeletionRequest> AccountDeletionRepositoryImpl::submitRequest
   request.reason = reason;
   if (!message.isEmpty()) request.message = message;
   request.requestedAt = request.createdAt = request.updatedAt = now;
-  co_await service_->createRequest(toCreateData(request), request.requestId);
+  // A request made before the user had a pointer is found by the query
+  // above; the transaction closes the gap between two submissions at once.
+  const bool created = co_await service_->createRequestUnlessPending(toCreateData(request), request.requestId, s.uid);
+  if (!created) throw accountDeletionPendingError();
   try {
     co_await notices_->notifyAccountDeletionRequested(request.requestId, s.uid);
   } catch (...) {

@@ -139,7 +139,8 @@ backend::ListenerRegistration SettingsRepositoryImpl::watchBusinessProfile(
 QCoro::Task<BusinessProfile> SettingsRepositoryImpl::updateBusinessProfile(BusinessProfile profile, ValueMap extra) {
   co_await ensureOnline(QStringLiteral("Internet is required to save business profile."));
   BusinessProfile saved =
-      co_await service_->updateBusinessProfile(std::move(profile), ProfileFieldGroups::editor(), std::move(extra));
+      co_await service_->updateBusinessProfile(std::move(profile), ProfileFieldGroups::editor(), std::move(extra),
+                                               SettingsFirestoreService::VersionCheck::againstEdited);
   co_return saved;
 }
 

@@ -2,8 +2,26 @@
 
 namespace zk {
 
-QCoro::Task<void> AccountDeletionFirestoreService::createRequest(ValueMap data, QString requestId) {
-  co_await requestsRef().doc(requestId).set(std::move(data));
+QCoro::Task<bool> AccountDeletionFirestoreService::createRequestUnlessPending(ValueMap data, QString requestId,
+                                                                          QString uid) {
+  const backend::DocumentReference pointer = store_->doc(QStringLiteral("users/%1/settings/account_deletion").arg(uid));
+  const backend::DocumentReference created = requestsRef().doc(requestId);
+  const backend::CollectionReference requests = requestsRef();
+  auto body = [pointer, created, requests, data, requestId](backend::Transaction& tx) -> QCoro::Task<bool> {
+    const backend::DocumentSnapshot latest = co_await tx.get(pointer);
+    const QString latestId = latest.data.value(QStringLiteral("latestRequestId")).toString();
+    if (latest.exists && !latestId.isEmpty()) {
+      const backend::DocumentSnapshot named = co_await tx.get(requests.doc(latestId));
+      if (named.exists && named.data.value(QStringLiteral("status")) == Value(account_deletion_status::kPending))
+        co_return false;
+    }
+    tx.set(created, data);
+    tx.set(pointer, ValueMap{{QStringLiteral("latestRequestId"), requestId},
+                             {QStringLiteral("updatedAt"), backend::FieldValue::serverTimestamp()}});
+    co_return true;
+  };
+  const bool stored = co_await store_->runTransaction(std::move(body));
+  co_return stored;
 }
 
 QCoro::Task<bool> AccountDeletionFirestoreService::cancelRequest(QString requestId, QString uid) {

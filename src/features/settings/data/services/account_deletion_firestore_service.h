@@ -17,7 +17,12 @@ class AccountDeletionFirestoreService {
       : store_(std::move(store)), clock_(clock) {}
 
   QString newRequestId() const { return backend::DocumentStore::autoId(); }
-  QCoro::Task<void> createRequest(ValueMap data, QString requestId);
+  // Creates the request in one transaction with the check for a pending one:
+  // the user's pointer to the newest request (users/{uid}/settings/
+  // account_deletion) is read, and the request it names, and both are written
+  // together, so two submissions at once make one request. Answers false,
+  // writing nothing, when the named request is still "pending".
+  QCoro::Task<bool> createRequestUnlessPending(ValueMap data, QString requestId, QString uid);
   // Cancels in one transaction, only while the stored request is the user's
   // and still "pending"; answers whether it did (nothing is written otherwise).
   QCoro::Task<bool> cancelRequest(QString requestId, QString uid);

@@ -20,7 +20,19 @@ namespace {
 
 const QString kProfileNotFound = QStringLiteral("Business profile was not found.");
 
+const QString kOnlyOwnerEditsProfile = QStringLiteral("Only the business owner can edit this profile.");
+const QString kOnlyOwnerEditsSettings = QStringLiteral("Only the business owner can edit these settings.");
+
 [[noreturn]] void failBusinessNotFound() { throw AppException(kProfileNotFound, QStringLiteral("business-not-found")); }
+
+// The store refuses a non-owner already at the read of the business, before
+// the transaction's own owner check: that refusal reads as the owner rule.
+// Called only from a handler; anything else is rethrown as it came.
+[[noreturn]] void rethrowOwnerRefusal(const BackendException& error, const QString& ownerMessage) {
+  if (error.code() == backend::ErrorCode::PermissionDenied)
+    throw AppException(ownerMessage, QStringLiteral("permission-denied"));
+  throw;
+}
 
 BusinessProfile profileFromSnapshot(const backend::DocumentSnapshot& snapshot) {
   ValueMap data = snapshot.data;
@@ -30,10 +42,7 @@ BusinessProfile profileFromSnapshot(const backend::DocumentSnapshot& snapshot) {
 
 // Settings may be changed by the business owner only.
 void ensureSettingsOwner(const BusinessProfile& profile, const QString& uid) {
-  if (profile.ownerUid != uid) {
-    throw AppException(QStringLiteral("Only the business owner can edit these settings."),
-                       QStringLiteral("permission-denied"));
-  }
+  if (profile.ownerUid != uid) throw AppException(kOnlyOwnerEditsSettings, QStringLiteral("permission-denied"));
 }
 
 // The GSTIN without any white space, upper-cased; blank becomes none.
@@ -132,21 +141,25 @@ backend::ListenerRegistration SettingsFirestoreService::watchBusinessProfile(
 }
 
 QCoro::Task<BusinessProfile> SettingsFirestoreService::updateBusinessProfile(BusinessProfile edited, QStringList fields,
-                                                                             ValueMap extra) {
+                                                                             ValueMap extra, VersionCheck check) {
   backend::DocumentStore* store = store_.get();
   const backend::DocumentReference ref = businessRef();
   const backend::DocumentReference cardRef = marketplaceRef();
   const QString uid = uid_;
   const DateTime now = nowUtc();
   if (fields.contains(QStringLiteral("gstNumber"))) edited.gstNumber = storedGstin(edited.gstNumber);
-  auto body = [store, ref, cardRef, uid, now, edited, fields, extra](backend::Transaction& tx) -> QCoro::Task<BusinessProfile> {
+  auto body = [store, ref, cardRef, uid, now, edited, fields, extra, check](backend::Transaction& tx) -> QCoro::Task<BusinessProfile> {
     (void)store;
     const backend::DocumentSnapshot snapshot = co_await tx.get(ref);
     if (!snapshot.exists) failBusinessNotFound();
     const BusinessProfile stored = profileFromSnapshot(snapshot);
     if (stored.ownerUid != uid || edited.ownerUid != stored.ownerUid) {
-      throw AppException(QStringLiteral("Only the business owner can edit this profile."),
-                         QStringLiteral("permission-denied"));
+      throw AppException(kOnlyOwnerEditsProfile, QStringLiteral("permission-denied"));
+    }
+    if (check == VersionCheck::againstEdited && stored.version != edited.version) {
+      throw AppException(QStringLiteral("The business profile was changed on another device while you edited it. "
+                                        "Check the details shown now and save again."),
+                         QStringLiteral("profile-version-conflict"));
     }
     const bool readCard = shouldReadMarketplaceForBusinessUpdate(stored.businessType);
     std::optional<MarketplaceBusiness> card;
@@ -192,7 +205,12 @@ QCoro::Task<BusinessProfile> SettingsFirestoreService::updateBusinessProfile(Bus
     }
     co_return updated;
   };
-  BusinessProfile result = co_await store_->runTransaction(body);
+  BusinessProfile result;
+  try {
+    result = co_await store_->runTransaction(body);
+  } catch (const BackendException& error) {
+    rethrowOwnerRefusal(error, kOnlyOwnerEditsProfile);
+  }
   co_return result;
 }
 
@@ -300,7 +318,11 @@ QCoro::Task<void> SettingsFirestoreService::saveInvoiceSettings(InvoiceSettings 
                       {QStringLiteral("version"), profile.version + 1}};
     tx.set(ref, std::move(business), backend::SetOptions::mergeAll());
   };
-  co_await store_->runTransaction(body);
+  try {
+    co_await store_->runTransaction(body);
+  } catch (const BackendException& error) {
+    rethrowOwnerRefusal(error, kOnlyOwnerEditsSettings);
+  }
 }
 
 backend::ListenerRegistration SettingsFirestoreService::watchInventorySettings(
@@ -331,7 +353,11 @@ QCoro::Task<void> SettingsFirestoreService::saveInventorySettings(InventorySetti
     ensureSettingsOwner(profileFromSnapshot(snapshot), uid);
     tx.set(settingsRef, form.toJson());
   };
-  co_await store_->runTransaction(body);
+  try {
+    co_await store_->runTransaction(body);
+  } catch (const BackendException& error) {
+    rethrowOwnerRefusal(error, kOnlyOwnerEditsSettings);
+  }
 }
 
 QCoro::Task<std::optional<ValueMap>> SettingsFirestoreService::readInvoiceCounter() {

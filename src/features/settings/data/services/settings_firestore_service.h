@@ -53,12 +53,19 @@ class SettingsFirestoreService : public std::enable_shared_from_this<SettingsFir
   backend::ListenerRegistration watchBusinessProfile(std::function<void(const std::optional<BusinessProfile>&)> onNext,
                                                      backend::ErrorListener onError = {});
 
+  // Whether a save is refused when the stored profile moved on since edited
+  // was read: the editor's save would otherwise overwrite, field by field,
+  // what another device saved meanwhile.
+  enum class VersionCheck { againstEdited, none };
+
   // One owner-checked transaction: merges the named fields of edited (and
   // extra, stored as given) into the stored profile, raises version and
   // stamps updatedAt; keeps the wholesaler's marketplace card in step.
-  // Returns the stored profile after the commit.
+  // Returns the stored profile after the commit. With a version check, a
+  // stored version other than edited's fails with "profile-version-conflict".
   QCoro::Task<BusinessProfile> updateBusinessProfile(BusinessProfile edited, QStringList fields,
-                                                     ValueMap extra = {});
+                                                     ValueMap extra = {},
+                                                     VersionCheck check = VersionCheck::none);
   QCoro::Task<BusinessProfile> updateBranding(std::optional<QString> logoUrl, BusinessProfile profile);
   QCoro::Task<BusinessProfile> updateSignatureUrl(BusinessProfile profile, std::optional<QString> signatureUrl);
 

@@ -67,7 +67,9 @@ class SettingsRepository {
       std::function<void(const std::optional<BusinessProfileDocument>&)> onNext,
       backend::ErrorListener onError = {}) = 0;
   // Saves the editor's fields of profile; extra holds the editor's fields
-  // that the profile record does not carry (stored as given).
+  // that the profile record does not carry (stored as given). Refused with
+  // "profile-version-conflict" when the stored profile is no longer the
+  // version profile was read at.
   virtual QCoro::Task<BusinessProfile> updateBusinessProfile(BusinessProfile profile, ValueMap extra = {}) = 0;
   virtual QCoro::Task<BusinessProfile> updatePaymentDetails(QString accountNumber, QString bankName, QString ifscCode,
                                                             BusinessProfile profile, QString upiId) = 0;

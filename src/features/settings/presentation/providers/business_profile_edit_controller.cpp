@@ -53,7 +53,7 @@ void BusinessProfileEditController::validateInput(const BusinessProfileEditInput
                                                   const QString& businessType) {
   failEditIfInvalid(Validators::requiredTextLength(input.businessName.trimmed(), QStringLiteral("Business name"), 120));
   failEditIfInvalid(Validators::requiredTextLength(input.ownerName.trimmed(), QStringLiteral("Owner name"), 100));
-  failEditIfInvalid(Validators::requiredPhoneForCountry(input.phone, QStringLiteral("India")));
+  failEditIfInvalid(Validators::requiredPhoneForCountry(input.phone, input.country));
   if (!input.email.trimmed().isEmpty()) {
     failEditIfInvalid(Validators::textLength(input.email.trimmed(), QStringLiteral("Email"), 254));
     failEditIfInvalid(Validators::email(input.email));

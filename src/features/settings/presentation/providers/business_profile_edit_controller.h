@@ -52,6 +52,8 @@ struct BusinessProfileEditInput {
   QString city;
   QString state;
   QString pincode;
+  // The country the form shows; its phone rule is the one checked here.
+  QString country = QStringLiteral("India");
   QString fssaiNumber;
   QString preferredLanguage = QStringLiteral("English");
   BusinessContactPreferences contactPreferences;

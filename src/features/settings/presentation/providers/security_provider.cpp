@@ -56,8 +56,9 @@ SecurityInfo toSecurityInfo(const AuthUser& user, const std::optional<ValueMap>&
   info.email = firstText(user.email, userData, "email");
   info.displayName = firstText(user.displayName, userData, "displayName");
   info.photoUrl = firstText(user.photoUrl, userData, "photoUrl");
-  // The embedded sign-in keeps no sign-in or creation times of its own; the
-  // user document's creation time stands in for the latter.
+  // The sign-in service records the time of each sign-in; it keeps no
+  // creation time of its own, so the user document's stands in for that.
+  info.lastSignInAt = user.lastSignInAt;
   if (userData) info.accountCreatedAt = security_values::dateTime(userData->value(QStringLiteral("createdAt")));
   info.activeBusinessId = activeBusinessId;
   if (businessData) {

@@ -903,6 +903,7 @@ QCoro::Task<void> BusinessProfileEditScreen::save() {
   input.city = city_->text();
   input.state = state_->text();
   input.pincode = pincode_->text();
+  input.country = country_;
   input.fssaiNumber = fssai_->text();
   input.preferredLanguage = choices_.language;
   input.contactPreferences = choices_.contact;

@@ -205,7 +205,7 @@ void InventorySettingsScreen::updateControls() {
   progress_->setVisible(busy);
   if (notifications_ && notifications_->hasValue()) {
     const NotificationSettings current = notifications_->value();
-    lowStockAlerts_->setValue(current.marketplaceAlerts);
+    lowStockAlerts_->setValue(current.lowStockAlerts);
     lowStockAlerts_->setOnChanged([this, current](bool wanted) { fireAndForget(saveLowStockAlerts(current, wanted)); });
   }
   lowStockAlerts_->setSwitchEnabled(!busy);
@@ -240,7 +240,7 @@ QCoro::Task<void> InventorySettingsScreen::saveLowStockAlerts(NotificationSettin
       }
     }
     NotificationSettings next = settings;
-    next.marketplaceAlerts = value;
+    next.lowStockAlerts = value;
     QCoro::Task<void> saving = controller->saveNotificationSettings(next);
     co_await saving;
   };

@@ -180,22 +180,29 @@ QWidget* NotificationSettingsScreen::content() {
   return page;
 }
 
+QCoro::Task<bool> notificationChangeAllowed(QWidget* screen, ProviderContainer& container, bool needsPermission) {
+  QPointer<QWidget> self(screen);
+  auto connectivity = container.read(networkStatusServiceProvider)->connectivity();
+  QCoro::Task<bool> guard = guardOnlineAction(screen, connectivity, &nothingToRun, uiText(kGoOnlineForNotifications));
+  const bool online = co_await guard;
+  if (!self || !online) co_return false;
+  if (!needsPermission) co_return true;
+  auto permissions = container.read(permissionControllerProvider);
+  QCoro::Task<PermissionStatus> asking = permissions->requestNotification();
+  const PermissionStatus status = co_await asking;
+  if (!self) co_return false;
+  if (!isNotificationPermissionAllowed(status)) {
+    showSettingsSnack(self, uiText("Notification permission is needed to enable alerts."));
+    co_return false;
+  }
+  co_return true;
+}
+
 QCoro::Task<void> NotificationSettingsScreen::save(NotificationSettings next) {
   QPointer<NotificationSettingsScreen> self(this);
-  auto connectivity = container_.read(networkStatusServiceProvider)->connectivity();
-  QCoro::Task<bool> guard = guardOnlineAction(this, connectivity, &nothingToRun, uiText(kGoOnlineForNotifications));
-  const bool online = co_await guard;
-  if (!self || !online) co_return;
-  if (needsNotificationPermission(next)) {
-    auto permissions = container_.read(permissionControllerProvider);
-    QCoro::Task<PermissionStatus> asking = permissions->requestNotification();
-    const PermissionStatus status = co_await asking;
-    if (!self) co_return;
-    if (!isNotificationPermissionAllowed(status)) {
-      showSettingsSnack(this, uiText("Notification permission is needed to enable alerts."));
-      co_return;
-    }
-  }
+  QCoro::Task<bool> allowing = notificationChangeAllowed(this, container_, needsNotificationPermission(next));
+  const bool allowed = co_await allowing;
+  if (!self || !allowed) co_return;
   auto controller = container_.read(settingsControllerProvider);
   QCoro::Task<void> saving = controller->saveNotificationSettings(next);
   co_await saving;

@@ -13,6 +13,12 @@
 
 namespace zk {
 
+// What every notification switch passes before it is saved, wherever it sits:
+// the online guard ("Go online to update notification settings.") and, when
+// the change leaves a delivery switch on, the system's notification
+// permission. False, with the reason shown on screen, when a step refuses.
+QCoro::Task<bool> notificationChangeAllowed(QWidget* screen, ProviderContainer& container, bool needsPermission);
+
 class NotificationSettingsScreen : public SettingsPageFrame {
   Q_OBJECT
  public:

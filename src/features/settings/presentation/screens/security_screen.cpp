@@ -10,6 +10,9 @@
 #include <QVBoxLayout>
 
 #include "core/connectivity/connectivity_providers.h"
+#include "core/constants/external_links.h"
+#include "core/services/network_image_cache.h"
+#include "core/widgets/stored_image.h"
 #include "core/navigation/back_press.h"
 #include "core/navigation/route_back_source.h"
 #include "core/theme/theme_controller.h"
@@ -55,16 +58,44 @@ QWidget* messageRow(const QString& objectName, const QString& text, const QColor
   return holder;
 }
 
-QLabel* googleGlyph(QWidget* parent) {
+// The account's picture filling a 38-pixel circle, or the account provider's
+// logo small in its middle when the account has none; a "G" in the
+// provider's blue stands in for a picture that cannot be loaded.
+QWidget* accountLogo(const std::optional<QString>& photoUrl, std::shared_ptr<NetworkImageCache> images) {
   const AppThemeExtension t = appThemeTokens();
-  auto* logo = new QLabel(QStringLiteral("G"), parent);
-  logo->setObjectName(QStringLiteral("securityAccountLogo"));
-  logo->setFixedSize(38, 38);
-  logo->setAlignment(Qt::AlignCenter);
-  logo->setStyleSheet(QStringLiteral("background: %1; border: 1px solid %2; border-radius: 19px; color: #4285F4; "
-                                     "font-size: 18px; font-weight: 700;")
-                          .arg(t.surface.name(), t.border.name()));
-  return logo;
+  auto* frame = new QFrame;
+  frame->setObjectName(QStringLiteral("securityAccountLogo"));
+  frame->setFixedSize(38, 38);
+  frame->setStyleSheet(QStringLiteral("QFrame#securityAccountLogo { background: %1; border: 1px solid %2; "
+                                      "border-radius: 19px; }")
+                           .arg(t.surface.name(), t.border.name()));
+  auto* glyph = new QLabel(QStringLiteral("G"), frame);
+  glyph->setObjectName(QStringLiteral("securityAccountGlyph"));
+  glyph->setGeometry(0, 0, 38, 38);
+  glyph->setAlignment(Qt::AlignCenter);
+  glyph->setStyleSheet(QStringLiteral("background: transparent; border: none; color: #4285F4; font-size: 18px; "
+                                      "font-weight: 700;"));
+  glyph->hide();
+  const QString photo = photoUrl.value_or(QString()).trimmed();
+  auto* image = new StoredImage(std::move(images), AccountSettingsIcons::person, frame);
+  image->setObjectName(photo.isEmpty() ? QStringLiteral("securityProviderLogo") : QStringLiteral("securityAccountPhoto"));
+  if (photo.isEmpty()) {
+    image->setGeometry(10, 10, 18, 18);
+    image->setScaledToFit(true);
+    image->setCornerRadius(0);
+  } else {
+    image->setGeometry(1, 1, 36, 36);
+    image->setCornerRadius(18);
+  }
+  auto settle = [image, glyph](StoredImage::Status status) {
+    const bool failed = status == StoredImage::Status::failed || status == StoredImage::Status::empty;
+    image->setVisible(!failed);
+    glyph->setVisible(failed);
+  };
+  QObject::connect(image, &StoredImage::statusChanged, frame, settle);
+  image->setSource(photo.isEmpty() ? ExternalLinks::accountProviderLogo : photo);
+  settle(image->status());
+  return frame;
 }
 
 QString orNotAvailable(const std::optional<QString>& text) {
@@ -243,14 +274,30 @@ QWidget* SecurityScreen::accountStatusCard(QWidget* parent) {
   emblem->setAlignment(Qt::AlignCenter);
   emblem->setStyleSheet(QStringLiteral("background: rgba(37, 99, 235, 26); border-radius: 28px;"));
   row->addWidget(emblem);
+  // Only what the program knows: who is signed in, on how many devices, and
+  // when the data last synced. It makes no claim about the account beyond.
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
-  texts->addWidget(settingsText(uiText("Your account is secure"), 17, t.textPrimary, 700, card));
+  const std::optional<QString> who =
+      info_.hasValue() ? (info_.value().email ? info_.value().email : info_.value().displayName) : std::nullopt;
+  auto* heading = settingsText(who ? uiText("Signed in as %1").arg(*who) : uiText("Signed in"), 17, t.textPrimary, 700, card);
+  heading->setObjectName(QStringLiteral("securityStatusHeading"));
+  texts->addWidget(heading);
+  if (sessions_.hasValue() && !sessions_.value().empty()) {
+    const auto& sessions = sessions_.value();
+    const bool onlyHere = sessions.size() == 1 && sessions.front().isCurrentDevice;
+    auto* devices = settingsText(onlyHere ? uiText("Signed in on this device only")
+                                          : uiText("Signed in on %1 devices").arg(static_cast<int>(sessions.size())),
+                                 12, t.textSecondary, 500, card);
+    devices->setObjectName(QStringLiteral("securityDevicesLine"));
+    texts->addWidget(devices);
+  }
   auto* line = new QHBoxLayout;
   line->setSpacing(6);
   auto* dot = new QLabel(card);
   dot->setFixedSize(8, 8);
-  dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(kSecurityGreen.name()));
+  dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
+                         .arg(lastSyncedAt_ ? kSecurityGreen.name() : t.textSecondary.name()));
   line->addWidget(dot);
   // The sync manager's own record of the last completed sync, not a promise.
   const QString syncLine = lastSyncedAt_ ? uiText("Last sync") + QStringLiteral(": ") + DateTimeUtils::formatDateTime(lastSyncedAt_->toLocalTime())
@@ -261,15 +308,13 @@ QWidget* SecurityScreen::accountStatusCard(QWidget* parent) {
   line->addStretch(1);
   texts->addLayout(line);
   row->addLayout(texts, 1);
-  auto* check = new IconLabel(Icons::checkCircle, 24, kSecurityGreen, card);
-  row->addWidget(check);
   return card;
 }
 
 QWidget* SecurityScreen::loginMethodSection(const SecurityInfo& info, QWidget* parent) {
   std::vector<QWidget*> rows;
   rows.push_back(settingsTile({QStringLiteral("securityGoogleAccountRow"), uiText("Google Account"), uiText("Connected"), 0,
-                               std::nullopt, std::nullopt, googleGlyph(nullptr), nullptr,
+                               std::nullopt, std::nullopt, accountLogo(info.photoUrl, container_.read(networkImageCacheProvider)), nullptr,
                                [this] { fireAndForget(openGoogleSecurityPage(), QStringLiteral("Security page")); }},
                               nullptr));
   rows.push_back(settingsTile({QStringLiteral("securityEmailRow"), uiText("Email"), orNotAvailable(info.email), Icons::mail,

@@ -34,6 +34,7 @@
 #include "features/settings/presentation/providers/appearance_provider.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "features/settings/presentation/screens/language_screen.h"
+#include "features/settings/presentation/screens/notification_settings_screen.h"
 #include "features/settings/presentation/widgets/account_settings_widgets.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/router.h"
@@ -304,7 +305,6 @@ std::vector<QWidget*> SettingsScreen::supportTiles() {
 
 void SettingsScreen::rebuild() {
   grid_ = usesGrid(width());
-  const AppThemeExtension t = appThemeTokens();
   QWidget* page = newPage(QStringLiteral("settingsPage"));
   auto* centre = new QHBoxLayout(page);
   centre->setContentsMargins(grid_ ? 32 : 16, grid_ ? 28 : 16, grid_ ? 32 : 16, 28);
@@ -359,6 +359,16 @@ QCoro::Task<void> SettingsScreen::setPushEnabled(bool enabled) {
   QPointer<SettingsScreen> self(this);
   auto controller = container_.read(settingsControllerProvider);
   if (controller->state().isBusy) co_return;
+  // The same steps as on the notification settings screen: turning push on
+  // needs the connection and the system's permission.
+  QCoro::Task<bool> allowing = notificationChangeAllowed(this, container_, enabled);
+  const bool allowed = co_await allowing;
+  if (!self) co_return;
+  if (!allowed) {
+    // The switch shows the stored value again.
+    scheduleRebuild();
+    co_return;
+  }
   QCoro::Task<void> saving = controller->savePushEnabled(enabled);
   co_await saving;
   if (!self) co_return;

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -30,6 +32,7 @@ void SampleInvoicePreview::setTemplate(const QString& templateId, bool compact) 
   templateId_ = templateId;
   compact_ = compact;
   rebuild();
+  followScrollArea();
   updateGeometry();
 }
 
@@ -54,6 +57,21 @@ QRectF SampleInvoicePreview::pageRect(const QSizeF& box, const QSizeF& base) {
   const double factor = std::min(box.width() / base.width(), box.height() / base.height());
   const QSizeF page = base * factor;
   return {(box.width() - page.width()) / 2, 0, page.width(), page.height()};
+}
+
+bool SampleInvoicePreview::inVerticalScroll() const {
+  QWidget* viewport = parentWidget();
+  auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+  return area && area->viewport() == viewport && area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+}
+
+void SampleInvoicePreview::followScrollArea() {
+  if (inVerticalScroll()) setMinimumHeight(baseSizeFor(templateId_, compact_).height());
+}
+
+bool SampleInvoicePreview::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) followScrollArea();
+  return QWidget::event(event);
 }
 
 QSize SampleInvoicePreview::sizeHint() const { return baseSizeFor(templateId_, compact_); }

@@ -30,14 +30,20 @@ class SampleInvoicePreview : public QWidget {
   // Where the page stands in a box: scaled by min(box w / base w, box h / base h), top centre.
   static QRectF pageRect(const QSizeF& box, const QSizeF& base);
 
+  // Inside a vertically scrolling area the height is unbounded: the box keeps the base height
+  // and the page is scaled to the width offered.
+  bool inVerticalScroll() const;
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return {40, 40}; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void rebuild();
+  void followScrollArea();
 
   QString templateId_;
   bool compact_;

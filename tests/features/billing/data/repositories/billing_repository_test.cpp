@@ -323,5 +323,32 @@ TEST_F(BillingRepositoryTest, A4DocumentsOfAReceiptTemplate) {
   EXPECT_EQ(messageOf(repository->generateBillPdf("missing")), "Bill was not found.");
 }
 
+TEST_F(BillingRepositoryTest, TheLocalCustomerFollowsEveryBillChange) {
+  // A customer the device knew before the bill: nothing owed.
+  const Customer ravi = customer("c1");
+  putCustomer(ravi);
+  runTask(cache().upsertCustomerCache(ravi));
+  auto cachedDue = [&] {
+    for (const Customer& c : runTask(cache().getCachedCustomers()))
+      if (c.customerId == "c1") return c.dueAmount;
+    return -1.0;
+  };
+
+  Bill b = draft("bill-1", {line("m", 1, 520, false)});
+  b.customerId = "c1";
+  b.customerName = ravi.name;
+  runTask(repository->finalizeBill(b));
+  EXPECT_EQ(storedCustomer("c1").dueAmount, 520);
+  EXPECT_EQ(cachedDue(), 520);
+
+  runTask(repository->recordInvoicePayment("bill-1", "", "cash", 20));
+  EXPECT_EQ(cachedDue(), 500);
+
+  clock.advance(std::chrono::minutes(1));
+  runTask(repository->deleteFinalizedBill("bill-1"));
+  EXPECT_EQ(storedCustomer("c1").dueAmount, 0);
+  EXPECT_EQ(cachedDue(), 0);
+}
+
 }  // namespace
 }  // namespace zk

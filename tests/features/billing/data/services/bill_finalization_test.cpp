@@ -337,6 +337,11 @@ TEST_F(BillFinalizationTest, ValidationBeforeAnyBackendAccess) {
   BillItem pricey = line("a", 1, 100000);
   BillItem longHsn = line("a", 1, 1);
   longHsn.hsnCode = QString(21, '1');
+  // An item name has the product name's limit; a longer one makes an invoice row no page holds.
+  BillItem longItem = line("a", 1, 1);
+  longItem.productName = QString(10240, 'n');
+  BillItem fullItem = line("a", 1, 1);
+  fullItem.productName = QStringLiteral("  ") + QString(35, 'n') + QStringLiteral("  ");
   Bill gst = base({line("a", 1, 10)});
   gst.billType = "gst";
   gst.items[0].taxPercent = 101;
@@ -367,6 +372,8 @@ TEST_F(BillFinalizationTest, ValidationBeforeAnyBackendAccess) {
       {"unit", base({noUnit}), "invalid-unit: Unit is required"},
       {"price", base({pricey}), "invalid-bill-amount: Selling price cannot exceed ₹99,999.99."},
       {"hsn", base({longHsn}), "invalid-hsn: HSN/SAC cannot exceed 20 characters."},
+      {"item name", base({longItem}), "invalid-item-name: Item name cannot exceed 35 characters."},
+      {"item name 35", base({fullItem}), ""},
       {"tax", gst, "invalid-bill-amount: Tax percent must be between 0 and 100."},
       // Another line keeps the total above zero, so the line's own check speaks.
       {"discount equal", base({discount, line("b", 1, 10)}), ""},

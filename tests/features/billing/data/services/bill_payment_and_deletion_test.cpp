@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include "core/platform/application_access_rules.h"
 #include "features/billing/billing_fixture.h"
 #include "shared/models/ledger_transaction.h"
 #include "shared/models/stock_movement.h"
@@ -175,6 +178,39 @@ TEST_F(BillPaymentTest, PaidThisMonthStartsOverInANewMonth) {
 
 class BillDeletionTest : public test::BillingFixture {};
 
+TEST_F(BillDeletionTest, TheStoreJudgesTheWindowWithItsOwnTime) {
+  // The program's clock stands still; the store's own clock may run ahead of it.
+  std::int64_t storeAheadMicros = 0;
+  backend::EmbeddedDocumentStore::Options options;
+  options.dataFolder = file("judged");
+  QDir().mkpath(options.dataFolder);
+  options.rules = applicationAccessRules();
+  options.clock = [&] { return Timestamp::fromMicros(clock.nowMicros() + storeAheadMicros); };
+  auto judged = std::make_shared<backend::EmbeddedDocumentStore>(std::move(options));
+  judged->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  runTask(judged->doc("businesses/b1").set(get("businesses/b1").data));
+  auto billing = makeService(judged);
+  auto deniedCode = [](QCoro::Task<Bill> task) {
+    try {
+      runTask(std::move(task));
+    } catch (const BackendException& e) {
+      return e.code();
+    }
+    return QString();
+  };
+
+  runTask(billing->finalizeBill(draft("old", {line("m", 1, 10, false)}, 10)));
+  runTask(billing->finalizeBill(draft("new", {line("m", 1, 10, false)}, 10)));
+  // A program clock that says "one minute later" when the store knows two hours have passed.
+  clock.advance(std::chrono::minutes(1));
+  storeAheadMicros = std::int64_t(2) * 3600 * 1'000'000;
+  EXPECT_EQ(deniedCode(billing->deleteFinalizedBill("old")), "permission-denied");
+  EXPECT_FALSE(runTask(billing->getBill("old"))->isDeleted);
+  // Within the window by both clocks: deleted.
+  storeAheadMicros = std::int64_t(20) * 60 * 1'000'000;
+  EXPECT_TRUE(runTask(billing->deleteFinalizedBill("new")).isDeleted);
+}
+
 TEST_F(BillDeletionTest, ReturnsStockAndReversesTheDue) {
   putProduct(product("p1", 10));
   putProduct(product("p2", 10));
@@ -224,7 +260,7 @@ TEST_F(BillDeletionTest, ReturnsStockAndReversesTheDue) {
       now());
   EXPECT_EQ(entry.title, "Invoice Deleted");
   EXPECT_EQ(entry.subtitle, "Invoice ZK-2026-000001 outstanding reversed");
-  EXPECT_EQ(entry.type, "payment");
+  EXPECT_EQ(entry.type, "reversal");  // no money was paid
   EXPECT_EQ(entry.amount, 120);
   EXPECT_EQ(entry.runningBalance, 30);
   EXPECT_EQ(notifications->seen.size(), 4u);  // two after the sale, two after the return

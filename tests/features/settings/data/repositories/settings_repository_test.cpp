@@ -52,6 +52,12 @@ class SettingsRepositoryTest : public InventoryTest {
   }
 
   ValueMap doc(const QString& path) { return runTask(embedded->doc(path).get()).data; }
+  // profile(type) as the editor reads it now: at the stored version.
+  BusinessProfile current(const QString& type) {
+    BusinessProfile p = profile(type);
+    p.version = doc("businesses/b1").value("version").toInt();
+    return p;
+  }
   bool exists(const QString& path) { return runTask(embedded->doc(path).get()).exists; }
 
   std::shared_ptr<LocalStorageService> localStorage;
@@ -97,7 +103,14 @@ TEST_F(SettingsRepositoryTest, ProfileSaveKeepsAVisibilityChangeMadeElsewhere) {
   // Another program turns the listing on after this editor read the profile.
   runTask(embedded->doc("businesses/b1").set(ValueMap{{"marketplaceVisible", true}}, backend::SetOptions::mergeAll()));
   stale.businessName = "Sharma Wholesale";
-  runTask(settings->updateBusinessProfile(stale));
+  // The profile changed meanwhile: the stale save is refused and overwrites nothing.
+  EXPECT_THROW(runTask(settings->updateBusinessProfile(stale)), AppException);
+  EXPECT_TRUE(doc("businesses/b1").value("marketplaceVisible").toBool());
+  // Saved again over what is stored now, the change made elsewhere stays.
+  BusinessProfile fresh = current("wholesaler");
+  fresh.approvalStatus = "approved";
+  fresh.businessName = "Sharma Wholesale";
+  runTask(settings->updateBusinessProfile(fresh));
   EXPECT_TRUE(doc("businesses/b1").value("marketplaceVisible").toBool());
   EXPECT_EQ(doc("businesses/b1").value("businessName").toString(), "Sharma Wholesale");
   EXPECT_EQ(doc("marketplace_businesses/b1").value("businessName").toString(), "Sharma Wholesale");
@@ -110,23 +123,55 @@ TEST_F(SettingsRepositoryTest, MarketplaceCardRules) {
   EXPECT_FALSE(exists("marketplace_businesses/b1"));
   // With a pending request a card is made.
   runTask(embedded->doc("businesses/b1").set(ValueMap{{"approvalStatus", "pending"}}, backend::SetOptions::mergeAll()));
-  runTask(settings->updateBusinessProfile(profile("wholesaler")));
+  runTask(settings->updateBusinessProfile(current("wholesaler")));
   ASSERT_TRUE(exists("marketplace_businesses/b1"));
   // The operator's approval lists the card.
   runTask(MarketplaceApprovalAdmin::setApproval(QDir(path()).filePath(QStringLiteral("backend")), "b1", true));
   ASSERT_TRUE(doc("marketplace_businesses/b1").value("marketplaceVisible").toBool());
   // Turning retailer takes the card off the marketplace.
-  runTask(settings->updateBusinessProfile(profile("retailer")));
+  runTask(settings->updateBusinessProfile(current("retailer")));
   const ValueMap card = doc("marketplace_businesses/b1");
   EXPECT_FALSE(card.value("marketplaceVisible").toBool());
   EXPECT_EQ(card.value("businessType").toString(), "retailer");
 }
 
+TEST_F(SettingsRepositoryTest, ProfileSaveRefusedWhenTheProfileChangedSinceItWasRead) {
+  const BusinessProfile loadedHere = profile();
+  BusinessProfile elsewhere = loadedHere;
+  elsewhere.businessName = "Sharma Hardware";
+  runTask(repositoryFor("u1")->updateBusinessProfile(elsewhere));
+  BusinessProfile edited = loadedHere;
+  edited.city = "Bhopal";
+  const AppException conflict = failureOf(settings->updateBusinessProfile(edited));
+  EXPECT_EQ(conflict.codeOr(), "profile-version-conflict");
+  EXPECT_TRUE(conflict.message().startsWith("The business profile was changed on another device"));
+  const ValueMap stored = doc("businesses/b1");
+  EXPECT_EQ(stored.value("businessName").toString(), "Sharma Hardware");
+  EXPECT_EQ(stored.value("city").toString(), "Indore");
+  EXPECT_EQ(stored.value("version").toInt(), 2);
+  // Read again, the same edit goes through.
+  edited = current("retailer");
+  edited.businessName = "Sharma Hardware";
+  edited.city = "Bhopal";
+  EXPECT_EQ(runTask(settings->updateBusinessProfile(edited)).version, 3);
+}
+
 TEST_F(SettingsRepositoryTest, ProfileSaveRefusedForOthersAndOffline) {
+  // Signed in as another user, the store itself refuses the read of the
+  // business; the user still reads the owner rule, for every owner-only save.
+  signedInUid = QStringLiteral("u2");
   auto other = repositoryFor(QStringLiteral("u2"));
   AppException refused = failureOf(other->updateBusinessProfile(profile()));
   EXPECT_EQ(refused.codeOr(), "permission-denied");
   EXPECT_EQ(refused.message(), "Only the business owner can edit this profile.");
+  InvoiceSettings invoice;
+  invoice.termsAndConditions = "Pay within a week.";
+  for (AppException settingsRefused : {failureOf(other->saveInvoiceSettings(invoice)),
+                                       failureOf(other->saveInventorySettings(InventorySettings{}))}) {
+    EXPECT_EQ(settingsRefused.codeOr(), "permission-denied");
+    EXPECT_EQ(settingsRefused.message(), "Only the business owner can edit these settings.");
+  }
+  signedInUid = QStringLiteral("u1");
 
   BusinessProfile otherOwner = profile();
   otherOwner.ownerUid = "u2";

@@ -122,7 +122,7 @@ TEST_F(BusinessFileUploadServiceTest, LogoRefusalsStoreNothing) {
   const QString broken = writeFile("logo.png", QByteArray("not an image"));
   EXPECT_EQ(codeOf([&] { runTask(service->uploadBusinessLogo("b1", broken)); }), "invalid-image");
   const QString good = writeFile("good.png", encodeImage(drawnSignature(), "png"));
-  for (const QString id : {QString(), QStringLiteral("../b2"), QStringLiteral("b1/branding")})
+  for (const QString& id : {QString(), QStringLiteral("../b2"), QStringLiteral("b1/branding")})
     EXPECT_EQ(codeOf([&] { runTask(service->uploadBusinessLogo(id, good)); }), "invalid-argument") << id.toStdString();
   EXPECT_TRUE(storageEmpty());
 }

@@ -199,7 +199,7 @@ TEST_F(SecurityNotificationServiceTest, FailuresReachTheCaller) {
     EXPECT_EQ(e.code(), "permission-denied");
   }
   // A uid that is not one path segment never becomes a path.
-  for (const QString uid : {QString(), QStringLiteral("u2/settings/x")}) {
+  for (const QString& uid : {QString(), QStringLiteral("u2/settings/x")}) {
     try {
       runTask(service->notifySessionRemoved(uid));
       FAIL() << uid.toStdString();

@@ -114,10 +114,13 @@ QCoro::Task<void> InvoicePdfServiceImpl::printInvoicePdf(Bill bill, BusinessProf
 }
 
 std::shared_ptr<InvoicePdfService> makeInvoicePdfService(std::shared_ptr<AppDownloadService> downloads,
-                                                         bool invoiceTemplatesEnabled) {
+                                                         bool invoiceTemplatesEnabled,
+                                                         std::shared_ptr<NetworkImageCache> images) {
   PdfFileServices files{std::move(downloads), std::make_shared<AppCacheCleanupService>(),
                         std::make_shared<WhatsappShareService>(), std::make_shared<DesktopLinkLauncher>()};
-  return std::make_shared<InvoicePdfServiceImpl>(std::move(files), invoiceTemplatesEnabled);
+  auto assets = std::make_shared<const PdfAssetsLoader>(std::move(images));
+  return std::make_shared<InvoicePdfServiceImpl>(std::move(files), invoiceTemplatesEnabled,
+                                                 std::make_shared<const InvoicePdfContextBuilder>(assets));
 }
 
 }  // namespace zk

@@ -1,6 +1,5 @@
 #include "features/billing/data/services/pdf/pdf_assets_loader.h"
 
-#include <QFile>
 #include <QUrl>
 
 #include "core/services/network_image_cache.h"
@@ -16,14 +15,8 @@ QCoro::Task<std::optional<QByteArray>> PdfAssetsLoader::loadNetworkImage(std::op
   if (link.isEmpty()) co_return std::nullopt;
   const QUrl parsed(link, QUrl::StrictMode);
   if (!parsed.isValid() || parsed.scheme().isEmpty()) co_return std::nullopt;
-  if (parsed.isLocalFile()) {
-    QFile file(parsed.toLocalFile());
-    const NetworkImageLimits limits;
-    if (file.size() > limits.maxBytes || !file.open(QIODevice::ReadOnly)) co_return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (bytes.isEmpty()) co_return std::nullopt;
-    co_return bytes;
-  }
+  // A document's link never makes the program read an arbitrary file: only the file storage's own.
+  if (parsed.isLocalFile()) co_return images_->readStorageFile(parsed);
   try {
     std::shared_ptr<NetworkImageCache> images = images_;
     std::optional<QByteArray> fetched = co_await images->fetch(parsed);

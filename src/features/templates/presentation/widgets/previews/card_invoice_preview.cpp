@@ -1,7 +1,6 @@
 #include "features/templates/presentation/widgets/previews/card_invoice_preview.h"
 
 #include <QFontMetricsF>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -9,114 +8,117 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/utils/gst_halves.h"
-#include "core/utils/money_rounding.h"
-#include "features/templates/presentation/widgets/previews/preview_decorations.h"
+#include "core/widgets/material_icon.h"
 #include "platform/pdf/pdf_image.h"
 
 namespace zk {
 
+namespace preview {
+
 namespace {
 
-// The GSTIN the demo's seller card shows, so an empty demo still reads like an invoice.
-const QString kCardDemoGstin = QStringLiteral("10ABCDE1234F1Z5");
-
-// Lays `text` out in `rect` on at most `maxLines` lines, the last one cut with an ellipsis.
-// Returns the height used.
-double cardText(QPainter& p, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
-                Qt::Alignment align = Qt::AlignLeft, int maxLines = 1) {
-  if (text.isEmpty() || rect.width() <= 0) return 0;
-  p.save();
-  p.setFont(font);
-  p.setPen(color);
+QStringList laidOutLines(const QString& text, const QFont& font, double width, int maxLines) {
   const QFontMetricsF metrics(font);
-  const double lineHeight = metrics.height();
   QStringList lines;
   if (maxLines <= 1) {
-    lines << metrics.elidedText(text, Qt::ElideRight, rect.width());
-  } else {
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    int consumed = 0;
-    while (lines.size() < maxLines) {
-      QTextLine line = layout.createLine();
-      if (!line.isValid()) break;
-      line.setLineWidth(rect.width());
-      if (lines.size() == maxLines - 1) {
-        lines << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, rect.width());
-      } else {
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-      }
-      consumed = line.textStart() + line.textLength();
+    lines << metrics.elidedText(text, Qt::ElideRight, width);
+    return lines;
+  }
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  while (lines.size() < maxLines) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    if (lines.size() == maxLines - 1) {
+      lines << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+    } else {
+      lines << text.mid(line.textStart(), line.textLength()).trimmed();
     }
-    layout.endLayout();
-    (void)consumed;
   }
-  double y = rect.top();
-  for (const QString& line : lines) {
-    p.drawText(QRectF(rect.left(), y, rect.width(), lineHeight), static_cast<int>(align | Qt::AlignVCenter), line);
-    y += lineHeight;
-  }
-  p.restore();
-  return lineHeight * lines.size();
-}
-
-QString cardInitials(const QString& name) {
-  const QStringList parts = name.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  if (parts.isEmpty()) return {};
-  if (parts.size() == 1) return parts.front().left(2).toUpper();
-  return (parts.front().left(1) + parts.back().left(1)).toUpper();
-}
-
-QString cardUpperWords(const QString& stored) {
-  QString text = stored.trimmed();
-  text.replace(QLatin1Char('_'), QLatin1Char(' '));
-  return text.toUpper();
-}
-
-QString cardSlashDate(const QDateTime& date) { return date.date().toString(QStringLiteral("dd/MM/yyyy")); }
-
-void cardStar(QPainter& p, const QPointF& centre, double radius, const QColor& color) {
-  QPolygonF star;
-  for (int i = 0; i < 10; ++i) {
-    const double r = (i % 2 == 0) ? radius : radius * 0.45;
-    const double angle = -M_PI / 2 + i * M_PI / 5;
-    star << QPointF(centre.x() + r * std::cos(angle), centre.y() + r * std::sin(angle));
-  }
-  p.save();
-  p.setPen(Qt::NoPen);
-  p.setBrush(color);
-  p.drawPolygon(star);
-  p.restore();
+  layout.endLayout();
+  return lines;
 }
 
 }  // namespace
 
-QString previewPaymentStatus(const SampleInvoiceData& data) {
-  if (data.paymentStatus && !data.paymentStatus->trimmed().isEmpty()) return cardUpperWords(*data.paymentStatus);
-  return data.isDemo ? QStringLiteral("PAID") : QString();
+double lineHeight(const QFont& font) { return QFontMetricsF(font).height(); }
+
+double width(const QString& text, const QFont& font) { return QFontMetricsF(font).horizontalAdvance(text); }
+
+double height(const QString& text, const QFont& font, double width, int maxLines, bool keepEmpty) {
+  if (text.isEmpty()) return keepEmpty ? lineHeight(font) : 0;
+  return lineHeight(font) * laidOutLines(text, font, std::max(1.0, width), maxLines).size();
 }
 
-QString previewPaymentMode(const SampleInvoiceData& data) {
-  if (data.paymentMode && !data.paymentMode->trimmed().isEmpty()) return cardUpperWords(*data.paymentMode);
-  return data.isDemo ? QStringLiteral("CASH") : QString();
+double text(QPainter& p, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
+            Qt::Alignment align, int maxLines) {
+  if (text.isEmpty() || rect.width() <= 0) return 0;
+  p.save();
+  p.setFont(font);
+  p.setPen(color);
+  const double h = lineHeight(font);
+  double y = rect.top();
+  for (const QString& line : laidOutLines(text, font, rect.width(), maxLines)) {
+    p.drawText(QRectF(rect.left(), y, rect.width(), h), static_cast<int>(align | Qt::AlignVCenter), line);
+    y += h;
+  }
+  p.restore();
+  return y - rect.top();
 }
 
-std::optional<QDateTime> previewDueDate(const SampleInvoiceData& data, int days) {
-  if (data.dueDate) return data.dueDate;
-  // Calendar days, so a daylight-saving change never moves the date.
-  if (data.isDemo) return data.invoiceDate.addDays(days);
-  return std::nullopt;
+void centred(QPainter& p, const QRectF& rect, const QString& value, const QFont& font, const QColor& color,
+             Qt::Alignment align) {
+  const double h = lineHeight(font);
+  text(p, QRectF(rect.left(), rect.center().y() - h / 2, rect.width(), h), value, font, color, align);
 }
 
-QString previewHalfTaxLabel(const SampleInvoiceData& data, const QString& name) {
-  if (data.isDemo) return name + QStringLiteral(" (6%)");
-  const std::optional<double> rate = data.sharedTaxPercent();
-  if (!rate || *rate <= 0) return name;
-  const double half = *rate / 2;
-  const QString text = half == std::floor(half) ? QString::number(static_cast<long long>(half)) : fixedDecimal(half, 2);
-  return name + QStringLiteral(" (") + text + QStringLiteral("%)");
+QFont font(double size, int weight, bool italic, PreviewFace face) { return previewFont(face, size, weight, italic); }
+
+void fillBox(QPainter& p, const QRectF& rect, const std::optional<QColor>& fill, const std::optional<QColor>& border,
+             double borderWidth, double radius) {
+  p.save();
+  p.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
+  p.setPen(border ? QPen(*border, borderWidth) : QPen(Qt::NoPen));
+  if (radius > 0) {
+    p.drawRoundedRect(rect, radius, radius);
+  } else {
+    p.drawRect(rect);
+  }
+  p.restore();
 }
+
+QString datePlusDays(const QDateTime& date, int days) {
+  // Whole calendar days, so a daylight-saving change never moves the date.
+  return date.date().addDays(days).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString wholeQuantity(double quantity) { return QString::number(std::llround(quantity)); }
+
+void icon(QPainter& p, const QRectF& rect, char16_t codePoint, const QColor& color) {
+  p.save();
+  p.setFont(materialIconFont(std::max(1, static_cast<int>(std::lround(rect.height())))));
+  p.setPen(color);
+  p.drawText(rect, Qt::AlignCenter, QString(QChar(codePoint)));
+  p.restore();
+}
+
+void softShadow(QPainter& p, const QRectF& rect, double radius, const QColor& color, double offset, double blur) {
+  p.save();
+  p.setPen(Qt::NoPen);
+  const int layers = 4;
+  QColor layer = color;
+  layer.setAlphaF(color.alphaF() / 2);
+  for (int i = 0; i < layers; ++i) {
+    const double spread = blur * (i + 1) / (2.0 * layers);
+    p.setBrush(layer);
+    p.drawRoundedRect(rect.translated(0, offset).adjusted(-spread / 2, -spread / 2 + blur / 4, spread / 2, spread / 2),
+                      radius + spread / 2, radius + spread / 2);
+  }
+  p.restore();
+}
+
+}  // namespace preview
 
 bool paintPaymentQr(QPainter& p, const QRectF& box, const QString& link) {
   const std::optional<pdf::QrMatrix> matrix = pdf::encodeQr(link);
@@ -160,414 +162,465 @@ void paintQrGlyph(QPainter& p, const QRectF& box, const QColor& color) {
   p.restore();
 }
 
-CardInvoicePreview::CardInvoicePreview(CardInvoiceStyle style, SampleInvoiceData data, bool compact, QWidget* parent)
-    : InvoicePreview(std::move(data), compact, parent), style_(std::move(style)) {}
+namespace {
 
-int CardInvoicePreview::rowsThatFit(double bodyHeight, double rowHeight, int itemCount) {
-  if (rowHeight <= 0 || itemCount <= 0) return 0;
-  const int fit = std::max(0, static_cast<int>(std::floor(bodyHeight / rowHeight + 1e-9)));
-  if (itemCount <= fit) return itemCount;
-  return std::max(0, fit - 1);  // one row is left for the "+ n more" line
-}
+using preview::lineHeight;
 
-void CardInvoicePreview::paintPage(QPainter& p, const QSizeF& size) const {
-  p.save();
-  p.fillRect(QRectF(QPointF(0, 0), size), style_.page);
-  const double m = sz(16, 8);
-  const QRectF card(m, m, size.width() - 2 * m, size.height() - 2 * m);
-  const double radius = sz(12, 6);
-  // Soft shadow, then the white card.
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(15, 23, 42, 13));
-  p.drawRoundedRect(card.translated(0, sz(10, 4) / 2), radius, radius);
-  p.setBrush(Qt::white);
-  p.setPen(QPen(style_.cardBorder, 1));
-  p.drawRoundedRect(card, radius, radius);
-  QPainterPath clip;
-  clip.addRoundedRect(card, radius, radius);
-  p.setClipPath(clip);
-  if (style_.doubleFrame) {
-    p.setPen(QPen(style_.primary, sz(1.5, 1)));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(card.adjusted(sz(6, 3), sz(6, 3), -sz(6, 3), -sz(6, 3)));
-    p.drawRect(card.adjusted(sz(10, 5), sz(10, 5), -sz(10, 5), -sz(10, 5)));
+void cardStar(QPainter& p, const QPointF& centre, double radius, const QColor& color) {
+  QPolygonF star;
+  for (int i = 0; i < 10; ++i) {
+    const double r = (i % 2 == 0) ? radius : radius * 0.45;
+    const double angle = -M_PI / 2 + i * M_PI / 5;
+    star << QPointF(centre.x() + r * std::cos(angle), centre.y() + r * std::sin(angle));
   }
-
-  const double headerHeight = paintHeader(p, card);
-  const double inset = sz(24, 12);
-  const double gap = style_.dense ? sz(12, 8) : sz(16, 10);
-  const double footerGap = style_.dense ? sz(10, 6) : sz(12, 8);
-  QRectF area(card.left() + inset, card.top() + headerHeight + inset * 0.75, card.width() - 2 * inset,
-              card.height() - headerHeight - inset * 1.5);
-  double y = area.top();
-  y += paintParties(p, QRectF(area.left(), y, area.width(), sz(130, 74))) + gap;
-  y += paintDetails(p, QRectF(area.left(), y, area.width(), sz(46, 28))) + gap;
-  const double footerHeight = sz(30, 18);
-  const double paymentHeight = sz(210, 132);
-  const double itemsBottom = area.bottom() - footerHeight - footerGap - paymentHeight - gap;
-  paintItems(p, QRectF(area.left(), y, area.width(), std::max(0.0, itemsBottom - y)));
-  paintPaymentAndTotals(p, QRectF(area.left(), itemsBottom + gap, area.width(), paymentHeight));
-  paintFooter(p, QRectF(area.left(), area.bottom() - footerHeight, area.width(), footerHeight));
+  p.save();
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  p.drawPolygon(star);
   p.restore();
 }
 
-double CardInvoicePreview::paintHeader(QPainter& p, const QRectF& card) const {
-  const SampleInvoiceData& d = data();
-  const double h = sz(100, 58);
-  const QRectF band(card.left(), card.top(), card.width(), h);
-  const double pad = sz(24, 12);
-  const QFont nameFont = previewFont(style_.titleFace, sz(20, 11), QFont::Bold);
-  const QFont taglineFont = previewFont(PreviewFace::sans, sz(10, 6.5));
-  const QFont titleFont = previewFont(style_.titleFace, sz(22, 12), QFont::Bold);
-  const QFont numberFont = previewFont(PreviewFace::sans, 10, QFont::Bold);
-  const double rightWidth = band.width() * 0.36;
-  QRectF left(band.left() + pad, band.top(), band.width() - 2 * pad - rightWidth, h);
-  const QRectF right(band.right() - pad - rightWidth, band.top(), rightWidth, h);
-  QColor nameColor = style_.headerText;
-  QColor subColor = style_.headerText;
-  subColor.setAlphaF(0.8);
+double cardTextHeight(const CardText& t, double width) { return preview::height(t.text, t.font, width, t.maxLines); }
 
-  switch (style_.header) {
-    case CardInvoiceStyle::Header::band:
-    case CardInvoiceStyle::Header::marketplace: {
-      if (style_.header == CardInvoiceStyle::Header::marketplace) {
-        QLinearGradient gradient(band.topLeft(), band.topRight());
-        gradient.setColorAt(0, style_.primary);
-        gradient.setColorAt(1, style_.primary.lighter(135));
-        p.fillRect(band, gradient);
-      } else {
-        p.fillRect(band, style_.primary);
-      }
-      p.fillRect(QRectF(band.left(), band.bottom() - 4, band.width(), 4), style_.accent);
-      const double badge = sz(46, 26);
-      const QRectF badgeRect(left.left(), band.center().y() - badge / 2, badge, badge);
-      p.setPen(Qt::NoPen);
-      p.setBrush(style_.accent);
-      p.drawRoundedRect(badgeRect, badge * 0.22, badge * 0.22);
-      cardStar(p, badgeRect.center(), badge * 0.32, Qt::white);
-      left.setLeft(badgeRect.right() + sz(12, 6));
-      break;
-    }
-    case CardInvoiceStyle::Header::royal: {
-      p.fillRect(band, style_.primary);
-      const double f = compact() ? 0.6 : 1.0;
-      const QRectF emblem(left.left(), band.center().y() - 32 * f - 4 * f, 54 * f, 64 * f);
-      p.save();
-      p.translate(emblem.topLeft());
-      RoyalEmblemPainter{style_.accent, QColor(Qt::white)}.paint(p, emblem.size());
-      p.restore();
-      // On the navy band the letter is set in white, so it stays readable.
-      cardText(p, QRectF(emblem.left() - 10, emblem.bottom() - 2, emblem.width() + 20, sz(12, 8)),
-               QStringLiteral("ROYAL"), previewFont(PreviewFace::serif, sz(9, 6), QFont::Bold), style_.accent,
-               Qt::AlignHCenter);
-      p.save();
-      p.translate(band.right() - 80 * f, band.top());
-      TopRightRibbonPainter{style_.accent, style_.primary.darker(140)}.paint(p, QSizeF(80 * f, 80 * f));
-      p.restore();
-      left.setLeft(emblem.right() + sz(14, 8));
-      nameColor = style_.accent;
-      break;
-    }
-    case CardInvoiceStyle::Header::monogram: {
-      const double tile = sz(64, 36);
-      const QRectF tileRect(left.left(), band.center().y() - tile / 2, tile, tile);
-      QLinearGradient gradient(tileRect.topLeft(), tileRect.bottomRight());
-      gradient.setColorAt(0, style_.primary.lighter(115));
-      gradient.setColorAt(1, style_.primary.darker(130));
-      p.setPen(Qt::NoPen);
-      p.setBrush(gradient);
-      p.drawRoundedRect(tileRect, tile * 0.15, tile * 0.15);
-      cardText(p, QRectF(tileRect.left(), tileRect.center().y() - tile * 0.3, tile, tile * 0.6),
-               cardInitials(d.businessName), previewFont(PreviewFace::sans, tile * 0.4, QFont::Black), Qt::white,
-               Qt::AlignHCenter);
-      left.setLeft(tileRect.right() + sz(12, 6));
-      nameColor = style_.ink;
-      subColor = style_.muted;
-      p.fillRect(QRectF(band.left() + pad, band.bottom() - 1, band.width() - 2 * pad, 1), style_.line);
-      break;
-    }
-    case CardInvoiceStyle::Header::letterhead:
-      nameColor = style_.primary;
-      subColor = style_.muted;
-      p.fillRect(QRectF(band.left(), band.top(), band.width(), sz(8, 4)), style_.primary);
-      p.fillRect(QRectF(band.left() + pad, band.bottom() - 3, band.width() - 2 * pad, 2), style_.primary);
-      p.fillRect(QRectF(band.left() + pad, band.bottom() + 1, band.width() - 2 * pad, 1), style_.accent);
-      break;
-    case CardInvoiceStyle::Header::minimal:
-      nameColor = style_.ink;
-      subColor = style_.muted;
-      p.fillRect(QRectF(band.left() + pad, band.bottom() - 1, band.width() - 2 * pad, 1), style_.line);
-      break;
+constexpr char16_t kOfficeIcon = 0xe7ee;  // domain
+constexpr char16_t kBagIcon = 0xe54c;     // local_mall
+
+}  // namespace
+
+CardInvoicePreview::CardInvoicePreview(CardPageDesign design, SampleInvoiceData data, bool compact, QWidget* parent)
+    : InvoicePreview(std::move(data), compact, parent), design_(std::move(design)) {}
+
+void CardInvoicePreview::paintPage(QPainter& p, const QSizeF& size) const {
+  const CardPageDesign& s = design_;
+  p.save();
+  p.fillRect(QRectF(QPointF(0, 0), size), s.page);
+  const QRectF card(s.margin, s.margin, size.width() - 2 * s.margin, size.height() - 2 * s.margin);
+  if (s.shadow) preview::softShadow(p, card, s.cardRadius, *s.shadow, s.shadowOffset, s.shadowBlur);
+  preview::fillBox(p, card, QColor(Qt::white), s.cardBorder, s.cardBorderWidth, s.cardRadius);
+  if (s.clipCard) {
+    QPainterPath clip;
+    clip.addRoundedRect(card, s.cardRadius, s.cardRadius);
+    p.setClipPath(clip);
+  }
+  QRectF content = card.adjusted(s.inset, s.inset, -s.inset, -s.inset);
+  if (s.innerFrameInset) {
+    const QRectF inner = card.adjusted(*s.innerFrameInset, *s.innerFrameInset, -*s.innerFrameInset, -*s.innerFrameInset);
+    preview::fillBox(p, inner, std::nullopt, s.cardBorder, s.innerFrameWidth, 0);
+    content = inner.adjusted(s.inset, s.inset, -s.inset, -s.inset);
+  }
+  if (s.band) {
+    const double h = headerHeight(card.width());
+    paintHeader(p, QRectF(card.left(), card.top(), card.width(), h));
+    content.setTop(card.top() + h + s.inset);
   }
 
-  const bool onBand = style_.header == CardInvoiceStyle::Header::band ||
-                      style_.header == CardInvoiceStyle::Header::royal ||
-                      style_.header == CardInvoiceStyle::Header::marketplace;
-  const QFontMetricsF nameMetrics(nameFont);
-  const double nameTop = band.center().y() - (nameMetrics.height() + QFontMetricsF(taglineFont).height()) / 2;
-  cardText(p, QRectF(left.left(), nameTop, left.width(), nameMetrics.height()), d.businessName, nameFont, nameColor);
-  const QString tagline = style_.tagline.isEmpty() ? d.businessAddress : style_.tagline;
-  cardText(p, QRectF(left.left(), nameTop + nameMetrics.height(), left.width(), QFontMetricsF(taglineFont).height()),
-           tagline, taglineFont, subColor);
+  // Every block but the table takes its own height; the table takes what is left.
+  const double w = content.width();
+  double fixed = 0;
+  for (const auto& [block, gap] : s.blocks) {
+    fixed += gap;
+    switch (block) {
+      case CardPageDesign::Block::header:
+        fixed += s.band ? 0 : headerHeight(w);
+        break;
+      case CardPageDesign::Block::rule:
+        fixed += s.ruleSpace;
+        break;
+      case CardPageDesign::Block::parties:
+        fixed += partiesHeight(w);
+        break;
+      case CardPageDesign::Block::details:
+        fixed += detailsHeight();
+        break;
+      case CardPageDesign::Block::table:
+        break;
+      case CardPageDesign::Block::payment:
+        fixed += paymentHeight(w);
+        break;
+      case CardPageDesign::Block::footer:
+        fixed += footerHeight();
+        break;
+    }
+  }
+  const double tableHeight = std::max(0.0, content.height() - fixed);
+  double y = content.top();
+  for (const auto& [block, gap] : s.blocks) {
+    switch (block) {
+      case CardPageDesign::Block::header:
+        if (!s.band) {
+          const double h = headerHeight(w);
+          paintHeader(p, QRectF(content.left(), y, w, h));
+          y += h;
+        }
+        break;
+      case CardPageDesign::Block::rule:
+        p.fillRect(QRectF(content.left(), y + (s.ruleSpace - s.ruleThickness) / 2, w, s.ruleThickness), s.ruleColor);
+        y += s.ruleSpace;
+        break;
+      case CardPageDesign::Block::parties: {
+        const double h = partiesHeight(w);
+        paintParties(p, QRectF(content.left(), y, w, h));
+        y += h;
+        break;
+      }
+      case CardPageDesign::Block::details: {
+        const double h = detailsHeight();
+        paintDetails(p, QRectF(content.left(), y, w, h));
+        y += h;
+        break;
+      }
+      case CardPageDesign::Block::table:
+        paintTable(p, QRectF(content.left(), y, w, tableHeight));
+        y += tableHeight;
+        break;
+      case CardPageDesign::Block::payment: {
+        const double h = paymentHeight(w);
+        paintPayment(p, QRectF(content.left(), y, w, h));
+        y += h;
+        break;
+      }
+      case CardPageDesign::Block::footer: {
+        const double h = footerHeight();
+        paintFooter(p, QRectF(content.left(), y, w, h));
+        y += h;
+        break;
+      }
+    }
+    y += gap;
+  }
+  p.restore();
+}
 
-  const QColor titleColor = onBand ? style_.headerText : style_.primary;
-  const QFontMetricsF titleMetrics(titleFont);
-  const double titleTop = band.center().y() - (titleMetrics.height() + QFontMetricsF(numberFont).height()) / 2;
-  cardText(p, QRectF(right.left(), titleTop, right.width(), titleMetrics.height()), style_.title, titleFont, titleColor,
-           Qt::AlignRight);
-  const QString number = d.invoiceNumber.isEmpty() ? QString() : QStringLiteral("# ") + d.invoiceNumber;
-  cardText(p, QRectF(right.left(), titleTop + titleMetrics.height(), right.width(), QFontMetricsF(numberFont).height()),
-           number, numberFont, onBand ? style_.headerText : style_.ink, Qt::AlignRight);
+double CardInvoicePreview::headerHeight(double width) const {
+  const CardPageDesign& s = design_;
+  const double left = cardTextHeight(s.headerName, width) + cardTextHeight(s.headerSub, width);
+  const double right = cardTextHeight(s.headerTitle, width) + cardTextHeight(s.headerNumber, width);
+  double h = std::max({left, right, s.logo == CardPageDesign::Logo::none ? 0.0 : s.logoSize});
+  if (s.band) h = std::max(h, s.badgeSize) + 2 * s.bandPadding + 4;
   return h;
 }
 
-double CardInvoicePreview::paintParties(QPainter& p, const QRectF& area) const {
-  const SampleInvoiceData& d = data();
-  const double gap = sz(16, 8);
-  const double w = (area.width() - gap) / 2;
-  struct Party {
-    QString title, name, address, phone, gstin;
-  };
-  const QString sellerGstin = !d.businessGstin.trimmed().isEmpty() ? d.businessGstin.trimmed()
-                              : d.isDemo                          ? kCardDemoGstin
-                                                                  : QString();
-  const Party parties[] = {
-      {style_.fromTitle, d.businessName, d.businessAddress, d.businessPhone, sellerGstin},
-      {style_.toTitle, d.customerName, d.customerAddress, d.customerPhone, d.customerGstin.trimmed()},
-  };
-  const double text = style_.dense ? sz(11.5, 7.5) : sz(12, 8);
-  for (int i = 0; i < 2; ++i) {
-    const Party& party = parties[i];
-    const QRectF box(area.left() + i * (w + gap), area.top(), w, area.height());
-    p.setPen(QPen(style_.line, 0.6));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(box, sz(8, 4), sz(8, 4));
-    const double pad = sz(12, 6);
-    QRectF inner = box.adjusted(pad, pad, -pad, -pad);
+void CardInvoicePreview::paintHeader(QPainter& p, const QRectF& area) const {
+  const CardPageDesign& s = design_;
+  QRectF inner = area;
+  if (s.band) {
+    p.fillRect(area, *s.band);
+    p.fillRect(QRectF(area.left(), area.bottom() - 4, area.width(), 4), s.bandLine);
+    inner = area.adjusted(s.bandPadding, s.bandPadding, -s.bandPadding, -s.bandPadding - 4);
+  }
+  const double rightWidth = std::min(inner.width() * 0.45, std::max(preview::width(s.headerTitle.text, s.headerTitle.font),
+                                                                     preview::width(s.headerNumber.text, s.headerNumber.font)) + 1);
+  const bool centred = s.headerCentred || s.band.has_value();
+  auto topFor = [&](double h) { return centred ? inner.center().y() - h / 2 : inner.top(); };
+  double x = inner.left();
+  if (s.band) {
+    const QRectF badge(x, topFor(s.badgeSize), s.badgeSize, s.badgeSize);
+    p.setPen(Qt::NoPen);
+    p.setBrush(s.badgeFill);
+    p.drawRoundedRect(badge, s.badgeSize * 0.22, s.badgeSize * 0.22);
+    cardStar(p, badge.center(), s.badgeSize * 0.32, Qt::white);
+    x = badge.right() + s.logoGap;
+  } else if (s.logo != CardPageDesign::Logo::none) {
+    const QRectF logo(x, topFor(s.logoSize), s.logoSize, s.logoSize);
+    preview::fillBox(p, logo, s.logoFill, std::nullopt, 0, s.logoRadius);
+    const QRectF glyph(logo.center().x() - s.logoGlyph / 2, logo.center().y() - s.logoGlyph / 2, s.logoGlyph,
+                       s.logoGlyph);
+    preview::icon(p, glyph, s.logo == CardPageDesign::Logo::office ? kOfficeIcon : kBagIcon, Qt::white);
+    x = logo.right() + s.logoGap;
+  }
+  const double leftWidth = inner.right() - rightWidth - s.headerGap - x;
+  const double leftH = cardTextHeight(s.headerName, leftWidth) + cardTextHeight(s.headerSub, leftWidth);
+  double y = topFor(leftH);
+  y += preview::text(p, QRectF(x, y, leftWidth, leftH), s.headerName);
+  preview::text(p, QRectF(x, y, leftWidth, leftH), s.headerSub);
+  const QRectF right(inner.right() - rightWidth, 0, rightWidth, 0);
+  const double rightH = cardTextHeight(s.headerTitle, rightWidth) + cardTextHeight(s.headerNumber, rightWidth);
+  y = topFor(rightH);
+  y += preview::text(p, QRectF(right.left(), y, rightWidth, rightH), s.headerTitle, Qt::AlignRight);
+  preview::text(p, QRectF(right.left(), y, rightWidth, rightH), s.headerNumber, Qt::AlignRight);
+}
+
+double CardInvoicePreview::partiesHeight(double width) const {
+  const CardPageDesign& s = design_;
+  const double w = (width - s.partyGap) / 2 - 2 * s.partyPadding;
+  double h = 0;
+  for (const CardPageDesign::Party* party : {&s.from, &s.to}) {
+    double ph = lineHeight(s.partyTitle.font) + s.partyTitleGap + lineHeight(s.partyName.font);
+    if (!party->address.isEmpty()) {
+      ph += s.partyLineGap + preview::height(party->address, s.partyAddress.font, w, s.partyAddress.maxLines);
+    }
+    if (!party->phone.isEmpty()) ph += s.partyLineGap + lineHeight(s.partyPhone.font);
+    if (!party->gstin.isEmpty()) ph += s.partyLineGap + lineHeight(s.partyGstin.font);
+    h = std::max(h, ph);
+  }
+  return h + 2 * s.partyPadding;
+}
+
+void CardInvoicePreview::paintParties(QPainter& p, const QRectF& area) const {
+  const CardPageDesign& s = design_;
+  const double w = (area.width() - s.partyGap) / 2;
+  int index = 0;
+  for (const CardPageDesign::Party* party : {&s.from, &s.to}) {
+    const QRectF box(area.left() + index++ * (w + s.partyGap), area.top(), w, area.height());
+    if (s.partyFill || s.partyBorder) preview::fillBox(p, box, s.partyFill, s.partyBorder, s.partyBorderWidth, s.partyRadius);
+    const QRectF inner = box.adjusted(s.partyPadding, s.partyPadding, -s.partyPadding, -s.partyPadding);
     double y = inner.top();
-    y += cardText(p, QRectF(inner.left(), y, inner.width(), inner.height()), party.title.toUpper(),
-                  previewFont(PreviewFace::sans, sz(8.5, 6), QFont::Bold), style_.accent);
-    y += sz(4, 2);
-    y += cardText(p, QRectF(inner.left(), y, inner.width(), inner.height()), party.name,
-                  previewFont(PreviewFace::sans, sz(13, 8.5), QFont::Bold), style_.ink);
-    const QFont small = previewFont(PreviewFace::sans, text * 0.88);
-    if (!party.address.isEmpty()) {
-      y += sz(3, 1);
-      y += cardText(p, QRectF(inner.left(), y, inner.width(), inner.bottom() - y), party.address, small, style_.muted,
-                    Qt::AlignLeft, compact() ? 2 : 3);
+    auto line = [&](const QString& value, const CardText& style) {
+      y += preview::text(p, QRectF(inner.left(), y, inner.width(), inner.bottom() - y), value, style.font, style.color,
+                         Qt::AlignLeft, style.maxLines);
+    };
+    line(party->title.toUpper(), s.partyTitle);
+    y = inner.top() + lineHeight(s.partyTitle.font) + s.partyTitleGap;
+    line(party->name, s.partyName);
+    y = inner.top() + lineHeight(s.partyTitle.font) + s.partyTitleGap + lineHeight(s.partyName.font);
+    if (!party->address.isEmpty()) {
+      y += s.partyLineGap;
+      line(party->address, s.partyAddress);
     }
-    if (!party.phone.isEmpty()) {
-      y += sz(3, 1);
-      y += cardText(p, QRectF(inner.left(), y, inner.width(), inner.height()), QStringLiteral("Phone: ") + party.phone,
-                    small, style_.muted);
+    if (!party->phone.isEmpty()) {
+      y += s.partyLineGap;
+      line(QStringLiteral("Phone: ") + party->phone, s.partyPhone);
     }
-    if (!party.gstin.isEmpty()) {
-      y += sz(3, 1);
-      cardText(p, QRectF(inner.left(), y, inner.width(), inner.height()), QStringLiteral("GSTIN: ") + party.gstin,
-               previewFont(PreviewFace::sans, text * 0.85, QFont::Bold), style_.ink);
+    if (!party->gstin.isEmpty()) {
+      y += s.partyLineGap;
+      line(QStringLiteral("GSTIN: ") + party->gstin, s.partyGstin);
     }
   }
-  return area.height();
 }
 
-double CardInvoicePreview::paintDetails(QPainter& p, const QRectF& area) const {
-  const SampleInvoiceData& d = data();
-  p.setPen(QPen(style_.line, 0.6));
-  p.setBrush(style_.detailsFill);
-  p.drawRoundedRect(area, sz(8, 4), sz(8, 4));
-  struct Item {
-    QString label, value;
-    bool success;
-  };
-  std::vector<Item> items{{QStringLiteral("INVOICE DATE"), d.formattedDate(), false}};
-  if (const auto due = previewDueDate(d, style_.defaultDueDays)) {
-    items.push_back({QStringLiteral("DUE DATE"), cardSlashDate(*due), false});
-  }
-  const QString mode = previewPaymentMode(d);
-  if (!mode.isEmpty()) items.push_back({QStringLiteral("PAYMENT MODE"), mode, false});
-  const QString status = previewPaymentStatus(d);
-  if (!status.isEmpty()) items.push_back({QStringLiteral("STATUS"), status, status == QStringLiteral("PAID")});
-  const double w = area.width() / static_cast<double>(items.size());
-  const QFont labelFont = previewFont(PreviewFace::sans, sz(9, 6.5), QFont::Bold);
-  const QFont valueFont = previewFont(PreviewFace::sans, sz(11, 8), QFont::Bold);
-  const double block = QFontMetricsF(labelFont).height() + 2 + QFontMetricsF(valueFont).height();
-  for (size_t i = 0; i < items.size(); ++i) {
-    const QRectF cell(area.left() + i * w + sz(12, 6), area.center().y() - block / 2, w - sz(16, 8), block);
-    const double used = cardText(p, cell, items[i].label, labelFont, style_.muted);
-    cardText(p, QRectF(cell.left(), cell.top() + used + 2, cell.width(), cell.height()), items[i].value, valueFont,
-             items[i].success ? style_.success : (items[i].label == QStringLiteral("STATUS") ? style_.accent : style_.ink));
-  }
-  return area.height();
+double CardInvoicePreview::detailsHeight() const {
+  const CardPageDesign& s = design_;
+  return 2 * s.detailsPadY + lineHeight(s.detailLabelFont) + s.detailGap + lineHeight(s.detailValueFont);
 }
 
-void CardInvoicePreview::paintItems(QPainter& p, const QRectF& area) const {
-  const SampleInvoiceData& d = data();
-  const double rowHeight = style_.dense ? sz(30, 20) : sz(36, 22);
+void CardInvoicePreview::paintDetails(QPainter& p, const QRectF& area) const {
+  const CardPageDesign& s = design_;
+  if (s.detailsFill || s.detailsBorder) {
+    preview::fillBox(p, area, s.detailsFill, s.detailsBorder, s.detailsBorderWidth, s.detailsRadius);
+  }
+  if (s.details.empty()) return;
+  const QRectF inner = area.adjusted(s.detailsPadX, s.detailsPadY, -s.detailsPadX, -s.detailsPadY);
+  // Spread from edge to edge: the first pair at the left edge, the last ending at the right edge.
+  const int n = static_cast<int>(s.details.size());
+  std::vector<double> widths;
+  double used = 0;
+  for (const CardPageDesign::Detail& d : s.details) {
+    widths.push_back(std::max(preview::width(d.label, s.detailLabelFont), preview::width(d.value, s.detailValueFont)) + 1);
+    used += widths.back();
+  }
+  const double space = n > 1 ? std::max(0.0, (inner.width() - used) / (n - 1)) : 0;
+  const double share = used > inner.width() ? inner.width() / used : 1.0;
+  double x = inner.left();
+  for (int i = 0; i < n; ++i) {
+    const double cellWidth = widths[static_cast<size_t>(i)] * share;
+    const CardPageDesign::Detail& d = s.details[static_cast<size_t>(i)];
+    preview::text(p, QRectF(x, inner.top(), cellWidth, inner.height()), d.label, s.detailLabelFont, s.detailLabelColor);
+    preview::text(p, QRectF(x, inner.top() + lineHeight(s.detailLabelFont) + s.detailGap, cellWidth, inner.height()),
+                  d.value, s.detailValueFont, d.color);
+    x += cellWidth + space;
+  }
+}
+
+void CardInvoicePreview::paintTable(QPainter& p, const QRectF& area) const {
+  const CardPageDesign& s = design_;
   p.save();
-  QPainterPath frame;
-  frame.addRoundedRect(area, sz(8, 4), sz(8, 4));
-  p.setClipPath(frame, Qt::IntersectClip);
-  struct Column {
-    QString head;
-    double share;
-    Qt::Alignment align;
-  };
-  std::vector<Column> columns{{QStringLiteral("#"), 1, Qt::AlignHCenter}, {QStringLiteral("Item Name"), 4, Qt::AlignLeft}};
-  if (style_.showHsn) columns.push_back({QStringLiteral("HSN / SAC"), 2, Qt::AlignLeft});
-  columns.push_back({QStringLiteral("Qty"), 1, Qt::AlignHCenter});
-  columns.push_back({QStringLiteral("Unit Price"), 2, Qt::AlignLeft});
-  columns.push_back({QStringLiteral("Amount"), 2, Qt::AlignRight});
-  double shares = 0;
-  for (const Column& c : columns) shares += c.share;
-  const double text = style_.dense ? sz(10.5, 7) : sz(11, 7);
-  const double pad = sz(8, 4);
-  auto row = [&](double y, const QStringList& cells, const QFont& font, const QColor& color, bool rule) {
-    double x = area.left();
-    for (size_t i = 0; i < columns.size(); ++i) {
-      const double w = area.width() * columns[i].share / shares;
-      cardText(p, QRectF(x + pad, y + (rowHeight - QFontMetricsF(font).height()) / 2, w - 2 * pad, rowHeight),
-               cells.value(static_cast<int>(i)), font, color, columns[i].align);
-      x += w;
-    }
-    if (rule) p.fillRect(QRectF(area.left(), y + rowHeight - 0.5, area.width(), 0.5), style_.line);
-  };
-  p.fillRect(QRectF(area.left(), area.top(), area.width(), rowHeight), style_.primary);
-  QStringList heads;
-  for (const Column& c : columns) heads << c.head;
-  row(area.top(), heads, previewFont(PreviewFace::sans, text, QFont::Bold), Qt::white, false);
-  const int count = static_cast<int>(d.items.size());
-  const int shown = rowsThatFit(area.height() - rowHeight, rowHeight, count);
-  const QFont cellFont = previewFont(PreviewFace::sans, text);
-  double y = area.top() + rowHeight;
-  for (int i = 0; i < shown; ++i) {
-    const SampleInvoiceItem& item = d.items[static_cast<size_t>(i)];
-    QStringList cells{QString::number(i + 1), item.name};
-    if (style_.showHsn) cells << item.hsnCode;
-    cells << QString::number(std::llround(item.quantity)) << SampleInvoiceData::money(item.rate)
-          << SampleInvoiceData::money(item.amount);
-    row(y, cells, cellFont, style_.ink, true);
-    y += rowHeight;
+  if (s.clipTable) {
+    QPainterPath frame;
+    frame.addRoundedRect(area, s.tableRadius, s.tableRadius);
+    p.setClipPath(frame, Qt::IntersectClip);
   }
-  if (shown < count) {
-    cardText(p, QRectF(area.left() + pad, y + (rowHeight - QFontMetricsF(cellFont).height()) / 2,
-                       area.width() - 2 * pad, rowHeight),
-             QStringLiteral("+ %1 more item(s)").arg(count - shown),
-             previewFont(PreviewFace::sans, text * 0.9, QFont::Bold), style_.muted);
+  int flexes = 0;
+  for (const CardPageDesign::Column& c : s.columns) flexes += c.flex;
+  const double headHeight = s.rowHeight > 0 ? s.rowHeight : lineHeight(s.headFont) + 2 * s.cellPadY;
+  const double bodyHeight = s.rowHeight > 0 ? s.rowHeight : lineHeight(s.cellFont) + 2 * s.cellPadY;
+  std::vector<double> xs{area.left()};
+  for (const CardPageDesign::Column& c : s.columns) xs.push_back(xs.back() + area.width() * c.flex / std::max(1, flexes));
+  auto row = [&](double y, double h, const QStringList& cells, const QFont& font, const QColor& color, bool body) {
+    for (size_t i = 0; i < s.columns.size(); ++i) {
+      Qt::Alignment align = s.columns[i].align;
+      if (body && std::find(s.bodyLeftColumns.begin(), s.bodyLeftColumns.end(), static_cast<int>(i)) !=
+                      s.bodyLeftColumns.end()) {
+        align = Qt::AlignLeft;
+      }
+      preview::centred(p, QRectF(xs[i] + s.cellPadX, y, xs[i + 1] - xs[i] - 2 * s.cellPadX, h),
+                       cells.value(static_cast<int>(i)), font, color, align);
+    }
+  };
+  if (s.headFill) p.fillRect(QRectF(area.left(), area.top(), area.width(), headHeight), *s.headFill);
+  QStringList heads;
+  for (const CardPageDesign::Column& c : s.columns) heads << c.head;
+  row(area.top(), headHeight, heads, s.headFont, s.headText, false);
+  double y = area.top() + headHeight;
+  if (s.gridLines) p.fillRect(QRectF(area.left(), y - s.rowRuleWidth / 2, area.width(), s.rowRuleWidth), s.rowRule);
+  for (const QStringList& cells : s.rows) {
+    if (!s.clipTable && y + bodyHeight > area.bottom()) break;  // an unclipped frame shows whole rows only
+    if (y >= area.bottom()) break;
+    row(y, bodyHeight, cells, s.cellFont, s.cellText, true);
+    y += bodyHeight;
+    p.fillRect(QRectF(area.left(), y - s.rowRuleWidth, area.width(), s.rowRuleWidth), s.rowRule);
+  }
+  if (s.gridLines) {
+    for (size_t i = 1; i + 1 < xs.size(); ++i) {
+      p.fillRect(QRectF(xs[i] - s.rowRuleWidth / 2, area.top(), s.rowRuleWidth, y - area.top()), s.rowRule);
+    }
   }
   p.restore();
-  p.setPen(QPen(style_.line, 0.6));
-  p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(area, sz(8, 4), sz(8, 4));
+  preview::fillBox(p, area, std::nullopt, s.tableBorder, s.tableBorderWidth, s.tableRadius);
 }
 
-void CardInvoicePreview::paintPaymentAndTotals(QPainter& p, const QRectF& area) const {
-  const SampleInvoiceData& d = data();
-  const double totalsWidth = sz(300, 190);
-  const double gap = sz(24, 12);
-  const QRectF left(area.left(), area.top(), area.width() - totalsWidth - gap, area.height());
-  const QRectF right(area.right() - totalsWidth, area.top(), totalsWidth, area.height());
-
-  // Amount in words.
-  const QFont wordsLabel = previewFont(PreviewFace::sans, sz(8.5, 6), QFont::Bold);
-  const QFont wordsFont = previewFont(PreviewFace::sans, sz(10.5, 7), QFont::Bold, true);
-  const double wordsHeight = sz(52, 34);
-  const QRectF wordsBox(left.left(), left.top(), left.width(), wordsHeight);
-  p.setPen(QPen(style_.line, 0.5));
-  p.setBrush(Qt::white);
-  p.drawRoundedRect(wordsBox, 4, 4);
-  const double pad = sz(8, 4);
-  const double used = cardText(p, wordsBox.adjusted(pad, pad, -pad, -pad), QStringLiteral("AMOUNT IN WORDS"), wordsLabel,
-                               style_.muted);
-  cardText(p, QRectF(wordsBox.left() + pad, wordsBox.top() + pad + used + 2, wordsBox.width() - 2 * pad, wordsHeight),
-           SampleInvoiceData::amountInWords(d.grandTotal), wordsFont, style_.accent, Qt::AlignLeft, 2);
-
-  // Payment by UPI.
-  if (style_.showUpi) {
-    const double qr = sz(76, 44);
-    const QRectF qrBox(left.left(), wordsBox.bottom() + sz(14, 8), qr, qr);
-    p.setPen(QPen(style_.line, 0.5));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(qrBox.adjusted(-3, -3, 3, 3), sz(6, 4), sz(6, 4));
-    const std::optional<QString> link = d.upiPaymentLink();
-    if (link && style_.liveQr) {
-      paintPaymentQr(p, qrBox, *link);
-    } else if (link || d.isDemo) {
-      paintQrGlyph(p, qrBox.adjusted(qr * 0.075, qr * 0.075, -qr * 0.075, -qr * 0.075), Qt::black);
+double CardInvoicePreview::paymentHeight(double width) const {
+  const CardPageDesign& s = design_;
+  const double leftWidth = width - s.totalsWidth - s.paymentGap;
+  double left = 0;
+  if (s.wordsLabel) left += lineHeight(s.wordsLabel->font) + s.wordsGap;
+  if (s.wordsValue) left += cardTextHeight(*s.wordsValue, leftWidth - 2 * s.wordsPad);
+  if (s.wordsBoxed) left += 2 * s.wordsPad;
+  if (s.payment) {
+    const CardPageDesign::Payment& pay = *s.payment;
+    double lines = 0;
+    for (size_t i = 0; i < pay.lines.size(); ++i) {
+      lines += lineHeight(pay.lines[i].font) + (i > 0 && i - 1 < pay.lineGaps.size() ? pay.lineGaps[i - 1] : 0);
     }
-    const QRectF textBox(qrBox.right() + sz(12, 6), qrBox.top() + sz(8, 4), left.right() - qrBox.right() - sz(12, 6), qr);
-    const double scan = cardText(p, textBox, QStringLiteral("Scan to Pay"),
-                                 previewFont(PreviewFace::sans, sz(11.5, 7.5), QFont::Bold), style_.primary);
-    cardText(p, textBox.adjusted(0, scan + 2, 0, 0), QStringLiteral("UPI ID: ") + d.upiId.trimmed(),
-             previewFont(PreviewFace::sans, sz(9.5, 6.5)), style_.muted);
+    left += (left > 0 ? pay.gapAbove : 0) + std::max(pay.square, lines) + (pay.panel ? 2 * pay.panelPad : 0);
+  }
+  const double row = lineHeight(s.totalLabelFont) + 2 * s.totalPadY;
+  double right = row * (s.totals.size() + s.afterGrand.size()) + s.dividerSpace;
+  right += std::max(lineHeight(s.grandLabel.font), lineHeight(s.grandValue.font)) + (s.grandFill ? 2 * s.grandPad : 0);
+  double sign = lineHeight(s.signatory.font) + 2 * s.signLineGap + 0.5;
+  if (s.signatureWord) sign += lineHeight(s.signatureWord->font);
+  if (s.stamp != CardPageDesign::Stamp::none) sign = std::max(sign, s.stampSize);
+  right += s.signGap + sign;
+  return std::max(left, right);
+}
+
+void CardInvoicePreview::paintPayment(QPainter& p, const QRectF& area) const {
+  const CardPageDesign& s = design_;
+  const QRectF left(area.left(), area.top(), area.width() - s.totalsWidth - s.paymentGap, area.height());
+  double y = left.top();
+  if (s.wordsLabel || s.wordsValue) {
+    const double textWidth = left.width() - 2 * s.wordsPad;
+    double h = (s.wordsLabel ? lineHeight(s.wordsLabel->font) + s.wordsGap : 0) +
+               (s.wordsValue ? cardTextHeight(*s.wordsValue, textWidth) : 0);
+    if (s.wordsBoxed) {
+      preview::fillBox(p, QRectF(left.left(), y, left.width(), h + 2 * s.wordsPad), s.wordsFill, s.wordsBorder, 0.5,
+                       s.wordsRadius);
+    }
+    double ty = y + s.wordsPad;
+    if (s.wordsLabel) {
+      preview::text(p, QRectF(left.left() + s.wordsPad, ty, textWidth, h), *s.wordsLabel);
+      ty += lineHeight(s.wordsLabel->font) + s.wordsGap;
+    }
+    if (s.wordsValue) preview::text(p, QRectF(left.left() + s.wordsPad, ty, textWidth, h), *s.wordsValue);
+    y += h + 2 * s.wordsPad;
+  }
+  if (s.payment) {
+    const CardPageDesign::Payment& pay = *s.payment;
+    if (y > left.top()) y += pay.gapAbove;
+    double linesHeight = 0;
+    for (size_t i = 0; i < pay.lines.size(); ++i) {
+      linesHeight += lineHeight(pay.lines[i].font) + (i > 0 && i - 1 < pay.lineGaps.size() ? pay.lineGaps[i - 1] : 0);
+    }
+    const double rowHeight = std::max(pay.square, linesHeight);
+    const double pad = pay.panel ? pay.panelPad : 0;
+    if (pay.panel) {
+      preview::fillBox(p, QRectF(left.left(), y, left.width(), rowHeight + 2 * pad), pay.panel, pay.panelBorder,
+                       pay.panelBorderWidth, pay.panelRadius);
+    }
+    const QRectF square(left.left() + pad, y + pad + (rowHeight - pay.square) / 2, pay.square, pay.square);
+    preview::fillBox(p, square, QColor(Qt::white), pay.squareBorder, 0.5, pay.squareRadius);
+    const double glyph = pay.square * pay.glyphShare;
+    paintQrGlyph(p, QRectF(square.center().x() - glyph / 2, square.center().y() - glyph / 2, glyph, glyph), pay.glyph);
+    const double tx = square.right() + pay.gap;
+    const double tw = left.right() - pad - tx;
+    double ty = y + pad + (rowHeight - linesHeight) / 2;
+    for (size_t i = 0; i < pay.lines.size(); ++i) {
+      if (i > 0 && i - 1 < pay.lineGaps.size()) ty += pay.lineGaps[i - 1];
+      preview::text(p, QRectF(tx, ty, tw, lineHeight(pay.lines[i].font)), pay.lines[i]);
+      ty += lineHeight(pay.lines[i].font);
+    }
   }
 
   // Totals.
-  const QFont labelFont = previewFont(PreviewFace::sans, sz(10, 7));
-  const QFont valueFont = previewFont(PreviewFace::sans, sz(10, 7), QFont::Bold);
-  const double lineHeight = QFontMetricsF(labelFont).height() + sz(4, 2);
-  double y = right.top();
-  auto totalRow = [&](const QString& label, const QString& value, const QColor& color) {
-    cardText(p, QRectF(right.left(), y, right.width() * 0.6, lineHeight), label, labelFont, style_.muted);
-    cardText(p, QRectF(right.left() + right.width() * 0.4, y, right.width() * 0.6, lineHeight), value, valueFont, color,
-             Qt::AlignRight);
-    y += lineHeight;
+  const QRectF right(area.right() - s.totalsWidth, area.top(), s.totalsWidth, area.height());
+  const double rowHeight = lineHeight(s.totalLabelFont) + 2 * s.totalPadY;
+  const double valueGap = 8;
+  y = right.top();
+  auto totalRow = [&](const CardPageDesign::Total& t) {
+    const double valueWidth = std::min(right.width() * 0.6, preview::width(t.value, s.totalValueFont) + 1);
+    preview::text(p, QRectF(right.left(), y + s.totalPadY, right.width() - valueWidth - valueGap, rowHeight), t.label,
+                  s.totalLabelFont, s.totalLabelColor);
+    preview::text(p, QRectF(right.right() - valueWidth, y + s.totalPadY, valueWidth, rowHeight), t.value,
+                  s.totalValueFont, t.color, Qt::AlignRight);
+    y += rowHeight;
   };
-  totalRow(QStringLiteral("Sub Total"), SampleInvoiceData::money(d.subtotal), style_.ink);
-  totalRow(QStringLiteral("Discount"), QStringLiteral("- ") + SampleInvoiceData::money(d.discount), style_.success);
-  if (style_.showTaxRows) {
-    const GstHalves halves = splitGstHalves(d.taxAmount);
-    totalRow(previewHalfTaxLabel(d, QStringLiteral("CGST")), SampleInvoiceData::money(halves.cgst), style_.ink);
-    totalRow(previewHalfTaxLabel(d, QStringLiteral("SGST")), SampleInvoiceData::money(halves.sgst), style_.ink);
-  }
-  p.fillRect(QRectF(right.left(), y + 1, right.width(), 0.5), style_.line);
-  y += sz(4, 2);
-  const double bandHeight = sz(34, 22);
-  p.fillRect(QRectF(right.left(), y, right.width(), bandHeight), style_.totalFill);
-  cardText(p, QRectF(right.left() + pad, y + (bandHeight - QFontMetricsF(previewFont(PreviewFace::sans, sz(12, 8))).height()) / 2,
-                     right.width() / 2, bandHeight),
-           QStringLiteral("GRAND TOTAL"), previewFont(PreviewFace::sans, sz(12, 8), QFont::Bold), style_.accent);
-  const QFont grandFont = previewFont(PreviewFace::sans, sz(15, 10), QFont::Bold);
-  cardText(p, QRectF(right.left() + right.width() * 0.35, y + (bandHeight - QFontMetricsF(grandFont).height()) / 2,
-                     right.width() * 0.65 - pad, bandHeight),
-           SampleInvoiceData::money(d.grandTotal), grandFont, style_.accent, Qt::AlignRight);
-  y += bandHeight + sz(2, 1);
-  if (style_.showDueRow) totalRow(QStringLiteral("Balance Due"), SampleInvoiceData::money(d.balanceDue), style_.accent);
+  for (const CardPageDesign::Total& t : s.totals) totalRow(t);
+  p.fillRect(QRectF(right.left(), y + (s.dividerSpace - s.dividerThickness) / 2, right.width(), s.dividerThickness),
+             s.dividerColor);
+  y += s.dividerSpace;
+  const double grandHeight = std::max(lineHeight(s.grandLabel.font), lineHeight(s.grandValue.font));
+  const double gp = s.grandFill ? s.grandPad : 0;
+  if (s.grandFill) p.fillRect(QRectF(right.left(), y, right.width(), grandHeight + 2 * gp), *s.grandFill);
+  const QRectF grand(right.left() + gp, y + gp, right.width() - 2 * gp, grandHeight);
+  const double grandValueWidth = std::min(grand.width() * 0.6, preview::width(s.grandValue.text, s.grandValue.font) + 1);
+  preview::centred(p, QRectF(grand.left(), grand.top(), grand.width() - grandValueWidth - valueGap, grandHeight),
+                   s.grandLabel.text, s.grandLabel.font, s.grandLabel.color);
+  preview::centred(p, QRectF(grand.right() - grandValueWidth, grand.top(), grandValueWidth, grandHeight),
+                   s.grandValue.text, s.grandValue.font, s.grandValue.color, Qt::AlignRight);
+  y += grandHeight + 2 * gp;
+  for (const CardPageDesign::Total& t : s.afterGrand) totalRow(t);
+  y += s.signGap;
 
   // Stamp and signature.
-  const double signTop = std::max(y + sz(8, 4), right.bottom() - sz(62, 40));
-  double x = right.left() + sz(20, 10);
-  if (style_.stamp != CardInvoiceStyle::Stamp::none) {
-    const double stamp = style_.stamp == CardInvoiceStyle::Stamp::circle ? sz(50, 30) : sz(56, 34);
-    const QRectF stampRect(x, signTop, stamp, stamp);
-    p.setPen(QPen(style_.line.darker(115), 0.8));
+  double signWidth = std::max(s.signLineWidth, preview::width(s.signatory.text, s.signatory.font) + 1);
+  if (s.signatureWord) signWidth = std::max(signWidth, preview::width(s.signatureWord->text, s.signatureWord->font) + 1);
+  const bool stamped = s.stamp != CardPageDesign::Stamp::none;
+  const double rowWidth = signWidth + (stamped ? s.stampSize + s.stampGap : 0);
+  double x = s.signCentred ? right.center().x() - signWidth / 2 : right.right() - rowWidth;
+  if (stamped) {
+    const QRectF stamp(x, y, s.stampSize, s.stampSize);
+    p.save();
+    p.setPen(QPen(s.stampBorder, s.stampBorderWidth));
     p.setBrush(Qt::NoBrush);
-    if (style_.stamp == CardInvoiceStyle::Stamp::circle) {
-      p.drawEllipse(stampRect);
+    if (s.stamp == CardPageDesign::Stamp::circle) {
+      p.drawEllipse(stamp);
     } else {
-      p.drawRect(stampRect);
+      p.drawRect(stamp);
     }
-    cardText(p, QRectF(stampRect.left(), stampRect.center().y() - sz(6, 4), stamp, sz(12, 8)), style_.stampLabel,
-             previewFont(PreviewFace::sans, sz(7.5, 5), QFont::Bold), style_.muted, Qt::AlignHCenter);
+    p.restore();
+    preview::centred(p, stamp, s.stampLabel.text, s.stampLabel.font, s.stampLabel.color, Qt::AlignHCenter);
+    x += s.stampSize + s.stampGap;
   }
-  const double signWidth = sz(130, 80);
-  const QRectF sign(right.right() - signWidth, signTop, signWidth, sz(56, 34));
-  cardText(p, QRectF(sign.left(), sign.top(), sign.width(), sz(22, 14)), QStringLiteral("Signature"),
-           previewFont(PreviewFace::script, sz(16, 10)), Qt::black, Qt::AlignHCenter);
-  const double lineWidth = sz(80, 50);
-  p.fillRect(QRectF(sign.center().x() - lineWidth / 2, sign.top() + sz(26, 16), lineWidth, 0.5), QColor(0, 0, 0, 128));
-  cardText(p, QRectF(sign.left(), sign.top() + sz(30, 18), sign.width(), sz(14, 9)),
-           QStringLiteral("Authorized Signatory"), previewFont(PreviewFace::sans, sz(8.5, 5.5), QFont::Bold),
-           style_.primary, Qt::AlignHCenter);
+  double sy = y;
+  if (stamped) {
+    double signHeight = lineHeight(s.signatory.font) + 2 * s.signLineGap + 0.5;
+    if (s.signatureWord) signHeight += lineHeight(s.signatureWord->font);
+    sy = y + std::max(0.0, (s.stampSize - signHeight) / 2);
+  }
+  if (s.signatureWord) {
+    sy += preview::text(p, QRectF(x, sy, signWidth, lineHeight(s.signatureWord->font)), *s.signatureWord,
+                        Qt::AlignHCenter);
+  }
+  sy += s.signLineGap;
+  p.fillRect(QRectF(x + (signWidth - s.signLineWidth) / 2, sy, s.signLineWidth, 0.5), s.signLineColor);
+  sy += 0.5 + s.signLineGap;
+  preview::text(p, QRectF(x, sy, signWidth, lineHeight(s.signatory.font)), s.signatory, Qt::AlignHCenter);
+}
+
+double CardInvoicePreview::footerHeight() const {
+  const CardPageDesign& s = design_;
+  return s.footerLine + s.footerGap + std::max(lineHeight(s.footerLeft.font), lineHeight(s.footerRight.font));
 }
 
 void CardInvoicePreview::paintFooter(QPainter& p, const QRectF& area) const {
-  p.fillRect(QRectF(area.left(), area.top(), area.width(), sz(1.2, 0.6)), style_.primary);
-  const QFont thanks = previewFont(PreviewFace::sans, sz(10, 6.5), QFont::Bold);
-  const double top = area.top() + sz(8, 4);
-  cardText(p, QRectF(area.left(), top, area.width() * 0.6, area.height()), style_.footerLeft, thanks, style_.primary);
-  cardText(p, QRectF(area.left() + area.width() * 0.5, top, area.width() * 0.5, area.height()),
-           QStringLiteral("Generated by ZorviKavro"), previewFont(PreviewFace::sans, sz(8, 5.5)), style_.muted,
-           Qt::AlignRight);
+  const CardPageDesign& s = design_;
+  p.fillRect(QRectF(area.left(), area.top(), area.width(), s.footerLine), s.footerLineColor);
+  const double top = area.top() + s.footerLine + s.footerGap;
+  const double h = area.bottom() - top;
+  const double rightWidth = preview::width(s.footerRight.text, s.footerRight.font) + 1;
+  preview::centred(p, QRectF(area.left(), top, area.width() - rightWidth - 8, h), s.footerLeft.text, s.footerLeft.font,
+                   s.footerLeft.color);
+  preview::centred(p, QRectF(area.right() - rightWidth, top, rightWidth, h), s.footerRight.text, s.footerRight.font,
+                   s.footerRight.color, Qt::AlignRight);
 }
 
 }  // namespace zk

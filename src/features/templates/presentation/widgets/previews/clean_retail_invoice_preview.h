@@ -10,7 +10,10 @@ class CleanRetailInvoicePreview : public CardInvoicePreview {
 
  public:
   CleanRetailInvoicePreview(SampleInvoiceData data, bool compact = false, QWidget* parent = nullptr);
-  static CardInvoiceStyle pageStyle();
+  static CardPageDesign pageDesign(const SampleInvoiceData& data, bool compact);
+  // The circle stamp beside a signatory line, in place of the signature, as the letterhead and
+  // order designs have it.
+  static void stampBesideSignatory(CardPageDesign& design, bool compact, const QColor& signatory);
 };
 
 }  // namespace zk

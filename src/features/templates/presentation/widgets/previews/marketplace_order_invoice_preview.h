@@ -10,7 +10,7 @@ class MarketplaceOrderInvoicePreview : public CardInvoicePreview {
 
  public:
   MarketplaceOrderInvoicePreview(SampleInvoiceData data, bool compact = false, QWidget* parent = nullptr);
-  static CardInvoiceStyle pageStyle();
+  static CardPageDesign pageDesign(const SampleInvoiceData& data, bool compact);
 };
 
 }  // namespace zk

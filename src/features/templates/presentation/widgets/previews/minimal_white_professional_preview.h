@@ -10,7 +10,7 @@ class MinimalWhiteProfessionalPreview : public CardInvoicePreview {
 
  public:
   MinimalWhiteProfessionalPreview(SampleInvoiceData data, bool compact = false, QWidget* parent = nullptr);
-  static CardInvoiceStyle pageStyle();
+  static CardPageDesign pageDesign(const SampleInvoiceData& data, bool compact);
 };
 
 }  // namespace zk

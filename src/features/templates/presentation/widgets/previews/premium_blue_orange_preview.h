@@ -10,7 +10,7 @@ class PremiumBlueOrangePreview : public CardInvoicePreview {
 
  public:
   PremiumBlueOrangePreview(SampleInvoiceData data, bool compact = false, QWidget* parent = nullptr);
-  static CardInvoiceStyle pageStyle();
+  static CardPageDesign pageDesign(const SampleInvoiceData& data, bool compact);
 };
 
 }  // namespace zk

@@ -1,30 +1,114 @@
 #include "features/templates/presentation/widgets/previews/shop_stamp_classic_preview.h"
 
+#include "features/templates/presentation/widgets/previews/premium_blue_orange_preview.h"
 #include "features/templates/presentation/widgets/previews/template_preview_builders.h"
 
 namespace zk {
 
-CardInvoiceStyle ShopStampClassicPreview::pageStyle() {
-  CardInvoiceStyle s;
-  s.header = CardInvoiceStyle::Header::letterhead;
-  s.primary = QColor(0x334155);
-  s.accent = QColor(0x9A3412);
-  s.page = QColor(0xF1F5F9);
-  s.detailsFill = QColor(0xF8FAFC);
-  s.totalFill = QColor(0xFFEDD5);
-  s.titleFace = PreviewFace::serif;
-  s.tagline = QStringLiteral("Estd. Retail & Wholesale Shop");
-  s.stamp = CardInvoiceStyle::Stamp::square;
-  s.stampLabel = QStringLiteral("SHOP SEAL");
-  s.showUpi = false;
-  s.doubleFrame = true;
-  s.dense = true;
+CardPageDesign ShopStampClassicPreview::pageDesign(const SampleInvoiceData& d, bool compact) {
+  using preview::run;
+  auto n = [compact](double normal, double compactValue) { return compact ? compactValue : normal; };
+  const QColor slate(0x475569), dark(0x1E293B), panel(0xF1F5F9), ink(0x0F172A);
+  const double body = n(11.5, 7.5);
+
+  // A square page in a double slate rule: no rounded corner, no shadow, no UPI block.
+  CardPageDesign s = PremiumBlueOrangePreview::pageDesign(d, compact);
+  s.page = QColor(0xE2E8F0);
+  s.cardRadius = 0;
+  s.cardBorder = slate;
+  s.cardBorderWidth = n(2.5, 1.5);
+  s.shadow.reset();
+  s.clipCard = false;
+  s.innerFrameInset = n(4, 2);
+  s.innerFrameWidth = 0.5;
+  s.band.reset();
+
+  s.headerName = run(d.businessName.toUpper(), n(21, 13), QFont::Bold, dark);
+  s.headerName.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+  s.headerSub = run(QStringLiteral("ESTD. 2018 | RETAILER & WHOLESALER"), n(9, 6), QFont::Bold, slate);
+  s.headerTitle = run(QStringLiteral("TAX INVOICE"), n(18, 11), QFont::Bold, dark);
+  s.headerNumber = run(QStringLiteral("No. ") + d.invoiceNumber, body, QFont::Bold, ink);
+  s.headerGap = n(16, 8);
+
+  s.from = {QStringLiteral("Seller details"), d.businessName, d.businessAddress, d.businessPhone, {}};
+  s.to = {QStringLiteral("Buyer details"), d.customerName, d.customerAddress, d.customerPhone, {}};
+  s.partyFill = panel;
+  s.partyBorder = slate;
+  s.partyBorderWidth = 0.5;
+  s.partyRadius = 0;
+  s.partyPadding = n(10, 6);
+  s.partyTitle = run({}, 7.5, QFont::Bold, dark);
+  s.partyTitleGap = 2;
+  s.partyLineGap = 0;
+  s.partyName = run({}, n(12, 8), QFont::Bold, ink);
+  s.partyAddress = run({}, n(10, 7), QFont::Medium, slate, compact ? 2 : 4);
+  s.partyPhone = run({}, n(10, 7), QFont::Medium, slate);
+
+  s.details = {{QStringLiteral("DATE OF ISSUE"), d.formattedDate(), ink},
+               {QStringLiteral("PAYMENT DUE"), preview::datePlusDays(d.invoiceDate, 15), ink},
+               {QStringLiteral("DISPATCH MODE"), QStringLiteral("HAND DELIVERY"), ink},
+               {QStringLiteral("STATUS"), QStringLiteral("PAID"), ink}};
+  s.detailsFill.reset();
+  s.detailsBorder = slate;
+  s.detailsBorderWidth = 0.5;
+  s.detailsRadius = 0;
+  s.detailLabelFont = preview::font(n(8.5, 6), QFont::Bold);
+  s.detailLabelColor = slate;
+  s.detailGap = 1;
+  s.detailValueFont = preview::font(n(10.5, 7.5), QFont::Bold);
+
+  s.columns = {{QStringLiteral("#"), 1, Qt::AlignHCenter},   {QStringLiteral("Item Name"), 5, Qt::AlignLeft},
+               {QStringLiteral("HSN"), 2, Qt::AlignLeft},    {QStringLiteral("Qty"), 2, Qt::AlignHCenter},
+               {QStringLiteral("Rate"), 2, Qt::AlignLeft},   {QStringLiteral("Amount"), 2, Qt::AlignRight}};
+  s.rowHeight = n(30, 20);
+  s.headFont = preview::font(n(10.5, 7), QFont::Bold);
+  s.cellFont = preview::font(n(10.5, 7), QFont::Normal);
+  s.headFill = panel;
+  s.headText = ink;
+  s.rowRule = slate;
+  s.tableBorder = slate;
+  s.tableRadius = 0;
+
+  s.wordsBoxed = false;
+  s.wordsPad = 0;
+  s.wordsLabel = run(QStringLiteral("AMOUNT IN WORDS"), n(8, 6), QFont::Bold, slate);
+  s.wordsValue = run(SampleInvoiceData::money(d.grandTotal) + QStringLiteral(" Only"), body, QFont::Bold, ink);
+  s.payment.reset();
+
+  for (CardPageDesign::Total& t : s.totals) t.color = ink;
+  s.totalLabelColor = slate;
+  s.dividerColor = slate;
+  s.grandFill.reset();
+  s.grandLabel = run(QStringLiteral("TOTAL PAYABLE"), n(12, 8), QFont::Bold, ink);
+  s.grandValue = run(SampleInvoiceData::money(d.grandTotal), n(15, 10), QFont::Bold, dark);
+
+  s.stamp = CardPageDesign::Stamp::square;
+  s.stampSize = n(65, 40);
+  s.stampBorder = slate;
+  s.stampBorderWidth = 1;
+  s.stampLabel = run(QStringLiteral("SHOP SEAL"), n(8, 5), QFont::Bold, dark);
+  s.stampGap = n(20, 12);
+  s.signatureWord.reset();
+  s.signatory = run(QStringLiteral("Authorized Signatory"), 7, QFont::Bold, ink);
+
+  s.footerLine = 1;
+  s.footerLineColor = dark;
+  s.footerGap = n(8, 4);
+  s.footerLeft = run(QStringLiteral("Thank you for your business!"), body, QFont::Bold, ink);
+  s.footerRight = run(QStringLiteral("Generated by ZorviKavro"), n(8, 5.5), QFont::Medium, slate);
+
+  const double gap = n(12, 8);
+  using B = CardPageDesign::Block;
+  s.blocks = {{B::header, gap}, {B::parties, gap}, {B::details, gap}, {B::table, gap}, {B::payment, n(10, 6)},
+              {B::footer, 0}};
   return s;
 }
 
 ShopStampClassicPreview::ShopStampClassicPreview(SampleInvoiceData data, bool compact, QWidget* parent)
-    : CardInvoicePreview(pageStyle(), std::move(data), compact, parent) {}
+    : CardInvoicePreview(pageDesign(data, compact), data, compact, parent) {}
 
-QWidget* buildShopStampClassicPreview(const SampleInvoiceData& data, bool compact) { return new ShopStampClassicPreview(data, compact); }
+QWidget* buildShopStampClassicPreview(const SampleInvoiceData& data, bool compact) {
+  return new ShopStampClassicPreview(data, compact);
+}
 
 }  // namespace zk

@@ -10,7 +10,7 @@ class WholesaleProInvoicePreview : public CardInvoicePreview {
 
  public:
   WholesaleProInvoicePreview(SampleInvoiceData data, bool compact = false, QWidget* parent = nullptr);
-  static CardInvoiceStyle pageStyle();
+  static CardPageDesign pageDesign(const SampleInvoiceData& data, bool compact);
 };
 
 }  // namespace zk

@@ -1,8 +1,11 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include "core/services/network_image_cache.h"
 
 #include "invoice_pdf_fixtures.h"
 #include "support/test_support.h"
@@ -127,16 +130,29 @@ TEST(InvoicePdfContextBuilder, PicturesThatCannotBeFetchedOrReadAreLeftOut) {
   EXPECT_FALSE(c.showTerms);
 }
 
-TEST(PdfAssetsLoader, ReadsStoredFilesAndRefusesLinksWithoutAScheme) {
+TEST(PdfAssetsLoader, ReadsOnlyTheFileStoragesFilesAndSafeLinks) {
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("logo.png"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  QDir(dir.path()).mkpath(QStringLiteral("storage"));
   const QByteArray png = test::samplePicture(Qt::green, 40, 40);
-  file.write(png);
-  file.close();
-  const PdfAssetsLoader loader;
-  EXPECT_EQ(test::runTask(loader.loadNetworkImage(QUrl::fromLocalFile(path).toString())), png);
+  const QString stored = dir.filePath(QStringLiteral("storage/logo.png"));
+  const QString elsewhere = dir.filePath(QStringLiteral("secret.png"));
+  for (const QString& path : {stored, elsewhere}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+  }
+  auto images = std::make_shared<NetworkImageCache>();
+  const QString root = dir.filePath(QStringLiteral("storage")) + QLatin1Char('/');
+  images->setStorageFiles([root](const QUrl& url) -> std::optional<QString> {
+    if (!url.toLocalFile().startsWith(root)) return std::nullopt;
+    return url.toLocalFile();
+  });
+  const PdfAssetsLoader loader(images);
+  EXPECT_EQ(test::runTask(loader.loadNetworkImage(QUrl::fromLocalFile(stored).toString())), png);
+  // A business document's link never makes the program read any other file, nor fetch plain http.
+  EXPECT_FALSE(test::runTask(loader.loadNetworkImage(QUrl::fromLocalFile(elsewhere).toString())).has_value());
+  EXPECT_FALSE(test::runTask(PdfAssetsLoader().loadNetworkImage(QUrl::fromLocalFile(stored).toString())).has_value());
+  EXPECT_FALSE(test::runTask(loader.loadNetworkImage(QStringLiteral("http://127.0.0.1:1/logo.png"))).has_value());
   EXPECT_FALSE(test::runTask(loader.loadNetworkImage(QStringLiteral("img.example/logo.png"))).has_value());
   EXPECT_FALSE(test::runTask(loader.loadNetworkImage(QStringLiteral("   "))).has_value());
   EXPECT_FALSE(test::runTask(loader.loadNetworkImage(std::nullopt)).has_value());

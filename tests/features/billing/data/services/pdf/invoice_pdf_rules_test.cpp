@@ -185,13 +185,26 @@ TEST(ModernGstProPdfTemplate, TextRulesOfTheGrid) {
   buyer.address = QStringLiteral("14 MG Road");
   buyer.city = QStringLiteral("Pune");
   buyer.gstin = QStringLiteral("27ABCDE1234F1Z5");
-  EXPECT_EQ(T::placeOfSupply(buyer), QStringLiteral("27-Maharashtra"));
+  InvoicePdfPartySnapshot seller;
+  seller.address = QStringLiteral("3 Park Street");
+  seller.state = QStringLiteral("west bengal");
+  EXPECT_EQ(T::placeOfSupply(buyer, seller), QStringLiteral("27-Maharashtra"));
   EXPECT_EQ(T::panFromGstin(buyer.gstin), QStringLiteral("ABCDE1234F"));
   buyer.gstin = QStringLiteral("99AAAAA0000A1Z5");
-  EXPECT_EQ(T::placeOfSupply(buyer), QStringLiteral("99-Centre Jurisdiction"));
+  EXPECT_EQ(T::placeOfSupply(buyer, seller), QStringLiteral("99-Centre Jurisdiction"));
+  // Place of supply is a state, never a street: without a usable buyer GSTIN
+  // it is the buyer's stated state, else the seller's.
   buyer.gstin = QStringLiteral("25ABCDE1234F1Z");
-  EXPECT_EQ(T::placeOfSupply(buyer), QStringLiteral("14 MG Road, Pune"));
+  EXPECT_EQ(T::placeOfSupply(buyer, seller), QStringLiteral("19-West Bengal"));
   EXPECT_FALSE(T::panFromGstin(buyer.gstin).has_value());
+  buyer.state = QStringLiteral("Karnataka");
+  EXPECT_EQ(T::placeOfSupply(buyer, seller), QStringLiteral("29-Karnataka"));
+  buyer.state.reset();
+  seller.state = QStringLiteral("Bombay Presidency");
+  EXPECT_EQ(T::placeOfSupply(buyer, seller), QStringLiteral("Bombay Presidency"));
+  seller.gstin = QStringLiteral("36AAAAA0000A1Z5");
+  EXPECT_EQ(T::placeOfSupply(buyer, seller), QStringLiteral("36-Telangana"));
+  EXPECT_EQ(T::placeOfSupply({}, {}), QString());
 
   const DateTime issued = DateTime::local(2025, 1, 5, 18, 0);
   EXPECT_EQ(T::paymentTerms(issued, DateTime::local(2025, 1, 20, 9, 0)), QStringLiteral("Net 15 Days"));

@@ -171,15 +171,13 @@ TEST_F(InvoicePdfServiceTest, PrintsThroughTheDialogAndReportsFailuresAsPrintErr
   EXPECT_EQ(failed.message(), QStringLiteral("Could not print invoice."));
 }
 
-TEST_F(InvoicePdfServiceTest, ABlockTallerThanAPageFailsAsAGenerationError) {
+// A line whose name alone is taller than a page still gives an invoice: the row flows onto more pages.
+TEST_F(InvoicePdfServiceTest, ABlockTallerThanAPageStillGivesAnInvoice) {
   Bill bill = test::invoiceBill();
   QStringList words;
   for (int i = 0; i < 4000; ++i) words << QStringLiteral("word");
   bill.items.front().productName = words.join(QLatin1Char(' '));
-  const AppException failed =
-      caught([&] { runTask(service().renderInvoicePdf(bill.recalculated(), test::invoiceBusiness(), InvoiceSettings{}, std::nullopt)); });
-  EXPECT_EQ(failed.code(), QStringLiteral("pdf-generation-error"));
-  EXPECT_EQ(failed.message(), QStringLiteral("Could not generate invoice PDF."));
+  EXPECT_NO_THROW(runTask(service().renderInvoicePdf(bill.recalculated(), test::invoiceBusiness(), InvoiceSettings{}, std::nullopt)));
 }
 
 }  // namespace

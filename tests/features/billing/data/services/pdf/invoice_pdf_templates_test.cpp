@@ -156,6 +156,53 @@ TEST_F(InvoicePdfTemplates, LongNotesAndTermsFlowOnInsteadOfFailing) {
   }
 }
 
+TEST_F(InvoicePdfTemplates, InvoiceTextsAreTheShopsOwn) {
+  Bill bill = test::invoiceBill();
+  bill.notes.reset();
+  bill.termsAndConditions.reset();
+  InvoiceSettings noTerms;
+  noTerms.termsAndConditions.clear();
+  const InvoicePdfRenderContext bare = buildContext(bill, test::invoiceBusiness(), noTerms);
+  const QString royal = allText(render(InvoiceTemplateIds::royalBusinessPro, bare));
+  EXPECT_TRUE(royal.contains(QStringLiteral("SBIN0001234")));
+  EXPECT_FALSE(royal.contains(QStringLiteral("Branch")));  // the business keeps no bank branch
+  EXPECT_FALSE(royal.contains(QStringLiteral("taken back")));
+  EXPECT_FALSE(royal.contains(QStringLiteral("NOTES")));
+  bill.termsAndConditions = QStringLiteral("Exchange within 7 days.");
+  const QString withTerms =
+      allText(render(InvoiceTemplateIds::royalBusinessPro, buildContext(bill, test::invoiceBusiness(), noTerms)));
+  EXPECT_TRUE(withTerms.contains(QStringLiteral("Exchange within 7 days.")));
+
+  // Modern GST Pro: the place of supply is a state and no internal id shows.
+  bill.billId = QStringLiteral("INTERNALID42");
+  bill.customerGstin.reset();
+  bill.customerAddress = QStringLiteral("14 MG Road");
+  const QString modern =
+      allText(render(InvoiceTemplateIds::modernGstPro, buildContext(bill, test::invoiceBusiness(), noTerms)));
+  EXPECT_TRUE(modern.contains(QStringLiteral("23-Madhya Pradesh")));
+  EXPECT_FALSE(modern.contains(QStringLiteral("INTERNALID42")));
+  keepSample(QStringLiteral("royal_own_texts"), render(InvoiceTemplateIds::royalBusinessPro, bare));
+  keepSample(QStringLiteral("modern_place_of_supply"),
+             render(InvoiceTemplateIds::modernGstPro, buildContext(bill, test::invoiceBusiness(), noTerms)));
+}
+
+TEST_F(InvoicePdfTemplates, ALineNameLongerThanAPageStillMakesADocument) {
+  // A bill stored before item names were limited: its invoice can still be made.
+  Bill bill = test::invoiceBill();
+  QStringList words;
+  for (int i = 1; i <= 1500; ++i) words << QStringLiteral("word%1").arg(i);
+  bill.items.front().productName = words.join(QLatin1Char(' '));
+  bill = bill.recalculated();
+  const InvoicePdfRenderContext context = buildContext(bill, test::invoiceBusiness(), InvoiceSettings{});
+  for (const QString& id : InvoiceTemplateIds::all()) {
+    SCOPED_TRACE(id.toStdString());
+    QByteArray pdf;
+    EXPECT_NO_THROW(pdf = render(id, context));
+    EXPECT_GE(test::pdfPageCount(pdf), 1);
+    keepSample(id + QStringLiteral("_long_name"), pdf);
+  }
+}
+
 TEST_F(InvoicePdfTemplates, TotalsStateWhatIsOwedAndWhatTheGrandTotalHolds) {
   const Bill bill = test::invoiceBill();  // 1850.60, 500 paid, a delivery charge of 40
   const InvoicePdfRenderContext context = buildContext(bill, test::invoiceBusiness(), InvoiceSettings{});

@@ -107,10 +107,11 @@ BlockPtr metaGrid(const InvoicePdfRenderContext& c) {
                              metaCell(QStringLiteral("Invoice Date"), F::formatDate(c.invoiceDate, c.dateFormat))),
                      hrule(0.5, kRule),
                      gridRow(metaCell(QStringLiteral("Due Date"), due),
-                             metaCell(QStringLiteral("Place of Supply"), T::placeOfSupply(c.buyer))),
+                             metaCell(QStringLiteral("Place of Supply"), T::placeOfSupply(c.buyer, c.seller))),
                      hrule(0.5, kRule),
+                     // A bill keeps no buyer's reference; its internal id means nothing to the buyer.
                      gridRow(metaCell(QStringLiteral("Payment Terms"), T::paymentTerms(c.invoiceDate, c.dueDate)),
-                             metaCell(QStringLiteral("Reference"), c.bill.billId.trimmed()))},
+                             metaCell(QStringLiteral("Reference"), QString()))},
                     {.crossAxis = CrossAxisAlignment::stretch, .mainSize = MainAxisSize::max}));
 }
 
@@ -427,8 +428,10 @@ QString ModernGstProPdfTemplate::indianNumber(double amount) {
   return sign + groups.join(QLatin1Char(',')) + QLatin1Char(',') + last + QLatin1Char('.') + decimals;
 }
 
-QString ModernGstProPdfTemplate::placeOfSupply(const InvoicePdfPartySnapshot& buyer) {
-  const QString gstin = buyer.gstin.value_or(QString()).trimmed();
+namespace {
+
+QString stateOfParty(const InvoicePdfPartySnapshot& party) {
+  const QString gstin = party.gstin.value_or(QString()).trimmed();
   if (gstin.size() >= 2) {
     const QString code = gstin.left(2);
     // The registry's states, and the code for the centre's own jurisdiction.
@@ -437,7 +440,19 @@ QString ModernGstProPdfTemplate::placeOfSupply(const InvoicePdfPartySnapshot& bu
       if (c == code) return code + QLatin1Char('-') + name;
     }
   }
-  return buyer.formattedAddress();
+  const QString state = party.state.value_or(QString()).trimmed();
+  for (const auto& [c, name] : Validators::gstStateCodes()) {
+    if (name.compare(state, Qt::CaseInsensitive) == 0) return c + QLatin1Char('-') + name;
+  }
+  return state;
+}
+
+}  // namespace
+
+QString ModernGstProPdfTemplate::placeOfSupply(const InvoicePdfPartySnapshot& buyer,
+                                               const InvoicePdfPartySnapshot& seller) {
+  const QString own = stateOfParty(buyer);
+  return own.isEmpty() ? stateOfParty(seller) : own;
 }
 
 QString ModernGstProPdfTemplate::paymentTerms(const DateTime& invoiceDate, const std::optional<DateTime>& dueDate) {

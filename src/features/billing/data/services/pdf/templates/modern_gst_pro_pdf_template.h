@@ -18,8 +18,10 @@ class ModernGstProPdfTemplate : public PdfInvoiceTemplateRenderer {
 
   // Indian digit grouping with two decimals: 1234567.5 -> "12,34,567.50".
   static QString indianNumber(double amount);
-  // The buyer's state from the first two GSTIN digits ("27-Maharashtra"), else the buyer's address.
-  static QString placeOfSupply(const InvoicePdfPartySnapshot& buyer);
+  // A state, never an address: the buyer's from the first two GSTIN digits
+  // ("27-Maharashtra") or its stated state; else the seller's the same way,
+  // since every sale is made within the seller's state; else empty.
+  static QString placeOfSupply(const InvoicePdfPartySnapshot& buyer, const InvoicePdfPartySnapshot& seller);
   // "Net 15 Days", "Due on receipt", or empty without a due date.
   static QString paymentTerms(const DateTime& invoiceDate, const std::optional<DateTime>& dueDate);
   // Characters 3 to 12 of a 15-character GSTIN.

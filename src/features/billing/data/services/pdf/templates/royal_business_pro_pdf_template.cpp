@@ -175,27 +175,30 @@ BlockPtr bottomGrid(const InvoicePdfRenderContext& c) {
   const QString ifsc = trimmed(c.seller.ifscCode);
   if (!bankName.isEmpty() || !account.isEmpty() || !ifsc.isEmpty()) {
     const QString holder = trimmed(c.seller.contactName).isEmpty() ? trimmed(c.seller.name) : trimmed(c.seller.contactName);
-    const QString branch = trimmed(c.seller.city);
     for (const auto& [label, value] : std::vector<std::pair<QString, QString>>{{QStringLiteral("Bank Name"), bankName},
                                                                                 {QStringLiteral("Account Name"), holder},
                                                                                 {QStringLiteral("Account No."), account},
-                                                                                {QStringLiteral("IFSC Code"), ifsc},
-                                                                                {QStringLiteral("Branch"), branch}}) {
+                                                                                {QStringLiteral("IFSC Code"), ifsc}}) {
       if (!value.isEmpty()) bank.push_back(bankLine(label, value));
     }
   } else {
     bank.push_back(text(QStringLiteral("No bank account provided"), style(6, kMuted)));
   }
 
-  const QString notes = c.notes.isEmpty() ? QStringLiteral("1. Please make the payment within the due date.\n"
-                                                           "2. Goods once sold will not be taken back.")
-                                          : c.notes;
+  // Only the shop's own words: the bill's notes, else its terms when they are
+  // shown. The business keeps no bank branch, so none is printed.
+  const QString terms = c.showTerms ? trimmed(c.terms) : QString();
+  const QString notes = c.notes.trimmed().isEmpty() ? terms : c.notes;
   Blocks middle{text(QStringLiteral("PAYMENT METHODS"), style(7.5, kNavy, true)), vspace(4),
                 row({badge(QStringLiteral("UPI / QR")), hspace(3), badge(QStringLiteral("Bank Transfer")), hspace(3),
                      badge(QStringLiteral("Cheque")), hspace(3), badge(QStringLiteral("Cash"))},
                     {.mainSize = MainAxisSize::min}),
-                vspace(6), text(QStringLiteral("NOTES"), style(7.5, kNavy, true)), vspace(2),
-                text(notes, style(6.5, kMuted), {.maxLines = 4, .overflow = TextOverflow::ellipsis})};
+                vspace(6)};
+  if (!notes.isEmpty()) {
+    middle.push_back(text(QStringLiteral("NOTES"), style(7.5, kNavy, true)));
+    middle.push_back(vspace(2));
+    middle.push_back(text(notes, style(6.5, kMuted), {.maxLines = 4, .overflow = TextOverflow::ellipsis}));
+  }
 
   // Every amount the grand total holds is listed, the charges and the tax included.
   Blocks lines{summaryLine(QStringLiteral("Sub Total"), money(c, c.subtotal)),

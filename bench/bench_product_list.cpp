@@ -1,0 +1,98 @@
+// The product list a shop with 10,000 cached products sees: the newest 1,000
+// active products as the local cache hands them out, against the same page
+// read straight from the table (sorted and limited by SQLite, every payload
+// decoded), the least any reader of the mirror could do.
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "core/sync/local_cache_manager.h"
+#include "platform/async/task_probe.h"
+#include "shared/local_models/cached_product.h"
+#include "shared/local_models/local_database_service.h"
+
+using namespace zk;
+
+namespace {
+
+constexpr int kProducts = 10'000;
+
+Product makeProduct(int i) {
+  Product p;
+  p.productId = QStringLiteral("prod-%1").arg(i, 5, 10, QLatin1Char('0'));
+  p.businessId = "biz-1";
+  p.name = QStringLiteral("Product %1").arg(i);
+  p.unit = "pcs";
+  p.sku = QStringLiteral("SKU-%1").arg(i);
+  p.barcode = QStringLiteral("890%1").arg(1000000 + i);
+  p.currentStock = i % 50;
+  p.minimumStockAlert = 5;
+  p.purchasePrice = 10 + i % 13;
+  p.sellingPrice = 15 + i % 17;
+  p.isActive = i % 20 != 0;
+  p.version = 1;
+  p.createdAt = DateTime::utc(2024, 1, 1).addMicroseconds(static_cast<std::int64_t>(i) * 61'000'000LL);
+  p.updatedAt = p.createdAt;
+  return p;
+}
+
+struct CachedCatalog {
+  QTemporaryDir dir;
+  LocalDatabaseService service{dir.path()};
+  LocalCacheManager cache{service, "biz-1", "user-1"};
+
+  CachedCatalog() {
+    for (int start = 0; start < kProducts; start += 500) {
+      std::vector<Product> batch;
+      for (int i = start; i < std::min(kProducts, start + 500); ++i) batch.push_back(makeProduct(i));
+      blockingWait(cache.cacheProducts(std::move(batch)));
+    }
+  }
+};
+
+CachedCatalog& catalog() {
+  static CachedCatalog c;
+  return c;
+}
+
+void BM_ProductListNewest1000Of10000(benchmark::State& state) {
+  CachedCatalog& c = catalog();
+  for (auto _ : state) {
+    std::vector<Product> products = blockingWait(c.cache.getCachedProducts());
+    if (products.size() != 1000) state.SkipWithError("short list");
+    benchmark::DoNotOptimize(products);
+  }
+}
+BENCHMARK(BM_ProductListNewest1000Of10000)->Unit(benchmark::kMillisecond);
+
+// The floor: one ordered, limited read of the same page and its decoding.
+void BM_PlainSqliteNewest1000Of10000(benchmark::State& state) {
+  CachedCatalog& c = catalog();
+  const std::shared_ptr<localdb::Database> db = blockingWait(c.service.database());
+  localdb::Query query{{localdb::Filter::eq("businessId", "biz-1"), localdb::Filter::eq("isDeleted", false)},
+                       {{"sourceUpdatedAt", true}, {"productId", false}}};
+  query.limit = 1000;
+  query.columns = {QStringLiteral("payload")};
+  for (auto _ : state) {
+    std::vector<Product> products;
+    products.reserve(1000);
+    for (const localdb::Row& r : db->find(CachedProduct::collection, query)) {
+      CachedProduct row;
+      row.payload = r[QStringLiteral("payload")].toString();
+      products.push_back(row.toProduct());
+    }
+    benchmark::DoNotOptimize(products);
+  }
+}
+BENCHMARK(BM_PlainSqliteNewest1000Of10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

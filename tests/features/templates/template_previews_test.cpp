@@ -1,0 +1,382 @@
+#include <QPaintEngine>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextItem>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+#include <memory>
+
+#include "features/templates/data/services/invoice_template_registry.h"
+#include "features/templates/presentation/widgets/previews/invoice_preview.h"
+#include "features/templates/presentation/widgets/previews/modern_gst_pro_preview.h"
+#include "features/templates/presentation/widgets/previews/zorvi_blue_pro_preview.h"
+#include "features/templates/presentation/widgets/sample_invoice_preview.h"
+#include "features/templates/presentation/widgets/template_preview_factory.h"
+#include "shared/models/sample_invoice_data.h"
+#include "support/test_support.h"
+
+namespace zk {
+namespace {
+
+// A paint device that keeps every text a preview draws, with where it stands on the page.
+struct DrawnText {
+  QString text;
+  QPointF at;
+};
+
+class TextRecordingEngine : public QPaintEngine {
+ public:
+  TextRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  using QPaintEngine::drawEllipse;
+  using QPaintEngine::drawLines;
+  using QPaintEngine::drawPolygon;
+  using QPaintEngine::drawRects;
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState& state) override {
+    if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
+  }
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawPath(const QPainterPath&) override {}
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawRects(const QRectF*, int) override {}
+  void drawLines(const QLineF*, int) override {}
+  void drawEllipse(const QRectF&) override {}
+  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+  void drawTextItem(const QPointF& p, const QTextItem& item) override { texts.push_back({item.text(), transform_.map(p)}); }
+  Type type() const override { return QPaintEngine::User; }
+
+  std::vector<DrawnText> texts;
+
+ private:
+  QTransform transform_;
+};
+
+class TextRecordingDevice : public QPaintDevice {
+ public:
+  explicit TextRecordingDevice(QSize size) : size_(size) {}
+  QPaintEngine* paintEngine() const override { return &engine; }
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth:
+        return size_.width();
+      case PdmHeight:
+        return size_.height();
+      case PdmWidthMM:
+        return size_.width() * 254 / 960;
+      case PdmHeightMM:
+        return size_.height() * 254 / 960;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 96;
+      case PdmDepth:
+        return 32;
+      case PdmNumColors:
+        return INT_MAX;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return static_cast<int>(devicePixelRatioFScale());
+      default:
+        return 0;
+    }
+  }
+  mutable TextRecordingEngine engine;
+
+ private:
+  QSize size_;
+};
+
+// The texts a template's preview paints at its catalogue size.
+std::vector<DrawnText> paintedTexts(const QString& templateId, const SampleInvoiceData& data, bool compact,
+                                    QSize* pageSize = nullptr) {
+  const QSize size = InvoiceTemplateRegistry::getById(templateId).previewSize(compact);
+  if (pageSize) *pageSize = size;
+  std::unique_ptr<InvoicePreview> preview = TemplatePreviewFactory::buildPreview(templateId, data, compact);
+  TextRecordingDevice device(size);
+  {
+    QPainter painter(&device);
+    preview->paintPage(painter, QSizeF(size));
+  }
+  return device.engine.texts;
+}
+
+bool drawn(const std::vector<DrawnText>& texts, const QString& wanted) {
+  return std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == wanted; });
+}
+
+SampleInvoiceItem previewItem(const char* name, const char* hsn, double quantity, const char* unit, double rate,
+                              double taxPercent) {
+  return {QString::fromUtf8(name), QString::fromLatin1(hsn), quantity, QString::fromLatin1(unit), rate, 0, taxPercent,
+          std::round(quantity * rate * 100) / 100};
+}
+
+SampleInvoiceData previewBill() {
+  SampleInvoiceData d;
+  d.businessName = "Asha General Stores";
+  d.businessPhone = "9876543210";
+  d.businessAddress = "12 MG Road, Patna";
+  d.businessGstin = "10aabcu9603r1zm";
+  d.invoiceNumber = "INV-7";
+  d.invoiceDate = QDateTime(QDate(2025, 12, 20), QTime(10, 0));
+  d.customerName = "Ravi Kumar";
+  d.customerPhone = "9123456780";
+  d.customerAddress = "Boring Road";
+  d.items = {previewItem("Basmati Rice", "1006", 2, "bag", 650, 5), previewItem("Mustard Oil", "", 2.5, "kg", 180, 18)};
+  d.subtotal = 1750;
+  d.discount = 10;
+  d.taxAmount = 642.36;
+  d.grandTotal = 2382.36;
+  d.paidAmount = 1000;
+  d.balanceDue = 1382.36;
+  d.upiId = "asha@upi";
+  d.termsAndConditions = "No returns.";
+  d.dueDate = QDateTime(QDate(2026, 1, 19), QTime(10, 0));
+  d.paymentTerms = "Net 30 Days";
+  d.reference = "bill-42";
+  d.bankName = "State Bank";
+  d.accountHolderName = "Asha";
+  d.accountNumber = "001122";
+  d.ifscCode = "SBIN0001";
+  d.notes = {"Deliver before noon", "Call on arrival"};
+  return d;
+}
+
+struct PreviewCase {
+  const char* templateId;
+  const char* variant;  // "bill", "demo", "no gstin", "seven items"
+  bool compact;
+  std::vector<const char*> present;
+  std::vector<const char*> absent;
+};
+
+SampleInvoiceData dataFor(const char* variant) {
+  const QString v = QString::fromLatin1(variant);
+  if (v == "demo") return SampleInvoiceData::demo();
+  SampleInvoiceData d = previewBill();
+  if (v == "no gstin") {
+    d.businessGstin.clear();
+    d.discount = 0;
+  }
+  if (v == "seven items") {
+    for (int i = 0; i < 5; ++i) d.items.push_back(previewItem("Salt", "2501", 1, "pcs", 20, 0));
+  }
+  if (v == "no bank") {
+    d.bankName.reset();
+    d.accountNumber.reset();
+  }
+  return d;
+}
+
+const std::vector<PreviewCase>& previewCases() {
+  static const std::vector<PreviewCase> cases = {
+      {"clean_retail_invoice", "bill", false,
+       {"Asha General Stores", "Prop: Harvin Solak", "INVOICE", "INV-7", "BILL FROM", "BILL TO", "DUE DATE",
+        "04/01/2026", "MODE", "CASH", "PAID", "#", "Item Name", "Qty", "Unit Price", "Amount", "3", "₹450.00",
+        "Amount in Words:", "₹2,382.36 Only", "Scan to Pay", "UPI ID: asha@upi", "Sub Total", "Discount", "- ₹10.00",
+        "GRAND TOTAL", "Signature", "Authorized Signatory", "Thank you for your business!", "Generated by ZorviKavro"},
+       {"HSN", "2.50 kg", "CGST (6%)", "STAMP", "TAX INVOICE", "19 Jan 2026"}},
+      {"clean_retail_invoice", "demo", false, {"YOUR BUSINESS", "CUSTOMER", "01 Jan 2000", "16/01/2000", "UPI ID: "}, {}},
+      {"corporate_letterhead", "bill", false,
+       {"GSTIN: 10ABCDE1234F1Z5", "TAX INVOICE", "No. INV-7", "SUPPLIER (BILL FROM)", "BUYER (BILL TO)",
+        "INVOICE DATE", "04/01/2026", "PAYMENT MODE", "BANK TRANSFER", "HSN", "1006", "Rate", "AMOUNT IN WORDS",
+        "₹2,382.36 Only", "CGST (6%)", "SGST (6%)", "₹321.18", "STAMP", "Authorized Signatory"},
+       {"Scan to Pay", "UPI ID: asha@upi", "Signature", "Unit Price", "Prop: Harvin Solak"}},
+      {"minimal_white_professional", "bill", false,
+       {"INVOICE", "Phone: 9876543210", "No. INV-7", "DATE", "DUE DATE", "27/12/2025", "MODE", "STATUS",
+        "Phone: 9123456780", "Rate", "Amount in Words:", "₹2,382.36 Only", "Discount", "Total", "Authorized Signature",
+        "Thank you for your business!"},
+       {"GRAND TOTAL", "Scan to Pay", "UPI ID: asha@upi", "STAMP", "Signature", "Authorized Signatory",
+        "Prop: Harvin Solak"}},
+      {"minimal_white_professional", "no gstin", false, {"Sub Total", "Total"}, {"Discount"}},
+      {"marketplace_order_invoice", "bill", false,
+       {"TAX INVOICE", "B2B MARKETPLACE PARTNER", "ORDER ID", "ORD-2026-99A", "ORDER DATE", "20 Dec 2025",
+        "EXPECTED DELIVERY", "05 Days", "DELIVERED", "SELLER (BILL FROM)", "BUYER (BILL TO)",
+        "GSTIN: 10aabcu9603r1zm", "GSTIN: 10ABCDE5678F2Z4", "Item Details", "2 bag", "2.50 kg", "AMOUNT IN WORDS",
+        "Five Thousand Three Hundred Twenty Two Rupees Only", "Scan to Pay / Verify Settlement", "UPI: asha@upi",
+        "Discount", "CGST (9%)", "SGST (9%)", "GRAND TOTAL", "STAMP", "Authorized Signatory", "Generated by ZorviKavro",
+        "Page 1 of 1"},
+       {"MARKETPLACE ORDER", "DUE DATE", "04/01/2026", "3", "Thank you for your business!"}},
+      {"marketplace_order_invoice", "no gstin", false, {"MARKETPLACE ORDER", "GSTIN: 10ABCDE5678F2Z4", "CGST (9%)"},
+       {"TAX INVOICE", "Discount"}},
+      {"premium_blue_orange", "bill", false,
+       {"Asha General Stores", "ZorviKavro Premium billing", "TAX INVOICE", "INV-7", "BILL FROM",
+        "GSTIN: 10ABCDE1234F1Z5", "INVOICE DATE", "DUE DATE", "04/01/2026", "PAYMENT MODE", "CASH", "PAID",
+        "HSN / SAC", "Unit Price", "3", "AMOUNT IN WORDS", "₹2,382.36 Only", "Scan to Pay", "UPI ID: asha@upi",
+        "CGST (6%)", "₹321.18", "GRAND TOTAL", "STAMP", "Signature", "Authorized Signatory",
+        "Thank you for your business!"},
+       {"Prop: Harvin Solak", "2.50 kg"}},
+      {"premium_blue_orange", "demo", true, {"YOUR BUSINESS", "GSTIN: 10ABCDE1234F1Z5", "16/01/2000", "- ₹0.00"},
+       {"Phone: "}},
+      {"qr_payment_pro", "bill", false,
+       {"FAST UPI PAYMENTS ENABLED", "TAX INVOICE", "INVOICE DATE", "PAYMENT DUE", "27/12/2025", "COLLECTION MODE",
+        "UPI / ONLINE", "PARTIAL", "Item Name", "Rate", "Scan to Pay", "UPI: asha@upi",
+        "Verify payment status before delivery/settlement.", "Sub Total", "Discount", "GRAND TOTAL", "Due Amount",
+        "₹1,382.36", "Authorized Signatory"},
+       {"AMOUNT IN WORDS", "CGST (6%)", "HSN", "HSN / SAC", "STAMP", "Signature", "1006", "GSTIN: 10ABCDE1234F1Z5"}},
+      {"shop_stamp_classic", "bill", false,
+       {"ASHA GENERAL STORES", "ESTD. 2018 | RETAILER & WHOLESALER", "TAX INVOICE", "No. INV-7", "SELLER DETAILS",
+        "BUYER DETAILS", "DATE OF ISSUE", "PAYMENT DUE", "04/01/2026", "DISPATCH MODE", "HAND DELIVERY", "HSN", "Rate",
+        "AMOUNT IN WORDS", "₹2,382.36 Only", "CGST (6%)", "TOTAL PAYABLE", "SHOP SEAL", "Authorized Signatory"},
+       {"Scan to Pay", "UPI: asha@upi", "UPI ID: asha@upi", "Signature", "GRAND TOTAL",
+        "GSTIN: 10ABCDE1234F1Z5", "STAMP"}},
+      {"wholesale_pro_invoice", "bill", false,
+       {"Asha General Stores", "WHOLESALE DISTRIBUTION", "TAX INVOICE", "No. INV-7", "SUPPLIER DETAILS",
+        "BUYER DETAILS", "GSTIN: 10ABCDE1234F1Z5", "DATE OF ISSUE", "PAYMENT DUE", "04/01/2026", "DISPATCH MODE",
+        "ROAD TRANSPORT", "HSN", "Price", "AMOUNT IN WORDS", "Payment Details", "UPI: asha@upi", "CGST (6%)",
+        "TOTAL PAYABLE", "STAMP", "Signature", "Authorized Signatory"},
+       {"HAND DELIVERY", "Scan to Pay", "SHOP SEAL", "GRAND TOTAL"}},
+      {"zorvi_blue_pro", "bill", false,
+       {"Zorvi", "Kavro", "INVOICE", "INV-7", "Invoice Date", "20 Dec 2025", "Due Date", "03/01/2026",
+        "Payment Terms", "Due on Receipt", "BILL TO", "Ravi Kumar", "GSTIN", "10aabcu9603r1zm", "HSN / SAC", "3",
+        "AMOUNT IN WORDS", "₹2,382.36 Only", "Scan to Pay", "UPI ID: asha@upi", "G Pay", "Paytm", "Sub Total",
+        "- ₹10.00", "Taxable Amount", "₹1,740.00", "CGST (6%)", "SGST (6%)", "GRAND TOTAL", "Signature",
+        "For Asha General Stores", "Thank you for your business!"},
+       {"Net 30 Days", "19/01/2026", "+ 0 more items"}},
+      {"zorvi_blue_pro", "demo", true, {"15/01/2000", "UPI ID: ", "₹0.00 Only"}, {}},
+      {"modern_gst_pro", "bill", false,
+       {"TAX INVOICE", "ORIGINAL FOR RECIPIENT", "AS", "ASHA GENERAL STORES", "12 MG Road, Patna",
+        "GSTIN: 10aabcu9603r1zm    PAN: AABCU9603R", "Invoice #", "INV-7", "Invoice Date", "20 Dec 2025",
+        "Due Date", "19 Jan 2026", "Place of Supply", "Payment Terms", "Net 30 Days", "Reference", "bill-42",
+        "Customer Details", "Shipping Address", "Phone: 9123456780", "Billing Address: Same as Customer Address",
+        "HSN/SAC", "Rate / Item", "Taxable Value", "Tax Amount", "2.50 kg", "18%", "81.00", "531.00",
+        "Total Items / Qty:  ", "2 Items / 4.50", "Subtotal", "Discount", "Taxable Amount", "Total GST", "Grand Total",
+        "Amount Payable", "₹1,382.36", "Amount in Words:   ", "Bank Details", "Pay using UPI",
+        "asha@upi", "For", "Authorized Signature", "Notes", "Deliver before noon", "Terms & Conditions",
+        "No returns.", "Thank you for your business!"},
+       {"Call on arrival", "+ 0 more item(s)", "STAMP"}},
+      {"modern_gst_pro", "seven items", false, {"+ 2 more item(s)", "7 Items / 9.50", "5"}, {"6", "7"}},
+      {"modern_gst_pro", "demo", true,
+       {"YB", "YOUR BUSINESS", "01 Jan 2000", "0 Items / 0", "Zero Rupees Only", ":  YOUR BUSINESS"},
+       {"Discount", "Total GST", "Notes", "Terms & Conditions", "Billing Address: Same as Customer Address",
+        "GSTIN: "}},
+      {"royal_business_pro", "bill", false,
+       {"ROYAL", "ASHA GENERAL STORES", "INVOICE", "Invoice No. : ", "INV-7", "Due Date : ", "19 Jan 2026",
+        "Payment Terms : ", "Reference : ", "BILLED TO", "Ravi Kumar", "TOTAL ITEMS", "SUB TOTAL", "TOTAL TAX",
+        "ITEM / DESCRIPTION", "HSN / SAC", "QTY", "UNIT PRICE", "DISCOUNT", "TAX %", "18%", "450.00", "BANK DETAILS",
+        ": State Bank", "PAYMENT METHODS", "UPI / QR", "Bank Transfer", "Cheque", "Cash", "NOTES",
+        "1. Deliver before noon", "2. Call on arrival", "Taxable Amount", "CGST (9%)", "SGST (9%)", "GRAND TOTAL",
+        "Round Off", "₹0.00", "AMOUNT PAYABLE", "AMOUNT IN WORDS : ", "Rupees Twenty Nine Thousand Only", "Tervil",
+        "Authorized Signature", "For Asha General Stores", "Thank You!", "For Your Business", "SCAN TO PAY",
+        "UPI ID: asha@upi"},
+       {"No bank account provided", "3", "₹450.00", "GSTIN: 10aabcu9603r1zm"}},
+      {"royal_business_pro", "no bank", false, {"No bank account provided", ": Asha", ": SBIN0001"}, {}},
+      {"royal_business_pro", "demo", true,
+       {"YOUR BUSINESS", "CUSTOMER", "01 Jan 2000", "0", "No bank account provided", "- ₹0.00"},
+       {"Due Date : ", "Payment Terms : ", "Reference : ", "1. "}},
+  };
+  return cases;
+}
+
+TEST(TemplatePreviews, EachTemplateDrawsWhatItsDesignHolds) {
+  test::ScopedTimeZone zone("Asia/Kolkata");
+  for (const PreviewCase& c : previewCases()) {
+    const QString id = QString::fromLatin1(c.templateId);
+    SCOPED_TRACE(std::string(c.templateId) + " / " + c.variant + (c.compact ? " / compact" : ""));
+    QSize size;
+    const std::vector<DrawnText> texts = paintedTexts(id, dataFor(c.variant), c.compact, &size);
+    for (const char* wanted : c.present) EXPECT_TRUE(drawn(texts, QString::fromUtf8(wanted))) << "missing: " << wanted;
+    for (const char* unwanted : c.absent) EXPECT_FALSE(drawn(texts, QString::fromUtf8(unwanted))) << "drawn: " << unwanted;
+    // Every block stays on the page: no text is pushed below it or off its sides.
+    for (const DrawnText& t : texts) {
+      EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(-1, -1, 1, 1).contains(t.at))
+          << t.text.toStdString() << " at " << t.at.x() << "," << t.at.y();
+    }
+  }
+}
+
+TEST(TemplatePreviews, CompactAndFullDrawTheSameBlocks) {
+  test::ScopedTimeZone zone("Asia/Kolkata");
+  const SampleInvoiceData bill = previewBill();
+  for (const InvoiceTemplate& t : InvoiceTemplateRegistry::templates()) {
+    SCOPED_TRACE(t.id.toStdString());
+    QSize size;
+    const std::vector<DrawnText> full = paintedTexts(t.id, bill, false);
+    const std::vector<DrawnText> compact = paintedTexts(t.id, bill, true, &size);
+    EXPECT_GT(full.size(), 40u);
+    // Texts may be cut shorter, but the same blocks are there in the same number of runs.
+    EXPECT_NEAR(static_cast<double>(compact.size()), static_cast<double>(full.size()), 2.0);
+    for (const DrawnText& text : compact) {
+      EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(-1, -1, 1, 1).contains(text.at)) << text.text.toStdString();
+    }
+  }
+}
+
+TEST(TemplatePreviews, ModernGstRules) {
+  EXPECT_EQ(ModernGstProPreview::panFromGstin(" 10aabcu9603r1zm "), "AABCU9603R");
+  EXPECT_EQ(ModernGstProPreview::panFromGstin("10AABCU9603R1Z"), "");
+  EXPECT_EQ(ModernGstProPreview::initials("A"), "A");
+  EXPECT_EQ(ModernGstProPreview::initials("Zorvi"), "ZO");
+  EXPECT_EQ(ModernGstProPreview::initials("  Asha   General  Stores "), "AS");
+  EXPECT_EQ(ModernGstProPreview::initials("   "), "");
+  EXPECT_EQ(ModernGstProPreview::withoutSymbol(SampleInvoiceData::money(-50)), "-50.00");
+  EXPECT_EQ(ModernGstProPreview::withoutSymbol(SampleInvoiceData::money(1180)), "1,180.00");
+  SampleInvoiceData d;
+  d.items = {{"Pen", "", 1, "pcs", 1000, 0, 18, 1000}, {"Pad", "", 1, "pcs", 100, 0, 0, 100},
+             {"Ink", "", 1, "pcs", 100, 0, 12.5, 100}};
+  const std::vector<QStringList> rows = ModernGstProPreview::itemCells(d);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0][6], "18%\n180.00");
+  EXPECT_EQ(rows[0][7], "1,180.00");
+  EXPECT_EQ(rows[1][6], "0.00");
+  EXPECT_EQ(rows[2][6], "12.50%\n12.50");
+}
+
+TEST(TemplatePreviews, ZorviTableFitsItsRowsToTheHeight) {
+  struct Case {
+    double height;
+    int items;
+    int shown;
+    bool overflow;
+    double rowHeight;
+  };
+  const Case cases[] = {
+      {300, 8, 4, true, 47},  // header, four items and "+ 4 more items"
+      {300, 3, 3, false, 47},
+      {40, 5, 0, false, 40},  // less than one row: the header alone, as high as the table
+      {300, 0, 0, false, 47},
+      {120, 8, 0, true, 47},  // two rows fit: the header and the overflow row
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    const ZorviBlueProPreview::TableFit fit = ZorviBlueProPreview::fitRows(c.height, 47, c.items);
+    EXPECT_EQ(fit.itemRows, c.shown);
+    EXPECT_EQ(fit.overflow, c.overflow);
+    EXPECT_DOUBLE_EQ(fit.rowHeight, c.rowHeight);
+  }
+  const ZorviBlueProPreview::TableFit unbounded = ZorviBlueProPreview::fitRows(INFINITY, 47, 8);
+  EXPECT_EQ(unbounded.itemRows, 8);
+  EXPECT_FALSE(unbounded.overflow);
+}
+
+TEST(TemplatePreviews, TheFrameKeepsTheBaseHeightInAVerticalScrollBox) {
+  QScrollArea scroll;
+  scroll.setWidgetResizable(true);
+  scroll.setFrameShape(QFrame::NoFrame);
+  scroll.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* preview = new SampleInvoicePreview(QStringLiteral("clean_retail_invoice"), false, 1.0, true, std::nullopt);
+  preview->setMinimumHeight(560);
+  scroll.setWidget(preview);
+  scroll.resize(484 + scroll.verticalScrollBar()->sizeHint().width(), 600);
+  scroll.show();
+  ASSERT_TRUE(test::waitUntil([&] { return preview->height() == 1080; }));
+  EXPECT_EQ(preview->width(), 484);
+  const QRectF page = SampleInvoicePreview::pageRect(QSizeF(preview->size()), QSizeF(820, 1080));
+  EXPECT_NEAR(page.height(), 637.5, 0.5);
+  // Outside a scroll box the frame takes the box it is given.
+  QWidget box;
+  auto* fitted = new SampleInvoicePreview(QStringLiteral("clean_retail_invoice"), false, 1.0, true, std::nullopt, &box);
+  fitted->setGeometry(0, 0, 300, 200);
+  box.show();
+  EXPECT_EQ(fitted->height(), 200);
+}
+
+}  // namespace
+}  // namespace zk

@@ -36,7 +36,7 @@ TEST_F(MarketplaceFlowTest, ARetailerOrdersFromANewlyApprovedWholesalerWithACoup
   for (const char* id : {"p1", "p2"}) {
     ValueMap p = adminGet(QString("businesses/w1/products/") + id);
     p.insert("marketplaceVisible", false);
-    adminSet(QString("businesses/w1/products/") + id, p);
+    test::setWholesalerProduct(*admin, "w1", id, p);
   }
   auto seller = wholesalerApp->read(marketplaceRepositoryProvider);
   runTask(seller->requestMarketplaceApproval(wholesaler, "w1"));

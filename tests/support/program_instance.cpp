@@ -8,6 +8,7 @@
 #include "core/crash/app_crashlytics_service.h"
 #include "core/crash/crash_providers.h"
 #include "core/platform/device_info_service.h"
+#include "core/services/marketplace_product_listing.h"
 #include "core/providers/account_session_providers.h"
 #include "core/providers/service_providers.h"
 #include "core/services/app_cache_cleanup_service.h"
@@ -186,13 +187,25 @@ void writeSampleBills(backend::DocumentStore& admin, const QString& businessId, 
   }
 }
 
+void setWholesalerProduct(backend::DocumentStore& admin, const QString& businessId, const QString& productId,
+                          const ValueMap& product) {
+  runTask(admin.doc(QStringLiteral("businesses/%1/products/%2").arg(businessId, productId)).set(product));
+  ValueMap withIds = product;
+  withIds.insert(QStringLiteral("productId"), productId);
+  withIds.insert(QStringLiteral("businessId"), businessId);
+  const backend::DocumentReference copy =
+      admin.doc(marketplace_listing::collectionPath(businessId) + QLatin1Char('/') + productId);
+  if (const std::optional<MarketplaceProduct> shown = marketplace_listing::publicCopyOf(Product::fromJson(withIds)))
+    runTask(copy.set(shown->toJson()));
+  else
+    runTask(copy.remove());
+}
+
 void approveWholesaler(backend::DocumentStore& admin, const BusinessProfile& wholesaler,
                        const std::vector<Product>& products) {
   runTask(admin.doc(QStringLiteral("marketplace_businesses/") + wholesaler.businessId)
               .set(approvedCard(wholesaler).toJson()));
-  for (const Product& p : products)
-    runTask(admin.doc(QStringLiteral("businesses/%1/products/%2").arg(wholesaler.businessId, p.productId))
-                .set(p.toJson()));
+  for (const Product& p : products) setWholesalerProduct(admin, wholesaler.businessId, p.productId, p.toJson());
 }
 
 }  // namespace zk::test

@@ -89,6 +89,11 @@ void writeSampleBills(backend::DocumentStore& admin, const QString& businessId, 
                       const DateTime& now, const std::function<void(Bill&, int)>& adjust = {});
 
 // Writes the card (approved) and the products past the rules.
+// Stores a wholesaler's product as its own writes do: the product document
+// and, while the product is shown, its public copy (removed otherwise).
+void setWholesalerProduct(backend::DocumentStore& admin, const QString& businessId, const QString& productId,
+                          const ValueMap& product);
+
 void approveWholesaler(backend::DocumentStore& admin, const BusinessProfile& wholesaler,
                        const std::vector<Product>& products);
 

@@ -1,10 +1,85 @@
 #include "core/platform/application_access_rules.h"
 
 #include "core/platform/account_deletion_access_rules.h"
+#include "shared/models/marketplace_product.h"
 
 namespace zk {
-
 namespace {
+
+using backend::AccessOp;
+using backend::AccessRequest;
+using backend::RuleParams;
+
+bool isTrueIn(const ValueMap* doc, const char* key) {
+  const Value* v = doc ? doc->find(QString::fromLatin1(key)) : nullptr;
+  return v && v->isBool() && v->toBool();
+}
+
+bool isFalseIn(const ValueMap* doc, const char* key) {
+  const Value* v = doc ? doc->find(QString::fromLatin1(key)) : nullptr;
+  return v && v->isBool() && !v->toBool();
+}
+
+bool textIs(const ValueMap* doc, const char* key, const QString& expected) {
+  const Value* v = doc ? doc->find(QString::fromLatin1(key)) : nullptr;
+  return v && v->isString() && v->toString() == expected;
+}
+
+bool ownsBusinessOf(const AccessRequest& r, const QString& businessId) {
+  if (!r.signedIn() || !r.getDocument || businessId.isEmpty() || businessId.contains(QLatin1Char('/')) ||
+      businessId == AccessRequest::kAnyDocument)
+    return false;
+  const std::optional<ValueMap> business = r.getDocument(QStringLiteral("businesses/") + businessId);
+  return business && textIs(&*business, "ownerUid", r.uid);
+}
+
+// A lists query fixes these fields with its equality filters, so it can
+// return nothing but shown products.
+bool showsOnlyListed(const ValueMap* doc) {
+  return isTrueIn(doc, "marketplaceVisible") && isTrueIn(doc, "isActive") && isFalseIn(doc, "isDeleted");
+}
+
+// The keys of a public product copy: what the marketplace shows of a product.
+const QStringList& publicProductFields() {
+  static const QStringList fields = [] {
+    QStringList keys;
+    MarketplaceProduct::eachField([&keys](const char* key, auto&&...) { keys << QString::fromLatin1(key); });
+    return keys;
+  }();
+  return fields;
+}
+
+bool onlyPublicFields(const ValueMap& doc) {
+  const QStringList& allowed = publicProductFields();
+  for (const QString& key : doc.keys())
+    if (!allowed.contains(key)) return false;
+  return true;
+}
+
+// The public copies of a wholesaler's shown products: read by every signed-in
+// shop while shown, kept by the owner of the business, and carrying nothing
+// beyond what the marketplace shows.
+void addMarketplaceProductRules(backend::AccessRules& rules) {
+  rules.allow(QStringLiteral("marketplace_businesses/{businessId}/products/{productId}"),
+              [](const AccessRequest& r, const RuleParams& params) {
+                if (!r.signedIn()) return false;
+                const QString businessId = params.value(QStringLiteral("businessId"));
+                switch (r.op) {
+                  case AccessOp::Get:
+                    return r.resource == nullptr || showsOnlyListed(r.resource);
+                  case AccessOp::List:
+                    return showsOnlyListed(r.resource);
+                  case AccessOp::Create:
+                  case AccessOp::Update:
+                    return ownsBusinessOf(r, businessId) && r.newData && onlyPublicFields(*r.newData) &&
+                           textIs(r.newData, "businessId", businessId) &&
+                           textIs(r.newData, "productId", params.value(QStringLiteral("productId")));
+                  case AccessOp::Delete:
+                    return ownsBusinessOf(r, businessId);
+                }
+                return false;
+              });
+}
 
 // A finalized invoice may be deleted only within this many seconds of its
 // creation.
@@ -33,6 +108,7 @@ void addInvoiceDeleteWindowRule(backend::AccessRules& rules) {
 backend::AccessRules applicationAccessRules() {
   backend::AccessRules rules = backend::AccessRules::baseline();
   addAccountDeletionAccessRules(rules);
+  addMarketplaceProductRules(rules);
   addInvoiceDeleteWindowRule(rules);
   return rules;
 }

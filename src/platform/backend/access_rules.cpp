@@ -350,18 +350,11 @@ void addOrderRules(AccessRules& rules) {
                 return (r.op == AccessOp::Create || r.op == AccessOp::Update) && isNextOrderNumber(r);
               });
 
-  // What a buying shop reads of a wholesaler to check an order.
+  // What a buying shop reads of a wholesaler to check an order. Its products
+  // stay with the wholesaler: buyers read the public copies the application
+  // keeps of the shown ones.
   rules.allowRead(QStringLiteral("businesses/{businessId}/marketplace_settings/main"),
                   [](const AccessRequest& r, const RuleParams&) { return r.signedIn(); });
-  rules.allowRead(QStringLiteral("businesses/{businessId}/products/{productId}"),
-                  [](const AccessRequest& r, const RuleParams&) {
-                    if (!r.signedIn()) return false;
-                    if (!r.resource) return r.op == AccessOp::Get;
-                    const Value* visible = fieldOf(r.resource, "marketplaceVisible");
-                    const Value* active = fieldOf(r.resource, "isActive");
-                    return visible && visible->isBool() && visible->toBool() && active && active->isBool() &&
-                           active->toBool();
-                  });
 
   // A coupon is looked up by its code, never listed, and its use counted.
   rules.allow(QStringLiteral("businesses/{businessId}/marketplace_coupons/{code}"),

@@ -17,17 +17,21 @@ int pdfPageCount(const QByteArray& bytes) {
 }
 
 QWidget* createPdfPagesView(const QByteArray& bytes, QWidget* parent) {
-  auto* view = new QPdfView(parent);
-  view->setObjectName(QStringLiteral("pdfPagesView"));
-  auto* buffer = new QBuffer(view);
+  // The document closes as it is destroyed and tells its view so; were it
+  // the view's child, that news would reach a view already half taken apart.
+  // It goes once the view has gone, with the bytes it reads from.
+  auto* document = new QPdfDocument;
+  auto* buffer = new QBuffer(document);
   buffer->setData(bytes);
   buffer->open(QIODevice::ReadOnly);
-  auto* document = new QPdfDocument(view);
   document->load(buffer);
   if (document->status() != QPdfDocument::Status::Ready) {
-    delete view;
+    delete document;
     return nullptr;
   }
+  auto* view = new QPdfView(parent);
+  view->setObjectName(QStringLiteral("pdfPagesView"));
+  QObject::connect(view, &QObject::destroyed, document, &QObject::deleteLater);
   view->setDocument(document);
   view->setPageMode(QPdfView::PageMode::MultiPage);
   view->setZoomMode(QPdfView::ZoomMode::FitToWidth);

@@ -71,8 +71,16 @@ MarketplaceCoupon MarketplaceCoupon::fromJson(const ValueMap& map) {
   const Value* code = fields::present(map, "code");
   c.code = code ? textFormOf(*code).trimmed().toUpper() : QString();
   const Value* type = fields::present(map, "discountType");
-  c.discountType = type ? MarketplaceCouponDiscountType::normalize(textFormOf(*type))
-                        : MarketplaceCouponDiscountType::flat;
+  if (!type) {
+    c.discountType = MarketplaceCouponDiscountType::flat;
+  } else {
+    // A type no one can read is kept as stored, so that the coupon editor
+    // asks for a valid one instead of silently turning it flat; every
+    // calculation still normalises it.
+    const QString stored = textFormOf(*type).trimmed().toLower();
+    const bool known = stored == QLatin1String("percent") || MarketplaceCouponDiscountType::isSupported(stored);
+    c.discountType = known ? MarketplaceCouponDiscountType::normalize(stored) : stored;
+  }
   return c;
 }
 

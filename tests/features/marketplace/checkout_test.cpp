@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/providers/backend_providers.h"
+#include "features/marketplace/data/services/checkout_marketplace_data_service.h"
 #include "features/marketplace/presentation/providers/checkout_calculation_provider.h"
 #include "features/orders/orders_test_world.h"
 #include "platform/async/completer.h"
@@ -103,6 +104,19 @@ TEST_F(CheckoutReadsTest, SettingsCouponsAndUsesOfTheWholesalerInTheCart) {
   EXPECT_EQ(derived.otherChargeAmount, 25);
   EXPECT_FALSE(derived.deliveryChargeEnabled);
   EXPECT_TRUE(derived.couponsEnabled);
+  // A pickup-only card is never offered delivery, whatever deliveryEnabled says.
+  const auto typeOf = [](bool delivery, bool pickup, bool enabled) {
+    MarketplaceBusiness c = test::approvedCard(test::sampleBusiness("w1", "uw", "wholesaler", "W", "Pune"));
+    c.hasDelivery = delivery;
+    c.hasSelfPickup = pickup;
+    c.deliveryEnabled = enabled;
+    return CheckoutMarketplaceDataService::settingsFromCard(c).deliveryType;
+  };
+  EXPECT_EQ(typeOf(false, true, true), "self_pickup");
+  EXPECT_EQ(typeOf(true, true, false), "both");
+  EXPECT_EQ(typeOf(true, false, false), "delivery");
+  EXPECT_EQ(typeOf(false, false, true), "delivery");
+  EXPECT_EQ(typeOf(false, false, false), "self_pickup");
 
   MarketplaceSettings stored = MarketplaceSettings::defaultSettings("w1", "uw", QString("approved"));
   stored.minimumOrderAmount = 750;

@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "Coupon title must be 60 characters or less."},
         FormCase{"longDescription", [](MarketplaceCoupon& c) { c.description = QString(161, 'x'); }, true,
                  "description", "Description must be 160 characters or less."},
+        FormCase{"unknownType", [](MarketplaceCoupon& c) { c.discountType = "bogo"; }, true, "discountType",
+                 "Select a valid discount type."},
+        FormCase{"noType", [](MarketplaceCoupon& c) { c.discountType = " "; }, true, "discountType",
+                 "Select a valid discount type."},
         FormCase{"percent150",
                  [](MarketplaceCoupon& c) {
                    c.discountType = "percent";
@@ -92,10 +96,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "Usage limit must be between 1 and 99999."},
         FormCase{"perRetailer999", [](MarketplaceCoupon& c) { c.perRetailerLimit = 999; }, true, "", ""},
         FormCase{"perRetailer1000", [](MarketplaceCoupon& c) { c.perRetailerLimit = 1000; }, true, "perRetailerLimit",
-                 "Per retailer limit must be between 1 and 999."},
+                 "Per retailer limit must be between 0 and 999 (0 means no limit)."},
         FormCase{"usedNegative", [](MarketplaceCoupon& c) { c.usedCount = -1; }, true, "usedCount",
                  "Used count cannot be negative."}),
     [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
+
+// A stored type nobody can read reaches the editor as it is, so the form's
+// check asks for a valid one; known spellings are normalised.
+TEST(CouponFormTypeTest, AnUnreadableStoredTypeReachesTheFormCheck) {
+  ValueMap stored = validCoupon().toJson();
+  stored.insert("discountType", " BOGO ");
+  const MarketplaceCoupon odd = MarketplaceCoupon::fromJson(stored);
+  EXPECT_EQ(odd.discountType, "bogo");
+  EXPECT_EQ(CouponValidationService().validateCouponForm(true, odd, kNow).errors.first().value_or(""),
+            "Select a valid discount type.");
+  stored.insert("discountType", "Percent");
+  EXPECT_EQ(MarketplaceCoupon::fromJson(stored).discountType, "percentage");
+  stored.remove("discountType");
+  EXPECT_EQ(MarketplaceCoupon::fromJson(stored).discountType, "flat");
+}
 
 TEST(CouponFormWarningsTest, WarningsAdviseWithoutBlocking) {
   MarketplaceCoupon pct = validCoupon();

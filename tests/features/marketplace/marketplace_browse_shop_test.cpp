@@ -59,7 +59,7 @@ TEST_F(MarketplaceShopControllerTest, TheLivePageSearchModesAndLengthCheck) {
   // A change on the wholesaler's side reaches the open shop.
   ValueMap p1 = adminGet("businesses/w1/products/p1");
   p1.insert("name", "Basmati Rice 5kg");
-  adminSet("businesses/w1/products/p1", p1);
+  test::setWholesalerProduct(*admin, "w1", "p1", p1);
   ASSERT_TRUE(test::waitUntil([&] { return names(shop.state()).contains("Basmati Rice 5kg"); }));
 
   runTask(shop.search("  sugar ", MarketplaceProductSearchMode::product));
@@ -168,7 +168,7 @@ TEST_F(MarketplaceShopControllerTest, ACartTakesTheProductsPricesAsTheyAreNow) {
 
   ValueMap p1 = adminGet("businesses/w1/products/p1");
   p1.insert("sellingPrice", 260.0);
-  adminSet("businesses/w1/products/p1", p1);
+  test::setWholesalerProduct(*admin, "w1", "p1", p1);
   const auto now = runTask(market()->getWholesalerProductsByIds("w1", {"p1", "p2", "p3"}));
   EXPECT_EQ(now.size(), 2u);  // the hidden one is left out
   EXPECT_TRUE(cart->repriceItems(now));

@@ -65,13 +65,16 @@ TEST_F(MarketplaceCouponsTest, TheStoreNormalisesReusesAndKeepsWhatAnUpdateMayNo
   EXPECT_EQ(messageOf([&] { runTask(coupons()->isCouponCodeAvailable("w1", "  ", std::nullopt)); }),
             "Enter a valid coupon code.");
 
-  // Soft delete: gone from reads, the code free again, and a new coupon
-  // replaces the old one entirely.
+  // Soft delete: gone from reads and the code free again; a new coupon
+  // replaces the old one but keeps counting its uses.
   runTask(coupons()->softDeleteCoupon("w1", "SUMMER10"));
   EXPECT_FALSE(runTask(coupons()->getCouponById("w1", "SUMMER10")).has_value());
   EXPECT_EQ(codeOf([&] { runTask(coupons()->updateCoupon("w1", edit)); }), "coupon-not-found");
-  runTask(coupons()->createCoupon("w1", couponDraft("SUMMER10")));
-  EXPECT_EQ(adminGet(path + "SUMMER10").value("usedCount").toInt(), 0);
+  runTask(coupons()->createCoupon("w1", couponDraft("SUMMER10", 80)));
+  const ValueMap reused = adminGet(path + "SUMMER10");
+  EXPECT_EQ(reused.value("usedCount").toInt(), 3);
+  EXPECT_EQ(reused.value("discountValue").toDouble(), 80);
+  EXPECT_FALSE(reused.value("isDeleted").toBool());
 
   // Toggle and delete never create a document, and refuse a deleted one.
   EXPECT_EQ(codeOf([&] { runTask(coupons()->toggleCouponActive("w1", "NOPE1", true)); }), "coupon-not-found");

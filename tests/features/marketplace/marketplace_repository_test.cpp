@@ -25,7 +25,7 @@ TEST_F(MarketplaceRepositoryTest, PagesLookupsAndCategoriesShowOnlyVisibleProduc
   ValueMap p2 = adminGet("businesses/w1/products/p2");
   p2.insert("sku", " SUG-1 ");
   p2.insert("category", "sweets");
-  adminSet("businesses/w1/products/p2", p2);
+  test::setWholesalerProduct(*admin, "w1", "p2", p2);
 
   const MarketplaceProductPage page = runTask(market()->getWholesalerProductsPage("w1", QString("  "), std::nullopt));
   EXPECT_EQ(ids(page.products).size(), 2);

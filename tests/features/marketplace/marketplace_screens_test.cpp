@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QMenu>
+#include <QToolButton>
 
 #include "core/services/local_storage_service.h"
 #include "core/theme/theme_controller.h"
@@ -189,6 +191,41 @@ TEST_F(MarketplaceScreensTest, ShopNoticesFollowTheCartsAnswer) {
   EXPECT_EQ(cart->state().totalItems, 1);
   // The notice goes by itself.
   EXPECT_TRUE(test::waitUntil([&] { return shop->noticeText().isEmpty(); }, 3000));
+}
+
+// What the shop's filter chips say: their tips, the categories by label
+// (an id that is no business category reads "Other"), and a brand menu that
+// offers "All Brands" only once there are brands.
+TEST_F(MarketplaceScreensTest, TheShopsChipsReadLabelsAndOfferOnlyWhatExists) {
+  ValueMap p2 = adminGet("businesses/w1/products/p2");
+  p2.insert("category", "kirana");
+  test::setWholesalerProduct(*admin, "w1", "p2", p2);
+  test::MarketWindow w(*retailerApp, "/marketplace/wholesaler/w1");
+  ASSERT_TRUE(test::waitUntil([&] { return w.find<QWidget>("productCard_p2") != nullptr; }, 5000));
+  const auto chip = [&](const char* name) { return w.find<QToolButton>(name); };
+  const auto items = [&](const char* name) {
+    QStringList out;
+    for (QAction* a : chip(name)->menu()->actions()) out << a->text() + (a->isEnabled() ? "" : " (off)");
+    return out;
+  };
+  EXPECT_EQ(chip("shopSortChip")->toolTip(), "Sort Options");
+  EXPECT_EQ(chip("shopCategoryChip")->toolTip(), "Category Filter");
+  EXPECT_EQ(chip("shopBrandChip")->toolTip(), "Brand Filter");
+  EXPECT_EQ(chip("shopFilterChip")->toolTip(), "Clear Filters");
+  ASSERT_TRUE(test::waitUntil([&] { return items("shopCategoryChip").size() == 3; }, 5000));
+  EXPECT_EQ(items("shopCategoryChip"), (QStringList{"All Categories", "Other", "Kirana"}));
+  EXPECT_EQ(items("shopBrandChip"), QStringList{"No brands available (off)"});
+
+  chip("shopCategoryChip")->menu()->actions().at(2)->trigger();
+  ASSERT_TRUE(test::waitUntil([&] { return chip("shopCategoryChip")->text().startsWith("Category: "); }, 5000));
+  EXPECT_EQ(chip("shopCategoryChip")->text().section("  ", 0, 0), "Category: Kirana");
+  EXPECT_EQ(items("shopFilterChip"), QStringList{"Clear All Filters"});
+
+  ValueMap branded = adminGet("businesses/w1/products/p2");
+  branded.insert("brand", " Tata ");
+  test::setWholesalerProduct(*admin, "w1", "p2", branded);
+  ASSERT_TRUE(test::waitUntil([&] { return items("shopBrandChip").size() == 2; }, 5000));
+  EXPECT_EQ(items("shopBrandChip"), (QStringList{"All Brands", "Tata"}));
 }
 
 TEST_F(MarketplaceScreensTest, CartStatesBeforeTheCheckout) {

@@ -99,6 +99,11 @@ TEST_F(MarketplaceSellerTest, VisibilityChangesRecountTheCardAndRefuseDeletedPro
   runTask(seller()->updateProductMarketplaceVisibility("w1", "p1", false));
   EXPECT_EQ(MarketplaceBusiness::fromJson(adminGet("marketplace_businesses/w1")).productsCount, 2);
   EXPECT_EQ(adminGet("businesses/w1/products/p1").value("updatedBy").toString(), "uw");
+  // Buyers read the public copies, which follow the visibility in the same write.
+  EXPECT_FALSE(adminExists("marketplace_businesses/w1/products/p1"));
+  const ValueMap shown = adminGet("marketplace_businesses/w1/products/p3");
+  EXPECT_EQ(shown.value("productName").toString(), "Hidden Dal");
+  EXPECT_FALSE(shown.contains("purchasePrice"));
 
   ValueMap p2 = adminGet("businesses/w1/products/p2");
   p2.insert("isDeleted", true);

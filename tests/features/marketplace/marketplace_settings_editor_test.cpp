@@ -148,6 +148,37 @@ TEST_F(MarketplaceSettingsEditorTest, LoadEditSaveAndReset) {
   EXPECT_FALSE(e->state().isDirty());
   EXPECT_EQ(adminGet("businesses/w1/marketplace_settings/main").value("minimumOrderAmount").toDouble(), 250);
   EXPECT_TRUE(adminGet("marketplace_businesses/w1").value("marketplaceVisible").toBool());
+
+  // A second save starts from what the first one stored.
+  e->updateDraft([](MarketplaceSettings s) { s.minimumOrderAmount = 260; return s; });
+  EXPECT_TRUE(runTask(e->save("w1"))) << e->state().errorMessage.value_or("").toStdString();
+}
+
+// Two editors of one wholesaler's settings (two windows or devices): the
+// older draft never overwrites the newer save.
+TEST_F(MarketplaceSettingsEditorTest, AStaleDraftDoesNotOverwriteANewerSave) {
+  auto first = editor();
+  runTask(first->ensureDefaultSettings(std::nullopt, "w1", "uw"));
+  ManageMarketplaceSettingsController second(wholesalerApp->read(marketplaceSettingsRepositoryProvider));
+  runTask(second.ensureDefaultSettings(std::nullopt, "w1", "uw"));
+
+  first->updateDraft([](MarketplaceSettings s) { s.minimumOrderAmount = 700; return s; });
+  ASSERT_TRUE(runTask(first->save("w1")));
+  second.updateDraft([](MarketplaceSettings s) { s.minimumOrderAmount = 100; return s; });
+  EXPECT_FALSE(runTask(second.save("w1")));
+  EXPECT_EQ(second.state().errorMessage.value_or(""),
+            "The marketplace settings were changed on another device while you edited them. Reload them and save "
+            "again.");
+  EXPECT_EQ(second.state().editedSettings->minimumOrderAmount, 100);  // the user's edit is kept
+  EXPECT_EQ(adminGet("businesses/w1/marketplace_settings/main").value("minimumOrderAmount").toDouble(), 700);
+
+  // Once reloaded, the second editor saves over the newer settings.
+  second.hydrate(runTask(wholesalerApp->read(marketplaceSettingsRepositoryProvider)
+                             ->getOrCreateDefaultSettings("w1", "uw", std::nullopt)),
+                 true);
+  second.updateDraft([](MarketplaceSettings s) { s.minimumOrderAmount = 150; return s; });
+  EXPECT_TRUE(runTask(second.save("w1"))) << second.state().errorMessage.value_or("").toStdString();
+  EXPECT_EQ(adminGet("businesses/w1/marketplace_settings/main").value("minimumOrderAmount").toDouble(), 150);
 }
 
 TEST_F(MarketplaceSettingsEditorTest, AStoreRefusalBecomesTheMessage) {

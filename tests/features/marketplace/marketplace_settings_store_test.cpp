@@ -91,7 +91,8 @@ TEST_F(MarketplaceSettingsStoreTest, ASaveWritesTheSettingsTheBusinessAndTheCard
   s.packingChargeValue = 5;
   s.weeklyOffDay = "someday";
   s.minimumOrderAmount = 500;
-  runTask(settingsRepo()->updateSettings("w1", s));
+  s = runTask(settingsRepo()->updateSettings("w1", s));
+  EXPECT_EQ(s.deliveryType, "delivery");
 
   const ValueMap stored = adminGet("businesses/w1/marketplace_settings/main");
   EXPECT_EQ(stored.value("deliveryType").toString(), "delivery");

@@ -34,6 +34,10 @@ TEST_F(OrderCheckoutTest, ChecksComeBeforeThePlacementAndTheCartEmptiesAfterIt) 
   EXPECT_FALSE(checkout->state().isPlacing);
 
   fillCart(*retailerApp);
+  // A refused confirmation leaves the backend as it was: the user's active
+  // business is recorded only once every check has passed.
+  const auto userDoc = [&] { return runTask(admin->doc("users/ur").get()); };
+  const backend::DocumentSnapshot before = userDoc();
   auto prepared = plainPrepared(500);
   prepared.termsAccepted = false;
   runTask(checkout->confirmOrder(std::nullopt, std::nullopt, prepared));
@@ -42,7 +46,12 @@ TEST_F(OrderCheckoutTest, ChecksComeBeforeThePlacementAndTheCartEmptiesAfterIt) 
   EXPECT_EQ(failureCode(*checkout), "checkout-total-changed");
   runTask(checkout->confirmOrder(QString("x"), std::nullopt, plainPrepared(500)));
   EXPECT_EQ(failureCode(*checkout), "validation-failed");
+  runTask(checkout->confirmOrder(std::nullopt, QString(51, 'd'), plainPrepared(500)));
+  EXPECT_EQ(failureCode(*checkout), "validation-failed");
+  checkout->updateNotes("n");
   EXPECT_EQ(cart->state().items.size(), 1u);
+  EXPECT_EQ(userDoc().exists, before.exists);
+  EXPECT_EQ(userDoc().data, before.data);
 
   checkout->updatePaymentMode("card");
   EXPECT_EQ(checkout->state().paymentMode, "credit");
@@ -61,6 +70,7 @@ TEST_F(OrderCheckoutTest, ChecksComeBeforeThePlacementAndTheCartEmptiesAfterIt) 
   EXPECT_TRUE(cart->state().isEmpty());
   EXPECT_EQ(cart->state().ownerBusinessId, "r1");
   EXPECT_TRUE(adminExists("businesses/w1/incoming_orders/" + placed->orderId));
+  EXPECT_EQ(userDoc().data.value("activeBusinessId").toString(), "r1");
 }
 
 TEST_F(OrderCheckoutTest, AWholesalerCannotCheckOut) {

@@ -59,7 +59,8 @@ TEST_F(OrderChangesTest, ADirectOrderIsStoredAsTwoCopiesInTheWholesalersSeries) 
 }
 
 TEST_F(OrderChangesTest, DirectOrderRefusalsAndTheOfflineDraft) {
-  EXPECT_EQ(codeOf([&] { runTask(retailerRepo()->createOrder(directOrder("d1", {{"p3", 1}}))); }), "product-hidden");
+  // A hidden product has no public copy: to a buyer it is not there.
+  EXPECT_EQ(codeOf([&] { runTask(retailerRepo()->createOrder(directOrder("d1", {{"p3", 1}}))); }), "product-not-found");
   EXPECT_EQ(messageOf([&] { runTask(retailerRepo()->createOrder(directOrder("d1", {{"p2", 11}}))); }),
             "Sugar 1kg has only 10 available.");
   Order negative = directOrder("d1", {{"p1", 1}});

@@ -162,6 +162,14 @@ TEST_F(OrderControllersTest, TheOrderFormKeepsItsLinesWithinTheLimits) {
   EXPECT_EQ(empty.state().error->code, QString("empty-order"));
   runTask(empty.loadDraft("gone"));
   EXPECT_EQ(empty.state().error->message, "Order draft was not found.");
+  // A draft opened for another wholesaler stays out of this form.
+  OrderFormController other(retailerRepo(), retailerApp->read(businessRepositoryProvider),
+                            {"w2", "r1", "ur", "kirana"}, "form-3");
+  runTask(other.loadDraft("form-2"));
+  EXPECT_EQ(other.state().error->code, QString("order-draft-wholesaler-mismatch"));
+  EXPECT_EQ(other.state().order.orderId, "form-3");
+  runTask(empty.loadDraft("form-2"));
+  EXPECT_FALSE(empty.state().error.has_value());
   runTask(empty.searchProducts(QString(101, 'x')));
   EXPECT_EQ(empty.state().error->code, QString("invalid-search-query"));
 }

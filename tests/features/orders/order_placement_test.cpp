@@ -10,6 +10,11 @@ namespace {
 
 using test::runTask;
 
+QStringList& placementLog() {
+  static QStringList lines;
+  return lines;
+}
+
 // A store that answers through another one and can refuse a commit as if a
 // concurrent change had met it, so the transaction body runs again.
 class ContendedStore : public backend::DocumentStore {
@@ -171,7 +176,8 @@ TEST_F(OrderPlacementTest, RefusalsComeInTheirOrderAndWriteNothing) {
       {"price moved", [&] { place(cartOf({{"p1", 1}}), changed); }, "checkout-total-changed"},
       {"charge moved", [&] { place(cartOf({{"p1", 1}}), charge); }, "checkout-total-changed"},
       {"missing product", [&] { place(cartOf({{"nope", 1}}), ok); }, "product-not-found"},
-      {"hidden product", [&] { place(cartOf({{"p3", 1}}), plainPrepared(90)); }, "marketplace-product-read-denied"},
+      // A hidden product has no public copy: to a buyer it is not there.
+      {"hidden product", [&] { place(cartOf({{"p3", 1}}), plainPrepared(90)); }, "product-not-found"},
       {"wrong coupon", [&] {
          auto p = ok;
          p.couponCode = "NONE";
@@ -238,9 +244,21 @@ TEST_F(OrderPlacementTest, APermissionRefusalNamesWhatTheRetailerMayNoLongerRead
     return r.signedIn() && (r.isRead() || !r.path.contains("/incoming_orders/"));
   });
   rules = closedIncoming;
-  EXPECT_EQ(codeOf([&] { place(cartOf({{"p1", 1}}), plainPrepared(250)); }),
+  placementLog().clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& line) { placementLog() << line; });
+  EXPECT_EQ(codeOf([&] { place(cartOf({{"p1", 2}, {"p2", 3}}), plainPrepared(636.5)); }),
             "marketplace-order-write-permission-denied");
+  qInstallMessageHandler(previous);
   EXPECT_TRUE(runTask(admin->collection("businesses/r1/orders").get()).empty());
+  // The diagnosis names ids and counts, never the businesses' records, the
+  // lines' names and prices or the order's amounts.
+  const QString log = placementLog().join('\n');
+  EXPECT_TRUE(log.contains("MARKETPLACE_CHECKOUT_WRITE_DENIED"));
+  EXPECT_TRUE(log.contains("cart: lines=2 units=5 products=p1,p2")) << log.toStdString();
+  EXPECT_TRUE(log.contains("retailerBusinessId=\"r1\"")) << log.toStdString();
+  for (const char* secret : {"Ravi Stores", "Wasim Traders", "Rice 5kg", "Sugar 1kg", "636.5", "Pune", "Mumbai"})
+    EXPECT_FALSE(log.contains(QString::fromLatin1(secret))) << secret;
 }
 
 TEST_F(OrderPlacementTest, AFailingNoticeNeverFailsThePlacement) {

@@ -208,5 +208,44 @@ TEST_F(OrderReadsTest, TheOrderFormOffersTheWholesalersVisibleProducts) {
             "wholesaler-not-found");
 }
 
+// Another business never reads the wholesaler's own product documents, where
+// the purchase price lives: only the public copies of the shown products.
+TEST_F(OrderReadsTest, ABuyerReadsOnlyThePublicCopiesOfTheWholesalersProducts) {
+  backend::DocumentStore& store = *retailerApp->store();
+  const auto refusal = [&](const std::function<void()>& read) {
+    try {
+      read();
+    } catch (const BackendException& e) {
+      return e.code();
+    }
+    return QString("allowed");
+  };
+  EXPECT_EQ(refusal([&] { runTask(store.doc("businesses/w1/products/p1").get()); }), "permission-denied");
+  EXPECT_EQ(refusal([&] {
+              runTask(store.collection("businesses/w1/products")
+                          .where("marketplaceVisible", "==", true)
+                          .where("isActive", "==", true)
+                          .where("isDeleted", "==", false)
+                          .get());
+            }),
+            "permission-denied");
+
+  const auto page = runTask(retailerRepo()->getWholesalerProductsPage("w1", std::nullopt, std::nullopt));
+  ASSERT_EQ(page.products.size(), 2u);
+  for (const Product& p : page.products) EXPECT_EQ(p.purchasePrice, 0.0) << p.name.toStdString();
+  const ValueMap copy = runTask(store.doc("marketplace_businesses/w1/products/p1").get()).data;
+  EXPECT_EQ(copy.value("sellingPrice").toDouble(), 250.0);
+  EXPECT_FALSE(copy.contains("purchasePrice"));
+  EXPECT_FALSE(runTask(store.doc("marketplace_businesses/w1/products/p3").get()).exists);  // hidden: no copy
+
+  // The wholesaler itself cannot publish a private field, nor can a buyer write a copy.
+  ValueMap leaky = copy;
+  leaky.insert("purchasePrice", 125.0);
+  EXPECT_EQ(refusal([&] { runTask(wholesalerApp->store()->doc("marketplace_businesses/w1/products/p1").set(leaky)); }),
+            "permission-denied");
+  EXPECT_EQ(refusal([&] { runTask(store.doc("marketplace_businesses/w1/products/p1").set(copy)); }),
+            "permission-denied");
+}
+
 }  // namespace
 }  // namespace zk

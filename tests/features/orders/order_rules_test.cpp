@@ -2,6 +2,7 @@
 // the marketplace calculation.
 #include <gtest/gtest.h>
 
+#include "features/marketplace/domain/services/coupon_validation_service.h"
 #include "features/marketplace/domain/services/marketplace_calculation_service.h"
 #include "features/orders/data/services/orders_firestore_service.h"
 #include "features/orders/domain/order_statuses.h"
@@ -157,6 +158,14 @@ TEST(MarketplaceCalculationTest, FiguresAndMessagesFollowTheSettingsAndTheCoupon
   const auto flat = run(500, base, coupon("flat", 800));
   EXPECT_EQ(flat.discountAmount, 500);
   EXPECT_EQ(flat.appliedCouponCode, QString("SAVE"));
+  // The maximum caps percentage coupons only: a flat 300 with a maximum of 50
+  // gives 300, as the apply check accepted it.
+  auto flatWithMax = coupon("flat", 300);
+  flatWithMax.maxDiscountAmount = 50;
+  EXPECT_EQ(run(1000, base, flatWithMax).discountAmount, 300);
+  EXPECT_EQ(run(1000, base, flatWithMax).grandTotal, 700);
+  EXPECT_EQ(calculateDiscount(flatWithMax, 1000), 300);
+  EXPECT_TRUE(CouponValidationService().validateCouponForSubtotal(flatWithMax, 1000, "r1", 0, now).isValid);
 
   auto expired = coupon("flat", 10);
   expired.expiresAt = now;

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
+#include "core/navigation/back_press.h"
 #include "core/widgets/app_button.h"
+#include "core/widgets/app_empty_state.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/snack_bar.h"
 #include "features/orders/orders_test_world.h"
+#include "features/orders/presentation/providers/order_form_controller.h"
 #include "features/orders/presentation/screens/orders_screen.h"
 #include "features/orders/presentation/widgets/order_action_bar.h"
 #include "features/orders/presentation/widgets/order_reason_dialog.h"
@@ -32,6 +37,14 @@ class OrderScreensTest : public test::TradeWorld {
     if (!dialog) return false;
     dialog->buttons().at(static_cast<std::size_t>(index))->click();
     return true;
+  }
+  // The screens redraw in place and drop what they replaced later: what
+  // counts is the widget of that name shown now.
+  template <typename T = QWidget>
+  static T* shown(test::OrdersWindow& w, const QString& name) {
+    for (T* c : w.window.findChildren<T*>(name))
+      if (c->isVisibleTo(&w.window)) return c;
+    return nullptr;
   }
   static std::vector<QWidget*> cards(test::OrdersWindow& w) {
     std::vector<QWidget*> out;
@@ -117,6 +130,200 @@ TEST_F(OrderScreensTest, ThirteenRowsMakeThreePagesAndDraftsAskBeforeDeletion) {
   w.find<AppButton>("deleteDraftButton")->click();
   ASSERT_TRUE(confirm(w, 1));
   ASSERT_TRUE(waitUntil([&] { return !runTask(retailerRepo()->getDraftOrder("draft-9")).has_value(); }));
+}
+
+// The details of one order: both businesses, the figures and the lines; the
+// "Approved" badge only when the wholesaler's card says so; a missing order
+// refused with its message.
+TEST_F(OrderScreensTest, TheOrderDetailsShowTheOrderAndClaimApprovalOnlyWhenGiven) {
+  const Order o = place(cartOf({{"p1", 2}, {"p2", 3}}), plainPrepared(636.5), "upi", "Please pack well");
+  const auto nameOn = [](test::OrdersWindow& w, const char* card) {
+    QWidget* c = w.find<QWidget>(card);
+    return c ? c->findChild<QLabel*>("businessCardName")->text() : QString("<no card>");
+  };
+  {
+    test::OrdersWindow w(*retailerApp, "/orders/" + o.orderId + "?viewType=retailer");
+    ASSERT_TRUE(waitUntil([&] { return w.find<QWidget>("orderMetadataCard") != nullptr; }, 5000));
+    EXPECT_EQ(nameOn(w, "wholesalerCard"), "Wasim Traders");
+    EXPECT_EQ(nameOn(w, "retailerCard"), "Ravi Stores");
+    // The approved wholesaler's card earns the badge once it has been read.
+    EXPECT_TRUE(waitUntil([&] { return w.find<QWidget>("approvedBadge") != nullptr; }, 5000));
+    const QStringList texts = [&] {
+      QStringList out;
+      for (QLabel* l : w.find<QWidget>("orderDetailsPage")->findChildren<QLabel*>()) out << l->text();
+      return out;
+    }();
+    EXPECT_TRUE(texts.contains(o.orderNumber.value_or("?"))) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.join(" ").contains("Please pack well"));
+    EXPECT_TRUE(texts.join(" ").contains("Rice 5kg"));
+  }
+  // A wholesaler whose approval was withdrawn is never shown as approved.
+  ValueMap card = adminGet("marketplace_businesses/w1");
+  card.insert("approvalStatus", "pending");
+  adminSet("marketplace_businesses/w1", card);
+  {
+    test::OrdersWindow ws(*wholesalerApp, "/orders/" + o.orderId + "?viewType=wholesaler");
+    ASSERT_TRUE(waitUntil([&] { return ws.find<QWidget>("orderMetadataCard") != nullptr; }, 5000));
+    EXPECT_EQ(ws.find<QWidget>("approvedBadge"), nullptr);
+    EXPECT_NE(ws.find<AppButton>("orderAction_accept"), nullptr);
+  }
+  {
+    test::OrdersWindow w(*retailerApp, "/orders/missing-order?viewType=retailer");
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          for (QLabel* l : w.window.findChildren<QLabel*>())
+            if (l->text() == "Order was not found.") return true;
+          return false;
+        },
+        5000));
+    EXPECT_EQ(w.find<QWidget>("orderMetadataCard"), nullptr);
+  }
+}
+
+// The wholesaler moves one order along from its details: each step asks
+// first ("Cancel" changes nothing), the screen follows the live order and
+// says what was done, and a delivered order offers its invoice and no more
+// steps. The retailer's copy of the program sees the same order move, and a
+// business that is neither party is refused.
+TEST_F(OrderScreensTest, TheOrderDetailsAskBeforeEachStepAndFollowTheOrder) {
+  const Order o = place(cartOf({{"p1", 1}}), plainPrepared(250));
+  test::OrdersWindow w(*wholesalerApp, "/orders/" + o.orderId + "?viewType=wholesaler");
+  const auto status = [&] {
+    auto* chip = shown<QLabel>(w, "orderStatusChip");
+    return chip ? chip->text() : QString();
+  };
+  const auto said = [&](const QString& text) {
+    for (const SnackBar* bar : w.window.findChildren<SnackBar*>())
+      if (bar->message() == text) return true;
+    return false;
+  };
+  ASSERT_TRUE(waitUntil([&] { return status() == "Pending"; }, 5000));
+  EXPECT_EQ(shown(w, "orderAction_cancelorder"), nullptr);  // the retailer's step only
+
+  shown<AppButton>(w, "orderAction_accept")->click();
+  ASSERT_TRUE(confirm(w, 0));  // "Cancel"
+  ASSERT_TRUE(waitUntil([&] { return w.overlay() == nullptr; }));
+  EXPECT_EQ(adminGet("businesses/w1/incoming_orders/" + o.orderId).value("status").toString(), "pending");
+
+  const std::vector<std::pair<const char*, const char*>> steps{
+      {"orderAction_accept", "Accepted"}, {"orderAction_dispatch", "Dispatched"}, {"orderAction_deliver", "Delivered"}};
+  for (const auto& [button, label] : steps) {
+    ASSERT_TRUE(waitUntil([&] { return shown(w, button) != nullptr; }, 5000)) << button;
+    shown<AppButton>(w, button)->click();
+    ASSERT_TRUE(confirm(w)) << button;
+    ASSERT_TRUE(waitUntil([&] { return w.overlay() == nullptr; })) << button;
+    ASSERT_TRUE(waitUntil([&] { return status() == label; }, 5000)) << button << " " << status().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return said("Order marked " + QString(label).toLower()); }, 5000)) << label;
+  }
+  EXPECT_EQ(shown(w, "orderActionBar"), nullptr);
+  EXPECT_NE(shown(w, "downloadInvoiceButton"), nullptr);
+  EXPECT_NE(shown(w, "shareInvoiceButton"), nullptr);
+  EXPECT_NE(shown(w, "callButton"), nullptr);
+  EXPECT_EQ(adminGet("businesses/r1/orders/" + o.orderId).value("status").toString(), "delivered");
+  {
+    test::OrdersWindow r(*retailerApp, "/orders/" + o.orderId + "?viewType=retailer");
+    ASSERT_TRUE(waitUntil([&] {
+      auto* chip = shown<QLabel>(r, "orderStatusChip");
+      return chip && chip->text() == "Delivered";
+    }, 5000));
+  }
+
+  // Another retailer's program, on the wholesaler's order path: refused.
+  auto stranger = makeProgram("stranger");
+  stranger->signIn("us", "Sita", "sita@example.in");
+  stranger->openBusiness(test::sampleBusiness("r2", "us", "retailer", "Sita Stores", "Nagpur"));
+  test::OrdersWindow x(*stranger, "/orders/w1/" + o.orderId + "?viewType=retailer");
+  EXPECT_TRUE(waitUntil([&] { return shown<AppErrorView>(x, {}) != nullptr; }, 5000));
+  EXPECT_EQ(shown(x, "orderMetadataCard"), nullptr);
+}
+
+// Creating an order from a wholesaler's products: a line added and placed
+// opens the placed order; an empty order is refused and nothing is stored.
+TEST_F(OrderScreensTest, TheCreateOrderScreenPlacesWhatWasAddedAndRefusesAnEmptyOrder) {
+  test::OrdersWindow w(*retailerApp, "/orders/create/w1");
+  ASSERT_TRUE(waitUntil([&] { return w.find<QWidget>("productCard_p1") != nullptr; }, 5000));
+  EXPECT_EQ(w.find<QWidget>("productCard_p3"), nullptr);  // hidden from the marketplace
+  w.find<AppButton>("placeOrderButton")->click();
+  auto form = retailerApp->read(orderFormProvider(QString("w1")));
+  ASSERT_TRUE(waitUntil([&] { return form->state().error.has_value(); }, 5000));
+  EXPECT_EQ(form->state().error->code, QString("empty-order"));
+  EXPECT_TRUE(w.location().startsWith("/orders/create")) << w.location().toStdString();
+  EXPECT_TRUE(runTask(admin->collection("businesses/w1/incoming_orders").get()).empty());
+
+  w.find<QWidget>("productCard_p1")->findChild<QAbstractButton*>("addToOrderButton")->click();
+  ASSERT_TRUE(waitUntil([&] { return w.find<QWidget>("orderItemRow_p1") != nullptr; }));
+  w.find<QWidget>("orderItemRow_p1")->findChild<QAbstractButton*>("increaseQuantityButton")->click();
+  w.find<AppButton>("placeOrderButton")->click();
+  ASSERT_TRUE(waitUntil([&] { return !w.location().startsWith("/orders/create"); }, 5000));
+  const auto stored = runTask(admin->collection("businesses/w1/incoming_orders").get());
+  ASSERT_EQ(stored.size(), 1u);
+  const Order placed = Order::fromJson(stored.docs.front().data);
+  EXPECT_EQ(w.location().section('?', 0, 0), "/orders/w1/" + placed.orderId);
+  ASSERT_EQ(placed.items.size(), 1u);
+  EXPECT_EQ(placed.items[0].quantity, 2);
+  EXPECT_EQ(placed.items[0].sellingPrice, 250);
+}
+
+// Leaving with lines asks first: "Cancel" stays, "Save Draft" keeps the order
+// on the device and leaves, and the draft opens again with its lines and
+// notes. Offline, "Place Order" reaches nothing; a 51st unit is refused once.
+TEST_F(OrderScreensTest, TheCreateOrderScreenAsksBeforeLeavingAndRefusesWhatItMayNotDo) {
+  const auto snacks = [](test::OrdersWindow& w, const QString& text) {
+    int n = 0;
+    for (const SnackBar* bar : w.window.findChildren<SnackBar*>()) n += bar->message() == text ? 1 : 0;
+    return n;
+  };
+  {
+    test::OrdersWindow w(*retailerApp, "/orders/create/w1");
+    ASSERT_TRUE(waitUntil([&] { return w.find<QWidget>("productCard_p1") != nullptr; }, 5000));
+    w.find<AppRouteBackButton>()->click();  // nothing to lose: no question
+    ASSERT_TRUE(waitUntil([&] { return !w.location().startsWith("/orders/create"); }, 5000));
+    EXPECT_EQ(w.overlay(), nullptr);
+  }
+  QString draftId;
+  {
+    test::OrdersWindow w(*retailerApp, "/orders/create/w1");
+    ASSERT_TRUE(waitUntil([&] { return w.find<QWidget>("productCard_p1") != nullptr; }, 5000));
+    w.find<QWidget>("productCard_p1")->findChild<QAbstractButton*>("addToOrderButton")->click();
+    ASSERT_TRUE(waitUntil([&] { return w.find<QWidget>("orderItemRow_p1") != nullptr; }));
+    w.find<QPlainTextEdit>("orderNotesField")->setPlainText("Ring the bell");
+    w.find<AppRouteBackButton>()->click();
+    ASSERT_TRUE(confirm(w, 0));  // "Cancel": stays
+    ASSERT_TRUE(waitUntil([&] { return w.overlay() == nullptr; }));
+    EXPECT_TRUE(w.location().startsWith("/orders/create")) << w.location().toStdString();
+    w.find<AppRouteBackButton>()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.overlay() != nullptr; }));
+    auto* dialog = w.overlay()->findChild<ConfirmationDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->buttons().size(), 3u);
+    EXPECT_EQ(dialog->buttons().at(2)->text(), "Save Draft");
+    dialog->buttons().at(2)->click();
+    ASSERT_TRUE(waitUntil([&] { return !w.location().startsWith("/orders/create"); }, 5000));
+    const std::vector<Order> drafts = runTask(retailerRepo()->getDraftOrders());
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_EQ(drafts[0].notes.value_or(""), "Ring the bell");
+    draftId = drafts[0].orderId;
+  }
+  test::OrdersWindow w(*retailerApp, "/orders/create/w1?draftId=" + draftId);
+  ASSERT_TRUE(waitUntil([&] { return w.find<QWidget>("orderItemRow_p1") != nullptr; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return w.find<QPlainTextEdit>("orderNotesField")->toPlainText() == "Ring the bell"; }));
+
+  retailerApp->setOnline(false);
+  w.find<AppButton>("placeOrderButton")->click();
+  ASSERT_TRUE(waitUntil([&] { return snacks(w, "Internet is required to place orders.") == 1; }, 5000));
+  retailerApp->setOnline(true);
+  EXPECT_TRUE(runTask(admin->collection("businesses/w1/incoming_orders").get()).empty());
+
+  auto form = retailerApp->read(orderFormProvider(QString("w1")));
+  form->updateQuantity("p1", 50);
+  ASSERT_TRUE(waitUntil([&] { return w.find<QWidget>("orderItemRow_p1") != nullptr; }));
+  const QString tooMany = "Maximum quantity per product in one bill is 50.";
+  w.find<QWidget>("orderItemRow_p1")->findChild<QAbstractButton*>("increaseQuantityButton")->click();
+  ASSERT_TRUE(waitUntil([&] { return snacks(w, tooMany) == 1; }));
+  w.find<QWidget>("orderItemRow_p1")->findChild<QAbstractButton*>("increaseQuantityButton")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(snacks(w, tooMany), 1);  // the same refusal is not told twice
+  EXPECT_EQ(form->state().order.items.at(0).quantity, 50);
 }
 
 TEST(OrdersPageFooterTest, PageNumbersLeaveGapsBeyondFourPages) {

@@ -41,7 +41,9 @@ TEST(MarketplaceCouponTest, ReaderNormalisesCodeAndType) {
     QString expected;
   };
   for (const TypeCase& c : std::vector<TypeCase>{
-           {"Percent", "percentage"}, {"PERCENTAGE ", "percentage"}, {"amount", "flat"}, {Value(), "flat"}}) {
+           // A type no one can read stays as stored (in lower case), so the
+           // coupon form asks for a valid one; every calculation normalises it.
+           {"Percent", "percentage"}, {"PERCENTAGE ", "percentage"}, {"Amount", "amount"}, {Value(), "flat"}}) {
     ValueMap m = minimalMap();
     m.insert("discountType", c.type);
     EXPECT_EQ(MarketplaceCoupon::fromJson(m).discountType, c.expected);

@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include "core/errors/app_exception.h"
+#include "core/services/marketplace_product_listing.h"
 #include "shared/models/invoice_settings_from_profile.h"
 #include "shared/models/stock_movement.h"
 
@@ -260,6 +261,7 @@ Product BillingFirestoreService::writeStockChange(backend::Transaction& tx, cons
                   {QStringLiteral("updatedAt"), at.toTimestamp()},
                   {QStringLiteral("updatedBy"), userId_}},
          backend::SetOptions::mergeAll());
+  marketplace_listing::writeInTransaction(tx, ref, product, updated);
   return updated;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/errors/app_exception.h"
 #include "core/notifications/notification_service.h"
+#include "core/services/marketplace_product_listing.h"
 #include "core/utils/money_rounding.h"
 #include "core/utils/validators.h"
 
@@ -192,6 +193,7 @@ QCoro::Task<Product> InventoryFirestoreService::createProduct(Product product) {
                          QStringLiteral("duplicate-product"));
     }
     tx.set(ref, stored.toJson());
+    marketplace_listing::writeInTransaction(tx, ref, std::nullopt, stored);
     if (opening) tx.set(movementRef, opening->toJson());
     co_return true;
   };
@@ -230,6 +232,7 @@ QCoro::Task<Product> InventoryFirestoreService::updateProduct(Product product) {
     updated.updatedBy = self->userId_;
     updated = updated.withDerivedFields();
     tx.set(ref, updated.toJson(), backend::SetOptions::mergeAll());
+    marketplace_listing::writeInTransaction(tx, ref, stored, updated);
     co_return updated;
   };
   Product updated = co_await store_->runTransaction(body);
@@ -251,8 +254,12 @@ QCoro::Task<void> InventoryFirestoreService::hardDeleteProduct(QString productId
   auto body = [self, ref](backend::Transaction& tx) -> QCoro::Task<bool> {
     const backend::DocumentSnapshot snapshot = co_await tx.get(ref);
     if (!snapshot.exists) failProductNotFound();
-    ensureProductCanBeHardDeleted(readProduct(snapshot, self->businessId_));
+    const Product stored = readProduct(snapshot, self->businessId_);
+    ensureProductCanBeHardDeleted(stored);
     tx.remove(ref);
+    Product removed = stored;
+    removed.isDeleted = true;
+    marketplace_listing::writeInTransaction(tx, ref, stored, removed);
     co_return true;
   };
   co_await store_->runTransaction(body);
@@ -319,6 +326,7 @@ QCoro::Task<Product> InventoryFirestoreService::adjustStock(QString productId, Q
                      {QStringLiteral("updatedAt"), Value(now.toTimestamp())},
                      {QStringLiteral("updatedBy"), Value(self->userId_)}};
     tx.set(ref, std::move(changes), backend::SetOptions::mergeAll());
+    marketplace_listing::writeInTransaction(tx, ref, stored, adjusted);
     co_return adjusted;
   };
   Product adjusted = co_await store_->runTransaction(body);

@@ -5,6 +5,7 @@
 
 #include "core/connectivity/connectivity_providers.h"
 #include "core/errors/app_exception.h"
+#include "core/services/marketplace_product_listing.h"
 #include "features/marketplace/domain/services/marketplace_filter_service.h"
 #include "platform/async/fire_and_forget.h"
 #include "core/providers/backend_providers.h"
@@ -77,7 +78,7 @@ void MarketplaceRepositoryImpl::sortProductsByNewest(std::vector<MarketplaceProd
 
 backend::Query MarketplaceRepositoryImpl::productsQuery(int limit, const QString& wholesalerBusinessId,
                                                         const std::optional<QString>& category) const {
-  backend::Query q = store_->collection(QStringLiteral("businesses/") + wholesalerBusinessId + QStringLiteral("/products"))
+  backend::Query q = store_->collection(marketplace_listing::collectionPath(wholesalerBusinessId))
                          .where("marketplaceVisible", "==", true)
                          .where("isActive", "==", true)
                          .where("isDeleted", "==", false);
@@ -140,7 +141,7 @@ QCoro::Task<std::vector<MarketplaceProduct>> MarketplaceRepositoryImpl::searchBy
   const bool online = co_await network_->isOnline();
   std::vector<MarketplaceProduct> out;
   if (online) {
-    backend::Query q = store_->collection(QStringLiteral("businesses/") + wholesalerBusinessId + QStringLiteral("/products"))
+    backend::Query q = store_->collection(marketplace_listing::collectionPath(wholesalerBusinessId))
                            .where("marketplaceVisible", "==", true)
                            .where("isActive", "==", true)
                            .where("isDeleted", "==", false)
@@ -339,7 +340,7 @@ QCoro::Task<std::vector<MarketplaceProduct>> MarketplaceRepositoryImpl::getWhole
     if (id.isEmpty() || id.contains(QLatin1Char('/'))) continue;
     backend::DocumentSnapshot doc;
     try {
-      doc = co_await store_->doc(QStringLiteral("businesses/") + wholesalerBusinessId + QStringLiteral("/products/") + id)
+      doc = co_await store_->doc(marketplace_listing::collectionPath(wholesalerBusinessId) + QLatin1Char('/') + id)
                 .get();
     } catch (const BackendException& e) {
       // A product the wholesaler has hidden cannot be read by a buyer.

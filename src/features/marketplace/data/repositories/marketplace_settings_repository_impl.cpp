@@ -41,13 +41,14 @@ QCoro::Task<MarketplaceSettings> MarketplaceSettingsRepositoryImpl::getOrCreateD
   co_return settings;
 }
 
-QCoro::Task<void> MarketplaceSettingsRepositoryImpl::updateSettings(QString businessId, MarketplaceSettings settings) {
+QCoro::Task<MarketplaceSettings> MarketplaceSettingsRepositoryImpl::updateSettings(QString businessId, MarketplaceSettings settings) {
   ensureCurrentBusiness(businessId);
   if (settings.businessId != businessId)
     throw AppException(QStringLiteral("Marketplace settings business does not match."),
                        QStringLiteral("invalid-business-context"));
   co_await ensureOnline();
-  co_await service_->updateSettings(std::move(settings));
+  MarketplaceSettings stored = co_await service_->updateSettings(std::move(settings));
+  co_return stored;
 }
 
 }  // namespace zk

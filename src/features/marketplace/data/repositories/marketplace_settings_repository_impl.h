@@ -15,7 +15,7 @@ class MarketplaceSettingsRepositoryImpl : public MarketplaceSettingsRepository {
   Subscription watchSettings(const QString& businessId, MarketplaceSettingsStreamHandlers handlers) override;
   QCoro::Task<MarketplaceSettings> getOrCreateDefaultSettings(QString businessId, QString ownerUid,
                                                               std::optional<QString> approvalStatus) override;
-  QCoro::Task<void> updateSettings(QString businessId, MarketplaceSettings settings) override;
+  QCoro::Task<MarketplaceSettings> updateSettings(QString businessId, MarketplaceSettings settings) override;
 
  private:
   void ensureCurrentBusiness(const QString& businessId) const;

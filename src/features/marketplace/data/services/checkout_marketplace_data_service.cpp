@@ -29,8 +29,13 @@ MarketplaceSettings CheckoutMarketplaceDataService::settingsFromCard(const Marke
   s.acceptOrders = card.acceptOrders;
   s.isActive = card.isActive;
   s.minimumOrderAmount = card.minimumOrderAmount;
+  // The card's two choices decide; `deliveryEnabled` (true unless stored)
+  // only settles a card that offers neither, so a pickup-only wholesaler is
+  // never offered delivery.
   if (card.hasDelivery && card.hasSelfPickup) s.deliveryType = QStringLiteral("both");
-  else if (card.hasDelivery || card.deliveryEnabled) s.deliveryType = QStringLiteral("delivery");
+  else if (card.hasDelivery) s.deliveryType = QStringLiteral("delivery");
+  else if (card.hasSelfPickup) s.deliveryType = QStringLiteral("self_pickup");
+  else if (card.deliveryEnabled) s.deliveryType = QStringLiteral("delivery");
   else s.deliveryType = QStringLiteral("self_pickup");
   s.deliveryChargeEnabled = card.deliveryCharge > 0;
   s.fixedDeliveryCharge = card.deliveryCharge;

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 #include "core/constants/marketplace_coupon_constants.h"
 #include "core/errors/app_exception.h"
 #include "core/errors/error_handler.h"
@@ -17,6 +19,14 @@ DateTime couponStoreNow() { return DateTime::fromMicrosecondsSinceEpoch(defaultC
 bool couponDocDeleted(const backend::DocumentSnapshot& doc) {
   const Value& deleted = doc.data.value(QStringLiteral("isDeleted"));
   return deleted.isBool() && deleted.toBool();
+}
+
+// The use count a stored coupon document holds (0 when it holds none).
+std::int64_t storedUsedCount(const backend::DocumentSnapshot& doc) {
+  const Value& count = doc.data.value(QStringLiteral("usedCount"));
+  if (count.isInt()) return std::max<std::int64_t>(count.toInt(), 0);
+  if (count.isDouble()) return std::max<std::int64_t>(static_cast<std::int64_t>(count.toDouble()), 0);
+  return 0;
 }
 
 [[noreturn]] void throwCouponNotFound() {
@@ -161,7 +171,12 @@ QCoro::Task<void> MarketplaceCouponFirestoreService::createCoupon(MarketplaceCou
     const backend::DocumentSnapshot existing = co_await tx.get(ref);
     if (existing.exists && !couponDocDeleted(existing))
       throw AppException(QStringLiteral("Coupon code already exists."), QStringLiteral("duplicate-coupon-code"));
-    tx.set(ref, normalized.toJson());
+    MarketplaceCoupon created = normalized;
+    // A deleted coupon's uses stay counted under its code (their usage
+    // records stay too), so bringing the code back never gives its usage
+    // limit a fresh start.
+    if (existing.exists) created.usedCount = std::max<std::int64_t>(storedUsedCount(existing), created.usedCount);
+    tx.set(ref, created.toJson());
     co_return true;
   };
   co_await store_->runTransaction(body);

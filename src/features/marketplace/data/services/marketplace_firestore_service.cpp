@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "core/errors/app_exception.h"
+#include "core/services/marketplace_product_listing.h"
 #include "shared/models/firestore_timestamp_converter.h"
 
 namespace zk {
@@ -349,6 +350,10 @@ QCoro::Task<void> MarketplaceFirestoreService::updateProductMarketplaceVisibilit
     write.insert(QStringLiteral("updatedBy"), updatedBy);
     write.insert(QStringLiteral("version"), static_cast<std::int64_t>(p.version + 1));
     tx.set(product, write, backend::SetOptions::mergeAll());
+    Product shown = p;
+    shown.marketplaceVisible = visible;
+    shown.updatedAt = at;
+    marketplace_listing::writeInTransaction(tx, product, p, shown);
   };
   co_await store_->runTransaction(body);
   co_await refreshCountAfterCommit("visibility change");

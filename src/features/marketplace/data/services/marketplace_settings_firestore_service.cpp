@@ -286,12 +286,13 @@ void MarketplaceSettingsFirestoreService::validateMarketplaceVisibility(const Ma
                        QStringLiteral("marketplace-not-approved"));
 }
 
-QCoro::Task<void> MarketplaceSettingsFirestoreService::updateSettings(MarketplaceSettings settings) {
+QCoro::Task<MarketplaceSettings> MarketplaceSettingsFirestoreService::updateSettings(MarketplaceSettings settings) {
   const DateTime now = settingsStoreNow();
   const backend::DocumentReference business = businessRef();
   const backend::DocumentReference settingsDocRef = settingsRef();
   const backend::DocumentReference cardRef = marketplaceRef();
-  auto body = [this, business, settingsDocRef, cardRef, now, settings](backend::Transaction& tx) -> QCoro::Task<bool> {
+  auto body = [this, business, settingsDocRef, cardRef, now,
+               settings](backend::Transaction& tx) -> QCoro::Task<MarketplaceSettings> {
     const backend::DocumentSnapshot businessDoc = co_await tx.get(business);
     const BusinessProfile profile = requiredBusiness(businessDoc);
     ensureOwner(profile);
@@ -300,8 +301,19 @@ QCoro::Task<void> MarketplaceSettingsFirestoreService::updateSettings(Marketplac
     const backend::DocumentSnapshot cardDoc = co_await tx.get(cardRef);
     const std::optional<StoredMarketplaceCard> card = cardFromDoc(cardDoc);
     MarketplaceSettings incoming = settings;
-    incoming.createdAt = settingsDoc.exists ? settingsFromDoc(settingsDoc).createdAt
-                                            : defaultSettingsFromBusiness(profile, now).createdAt;
+    if (settingsDoc.exists) {
+      // The edit started from the stored settings of that time: a save made
+      // meanwhile, from another device or window, is never overwritten.
+      const MarketplaceSettings stored = settingsFromDoc(settingsDoc);
+      // The same moment, however each side's time was read (local or UTC).
+      if (stored.updatedAt.toTimestamp() != settings.updatedAt.toTimestamp())
+        throw AppException(QStringLiteral("The marketplace settings were changed on another device while you "
+                                          "edited them. Reload them and save again."),
+                           QStringLiteral("settings-version-conflict"));
+      incoming.createdAt = stored.createdAt;
+    } else {
+      incoming.createdAt = defaultSettingsFromBusiness(profile, now).createdAt;
+    }
     const MarketplaceSettings result = normalizeSettingsForSave(incoming, profile, now);
     validateMarketplaceVisibility(result, profile);
     tx.set(settingsDocRef, result.toJson());
@@ -311,9 +323,10 @@ QCoro::Task<void> MarketplaceSettingsFirestoreService::updateSettings(Marketplac
                           {QStringLiteral("version"), profile.version + 1}};
     tx.set(business, std::move(businessKeys), backend::SetOptions::mergeAll());
     tx.set(cardRef, publicProfileFromBusiness(profile, card, now, result).toJson(), backend::SetOptions::mergeAll());
-    co_return true;
+    co_return result;
   };
-  co_await store_->runTransaction(body);
+  MarketplaceSettings stored = co_await store_->runTransaction(body);
+  co_return stored;
 }
 
 }  // namespace zk

@@ -49,7 +49,7 @@ class MarketplaceSettingsFirestoreService {
   // none; otherwise brings the mirrored owner, approval and active fields in
   // step. Rewrites the card either way.
   QCoro::Task<MarketplaceSettings> getOrCreateDefaultSettings(std::optional<QString> approvalStatus, QString ownerUid);
-  QCoro::Task<void> updateSettings(MarketplaceSettings settings);
+  QCoro::Task<MarketplaceSettings> updateSettings(MarketplaceSettings settings);
 
   static MarketplaceSettings defaultSettingsFromBusiness(const BusinessProfile& business, const DateTime& now,
                                                          const std::optional<QString>& approvalStatus = std::nullopt,

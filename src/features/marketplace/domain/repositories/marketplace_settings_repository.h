@@ -23,7 +23,10 @@ class MarketplaceSettingsRepository {
   virtual Subscription watchSettings(const QString& businessId, MarketplaceSettingsStreamHandlers handlers) = 0;
   virtual QCoro::Task<MarketplaceSettings> getOrCreateDefaultSettings(QString businessId, QString ownerUid,
                                                                       std::optional<QString> approvalStatus) = 0;
-  virtual QCoro::Task<void> updateSettings(QString businessId, MarketplaceSettings settings) = 0;
+  // Stores edited settings and gives them back as stored. Refused with
+  // "settings-version-conflict" when the stored settings are no longer the
+  // ones the edit started from (their `updatedAt` differs).
+  virtual QCoro::Task<MarketplaceSettings> updateSettings(QString businessId, MarketplaceSettings settings) = 0;
 };
 
 }  // namespace zk

@@ -9,10 +9,13 @@
 
 namespace zk {
 
+// The one discount rule of the checkout and of the order placement: the
+// maximum discount caps percentage coupons only; a flat coupon gives its
+// value, never more than the subtotal.
 double calculateDiscount(const MarketplaceCoupon& coupon, double subtotal) {
   const double base = subtotal > 0 ? subtotal : 0.0;
   double amount = 0;
-  if (coupon.discountType == MarketplaceCouponDiscountType::percentage) {
+  if (MarketplaceCouponDiscountType::normalize(coupon.discountType) == MarketplaceCouponDiscountType::percentage) {
     amount = base * std::clamp(coupon.discountValue, 0.0, 100.0) / 100;
     if (coupon.maxDiscountAmount > 0) amount = std::min(amount, coupon.maxDiscountAmount);
   } else {
@@ -60,6 +63,9 @@ CouponValidationResult CouponValidationService::validateCouponForm(bool codeAvai
   if (coupon.description.trimmed().size() > 160)
     put("description", QStringLiteral("Description must be 160 characters or less."));
 
+  const QString type = coupon.discountType.trimmed().toLower();
+  if (type != QLatin1String("percent") && !MarketplaceCouponDiscountType::isSupported(type))
+    put("discountType", QStringLiteral("Select a valid discount type."));
   const bool percentage =
       MarketplaceCouponDiscountType::normalize(coupon.discountType) == MarketplaceCouponDiscountType::percentage;
   if (!(coupon.discountValue > 0)) put("discountValue", QStringLiteral("Discount value must be greater than 0."));
@@ -93,7 +99,7 @@ CouponValidationResult CouponValidationService::validateCouponForm(bool codeAvai
   if (coupon.usageLimit != 0 && (coupon.usageLimit < 1 || coupon.usageLimit > 99999))
     put("usageLimit", QStringLiteral("Usage limit must be between 1 and 99999."));
   if (coupon.perRetailerLimit != 0 && (coupon.perRetailerLimit < 1 || coupon.perRetailerLimit > 999))
-    put("perRetailerLimit", QStringLiteral("Per retailer limit must be between 1 and 999."));
+    put("perRetailerLimit", QStringLiteral("Per retailer limit must be between 0 and 999 (0 means no limit)."));
   if (coupon.usedCount < 0) put("usedCount", QStringLiteral("Used count cannot be negative."));
   return result;
 }

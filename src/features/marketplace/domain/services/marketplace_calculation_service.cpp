@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/utils/money_rounding.h"
+#include "features/marketplace/domain/services/coupon_validation_service.h"
 #include "platform/async/clock.h"
 
 namespace zk {
@@ -73,11 +74,8 @@ double MarketplaceCalculationService::couponDiscount(const std::optional<Marketp
   if (subtotal < c.minimumOrderAmount) return refuse("Coupon minimum order amount is not satisfied.");
   if (!(c.discountValue > 0)) return refuse("Coupon discount is invalid.");
 
-  double discount = c.discountType == MarketplaceCouponDiscountType::percentage
-                        ? subtotal * (std::clamp(c.discountValue, 0.0, 100.0) / 100)
-                        : c.discountValue;
-  if (c.maxDiscountAmount > 0) discount = std::clamp(discount, 0.0, c.maxDiscountAmount);
-  return roundMoney(std::clamp(discount, 0.0, subtotal));
+  // The same discount the coupon was accepted with at apply time.
+  return calculateDiscount(c, subtotal);
 }
 
 double MarketplaceCalculationService::deliveryCharge(const QString& deliveryType, const MarketplaceSettings& s,

@@ -161,8 +161,10 @@ QCoro::Task<bool> ManageMarketplaceSettingsController::save(QString businessId) 
   QPointer<ManageMarketplaceSettingsController> self(this);
   auto repository = repository_;
   std::optional<QString> failure;
+  std::optional<MarketplaceSettings> stored;
   try {
-    co_await repository->updateSettings(businessId, draft);
+    MarketplaceSettings saved = co_await repository->updateSettings(businessId, draft);
+    stored = normalizeDraft(saved);
   } catch (...) {
     failure = ErrorHandler::handle(std::current_exception()).message;
   }
@@ -174,8 +176,9 @@ QCoro::Task<bool> ManageMarketplaceSettingsController::save(QString businessId) 
     setState(std::move(next));
     co_return false;
   }
-  next.settings = draft;
-  next.editedSettings = draft;
+  // The stored settings carry the new `updatedAt`: the next save starts from them.
+  next.settings = stored;
+  next.editedSettings = stored;
   next.formRevision += 1;
   next.successMessage = QStringLiteral("Marketplace settings updated.");
   setState(std::move(next));

@@ -22,9 +22,11 @@ QCoro::Task<void> MarketplaceVisibilityController::initialize(QString businessId
 }
 
 QCoro::Task<void> MarketplaceVisibilityController::loadInitial(QString businessId) {
+  const AsyncGuard guard(this, loadGeneration_.next());
   {
     MarketplaceVisibilityState next = state();
     next.isLoadingProducts = true;
+    next.isLoadingMore = false;
     next.products.clear();
     next.hasMore = true;
     next.error.reset();
@@ -32,7 +34,6 @@ QCoro::Task<void> MarketplaceVisibilityController::loadInitial(QString businessI
     next.lastDocument.reset();
     setState(std::move(next));
   }
-  QPointer<MarketplaceVisibilityController> self(this);
   auto repository = repository_;
   const QString query = state().searchQuery;
   std::optional<MarketplaceProductManagementPage> page;
@@ -43,7 +44,7 @@ QCoro::Task<void> MarketplaceVisibilityController::loadInitial(QString businessI
   } catch (...) {
     failure = ErrorHandler::handle(std::current_exception());
   }
-  if (!self) co_return;
+  if (!guard) co_return;
   MarketplaceVisibilityState next = state();
   next.isLoadingProducts = false;
   if (failure) {
@@ -66,7 +67,7 @@ QCoro::Task<void> MarketplaceVisibilityController::loadMore(QString businessId) 
     next.error.reset();
     setState(std::move(next));
   }
-  QPointer<MarketplaceVisibilityController> self(this);
+  const AsyncGuard guard(this, loadGeneration_.token());
   auto repository = repository_;
   const QString query = state().searchQuery;
   const std::optional<backend::DocumentSnapshot> cursor = state().lastDocument;
@@ -78,7 +79,7 @@ QCoro::Task<void> MarketplaceVisibilityController::loadMore(QString businessId) 
   } catch (...) {
     failure = ErrorHandler::handle(std::current_exception());
   }
-  if (!self) co_return;
+  if (!guard) co_return;
   MarketplaceVisibilityState next = state();
   next.isLoadingMore = false;
   if (failure) {

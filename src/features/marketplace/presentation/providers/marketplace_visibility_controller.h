@@ -14,6 +14,7 @@
 
 #include "core/errors/app_exception.h"
 #include "features/marketplace/domain/repositories/marketplace_seller_operations.h"
+#include "platform/async/generation.h"
 #include "platform/state/async_value.h"
 #include "platform/state/observable.h"
 #include "platform/state/provider_container.h"
@@ -49,6 +50,10 @@ class MarketplaceVisibilityController : public Observable<MarketplaceVisibilityS
 
  private:
   std::shared_ptr<MarketplaceSellerOperations> repository_;
+  // Each first-page load starts a new generation: a load or a further page
+  // begun before it is dropped when it answers, so an older search finishing
+  // last never replaces a newer one.
+  Generation loadGeneration_;
 };
 
 std::shared_ptr<MarketplaceSellerOperations> makeMarketplaceSellerOperations(Ref& ref);

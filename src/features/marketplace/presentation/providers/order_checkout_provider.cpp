@@ -82,14 +82,17 @@ QCoro::Task<Order> OrderCheckoutController::place(std::optional<QString> couponC
   const MarketplaceCart lines = cart->state();
   if (!kept || lines.isEmpty()) refuseCheckout("Your cart is empty.", "empty-cart");
 
-  auto business = container_.read(businessRepositoryProvider);
-  co_await business->updateUserBusinessSetup(profile.ownerUid, profile.businessId);
-
+  // Everything that can refuse the order is checked before anything is
+  // written, so a refused confirmation leaves the backend and the device as
+  // they were.
   std::optional<QString> invalid = Validators::textLength(state().notes, QStringLiteral("Order note"), 500);
   const QString code = couponCode.value_or(QString());
   if (!invalid && !code.trimmed().isEmpty()) invalid = Validators::couponCode(code);
   if (!invalid) invalid = Validators::textLength(deliveryMethod.value_or(QString()), QStringLiteral("Delivery method"), 50);
   if (invalid) throw AppException(*invalid, QStringLiteral("validation-failed"));
+  if (!prepared.termsAccepted) refuseCheckout("Accept the order terms to continue.", "order-terms-required");
+  if (std::abs(prepared.subtotal - lines.subtotal) > 0.01)
+    refuseCheckout("Cart total changed. Review the order before placing it.", "checkout-total-changed");
 
   auto storage = container_.read(localStorageServiceProvider);
   if (storage->isInitialized()) {
@@ -105,9 +108,9 @@ QCoro::Task<Order> OrderCheckoutController::place(std::optional<QString> couponC
 
   const std::optional<MarketplaceBusiness> wholesaler = co_await orders->getMarketplaceBusiness(lines.wholesalerBusinessId);
   if (!wholesaler) refuseCheckout("Wholesaler was not found in marketplace.", "wholesaler-not-found");
-  if (!prepared.termsAccepted) refuseCheckout("Accept the order terms to continue.", "order-terms-required");
-  if (std::abs(prepared.subtotal - lines.subtotal) > 0.01)
-    refuseCheckout("Cart total changed. Review the order before placing it.", "checkout-total-changed");
+
+  auto business = container_.read(businessRepositoryProvider);
+  co_await business->updateUserBusinessSetup(profile.ownerUid, profile.businessId);
 
   const std::optional<QString> couponToSend = prepared.couponCode ? prepared.couponCode : couponCode;
   const OrderCheckoutState now = state();

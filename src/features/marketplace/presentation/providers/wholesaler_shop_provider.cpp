@@ -185,15 +185,10 @@ void WholesalerShopController::startProductSync() {
   handlers.onData = [self, token](const MarketplaceProductPage& page) {
     if (!self || !token.isCurrent()) return;
     self->firstPageProducts_ = page.products;
-    QStringList categories;
-    for (const MarketplaceProduct& p : page.products) {
-      const QString c = p.category.trimmed();
-      if (!c.isEmpty() && !categories.contains(c)) categories << c;
-    }
-    std::sort(categories.begin(), categories.end());
+    // The shop's category list stays the wholesaler's whole list, read on
+    // load: one page of products knows only its own categories.
     WholesalerShopState s = self->state();
     s.products = self->filteredMerge();
-    if (!categories.isEmpty()) s.categories = categories;
     if (self->loadedMoreProducts_.empty()) {
       s.lastDocument = page.lastDocument;
       s.hasMore = page.hasMore;

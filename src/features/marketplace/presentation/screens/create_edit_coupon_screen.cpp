@@ -132,7 +132,8 @@ void CreateEditCouponScreen::onBusiness(const AsyncValue<std::optional<BusinessP
 void CreateEditCouponScreen::showForm(const MarketplaceCoupon& coupon) {
   formShown_ = true;
   coupon_ = coupon;
-  discountType_ = MarketplaceCouponDiscountType::normalize(coupon.discountType);
+  // An unreadable stored type selects neither choice; saving then asks for one.
+  discountType_ = coupon.discountType;
   startAt_ = coupon.startAt;
   expiresAt_ = coupon.expiresAt;
   isActive_ = coupon.isActive;

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "core/connectivity/connectivity_providers.h"
+#include "core/constants/business_categories.h"
 #include "core/layouts/responsive_scaffold.h"
 #include "core/navigation/back_press.h"
 #include "core/navigation/route_back_source.h"
@@ -437,81 +438,88 @@ QWidget* WholesalerShopScreen::buildChips(const WholesalerShopState& state,
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
-  auto chip = [](const QString& name, const QString& text) {
+  // Each chip opens its own menu. A choice rebuilds the chips, so it runs
+  // once the menu has closed, never while the menu that offered it is open.
+  const auto chip = [row](const QString& name, const QString& text, const QString& tooltip, bool active) {
     auto* b = new QToolButton;
     b->setObjectName(name);
     b->setText(text + QStringLiteral("  ▾"));
+    b->setToolTip(tooltip);
     b->setFixedHeight(34);
-    b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 17px; padding: 0 12px; }")
-                         .arg(appThemeTokens().border.name()));
-    return b;
+    b->setPopupMode(QToolButton::InstantPopup);
+    const AppThemeExtension t = appThemeTokens();
+    b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 17px; padding: 0 12px;"
+                                    " background: %2; color: %3; }"
+                                    " QToolButton::menu-indicator { image: none; width: 0; }")
+                         .arg((active ? t.primary : t.border).name(), active ? t.primary.name() : QStringLiteral("transparent"),
+                              active ? QStringLiteral("#FFFFFF") : t.textPrimary.name()));
+    b->setMenu(new QMenu(b));
+    row->addWidget(b);
+    return b->menu();
   };
+  const auto choice = [this](QMenu* menu, const QString& text, std::function<void()> chosen) {
+    QAction* action = menu->addAction(text);
+    connect(action, &QAction::triggered, this, std::move(chosen), Qt::QueuedConnection);
+    return action;
+  };
+  const auto choose = [this](std::function<void()> change) {
+    return [this, change = std::move(change)] {
+      change();
+      page_ = 1;
+      rebuild();
+    };
+  };
+
   auto sortText = [](const std::optional<QString>& s) {
     if (s == QLatin1String("price_asc")) return uiText("Price: Low to High");
     if (s == QLatin1String("price_desc")) return uiText("Price: High to Low");
     if (s == QLatin1String("name_asc")) return uiText("Alphabetical");
     return uiText("Sort by");
   };
-  auto* sort = chip(QStringLiteral("shopSortChip"), sortText(sort_));
-  connect(sort, &QToolButton::clicked, this, [this, sort, sortText] {
-    QMenu menu(this);
-    connect(menu.addAction(uiText("Default / None")), &QAction::triggered, this, [this] { sort_.reset(); page_ = 1; rebuild(); });
-    for (const QString& key : {QStringLiteral("price_asc"), QStringLiteral("price_desc"), QStringLiteral("name_asc")})
-      connect(menu.addAction(sortText(key)), &QAction::triggered, this, [this, key] { sort_ = key; page_ = 1; rebuild(); });
-    menu.exec(sort->mapToGlobal(QPoint(0, sort->height())));
-  });
-  row->addWidget(sort);
+  QMenu* sort = chip(QStringLiteral("shopSortChip"), sortText(sort_), uiText("Sort Options"), sort_.has_value());
+  choice(sort, uiText("Default / None"), choose([this] { sort_.reset(); }));
+  for (const QString& key : {QStringLiteral("price_asc"), QStringLiteral("price_desc"), QStringLiteral("name_asc")})
+    choice(sort, sortText(key), choose([this, key] { sort_ = key; }));
 
-  auto* category = chip(QStringLiteral("shopCategoryChip"), state.selectedCategory
-                                                                ? uiText("Category: ") + *state.selectedCategory
-                                                                : uiText("Category"));
-  const QStringList categories = state.categories;
-  connect(category, &QToolButton::clicked, this, [this, category, categories] {
-    QMenu menu(this);
-    connect(menu.addAction(uiText("All Categories")), &QAction::triggered, this, [this] {
+  // Categories are stored as business category ids; people read their labels.
+  const auto categoryLabel = [](const QString& id) { return uiText(BusinessCategories::labelFor(id)); };
+  QMenu* category = chip(QStringLiteral("shopCategoryChip"),
+                         state.selectedCategory ? uiText("Category: ") + categoryLabel(*state.selectedCategory)
+                                                : uiText("Category"),
+                         uiText("Category Filter"), state.selectedCategory.has_value());
+  const auto pickCategory = [this](std::optional<QString> id) {
+    return [this, id] {
       page_ = 1;
-      fireAndForget(controller()->updateCategory(std::nullopt), QStringLiteral("Shop category"));
-    });
-    for (const QString& c : categories)
-      connect(menu.addAction(c), &QAction::triggered, this, [this, c] {
-        page_ = 1;
-        fireAndForget(controller()->updateCategory(c), QStringLiteral("Shop category"));
-      });
-    menu.exec(category->mapToGlobal(QPoint(0, category->height())));
-  });
-  row->addWidget(category);
+      fireAndForget(controller()->updateCategory(id), QStringLiteral("Shop category"));
+    };
+  };
+  choice(category, uiText("All Categories"), pickCategory(std::nullopt));
+  for (const QString& c : state.categories) choice(category, categoryLabel(c), pickCategory(c));
 
   QStringList brands;
   for (const MarketplaceProduct& p : loaded)
     if (p.brand && !p.brand->trimmed().isEmpty() && !brands.contains(p.brand->trimmed())) brands << p.brand->trimmed();
-  auto* brand = chip(QStringLiteral("shopBrandChip"), brand_ ? uiText("Brand: ") + *brand_ : uiText("Brand"));
-  connect(brand, &QToolButton::clicked, this, [this, brand, brands] {
-    QMenu menu(this);
-    connect(menu.addAction(uiText("All Brands")), &QAction::triggered, this, [this] { brand_.reset(); page_ = 1; rebuild(); });
-    if (brands.isEmpty()) menu.addAction(uiText("No brands available"))->setEnabled(false);
-    for (const QString& b : brands)
-      connect(menu.addAction(b), &QAction::triggered, this, [this, b] { brand_ = b; page_ = 1; rebuild(); });
-    menu.exec(brand->mapToGlobal(QPoint(0, brand->height())));
-  });
-  row->addWidget(brand);
+  QMenu* brand = chip(QStringLiteral("shopBrandChip"), brand_ ? uiText("Brand: ") + *brand_ : uiText("Brand"),
+                      uiText("Brand Filter"), brand_.has_value());
+  if (brands.isEmpty()) {
+    brand->addAction(uiText("No brands available"))->setEnabled(false);
+  } else {
+    choice(brand, uiText("All Brands"), choose([this] { brand_.reset(); }));
+    for (const QString& b : brands) choice(brand, b, choose([this, b] { brand_ = b; }));
+  }
 
   const int active = (state.selectedCategory ? 1 : 0) + (brand_ ? 1 : 0) + (sort_ ? 1 : 0);
-  auto* filter = chip(QStringLiteral("shopFilterChip"),
-                      active ? uiText("Filter (") + QString::number(active) + QStringLiteral(")") : uiText("Filter"));
-  connect(filter, &QToolButton::clicked, this, [this, filter, active] {
-    QMenu menu(this);
-    QAction* clear = menu.addAction(active ? uiText("Clear All Filters") : uiText("No Active Filters"));
-    clear->setEnabled(active > 0);
-    connect(clear, &QAction::triggered, this, [this] {
-      brand_.reset();
-      sort_.reset();
-      page_ = 1;
-      fireAndForget(controller()->updateCategory(std::nullopt), QStringLiteral("Shop clear filters"));
-      toast(uiText("All filters cleared"), NoticeKind::info);
-    });
-    menu.exec(filter->mapToGlobal(QPoint(0, filter->height())));
+  QMenu* filter = chip(QStringLiteral("shopFilterChip"),
+                       active ? uiText("Filter (") + QString::number(active) + QStringLiteral(")") : uiText("Filter"),
+                       uiText("Clear Filters"), active > 0);
+  QAction* clear = choice(filter, active ? uiText("Clear All Filters") : uiText("No Active Filters"), [this] {
+    brand_.reset();
+    sort_.reset();
+    page_ = 1;
+    fireAndForget(controller()->updateCategory(std::nullopt), QStringLiteral("Shop clear filters"));
+    toast(uiText("All filters cleared"), NoticeKind::info);
   });
-  row->addWidget(filter);
+  clear->setEnabled(active > 0);
   row->addStretch();
   return bar;
 }

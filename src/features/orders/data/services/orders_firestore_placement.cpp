@@ -175,7 +175,7 @@ Order buildMarketplaceOrder(const OrdersFirestoreService::Context& context, cons
   if (coupon) {
     o.couponId = coupon->couponId;
     o.couponTitle = coupon->title;
-    o.couponDiscountType = coupon->discountType;
+    o.couponDiscountType = MarketplaceCouponDiscountType::normalize(coupon->discountType);
     o.couponDiscountValue = coupon->discountValue;
     o.couponMaxDiscountAmount = coupon->maxDiscountAmount;
   }
@@ -418,7 +418,12 @@ QString valueLogText(const Value& value) {
     return QStringLiteral("?");
   }
 }
-QString mapText(const ValueMap& map) { return valueLogText(Value(map)); }
+// Each key with the kind of its value, never the value itself.
+QString kindsText(const ValueMap& map) {
+  QStringList parts;
+  for (const auto& [key, value] : map) parts << key + QLatin1Char(':') + QString::fromLatin1(value.typeName());
+  return parts.join(QLatin1Char(','));
+}
 
 }  // namespace
 
@@ -505,28 +510,39 @@ QCoro::Task<void> OrdersFirestoreService::throwMarketplaceCheckoutPermissionDeni
   logInPieces(QStringLiteral("paths: businesses/%1/orders/%3 businesses/%2/incoming_orders/%3 "
                              "businesses/%1/counters/order_counter")
                   .arg(c.retailerId, c.wholesalerId, c.orderId));
-  logInPieces(QStringLiteral("retailer: %1").arg(c.retailer ? c.retailer->toString() : QStringLiteral("not read")));
-  logInPieces(QStringLiteral("wholesaler: %1").arg(c.wholesaler ? c.wholesaler->toString() : QStringLiteral("not read")));
-  for (const MarketplaceCartItem& item : c.cart.items) logInPieces(QStringLiteral("line: ") + item.toString());
+  // Ids, counts and the kinds of the written fields only: the log never
+  // holds the businesses' records, the cart's lines or the order's amounts.
+  logInPieces(QStringLiteral("read: retailer=%1 wholesaler=%2")
+                  .arg(c.retailer ? QStringLiteral("yes") : QStringLiteral("no"),
+                       c.wholesaler ? QStringLiteral("yes") : QStringLiteral("no")));
+  QStringList productIds;
+  std::int64_t units = 0;
+  for (const MarketplaceCartItem& item : c.cart.items) {
+    productIds << item.productId;
+    units += item.quantity;
+  }
+  logInPieces(QStringLiteral("cart: lines=%1 units=%2 products=%3")
+                  .arg(c.cart.items.size())
+                  .arg(units)
+                  .arg(productIds.join(QLatin1Char(','))));
   QStringList nullKeys;
   for (const auto& [key, value] : c.orderMap)
     if (value.isNull()) nullKeys << key;
   logInPieces(QStringLiteral("order keys: ") + c.orderMap.keys().join(QLatin1Char(',')));
   logInPieces(QStringLiteral("null keys: ") + nullKeys.join(QLatin1Char(',')));
-  static const char* const coreFields[] = {
-      "orderId", "orderNumber", "retailerBusinessId", "retailerOwnerUid", "wholesalerBusinessId",
-      "wholesalerOwnerUid", "category", "status", "paymentStatus", "paymentMode", "totalItems", "subtotal",
-      "totalAmount", "deliveryMethod", "selectedDeliveryType", "discountAmount", "grandTotal", "couponCode",
-      "couponApplied", "calculationVersion", "createdBy", "version", "isDeleted"};
-  QStringList core;
-  for (const char* key : coreFields) {
+  static const char* const idFields[] = {"orderId",       "orderNumber", "retailerBusinessId", "retailerOwnerUid",
+                                         "wholesalerBusinessId", "wholesalerOwnerUid", "createdBy", "status",
+                                         "totalItems",    "version"};
+  QStringList ids;
+  for (const char* key : idFields) {
     const Value& v = c.orderMap.value(QString::fromLatin1(key));
-    core << QString::fromLatin1(key) + QLatin1Char('=') + valueLogText(v);
+    ids << QString::fromLatin1(key) + QLatin1Char('=') + valueLogText(v);
   }
-  logInPieces(QStringLiteral("core fields: ") + core.join(QStringLiteral(", ")));
-  logInPieces(QStringLiteral("counter: ") + mapText(c.counterMap));
-  logInPieces(QStringLiteral("coupon update: ") + mapText(c.couponUpdateMap));
-  logInPieces(QStringLiteral("usage: ") + mapText(c.usageMap));
+  logInPieces(QStringLiteral("order ids: ") + ids.join(QStringLiteral(", ")));
+  logInPieces(QStringLiteral("order kinds: ") + kindsText(c.orderMap));
+  logInPieces(QStringLiteral("counter: ") + kindsText(c.counterMap));
+  logInPieces(QStringLiteral("coupon update: ") + kindsText(c.couponUpdateMap));
+  logInPieces(QStringLiteral("usage: ") + kindsText(c.usageMap));
   logInPieces(QStringLiteral("================ END_MARKETPLACE_CHECKOUT_WRITE_DENIED ================"));
   throw AppException(QStringLiteral("Marketplace order writes were blocked. Please reopen Marketplace and try again."),
                      QStringLiteral("marketplace-order-write-permission-denied"), error);

@@ -274,14 +274,14 @@ QCoro::Task<orders::MarketplaceProductPage> OrdersFirestoreService::getWholesale
   if (!card) refuse(QStringLiteral("Wholesaler was not found."), QStringLiteral("wholesaler-not-found"));
   const QString text = searchQuery.value_or(QString()).trimmed();
   static const QRegularExpression digitsOnly(QStringLiteral("^\\d+$"));
-  // Only what the wholesaler shows in the marketplace is offered: hidden
-  // products and their prices stay with the wholesaler.
+  // Only what the wholesaler shows in the marketplace is offered, read from
+  // the public copies: the wholesaler's own product documents stay private.
   backend::Query q = productsRef(wholesalerBusinessId)
                          .where("isDeleted", "==", false)
                          .where("isActive", "==", true)
                          .where("marketplaceVisible", "==", true);
   if (!text.isEmpty()) {
-    const char* field = digitsOnly.match(text).hasMatch() ? "barcode" : "name";
+    const char* field = digitsOnly.match(text).hasMatch() ? "barcode" : "productName";
     ValueList from{Value(text)};
     ValueList to{Value(text + kPrefixEnd)};
     q = q.orderBy(field).startAt(std::move(from)).endAt(std::move(to));

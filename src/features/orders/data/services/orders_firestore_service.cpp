@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include "core/services/marketplace_product_listing.h"
 #include "core/utils/money_rounding.h"
 #include "core/utils/validators.h"
 #include "features/orders/data/services/orders_firestore_support.h"
@@ -35,7 +36,7 @@ Product productFromDoc(const backend::DocumentSnapshot& doc, const QString& whol
   ValueMap data = doc.data;
   data.insert(QStringLiteral("productId"), doc.id);
   data.insert(QStringLiteral("businessId"), wholesalerBusinessId);
-  return Product::fromJson(data).withDerivedFields();
+  return marketplace_listing::productOf(MarketplaceProduct::fromJson(data));
 }
 
 MarketplaceCoupon privateCouponFromDoc(const backend::DocumentSnapshot& doc, const QString& wholesalerBusinessId) {
@@ -102,7 +103,7 @@ backend::CollectionReference OrdersFirestoreService::orderCountersRef(const QStr
   return businessRef(businessId).collection(QStringLiteral("order_counters"));
 }
 backend::CollectionReference OrdersFirestoreService::productsRef(const QString& businessId) const {
-  return businessRef(businessId).collection(QStringLiteral("products"));
+  return store_->collection(marketplace_listing::collectionPath(businessId));
 }
 backend::CollectionReference OrdersFirestoreService::marketplaceRef() const {
   return store_->collection(QStringLiteral("marketplace_businesses"));

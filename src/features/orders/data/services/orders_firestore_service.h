@@ -101,6 +101,8 @@ class OrdersFirestoreService : public std::enable_shared_from_this<OrdersFiresto
   backend::CollectionReference incomingOrdersRef(const QString& businessId) const;
   backend::CollectionReference countersRef(const QString& businessId) const;
   backend::CollectionReference orderCountersRef(const QString& businessId) const;
+  // The public copies of the wholesaler's shown products: all a buyer reads
+  // of its products.
   backend::CollectionReference productsRef(const QString& businessId) const;
   backend::CollectionReference marketplaceRef() const;
 

@@ -27,8 +27,8 @@ QString pathSegment(const QString& id);
 
 BusinessProfile businessFromDoc(const backend::DocumentSnapshot& doc);
 MarketplaceBusiness cardFromDoc(const backend::DocumentSnapshot& doc);
-// The document with productId and businessId set, and the derived stock
-// fields computed afresh.
+// A product as a buyer sees it, read from its public copy, with productId and
+// businessId set.
 Product productFromDoc(const backend::DocumentSnapshot& doc, const QString& wholesalerBusinessId);
 MarketplaceCoupon privateCouponFromDoc(const backend::DocumentSnapshot& doc, const QString& wholesalerBusinessId);
 

@@ -340,6 +340,12 @@ QCoro::Task<void> OrderFormController::loadDraft(QString draftId) {
   try {
     draft = co_await orders->getDraftOrder(draftId);
     if (!draft) throw AppException(QStringLiteral("Order draft was not found."), QStringLiteral("order-draft-not-found"));
+    // The form orders from one wholesaler for one business: a draft of
+    // another would be placed with the wrong party's lines and prices.
+    if (draft->wholesalerBusinessId != context_.wholesalerBusinessId ||
+        (!draft->retailerBusinessId.isEmpty() && draft->retailerBusinessId != context_.businessId))
+      throw AppException(QStringLiteral("This draft belongs to another wholesaler."),
+                         QStringLiteral("order-draft-wholesaler-mismatch"));
   } catch (...) {
     failure = ErrorHandler::handle(std::current_exception());
   }

@@ -241,6 +241,11 @@ void OrderDetailsScreen::showOrderState() {
 
 void OrderDetailsScreen::rebuild() {
   if (!order_) return;
+  if (order_->wholesalerBusinessId != approvalAskedFor_) {
+    approvalAskedFor_ = order_->wholesalerBusinessId;
+    wholesalerApproved_ = false;
+    fireAndForget(loadWholesalerApproval(approvalAskedFor_), QStringLiteral("Wholesaler approval"));
+  }
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("orderDetailsPage"));
   auto* column = new QVBoxLayout(page);
@@ -348,12 +353,28 @@ QWidget* OrderDetailsScreen::businessCard(const Order& o, bool wholesaler) {
   }
   texts->addWidget(orderLabel(location, 12, 400, t.textSecondary));
   row->addLayout(texts, 1);
-  if (wholesaler) {
+  if (wholesaler && wholesalerApproved_) {
     auto* approved = new OrderChip(uiText("Approved"), QColor(0x107B40), QColor(0xE2F6EA), 11);
     approved->setObjectName(QStringLiteral("approvedBadge"));
     row->addWidget(approved, 0, Qt::AlignTop);
   }
   return card;
+}
+
+QCoro::Task<void> OrderDetailsScreen::loadWholesalerApproval(QString wholesalerBusinessId) {
+  const QPointer<OrderDetailsScreen> self(this);
+  auto orders = container_.read(ordersRepositoryProvider);
+  bool approved = false;
+  try {
+    // The card is given only for an approved, shown, active wholesaler.
+    const std::optional<MarketplaceBusiness> card = co_await orders->getMarketplaceBusiness(wholesalerBusinessId);
+    approved = card && card->approvalStatus == QLatin1String("approved");
+  } catch (...) {
+    approved = false;  // unknown (offline, hidden, refused): no claim of approval
+  }
+  if (!self || approvalAskedFor_ != wholesalerBusinessId || !approved) co_return;
+  wholesalerApproved_ = true;
+  rebuild();
 }
 
 QWidget* OrderDetailsScreen::metadataCard(const Order& o) {

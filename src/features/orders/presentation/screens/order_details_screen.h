@@ -54,6 +54,8 @@ class OrderDetailsScreen : public QWidget {
   QWidget* metadataCard(const Order& order);
   QWidget* itemsCard(const Order& order);
   void onActionState(const OrderActionState& next);
+  // Asks once per wholesaler whether the marketplace has approved it.
+  QCoro::Task<void> loadWholesalerApproval(QString wholesalerBusinessId);
   void replaceContent(QWidget* w);
   bool isOnline() const;
 
@@ -67,6 +69,9 @@ class OrderDetailsScreen : public QWidget {
   QWidget* content_ = nullptr;
   OrderActionState lastAction_;
   bool following_ = false;
+  // The "Approved" badge shows only what the wholesaler's card says.
+  QString approvalAskedFor_;
+  bool wholesalerApproved_ = false;
 };
 
 }  // namespace zk

@@ -145,8 +145,16 @@ std::shared_ptr<backend::EmbeddedDocumentStore> yearStore() {
   o.uncheckedAdminAccess = true;
   auto store = std::make_shared<backend::EmbeddedDocumentStore>(o);
   store->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  // The business as the program stores it (written on every run, so a year
+  // seeded before a change of the profile still reads).
+  BusinessProfile profile;
+  profile.businessId = "b1";
+  profile.ownerUid = "u1";
+  profile.ownerName = "Asha Rao";
+  profile.businessName = "Shop";
+  profile.businessType = "retailer";
+  blockingWait(store->doc("businesses/b1").set(profile.toJson()));
   if (!seeded) {
-    blockingWait(store->doc("businesses/b1").set({{"ownerUid", "u1"}, {"businessName", "Shop"}, {"businessType", "retailer"}}));
     const auto& bills = yearBundle().bills;
     for (std::size_t start = 0; start < bills.size(); start += 500) {
       backend::WriteBatch batch = store->batch();
@@ -201,7 +209,16 @@ void firstReportOfYear(benchmark::State& state, const Family& family, const QStr
     auto report = container.read(family(filter));
     Subscription keep = container.listen(family(filter), [](const auto&) {});
     while (report->state().isLoading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    if (!report->state().hasValue()) state.SkipWithError("the report failed");
+    if (!report->state().hasValue()) {
+      std::string why = "the report failed";
+      try {
+        if (report->state().error()) std::rethrow_exception(report->state().error());
+      } catch (const std::exception& e) {
+        why += std::string(": ") + e.what();
+      }
+      state.SkipWithError(why.c_str());
+      break;
+    }
     benchmark::DoNotOptimize(report->state());
   }
 }

@@ -158,7 +158,7 @@ void BM_NewBillWrite(benchmark::State& state) {
   reportPercentiles(state, ms);
 }
 
-// Shaped like a bill finalisation: 6 reads, then 10 writes.
+// A bill finalisation's transaction: 6 reads, then 10 writes.
 void BM_Transaction(benchmark::State& state) {
   DocumentStore& s = storeWith(static_cast<int>(state.range(0)));
   static int n = 0;
@@ -167,31 +167,7 @@ void BM_Transaction(benchmark::State& state) {
     ++n;
     QElapsedTimer t;
     t.start();
-    runOnLoop(s.runTransaction([&](Transaction& tx) -> QCoro::Task<void> {
-      co_await tx.get(s.doc("businesses/b1"));
-      co_await tx.get(s.doc("businesses/b1/settings/invoice"));
-      const DocumentSnapshot counter = co_await tx.get(s.doc("businesses/b1/bill_counters/main"));
-      std::vector<DocumentSnapshot> products;
-      for (int p = 0; p < 3; ++p) {
-        products.push_back(co_await tx.get(s.doc(QStringLiteral("businesses/b1/products/p%1").arg(p))));
-      }
-      for (const DocumentSnapshot& p : products) {
-        const std::int64_t stock = p.data["currentStock"].toInt();
-        tx.set(s.doc(QStringLiteral("businesses/b1/stock_movements/m%1_%2").arg(n).arg(p.id)),
-               {{"productId", p.id}, {"type", "sale"}, {"quantity", 1}, {"previousStock", stock},
-                {"newStock", stock - 1}, {"createdAt", Timestamp::fromMicros(kStartMicros)}});
-        tx.set(s.doc(p.path), {{"currentStock", stock - 1}, {"version", p.data["version"].toInt() + 1},
-                               {"updatedAt", FieldValue::serverTimestamp()}},
-               SetOptions::mergeAll());
-      }
-      tx.set(s.doc("businesses/b1/customers/c1"), {{"dueAmount", FieldValue::increment(10.0)}}, SetOptions::mergeAll());
-      tx.set(s.doc(QStringLiteral("businesses/b1/customers/c1/ledger_transactions/l%1").arg(n)),
-             {{"amount", 10.0}, {"type", "sale"}});
-      tx.set(s.doc(QStringLiteral("businesses/b1/bills/tx%1").arg(n)), billDoc(6'000'000 + n));
-      tx.set(s.doc("businesses/b1/bill_counters/main"),
-             {{"currentNumber", counter.data["currentNumber"].toInt() + 1}, {"financialYear", "2026"}},
-             SetOptions::mergeAll());
-    }));
+    runOnLoop(finaliseLikeABill(s, n, true));
     ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
   }
   reportPercentiles(state, ms);

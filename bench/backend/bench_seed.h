@@ -83,6 +83,19 @@ inline ValueMap billDoc(int i) {
   return b.toFirestoreJson();
 }
 
+// A business owned by uid and what a finalisation reads there, as one batch.
+inline WriteBatch shopDocuments(DocumentStore& s, const QString& business, const QString& uid) {
+  WriteBatch batch = s.batch();
+  batch.set(s.doc(business), {{"ownerUid", uid}, {"businessName", "Shop"}});
+  batch.set(s.doc(business + "/settings/invoice"), {{"invoicePrefix", "ZK"}});
+  batch.set(s.doc(business + "/bill_counters/main"), {{"currentNumber", 0}, {"financialYear", "2026"}});
+  for (int p = 0; p < kProducts; ++p) {
+    batch.set(s.doc(business + QStringLiteral("/products/p%1").arg(p)), {{"currentStock", 1'000'000}, {"version", 1}});
+  }
+  batch.set(s.doc(business + "/customers/c1"), {{"dueAmount", 0.0}, {"version", 1}});
+  return batch;
+}
+
 // Writes bills 0..count-1 and what a finalisation reads into s.
 inline void seedShop(DocumentStore& s, int count) {
   for (int start = 0; start < count; start += kMaxWritesPerBatch) {
@@ -92,13 +105,49 @@ inline void seedShop(DocumentStore& s, int count) {
     }
     runOnLoop(batch.commit());
   }
-  runOnLoop(s.doc("businesses/b1").set({{"ownerUid", "u1"}, {"businessName", "Shop"}}));
-  runOnLoop(s.doc("businesses/b1/settings/invoice").set({{"invoicePrefix", "ZK"}}));
-  runOnLoop(s.doc("businesses/b1/bill_counters/main").set({{"currentNumber", 0}, {"financialYear", "2026"}}));
-  for (int p = 0; p < kProducts; ++p) {
-    runOnLoop(s.doc(QStringLiteral("businesses/b1/products/p%1").arg(p)).set({{"currentStock", 1'000'000}, {"version", 1}}));
-  }
-  runOnLoop(s.doc("businesses/b1/customers/c1").set({{"dueAmount", 0.0}, {"version", 1}}));
+  runOnLoop(shopDocuments(s, QStringLiteral("businesses/b1"), QStringLiteral("u1")).commit());
+}
+
+// Shaped like a bill finalisation: 6 reads (the business, its invoice
+// settings, the counter and 3 products), then 10 writes (3 stock movements,
+// 3 products, the customer and a ledger entry, the bill, the counter). With
+// together, the reads travel in one getAll, as a shared server wants them.
+inline QCoro::Task<void> finaliseLikeABill(DocumentStore& s, int n, bool together,
+                                          QString business = QStringLiteral("businesses/b1")) {
+  auto body = [&s, n, together, b = std::move(business)](Transaction& tx) -> QCoro::Task<void> {
+    std::vector<DocumentReference> refs{s.doc(b), s.doc(b + "/settings/invoice"),
+                                        s.doc(b + "/bill_counters/main")};
+    for (int p = 0; p < 3; ++p) refs.push_back(s.doc(b + QStringLiteral("/products/p%1").arg(p)));
+    std::vector<DocumentSnapshot> read;
+    if (together) {
+      QCoro::Task<std::vector<DocumentSnapshot>> all = tx.getAll(refs);
+      read = co_await all;
+    } else {
+      for (const DocumentReference& ref : refs) {
+        QCoro::Task<DocumentSnapshot> one = tx.get(ref);
+        read.push_back(co_await one);
+      }
+    }
+    for (size_t i = 3; i < read.size(); ++i) {
+      const DocumentSnapshot& p = read[i];
+      const std::int64_t stock = p.data["currentStock"].toInt();
+      tx.set(s.doc(b + QStringLiteral("/stock_movements/m%1_%2").arg(n).arg(p.id)),
+             {{"productId", p.id}, {"type", "sale"}, {"quantity", 1}, {"previousStock", stock},
+              {"newStock", stock - 1}, {"createdAt", Timestamp::fromMicros(kStartMicros)}});
+      tx.set(s.doc(p.path), {{"currentStock", stock - 1}, {"version", p.data["version"].toInt() + 1},
+                             {"updatedAt", FieldValue::serverTimestamp()}},
+             SetOptions::mergeAll());
+    }
+    tx.set(s.doc(b + "/customers/c1"), {{"dueAmount", FieldValue::increment(10.0)}}, SetOptions::mergeAll());
+    tx.set(s.doc(b + QStringLiteral("/customers/c1/ledger_transactions/l%1").arg(n)),
+           {{"amount", 10.0}, {"type", "sale"}});
+    tx.set(s.doc(b + QStringLiteral("/bills/tx%1").arg(n)), billDoc(6'000'000 + n));
+    tx.set(s.doc(b + "/bill_counters/main"),
+           {{"currentNumber", read[2].data["currentNumber"].toInt() + 1}, {"financialYear", "2026"}},
+           SetOptions::mergeAll());
+  };
+  QCoro::Task<void> run = s.runTransaction(body);
+  co_await run;
 }
 
 }  // namespace zk::bench

@@ -1,7 +1,8 @@
 // What a shop on a shared backend feels of zorvikavro-server, on loopback
 // over TLS with PostgreSQL behind it: a 25-row page of bills (newest first),
-// a finalising transaction (6 reads, 10 writes), and one write reaching 100
-// listening programs (each its own connection), timed to the last of them.
+// a finalising transaction (6 reads, one by one and together, 10 writes), and
+// one write reaching 100 listening programs (each its own connection), timed
+// to the last of them.
 // Starts its own PostgreSQL cluster (the tests' harness) and an in-process
 // server; the embedded figures are bench_document_store's.
 #include <QCoreApplication>
@@ -72,27 +73,12 @@ void BM_PageQuery25(benchmark::State& state) {
   }
 }
 
+// A bill finalisation's transaction (6 reads, 10 writes), its reads one by
+// one (0) and together (1).
 void BM_Transaction6Reads10Writes(benchmark::State& state) {
   World& w = world();
-  DocumentStore* store = w.program.get();
-  int n = 0;
-  for (auto _ : state) {
-    ++n;
-    runOnLoop(store->runTransaction([store, n](Transaction& tx) -> QCoro::Task<void> {
-      std::vector<std::int64_t> stock;
-      for (int i = 0; i < 6; ++i) {
-        const DocumentReference ref = store->doc(QStringLiteral("businesses/b1/products/p%1").arg(i));
-        const DocumentSnapshot s = co_await tx.get(ref);
-        stock.push_back(s.data["currentStock"].toInt());
-      }
-      for (int i = 0; i < 6; ++i) {
-        tx.update(store->doc(QStringLiteral("businesses/b1/products/p%1").arg(i)), {{"currentStock", stock[i] - 1}});
-      }
-      for (int i = 0; i < 4; ++i) {
-        tx.set(store->doc(QStringLiteral("businesses/b1/stock_moves/m%1_%2").arg(n).arg(i)), {{"qty", -1}});
-      }
-    }));
-  }
+  static int n = 0;
+  for (auto _ : state) runOnLoop(finaliseLikeABill(*w.program, ++n, state.range(0) != 0));
 }
 
 void BM_FanOutTo100Listeners(benchmark::State& state) {
@@ -121,7 +107,7 @@ void BM_FanOutTo100Listeners(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PageQuery25)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Transaction6Reads10Writes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Transaction6Reads10Writes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FanOutTo100Listeners)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -17,7 +17,8 @@ ApiReply ApiReply::error(const QString& code, const QString& message) {
 }
 
 bool isDocumentCall(const QString& path) {
-  return path == QLatin1String("/v1/get") || path == QLatin1String("/v1/query") ||
+  return path == QLatin1String("/v1/get") || path == QLatin1String("/v1/getAll") ||
+         path == QLatin1String("/v1/query") ||
          path == QLatin1String("/v1/count") || path == QLatin1String("/v1/commit") ||
          path == QLatin1String("/v1/transaction");
 }
@@ -86,6 +87,23 @@ QCoro::Task<bool> commitClientTransaction(std::shared_ptr<backend::DocumentStore
   co_return committed;
 }
 
+// The document paths of a getAll call, at most as many as a batch writes.
+std::vector<QString> decodePaths(const QJsonValue& v) {
+  if (!v.isArray()) backend::throwStoreError(ErrorCode::InvalidArgument, QStringLiteral("Malformed request: paths."));
+  const QJsonArray array = v.toArray();
+  if (array.size() > backend::kMaxWritesPerBatch) {
+    backend::throwStoreError(ErrorCode::InvalidArgument, QStringLiteral("A call reads too many documents."));
+  }
+  std::vector<QString> paths;
+  paths.reserve(static_cast<size_t>(array.size()));
+  for (const QJsonValue& p : array) {
+    if (!p.isString()) backend::throwStoreError(ErrorCode::InvalidArgument, QStringLiteral("Malformed request: paths."));
+    paths.push_back(p.toString());
+    backend::validateDocumentPath(paths.back());
+  }
+  return paths;
+}
+
 QJsonArray encodeDocs(const std::vector<DocumentSnapshot>& docs) {
   QJsonArray out;
   for (const DocumentSnapshot& d : docs) out.append(wire::encodeSnapshot(d));
@@ -105,6 +123,12 @@ QCoro::Task<ApiReply> answerDocumentCall(QString path, QByteArray body, std::sha
       QCoro::Task<DocumentSnapshot> get = store->getDocument(docPath, source);
       const DocumentSnapshot snap = co_await get;
       reply.body.insert(QStringLiteral("doc"), wire::encodeSnapshot(snap));
+    } else if (path == QLatin1String("/v1/getAll")) {
+      std::vector<QString> paths = decodePaths(request.value(QStringLiteral("paths")));
+      const backend::Source source = wire::decodeSource(request.value(QStringLiteral("source")));
+      QCoro::Task<std::vector<DocumentSnapshot>> get = store->getDocuments(std::move(paths), source);
+      const std::vector<DocumentSnapshot> snaps = co_await get;
+      reply.body.insert(QStringLiteral("docs"), encodeDocs(snaps));
     } else if (path == QLatin1String("/v1/query")) {
       backend::QueryPlan plan = wire::decodeQuery(request.value(QStringLiteral("query")));
       QCoro::Task<backend::QuerySnapshot> query = store->runQuery(std::move(plan), backend::Source::Server);

@@ -551,6 +551,9 @@ void Server::Impl::startHandshake(qintptr descriptor) {
     return;
   }
   socket->setSslConfiguration(tls);
+  // An answer goes out whole as soon as it is written: without this its last
+  // short segment can wait for the client's delayed acknowledgement.
+  socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
   auto* deadline = new QTimer(socket);
   deadline->setSingleShot(true);

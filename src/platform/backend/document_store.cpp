@@ -351,6 +351,30 @@ QCoro::Task<DocumentSnapshot> Transaction::get(const DocumentReference& ref) {
   co_return snap;
 }
 
+QCoro::Task<std::vector<DocumentSnapshot>> Transaction::getAll(std::vector<DocumentReference> refs) {
+  if (!writes_.empty()) {
+    throwStoreError(ErrorCode::InvalidArgument,
+                    QStringLiteral("Every read of a transaction must come before its writes."));
+  }
+  std::vector<QString> paths;
+  paths.reserve(refs.size());
+  for (const DocumentReference& ref : refs) paths.push_back(ref.path());
+  QCoro::Task<std::vector<DocumentSnapshot>> read = store_->getDocuments(std::move(paths), Source::Server);
+  std::vector<DocumentSnapshot> snaps = co_await read;
+  for (const DocumentSnapshot& snap : snaps) reads_.push_back(Read{snap.path, snap.revision});
+  co_return snaps;
+}
+
+QCoro::Task<std::vector<DocumentSnapshot>> DocumentStore::getDocuments(std::vector<QString> paths, Source source) {
+  std::vector<DocumentSnapshot> snaps;
+  snaps.reserve(paths.size());
+  for (QString& path : paths) {
+    QCoro::Task<DocumentSnapshot> read = getDocument(std::move(path), source);
+    snaps.push_back(co_await read);
+  }
+  co_return snaps;
+}
+
 Transaction& Transaction::set(const DocumentReference& ref, ValueMap data, SetOptions options) {
   writes_.push_back(WriteOp{options.merge ? WriteOp::Kind::Merge : WriteOp::Kind::Set, ref.path(),
                             std::move(data)});

@@ -349,6 +349,9 @@ class Transaction {
  public:
   explicit Transaction(DocumentStore* store) : store_(store) {}
   QCoro::Task<DocumentSnapshot> get(const DocumentReference& ref);
+  // The documents together, in the order given: on a shared server one round
+  // trip for all of them instead of one each.
+  QCoro::Task<std::vector<DocumentSnapshot>> getAll(std::vector<DocumentReference> refs);
   Transaction& set(const DocumentReference& ref, ValueMap data, SetOptions options = {});
   Transaction& update(const DocumentReference& ref, ValueMap fields);
   Transaction& remove(const DocumentReference& ref);
@@ -416,6 +419,9 @@ class DocumentStore {
 
   // ---- Operations behind the references (implementations provide them) ----
   virtual QCoro::Task<DocumentSnapshot> getDocument(QString path, Source source) = 0;
+  // Several documents, in the order asked; a store that answers over the
+  // network reads them in one call. By default one getDocument each.
+  virtual QCoro::Task<std::vector<DocumentSnapshot>> getDocuments(std::vector<QString> paths, Source source);
   virtual QCoro::Task<QuerySnapshot> runQuery(QueryPlan queryPlan, Source source) = 0;
   virtual QCoro::Task<std::int64_t> runCount(QueryPlan queryPlan) = 0;
   virtual QCoro::Task<void> commitWrites(std::vector<WriteOp> writes) = 0;

@@ -517,6 +517,31 @@ struct PostgresDocumentStore::Impl {
     return snapshotOf(path, std::move(stored), source == Source::Cache);
   }
 
+  // Several documents in one statement, each checked as its own read.
+  std::vector<DocumentSnapshot> readDocuments(const std::vector<QString>& paths, Source source) {
+    for (const QString& path : paths) {
+      validateDocumentPath(path);
+      checkStorableText(path, "document path");
+    }
+    QHash<QString, Stored> found = withConnection([&](pg::Connection& c) {
+      QHash<QString, Stored> rows;
+      pg::Result r = c.exec("SELECT path, revision, encoded FROM zk_documents WHERE path = ANY($1::text[])",
+                            pg::Params().textArray(paths));
+      for (int i = 0; i < r.rows(); ++i) rows.insert(r.text(i, 0), Stored{r.int8(i, 1), decodeDocument(r.bytes(i, 2))});
+      return rows;
+    });
+    std::vector<DocumentSnapshot> snaps;
+    snaps.reserve(paths.size());
+    Memo memo;
+    for (const QString& path : paths) {
+      std::optional<Stored> stored;
+      if (auto it = found.find(path); it != found.end()) stored = it.value();  // a path asked twice is answered twice
+      check(AccessOp::Get, path, stored ? &stored->data : nullptr, nullptr, memo);
+      snaps.push_back(snapshotOf(path, std::move(stored), source == Source::Cache));
+    }
+    return snaps;
+  }
+
   void validatePlan(const QueryPlan& plan) {
     if (plan.isGroup()) {
       checkStorableText(plan.collectionGroup, "collection group");
@@ -906,6 +931,11 @@ QString PostgresDocumentStore::explain(const QueryPlan& queryPlan) { return d->e
 
 QCoro::Task<DocumentSnapshot> PostgresDocumentStore::getDocument(QString path, Source source) {
   co_return d->readDocument(path, source);
+}
+
+QCoro::Task<std::vector<DocumentSnapshot>> PostgresDocumentStore::getDocuments(std::vector<QString> paths,
+                                                                              Source source) {
+  co_return d->readDocuments(paths, source);
 }
 
 QCoro::Task<QuerySnapshot> PostgresDocumentStore::runQuery(QueryPlan queryPlan, Source source) {

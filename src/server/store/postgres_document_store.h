@@ -40,6 +40,8 @@ class PostgresDocumentStore final : public backend::DocumentStore {
   QString explain(const backend::QueryPlan& queryPlan);
 
   QCoro::Task<backend::DocumentSnapshot> getDocument(QString path, backend::Source source) override;
+  QCoro::Task<std::vector<backend::DocumentSnapshot>> getDocuments(std::vector<QString> paths,
+                                                                   backend::Source source) override;
   QCoro::Task<backend::QuerySnapshot> runQuery(backend::QueryPlan queryPlan, backend::Source source) override;
   QCoro::Task<std::int64_t> runCount(backend::QueryPlan queryPlan) override;
   QCoro::Task<void> commitWrites(std::vector<backend::WriteOp> writes) override;

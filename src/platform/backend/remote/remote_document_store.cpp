@@ -427,6 +427,49 @@ QCoro::Task<DocumentSnapshot> RemoteDocumentStore::getDocument(QString path, Sou
   co_return snap;
 }
 
+QCoro::Task<std::vector<DocumentSnapshot>> RemoteDocumentStore::getDocuments(std::vector<QString> paths,
+                                                                             Source source) {
+  for (const QString& path : paths) validateDocumentPath(path);
+  std::shared_ptr<Impl> self = d;
+  std::vector<DocumentSnapshot> snaps;
+  snaps.reserve(paths.size());
+  if (source == Source::Cache || paths.empty()) {
+    for (const QString& path : paths) snaps.push_back(self->cachedDocument(path));
+    co_return snaps;
+  }
+  bool down = false;
+  bool unknownCall = false;
+  try {
+    QJsonArray list;
+    for (const QString& path : paths) list.append(path);
+    const QJsonObject body{{QStringLiteral("paths"), list}, {QStringLiteral("source"), wire::sourceName(Source::Server)}};
+    QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/getAll"), body);
+    const QJsonObject answer = co_await call;
+    for (const QJsonValue& v : answer.value(QStringLiteral("docs")).toArray()) snaps.push_back(wire::decodeSnapshot(v));
+  } catch (const RemoteNetworkDown&) {
+    down = true;
+  } catch (const BackendException& e) {
+    // A server from before the call reads them one by one.
+    if (e.code() != QLatin1String("unimplemented")) throw;
+    unknownCall = true;
+  }
+  if (unknownCall) {
+    QCoro::Task<std::vector<DocumentSnapshot>> oneByOne = DocumentStore::getDocuments(std::move(paths), source);
+    co_return co_await oneByOne;
+  }
+  if (down) {
+    if (source != Source::Default) serverUnavailable();
+    snaps.clear();
+    for (const QString& path : paths) snaps.push_back(self->cachedDocument(path));
+    co_return snaps;
+  }
+  if (snaps.size() != paths.size()) {
+    throw BackendException(QStringLiteral("unavailable"), QStringLiteral("The server sent an answer that cannot be read."));
+  }
+  for (const DocumentSnapshot& snap : snaps) self->remember(snap);
+  co_return snaps;
+}
+
 QCoro::Task<QuerySnapshot> RemoteDocumentStore::runQuery(QueryPlan queryPlan, Source source) {
   std::shared_ptr<Impl> self = d;
   if (source == Source::Cache) co_return self->cachedQuery(queryPlan);

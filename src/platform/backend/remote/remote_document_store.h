@@ -51,6 +51,7 @@ class RemoteDocumentStore final : public DocumentStore {
   bool isOnline() const;
 
   QCoro::Task<DocumentSnapshot> getDocument(QString path, Source source) override;
+  QCoro::Task<std::vector<DocumentSnapshot>> getDocuments(std::vector<QString> paths, Source source) override;
   QCoro::Task<QuerySnapshot> runQuery(QueryPlan queryPlan, Source source) override;
   QCoro::Task<std::int64_t> runCount(QueryPlan queryPlan) override;
   QCoro::Task<void> commitWrites(std::vector<WriteOp> writes) override;

@@ -7,6 +7,7 @@
 // Calls (POST, body and answer JSON objects; "Authorization: Bearer <session
 // token>" names the user, none means signed out):
 //   /v1/get          {path, source}            -> {doc}
+//   /v1/getAll       {paths: [path], source}   -> {docs: [doc]} (in the order asked)
 //   /v1/query        {query}                   -> {docs: [doc]}
 //   /v1/count        {query}                   -> {count}
 //   /v1/commit       {writes: [write]}         -> {}

@@ -512,6 +512,48 @@ TEST_P(DocumentStoreConformance, TransactionRerunsWhenAReadDocumentChangesBefore
   EXPECT_EQ(read("counters/new")["n"], Value(6));
 }
 
+// getAll answers in the order asked, missing documents included, and each
+// of its reads is checked at commit like a single read; each document is
+// checked against the access rules on its own.
+TEST_P(DocumentStoreConformance, TransactionReadsSeveralDocumentsTogether) {
+  put("counters/a", {{"n", 1}});
+  put("counters/b", {{"n", 2}});
+  std::unique_ptr<DocumentStore> other = openAnother(true);
+  int attempts = 0;
+  std::vector<QString> seen;
+  const std::int64_t sum = await(admin->runTransaction([&](Transaction& tx) -> QCoro::Task<std::int64_t> {
+    ++attempts;
+    std::vector<DocumentReference> refs{admin->doc("counters/b"), admin->doc("counters/none"), admin->doc("counters/a")};
+    const std::vector<DocumentSnapshot> snaps = co_await tx.getAll(std::move(refs));
+    seen.clear();
+    std::int64_t total = 0;
+    for (const DocumentSnapshot& s : snaps) {
+      seen.push_back(s.id + (s.exists ? "+" : "-"));
+      total += s.exists ? s.data["n"].toInt() : 0;
+    }
+    ValueMap contending{{"n", 4}};
+    if (attempts == 1) co_await other->doc("counters/none").set(contending);
+    tx.set(admin->doc("counters/sum"), {{"n", total}});
+    co_return total;
+  }));
+  EXPECT_EQ(attempts, 2);  // the missing document appeared before the first commit
+  EXPECT_EQ(sum, 7);
+  EXPECT_EQ(seen, (std::vector<QString>{"b+", "none+", "a+"}));
+  EXPECT_EQ(read("counters/sum")["n"], Value(7));
+
+  put("businesses/b1", {{"ownerUid", "u1"}});
+  put("businesses/b2", {{"ownerUid", "u2"}});
+  put("businesses/b1/bills/x", {{"v", 1}});
+  put("businesses/b2/bills/x", {{"v", 1}});
+  auto readTogether = [&](std::vector<QString> paths) {
+    return errorCodeOf([&] { await(user->getDocuments(std::move(paths), Source::Server)); });
+  };
+  EXPECT_EQ(readTogether({"businesses/b1", "businesses/b1/bills/x"}), QString());
+  EXPECT_EQ(readTogether({"businesses/b1/bills/x", "businesses/b2/bills/x"}), QStringLiteral("permission-denied"));
+  EXPECT_EQ(readTogether({"businesses/b1", "businesses"}), QStringLiteral("invalid-argument"));
+  EXPECT_TRUE(await(user->getDocuments({}, Source::Server)).empty());
+}
+
 TEST_P(DocumentStoreConformance, TransactionAbortsAfterFiveContendedAttempts) {
   put("counters/main", {{"n", 0}});
   std::unique_ptr<DocumentStore> other = openAnother(true);

@@ -63,6 +63,8 @@ class HindiSweepTest : public test::TempDirTest {
     program->signInOnThisDevice(uid, name, QStringLiteral("%1@example.in").arg(uid), businessId);
     program->openBusiness(test::sampleBusiness(businessId, uid, type, name, "Pune"));
     seed(*admin, businessId, uid);
+    // The program's own start attaches the theme to the application; the dark grabs need it too.
+    ThemeController::instance().attach(qApp);
     environment = std::make_unique<ProviderAppEnvironment>(*program->container, buildAppPages(*program->container));
     window = std::make_unique<ZorviKavroApp>(environment.get());
     window->resize(1280, 800);
@@ -195,7 +197,6 @@ TEST_F(HindiSweepTest, DISABLED_WholesalerScreensForReview) {
 TEST_F(HindiSweepTest, DISABLED_ShopScreensForReview) {
   open("retailer", "ur", "r1", "Ravi Stores");
   ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000));
-  ThemeController::instance().attach(qApp);
   shoot("shop_khata", "/khata-ledger");
   shoot("shop_customer", "/customers/c1");
   shoot("shop_create_bill", "/billing/create");

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -178,6 +180,23 @@ TEST_F(TemplateScreens, DISABLED_Screenshots) {
     }
   }
   ThemeController::instance().setMode(AppThemeMode::light);
+  // The frame in a box that scrolls down, as the invoice settings dialog holds it: the page keeps
+  // its base height and scrolls.
+  {
+    QScrollArea scroll;
+    scroll.setWidgetResizable(true);
+    scroll.setFrameShape(QFrame::NoFrame);
+    auto* framed = new SampleInvoicePreview(QStringLiteral("clean_retail_invoice"), false, 1.0, true, data);
+    framed->setMinimumHeight(560);
+    scroll.setWidget(framed);
+    scroll.resize(500, 680);
+    scroll.show();
+    QTest::qWait(200);
+    scroll.grab().save(dir + "/scroll_box_top.png");
+    scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum());
+    QTest::qWait(100);
+    scroll.grab().save(dir + "/scroll_box_bottom.png");
+  }
   for (const auto& d : InvoiceTemplateRegistry::all()) {
     for (bool compact : {false, true}) {
       for (const auto& [suffix, shown] : {std::pair{"", &data}, std::pair{"_many", &many}}) {

@@ -1,5 +1,7 @@
 #include "features/reports/presentation/screens/payment_report_screen.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -80,10 +82,14 @@ QWidget* PaymentReportScreen::buildBody() {
            0xEFF6FF),
       card("Pending Payments", r.pendingAmount, r.previousPendingAmount, ReportIcons::hourglass, 0xF97316, 0xFFF7ED),
   };
-  const int columns = w > 900 ? 6 : (w > 600 ? 3 : 2);
-  const double ratio = w > 900 ? 1.5 : (w > 600 ? 1.4 : 1.55);
+  // Six in a row only where each card keeps room for its title and comparison (about 180 px);
+  // beside the navigation panel at 1280 they go three by two.
+  const bool sixInARow = bodyWidth() >= 6 * 180 + 12 * 5;
+  const int columns = sixInARow ? 6 : (w > 600 ? 3 : 2);
+  const double ratio = sixInARow ? 1.5 : (w > 600 ? 1.4 : 1.55);
   const int tileWidth = (bodyWidth() - 12 * (columns - 1)) / columns;
-  col->addWidget(reportGrid(metrics, columns, std::max(96, static_cast<int>(tileWidth / ratio)), 12));
+  // Wider cards grow no taller than their three lines need.
+  col->addWidget(reportGrid(metrics, columns, std::clamp(static_cast<int>(tileWidth / ratio), 96, 128), 12));
 
   auto* breakdown = new ReportChartCard(
       QStringLiteral("Payment Method Breakdown"), std::nullopt, nullptr,

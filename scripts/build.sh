@@ -11,9 +11,16 @@ gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 flags=()
 if [ "$type" = "Test" ]; then
-  flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1" -DZK_LINK_BENCH=OFF)
+  # No optimisation: the tests run as fast at -O0 and the build takes half the CPU time. A larger
+  # garbage-collection threshold spares GCC a sixth of its time for 0.4 GB more per compiler.
+  flags=(-DCMAKE_BUILD_TYPE=Release
+         "-DCMAKE_CXX_FLAGS_RELEASE=-O0 --param=ggc-min-expand=100 --param=ggc-min-heapsize=1048576"
+         -DZK_LINK_BENCH=OFF)
 else
   flags=(-DCMAKE_BUILD_TYPE="$type")
 fi
-[ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" "${gen[@]}" "${flags[@]}" >/dev/null
+# An existing folder keeps its settings, except that a Test folder follows this script's flags.
+if [ ! -f "$dir/CMakeCache.txt" ] || [ "$type" = "Test" ]; then
+  cmake -S . -B "$dir" "${gen[@]}" "${flags[@]}" >/dev/null
+fi
 cmake --build "$dir" --parallel "$jobs"

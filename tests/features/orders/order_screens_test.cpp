@@ -404,6 +404,13 @@ TEST_F(OrderScreensTest, DISABLED_Screenshots) {
     w.shoot("create_order");
   }
   {
+    test::OrdersWindow w(*retailerApp, "/orders/create/w1", 599, 900);
+    waitUntil([&] { return w.find<QWidget>("productCard_p1") != nullptr; }, 5000);
+    w.find<QWidget>("productCard_p1")->findChild<QAbstractButton*>("addToOrderButton")->click();
+    waitUntil([&] { return w.find<QWidget>("orderItemRow_p1") != nullptr; });
+    w.shoot("create_order_599");
+  }
+  {
     const Order o = place(cartOf({{"p1", 2}, {"p2", 3}}), plainPrepared(636.5), "upi", "Please pack well");
     test::OrdersWindow w(*retailerApp, "/orders/" + o.orderId + "?viewType=retailer");
     waitUntil([&] { return w.find<QWidget>("orderMetadataCard") != nullptr; }, 5000);
@@ -411,6 +418,9 @@ TEST_F(OrderScreensTest, DISABLED_Screenshots) {
     test::OrdersWindow ws(*wholesalerApp, "/orders/" + o.orderId + "?viewType=wholesaler");
     waitUntil([&] { return ws.find<QWidget>("orderMetadataCard") != nullptr; }, 5000);
     ws.shoot("order_details_wholesaler");
+    test::OrdersWindow narrow(*retailerApp, "/orders/" + o.orderId + "?viewType=retailer", 599, 900);
+    waitUntil([&] { return narrow.find<QWidget>("orderMetadataCard") != nullptr; }, 5000);
+    narrow.shoot("order_details_599");
   }
 }
 

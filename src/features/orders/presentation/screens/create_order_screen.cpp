@@ -214,8 +214,13 @@ void CreateOrderScreen::buildForm() {
   cartScroll->setWidget(right);
   columns_->addWidget(cartScroll, 2);
 
+  // The body takes the whole width up to 1280 and is centred beyond that; an
+  // aligned body would shrink to its hint and cut the cart column off.
+  body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* holder = new QHBoxLayout;
-  holder->addWidget(body, 1, Qt::AlignHCenter);
+  holder->addStretch(1);
+  holder->addWidget(body, 1000);
+  holder->addStretch(1);
   column->addLayout(holder, 1);
 
   // The two buttons at the bottom.

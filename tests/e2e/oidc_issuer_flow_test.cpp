@@ -109,7 +109,7 @@ class GlewlwydIssuer {
     port_ = freeOidcTestPort();
     ToolRun prepared = script({QStringLiteral("prepare"), folder_, QString::number(port_)});
     if (prepared.exitCode != 0) return QStringLiteral("prepare failed: ") + prepared.output;
-    // The login endpoint answers once the plugins are loaded.
+    // glewlwyd answers at /config once its modules are loaded.
     QNetworkAccessManager probe;
     const QString why = process_.start(glewlwyd, {QStringLiteral("--config-file=") + folder_ + QStringLiteral("/glewlwyd.conf")},
                                        [&](const QByteArray&) { return get(probe, QUrl(url() + "/config")).status == 200; });

@@ -22,6 +22,9 @@
 set -euo pipefail
 
 schema=/usr/share/doc/glewlwyd/database/init.sqlite3.sql.gz
+# The same tables, as the package installs them for its own database set-up:
+# there where an installation leaves /usr/share/doc out.
+schema_plain=/usr/share/dbconfig-common/data/glewlwyd/install/sqlite3
 admin_password=${GLEWLWYD_ADMIN_PASSWORD:-password}
 
 die() { echo "glewlwyd_issuer: $*" >&2; exit 1; }
@@ -47,10 +50,15 @@ admin_call() {
 
 prepare() {
   local folder=$1 port=$2 url=${3:-http://127.0.0.1:$2}
-  [ -f "$schema" ] || die "no $schema: install the glewlwyd package"
   mkdir -p "$folder"
   rm -f "$folder/glewlwyd.db"
-  gzip -dc "$schema" | sqlite3 "$folder/glewlwyd.db"
+  if [ -f "$schema" ]; then
+    gzip -dc "$schema" | sqlite3 "$folder/glewlwyd.db"
+  elif [ -f "$schema_plain" ]; then
+    sqlite3 "$folder/glewlwyd.db" <"$schema_plain"
+  else
+    die "no $schema: install the glewlwyd package"
+  fi
   openssl genrsa -out "$folder/oidc-private.pem" 2048 2>/dev/null
   openssl rsa -in "$folder/oidc-private.pem" -pubout -out "$folder/oidc-public.pem" 2>/dev/null
   printf '%s' "$url" >"$folder/external_url"

@@ -3,6 +3,7 @@
 // plays the identity provider.
 #include "features/auth/data/services/windows_google_oauth_service.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -76,9 +77,11 @@ class OAuthFlowTest : public test::TempDirTest {
  protected:
   // A flow against a canned token server; the browser answers the redirect
   // with query(authorizeUrl).
-  WindowsGoogleOAuthService cannedFlow(CannedTokenServer& tokens, std::function<QString(const QUrl&)> query) {
+  WindowsGoogleOAuthService cannedFlow(CannedTokenServer& tokens, std::function<QString(const QUrl&)> query,
+                                       WindowsGoogleOAuthService::IssuerRequirements needs = {}) {
     WindowsGoogleOAuthService::Options options;
     const QUrl tokenUrl = tokens.url();
+    options.requirements = [needs] { return needs; };
     options.settings = [tokenUrl] {
       IdentityProviderSettings s;
       s.authorizationEndpoint = QUrl(QStringLiteral("http://127.0.0.1:9/authorize"));
@@ -230,6 +233,50 @@ TEST_F(OAuthFlowTest, TokenResponsesThatFailAndCarryNoTokens) {
     ASSERT_TRUE(test::waitUntil([this] { return !browser.page.isEmpty(); }, 5000));
     EXPECT_TRUE(browser.page.contains("Return to ZorviKavro and try again."));
   }
+}
+
+TEST_F(OAuthFlowTest, AnIssuerGetsItsFixedRedirectPortAndANonceThatItsIdTokenMustCarryBack) {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  const quint16 port = probe.serverPort();
+  probe.close();
+  const auto token = [](const char* claims) {
+    return QByteArray("eyJhbGciOiJSUzI1NiJ9.") +
+           QByteArray(claims).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals) + ".c2ln";
+  };
+  for (const QByteArray& idToken : {token(R"({"sub":"s1","nonce":"someone-elses"})"), token(R"({"sub":"s1"})")}) {
+    CannedTokenServer tokens(200, R"({"access_token":"a","id_token":")" + idToken + R"("})");
+    browser.page.clear();
+    const AppException e = signInFailure(cannedFlow(
+        tokens, [](const QUrl& u) { return QStringLiteral("code=c0de&state=") + stateOf(u); },
+        {port, true}));
+    EXPECT_EQ(e.codeOr(), "invalid-google-oauth-response");
+    const QUrlQuery sent(opened);
+    EXPECT_EQ(sent.queryItemValue("nonce").size(), 32);
+    EXPECT_EQ(sent.queryItemValue("redirect_uri", QUrl::FullyDecoded), QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    EXPECT_EQ(tokens.lastForm.value("redirect_uri"), QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    ASSERT_TRUE(test::waitUntil([this] { return !browser.page.isEmpty(); }, 5000));
+    EXPECT_TRUE(browser.page.contains("Return to ZorviKavro and try again."));
+  }
+  // Without a nonce asked for, none is sent.
+  CannedTokenServer tokens(200, R"({"access_token":"a","id_token":"i"})");
+  const WindowsGoogleOAuthService plain =
+      cannedFlow(tokens, [](const QUrl& u) { return QStringLiteral("code=c0de&state=") + stateOf(u); });
+  EXPECT_EQ(test::runTask(plain.signIn(), 15000).idToken, "i");
+  EXPECT_FALSE(QUrlQuery(opened).hasQueryItem("nonce"));
+
+  // A shared backend's issuer gets the port backend.json names, and a nonce.
+  EXPECT_FALSE(WindowsGoogleOAuthService::sharedBackendRequirements(path()).nonce);
+  QFile settings(path() + QStringLiteral("/backend.json"));
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+  settings.write(R"({"serverUrl": "https://backend.example:8443", "identityProvider": {
+      "authorizationEndpoint": "https://id.example/auth", "tokenEndpoint": "https://id.example/token",
+      "clientId": "zorvikavro", "redirectPort": 53682}})");
+  settings.close();
+  const WindowsGoogleOAuthService::IssuerRequirements shared =
+      WindowsGoogleOAuthService::sharedBackendRequirements(path());
+  EXPECT_EQ(shared.redirectPort, 53682);
+  EXPECT_TRUE(shared.nonce);
 }
 
 TEST_F(OAuthFlowTest, NoRedirectWithinTheLimitIsACancellationAndABrowserThatWillNotOpenFails) {

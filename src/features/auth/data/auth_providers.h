@@ -33,6 +33,11 @@ inline const Provider<std::shared_ptr<const WindowsGoogleOAuthService>> windowsG
         auto live = backend.lock();
         return live ? live->identityProviderSettings() : IdentityProviderSettings{};
       };
+      options.requirements = [backend]() -> WindowsGoogleOAuthService::IssuerRequirements {
+        auto live = backend.lock();
+        return live ? WindowsGoogleOAuthService::sharedBackendRequirements(live->dataFolder())
+                    : WindowsGoogleOAuthService::IssuerRequirements{};
+      };
       return std::make_shared<const WindowsGoogleOAuthService>(std::move(options));
     }};
 

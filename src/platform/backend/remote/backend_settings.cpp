@@ -48,6 +48,13 @@ std::optional<BackendSettings> readBackendSettings(const QString& dataFolder) {
   p.clientId = idp.value(QStringLiteral("clientId")).toString();
   p.clientSecret = idp.value(QStringLiteral("clientSecret")).toString();
   p.scope = idp.value(QStringLiteral("scope")).toString(p.scope);
+  const QJsonValue port = idp.value(QStringLiteral("redirectPort"));
+  if (!port.isUndefined()) {
+    const double n = port.toDouble(-1);
+    if (!port.isDouble() || n != static_cast<int>(n) || n < 1 || n > 65535)
+      unusableSettings(QStringLiteral("identityProvider.redirectPort must be a port number (1 to 65535)"));
+    settings.redirectPort = static_cast<quint16>(n);
+  }
   if (!p.authorizationEndpoint.isValid() || p.authorizationEndpoint.isEmpty() || !p.tokenEndpoint.isValid() ||
       p.tokenEndpoint.isEmpty() || p.clientId.isEmpty())
     unusableSettings(QStringLiteral("identityProvider needs authorizationEndpoint, tokenEndpoint and clientId"));

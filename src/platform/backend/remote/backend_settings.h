@@ -11,7 +11,10 @@
 //       "tokenEndpoint": "https://id.example/token",
 //       "clientId": "zorvikavro",
 //       "clientSecret": "",                     optional
-//       "scope": "openid email profile"         optional
+//       "scope": "openid email profile",        optional
+//       "redirectPort": 53682                   optional: the loopback port
+//                                               of the redirect (the system
+//                                               picks one without it)
 //     }
 //   }
 //
@@ -34,6 +37,10 @@ struct BackendSettings {
   QUrl serverUrl;
   QSslCertificate pinnedCertificate;
   IdentityProviderSettings identityProvider;
+  // identityProvider.redirectPort: the loopback port the sign-in's redirect
+  // comes back to, for an issuer that matches redirect URIs exactly, port
+  // and all; 0 lets the system pick a free one.
+  quint16 redirectPort = 0;
 };
 
 // nullopt without the file. Throws BackendException("failed-precondition")

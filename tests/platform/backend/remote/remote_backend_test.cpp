@@ -45,9 +45,19 @@ TEST(BackendSettingsTest, ReadsTheFileAndRefusesOneThatCannotBeUsed) {
   EXPECT_EQ(settings->serverUrl, QUrl("https://backend.example:8443"));
   EXPECT_EQ(settings->pinnedCertificate, zk::test::testCertificate().certificate);
   EXPECT_EQ(settings->identityProvider.clientId, "zorvikavro");
+  EXPECT_EQ(settings->redirectPort, 0);
+  QJsonObject fixedPort = idp;
+  fixedPort.insert("redirectPort", 53682);
+  writeFile(file, QJsonDocument(QJsonObject{{"serverUrl", "https://backend.example"}, {"identityProvider", fixedPort}}).toJson());
+  EXPECT_EQ(readBackendSettings(dir.path())->redirectPort, 53682);
 
   QJsonObject noClient = idp;
   noClient.remove("clientId");
+  const auto withPort = [&](const QJsonValue& port) {
+    QJsonObject o = idp;
+    o.insert("redirectPort", port);
+    return QJsonDocument(QJsonObject{{"serverUrl", "https://backend.example"}, {"identityProvider", o}}).toJson();
+  };
   for (const QByteArray& broken :
        {QByteArray("{not json"),
         QJsonDocument(QJsonObject{{"serverUrl", "http://backend.example"}, {"identityProvider", idp}}).toJson(),
@@ -55,7 +65,8 @@ TEST(BackendSettingsTest, ReadsTheFileAndRefusesOneThatCannotBeUsed) {
         QJsonDocument(QJsonObject{{"serverUrl", "https://backend.example"},
                                   {"pinnedCertificate", "missing.pem"},
                                   {"identityProvider", idp}})
-            .toJson()}) {
+            .toJson(),
+        withPort(0), withPort(65536), withPort(80.5), withPort("53682")}) {
     writeFile(file, broken);
     EXPECT_EQ(errorCodeOf([&] { readBackendSettings(dir.path()); }), "failed-precondition") << broken.toStdString();
   }

@@ -25,6 +25,7 @@
 #include "platform/async/completer.h"
 #include "platform/async/timeout_exception.h"
 #include "platform/backend/auth/loopback_http.h"
+#include "platform/backend/remote/backend_settings.h"
 
 namespace zk {
 
@@ -55,7 +56,7 @@ class OneShotServer : public QObject {
   }
   ~OneShotServer() override { closeAll(); }
 
-  bool listen() { return server_.listen(QHostAddress(QHostAddress::LocalHost), 0); }
+  bool listen(quint16 port) { return server_.listen(QHostAddress(QHostAddress::LocalHost), port); }
   QString redirectUri() const {
     return QStringLiteral("http://%1:%2/").arg(server_.serverAddress().toString()).arg(server_.serverPort());
   }
@@ -190,9 +191,19 @@ QCoro::Task<GoogleOAuthTokens> exchangeAuthorizationCode(IdentityProviderSetting
   co_return GoogleOAuthTokens{idToken, accessToken};
 }
 
+// The nonce claim of an ID token, read without checking the signature: the
+// issuer's signature is the server's to check, the nonce is the flow's.
+QString idTokenNonce(const QString& idToken) {
+  const QStringList parts = idToken.split(QLatin1Char('.'));
+  if (parts.size() != 3) return {};
+  const QByteArray payload =
+      QByteArray::fromBase64(parts[1].toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+  return QJsonDocument::fromJson(payload).object().value(QStringLiteral("nonce")).toString();
+}
+
 QCoro::Task<GoogleOAuthTokens> handleOAuthRedirect(IdentityProviderSettings settings, QString verifier,
-                                                   QString expectedState, QString redirectUri, Redirect redirect,
-                                                   int tokenTimeoutMs) {
+                                                   QString expectedState, QString nonce, QString redirectUri,
+                                                   Redirect redirect, int tokenTimeoutMs) {
   const http::FormFields query = http::parseForm(redirect.request.query);
   if (query.contains(QStringLiteral("error"))) {
     const QString error = query.value(QStringLiteral("error"));
@@ -215,6 +226,11 @@ QCoro::Task<GoogleOAuthTokens> handleOAuthRedirect(IdentityProviderSettings sett
   GoogleOAuthTokens tokens;
   try {
     tokens = co_await exchangeAuthorizationCode(settings, code, verifier, redirectUri, tokenTimeoutMs);
+    // A token for another request (or none at all) is not this sign-in's.
+    if (!nonce.isEmpty() && idTokenNonce(tokens.idToken) != nonce) {
+      throw AppException(QStringLiteral("Google login response could not be verified."),
+                         QStringLiteral("invalid-google-oauth-response"));
+    }
   } catch (...) {
     failure = std::current_exception();
   }
@@ -255,8 +271,8 @@ AppException mapFailure(std::exception_ptr error) {
 }
 
 QUrl authorizationUrl(const IdentityProviderSettings& settings, const QString& redirectUri, const QString& state,
-                      const QString& challenge) {
-  const QList<QPair<QString, QString>> fields{
+                      const QString& challenge, const QString& nonce) {
+  QList<QPair<QString, QString>> fields{
       {QStringLiteral("client_id"), settings.clientId},
       {QStringLiteral("redirect_uri"), redirectUri},
       {QStringLiteral("response_type"), QStringLiteral("code")},
@@ -265,6 +281,7 @@ QUrl authorizationUrl(const IdentityProviderSettings& settings, const QString& r
       {QStringLiteral("state"), state},
       {QStringLiteral("code_challenge"), challenge},
       {QStringLiteral("code_challenge_method"), QStringLiteral("S256")}};
+  if (!nonce.isEmpty()) fields.append({QStringLiteral("nonce"), nonce});
   QUrl url = settings.authorizationEndpoint;
   QByteArray query = http::encodeForm(fields);
   query.replace("%20", "+");
@@ -283,6 +300,15 @@ WindowsGoogleOAuthService::BrowserLauncher WindowsGoogleOAuthService::browserOve
 
 WindowsGoogleOAuthService::WindowsGoogleOAuthService(Options options) : options_(std::move(options)) {
   if (!options_.openUrl) options_.openUrl = browserOver(std::make_shared<DesktopLinkLauncher>());
+}
+
+WindowsGoogleOAuthService::IssuerRequirements WindowsGoogleOAuthService::sharedBackendRequirements(
+    const QString& dataFolder) {
+  const std::optional<backend::remote::BackendSettings> shared = backend::remote::readBackendSettings(dataFolder);
+  if (!shared) return {};
+  // Some OpenID Connect issuers refuse a request without a nonce; every one
+  // accepts it.
+  return {shared->redirectPort, true};
 }
 
 QString WindowsGoogleOAuthService::randomUrlSafeString(int length) {
@@ -327,12 +353,16 @@ QCoro::Task<GoogleOAuthTokens> WindowsGoogleOAuthService::signIn() const {
   std::exception_ptr failure;
   GoogleOAuthTokens tokens;
   try {
-    if (!server->listen()) throw NetworkFailure("could not bind the loopback server");
+    const IssuerRequirements needs = options_.requirements ? options_.requirements() : IssuerRequirements{};
+    if (!server->listen(needs.redirectPort)) {
+      throw NetworkFailure("could not bind the loopback server on port " + std::to_string(needs.redirectPort));
+    }
     const QString redirectUri = server->redirectUri();
     log(QStringLiteral("Loopback server bound on ") + redirectUri);
     const QString state = randomUrlSafeString(32);
     const QString verifier = randomUrlSafeString(64);
-    const QUrl url = authorizationUrl(settings, redirectUri, state, codeChallengeFor(verifier));
+    const QString nonce = needs.nonce ? randomUrlSafeString(32) : QString();
+    const QUrl url = authorizationUrl(settings, redirectUri, state, codeChallengeFor(verifier), nonce);
 
     log(QStringLiteral("Launching browser for authorization..."));
     if (!options_.openUrl(url, LaunchMode::externalApplication)) {
@@ -356,7 +386,7 @@ QCoro::Task<GoogleOAuthTokens> WindowsGoogleOAuthService::signIn() const {
       throw;
     }
     log(QStringLiteral("Callback received: ") + QString::fromUtf8(redirect.request.path));
-    tokens = co_await handleOAuthRedirect(settings, verifier, state, redirectUri, redirect,
+    tokens = co_await handleOAuthRedirect(settings, verifier, state, nonce, redirectUri, redirect,
                                           options_.tokenRequestTimeoutMs);
   } catch (...) {
     failure = std::current_exception();

@@ -47,12 +47,26 @@ class WindowsGoogleOAuthService {
   // Opens the link in the browser; answers whether that worked.
   using BrowserLauncher = std::function<bool(const QUrl& url, LaunchMode mode)>;
   using SettingsSource = std::function<IdentityProviderSettings()>;
+  // What the issuer of a shared server (backend.json) asks beyond the common
+  // flow: a fixed loopback port for the redirect, since an issuer may match
+  // redirect URIs exactly, port and all (0: the system picks a free one), and
+  // a nonce, which the ID token must carry back.
+  struct IssuerRequirements {
+    quint16 redirectPort = 0;
+    bool nonce = false;
+  };
+  using RequirementsSource = std::function<IssuerRequirements()>;
+  // Those of the shared backend named in the data folder's backend.json;
+  // none without the file.
+  static IssuerRequirements sharedBackendRequirements(const QString& dataFolder);
 
   // The browser through the program's link launcher, in the mode asked for.
   static BrowserLauncher browserOver(std::shared_ptr<LinkLauncher> links);
 
   struct Options {
     SettingsSource settings;
+    // None when empty.
+    RequirementsSource requirements;
     // Defaults to the desktop's link launcher; tests play the browser here.
     BrowserLauncher openUrl;
     int redirectTimeoutMs = 180'000;

@@ -461,9 +461,10 @@ TEST(ShellLayoutTest, DISABLED_ServerStripForReview) {
     applyAppLanguage(look.locale);
     for (const int width : {1280, 599}) {
       Harness h(width, "/dashboard", [] { return false; });
-      h.context.name = QStringLiteral("Asha General Stores");
-      h.context.emitChanged();
       test::runEventsFor(300);
+      // A bar rebuilt while the window settled leaves its old copy until deferred deletes run.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      test::runEventsFor(100);
       h.window.grab().save(
           QStringLiteral("%1/shell_server_strip_%2_%3x800.png").arg(test::screenshotFolder(), look.name).arg(width));
     }

@@ -9,16 +9,29 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "app.h"
+#include "app_pages.h"
+#include "core/layouts/shared_server_banner.h"
 #include "core/providers/backend_providers.h"
+#include "core/routing/provider_app_environment.h"
+#include "core/security/session_security_providers.h"
 #include "core/services/network_image_cache.h"
+#include "core/widgets/app_button.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/snack_bar.h"
 #include "core/widgets/stored_image.h"
 #include "features/marketplace/data/repositories/marketplace_repository_impl.h"
+#include "features/settings/presentation/providers/security_provider.h"
+#include "platform/async/fire_and_forget.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/backend/remote/backend_settings.h"
+#include "platform/backend/remote/remote_http.h"
+#include "platform/routing/router.h"
 #include "server/id_token_verifier.h"
 #include "support/program_instance.h"
 #include "support/test_server.h"
@@ -56,7 +69,7 @@ class SharedBackendFlowTest : public ::testing::Test {
   QString path(const QString& name) const { return QDir(root_.path()).filePath(name); }
 
   // A program on its own machine: its own folders, pointed at the server.
-  std::unique_ptr<test::ProgramInstance> program(const QString& name) {
+  std::unique_ptr<test::ProgramInstance> program(const QString& name, std::vector<Override> overrides = {}) {
     const QDir dir(path(name));
     dir.mkpath("backend");
     dir.mkpath("own");
@@ -76,7 +89,7 @@ class SharedBackendFlowTest : public ::testing::Test {
                                  })
                        .toJson());
     settings.close();
-    auto instance = std::make_unique<test::ProgramInstance>(backend, dir.filePath("own"));
+    auto instance = std::make_unique<test::ProgramInstance>(backend, dir.filePath("own"), std::move(overrides));
     instance->idTokenSigner = [this](QJsonObject claims) {
       const qint64 now = QDateTime::currentSecsSinceEpoch();
       claims.insert("iss", kIssuer);
@@ -136,6 +149,99 @@ TEST_F(SharedBackendFlowTest, AWholesalersCardReachesARetailerLiveAndAStrangerIs
   EXPECT_EQ(refusalCode([&] { runTask(retailerApp->store()->doc("businesses/w1/bills/b1").get()); }),
             "permission-denied");
   EXPECT_TRUE(runTask(wholesalerApp->store()->doc("businesses/w1/bills/b1").get()).exists);
+}
+
+TEST_F(SharedBackendFlowTest, LogoutOtherDevicesEndsTheOtherMachinesSessionAtTheServer) {
+  auto office = program("office");
+  auto counter = program("counter");
+  office->signInOnThisDevice("uo", "Om", "om@example.test", "o1", "session-office");
+  counter->signInOnThisDevice("uo", "Om", "om@example.test", "o1", "session-counter");
+  EXPECT_TRUE(runTask(counter->store()->doc("users/uo").get(backend::Source::Server)).exists);
+
+  const int marked =
+      runTask(office->read(sessionSecurityFirestoreServiceProvider)->logoutOtherDevices("session-office", "uo"));
+  EXPECT_EQ(marked, 1);
+  // The server refuses the counter's session from now on (within the few
+  // seconds it trusts what it last read), renewals included.
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return refusalCode([&] { runTask(counter->store()->doc("users/uo").get(backend::Source::Server)); }) ==
+               "unauthenticated";
+      },
+      20000));
+  // The counter's program meets the refusal and signs out as for a session
+  // ended elsewhere.
+  auto security = counter->read(sessionSecurityServiceProvider);
+  fireAndForget(security->start(), QStringLiteral("Session security start"));
+  EXPECT_TRUE(waitUntil([&] { return !counter->firebase->auth()->currentUser().has_value(); }, 20000));
+  EXPECT_TRUE(runTask(office->store()->doc("users/uo").get(backend::Source::Server)).exists);
+}
+
+TEST_F(SharedBackendFlowTest, WhileTheServerIsStoppedTheShellSaysSoAndAFormKeepsWhatWasTyped) {
+  auto shop = program("shop", test::windowOverrides(path("shop/own")));
+  shop->signInOnThisDevice("us", "Sita", "sita@example.test", "s1");
+  shop->openBusiness(test::sampleBusiness("s1", "us", "retailer", "Sita Stores", "Pune"));
+  ProviderAppEnvironment environment(*shop->container, buildAppPages(*shop->container));
+  ZorviKavroApp window(&environment);
+  window.resize(1280, 800);
+  window.show();
+  auto visible = [&](const QString& name) -> QWidget* {
+    for (QWidget* w : window.findChildren<QWidget*>(name))
+      if (w->isVisible()) return w;
+    return nullptr;
+  };
+  auto snacks = [&] {
+    QStringList out;
+    for (auto* bar : window.findChildren<SnackBar*>()) out << bar->message();
+    return out;
+  };
+  ASSERT_TRUE(waitUntil([&] { return window.router() && window.router()->currentLocation() == "/dashboard"; }, 20000));
+  ASSERT_NE(window.findChild<SharedServerBanner*>("sharedServerBanner"), nullptr);
+  window.router()->go(QStringLiteral("/settings/business-profile"));
+  AppTextField* name = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (name = qobject_cast<AppTextField*>(visible("profileBusinessName"))) != nullptr; },
+                        10000));
+  ASSERT_TRUE(waitUntil([&] { return name->text() == "Sita Stores"; }, 10000));
+  EXPECT_EQ(visible("sharedServerBanner"), nullptr);
+
+  // The server stops: the shell learns of it from its listeners, with no
+  // action of the user's.
+  const quint16 port = static_cast<quint16>(server_->url().port());
+  server_.reset();
+  ASSERT_TRUE(waitUntil([&] { return visible("sharedServerBanner") != nullptr; }, 20000));
+  EXPECT_EQ(window.findChild<QLabel*>("sharedServerBannerText")->text(), backend::remote::kServerUnreachableMessage);
+
+  // A save is refused in words, and the form keeps what was typed.
+  name->setText(QStringLiteral("Sita General Stores"));
+  qobject_cast<AppButton*>(visible("profileSave"))->click();
+  ASSERT_TRUE(waitUntil([&] { return snacks().contains("Internet is required to save business profile."); }, 10000))
+      << snacks().join(" | ").toStdString();
+  EXPECT_EQ(name->text(), "Sita General Stores");
+  EXPECT_EQ(window.router()->currentLocation(), "/settings/business-profile");
+  // A write that reaches the store meanwhile fails with the same sentence the banner shows.
+  try {
+    runTask(shop->store()->doc("businesses/s1").set({{"businessName", "Sita General Stores"}},
+                                                    backend::SetOptions::mergeAll()));
+    ADD_FAILURE() << "a write went through to a stopped server";
+  } catch (const BackendException& e) {
+    EXPECT_EQ(e.code(), "unavailable");
+    EXPECT_EQ(e.message(), backend::remote::kServerUnreachableMessage);
+  }
+
+  // Back again: the strip goes by itself, and the same save goes through.
+  test::InProcessServer::Settings settings;
+  settings.port = port;
+  server_ = std::make_shared<test::InProcessServer>(path("server"), server::StoreForUser{}, settings);
+  ASSERT_TRUE(waitUntil([&] { return visible("sharedServerBanner") == nullptr; }, 30000));
+  EXPECT_EQ(name->text(), "Sita General Stores");
+  qobject_cast<AppButton*>(visible("profileSave"))->click();
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return runTask(shop->store()->doc("businesses/s1").get(backend::Source::Server))
+                   .data.value("businessName")
+                   .toString() == "Sita General Stores";
+      },
+      20000));
 }
 
 TEST_F(SharedBackendFlowTest, FilesFunctionsAndConfigurationComeFromTheServer) {

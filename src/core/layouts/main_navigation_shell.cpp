@@ -9,6 +9,7 @@
 #include "core/layouts/app_shell.h"
 #include "core/layouts/dashboard_navigation_panel.h"
 #include "core/layouts/dashboard_topbar.h"
+#include "core/layouts/shared_server_banner.h"
 #include "core/layouts/shell_context.h"
 #include "core/localization/app_language_switch.h"
 #include "core/navigation/app_back_navigation.h"
@@ -77,6 +78,10 @@ MainNavigationShell::MainNavigationShell(ShellContext* context, QWidget* parent)
   column->setSpacing(0);
   banner_ = new AppAnnouncementBanner(body);
   column->addWidget(banner_);
+  if (context_) {
+    if (std::function<bool()> reachable = context_->sharedServerReachable())
+      column->addWidget(new SharedServerBanner(std::move(reachable), body));
+  }
   column->addWidget(contentArea(), 1);
 
   AppShellBuilders builders;

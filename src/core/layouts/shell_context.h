@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -45,6 +47,8 @@ class ShellContext : public QObject {
   // Replaces such a cart by an empty one of the current user and business.
   virtual void clearCartForScopeChange() {}
   virtual int unreadNotificationCount() const { return 0; }
+  // Whether the shared server answers; empty on the built-in backend.
+  virtual std::function<bool()> sharedServerReachable() const { return {}; }
   virtual ShellAccountStatus accountStatus() const { return ShellAccountStatus::usable; }
   virtual QString supportEmail() const;
   // Whether local drafts would be lost by a logout (the logout question warns about them).

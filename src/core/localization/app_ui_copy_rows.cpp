@@ -2267,6 +2267,8 @@ constexpr CopyRow kLegacyCopy[] = {
 #include "core/localization/copy_blocks/first_run_copy.inc"
     // Promotion and the shell's business type.
 #include "core/localization/copy_blocks/promotion_copy.inc"
+    // Which backend the program uses.
+#include "core/localization/copy_blocks/backend_copy.inc"
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/backend/embedded_document_store.h"
 #include "platform/backend/functions/cloud_functions.h"
 #include "platform/backend/messaging/messaging.h"
+#include "platform/backend/remote/backend_settings.h"
 #include "platform/backend/remote_config/remote_config.h"
 #include "platform/backend/storage/file_storage.h"
 #include "platform/state/provider_container.h"
@@ -19,6 +20,11 @@ namespace zk {
 
 inline const Provider<std::shared_ptr<FirebaseService>> firebaseServiceProvider{
     QStringLiteral("firebaseService"), [](Ref&) { return FirebaseService::instance(); }};
+
+// Which backend this program uses, read from its data folder once.
+inline const Provider<backend::remote::BackendInUse> backendInUseProvider{
+    QStringLiteral("backendInUse"),
+    [](Ref& ref) { return backend::remote::backendInUse(ref.watch(firebaseServiceProvider)->dataFolder()); }};
 
 inline const Provider<std::shared_ptr<backend::DocumentStore>> documentStoreProvider{
     QStringLiteral("documentStore"),

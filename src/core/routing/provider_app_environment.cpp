@@ -20,12 +20,14 @@
 #include "core/notifications/notification_service.h"
 #include "core/providers/account_session_providers.h"
 #include "core/providers/app_startup_provider.h"
+#include "core/providers/backend_providers.h"
 #include "core/providers/navigation_business_profile_provider.h"
 #include "core/remote_config/remote_config_providers.h"
 #include "core/security/session_security_providers.h"
 #include "core/services/link_launcher.h"
 #include "core/services/network_image_cache.h"
 #include "core/sync/sync_providers.h"
+#include "core/widgets/backend_in_use_label.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "platform/async/fire_and_forget.h"
@@ -74,7 +76,19 @@ void ProviderStartupStatus::retry() {
   Q_EMIT changed();
 }
 
+QString ProviderStartupStatus::failureDetail() const {
+  // Read afresh: the user may have mended the file before trying again.
+  const backend::remote::BackendInUse backend =
+      backend::remote::backendInUse(container_.read(firebaseServiceProvider)->dataFolder());
+  return backend.startsAtAll ? QString() : backendInUseText(backend);
+}
+
 // ---- the shell's view of the providers ---------------------------------------
+
+std::function<bool()> ProviderShellContext::sharedServerReachable() const {
+  if (container_.read(backendInUseProvider).serverAddress.isEmpty()) return {};
+  return container_.read(backendOnlineProvider);
+}
 
 ProviderShellContext::ProviderShellContext(ProviderContainer& container, std::shared_ptr<const PageRegistry> pages,
                                            QObject* parent)

@@ -25,6 +25,7 @@ class ProviderStartupStatus : public StartupStatus {
   explicit ProviderStartupStatus(ProviderContainer& container, QObject* parent = nullptr);
   Phase phase() const override;
   void retry() override;
+  QString failureDetail() const override;
 
  private:
   ProviderContainer& container_;
@@ -41,6 +42,7 @@ class ProviderShellContext : public ShellContext {
   QString businessName() const override;
   std::optional<QString> businessId() const override;
   QString businessLogoUrl() const override { return profileLogo_; }
+  std::function<bool()> sharedServerReachable() const override;
   std::shared_ptr<NetworkImageCache> imageCache() const override;
   int cartItemCount() const override;
   bool cartBelongsElsewhere() const override;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace zk {
 
@@ -14,6 +15,9 @@ class StartupStatus : public QObject {
   virtual Phase phase() const = 0;
   // Runs start-up again after a failure.
   virtual void retry() = 0;
+  // What the user can do about a failure, when the program knows (a
+  // backend.json that cannot be used); empty otherwise.
+  virtual QString failureDetail() const { return {}; }
 
  Q_SIGNALS:
   void changed();

@@ -20,11 +20,14 @@
 #include "core/layouts/main_navigation_shell.h"
 #include "core/layouts/responsive_scaffold.h"
 #include "core/layouts/shell_context.h"
+#include "core/layouts/shared_server_banner.h"
 #include "core/routing/app_router.h"
 #include "core/services/network_image_cache.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/snack_bar.h"
+#include "platform/async/virtual_clock.h"
 #include "platform/routing/router.h"
+#include "platform/backend/remote/remote_http.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
 
@@ -52,6 +55,9 @@ class TestShellContext : public ShellContext {
   void clearCartForScopeChange() override { foreignCart = false; ++cartClears; }
   QCoro::Task<bool> hasLocalDrafts() override { co_return drafts; }
   void logout(const QString& reason) override { logouts << reason; }
+  std::function<bool()> sharedServerReachable() const override { return serverReachable; }
+  // Empty: the built-in backend.
+  std::function<bool()> serverReachable;
   QString name;
   std::optional<QString> id;
   QString logo;
@@ -74,7 +80,8 @@ T* shown(QWidget* root, const char* name) {
 }
 
 struct Harness {
-  Harness(int width, QString initial) {
+  Harness(int width, QString initial, std::function<bool()> serverReachable = {}) {
+    context.serverReachable = std::move(serverReachable);
     AppRouteEnvironment env;
     TestShellContext* ctx = &context;
     env.shellBuilder = [ctx](const routing::RouteState&) { return new MainNavigationShell(ctx); };
@@ -421,6 +428,51 @@ TEST(ShellLayoutTest, TheTopBarSearchesOnTheNotificationsPageAndEmptiesAForeignC
 
 // The chrome with a known business at the widest and the narrowest widths, on the dashboard and
 // on the notifications page (its search button), the drawer open when narrow.
+TEST(ShellLayoutTest, TheServerStripShowsWhileTheSharedServerDoesNotAnswer) {
+  VirtualClock clock;
+  ScopedClockOverride useClock(clock);
+  {
+    Harness builtIn(1280, "/dashboard");
+    EXPECT_EQ(builtIn.window.findChild<SharedServerBanner*>(), nullptr);
+  }
+  bool answers = true;
+  Harness h(1280, "/dashboard", [&answers] { return answers; });
+  auto* banner = h.window.findChild<SharedServerBanner*>("sharedServerBanner");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_FALSE(banner->isVisible());
+  answers = false;
+  clock.advance(SharedServerBanner::kCheckInterval);
+  EXPECT_TRUE(banner->isVisible());
+  EXPECT_EQ(banner->textLabel()->text(), backend::remote::kServerUnreachableMessage);
+  // Above the page.
+  QApplication::processEvents();
+  EXPECT_LT(banner->mapTo(&h.window, QPoint(0, 0)).y(),
+            h.shell()->contentArea()->mapTo(&h.window, QPoint(0, 0)).y());
+  answers = true;
+  clock.advance(SharedServerBanner::kCheckInterval);
+  EXPECT_FALSE(banner->isVisible());
+}
+
+// The shell while the shared server does not answer, for review.
+TEST(ShellLayoutTest, DISABLED_ServerStripForReview) {
+  ThemeController::instance().attach(qApp);
+  for (const test::ReviewLook& look : test::reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    for (const int width : {1280, 599}) {
+      Harness h(width, "/dashboard", [] { return false; });
+      test::runEventsFor(300);
+      // A bar rebuilt while the window settled leaves its old copy until deferred deletes run.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      test::runEventsFor(100);
+      h.window.grab().save(
+          QStringLiteral("%1/shell_server_strip_%2_%3x800.png").arg(test::screenshotFolder(), look.name).arg(width));
+    }
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
+}
+
 TEST(ShellLayoutTest, DISABLED_ShellChromeForReview) {
   ThemeController::instance().attach(qApp);
   for (const test::ReviewLook& look : test::reviewLooks()) {

@@ -176,6 +176,46 @@ TEST_F(LoginScreenTest, ALinkThatWillNotOpenIsTriedInTheDefaultWayAndNeverShowsA
 }
 
 
+TEST_F(LoginScreenTest, TheLineUnderTheFooterNamesTheBackendInUse) {
+  LoginScreen builtIn(deps());
+  ASSERT_NE(builtIn.findChild<QLabel*>("backendInUse"), nullptr);
+  EXPECT_EQ(builtIn.findChild<QLabel*>("backendInUse")->text(), "Backend: built-in, on this computer");
+  LoginScreen::Dependencies shared = deps();
+  shared.backendInUse.serverAddress = "backend.shop.example:8443";
+  LoginScreen screen(std::move(shared));
+  EXPECT_EQ(screen.findChild<QLabel*>("backendInUse")->text(), "Backend: shared server backend.shop.example:8443");
+}
+
+// The line under the footer, built-in and shared with a misplaced file, for review.
+TEST_F(LoginScreenTest, DISABLED_TheBackendLineForReview) {
+  ThemeController::instance().attach(qApp);
+  for (const test::ReviewLook& look : test::reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    for (const int width : {1280, 599}) {
+      for (const bool shared : {false, true}) {
+        LoginScreen::Dependencies d = deps();
+        if (shared) {
+          d.backendInUse.serverAddress = "backend.shop.example:8443";
+        } else {
+          d.backendInUse.problem =
+              "backend.json is in /home/asha/.local/share/ZorviKavro/ZorviKavro, where it is not read; move it into "
+              "/home/asha/.local/share/ZorviKavro/ZorviKavro/backend.";
+        }
+        LoginScreen screen(std::move(d));
+        screen.resize(width, 800);
+        screen.show();
+        test::runEventsFor(300);
+        screen.grab().save(QStringLiteral("%1/login_backend_%2_%3_%4.png")
+                               .arg(test::screenshotFolder(), shared ? "shared" : "misplaced", look.name)
+                               .arg(width));
+      }
+    }
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
+}
+
 // Renders the screen's states for a person to look at (scripts/screenshots.sh).
 TEST_F(LoginScreenTest, DISABLED_RendersItsStatesForReview) {
   const QString folder = test::screenshotFolder();

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QUrl>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -238,6 +240,7 @@ TEST_F(AccountSettingsScreensTest, HubTilesFollowTheBusinessTypeAndSwitchesAndTh
     EXPECT_EQ(titles, c.tiles) << c.type;
     EXPECT_NE(find("settingsList"), nullptr);
     EXPECT_EQ(find<QLabel>("settingsAboutVersion")->text(), appVersionText());
+    EXPECT_EQ(find<QLabel>("backendInUse")->text(), "Backend: built-in, on this computer");
     screen->resize(1025, 800);
     EXPECT_TRUE(test::waitUntil([&] { return find("settingsDesktopGrid") != nullptr; }));
     screen.reset();
@@ -272,6 +275,30 @@ void shootAtBreakpoint(const QString& name, const std::function<std::unique_ptr<
       test::waitUntil([&] { return ready(*screen); });
       test::runEventsFor(200);
       screen->grab().save(QStringLiteral("%1/%2_%3_%4x800.png").arg(test::screenshotFolder(), name, look.name).arg(width));
+    }
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
+}
+
+// The hub with its backend line at a wide and a narrow width, for review.
+TEST_F(AccountSettingsScreensTest, DISABLED_BackendLineForReview) {
+  ThemeController::instance().attach(qApp);
+  for (const test::ReviewLook& look : test::reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    for (const int width : {1280, 599}) {
+      SettingsScreen hub(*app->container);
+      hub.resize(width, 800);
+      hub.show();
+      test::waitUntil([&] { return hub.findChild<QWidget*>("backendInUse") != nullptr; });
+      test::runEventsFor(200);
+      // The line closes the list: the grab shows the list's end.
+      for (auto* area : hub.findChildren<QScrollArea*>())
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+      test::runEventsFor(100);
+      hub.grab().save(
+          QStringLiteral("%1/settings_backend_%2_%3.png").arg(test::screenshotFolder(), look.name).arg(width));
     }
   }
   ThemeController::instance().setMode(AppThemeMode::light);

@@ -3,6 +3,7 @@
 #include "core/analytics/analytics_providers.h"
 #include "core/constants/external_links.h"
 #include "core/crash/crash_providers.h"
+#include "core/providers/backend_providers.h"
 #include "core/routing/page_handle.h"
 #include "core/security/session_security_providers.h"
 #include "features/auth/data/auth_providers.h"
@@ -54,6 +55,7 @@ routing::PageBuilder loginPageBuilder(ProviderContainer& container) {
     deps.termsOfServiceUrl = QUrl(ExternalLinks::termsAndConditions);
     deps.privacyPolicyUrl = QUrl(ExternalLinks::privacyPolicy);
     deps.links = container.read(linkLauncherProvider);
+    deps.backendInUse = container.read(backendInUseProvider);
     auto* screen = new LoginScreen(std::move(deps));
     handle.attach(screen);
     return screen;

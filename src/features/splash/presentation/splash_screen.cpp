@@ -132,7 +132,9 @@ void SplashScreen::onStatusChanged() {
   if (phase == StartupStatus::Phase::failed) {
     if (!errorView_) {
       QPointer<StartupStatus> status = status_;
-      errorView_ = new AppErrorView(QStringLiteral("Unable to start the app. Please try again."), [status] {
+      const QString detail = status_ ? status_->failureDetail() : QString();
+      const QString message = QStringLiteral("Unable to start the app. Please try again.");
+      errorView_ = new AppErrorView(detail.isEmpty() ? message : uiText(message) + QStringLiteral("\n\n") + detail, [status] {
         if (status) status->retry();
       }, this);
       errorView_->setObjectName(QStringLiteral("splashErrorView"));

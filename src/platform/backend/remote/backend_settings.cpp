@@ -66,7 +66,7 @@ BackendInUse backendInUse(const QString& dataFolder) {
   try {
     const std::optional<BackendSettings> shared = readBackendSettings(dataFolder);
     if (shared) {
-      out.serverAddress = shared->serverUrl.authority(QUrl::FullyDecoded);
+      out.serverAddress = shared->serverUrl.authority();
       return out;
     }
   } catch (const BackendException& e) {

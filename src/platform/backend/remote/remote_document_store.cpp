@@ -203,6 +203,13 @@ struct RemoteDocumentStore::Impl {
         for (qint64 id : ids) d->sendListen(d, id);
       }
     });
+    // A listener socket that breaks, or cannot be opened, is the server not
+    // answering just as a failed call is: reachability follows it both ways
+    // (connected above), so a quiet program learns of it too.
+    QObject::connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), ws,
+                     [weak](QAbstractSocket::SocketError) {
+                       if (auto d = weak.lock()) d->online = false;
+                     });
     QObject::connect(ws, &QWebSocket::stateChanged, ws, [weak](QAbstractSocket::SocketState state) {
       if (state != QAbstractSocket::UnconnectedState) return;
       if (auto d = weak.lock()) d->scheduleReconnect();

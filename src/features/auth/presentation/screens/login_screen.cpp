@@ -15,6 +15,7 @@
 #include "core/errors/error_handler.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/backend_in_use_label.h"
 #include "core/widgets/circular_progress.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_bar.h"
@@ -368,6 +369,8 @@ LoginScreen::LoginScreen(Dependencies dependencies, QWidget* parent) : QWidget(p
   error_->hide();
   layout->addSpacing(AppSpacing::md);
   layout->addWidget(error_);
+  layout->addSpacing(AppSpacing::md);
+  layout->addWidget(new BackendInUseLabel(deps_.backendInUse, column));
 
   auto* row = new QHBoxLayout();
   row->addStretch(1);

@@ -17,6 +17,7 @@
 #include "core/services/link_launcher.h"
 #include "features/auth/data/repositories/auth_repository.h"
 #include "features/business_setup/presentation/providers/business_setup_controller.h"
+#include "platform/backend/remote/backend_settings.h"
 
 namespace zk {
 
@@ -47,6 +48,8 @@ class LoginScreen : public QWidget {
     // to analytics and crash reporting and logs "login_success".
     std::function<QCoro::Task<void>(std::optional<QString> userId)> signedIn;
     std::function<void(std::exception_ptr error, const QString& reason)> recordError;
+    // Which backend the program uses, shown under the footer.
+    backend::remote::BackendInUse backendInUse;
   };
 
   explicit LoginScreen(Dependencies dependencies, QWidget* parent = nullptr);

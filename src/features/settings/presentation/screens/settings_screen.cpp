@@ -22,8 +22,10 @@
 #include "core/navigation/back_press.h"
 #include "core/navigation/route_back_source.h"
 #include "core/providers/account_session_providers.h"
+#include "core/providers/backend_providers.h"
 #include "core/providers/live_state.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/backend_in_use_label.h"
 #include "core/widgets/logout_confirmation_dialog.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/neumorphic_toggle_switch.h"
@@ -346,6 +348,7 @@ void SettingsScreen::rebuild() {
     if (owner) col->addWidget(owner);
     for (QWidget* w : {account, business, app, support}) col->addWidget(w);
   }
+  col->addWidget(new BackendInUseLabel(container_.read(backendInUseProvider), column));
   col->addStretch(1);
   showPage(page);
 }

@@ -1,0 +1,54 @@
+#include "core/layouts/shared_server_banner.h"
+
+#include <QHBoxLayout>
+
+#include "core/localization/app_language_switch.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/app_theme_extension.h"
+#include "core/theme/theme_controller.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/ui_text.h"
+#include "platform/backend/remote/remote_http.h"
+
+namespace zk {
+
+namespace {
+constexpr char16_t kCloudOff = 0xe2c1;
+}  // namespace
+
+SharedServerBanner::SharedServerBanner(std::function<bool()> reachable, QWidget* parent,
+                                       std::chrono::milliseconds checkInterval, Clock& clock)
+    : QFrame(parent), reachable_(std::move(reachable)) {
+  setObjectName(QStringLiteral("sharedServerBanner"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(16, 8, 16, 9);
+  row->setSpacing(8);
+  row->addStretch();
+  icon_ = new IconLabel(kCloudOff, 18, appThemeTokens().error, this);
+  row->addWidget(icon_, 0, Qt::AlignVCenter);
+  text_ = new QLabel(this);
+  text_->setObjectName(QStringLiteral("sharedServerBannerText"));
+  text_->setWordWrap(true);
+  row->addWidget(text_, 0, Qt::AlignVCenter);
+  row->addStretch();
+  setVisible(false);
+  connect(&ThemeController::instance(), &ThemeController::themeChanged, this, [this] { applyTheme(); });
+  onAppLanguageChange(this, [this] { text_->setText(uiText(backend::remote::kServerUnreachableMessage)); });
+  text_->setText(uiText(backend::remote::kServerUnreachableMessage));
+  applyTheme();
+  timer_ = clock.periodic(checkInterval, [this] { check(); });
+  check();
+}
+
+void SharedServerBanner::check() { setVisible(reachable_ && !reachable_()); }
+
+void SharedServerBanner::applyTheme() {
+  const AppThemeExtension t = appThemeTokens();
+  icon_->setIconColor(t.error);
+  text_->setFont(AppTheme::font(AppTextStyles::bodySmall.pixelSize, 600));
+  text_->setStyleSheet(QStringLiteral("color: %1;").arg(t.error.name(QColor::HexArgb)));
+  setStyleSheet(QStringLiteral("#sharedServerBanner { background: %1; border-bottom: 1px solid %2; }")
+                    .arg(withOpacity(t.error, 0.12).name(QColor::HexArgb), withOpacity(t.error, 0.2).name(QColor::HexArgb)));
+}
+
+}  // namespace zk

@@ -179,7 +179,7 @@ QWidget* SettingsScreen::section(const QString& name, const QString& title, std:
 
 std::vector<QWidget*> SettingsScreen::accountTiles() {
   return {settingsTile({QStringLiteral("settingsSecurityTile"), hubText("Security", "सुरक्षा"),
-                        QStringLiteral("Manage login security and sessions"), Icons::shield, kHubBlue, std::nullopt,
+                        uiText("Manage login security and sessions"), Icons::shield, kHubBlue, std::nullopt,
                         nullptr, nullptr,
                         [this] { RouteBackSource::pushWithSource(this, QStringLiteral("/settings/security")); }},
                        nullptr)};
@@ -195,30 +195,30 @@ std::vector<QWidget*> SettingsScreen::businessTiles() {
   };
   std::vector<QWidget*> tiles;
   tiles.push_back(settingsTile({QStringLiteral("settingsBusinessProfileTile"), hubText("Business Profile", "बिजनेस प्रोफाइल"),
-                                QStringLiteral("Update your business details"), Icons::storefront, kHubOrange,
+                                uiText("Update your business details"), Icons::storefront, kHubOrange,
                                 std::nullopt, nullptr, nullptr, go("/settings/business-profile")},
                                nullptr));
   if (profile && profile->businessType == QStringLiteral("wholesaler") && flags.marketplaceEnabled) {
-    tiles.push_back(settingsTile({QStringLiteral("settingsMarketplaceTile"), QStringLiteral("Marketplace Settings"),
-                                  QStringLiteral("Manage marketplace orders and product visibility"), Icons::visibility,
+    tiles.push_back(settingsTile({QStringLiteral("settingsMarketplaceTile"), uiText("Marketplace Settings"),
+                                  uiText("Manage marketplace orders and product visibility"), Icons::visibility,
                                   kHubOrange, std::nullopt, nullptr, nullptr, go("/marketplace/manage")},
                                  nullptr));
   }
   tiles.push_back(settingsTile({QStringLiteral("settingsPaymentTile"), hubText("Payment Settings", "पेमेंट सेटिंग्स"),
-                                QStringLiteral("Manage payment methods and terms"), Icons::wallet, kHubOrange,
+                                uiText("Manage payment methods and terms"), Icons::wallet, kHubOrange,
                                 std::nullopt, nullptr, nullptr, go("/settings/payment")},
                                nullptr));
-  tiles.push_back(settingsTile({QStringLiteral("settingsInventoryTile"), QStringLiteral("Inventory Settings"),
-                                QStringLiteral("Manage stock, units and alerts"), Icons::inventory, kHubOrange,
+  tiles.push_back(settingsTile({QStringLiteral("settingsInventoryTile"), uiText("Inventory Settings"),
+                                uiText("Manage stock, units and alerts"), Icons::inventory, kHubOrange,
                                 std::nullopt, nullptr, nullptr, go("/settings/inventory")},
                                nullptr));
   tiles.push_back(settingsTile({QStringLiteral("settingsInvoiceTile"), hubText("Invoice Settings", "इनवॉइस सेटिंग्स"),
-                                QStringLiteral("Customize invoice and receipt preferences"), Icons::receipt, kHubOrange,
+                                uiText("Customize invoice and receipt preferences"), Icons::receipt, kHubOrange,
                                 std::nullopt, nullptr, nullptr, go("/settings/invoice")},
                                nullptr));
   if (flags.invoiceTemplatesEnabled) {
-    tiles.push_back(settingsTile({QStringLiteral("settingsTemplatesTile"), QStringLiteral("Invoice Templates"),
-                                  QStringLiteral("Choose default invoice design"), Icons::description, kHubOrange,
+    tiles.push_back(settingsTile({QStringLiteral("settingsTemplatesTile"), uiText("Invoice Templates"),
+                                  uiText("Choose default invoice design"), Icons::description, kHubOrange,
                                   std::nullopt, nullptr, nullptr, go("/templates")},
                                  nullptr));
   }
@@ -245,7 +245,7 @@ std::vector<QWidget*> SettingsScreen::appTiles() {
   auto* fontTrailing = settingsText(AppearanceConstants::fontSizeLabel(Value(appearance.fontSize)), 13, kHubBlue, 600, nullptr);
   fontTrailing->setWordWrap(false);
   std::vector<QWidget*> tiles;
-  tiles.push_back(settingsTile({QStringLiteral("settingsNotificationTile"), QStringLiteral("Notification Settings"),
+  tiles.push_back(settingsTile({QStringLiteral("settingsNotificationTile"), uiText("Notification Settings"),
                                 QString(), Icons::bell, QColor(0x8B5CF6), std::nullopt, nullptr, push,
                                 [this] { RouteBackSource::pushWithSource(this, QStringLiteral("/settings/notifications")); }},
                                nullptr));
@@ -261,8 +261,8 @@ std::vector<QWidget*> SettingsScreen::appTiles() {
                                 [this] { RouteBackSource::pushWithSource(this, QStringLiteral("/settings/appearance")); }},
                                nullptr));
   if (container_.read(featureFlagsProvider).thermalPrintEnabled) {
-    tiles.push_back(settingsTile({QStringLiteral("settingsPrinterTile"), QStringLiteral("Printer Connection"),
-                                  QStringLiteral("Connect thermal printer for billing"), Icons::print, QColor(0x8B5CF6),
+    tiles.push_back(settingsTile({QStringLiteral("settingsPrinterTile"), uiText("Printer Connection"),
+                                  uiText("Connect thermal printer for billing"), Icons::print, QColor(0x8B5CF6),
                                   std::nullopt, nullptr, nullptr,
                                   [this] { RouteBackSource::pushWithSource(this, QStringLiteral("/settings/printer-connection")); }},
                                  nullptr));
@@ -283,23 +283,23 @@ std::vector<QWidget*> SettingsScreen::supportTiles() {
   versionRow->addWidget(chevronLabel(version));
   return {
       settingsTile({QStringLiteral("settingsHelpTile"), hubText("Help & Support", "सहायता और सपोर्ट"),
-                    QStringLiteral("Get help and contact support"), Icons::help, t.textSecondary, std::nullopt, nullptr,
+                    uiText("Get help and contact support"), Icons::help, t.textSecondary, std::nullopt, nullptr,
                     nullptr, [this] { RouteBackSource::pushWithSource(this, QStringLiteral("/help-support")); }},
                    nullptr),
-      settingsTile({QStringLiteral("settingsTermsTile"), QStringLiteral("Terms & Conditions"),
-                    QStringLiteral("Read our terms and conditions"), Icons::description, t.textSecondary, std::nullopt,
+      settingsTile({QStringLiteral("settingsTermsTile"), uiText("Terms & Conditions"),
+                    uiText("Read our terms and conditions"), Icons::description, t.textSecondary, std::nullopt,
                     nullptr, nullptr, [this] { openLink(ExternalLinks::termsAndConditions); }},
                    nullptr),
-      settingsTile({QStringLiteral("settingsPrivacyTile"), QStringLiteral("Privacy Policy"),
-                    QStringLiteral("Read our privacy policy"), Icons::shield, t.textSecondary, std::nullopt, nullptr,
+      settingsTile({QStringLiteral("settingsPrivacyTile"), uiText("Privacy Policy"),
+                    uiText("Read our privacy policy"), Icons::shield, t.textSecondary, std::nullopt, nullptr,
                     nullptr, [this] { openLink(ExternalLinks::privacyPolicy); }},
                    nullptr),
       settingsTile({QStringLiteral("settingsAboutTile"), hubText("About ZorviKavro", "ZorviKavro के बारे में"),
-                    QStringLiteral("App version and information"), Icons::info, t.textSecondary, std::nullopt, nullptr,
+                    uiText("App version and information"), Icons::info, t.textSecondary, std::nullopt, nullptr,
                     version, [this] { RouteBackSource::pushWithSource(this, QStringLiteral("/about")); }},
                    nullptr),
       settingsTile({QStringLiteral("settingsLogoutTile"), hubText("Logout", "लॉगआउट"),
-                    QStringLiteral("Sign out from your account"), Icons::logout, t.error, std::nullopt, nullptr, nullptr,
+                    uiText("Sign out from your account"), Icons::logout, t.error, std::nullopt, nullptr, nullptr,
                     [this] { fireAndForget(logout(), QStringLiteral("Hub logout")); }},
                    nullptr),
   };

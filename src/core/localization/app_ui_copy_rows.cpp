@@ -2249,6 +2249,8 @@ constexpr CopyRow kLegacyCopy[] = {
 #include "core/localization/copy_blocks/retailer_marketplace_copy.inc"
     // Wholesaler marketplace.
 #include "core/localization/copy_blocks/wholesaler_marketplace_copy.inc"
+    // The wholesaler's card in the shop.
+#include "core/localization/copy_blocks/wholesaler_shop_card_copy.inc"
     // Dashboard and notifications.
 #include "core/localization/copy_blocks/dashboard_notifications_copy.inc"
     // Reports data.

@@ -20,12 +20,14 @@
 #include "core/widgets/app_button.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/stored_image.h"
 #include "features/marketplace/presentation/marketplace_buyer_pages.h"
 #include "features/marketplace/presentation/screens/marketplace_cart_screen.h"
 #include "features/marketplace/presentation/screens/marketplace_screen.h"
 #include "features/marketplace/presentation/screens/wholesaler_shop_screen.h"
 #include "features/marketplace/marketplace_test_window.h"
 #include "platform/async/fire_and_forget.h"
+#include "support/fake_link_launcher.h"
 
 namespace zk {
 namespace {
@@ -107,8 +109,10 @@ class MarketplaceScreensTest : public test::TradeWorld {
     list.push_back(override(marketplaceLocationServiceProvider,
                             std::shared_ptr<const MarketplaceLocationService>(std::make_shared<test::PuneLocation>())));
     for (auto& o : test::windowOverrides(file(name + "-window"))) list.push_back(std::move(o));
+    list.push_back(override(linkLauncherProvider, std::shared_ptr<LinkLauncher>(links)));
     return list;
   }
+  std::shared_ptr<test::FakeLinkLauncher> links = std::make_shared<test::FakeLinkLauncher>();
   void withTermsAndCoupon() {
     MarketplaceSettings s = MarketplaceSettings::defaultSettings("w1", "uw", QString("approved"));
     s.marketplaceVisible = true;
@@ -191,6 +195,70 @@ TEST_F(MarketplaceScreensTest, ShopNoticesFollowTheCartsAnswer) {
   EXPECT_EQ(cart->state().totalItems, 1);
   // The notice goes by itself.
   EXPECT_TRUE(test::waitUntil([&] { return shop->noticeText().isEmpty(); }, 3000));
+}
+
+TEST(MarketplaceShopCardTest, WhatsAppLinksCarryOnlyTheNumbersDigits) {
+  const std::vector<std::pair<QString, QString>> cases{
+      {"9876543210", "https://wa.me/919876543210"},
+      {" 98765-43210 ", "https://wa.me/919876543210"},
+      {"09876543210", "https://wa.me/919876543210"},
+      {"+91 98765 43210", "https://wa.me/919876543210"},
+      {"+44 20 7946 0958", "https://wa.me/442079460958"},
+      // Nothing but digits reaches the link, whatever else the stored text holds.
+      {"98765 43210/../x?text=hi#y", "https://wa.me/919876543210"},
+      {"9876543210 & calc.exe", "https://wa.me/919876543210"},
+      {"12345", ""},
+      {"not given", ""},
+      {"", ""},
+  };
+  for (const auto& [phone, link] : cases) {
+    const std::optional<QUrl> made = WholesalerShopScreen::whatsAppLink(phone);
+    EXPECT_EQ(made ? made->toString() : QString(), link) << phone.toStdString();
+  }
+}
+
+// The wholesaler's card: what it says, its WhatsApp button, and what stands in
+// for what the card does not hold. The cart is the shell's, not the card's.
+TEST_F(MarketplaceScreensTest, TheShopsCardReadsTheWholesalerAndOpensWhatsApp) {
+  ValueMap card = adminGet("marketplace_businesses/w1");
+  card.insert("category", "kirana");
+  card.insert("address", "14 Mandi Road, Hadapsar");
+  card.insert("phone", "+91 98765-43210");
+  adminSet("marketplace_businesses/w1", card);
+  {
+    test::MarketWindow w(*retailerApp, "/marketplace/wholesaler/w1");
+    ASSERT_TRUE(w.waitFor("shopWhatsAppButton"));
+    auto* shop = w.find<WholesalerShopScreen>();
+    auto* header = w.find<QWidget>("shopWholesalerHeader");
+    for (const QString& text : {QString("Kirana Wholesaler"), QString("14 Mandi Road, Hadapsar"), QString("2+ Products")})
+      EXPECT_TRUE(showsText(header, text)) << text.toStdString();
+    EXPECT_EQ(w.find<QWidget>("shopCartButton"), nullptr);
+    EXPECT_EQ(w.find<StoredImage>("shopWholesalerLogo")->status(), StoredImage::Status::empty);  // the shop icon
+    auto* whatsApp = w.find<AppButton>("shopWhatsAppButton");
+    EXPECT_EQ(whatsApp->label(), "WhatsApp");
+    whatsApp->click();
+    EXPECT_EQ(shop->noticeText(), "Opening WhatsApp chat with +91 98765-43210...");
+    ASSERT_EQ(links->opened.size(), 1);
+    EXPECT_EQ(links->opened.at(0).first, QUrl("https://wa.me/919876543210"));
+    // No handler for the link: the notice says so instead of promising a chat.
+    links->external = test::FakeLinkLauncher::Answer::no;
+    links->platformDefault = test::FakeLinkLauncher::Answer::fail;
+    whatsApp->click();
+    EXPECT_EQ(shop->noticeText(), "Could not open WhatsApp");
+
+    EXPECT_EQ(w.find<QAbstractButton>("shopSearchButton")->toolTip(), "Search");
+  }
+  links->opened.clear();
+  card.insert("category", "not_a_category");
+  card.insert("address", "");
+  card.insert("phone", "");
+  adminSet("marketplace_businesses/w1", card);
+  test::MarketWindow w(*retailerApp, "/marketplace/wholesaler/w1");
+  ASSERT_TRUE(test::waitUntil([&] { return showsText(&w.window, "Other Wholesaler"); }, 5000));
+  EXPECT_TRUE(showsText(&w.window, "Pune, Maharashtra"));  // no address: where the shop is
+  w.find<AppButton>("shopWhatsAppButton")->click();
+  EXPECT_EQ(w.find<WholesalerShopScreen>()->noticeText(), "WhatsApp contact not available.");
+  EXPECT_TRUE(links->opened.isEmpty());
 }
 
 // What the shop's filter chips say: their tips, the categories by label
@@ -375,6 +443,9 @@ TEST_F(MarketplaceScreensTest, DISABLED_Screenshots) {
 // the browse screen as a grid, as a list and offline. Files in /tmp/market_shots.
 TEST_F(MarketplaceScreensTest, DISABLED_CheckoutShopAndBrowseAt1280And599) {
   withTermsAndCoupon();
+  ValueMap card = adminGet("marketplace_businesses/w1");
+  card.insert("address", "Shop 14, Mandi Road, Hadapsar Industrial Estate, Pune 411028");
+  adminSet("marketplace_businesses/w1", card);
   ThemeController::instance().attach(qApp);
   auto cart = retailerApp->read(marketplaceCartProvider);
   for (AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {

@@ -19,15 +19,17 @@
 
 #include "core/connectivity/connectivity_providers.h"
 #include "core/constants/business_categories.h"
+#include "core/constants/external_links.h"
 #include "core/layouts/responsive_scaffold.h"
 #include "core/navigation/back_press.h"
-#include "core/navigation/route_back_source.h"
 #include "core/providers/navigation_business_profile_provider.h"
 #include "core/providers/service_providers.h"
+#include "core/services/link_launcher.h"
 #include "core/services/local_storage_service.h"
 #include "core/services/network_image_cache.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
+#include "core/utils/validators.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_loader.h"
@@ -35,6 +37,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
+#include "features/marketplace/presentation/widgets/wholesaler_card.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {
@@ -49,11 +52,15 @@ constexpr char16_t kShopImage = 0xe3f4;
 constexpr char16_t kShopDone = 0xe86c;
 constexpr char16_t kShopError = 0xe000;
 constexpr char16_t kShopInfo = 0xe88e;
+constexpr char16_t kShopStorefront = 0xea12;
+constexpr char16_t kShopPin = 0xe0c8;
+constexpr char16_t kShopInventory = 0xe179;
+constexpr char16_t kShopChat = 0xe0b7;
+constexpr char16_t kShopSearch = 0xe8b6;
 const QColor kShopGreen(0x2E7D32);
 const QColor kShopRed(0xC62828);
 const QColor kShopBlue(0x1565C0);
-
-
+const QColor kShopWhatsAppGreen(0x16A34A);
 
 QWidget* shopPanel(QWidget* view) {
   auto* box = new QWidget;
@@ -194,6 +201,93 @@ QString WholesalerShopScreen::toastFor(CartAddResult result) {
       break;
   }
   return uiText("Could not update cart. Please try again.");
+}
+
+std::optional<QUrl> WholesalerShopScreen::whatsAppLink(const QString& phone) {
+  // Only digits reach the link: whatever else the card's phone holds (spaces,
+  // dashes, letters, "/" or "?") is dropped, so the text can never change the
+  // link's host, path or query.
+  const QString trimmed = phone.trimmed();
+  QString digits;
+  for (QChar c : trimmed)
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits.append(c);
+  QString number;
+  if (trimmed.startsWith(QLatin1Char('+')) && !digits.startsWith(QLatin1String("91"))) {
+    // A number written with another country code is taken as it stands.
+    if (digits.size() >= 8 && digits.size() <= 15) number = digits;
+  } else {
+    const QString local = Validators::normalizePhone(digits, QStringLiteral("India"));
+    if (local.size() == 10) number = QStringLiteral("91") + local;
+  }
+  if (number.isEmpty()) return std::nullopt;
+  return QUrl(ExternalLinks::whatsAppClickToChat + QLatin1Char('/') + number);
+}
+
+void WholesalerShopScreen::contactOnWhatsApp(const QString& phone) {
+  const std::optional<QUrl> link = whatsAppLink(phone);
+  if (!link) {
+    toast(uiText("WhatsApp contact not available."), NoticeKind::error);
+    return;
+  }
+  toast(uiText("Opening WhatsApp chat with ") + phone.trimmed() + QStringLiteral("..."), NoticeKind::info);
+  bool opened = false;
+  try {
+    opened = container_.read(linkLauncherProvider)->openInTurn(*link);
+  } catch (...) {
+    opened = false;
+  }
+  if (!opened) toast(uiText("Could not open WhatsApp"), NoticeKind::error);
+}
+
+QWidget* WholesalerShopScreen::buildWholesalerCard(const MarketplaceBusiness& w) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* card = new QFrame;
+  card->setObjectName(QStringLiteral("shopWholesalerHeader"));
+  card->setStyleSheet(QStringLiteral("QFrame#shopWholesalerHeader { background: %1; border: 1px solid %2; border-radius: 14px; }")
+                          .arg(t.surface.name(), t.border.name()));
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(16, 14, 16, 14);
+  row->setSpacing(14);
+
+  // The logo when there is a link; the shop icon without one and in place of a logo that fails.
+  auto* logo = new StoredImage(container_.read(networkImageCacheProvider), kShopStorefront);
+  logo->setObjectName(QStringLiteral("shopWholesalerLogo"));
+  logo->setCornerRadius(32);
+  logo->setFixedSize(64, 64);
+  logo->setSource(w.logoUrl.value_or(QString()).trimmed());
+  row->addWidget(logo, 0, Qt::AlignTop);
+
+  auto* info = new QVBoxLayout;
+  info->setSpacing(4);
+  auto* name = marketplaceLabel(w.businessName, 18, true, t.textPrimary);
+  name->setObjectName(QStringLiteral("shopWholesalerName"));
+  info->addWidget(name);
+  auto* category = marketplaceLineLabel(uiText(BusinessCategories::labelFor(w.category)) + uiText(" Wholesaler"), 13,
+                                        true, t.primary);
+  category->setObjectName(QStringLiteral("shopWholesalerCategory"));
+  info->addWidget(category);
+  const auto fact = [&](char16_t icon, const QString& text, const QString& objectName) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    line->addWidget(new IconLabel(icon, 16, t.textSecondary), 0, Qt::AlignTop);
+    auto* label = marketplaceLabel(text, 13, false, t.textSecondary);
+    label->setObjectName(objectName);
+    line->addWidget(label, 1);
+    info->addLayout(line);
+  };
+  // A card without an address still says where the shop is, by its city and state.
+  const QString address = w.address.trimmed();
+  fact(kShopPin, address.isEmpty() ? WholesalerCard::locationLabel(w.city, w.state) : address,
+       QStringLiteral("shopWholesalerAddress"));
+  fact(kShopInventory, QString::number(w.productsCount) + uiText("+ Products"), QStringLiteral("shopWholesalerProducts"));
+  row->addLayout(info, 1);
+
+  const QString phone = w.phone;
+  auto* whatsApp = new AppButton(uiText("WhatsApp"), [this, phone] { contactOnWhatsApp(phone); }, kShopChat,
+                                 AppButtonVariant::primary, false, false, kShopWhatsAppGreen, QColor(Qt::white));
+  whatsApp->setObjectName(QStringLiteral("shopWhatsAppButton"));
+  row->addWidget(whatsApp, 0, Qt::AlignVCenter);
+  return card;
 }
 
 void WholesalerShopScreen::toast(const QString& message, NoticeKind kind) {
@@ -568,10 +662,17 @@ void WholesalerShopScreen::rebuild() {
   const auto profileValue = container_.read(marketplaceCurrentBusinessProfileProvider)->state();
   const bool canAdd = profileValue.hasValue() && profileValue.value().has_value();
 
+  auto* headerRow = new QHBoxLayout;
   auto* titles = new QVBoxLayout;
   titles->addWidget(marketplaceLineLabel(uiText("Wholesaler Shop"), 24, true, t.textPrimary));
   titles->addWidget(marketplaceLineLabel(uiText("Buy in bulk at best prices"), 14, false, t.textSecondary));
-  area_->addLayout(titles);
+  headerRow->addLayout(titles, 1);
+  auto* searchButton = new AppButton(QString(), [this] { search_->setFocus(Qt::ShortcutFocusReason); }, kShopSearch,
+                                     AppButtonVariant::text);
+  searchButton->setObjectName(QStringLiteral("shopSearchButton"));
+  searchButton->setToolTip(uiText("Search"));
+  headerRow->addWidget(searchButton, 0, Qt::AlignVCenter);
+  area_->addLayout(headerRow);
   if (!online) {
     auto* banner = new QFrame;
     banner->setObjectName(QStringLiteral("shopOfflineBanner"));
@@ -586,30 +687,7 @@ void WholesalerShopScreen::rebuild() {
     area_->addWidget(banner);
   }
 
-  if (state.wholesaler) {
-    const MarketplaceBusiness& w = *state.wholesaler;
-    auto* header = new QFrame;
-    header->setObjectName(QStringLiteral("shopWholesalerHeader"));
-    header->setStyleSheet(QStringLiteral("QFrame#shopWholesalerHeader { background: %1; border: 1px solid %2; border-radius: 14px; }")
-                              .arg(t.surface.name(), t.border.name()));
-    auto* h = new QHBoxLayout(header);
-    auto* info = new QVBoxLayout;
-    info->addWidget(marketplaceLineLabel(w.businessName, 18, true, t.textPrimary));
-    QStringList place;
-    if (!w.city.trimmed().isEmpty()) place << w.city.trimmed();
-    if (!w.state.trimmed().isEmpty()) place << w.state.trimmed();
-    info->addWidget(marketplaceLineLabel(place.isEmpty() ? uiText("Location unavailable") : place.join(QStringLiteral(", ")), 13,
-                              false, t.textSecondary));
-    h->addLayout(info, 1);
-    const MarketplaceCart cart = shownCart();
-    auto* cartButton = new AppButton(uiText("Cart") + QStringLiteral(" (") + QString::number(cart.totalItems) +
-                                         QStringLiteral(")"),
-                                     [this] { RouteBackSource::pushWithSource(this, QStringLiteral("/marketplace/cart")); },
-                                     kShopCart);
-    cartButton->setObjectName(QStringLiteral("shopCartButton"));
-    h->addWidget(cartButton);
-    area_->addWidget(header);
-  }
+  if (state.wholesaler) area_->addWidget(buildWholesalerCard(*state.wholesaler));
 
   auto* searchRow = new QHBoxLayout;
   search_->setPlaceholderText(modeHint(mode_));

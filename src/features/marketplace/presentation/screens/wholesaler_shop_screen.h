@@ -1,11 +1,14 @@
-// One wholesaler's shop as a retailer sees it: its header, a product search
-// with three modes, sort, category and brand chips, product cards with a
-// quantity stepper and an add button, pages of six and the offline banner.
+// One wholesaler's shop as a retailer sees it: its header, the wholesaler's
+// card with a WhatsApp contact, a product search with three modes, sort,
+// category and brand chips, product cards with a quantity stepper and an add
+// button, pages of six and the offline banner. The cart itself is reached
+// through the shell's cart button.
 #pragma once
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -32,6 +35,9 @@ class WholesalerShopScreen : public QWidget {
   static std::vector<int> pageButtons(int pages, int current);
   static int gridColumnsFor(int width);
   static QString toastFor(CartAddResult result);
+  // The WhatsApp chat link of a card's phone: digits only, an Indian number
+  // with its country code; none when no number can be made of it.
+  static std::optional<QUrl> whatsAppLink(const QString& phone);
 
   QCoro::Task<void> goToPage(int page);
   QCoro::Task<void> addProduct(MarketplaceProduct product, std::int64_t quantity);
@@ -49,6 +55,8 @@ class WholesalerShopScreen : public QWidget {
   void rebuild();
   QWidget* buildProductCard(const MarketplaceProduct& product, const QString& currency, std::int64_t inCart,
                             bool canAdd);
+  QWidget* buildWholesalerCard(const MarketplaceBusiness& wholesaler);
+  void contactOnWhatsApp(const QString& phone);
   QWidget* buildChips(const WholesalerShopState& state, const std::vector<MarketplaceProduct>& loaded);
   QWidget* buildFooter(int pages, int shownCount, int visible, bool hasMore);
   enum class NoticeKind { success, error, info };

@@ -387,6 +387,19 @@ void CardInvoicePreview::paintParties(QPainter& p, const QRectF& area) const {
   }
 }
 
+void CardPageDesign::setDetailsBox(const DetailsBox& box) {
+  detailsFill = box.fill;
+  detailsBorder = box.border;
+  detailsBorderWidth = box.borderWidth;
+  detailsRadius = box.radius;
+  detailsPadX = box.padX;
+  detailsPadY = box.padY;
+  detailLabelFont = preview::font(box.labelSize, QFont::Bold);
+  detailLabelColor = box.labelColor;
+  detailGap = box.gap;
+  detailValueFont = preview::font(box.valueSize, QFont::Bold);
+}
+
 double CardInvoicePreview::detailsHeight() const {
   const CardPageDesign& s = design_;
   return 2 * s.detailsPadY + lineHeight(s.detailLabelFont) + s.detailGap + lineHeight(s.detailValueFont);

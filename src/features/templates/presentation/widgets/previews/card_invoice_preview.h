@@ -96,6 +96,18 @@ struct CardPageDesign {
   QFont detailLabelFont, detailValueFont;
   QColor detailLabelColor;
   double detailGap = 0;
+  // The strip's box and type, set together: both fonts are bold at the given sizes.
+  struct DetailsBox {
+    std::optional<QColor> fill;
+    std::optional<QColor> border;
+    double borderWidth = 0.5;
+    double radius = 0;
+    double padX = 0, padY = 0;
+    double labelSize = 0, valueSize = 0;
+    QColor labelColor;
+    double gap = 0;  // between a label and its value
+  };
+  void setDetailsBox(const DetailsBox& box);
 
   // Item table.
   struct Column {

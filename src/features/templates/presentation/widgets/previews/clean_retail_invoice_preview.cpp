@@ -42,16 +42,8 @@ CardPageDesign CleanRetailInvoicePreview::pageDesign(const SampleInvoiceData& d,
                {QStringLiteral("DUE DATE"), preview::datePlusDays(d.invoiceDate, 15), ink},
                {QStringLiteral("MODE"), QStringLiteral("CASH"), ink},
                {QStringLiteral("STATUS"), QStringLiteral("PAID"), success}};
-  s.detailsFill = panel;
-  s.detailsBorder = hairline;
-  s.detailsBorderWidth = 0.6;
-  s.detailsRadius = c(4, 8);
-  s.detailsPadX = c(10, 16);
-  s.detailsPadY = c(6, 10);
-  s.detailLabelFont = preview::font(c(6.5, 9), QFont::Bold);
-  s.detailLabelColor = muted;
-  s.detailGap = 2;
-  s.detailValueFont = preview::font(c(8, 11), QFont::Bold);
+  s.setDetailsBox({.fill = panel, .border = hairline, .borderWidth = 0.6, .radius = c(4, 8), .padX = c(10, 16),
+                   .padY = c(6, 10), .labelSize = c(6.5, 9), .valueSize = c(8, 11), .labelColor = muted, .gap = 2});
 
   s.columns = {{QStringLiteral("#"), 1, Qt::AlignHCenter},
                {QStringLiteral("Item Name"), 5, Qt::AlignLeft},

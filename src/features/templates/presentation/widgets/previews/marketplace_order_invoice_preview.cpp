@@ -39,15 +39,9 @@ CardPageDesign MarketplaceOrderInvoicePreview::pageDesign(const SampleInvoiceDat
                {QStringLiteral("ORDER DATE"), d.formattedDate(), ink},
                {QStringLiteral("EXPECTED DELIVERY"), QStringLiteral("05 Days"), ink},
                {QStringLiteral("STATUS"), QStringLiteral("DELIVERED"), green}};
-  s.detailsFill = panel;
-  s.detailsBorder = hairline;
-  s.detailsBorderWidth = 0.5;
-  s.detailsRadius = c(4, 8);
-  s.detailsPadX = c(10, 14);
-  s.detailsPadY = c(6, 10);
-  s.detailLabelFont = preview::font(c(5.5, 8.5), QFont::Bold);
-  s.detailGap = c(1.5, 3);
-  s.detailValueFont = preview::font(c(7.5, 11), QFont::Bold);
+  s.setDetailsBox({.fill = panel, .border = hairline, .borderWidth = 0.5, .radius = c(4, 8), .padX = c(10, 14),
+                   .padY = c(6, 10), .labelSize = c(5.5, 8.5), .valueSize = c(7.5, 11), .labelColor = muted,
+                   .gap = c(1.5, 3)});
 
   s.from = {QStringLiteral("Seller (Bill From)"), d.businessName, d.businessAddress, d.businessPhone, d.businessGstin};
   s.to = {QStringLiteral("Buyer (Bill To)"), d.customerName, d.customerAddress, d.customerPhone,

@@ -60,16 +60,9 @@ CardPageDesign PremiumBlueOrangePreview::pageDesign(const SampleInvoiceData& d, 
                {QStringLiteral("DUE DATE"), preview::datePlusDays(d.invoiceDate, 15), ink},
                {QStringLiteral("PAYMENT MODE"), QStringLiteral("CASH"), ink},
                {QStringLiteral("STATUS"), QStringLiteral("PAID"), success}};
-  s.detailsFill = QColor(0xF0F4F8);
-  s.detailsBorder = hairline;
-  s.detailsBorderWidth = 0.6;
-  s.detailsRadius = n(8, 4);
-  s.detailsPadX = n(16, 8);
-  s.detailsPadY = n(10, 6);
-  s.detailLabelFont = preview::font(n(9, 6.5), QFont::Bold);
-  s.detailLabelColor = muted;
-  s.detailGap = 2;
-  s.detailValueFont = preview::font(n(11, 8), QFont::Bold);
+  s.setDetailsBox({.fill = QColor(0xF0F4F8), .border = hairline, .borderWidth = 0.6, .radius = n(8, 4),
+                   .padX = n(16, 8), .padY = n(10, 6), .labelSize = n(9, 6.5), .valueSize = n(11, 8),
+                   .labelColor = muted, .gap = 2});
 
   s.columns = {{QStringLiteral("#"), 1, Qt::AlignHCenter},         {QStringLiteral("Item Name"), 4, Qt::AlignLeft},
                {QStringLiteral("HSN / SAC"), 2, Qt::AlignLeft},    {QStringLiteral("Qty"), 1, Qt::AlignHCenter},
@@ -173,14 +166,10 @@ void PremiumBlueOrangePreview::squareLedger(CardPageDesign& s, const SampleInvoi
   s.partyAddress = run({}, n(10, 7), QFont::Medium, colours.muted, compact ? 2 : 4);
   s.partyPhone = run({}, n(10, 7), QFont::Medium, colours.muted);
 
-  s.detailsFill.reset();
-  s.detailsBorder = colours.rule;
-  s.detailsBorderWidth = 0.5;
-  s.detailsRadius = 0;
-  s.detailLabelFont = preview::font(n(8.5, 6), QFont::Bold);
-  s.detailLabelColor = colours.muted;
-  s.detailGap = 1;
-  s.detailValueFont = preview::font(n(10.5, 7.5), QFont::Bold);
+  // A ruled box without fill or corners; the paddings stay the card's.
+  s.setDetailsBox({.fill = std::nullopt, .border = colours.rule, .borderWidth = 0.5, .radius = 0,
+                   .padX = s.detailsPadX, .padY = s.detailsPadY, .labelSize = n(8.5, 6), .valueSize = n(10.5, 7.5),
+                   .labelColor = colours.muted, .gap = 1});
 
   s.rowHeight = n(30, 20);
   s.headFont = preview::font(n(10.5, 7), QFont::Bold);

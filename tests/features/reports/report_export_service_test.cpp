@@ -107,6 +107,8 @@ class ReportExportTest : public TempDirTest {
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(title)) << name.toStdString();
     EXPECT_TRUE(text.contains(figure)) << name.toStdString() << "\n" << text.toStdString();
+    // Without a bundled logo image the brand's letter badge stands before the brand line.
+    EXPECT_TRUE(text.contains(QRegularExpression(R"(\bZ\s+ZorviKavro)"))) << name.toStdString();
     keep(pdf, name);
   }
 
@@ -258,6 +260,34 @@ TEST_F(ReportExportTest, SalesPdfOfAnEmptyPeriodShowsItsEmptyTexts) {
               "empty sales");
   EXPECT_EQ(text.count("No recorded data for this period"), 2);  // the trend and the category card
   EXPECT_FALSE(text.contains("This Period"));
+}
+
+// The donut legends of the overview and sales documents: the five modes in
+// their order, "Card" among them at 0, and each mode a bill can carry counted
+// on its own line.
+TEST_F(ReportExportTest, PaymentLegendsHoldTheFiveModesWithTheBillsModesInTheirLines) {
+  CurrencyUtils::setActiveCurrencyCode("INR");
+  ReportBillsBundle b;
+  // Paid 100 in cash, 200 by UPI, 300 by bank transfer, and 100 of a credit bill of 400.
+  const std::vector<std::tuple<QString, double, double>> bills{
+      {"cash", 100, 1.0}, {"upi", 200, 1.0}, {"bank_transfer", 300, 1.0}, {"credit", 400, 0.25}};
+  for (const auto& [mode, amount, paid] : bills)
+    b.bills.push_back(reportBill(mode, DateTime::local(2024, 3, 4, 10).toUtc(), {reportLine("p1", 1, amount)}, mode, paid));
+  const QStringList lines{R"(Cash\s+Rs\. 100\.00 \(14\.3%\))", R"(UPI\s+Rs\. 200\.00 \(28\.6%\))",
+                          R"(Card\s+Rs\. 0\.00 \(0\.0%\))", R"(Bank Transfer\s+Rs\. 300\.00 \(42\.9%\))",
+                          R"(Others\s+Rs\. 100\.00 \(14\.3%\))"};
+  const auto overview = service.computeOverviewFromBundle(b, profile(), filter, {}, {}, {});
+  const auto sales = service.computeSalesReportFromBundle(b, profile(), filter, {}, {});
+  for (const auto& [name, pdf] : {std::pair{"overview", ReportExportService::overviewPdf(overview, std::nullopt, at)},
+                                  std::pair{"sales", ReportExportService::salesPdf(sales, std::nullopt, at)}}) {
+    const QString text = pdfText(pdf);
+    qsizetype last = -1;
+    for (const QString& line : lines) {
+      const qsizetype found = text.indexOf(QRegularExpression(line));
+      EXPECT_GT(found, last) << name << ": " << line.toStdString() << "\n" << text.toStdString();
+      last = found;
+    }
+  }
 }
 
 TEST_F(ReportExportTest, EmptyReportsStillExport) {

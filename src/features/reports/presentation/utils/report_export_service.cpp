@@ -220,13 +220,24 @@ QString generatedText(const QDateTime& generatedAt) {
          QStringLiteral("   |   ") + ReportExportService::formatTime(generatedAt);
 }
 
+// The program's logo mark where no logo image is bundled: the brand's first
+// letter in white on an accent square with rounded corners (6 in 24).
+BlockPtr brandLetterBadge(double side) {
+  BoxOptions square;
+  square.width = side;
+  square.height = side;
+  square.alignment = Alignment::center();
+  square.decoration.fill = kAccent;
+  square.decoration.radii = Radii::all(side / 4);
+  return box(square, label(QStringLiteral("Z"), side * 14 / 24, Qt::white, true, 0, TextAlign::center));
+}
+
 BlockPtr header(const QString& title, const ReportFilter& filter, const QDateTime& generatedAt,
                 const std::optional<PdfImage>& logo) {
   Blocks left;
-  if (logo) {
-    left.push_back(image(*logo, ImageOptions{32, 32}));
-    left.push_back(hspace(6));
-  }
+  // The logo fills its 32-point box; the letter badge stands in for it.
+  left.push_back(logo ? image(*logo, ImageOptions{32, 32}) : brandLetterBadge(32));
+  left.push_back(hspace(6));
   left.push_back(column({richText({{QStringLiteral("Zorvi"), base().withSize(18).withBold().withColor(kNavy)},
                                    {QStringLiteral("Kavro"), base().withSize(18).withBold().withColor(kOrange)}}),
                          vspace(1), label(QStringLiteral("Smart billing for every shop"), 8.5, kSlate, true)}));
@@ -1377,18 +1388,7 @@ BlockPtr customersCard(const QString& title, const std::vector<TopCustomerReport
 std::optional<PdfImage> loadOverviewLogo() { return firstPicture({":/assets/logo/logo.png", ":/assets/logo/brand_logo.png"}); }
 
 BlockPtr overviewHeader(const ReportFilter& filter, const QDateTime& generatedAt, const std::optional<PdfImage>& logo) {
-  BlockPtr mark;
-  if (logo) {
-    mark = image(*logo, ImageOptions{std::nullopt, 28});
-  } else {
-    BoxOptions square;
-    square.width = 24;
-    square.height = 24;
-    square.alignment = Alignment::center();
-    square.decoration.fill = kAccent;
-    square.decoration.radii = Radii::all(6);
-    mark = box(square, label(QStringLiteral("Z"), 14, Qt::white, true, 0, TextAlign::center));
-  }
+  BlockPtr mark = logo ? image(*logo, ImageOptions{std::nullopt, 28}) : brandLetterBadge(24);
   BlockPtr brand = richText({{QStringLiteral("Zorvi"), base().withSize(18).withBold().withColor(kNavy)},
                              {QStringLiteral("Kavro"), base().withSize(18).withBold().withColor(kOrange)}});
   BlockPtr left = column({row({mark, hspace(6), brand}, FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center,

@@ -157,7 +157,7 @@ QWidget* SettingsScreen::ownerCard(QWidget* parent) {
   auto* name = settingsText(business.businessName, 16, t.textPrimary, 700, card);
   name->setObjectName(QStringLiteral("settingsOwnerBusinessName"));
   texts->addWidget(name);
-  texts->addWidget(settingsText(QStringLiteral("Owner"), 13, kHubBlue, 600, card));
+  texts->addWidget(settingsText(uiText("Owner"), 13, kHubBlue, 600, card));
   // The user's e-mail stands in only when the profile has none at all.
   std::optional<QString> email = business.email;
   if (!email) {

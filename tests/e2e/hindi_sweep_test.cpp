@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include <iostream>
@@ -24,6 +25,7 @@
 #include "platform/routing/router.h"
 #include "shared/models/customer.h"
 #include "shared/models/ledger_transaction.h"
+#include "shared/models/marketplace_coupon.h"
 #include "support/program_instance.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
@@ -38,7 +40,9 @@ const QStringList& latinWordsKept() {
       "ESC/POS", "Google", "WhatsApp", "Wi-Fi", "HSN", "SAC", "SKU", "MRP", "ID", "OK", "A4", "mm", "Bluetooth",
       "Ravi Stores", "Ravi", "Wasim Traders", "Wasim", "Owner", "Pune", "Mumbai", "Maharashtra", "Market Road",
       "Basmati rice", "Toor dal", "kg", "Asha Patil", "Asha", "Walk-in", "shop@okaxis", "example.in", "INV", "ORD", "Email", "Facebook",
-      "Instagram", "Telegram", "X"};
+      "Instagram", "Telegram", "X",
+      // The day periods, which the Hindi locale data also writes in Latin letters.
+      "am", "pm", "AM", "PM"};
   return words;
 }
 
@@ -181,7 +185,7 @@ TEST_F(HindiSweepTest, DISABLED_RetailerScreensForReview) {
   sweep({"/dashboard", "/billing", "/billing/create", "/fast-bill", "/inventory", "/inventory/add",
          "/inventory/p1/edit", "/inventory/p1", "/customers", "/customers/add", "/khata-ledger", "/reports",
          "/reports/sales", "/reports/gst", "/reports/inventory", "/reports/payments", "/reports/profit-loss",
-         "/settings", "/settings/printer-connection", "/settings/security", "/settings/invoice", "/settings/inventory",
+         "/reports/profit-loss/entries", "/settings", "/settings/appearance", "/settings/language", "/settings/printer-connection", "/settings/security", "/settings/invoice", "/settings/inventory",
          "/settings/payment", "/settings/notifications", "/settings/sync", "/settings/business-profile", "/orders",
          "/orders/marketplace", "/notifications", "/help-support", "/help-support/faqs", "/help-support/user-guide",
          "/help-support/knowledge-base", "/help-support/video-tutorials", "/about", "/templates"});
@@ -213,6 +217,56 @@ TEST_F(HindiSweepTest, DISABLED_ShopScreensForReview) {
   shoot("shop_pl_entries", "/reports/profit-loss/entries");
   shoot("shop_printer", "/settings/printer-connection");
   shoot("shop_security", "/settings/security", {}, {QSize(1280, 800), QSize(800, 900), QSize(599, 900)});
+}
+
+// The shop-side screens whose texts and dates follow the language, in every look; the product
+// form scrolled to its MRP and reorder-level fields.
+TEST_F(HindiSweepTest, DISABLED_ShopSideScreensForReview) {
+  open("retailer", "ur", "r1", "Ravi Stores");
+  ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000));
+  const auto scrollTo = [this](const char* field) {
+    return [this, field] {
+      for (auto* edit : window->findChildren<QLineEdit*>(QString::fromLatin1(field))) {
+        if (!edit->isVisible()) continue;
+        for (QWidget* up = edit->parentWidget(); up; up = up->parentWidget())
+          if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            area->ensureWidgetVisible(edit, 0, 160);
+            break;
+          }
+      }
+    };
+  };
+  shoot("side_add_product_mrp", "/inventory/add", scrollTo("productReorderField"));
+  shoot("side_edit_product_mrp", "/inventory/p1/edit", scrollTo("productReorderField"));
+  shoot("side_settings", "/settings");
+  shoot("side_appearance", "/settings/appearance");
+  shoot("side_business_profile", "/settings/business-profile");
+  shoot("side_security", "/settings/security");
+  shoot("side_reports", "/reports");
+  shoot("side_report_sales", "/reports/sales");
+  shoot("side_report_payments", "/reports/payments");
+  shoot("side_report_inventory", "/reports/inventory");
+  shoot("side_pnl", "/reports/profit-loss");
+  shoot("side_pnl_entries", "/reports/profit-loss/entries");
+  shoot("side_billing", "/billing");
+}
+
+TEST_F(HindiSweepTest, DISABLED_WholesalerCouponsForReview) {
+  open("wholesaler", "uw", "w1", "Wasim Traders");
+  ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000));
+  auto admin = test::adminStore(file("backend"));
+  MarketplaceCoupon c;
+  c.couponId = c.code = QStringLiteral("DIWALI10");
+  c.businessId = QStringLiteral("w1");
+  c.title = QStringLiteral("Festive 10");
+  c.discountValue = 10;
+  c.startAt = DateTime::utc(2026, 10, 20);
+  c.expiresAt = DateTime::utc(2027, 1, 5);
+  c.createdAt = c.updatedAt = DateTime::utc(2026, 10, 1);
+  c.createdBy = QStringLiteral("uw");
+  test::runTask(admin->doc("businesses/w1/marketplace_coupons/DIWALI10").set(c.toJson()));
+  shoot("side_coupons", "/marketplace/coupons");
+  shoot("side_coupon_create", "/marketplace/coupons/create");
 }
 
 }  // namespace

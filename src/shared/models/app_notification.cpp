@@ -56,8 +56,7 @@ bool AppNotification::isOrderNotification() const {
   return orderTypes.contains(type);
 }
 
-QString AppNotification::formattedTime(const DateTime& now) const {
-  const QLocale locale;
+QString AppNotification::formattedTime(const DateTime& now, const QLocale& locale, const QString& yesterdayWord) const {
   const QDateTime created = createdAt.toLocal().toQDateTime();
   const QDate today = now.toLocal().date();
   const QDate yesterday = today.addDays(-1);
@@ -69,7 +68,7 @@ QString AppNotification::formattedTime(const DateTime& now) const {
                             .arg(t.hour() < 12 ? locale.amText() : locale.pmText());
   const QDate day = created.date();
   if (day == today) return clock;
-  if (day == yesterday) return QStringLiteral("Yesterday, ") + clock;
+  if (day == yesterday) return yesterdayWord + QStringLiteral(", ") + clock;
   return QStringLiteral("%1 %2, %3")
       .arg(day.day())
       .arg(locale.monthName(day.month(), QLocale::ShortFormat), clock);

@@ -2,6 +2,7 @@
 // users/{uid}/notifications/{notificationId}.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -45,8 +46,10 @@ class AppNotification {
   bool isOrderNotification() const;
   // The creation time for the list, in local time: "hh:mm a" today,
   // "Yesterday, hh:mm a" yesterday, "d MMM, hh:mm a" before; `now` comes
-  // from the clock.
-  QString formattedTime(const DateTime& now) const;
+  // from the clock. Month names and day periods are those of `names`; screens
+  // pass the locale and the word for yesterday of the chosen language.
+  QString formattedTime(const DateTime& now, const QLocale& names = QLocale(),
+                        const QString& yesterday = QStringLiteral("Yesterday")) const;
 
   QString toString() const;
   friend bool operator==(const AppNotification&, const AppNotification&) = default;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "core/localization/app_ui_copy.h"
 #include "features/reports/presentation/utils/report_date_range.h"
 #include "features/reports/presentation/utils/report_screen_rules.h"
 #include "platform/async/virtual_clock.h"
@@ -185,6 +188,36 @@ TEST(ReportHomeRules, ComparisonPeriodTextAndAvatars) {
   EXPECT_EQ(getCustomerAvatarBgColor("AB"), QColor(0xFFF3E0));
   EXPECT_EQ(customerAvatarIndex(""), 0);
   EXPECT_EQ(reportArrowChangeText(-4), QString::fromUtf8("↓ 4.0%"));
+}
+
+// The dates of the report screens in both languages: month names from the date helper, and in
+// Hindi the compared period before its "vs".
+TEST(ReportDateTexts, FollowTheChosenLanguage) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  struct English {
+    ~English() { AppUiCopy::setActiveLocale(QLocale(QLocale::English)); }
+  } restore;
+  using O = ReportRangeOption;
+  const DateTime march = DateTime::utc(2024, 2, 29, 18, 30);
+  const struct {
+    std::function<QString()> text;
+    const char* english;
+    const char* hindi;
+  } cases[] = {
+      {[&] { return _getPreviousPeriodLabel(O::thisMonth, march); }, "vs Feb", "फ़र॰ से तुलना"},
+      {[] { return getComparisonPeriodText(days(QDate(2024, 1, 1), QDate(2024, 1, 31))); }, "vs Dec 2023",
+       "दिस॰ 2023 से तुलना"},
+      {[] { return formatReportDateRange(days(QDate(2024, 3, 1), QDate(2024, 3, 7))); }, "1 Mar - 7 Mar 2024",
+       "1 मार्च - 7 मार्च 2024"},
+      {[] { return formatReportDateRange(days(QDate(2023, 12, 30), QDate(2024, 1, 2))); },
+       "30 Dec 2023 - 2 Jan 2024", "30 दिस॰ 2023 - 2 जन॰ 2024"},
+      {[] { return _dateLabel(DateTime::utc(2026, 12, 15, 20, 0)); }, "16 Dec", "16 दिस॰"},  // the local day
+  };
+  for (const char* language : {"en", "hi"}) {
+    AppUiCopy::setActiveLocale(QString::fromLatin1(language));
+    for (const auto& c : cases)
+      EXPECT_EQ(c.text(), QString::fromUtf8(language[0] == 'h' ? c.hindi : c.english)) << language << " " << c.english;
+  }
 }
 
 TEST(ReportPaymentRules, InitialsFiltersAndChips) {

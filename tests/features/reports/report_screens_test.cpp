@@ -284,6 +284,19 @@ TEST_F(ReportScreensTest, ProfitAndLossViewAllCarriesTheRange) {
             "/reports/profit-loss/entries?range=custom&start=2025-12-01T00:00:00.000&end=2025-12-07T00:00:00.000");
 }
 
+TEST_F(ReportScreensTest, DISABLED_EntriesErrorPageForReview) {
+  auto app = open();
+  runTask(admin->doc("businesses/b1/bills/broken")
+              .set({{"businessId", "b1"}, {"status", "finalized"}, {"isDeleted", false}, {"items", "not a list"},
+                    {"createdAt", Value(Timestamp::fromMicros(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000 - 60'000'000))}}));
+  shootForReview(
+      "report_entries_error",
+      [&] { return std::make_unique<ProfitAndLossEntriesScreen>(*app->container, ReportRangeOption::thisMonth, std::nullopt); },
+      [](QWidget& w) {
+        waitUntil([&] { return static_cast<ProfitAndLossEntriesScreen&>(w).pageName() == "error"; }, 10000);
+      });
+}
+
 TEST_F(ReportScreensTest, DISABLED_ScreenshotsForReview) {
   ScopedTimeZone zone("Asia/Kolkata");
   auto app = open();

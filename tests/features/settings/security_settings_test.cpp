@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/localization/app_ui_copy.h"
 #include "features/settings/data/repositories/security_alert_repository.h"
 #include "features/settings/data/repositories/session_security_repository.h"
 #include "features/settings/presentation/providers/security_provider.h"
@@ -43,6 +44,32 @@ TEST(DeviceSessionLabels, ByAgeAndClock) {
   noon.lastActiveAt = QDateTime(QDate(2025, 3, 5), QTime(12, 0), kolkata);
   EXPECT_EQ(noon.lastActiveLabel(QDateTime(QDate(2025, 3, 5), QTime(13, 30), kolkata)), "Today, 12:00 PM");
   EXPECT_EQ(DeviceSession{}.lastActiveLabel(now), "Not available");
+}
+
+TEST(DeviceSessionLabels, InHindi) {
+  test::ScopedTimeZone zone("Asia/Kolkata");
+  struct English {
+    ~English() { AppUiCopy::setActiveLocale(QLocale(QLocale::English)); }
+  } restore;
+  AppUiCopy::setActiveLocale(QStringLiteral("hi"));
+  const QTimeZone kolkata("Asia/Kolkata");
+  const QDateTime now(QDate(2025, 3, 5), QTime(13, 30), kolkata);
+  const struct {
+    QDateTime at;
+    const char* label;
+  } cases[] = {
+      {now.addSecs(-10), "अभी-अभी"},
+      {now.addSecs(-60), "1 मिनट पहले"},
+      {now.addSecs(-300), "5 मिनट पहले"},
+      {QDateTime(QDate(2025, 3, 5), QTime(9, 5), kolkata), "आज, 9:05 AM"},
+      {QDateTime(QDate(2024, 12, 25), QTime(21, 5), kolkata), "25 दिस॰ 2024, 9:05 PM"},
+  };
+  for (const auto& c : cases) {
+    DeviceSession s;
+    s.lastActiveAt = c.at.toUTC();
+    EXPECT_EQ(s.lastActiveLabel(now), QString::fromUtf8(c.label)) << c.label;
+  }
+  EXPECT_EQ(DeviceSession{}.lastActiveLabel(now), QString::fromUtf8("उपलब्ध नहीं"));
 }
 
 TEST(DeviceSessionMapping, OrderKindAndCurrentDevice) {

@@ -51,7 +51,7 @@ QLabel* iconCircle(char16_t icon, const QColor& color, const QColor& fill, int s
 
 }  // namespace
 
-QString AboutScreen::versionText() { return QStringLiteral("Version ") + appVersionText(); }
+QString AboutScreen::versionText() { return uiText("Version ") + appVersionText(); }
 
 AboutScreen::AboutScreen(ProviderContainer& container, QWidget* parent) : QWidget(parent), container_(container) {
   setObjectName(QStringLiteral("AboutScreen"));

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "core/errors/error_handler.h"
+#include "core/localization/app_ui_copy.h"
+#include "core/utils/date_time_utils.h"
 #include "features/billing/domain/models/billing_ui_metadata.h"
 #include "platform/async/fire_and_forget.h"
 
@@ -18,10 +20,8 @@ constexpr std::int64_t kDayMicros = 86'400LL * 1'000'000LL;
 constexpr int kServerRefreshLimit = 500;
 
 QString monthShortName(std::optional<int> month) {
-  static const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const int m = std::clamp(month.value_or(1), 1, 12);
-  return QString::fromLatin1(names[m - 1]);
+  return DateTimeUtils::format(QDate(2000, m, 1), QStringLiteral("MMM"));
 }
 
 QDate localDayOf(const DateTime& at) { return at.toLocal().date(); }
@@ -45,15 +45,15 @@ QString digitsOf(const QString& text) {
 QString InvoicePeriodFilter::label() const {
   switch (mode) {
     case InvoicePeriodMode::all:
-      return QStringLiteral("All");
+      return AppUiCopy::active(QStringLiteral("All"));
     case InvoicePeriodMode::week:
-      return QStringLiteral("This Week");
+      return AppUiCopy::active(QStringLiteral("This Week"));
     case InvoicePeriodMode::month:
       return monthShortName(month) + QLatin1Char(' ') + QString::number(year.value_or(kFirstListYear));
     case InvoicePeriodMode::year:
       return QString::number(year.value_or(kFirstListYear));
   }
-  return QStringLiteral("All");
+  return AppUiCopy::active(QStringLiteral("All"));
 }
 
 std::vector<InvoicePeriodFilter> InvoicePeriodFilter::monthOptions(const DateTime& now) {

@@ -11,6 +11,7 @@
 
 #include "core/localization/app_ui_copy.h"
 #include "core/theme/theme_controller.h"
+#include "core/utils/date_time_utils.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
@@ -95,9 +96,7 @@ std::array<CalendarCell, 42> CustomDatePickerBottomSheet::monthGrid(int year, in
 }
 
 QString CustomDatePickerBottomSheet::monthName(int month) {
-  static const char* names[] = {"January", "February", "March",     "April",   "May",      "June",
-                                "July",    "August",   "September", "October", "November", "December"};
-  return QString::fromLatin1(names[(month - 1 + 12) % 12]);
+  return DateTimeUtils::format(QDate(2000, (month - 1 + 12) % 12 + 1, 1), QStringLiteral("MMMM"));
 }
 
 CustomDatePickerBottomSheet::CustomDatePickerBottomSheet(const QDateTime& initialDate, const QString& title,
@@ -150,7 +149,7 @@ CustomDatePickerBottomSheet::CustomDatePickerBottomSheet(const QDateTime& initia
   grid->setVerticalSpacing(2);
   const char* weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   for (int c = 0; c < 7; ++c) {
-    auto* head = new QLabel(QString::fromLatin1(weekdays[c]), this);
+    auto* head = new QLabel(AppUiCopy::active(QString::fromLatin1(weekdays[c])), this);
     head->setAlignment(Qt::AlignCenter);
     head->setStyleSheet(QStringLiteral("font-size:12px; font-weight:600; color:%1;").arg(t.textSecondary.name()));
     grid->addWidget(head, 0, c);

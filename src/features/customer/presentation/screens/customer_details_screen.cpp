@@ -1,9 +1,9 @@
 #include "features/customer/presentation/screens/customer_details_screen.h"
+#include "core/utils/date_time_utils.h"
 #include "core/widgets/layout_clearing.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
@@ -357,7 +357,6 @@ void CustomerDetailsScreen::renderHistory() {
     historyBody_->addLayout(settled);
     return;
   }
-  const QLocale english(QLocale::English);
   const std::size_t count = std::min<std::size_t>(entries.size(), historyRows);
   for (std::size_t i = 0; i < count; ++i) {
     const LedgerTransaction& e = entries[i];
@@ -378,7 +377,7 @@ void CustomerDetailsScreen::renderHistory() {
     line->setContentsMargins(0, 10, 0, 10);
     line->setSpacing(12);
     // The day, month and year on three lines, in local time.
-    const QString date = english.toString(e.createdAt.toLocal().toQDateTime().date(), QStringLiteral("dd MMM yyyy"));
+    const QString date = DateTimeUtils::format(e.createdAt.toLocal().toQDateTime().date(), QStringLiteral("dd MMM yyyy"));
     auto* box = makeCustomerLabel(QString(date).replace(QLatin1Char(' '), QLatin1Char('\n')), 11, 700,
                                   t.textSecondary, row);
     box->setObjectName(QStringLiteral("historyDate"));

@@ -19,6 +19,7 @@
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
+#include "core/utils/date_time_utils.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/circular_progress.h"
 #include "core/widgets/material_icon.h"
@@ -392,12 +393,11 @@ QString summaryChangeText(double percent, bool hidden) {
 QString formatRecentActivityTime(const DateTime& instant, const QDateTime& now) {
   const QDateTime local = instant.toQDateTime().toLocalTime();
   const QDate today = now.toLocalTime().date();
-  const QLocale c(QLocale::English);
-  const QString time = c.toString(local.time(), QStringLiteral("hh:mm AP"));
+  const QString time = DateTimeUtils::format(local, QStringLiteral("hh:mm AP"));
   if (local.date() == today) return uiText("Today") + QStringLiteral(", ") + time;
   const QDateTime yesterdayMidnight = QDateTime(today, QTime(0, 0), Qt::LocalTime).addSecs(-24 * 3600);
   if (local.date() == yesterdayMidnight.date()) return uiText("Yesterday") + QStringLiteral(", ") + time;
-  return c.toString(local, QStringLiteral("dd MMM, hh:mm AP"));
+  return DateTimeUtils::format(local, QStringLiteral("dd MMM, hh:mm AP"));
 }
 
 // ---- welcome banner -------------------------------------------------------------------

@@ -1,9 +1,9 @@
 #include "features/khata/presentation/screens/khata_ledger_transactions_screen.h"
+#include "core/utils/date_time_utils.h"
 #include "core/widgets/layout_clearing.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPointer>
 
 #include "core/constants/route_constants.h"
@@ -312,14 +312,13 @@ QWidget* KhataLedgerTransactionsScreen::buildRow(const LedgerTransaction& e) {
   auto* grid = new QHBoxLayout(row);
   grid->setContentsMargins(8, 10, 8, 10);
   grid->setSpacing(8);
-  const QLocale english(QLocale::English);
   const QDateTime local = e.createdAt.toLocal().toQDateTime();
   auto* date = new QVBoxLayout();
   date->setSpacing(0);
-  auto* day = makeCustomerLabel(english.toString(local.date(), QStringLiteral("dd MMM yyyy")), 13, 600, t.textPrimary, row);
+  auto* day = makeCustomerLabel(DateTimeUtils::format(local.date(), QStringLiteral("dd MMM yyyy")), 13, 600, t.textPrimary, row);
   day->setObjectName(QStringLiteral("rowDate"));
   date->addWidget(day);
-  auto* time = makeCustomerLabel(english.toString(local.time(), QStringLiteral("hh:mm AP")), 11, 400, t.textSecondary, row);
+  auto* time = makeCustomerLabel(DateTimeUtils::format(local, QStringLiteral("hh:mm AP")), 11, 400, t.textSecondary, row);
   time->setObjectName(QStringLiteral("rowTime"));
   date->addWidget(time);
   grid->addLayout(date, 3);

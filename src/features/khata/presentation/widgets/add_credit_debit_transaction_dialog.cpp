@@ -2,7 +2,6 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
@@ -12,6 +11,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
+#include "core/utils/date_time_utils.h"
 #include "core/utils/field_input_formatters.h"
 #include "core/utils/validators.h"
 #include "core/widgets/app_button.h"
@@ -77,7 +77,7 @@ QString fieldStyle() {
 
 // "05 March 2025".
 QString dateLine(const DateTime& date) {
-  return QLocale(QLocale::English).toString(date.toLocal().toQDateTime().date(), QStringLiteral("dd MMMM yyyy"));
+  return DateTimeUtils::format(date.toLocal().toQDateTime().date(), QStringLiteral("dd MMMM yyyy"));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -25,6 +24,7 @@
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
+#include "core/utils/date_time_utils.h"
 #include "core/utils/field_input_formatters.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_empty_state.h"
@@ -334,7 +334,7 @@ void CreateEditCouponScreen::refreshForm() {
     l->addWidget(sellerLabel(label, 12, 600, error ? t.error : t.primary, w));
     const std::optional<DateTime>& value = start ? startAt_ : expiresAt_;
     auto* line = new QHBoxLayout();
-    auto* pick = new QPushButton(value ? QLocale(QLocale::English).toString(value->toLocal().toQDateTime(), QStringLiteral("d MMM yyyy"))
+    auto* pick = new QPushButton(value ? DateTimeUtils::formatLocal(value->toQDateTime(), QStringLiteral("d MMM yyyy"))
                                        : uiText("Select date"),
                                  w);
     pick->setObjectName(start ? QStringLiteral("coupon-start-date-field") : QStringLiteral("coupon-expiry-date-field"));

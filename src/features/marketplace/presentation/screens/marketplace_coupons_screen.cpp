@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,6 +21,7 @@
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
+#include "core/utils/date_time_utils.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_loader.h"
@@ -40,7 +40,7 @@ namespace {
 const QColor kCouponOrange(0xFFFF5E00);
 
 QString couponDay(const DateTime& t, const char* format) {
-  return QLocale(QLocale::English).toString(t.toLocal().toQDateTime(), QString::fromLatin1(format));
+  return DateTimeUtils::formatLocal(t.toQDateTime(), QString::fromLatin1(format));
 }
 
 QColor couponTone(const MarketplaceCoupon& c, const AppThemeExtension& t) {

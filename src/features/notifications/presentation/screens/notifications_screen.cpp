@@ -18,6 +18,7 @@
 #include "core/navigation/route_back_source.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
+#include "core/utils/date_time_utils.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/confirmation_dialog.h"
@@ -285,7 +286,7 @@ void NotificationsScreen::rebuild() {
       layout->addWidget(buildGroupHeader(label, first, anyUnread));
       first = false;
       for (const AppNotification& n : items) {
-        auto* tile = new NotificationTile(n, n.formattedTime(DateTime(defaultClock().now())), [this, n] { openNotification(n); },
+        auto* tile = new NotificationTile(n, n.formattedTime(DateTime(defaultClock().now()), DateTimeUtils::locale(), uiText("Yesterday")), [this, n] { openNotification(n); },
                                           [this, n] { markOneRead(n); }, !wide_);
         layout->addWidget(tile);
       }

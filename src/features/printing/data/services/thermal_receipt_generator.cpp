@@ -247,11 +247,14 @@ QString ThermalReceiptGenerator::numberToWords(double total) {
   return QStringLiteral("(") + indianWords(static_cast<std::int64_t>(rounded)) + QStringLiteral(" Only)");
 }
 
-QString ThermalReceiptGenerator::receiptDate(const QDateTime& moment) { return DateTimeUtils::formatDate(moment); }
+// The printed receipt keeps English month names and day periods, whatever the screens speak.
+QString ThermalReceiptGenerator::receiptDate(const QDateTime& moment) {
+  return DateTimeUtils::formatDate(moment, DateLanguage::english);
+}
 
 QString ThermalReceiptGenerator::receiptTime(const QDateTime& moment) {
   // "dd MMM yyyy, hh:mm a": the time is what follows the comma.
-  const QString full = DateTimeUtils::formatDateTime(moment);
+  const QString full = DateTimeUtils::formatDateTime(moment, DateLanguage::english);
   return full.mid(full.indexOf(QStringLiteral(", ")) + 2);
 }
 

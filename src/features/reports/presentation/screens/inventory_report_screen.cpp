@@ -12,6 +12,7 @@
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
+#include "core/utils/date_time_utils.h"
 #include "core/utils/money_rounding.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
@@ -285,9 +286,9 @@ QWidget* InventoryReportScreen::buildBody() {
       h->addLayout(name, 4);
       auto* when = new QVBoxLayout;
       when->setSpacing(2);
-      when->addWidget(reportPlainLabel(reportLocalTime(m.createdAt, QStringLiteral("d MMM yyyy")), 11, 500,
+      when->addWidget(reportPlainLabel(DateTimeUtils::formatLocal(m.createdAt.toQDateTime(), QStringLiteral("d MMM yyyy")), 11, 500,
                                        t.textSecondary));
-      when->addWidget(reportPlainLabel(reportLocalTime(m.createdAt, QStringLiteral("hh:mm AP")), 11, 500,
+      when->addWidget(reportPlainLabel(DateTimeUtils::formatLocal(m.createdAt.toQDateTime(), QStringLiteral("hh:mm AP")), 11, 500,
                                        t.textSecondary));
       h->addLayout(when, 3);
       QLabel* badge = reportPill(stockMovementBadge(m.type), 10, 6);

@@ -11,6 +11,7 @@
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
+#include "core/utils/date_time_utils.h"
 #include "core/utils/money_rounding.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
@@ -210,7 +211,7 @@ QWidget* PaymentReportScreen::buildBody() {
     texts->addWidget(name.isEmpty() ? reportLabel(QStringLiteral("Walk-in Customer"), 13, 700, t.textPrimary)
                                     : reportPlainLabel(name, 13, 700, t.textPrimary));
     texts->addWidget(reportPlainLabel(uiText(paymentModeLabel(bill.paymentMode)) + QStringLiteral(" • ") +
-                                          reportLocalTime(bill.createdAt, QStringLiteral("dd MMM yyyy, hh:mm AP")),
+                                          DateTimeUtils::formatLocal(bill.createdAt.toQDateTime(), QStringLiteral("dd MMM yyyy, hh:mm AP")),
                                       11, 500, t.textSecondary));
     h->addLayout(texts, 1);
     auto* right = new QVBoxLayout;

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -11,6 +10,7 @@
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
+#include "core/utils/date_time_utils.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
@@ -73,9 +73,8 @@ void ProfitAndLossEntriesScreen::setCurrentPage(int page) {
 QString ProfitAndLossEntriesScreen::rangeLabel() const {
   if (rangeOption_ != ReportRangeOption::custom) return _optionRangeLabel(rangeOption_, filter_);
   const ReportDateRange range = reportFilterToLocalRange(filter_);
-  const QLocale english(QLocale::English);
-  return english.toString(range.start, QStringLiteral("d MMM yyyy")) + QStringLiteral(" - ") +
-         english.toString(range.end, QStringLiteral("d MMM yyyy"));
+  return DateTimeUtils::format(range.start, QStringLiteral("d MMM yyyy")) + QStringLiteral(" - ") +
+         DateTimeUtils::format(range.end, QStringLiteral("d MMM yyyy"));
 }
 
 QWidget* ProfitAndLossEntriesScreen::buildSetupPage() {
@@ -187,7 +186,7 @@ QWidget* ProfitAndLossEntriesScreen::buildBody() {
         return w;
       };
       h->addWidget(fixed(reportPlainLabel(e.invoiceNumber, 12, 700, t.textPrimary), widths[0]));
-      h->addWidget(fixed(reportPlainLabel(reportLocalTime(e.date, QStringLiteral("d MMM")), 12, 500, t.textSecondary),
+      h->addWidget(fixed(reportPlainLabel(DateTimeUtils::formatLocal(e.date.toQDateTime(), QStringLiteral("d MMM")), 12, 500, t.textSecondary),
                          widths[1]));
       h->addWidget(fixed(new ReportFittedAmountText(CurrencyUtils::formatCompact(e.revenue), 12, 500, t.textSecondary,
                                                     Qt::AlignLeft, CurrencyUtils::formatFull(e.revenue)),

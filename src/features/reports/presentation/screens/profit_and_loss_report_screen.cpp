@@ -11,6 +11,7 @@
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
+#include "core/utils/date_time_utils.h"
 #include "core/utils/money_rounding.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
@@ -247,7 +248,7 @@ QWidget* ProfitAndLossReportScreen::buildBody() {
     fv->setContentsMargins(0, 0, 0, 0);
     fv->setSpacing(0);
     fv->addWidget(reportPlainLabel(e.invoiceNumber, 12, 700, t.textPrimary));
-    fv->addWidget(reportPlainLabel(reportLocalTime(e.date, QStringLiteral("dd MMM yyyy")), 10, 500, t.textSecondary));
+    fv->addWidget(reportPlainLabel(DateTimeUtils::formatLocal(e.date.toQDateTime(), QStringLiteral("dd MMM yyyy")), 10, 500, t.textSecondary));
     h->addWidget(plCell(first, widths[0]));
     h->addWidget(plAmountBox(e.revenue, 12, 500, t.textSecondary, widths[1]));
     h->addWidget(plAmountBox(e.cost, 12, 500, t.textSecondary, widths[2]));

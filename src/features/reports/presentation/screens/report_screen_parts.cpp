@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -167,10 +166,6 @@ QWidget* reportCentredText(const QString& englishText, int height, const QColor&
   label->setAlignment(Qt::AlignCenter);
   label->setFixedHeight(height);
   return label;
-}
-
-QString reportLocalTime(const DateTime& at, const QString& pattern) {
-  return QLocale(QLocale::English).toString(at.toLocal().toQDateTime(), pattern);
 }
 
 }  // namespace zk

@@ -92,7 +92,5 @@ QWidget* reportBodyColumn(QVBoxLayout*& layout, int spacing = 20);
 QWidget* reportSideScroll(QWidget* content, int minWidth, int availableWidth);
 // A centred muted text in a box of the given height.
 QWidget* reportCentredText(const QString& englishText, int height, const QColor& color = QColor());
-// The "dd MMM yyyy" style date-time of a stored instant in local time.
-QString reportLocalTime(const DateTime& at, const QString& pattern);
 
 }  // namespace zk

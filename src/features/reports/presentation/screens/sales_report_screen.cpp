@@ -12,6 +12,7 @@
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
+#include "core/utils/date_time_utils.h"
 #include "core/utils/money_rounding.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
@@ -64,7 +65,7 @@ class slBillTile : public QFrame {
                                   : reportPlainLabel(name, 13, 700, t.textPrimary));
     const QString number = bill.invoiceNumber.value_or(QString()).trimmed();
     col->addWidget(reportPlainLabel((number.isEmpty() ? QStringLiteral("INV-NEW") : number) + QStringLiteral("  •  ") +
-                                        reportLocalTime(bill.createdAt, QStringLiteral("dd MMM yyyy  •  hh:mm AP")),
+                                        DateTimeUtils::formatLocal(bill.createdAt.toQDateTime(), QStringLiteral("dd MMM yyyy  •  hh:mm AP")),
                                     11, 500, t.textSecondary));
     h->addLayout(col, 1);
     auto* right = new QVBoxLayout;

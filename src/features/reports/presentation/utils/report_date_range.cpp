@@ -1,9 +1,9 @@
 #include "features/reports/presentation/utils/report_date_range.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QTime>
 
+#include "core/utils/date_time_utils.h"
 #include "platform/async/clock.h"
 
 namespace zk {
@@ -84,12 +84,11 @@ ReportDateRange sanitizeReportDateRange(ReportDateRange range) {
 
 QString formatReportDateRange(const ReportDateRange& input) {
   const ReportDateRange range = sanitizeReportDateRange(input);
-  const QLocale english(QLocale::English);
   const QString full = QStringLiteral("d MMM yyyy");
-  if (range.start == range.end) return english.toString(range.start, full);
+  if (range.start == range.end) return DateTimeUtils::format(range.start, full);
   const QString start =
-      english.toString(range.start, range.start.year() == range.end.year() ? QStringLiteral("d MMM") : full);
-  return start + QStringLiteral(" - ") + english.toString(range.end, full);
+      DateTimeUtils::format(range.start, range.start.year() == range.end.year() ? QStringLiteral("d MMM") : full);
+  return start + QStringLiteral(" - ") + DateTimeUtils::format(range.end, full);
 }
 
 DateTime reportLocalMidnightUtc(const QDate& day) {

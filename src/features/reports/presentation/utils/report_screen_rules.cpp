@@ -1,13 +1,14 @@
 #include "features/reports/presentation/utils/report_screen_rules.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
 
 #include <algorithm>
 #include <cmath>
 
+#include "core/localization/app_ui_copy.h"
 #include "core/utils/currency_utils.h"
+#include "core/utils/date_time_utils.h"
 #include "core/utils/money_rounding.h"
 
 namespace zk {
@@ -46,7 +47,7 @@ std::vector<int> _bottomLabelIndexes(int count, double xInterval) {
 }
 
 QString _dateLabel(const DateTime& date) {
-  return QLocale(QLocale::English).toString(date.toLocal().toQDateTime().date(), QStringLiteral("d MMM"));
+  return DateTimeUtils::format(date.toLocal().toQDateTime().date(), QStringLiteral("d MMM"));
 }
 
 QString _compactNumber(double x) {
@@ -113,11 +114,16 @@ QString salesComparisonLabel(ReportRangeOption option) {
 }
 
 QString _getMonthName(int month) {
-  static const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   if (month < 1 || month > 12) return {};
-  return QString::fromLatin1(names[month - 1]);
+  return DateTimeUtils::format(QDate(2000, month, 1), QStringLiteral("MMM"));
 }
+
+namespace {
+
+// "vs Nov", "vs Nov 2026": in Hindi the month comes first.
+QString versusText(const QString& period) { return AppUiCopy::active(QStringLiteral("vs %1")).arg(period); }
+
+}  // namespace
 
 QString _getPreviousPeriodLabel(ReportRangeOption option, const DateTime& periodStart) {
   switch (option) {
@@ -129,7 +135,7 @@ QString _getPreviousPeriodLabel(ReportRangeOption option, const DateTime& period
       return QStringLiteral("vs Prev Week");
     case ReportRangeOption::thisMonth: {
       const QDateTime before = periodStart.toUtc().toQDateTime().addDays(-15);
-      return QStringLiteral("vs ") + _getMonthName(before.date().month());
+      return versusText(_getMonthName(before.date().month()));
     }
     case ReportRangeOption::custom:
       return QStringLiteral("vs Prev Period");
@@ -144,7 +150,7 @@ QString getComparisonPeriodText(const ReportDateRange& range) {
                           range.start.month() == range.end.month() && range.start.year() == range.end.year();
   if (wholeMonth) {
     const QDate before = QDate(range.start.year(), range.start.month(), 1).addMonths(-1);
-    return QStringLiteral("vs ") + QLocale(QLocale::English).toString(before, QStringLiteral("MMM yyyy"));
+    return versusText(DateTimeUtils::format(before, QStringLiteral("MMM yyyy")));
   }
   const qint64 n = range.start.daysTo(range.end);
   if (n <= 1) return QStringLiteral("vs yesterday");
@@ -354,20 +360,19 @@ EntriesPage entriesPage(int total, int currentPage, int pageSize) {
 
 QString _optionRangeLabel(ReportRangeOption option, const ReportFilter& filter) {
   const ReportDateRange range = reportFilterToLocalRange(filter);
-  const QLocale english(QLocale::English);
+  const auto labelled = [](const char* name, const QString& dates) {
+    return AppUiCopy::active(QString::fromLatin1(name)) + QStringLiteral(" (") + dates + QStringLiteral(")");
+  };
+  const auto day = [](const QDate& d, const char* pattern) { return DateTimeUtils::format(d, QString::fromLatin1(pattern)); };
   switch (option) {
     case ReportRangeOption::today:
-      return QStringLiteral("Today (") + english.toString(range.start, QStringLiteral("d MMM yyyy")) +
-             QStringLiteral(")");
+      return labelled("Today", day(range.start, "d MMM yyyy"));
     case ReportRangeOption::yesterday:
-      return QStringLiteral("Yesterday (") + english.toString(range.start, QStringLiteral("d MMM yyyy")) +
-             QStringLiteral(")");
+      return labelled("Yesterday", day(range.start, "d MMM yyyy"));
     case ReportRangeOption::thisWeek:
-      return QStringLiteral("This week (") + english.toString(range.start, QStringLiteral("d MMM")) +
-             QStringLiteral(" - ") + english.toString(range.end, QStringLiteral("d MMM")) + QStringLiteral(")");
+      return labelled("This week", day(range.start, "d MMM") + QStringLiteral(" - ") + day(range.end, "d MMM"));
     case ReportRangeOption::thisMonth:
-      return QStringLiteral("This month (") + english.toString(range.start, QStringLiteral("MMMM yyyy")) +
-             QStringLiteral(")");
+      return labelled("This month", day(range.start, "MMMM yyyy"));
     case ReportRangeOption::custom:
       return {};
   }

@@ -4,6 +4,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QEasingCurve>
+#include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QLineSeries>
@@ -49,6 +50,15 @@ QChart* chMakeChart() {
 }
 
 QFont chAxisFont() { return AppTheme::font(9, 700); }
+
+// A label on the last point is centred on the plot's right edge; the chart keeps room for its
+// right half so the last date is not cut.
+void chKeepRoomForLastLabel(QChart* chart, QCategoryAxis* bottom) {
+  const QStringList labels = bottom->categoriesLabels();
+  if (labels.isEmpty()) return;
+  const int half = (QFontMetrics(bottom->labelsFont()).horizontalAdvance(labels.last()) + 1) / 2;
+  chart->setMargins(QMargins(0, 0, half + 2, 0));
+}
 
 // Category labels must be unique within an axis: repeats get invisible marks.
 QString chUniqueLabel(QCategoryAxis* axis, QString label) {
@@ -101,6 +111,7 @@ ReportLineAxes chMakeAxes(QChart* chart, const _YAxisBounds& bounds, const std::
   for (int i : _bottomLabelIndexes(n, xInterval))
     axes.bottom->append(chUniqueLabel(axes.bottom, _dateLabel(xPoints[static_cast<std::size_t>(i)].date)), i);
   chart->addAxis(axes.bottom, Qt::AlignBottom);
+  chKeepRoomForLastLabel(chart, axes.bottom);
   return axes;
 }
 
@@ -562,6 +573,7 @@ ReportStraightTrendChart::ReportStraightTrendChart(const std::vector<ReportTrend
     axes.bottom->append(chUniqueLabel(axes.bottom, _dateLabel(points[static_cast<std::size_t>(index)].date)), v);
   }
   chart_->addAxis(axes.bottom, Qt::AlignBottom);
+  chKeepRoomForLastLabel(chart_, axes.bottom);
   axes_ = axes;
 
   auto* upper = new QLineSeries;

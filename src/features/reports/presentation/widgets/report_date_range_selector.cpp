@@ -4,7 +4,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +17,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
+#include "core/utils/date_time_utils.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/ui_text.h"
@@ -264,7 +264,7 @@ QRect PremiumDragCalendar::gridRect() const {
 
 void PremiumDragCalendar::relayout() {
   setFixedHeight(kHeaderHeight + kWeekdayHeight + weeks() * kRowHeight);
-  title_->setText(QLocale(QLocale::English).toString(currentMonth_, QStringLiteral("MMMM yyyy")));
+  title_->setText(DateTimeUtils::format(currentMonth_, QStringLiteral("MMMM yyyy")));
   const bool forward = canGoForward();
   forward_->setEnabled(forward);
   forward_->setIcon(materialIcon(kRgChevronRight, 22, forward ? appThemeTokens().textSecondary : kRgDim));
@@ -492,9 +492,8 @@ void PremiumDateRangePickerDialog::applyPreset(const QDate& start, const QDate& 
 }
 
 void PremiumDateRangePickerDialog::refresh() {
-  const QLocale english(QLocale::English);
-  from_->setText(english.toString(tempRange_.start, QStringLiteral("d MMM yyyy")));
-  to_->setText(english.toString(tempRange_.end, QStringLiteral("d MMM yyyy")));
+  from_->setText(DateTimeUtils::format(tempRange_.start, QStringLiteral("d MMM yyyy")));
+  to_->setText(DateTimeUtils::format(tempRange_.end, QStringLiteral("d MMM yyyy")));
   calendar_->setSelectedRange(tempRange_);
   auto* row = chips_->layout();
   while (QLayoutItem* item = row->takeAt(0)) {

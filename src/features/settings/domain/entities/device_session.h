@@ -21,7 +21,7 @@ struct DeviceSession {
 
   bool isAndroid() const { return deviceType.toLower() == QStringLiteral("android"); }
   // "Just now", "5 minutes ago", "Today, 9:05 AM" or "05 Mar 2025, 9:05 AM",
-  // against the given local time (the clock's now when none).
+  // against the given local time (the clock's now when none), in the chosen language.
   QString lastActiveLabel(const std::optional<QDateTime>& now = std::nullopt) const;
 
   static bool isSameDay(const QDateTime& a, const QDateTime& b);

@@ -304,8 +304,9 @@ QWidget* SecurityScreen::accountStatusCard(QWidget* parent) {
                                          : uiText("Not synced yet");
   auto* sync = settingsText(syncLine, 12, t.textSecondary, 500, card);
   sync->setObjectName(QStringLiteral("securityStatusLine"));
-  line->addWidget(sync);
-  line->addStretch(1);
+  // The line takes the row's width: a wrapping label beside a stretch is only given its
+  // narrow preferred width and breaks where nothing needs it to.
+  line->addWidget(sync, 1);
   texts->addLayout(line);
   row->addLayout(texts, 1);
   return card;
@@ -349,7 +350,7 @@ QWidget* SecurityScreen::activeDevicesSection(QWidget* parent) {
       const QString name = s.deviceName.value_or(android ? uiText("Android Device") : uiText("Windows Desktop"));
       const QString subtitle = name + QStringLiteral(" • ") + (s.isCurrentDevice ? uiText("Current Device") : uiText("Active")) +
                                QStringLiteral("\n") + uiText("Last active: ") + s.lastActiveLabel() +
-                               QStringLiteral(" • ") + uiText("App version: ") + s.appVersion;
+                               QStringLiteral(" • ") + uiText("App version: ") + uiText(s.appVersion);
       QWidget* trailing = nullptr;
       if (s.isCurrentDevice) {
         trailing = new QWidget;

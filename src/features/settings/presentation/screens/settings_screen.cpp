@@ -157,7 +157,7 @@ QWidget* SettingsScreen::ownerCard(QWidget* parent) {
   auto* name = settingsText(business.businessName, 16, t.textPrimary, 700, card);
   name->setObjectName(QStringLiteral("settingsOwnerBusinessName"));
   texts->addWidget(name);
-  texts->addWidget(settingsText(QStringLiteral("Owner"), 13, kHubBlue, 600, card));
+  texts->addWidget(settingsText(uiText("Owner"), 13, kHubBlue, 600, card));
   // The user's e-mail stands in only when the profile has none at all.
   std::optional<QString> email = business.email;
   if (!email) {
@@ -242,7 +242,7 @@ std::vector<QWidget*> SettingsScreen::appTiles() {
   auto* languageTrailing = settingsText(languageLabel, 13, kHubBlue, 600, nullptr);
   languageTrailing->setWordWrap(false);
   const AppearanceSettings appearance = container_.read(appearanceSettingsProvider);
-  auto* fontTrailing = settingsText(AppearanceConstants::fontSizeLabel(Value(appearance.fontSize)), 13, kHubBlue, 600, nullptr);
+  auto* fontTrailing = settingsText(uiText(AppearanceConstants::fontSizeLabel(Value(appearance.fontSize))), 13, kHubBlue, 600, nullptr);
   fontTrailing->setWordWrap(false);
   std::vector<QWidget*> tiles;
   tiles.push_back(settingsTile({QStringLiteral("settingsNotificationTile"), uiText("Notification Settings"),
@@ -254,9 +254,9 @@ std::vector<QWidget*> SettingsScreen::appTiles() {
                                 [this] { RouteBackSource::pushWithSource(this, QStringLiteral("/settings/language")); }},
                                nullptr));
   tiles.push_back(settingsTile({QStringLiteral("settingsAppearanceTile"), hubText("Appearance", "अपीयरेंस"),
-                                AppearanceConstants::themeModeLabel(Value(appearance.themeMode)) +
-                                    QStringLiteral(" theme - ") +
-                                    AppearanceConstants::uiDensityLabel(Value(appearance.uiDensity)),
+                                uiText("%1 theme - %2")
+                                    .arg(uiText(AppearanceConstants::themeModeLabel(Value(appearance.themeMode))),
+                                         uiText(AppearanceConstants::uiDensityLabel(Value(appearance.uiDensity)))),
                                 Icons::palette, QColor(0x8B5CF6), std::nullopt, nullptr, fontTrailing,
                                 [this] { RouteBackSource::pushWithSource(this, QStringLiteral("/settings/appearance")); }},
                                nullptr));

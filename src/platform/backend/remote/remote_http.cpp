@@ -23,7 +23,7 @@ constexpr qsizetype kMaxAnswerHeadBytes = 64 * 1024;
 // not used again: the call could cross the server closing it.
 constexpr qint64 kKeepAliveMarginMs = 1'000;
 // Sendings of one call whose connection the server closed unanswered.
-constexpr int kMaxAttempts = 3;
+constexpr int kMaxAttempts = 4;
 
 qint64 nowMs() { return defaultClock().nowMicros() / 1000; }
 
@@ -325,7 +325,15 @@ struct ServerConnections::Impl {
     if (kept.size() > static_cast<size_t>(kMaxConnections)) kept.erase(kept.begin());
   }
 
-  QCoro::Task<Socket> open(CallSettings settings) {
+  // A new connection; none when it could not be made. reachedServer tells
+  // whether the server took the TCP connection (and then let it go in the
+  // TLS handshake) rather than nobody answering at all.
+  struct Opened {
+    Socket socket;
+    bool reachedServer = false;
+  };
+
+  QCoro::Task<Opened> open(CallSettings settings) {
     ++opened;
     Socket socket(new QSslSocket);
     Completer<bool> ready;
@@ -346,6 +354,8 @@ struct ServerConnections::Impl {
     } else {
       QObject::connect(raw, &QAbstractSocket::connected, scope.get(), up);
     }
+    auto reached = std::make_shared<bool>(false);
+    QObject::connect(raw, &QAbstractSocket::connected, scope.get(), [reached] { *reached = true; });
     QObject::connect(raw, &QAbstractSocket::errorOccurred, scope.get(), down);
     QObject::connect(raw, &QAbstractSocket::disconnected, scope.get(), down);
     QObject::connect(deadline, &QTimer::timeout, scope.get(), down);
@@ -362,12 +372,12 @@ struct ServerConnections::Impl {
     deadline->stop();
     if (!ok) {
       raw->abort();
-      co_return Socket();
+      co_return Opened{Socket(), *reached};
     }
     // An answer-sized call goes out whole at once, not after a delayed
     // acknowledgement.
     raw->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    co_return socket;
+    co_return Opened{std::move(socket), true};
   }
 };
 
@@ -390,8 +400,12 @@ QCoro::Task<ServerConnections::Answer> ServerConnections::post(CallSettings sett
     // is never sent again.
     Socket socket = attempt == 0 && settings.repeatable ? self->takeKept(key) : Socket();
     if (!socket) {
-      QCoro::Task<Socket> opening = self->open(settings);
-      socket = co_await opening;
+      QCoro::Task<Impl::Opened> opening = self->open(settings);
+      Impl::Opened fresh = co_await opening;
+      // A server that took the connection and let it go in the handshake
+      // (it makes room for newcomers from one address) is tried again.
+      if (!fresh.socket && fresh.reachedServer) continue;
+      socket = std::move(fresh.socket);
     }
     if (!socket) break;
     QCoro::Task<std::shared_ptr<Exchange>> exchanging = exchangeOn(socket.get(), request, settings.timeoutMs);

@@ -42,7 +42,8 @@ struct CallSettings {
 // left open after its answer serves the next call while the server still
 // keeps it, as its Keep-Alive header says. A call that may go again
 // (repeatable) and whose connection the server closed before answering is
-// sent again on a new connection, twice at most.
+// sent again on a new connection, as is one the server let go in the TLS
+// handshake (a few times at most).
 class ServerConnections {
  public:
   static constexpr int kMaxConnections = 6;

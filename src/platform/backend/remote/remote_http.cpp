@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTimer>
@@ -23,7 +24,7 @@ constexpr qsizetype kMaxAnswerHeadBytes = 64 * 1024;
 // not used again: the call could cross the server closing it.
 constexpr qint64 kKeepAliveMarginMs = 1'000;
 // Sendings of one call whose connection the server closed unanswered.
-constexpr int kMaxAttempts = 4;
+constexpr int kMaxAttempts = 8;
 
 qint64 nowMs() { return defaultClock().nowMicros() / 1000; }
 
@@ -257,6 +258,14 @@ QCoro::Task<std::shared_ptr<Exchange>> exchangeOn(QSslSocket* socket, QByteArray
   co_return ex;
 }
 
+// Real time, as the network's own timeouts: 50-150 ms, doubling with each try.
+QCoro::Task<void> pauseBeforeAnotherHandshake(int attempt) {
+  const int ms = (50 << std::min(attempt, 4)) + static_cast<int>(QRandomGenerator::global()->bounded(100));
+  Completer<void> later;
+  QTimer::singleShot(ms, [later]() mutable { later.complete(); });
+  co_await later;
+}
+
 }  // namespace
 
 struct ServerConnections::Impl {
@@ -404,7 +413,13 @@ QCoro::Task<ServerConnections::Answer> ServerConnections::post(CallSettings sett
       Impl::Opened fresh = co_await opening;
       // A server that took the connection and let it go in the handshake
       // (it makes room for newcomers from one address) is tried again.
-      if (!fresh.socket && fresh.reachedServer) continue;
+      if (!fresh.socket && fresh.reachedServer) {
+        // Many programs behind one address handshaking at once: the next try
+        // waits a little, a different little for each, so they spread out.
+        QCoro::Task<void> pause = pauseBeforeAnotherHandshake(attempt);
+        co_await pause;
+        continue;
+      }
       socket = std::move(fresh.socket);
     }
     if (!socket) break;

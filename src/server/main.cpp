@@ -94,6 +94,11 @@ int main(int argc, char** argv) {
                                               QStringLiteral("How long a session token lasts, in seconds."),
                                               QStringLiteral("seconds"),
                                               QString::number(zk::server::SessionTokens::kDefaultLifetimeSeconds));
+  const QCommandLineOption idlePerClientOpt(
+      QStringLiteral("max-idle-per-client"),
+      QStringLiteral("Idle connections one client address may keep open; past it the oldest is closed "
+                     "(many programs behind one router share an address)."),
+      QStringLiteral("count"), QString::number(zk::server::Server::Options().maxIdlePerClient));
   // For tests of interrupted commits only: once a commit has sent its first
   // document's write, the process announces it on stdout and stops there for
   // good, so that a test can kill it with the SQL transaction open.
@@ -108,7 +113,7 @@ int main(int argc, char** argv) {
                                            "in the documents of --database (or of --data without it), then exit."),
                             QStringLiteral("[approve|reject BUSINESS_ID]"));
   cli.addOptions({listenOpt, portOpt, certOpt, keyOpt, dataOpt, databaseOpt, sessionKeyOpt, sessionLifetimeOpt, issuerOpt,
-                  audienceOpt, jwksOpt, bodyOpt, pauseOpt, reasonOpt});
+                  audienceOpt, jwksOpt, bodyOpt, idlePerClientOpt, pauseOpt, reasonOpt});
   cli.process(app);
 
   if (!cli.isSet(dataOpt)) return fail(QStringLiteral("--data is required."));
@@ -143,6 +148,8 @@ int main(int argc, char** argv) {
   if (options.maxBodyBytes <= 0) return fail(QStringLiteral("--max-body-bytes must be positive."));
   options.sessionLifetimeSeconds = cli.value(sessionLifetimeOpt).toLongLong();
   if (options.sessionLifetimeSeconds <= 0) return fail(QStringLiteral("--session-lifetime must be positive."));
+  options.maxIdlePerClient = cli.value(idlePerClientOpt).toInt();
+  if (options.maxIdlePerClient <= 0) return fail(QStringLiteral("--max-idle-per-client must be positive."));
 
   try {
     const QString keyFile = cli.isSet(sessionKeyOpt) ? cli.value(sessionKeyOpt) : QDir(data).filePath(QStringLiteral("session.key"));

@@ -19,6 +19,7 @@
 #include "platform/async/fire_and_forget.h"
 #include "platform/backend/auth/loopback_http.h"
 #include "platform/backend/remote/wire_protocol.h"
+#include "server/commit_replies.h"
 #include "server/config_api.h"
 #include "server/file_api.h"
 #include "server/functions_api.h"
@@ -56,14 +57,22 @@ bool asksForUpgrade(const QByteArray& head) {
   return false;
 }
 
-QByteArray httpResponse(const ApiReply& reply, bool close) {
+// keepAliveSeconds: how long the connection then waits for the next request
+// (told to the client, so that it does not send one on a connection about to
+// close); negative when the connection closes after this answer.
+QByteArray httpResponse(const ApiReply& reply, qint64 keepAliveSeconds) {
+  const bool close = keepAliveSeconds < 0;
   const bool raw = !reply.raw.contentType.isEmpty();
   const QByteArray body = raw ? reply.raw.bytes : jsonBytes(reply.body);
   const QByteArray type = raw ? reply.raw.contentType + "\r\nX-Content-Type-Options: nosniff" : "application/json";
   QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + http::Response::reasonPhrase(reply.status) +
                    "\r\nContent-Type: " + type + "\r\nCache-Control: no-store\r\nContent-Length: " +
                    QByteArray::number(body.size()) + "\r\n";
-  if (close) out += "Connection: close\r\n";
+  if (close) {
+    out += "Connection: close\r\n";
+  } else {
+    out += "Keep-Alive: timeout=" + QByteArray::number(keepAliveSeconds) + "\r\n";
+  }
   out += "\r\n";
   out += body;
   return out;
@@ -159,6 +168,7 @@ struct Server::Impl {
   std::unique_ptr<UserStores> stores;
   std::unique_ptr<FileApi> files;
   std::unique_ptr<SignInTimes> signIns;
+  CommitReplies commitReplies;
 
   static bool isServiceCall(const QString& path) {
     return FileApi::handles(path) || isFunctionCall(path) || isConfigCall(path);
@@ -233,11 +243,34 @@ struct Server::Impl {
         QCoro::Task<ApiReply> answer = answerService(std::move(call));
         co_return co_await answer;
       }
+      const QString commitKey = QString::fromLatin1(request.header("idempotency-key"));
+      if (!commitKey.isEmpty() && isCommitCall(path)) {
+        auto once = [path, body = request.body, store]() { return answerDocumentCallOrError(path, body, store); };
+        QCoro::Task<ApiReply> answer = commitReplies.answerOnce(*uid, commitKey, std::move(once));
+        co_return co_await answer;
+      }
       QCoro::Task<ApiReply> answer = answerDocumentCall(path, request.body, std::move(store));
       co_return co_await answer;
     } catch (const BackendException& e) {
       co_return ApiReply::error(e.code(), e.message());
     }
+  }
+
+  static bool isCommitCall(const QString& path) {
+    return path == QLatin1String("/v1/commit") || path == QLatin1String("/v1/transaction");
+  }
+
+  // A document call whose refusal is its answer too (kept for a repeat).
+  static QCoro::Task<ApiReply> answerDocumentCallOrError(QString path, QByteArray body,
+                                                         std::shared_ptr<backend::DocumentStore> store) {
+    std::optional<ApiReply> refused;
+    try {
+      QCoro::Task<ApiReply> answer = answerDocumentCall(path, body, std::move(store));
+      co_return co_await answer;
+    } catch (const BackendException& e) {
+      refused = ApiReply::error(e.code(), e.message());
+    }
+    co_return *refused;
   }
 
   QCoro::Task<ApiReply> openSession(QByteArray body) {
@@ -319,7 +352,7 @@ class HttpConnection : public QObject {
   ~HttpConnection() override { server_->gate->leave(socket_); }
 
   void finish(const ApiReply& reply) {
-    socket_->write(httpResponse(reply, false));
+    socket_->write(httpResponse(reply, server_->options.idleTimeoutMs / 1000));
     busy_ = false;
     parser_ = http::RequestParser(limits());
     idle_.start();
@@ -367,7 +400,7 @@ class HttpConnection : public QObject {
       const QString code = QStringLiteral("invalid-argument");
       const QString message = status == 413 ? QStringLiteral("The request is too large.")
                                             : QStringLiteral("The request is not well-formed HTTP.");
-      socket_->write(httpResponse(ApiReply{status, wire::encodeError(code, message)}, true));
+      socket_->write(httpResponse(ApiReply{status, wire::encodeError(code, message)}, -1));
       // The client may still be sending the rest: what comes is read and
       // dropped for a moment, so that it sees the answer instead of a reset.
       draining_ = true;

@@ -25,6 +25,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/stored_image.h"
+#include "features/auth/data/auth_providers.h"
 #include "features/marketplace/data/repositories/marketplace_repository_impl.h"
 #include "features/settings/presentation/providers/security_provider.h"
 #include "platform/async/fire_and_forget.h"
@@ -175,6 +176,23 @@ TEST_F(SharedBackendFlowTest, LogoutOtherDevicesEndsTheOtherMachinesSessionAtThe
   fireAndForget(security->start(), QStringLiteral("Session security start"));
   EXPECT_TRUE(waitUntil([&] { return !counter->firebase->auth()->currentUser().has_value(); }, 20000));
   EXPECT_TRUE(runTask(office->store()->doc("users/uo").get(backend::Source::Server)).exists);
+
+  // The user signs in again at the counter, which gets a device session of
+  // its own, and works there.
+  counter->signIn("uo", "Om", "om@example.test");
+  const DeviceSession again = runTask(counter->read(authRepositoryProvider)->createOrReplaceDeviceSession("uo"));
+  EXPECT_NE(again.sessionId, "session-counter");
+  runTask(counter->store()->doc("users/uo/notes/n1").set({{"text", "back at the counter"}}));
+  EXPECT_TRUE(runTask(counter->store()->doc("users/uo/notes/n1").get(backend::Source::Server)).exists);
+  std::optional<QString> listenerError;
+  bool heard = false;
+  backend::ListenerRegistration watching = counter->store()->doc("users/uo/notes/n1").onSnapshot(
+      [&](const backend::DocumentSnapshot& s) { heard = heard || s.exists; },
+      [&](const BackendException& e) { listenerError = e.code(); });
+  EXPECT_TRUE(waitUntil([&] { return heard || listenerError.has_value(); }, 20000));
+  EXPECT_FALSE(listenerError.has_value()) << listenerError->toStdString();
+  // The office's new sign-in elsewhere leaves it be; the counter stays signed in.
+  EXPECT_TRUE(counter->firebase->auth()->currentUser().has_value());
 }
 
 TEST_F(SharedBackendFlowTest, WhileTheServerIsStoppedTheShellSaysSoAndAFormKeepsWhatWasTyped) {

@@ -139,6 +139,8 @@ InProcessServer::InProcessServer(const QString& dataFolder, server::StoreForUser
   o.maxBodyBytes = settings.maxBodyBytes;
   o.sessionLifetimeSeconds = settings.sessionLifetimeSeconds;
   o.keptStores = settings.keptStores;
+  o.maxIdlePerClient = settings.maxIdlePerClient;
+  o.idleTimeoutMs = settings.idleTimeoutMs;
   server_ = std::make_unique<server::Server>(std::move(o));
   QString error;
   if (!server_->listen(&error)) throw std::runtime_error(error.toStdString());

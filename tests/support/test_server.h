@@ -65,6 +65,8 @@ class InProcessServer {
     // The folder's device sessions are checked when the folder's own stores
     // serve, their state trusted this long.
     int deviceSessionCheckMs = 3'000;
+    int maxIdlePerClient = server::Server::Options().maxIdlePerClient;
+    int idleTimeoutMs = server::Server::Options().idleTimeoutMs;
   };
   explicit InProcessServer(const QString& dataFolder, server::StoreForUser storeForUser = {})
       : InProcessServer(dataFolder, std::move(storeForUser), Settings()) {}

@@ -79,8 +79,8 @@ MainNavigationShell::MainNavigationShell(ShellContext* context, QWidget* parent)
   banner_ = new AppAnnouncementBanner(body);
   column->addWidget(banner_);
   if (context_) {
-    if (std::function<bool()> reachable = context_->sharedServerReachable())
-      column->addWidget(new SharedServerBanner(std::move(reachable), body));
+    if (std::shared_ptr<backend::ServerReachability> reachability = context_->sharedServerReachability())
+      column->addWidget(new SharedServerBanner(std::move(reachability), body));
   }
   column->addWidget(contentArea(), 1);
 

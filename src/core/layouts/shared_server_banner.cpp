@@ -16,9 +16,8 @@ namespace {
 constexpr char16_t kCloudOff = 0xe2c1;
 }  // namespace
 
-SharedServerBanner::SharedServerBanner(std::function<bool()> reachable, QWidget* parent,
-                                       std::chrono::milliseconds checkInterval, Clock& clock)
-    : QFrame(parent), reachable_(std::move(reachable)) {
+SharedServerBanner::SharedServerBanner(std::shared_ptr<backend::ServerReachability> reachability, QWidget* parent)
+    : QFrame(parent), reachability_(std::move(reachability)) {
   setObjectName(QStringLiteral("sharedServerBanner"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(16, 8, 16, 9);
@@ -31,16 +30,16 @@ SharedServerBanner::SharedServerBanner(std::function<bool()> reachable, QWidget*
   text_->setWordWrap(true);
   row->addWidget(text_, 0, Qt::AlignVCenter);
   row->addStretch();
-  setVisible(false);
   connect(&ThemeController::instance(), &ThemeController::themeChanged, this, [this] { applyTheme(); });
   onAppLanguageChange(this, [this] { text_->setText(uiText(backend::remote::kServerUnreachableMessage)); });
   text_->setText(uiText(backend::remote::kServerUnreachableMessage));
   applyTheme();
-  timer_ = clock.periodic(checkInterval, [this] { check(); });
-  check();
+  setVisible(reachability_ && !reachability_->isReachable());
+  if (reachability_) {
+    connect(reachability_.get(), &backend::ServerReachability::reachableChanged, this,
+            [this](bool reachable) { setVisible(!reachable); });
+  }
 }
-
-void SharedServerBanner::check() { setVisible(reachable_ && !reachable_()); }
 
 void SharedServerBanner::applyTheme() {
   const AppThemeExtension t = appThemeTokens();

@@ -5,10 +5,9 @@
 #include <QFrame>
 #include <QLabel>
 
-#include <chrono>
-#include <functional>
+#include <memory>
 
-#include "platform/async/clock.h"
+#include "platform/backend/remote/server_reachability.h"
 
 namespace zk {
 
@@ -17,22 +16,17 @@ class IconLabel;
 class SharedServerBanner : public QFrame {
   Q_OBJECT
  public:
-  static constexpr std::chrono::milliseconds kCheckInterval{1000};
-
-  // reachable: whether the server answers now, asked every checkInterval on
-  // the clock.
-  explicit SharedServerBanner(std::function<bool()> reachable, QWidget* parent = nullptr,
-                              std::chrono::milliseconds checkInterval = kCheckInterval, Clock& clock = defaultClock());
+  // Shown while reachability says the server does not answer, following its
+  // changes as they come.
+  explicit SharedServerBanner(std::shared_ptr<backend::ServerReachability> reachability, QWidget* parent = nullptr);
   QLabel* textLabel() const { return text_; }
 
  private:
-  void check();
   void applyTheme();
 
-  std::function<bool()> reachable_;
+  std::shared_ptr<backend::ServerReachability> reachability_;
   IconLabel* icon_;
   QLabel* text_;
-  TimerHandle timer_;
 };
 
 }  // namespace zk

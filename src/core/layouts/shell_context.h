@@ -15,6 +15,10 @@
 
 #include "core/layouts/app_control_views.h"
 
+namespace zk::backend {
+class ServerReachability;
+}
+
 namespace zk {
 
 class NetworkImageCache;
@@ -47,8 +51,9 @@ class ShellContext : public QObject {
   // Replaces such a cart by an empty one of the current user and business.
   virtual void clearCartForScopeChange() {}
   virtual int unreadNotificationCount() const { return 0; }
-  // Whether the shared server answers; empty on the built-in backend.
-  virtual std::function<bool()> sharedServerReachable() const { return {}; }
+  // Whether the shared server answers, and when that changes; none on the
+  // built-in backend.
+  virtual std::shared_ptr<backend::ServerReachability> sharedServerReachability() const { return {}; }
   virtual ShellAccountStatus accountStatus() const { return ShellAccountStatus::usable; }
   virtual QString supportEmail() const;
   // Whether local drafts would be lost by a logout (the logout question warns about them).

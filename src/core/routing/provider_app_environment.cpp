@@ -31,6 +31,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/backend/remote/remote_document_store.h"
 
 namespace zk {
 
@@ -85,9 +86,11 @@ QString ProviderStartupStatus::failureDetail() const {
 
 // ---- the shell's view of the providers ---------------------------------------
 
-std::function<bool()> ProviderShellContext::sharedServerReachable() const {
+std::shared_ptr<backend::ServerReachability> ProviderShellContext::sharedServerReachability() const {
   if (container_.read(backendInUseProvider).serverAddress.isEmpty()) return {};
-  return container_.read(backendOnlineProvider);
+  const auto remote = std::dynamic_pointer_cast<backend::RemoteDocumentStore>(
+      container_.read(firebaseServiceProvider)->documentStore());
+  return remote ? remote->reachability() : nullptr;
 }
 
 ProviderShellContext::ProviderShellContext(ProviderContainer& container, std::shared_ptr<const PageRegistry> pages,

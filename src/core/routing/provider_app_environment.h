@@ -42,7 +42,7 @@ class ProviderShellContext : public ShellContext {
   QString businessName() const override;
   std::optional<QString> businessId() const override;
   QString businessLogoUrl() const override { return profileLogo_; }
-  std::function<bool()> sharedServerReachable() const override;
+  std::shared_ptr<backend::ServerReachability> sharedServerReachability() const override;
   std::shared_ptr<NetworkImageCache> imageCache() const override;
   int cartItemCount() const override;
   bool cartBelongsElsewhere() const override;

@@ -55,9 +55,9 @@ class TestShellContext : public ShellContext {
   void clearCartForScopeChange() override { foreignCart = false; ++cartClears; }
   QCoro::Task<bool> hasLocalDrafts() override { co_return drafts; }
   void logout(const QString& reason) override { logouts << reason; }
-  std::function<bool()> sharedServerReachable() const override { return serverReachable; }
-  // Empty: the built-in backend.
-  std::function<bool()> serverReachable;
+  std::shared_ptr<backend::ServerReachability> sharedServerReachability() const override { return serverReachable; }
+  // None: the built-in backend.
+  std::shared_ptr<backend::ServerReachability> serverReachable;
   QString name;
   std::optional<QString> id;
   QString logo;
@@ -80,7 +80,7 @@ T* shown(QWidget* root, const char* name) {
 }
 
 struct Harness {
-  Harness(int width, QString initial, std::function<bool()> serverReachable = {}) {
+  Harness(int width, QString initial, std::shared_ptr<backend::ServerReachability> serverReachable = {}) {
     context.serverReachable = std::move(serverReachable);
     AppRouteEnvironment env;
     TestShellContext* ctx = &context;
@@ -435,21 +435,20 @@ TEST(ShellLayoutTest, TheServerStripShowsWhileTheSharedServerDoesNotAnswer) {
     Harness builtIn(1280, "/dashboard");
     EXPECT_EQ(builtIn.window.findChild<SharedServerBanner*>(), nullptr);
   }
-  bool answers = true;
-  Harness h(1280, "/dashboard", [&answers] { return answers; });
+  auto reachability = std::make_shared<backend::ServerReachability>();
+  Harness h(1280, "/dashboard", reachability);
   auto* banner = h.window.findChild<SharedServerBanner*>("sharedServerBanner");
   ASSERT_NE(banner, nullptr);
   EXPECT_FALSE(banner->isVisible());
-  answers = false;
-  clock.advance(SharedServerBanner::kCheckInterval);
+  // It follows the store's signal at once: no time passes, no timer runs.
+  reachability->setReachable(false);
   EXPECT_TRUE(banner->isVisible());
   EXPECT_EQ(banner->textLabel()->text(), backend::remote::kServerUnreachableMessage);
   // Above the page.
   QApplication::processEvents();
   EXPECT_LT(banner->mapTo(&h.window, QPoint(0, 0)).y(),
             h.shell()->contentArea()->mapTo(&h.window, QPoint(0, 0)).y());
-  answers = true;
-  clock.advance(SharedServerBanner::kCheckInterval);
+  reachability->setReachable(true);
   EXPECT_FALSE(banner->isVisible());
 }
 
@@ -460,7 +459,9 @@ TEST(ShellLayoutTest, DISABLED_ServerStripForReview) {
     ThemeController::instance().setMode(look.mode);
     applyAppLanguage(look.locale);
     for (const int width : {1280, 599}) {
-      Harness h(width, "/dashboard", [] { return false; });
+      auto unreachable = std::make_shared<backend::ServerReachability>();
+      unreachable->setReachable(false);
+      Harness h(width, "/dashboard", unreachable);
       test::runEventsFor(300);
       // A bar rebuilt while the window settled leaves its old copy until deferred deletes run.
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

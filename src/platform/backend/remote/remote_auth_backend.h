@@ -13,7 +13,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QNetworkAccessManager>
 #include <QSslCertificate>
 #include <QUrl>
 
@@ -22,6 +21,7 @@
 
 #include "platform/async/completer.h"
 #include "platform/backend/auth/auth_backend.h"
+#include "platform/backend/remote/remote_http.h"
 
 namespace zk::backend::remote {
 
@@ -79,7 +79,7 @@ class RemoteAuthBackend : public AuthBackend {
   void keepSession(const Exchanged& session);
 
   Options options_;
-  QNetworkAccessManager network_;
+  remote::ServerConnections network_;
   std::optional<AuthUser> current_;
   QString token_;
   QDateTime expiresAt_;

@@ -8,12 +8,13 @@
 namespace zk::backend::remote {
 
 RemoteCloudFunctions::RemoteCloudFunctions(ServiceConnection connection)
-    : connection_(std::move(connection)), network_(std::make_unique<QNetworkAccessManager>()) {}
+    : connection_(std::move(connection)), network_(std::make_unique<ServerConnections>()) {}
 
 QCoro::Task<Value> RemoteCloudFunctions::call(QString name, Value data) {
   const QJsonObject body{{QStringLiteral("name"), name}, {QStringLiteral("data"), wire::encodeValue(data)}};
   QCoro::Task<QJsonObject> call =
-      callService(*network_, connection_, QStringLiteral("/v1/functions/call"), body, functions_error::kComponent);
+      callService(*network_, connection_, QStringLiteral("/v1/functions/call"), body, functions_error::kComponent,
+                  false);
   const QJsonObject answer = co_await call;
   std::optional<Value> result;
   try {

@@ -4,7 +4,6 @@
 // server's codes; a server that does not answer is "unavailable".
 #pragma once
 
-#include <QNetworkAccessManager>
 
 #include <memory>
 
@@ -21,7 +20,7 @@ class RemoteCloudFunctions : public CloudFunctions {
 
  private:
   ServiceConnection connection_;
-  std::unique_ptr<QNetworkAccessManager> network_;
+  std::unique_ptr<ServerConnections> network_;
 };
 
 }  // namespace zk::backend::remote

@@ -9,7 +9,7 @@
 namespace zk::backend::remote {
 
 RemoteConfigFetch::RemoteConfigFetch(ServiceConnection connection)
-    : connection_(std::move(connection)), network_(std::make_unique<QNetworkAccessManager>()) {
+    : connection_(std::move(connection)), network_(std::make_unique<ServerConnections>()) {
   // The values are the same for everyone.
   connection_.currentUid = {};
 }

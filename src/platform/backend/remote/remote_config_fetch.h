@@ -5,7 +5,6 @@
 // keeps what it had.
 #pragma once
 
-#include <QNetworkAccessManager>
 
 #include <memory>
 
@@ -22,7 +21,7 @@ class RemoteConfigFetch : public RemoteConfigSource {
 
  private:
   ServiceConnection connection_;
-  std::unique_ptr<QNetworkAccessManager> network_;
+  std::unique_ptr<ServerConnections> network_;
 };
 
 }  // namespace zk::backend::remote

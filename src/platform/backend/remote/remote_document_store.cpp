@@ -3,12 +3,11 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QTimer>
+#include <QUuid>
 #include <QWebSocket>
 
 #include <algorithm>
@@ -28,6 +27,10 @@ namespace {
   throwStoreError(ErrorCode::Unavailable, remote::kServerUnreachableMessage);
 }
 
+// Each attempt of a commit is its own: a transaction run again after a
+// conflict sends new writes under a new key.
+QByteArray newCommitKey() { return QUuid::createUuid().toByteArray(QUuid::WithoutBraces); }
+
 }  // namespace
 
 // Thrown inside the store when the server did not answer at all.
@@ -38,8 +41,9 @@ struct RemoteDocumentStore::Impl {
   RemoteDocumentStore* store = nullptr;
   // This object, for callbacks that may outlive it.
   std::weak_ptr<Impl> self_;
-  QNetworkAccessManager network;
-  bool online = true;
+  remote::ServerConnections network;
+  // Whether the server answers, and the signal of its changes.
+  std::shared_ptr<ServerReachability> online = std::make_shared<ServerReachability>();
   // The documents last seen, by path, for reads while the server is away.
   QHash<QString, DocumentSnapshot> cache;
 
@@ -153,9 +157,12 @@ struct RemoteDocumentStore::Impl {
   }
 
   // One call. Throws RemoteNetworkDown when the server does not answer, and
-  // the server's error as a BackendException.
-  QCoro::Task<QJsonObject> call(QString path, QJsonObject body) {
-    const remote::CallSettings settings{options.serverUrl, options.pinnedCertificate, options.requestTimeoutMs};
+  // the server's error as a BackendException. A commit names itself with an
+  // idempotency key, so that the server applies it once however often it
+  // arrives.
+  QCoro::Task<QJsonObject> call(QString path, QJsonObject body, QByteArray idempotencyKey = {}) {
+    remote::CallSettings settings{options.serverUrl, options.pinnedCertificate, options.requestTimeoutMs};
+    settings.idempotencyKey = std::move(idempotencyKey);
     bool unreachable = false;
     QJsonObject answer;
     try {
@@ -166,10 +173,10 @@ struct RemoteDocumentStore::Impl {
     } catch (const remote::ServerUnreachable&) {
       unreachable = true;
     } catch (const BackendException&) {
-      online = true;  // it answered, with an error
+      online->setReachable(true);  // it answered, with an error
       throw;
     }
-    online = !unreachable;
+    online->setReachable(!unreachable);
     if (unreachable) throw RemoteNetworkDown{};
     co_return answer;
   }
@@ -195,7 +202,7 @@ struct RemoteDocumentStore::Impl {
     }
     QObject::connect(ws, &QWebSocket::connected, ws, [weak] {
       if (auto d = weak.lock()) {
-        d->online = true;
+        d->online->setReachable(true);
         d->reconnectDelay = 0;
         // Sending may end a listener at once (no session): ids first.
         std::vector<qint64> ids;
@@ -208,7 +215,7 @@ struct RemoteDocumentStore::Impl {
     // (connected above), so a quiet program learns of it too.
     QObject::connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), ws,
                      [weak](QAbstractSocket::SocketError) {
-                       if (auto d = weak.lock()) d->online = false;
+                       if (auto d = weak.lock()) d->online->setReachable(false);
                      });
     QObject::connect(ws, &QWebSocket::stateChanged, ws, [weak](QAbstractSocket::SocketState state) {
       if (state != QAbstractSocket::UnconnectedState) return;
@@ -410,7 +417,9 @@ RemoteDocumentStore::~RemoteDocumentStore() {
   if (d->socket) d->socket->abort();
 }
 
-bool RemoteDocumentStore::isOnline() const { return d->online; }
+bool RemoteDocumentStore::isOnline() const { return d->online->isReachable(); }
+
+std::shared_ptr<ServerReachability> RemoteDocumentStore::reachability() const { return d->online; }
 
 QCoro::Task<DocumentSnapshot> RemoteDocumentStore::getDocument(QString path, Source source) {
   validateDocumentPath(path);
@@ -527,7 +536,7 @@ QCoro::Task<void> RemoteDocumentStore::commitWrites(std::vector<WriteOp> writes)
   bool down = false;
   try {
     const QJsonObject body{{QStringLiteral("writes"), wire::encodeWrites(writes)}};
-    QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/commit"), body);
+    QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/commit"), body, newCommitKey());
     co_await call;
   } catch (const RemoteNetworkDown&) {
     down = true;
@@ -547,7 +556,7 @@ QCoro::Task<bool> RemoteDocumentStore::commitTransaction(std::vector<Transaction
       readList.append(QJsonObject{{QStringLiteral("path"), r.path}, {QStringLiteral("revision"), QString::number(r.revision)}});
     }
     const QJsonObject body{{QStringLiteral("reads"), readList}, {QStringLiteral("writes"), wire::encodeWrites(writes)}};
-    QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/transaction"), body);
+    QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/transaction"), body, newCommitKey());
     const QJsonObject answer = co_await call;
     committed = answer.value(QStringLiteral("committed")).toBool();
   } catch (const RemoteNetworkDown&) {

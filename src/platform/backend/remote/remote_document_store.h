@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "platform/backend/document_store.h"
+#include "platform/backend/remote/server_reachability.h"
 
 namespace zk::backend {
 
@@ -49,6 +50,8 @@ class RemoteDocumentStore final : public DocumentStore {
 
   // Whether the server answered the last call (true before the first).
   bool isOnline() const;
+  // The same, with a signal when it changes; lives as long as the store.
+  std::shared_ptr<ServerReachability> reachability() const;
 
   QCoro::Task<DocumentSnapshot> getDocument(QString path, Source source) override;
   QCoro::Task<std::vector<DocumentSnapshot>> getDocuments(std::vector<QString> paths, Source source) override;

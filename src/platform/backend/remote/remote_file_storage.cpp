@@ -17,7 +17,7 @@ namespace {
 }  // namespace
 
 RemoteFileStorage::RemoteFileStorage(ServiceConnection connection)
-    : connection_(std::move(connection)), network_(std::make_unique<QNetworkAccessManager>()) {}
+    : connection_(std::move(connection)), network_(std::make_unique<ServerConnections>()) {}
 
 QString RemoteFileStorage::linkFor(const QString& path, const QString& version) const {
   QUrl url = connection_.serverUrl;

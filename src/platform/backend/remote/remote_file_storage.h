@@ -13,7 +13,6 @@
 // Offline (the server does not answer) every call fails with "unavailable".
 #pragma once
 
-#include <QNetworkAccessManager>
 
 #include <memory>
 
@@ -40,7 +39,7 @@ class RemoteFileStorage : public FileStorage {
   bool isServerLink(const QUrl& url) const;
 
   ServiceConnection connection_;
-  std::unique_ptr<QNetworkAccessManager> network_;
+  std::unique_ptr<ServerConnections> network_;
 };
 
 }  // namespace zk::backend::remote

@@ -2,13 +2,444 @@
 
 #include <QJsonDocument>
 #include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QPointer>
+#include <QRandomGenerator>
 #include <QSslConfiguration>
+#include <QSslSocket>
+#include <QTimer>
 
+#include <deque>
+#include <vector>
+
+#include "platform/async/clock.h"
 #include "platform/async/completer.h"
 #include "platform/errors.h"
 
 namespace zk::backend::remote {
+
+namespace {
+
+constexpr qsizetype kMaxAnswerHeadBytes = 64 * 1024;
+// A kept connection this close to the end of the server's keep-alive time is
+// not used again: the call could cross the server closing it.
+constexpr qint64 kKeepAliveMarginMs = 1'000;
+// Sendings of one call whose connection the server closed unanswered.
+constexpr int kMaxAttempts = 8;
+
+qint64 nowMs() { return defaultClock().nowMicros() / 1000; }
+
+// Sockets and signal scopes are let go from inside their own signals (a call
+// resumes there), so they are deleted once the event loop is back.
+struct DeleteLater {
+  void operator()(QObject* object) const {
+    if (object) object->deleteLater();
+  }
+};
+using Socket = std::unique_ptr<QSslSocket, DeleteLater>;
+using Scope = std::unique_ptr<QObject, DeleteLater>;
+
+// The server's answer as it arrives: status line and headers, then a body of
+// Content-Length bytes, of chunks, or of everything up to the close.
+class AnswerReader {
+ public:
+  enum class State { NeedMore, Complete, Failed };
+
+  State feed(const QByteArray& bytes) {
+    buffer_ += bytes;
+    return advance();
+  }
+
+  // The connection ended: only a body that runs to the close is complete.
+  State closed() {
+    if (state_ == State::NeedMore && headDone_ && toClose_) {
+      body_ += buffer_;
+      buffer_.clear();
+      state_ = State::Complete;
+    } else if (state_ == State::NeedMore) {
+      state_ = State::Failed;
+    }
+    return state_;
+  }
+
+  int status() const { return status_; }
+  QByteArray takeBody() { return std::move(body_); }
+  bool keepOpen() const { return keepOpen_ && !toClose_; }
+  qint64 keepAliveMs() const { return keepAliveMs_; }
+
+ private:
+  State advance() {
+    while (state_ == State::NeedMore) {
+      if (!headDone_) {
+        const qsizetype end = buffer_.indexOf("\r\n\r\n");
+        if (end < 0) {
+          if (buffer_.size() > kMaxAnswerHeadBytes) state_ = State::Failed;
+          return state_;
+        }
+        const QByteArray head = buffer_.left(end);
+        buffer_.remove(0, end + 4);
+        if (!readHead(head)) return state_ = State::Failed;
+        if (status_ >= 100 && status_ < 200) continue;  // an interim answer; the real one follows
+        headDone_ = true;
+        if (!chunked_ && !toClose_ && length_ <= 0) state_ = State::Complete;
+        continue;
+      }
+      if (toClose_) {
+        body_ += buffer_;
+        buffer_.clear();
+        return state_;
+      }
+      if (!chunked_) {
+        const qsizetype want = static_cast<qsizetype>(length_) - body_.size();
+        body_ += buffer_.left(want);
+        buffer_.remove(0, std::min(want, buffer_.size()));
+        if (body_.size() == length_) state_ = State::Complete;
+        return state_;
+      }
+      if (!readChunk()) return state_;
+    }
+    return state_;
+  }
+
+  // One chunk of a chunked body; false when more bytes are needed (or it failed).
+  bool readChunk() {
+    const qsizetype lineEnd = buffer_.indexOf("\r\n");
+    if (lineEnd < 0) return false;
+    bool ok = false;
+    const qint64 size = buffer_.left(lineEnd).split(';').value(0).trimmed().toLongLong(&ok, 16);
+    if (!ok || size < 0) {
+      state_ = State::Failed;
+      return false;
+    }
+    if (size == 0) {
+      // The last chunk; trailers (none expected) end with an empty line.
+      if (buffer_.indexOf("\r\n\r\n", lineEnd) < 0) {
+        if (buffer_.size() > kMaxAnswerHeadBytes) state_ = State::Failed;
+        return false;
+      }
+      buffer_.clear();
+      state_ = State::Complete;
+      return false;
+    }
+    if (buffer_.size() < lineEnd + 2 + size + 2) return false;
+    body_ += buffer_.mid(lineEnd + 2, static_cast<qsizetype>(size));
+    buffer_.remove(0, lineEnd + 2 + static_cast<qsizetype>(size) + 2);
+    return true;
+  }
+
+  bool readHead(const QByteArray& head) {
+    const QList<QByteArray> lines = head.split('\n');
+    const QList<QByteArray> statusLine = lines.value(0).trimmed().split(' ');
+    if (statusLine.size() < 2 || !statusLine[0].startsWith("HTTP/1.")) return false;
+    bool ok = false;
+    status_ = statusLine[1].toInt(&ok);
+    if (!ok) return false;
+    const bool http11 = statusLine[0] == "HTTP/1.1";
+    keepOpen_ = http11;
+    length_ = -1;
+    chunked_ = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+      const QByteArray line = lines[i].trimmed();
+      const qsizetype colon = line.indexOf(':');
+      if (colon <= 0) continue;
+      const QByteArray name = line.left(colon).trimmed().toLower();
+      const QByteArray value = line.mid(colon + 1).trimmed();
+      if (name == "content-length") {
+        length_ = value.toLongLong(&ok);
+        if (!ok || length_ < 0) return false;
+      } else if (name == "transfer-encoding") {
+        chunked_ = value.toLower().contains("chunked");
+      } else if (name == "connection") {
+        const QByteArray v = value.toLower();
+        if (v.contains("close")) keepOpen_ = false;
+        if (v.contains("keep-alive")) keepOpen_ = true;
+      } else if (name == "keep-alive") {
+        for (const QByteArray& part : value.split(',')) {
+          const QByteArray p = part.trimmed().toLower();
+          if (p.startsWith("timeout=")) keepAliveMs_ = p.mid(8).toLongLong() * 1000;
+        }
+      }
+    }
+    const bool bodiless = (status_ >= 100 && status_ < 200) || status_ == 204 || status_ == 304;
+    if (bodiless) length_ = 0;
+    toClose_ = !bodiless && !chunked_ && length_ < 0;
+    return true;
+  }
+
+  QByteArray buffer_;
+  QByteArray body_;
+  State state_ = State::NeedMore;
+  bool headDone_ = false;
+  int status_ = 0;
+  qint64 length_ = -1;
+  bool chunked_ = false;
+  bool toClose_ = false;
+  bool keepOpen_ = false;
+  qint64 keepAliveMs_ = -1;
+};
+
+QString poolKey(const CallSettings& settings) {
+  return settings.serverUrl.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString() +
+         QLatin1Char('|') + QString::fromLatin1(settings.pinnedCertificate.digest().toHex());
+}
+
+bool usesTls(const CallSettings& settings) { return settings.serverUrl.scheme() != QLatin1String("http"); }
+
+QByteArray requestBytes(const CallSettings& settings, const QString& path, const QByteArray& body,
+                        const QString& bearerToken) {
+  QUrl url = settings.serverUrl;
+  url.setPath(path);
+  const quint16 port = static_cast<quint16>(url.port(usesTls(settings) ? 443 : 80));
+  QByteArray out = "POST " + url.path(QUrl::FullyEncoded).toLatin1() + " HTTP/1.1\r\nHost: " +
+                   url.host(QUrl::FullyEncoded).toLatin1() + ':' + QByteArray::number(port) +
+                   "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
+  if (!bearerToken.isEmpty()) out += "Authorization: Bearer " + bearerToken.toLatin1() + "\r\n";
+  if (!settings.idempotencyKey.isEmpty()) out += "Idempotency-Key: " + settings.idempotencyKey + "\r\n";
+  out += "\r\n";
+  out += body;
+  return out;
+}
+
+// How one request fared on one connection.
+struct Exchange {
+  AnswerReader reader;
+  AnswerReader::State state = AnswerReader::State::NeedMore;
+  bool heard = false;   // a byte of the answer came
+  bool closed = false;  // the connection ended (rather than went quiet)
+  bool done = false;
+};
+
+QCoro::Task<std::shared_ptr<Exchange>> exchangeOn(QSslSocket* socket, QByteArray request, int timeoutMs) {
+  auto ex = std::make_shared<Exchange>();
+  Completer<void> settled;
+  Scope scope(new QObject);
+  auto* quiet = new QTimer(scope.get());
+  quiet->setSingleShot(true);
+  quiet->setInterval(timeoutMs);
+  auto settle = [ex, settled]() mutable {
+    ex->done = true;
+    settled.complete();
+  };
+  auto readSome = [ex, socket, quiet, settle]() mutable {
+    if (ex->done) return;
+    const QByteArray bytes = socket->readAll();
+    if (!bytes.isEmpty()) {
+      ex->heard = true;
+      quiet->start();
+    }
+    ex->state = ex->reader.feed(bytes);
+    if (ex->state != AnswerReader::State::NeedMore) settle();
+  };
+  auto ended = [ex, socket, settle]() mutable {
+    if (ex->done) return;
+    const QByteArray rest = socket->readAll();
+    if (!rest.isEmpty()) {
+      ex->heard = true;
+      ex->state = ex->reader.feed(rest);
+    }
+    if (ex->state == AnswerReader::State::NeedMore) ex->state = ex->reader.closed();
+    ex->closed = true;
+    settle();
+  };
+  QObject::connect(socket, &QIODevice::readyRead, scope.get(), readSome);
+  QObject::connect(socket, &QAbstractSocket::disconnected, scope.get(), ended);
+  QObject::connect(socket, &QAbstractSocket::errorOccurred, scope.get(), ended);
+  QObject::connect(quiet, &QTimer::timeout, scope.get(), settle);
+  QObject::connect(socket, &QIODevice::bytesWritten, quiet, qOverload<>(&QTimer::start));
+  quiet->start();
+  if (socket->state() != QAbstractSocket::ConnectedState || socket->write(request) != request.size()) {
+    ended();
+  } else if (socket->bytesAvailable() > 0) {
+    readSome();
+  }
+  if (!settled.isCompleted()) co_await settled;
+  QObject::disconnect(socket, nullptr, scope.get(), nullptr);
+  QObject::disconnect(socket, nullptr, quiet, nullptr);
+  quiet->stop();
+  co_return ex;
+}
+
+// Real time, as the network's own timeouts: 50-150 ms, doubling with each try.
+QCoro::Task<void> pauseBeforeAnotherHandshake(int attempt) {
+  const int ms = (50 << std::min(attempt, 4)) + static_cast<int>(QRandomGenerator::global()->bounded(100));
+  Completer<void> later;
+  QTimer::singleShot(ms, [later]() mutable { later.complete(); });
+  co_await later;
+}
+
+}  // namespace
+
+struct ServerConnections::Impl {
+  struct Kept {
+    Socket socket;
+    QString key;
+    qint64 sinceMs = 0;
+    qint64 keepAliveMs = -1;  // unknown: the server did not say
+  };
+  std::vector<Kept> kept;  // oldest first
+  int running = 0;
+  std::deque<Completer<void>> waiting;
+  int opened = 0;
+
+  // Holds one of the kMaxConnections turns.
+  struct Turn {
+    std::shared_ptr<Impl> d;
+    explicit Turn(std::shared_ptr<Impl> impl) : d(std::move(impl)) {}
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+    ~Turn() { d->release(); }
+  };
+
+  QCoro::Task<void> waitForTurn() {
+    if (running < kMaxConnections) {
+      ++running;
+      co_return;
+    }
+    Completer<void> mine;
+    waiting.push_back(mine);
+    co_await mine;  // the turn was handed over
+  }
+
+  void release() {
+    if (waiting.empty()) {
+      --running;
+      return;
+    }
+    Completer<void> next = waiting.front();
+    waiting.pop_front();
+    // Resumed from the event loop, not from inside the call that ends here.
+    QTimer::singleShot(0, [next]() mutable { next.complete(); });
+  }
+
+  bool usable(const Kept& k, const QString& key, qint64 now) const {
+    if (k.key != key || !k.socket || k.socket->state() != QAbstractSocket::ConnectedState) return false;
+    if (k.socket->bytesAvailable() > 0) return false;  // nothing is owed on an idle connection
+    return k.keepAliveMs < 0 || now - k.sinceMs + kKeepAliveMarginMs < k.keepAliveMs;
+  }
+
+  // The newest kept connection to that server still worth using; those past
+  // their time are closed on the way.
+  Socket takeKept(const QString& key) {
+    const qint64 now = nowMs();
+    Socket found;
+    for (auto it = kept.rbegin(); it != kept.rend() && !found; ++it) {
+      if (it->key == key && usable(*it, key, now)) found = std::move(it->socket);
+    }
+    std::erase_if(kept, [&](const Kept& k) { return !k.socket || (k.key == key && !usable(k, key, now)); });
+    return found;
+  }
+
+  void keep(Socket socket, const QString& key, qint64 keepAliveMs) {
+    std::erase_if(kept, [](const Kept& k) { return !k.socket || k.socket->state() != QAbstractSocket::ConnectedState; });
+    kept.push_back(Kept{std::move(socket), key, nowMs(), keepAliveMs});
+    if (kept.size() > static_cast<size_t>(kMaxConnections)) kept.erase(kept.begin());
+  }
+
+  // A new connection; none when it could not be made. reachedServer tells
+  // whether the server took the TCP connection (and then let it go in the
+  // TLS handshake) rather than nobody answering at all.
+  struct Opened {
+    Socket socket;
+    bool reachedServer = false;
+  };
+
+  QCoro::Task<Opened> open(CallSettings settings) {
+    ++opened;
+    Socket socket(new QSslSocket);
+    Completer<bool> ready;
+    Scope scope(new QObject);
+    auto* deadline = new QTimer(scope.get());
+    deadline->setSingleShot(true);
+    QSslSocket* raw = socket.get();
+    if (!settings.pinnedCertificate.isNull()) {
+      QObject::connect(raw, &QSslSocket::sslErrors, scope.get(), [raw, pinned = settings.pinnedCertificate] {
+        if (raw->peerCertificate() == pinned) raw->ignoreSslErrors();
+      });
+    }
+    const bool tls = usesTls(settings);
+    auto up = [ready]() mutable { ready.complete(true); };
+    auto down = [ready]() mutable { ready.complete(false); };
+    if (tls) {
+      QObject::connect(raw, &QSslSocket::encrypted, scope.get(), up);
+    } else {
+      QObject::connect(raw, &QAbstractSocket::connected, scope.get(), up);
+    }
+    auto reached = std::make_shared<bool>(false);
+    QObject::connect(raw, &QAbstractSocket::connected, scope.get(), [reached] { *reached = true; });
+    QObject::connect(raw, &QAbstractSocket::errorOccurred, scope.get(), down);
+    QObject::connect(raw, &QAbstractSocket::disconnected, scope.get(), down);
+    QObject::connect(deadline, &QTimer::timeout, scope.get(), down);
+    deadline->start(settings.timeoutMs);
+    const QString host = settings.serverUrl.host();
+    const quint16 port = static_cast<quint16>(settings.serverUrl.port(tls ? 443 : 80));
+    if (tls) {
+      raw->connectToHostEncrypted(host, port);
+    } else {
+      raw->connectToHost(host, port);
+    }
+    const bool ok = co_await ready;
+    QObject::disconnect(raw, nullptr, scope.get(), nullptr);
+    deadline->stop();
+    if (!ok) {
+      raw->abort();
+      co_return Opened{Socket(), *reached};
+    }
+    // An answer-sized call goes out whole at once, not after a delayed
+    // acknowledgement.
+    raw->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    co_return Opened{std::move(socket), true};
+  }
+};
+
+ServerConnections::ServerConnections() : d(std::make_shared<Impl>()) {}
+
+ServerConnections::~ServerConnections() = default;
+
+int ServerConnections::connectionsOpened() const { return d->opened; }
+
+QCoro::Task<ServerConnections::Answer> ServerConnections::post(CallSettings settings, QString path, QByteArray body,
+                                                               QString bearerToken) {
+  std::shared_ptr<Impl> self = d;
+  QCoro::Task<void> turn = self->waitForTurn();
+  co_await turn;
+  const Impl::Turn held(self);
+  const QByteArray request = requestBytes(settings, path, body, bearerToken);
+  const QString key = poolKey(settings);
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    // A call that must not arrive twice never rides a kept connection, and
+    // is never sent again.
+    Socket socket = attempt == 0 && settings.repeatable ? self->takeKept(key) : Socket();
+    if (!socket) {
+      QCoro::Task<Impl::Opened> opening = self->open(settings);
+      Impl::Opened fresh = co_await opening;
+      // A server that took the connection and let it go in the handshake
+      // (it makes room for newcomers from one address) is tried again.
+      if (!fresh.socket && fresh.reachedServer) {
+        // Many programs behind one address handshaking at once: the next try
+        // waits a little, a different little for each, so they spread out.
+        QCoro::Task<void> pause = pauseBeforeAnotherHandshake(attempt);
+        co_await pause;
+        continue;
+      }
+      socket = std::move(fresh.socket);
+    }
+    if (!socket) break;
+    QCoro::Task<std::shared_ptr<Exchange>> exchanging = exchangeOn(socket.get(), request, settings.timeoutMs);
+    const std::shared_ptr<Exchange> ex = co_await exchanging;
+    if (ex->state == AnswerReader::State::Complete) {
+      if (ex->reader.keepOpen() && socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() == 0) {
+        self->keep(std::move(socket), key, ex->reader.keepAliveMs());
+      }
+      co_return Answer{ex->reader.status(), ex->reader.takeBody()};
+    }
+    // The server closed the connection before a byte of the answer: it let
+    // it go while it sat idle (a kept one, or a new one whose call had not
+    // arrived yet when the server made room for others). A call that may go
+    // again goes on a new connection; a server that is not there at all
+    // fails the connecting instead.
+    if (!settings.repeatable || ex->heard || !ex->closed) break;
+  }
+  throw ServerUnreachable{};
+}
 
 void acceptPinnedCertificate(QNetworkReply* reply, const QSslCertificate& pinned) {
   if (pinned.isNull()) return;
@@ -17,31 +448,18 @@ void acceptPinnedCertificate(QNetworkReply* reply, const QSslCertificate& pinned
   });
 }
 
-QCoro::Task<QJsonObject> postJson(QNetworkAccessManager& network, CallSettings settings, QString path,
+QCoro::Task<QJsonObject> postJson(ServerConnections& network, CallSettings settings, QString path,
                                   QJsonObject body, QString bearerToken) {
-  QUrl url = settings.serverUrl;
-  url.setPath(path);
-  QNetworkRequest request(url);
-  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-  request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-  request.setTransferTimeout(settings.timeoutMs);
-  if (!bearerToken.isEmpty()) request.setRawHeader("Authorization", "Bearer " + bearerToken.toLatin1());
-  QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-  acceptPinnedCertificate(reply, settings.pinnedCertificate);
-  Completer<void> finished;
-  QObject::connect(reply, &QNetworkReply::finished, reply, [finished]() mutable { finished.complete(); });
-  if (!reply->isFinished()) co_await finished;
-  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  const QByteArray answer = reply->readAll();
-  reply->deleteLater();
-  if (!status.isValid()) throw ServerUnreachable{};
+  QCoro::Task<ServerConnections::Answer> post =
+      network.post(settings, path, QJsonDocument(body).toJson(QJsonDocument::Compact), bearerToken);
+  const ServerConnections::Answer answer = co_await post;
   QJsonParseError parseError{};
-  const QJsonDocument doc = QJsonDocument::fromJson(answer, &parseError);
+  const QJsonDocument doc = QJsonDocument::fromJson(answer.body, &parseError);
   if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
     throw BackendException(QStringLiteral("unavailable"), QStringLiteral("The server sent an answer that cannot be read."));
   }
   const QJsonObject object = doc.object();
-  if (status.toInt() != 200 || object.contains(QStringLiteral("error"))) {
+  if (answer.status != 200 || object.contains(QStringLiteral("error"))) {
     const QJsonObject error = object.value(QStringLiteral("error")).toObject();
     throw BackendException(error.value(QStringLiteral("code")).toString(QStringLiteral("unknown")),
                            error.value(QStringLiteral("message")).toString());
@@ -49,7 +467,7 @@ QCoro::Task<QJsonObject> postJson(QNetworkAccessManager& network, CallSettings s
   co_return object;
 }
 
-QCoro::Task<QJsonObject> postJsonAs(QNetworkAccessManager& network, CallSettings settings, QString path,
+QCoro::Task<QJsonObject> postJsonAs(ServerConnections& network, CallSettings settings, QString path,
                                     QJsonObject body, QString uid, SessionTokenSource token, SessionRenewal renew) {
   QString sent;
   if (!uid.isEmpty() && token) {

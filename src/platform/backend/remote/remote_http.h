@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QSslCertificate>
 #include <QString>
 #include <QUrl>
@@ -11,6 +10,9 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
+
+class QNetworkReply;
 
 namespace zk::backend::remote {
 
@@ -26,12 +28,50 @@ inline const QString kServerUnreachableMessage =
 struct CallSettings {
   QUrl serverUrl;
   QSslCertificate pinnedCertificate;
+  // How long a call may go without a byte moving either way.
   int timeoutMs = 15'000;
+  // Whether the call may be sent again when its connection closed before any
+  // answer came: reads may, and writes the server can tell apart by their
+  // idempotency key. Any other call goes on a connection of its own.
+  bool repeatable = true;
+  QByteArray idempotencyKey;
+};
+
+// The HTTPS connections one part of the program keeps to the server. At most
+// kMaxConnections calls run at once (the rest wait their turn); a connection
+// left open after its answer serves the next call while the server still
+// keeps it, as its Keep-Alive header says. A call that may go again
+// (repeatable) and whose connection the server closed before answering is
+// sent again on a new connection, as is one the server let go in the TLS
+// handshake (a few times at most).
+class ServerConnections {
+ public:
+  static constexpr int kMaxConnections = 6;
+
+  ServerConnections();
+  ~ServerConnections();
+  ServerConnections(const ServerConnections&) = delete;
+  ServerConnections& operator=(const ServerConnections&) = delete;
+
+  struct Answer {
+    int status = 0;
+    QByteArray body;
+  };
+  // One POST of a JSON body. Throws ServerUnreachable when no answer came.
+  QCoro::Task<Answer> post(CallSettings settings, QString path, QByteArray body, QString bearerToken);
+
+  // Connections opened so far (each a TCP and TLS handshake).
+  int connectionsOpened() const;
+
+  struct Impl;
+
+ private:
+  std::shared_ptr<Impl> d;
 };
 
 // Posts body to path. Throws ServerUnreachable, or the server's error as a
 // BackendException with its code.
-QCoro::Task<QJsonObject> postJson(QNetworkAccessManager& network, CallSettings settings, QString path,
+QCoro::Task<QJsonObject> postJson(ServerConnections& network, CallSettings settings, QString path,
                                   QJsonObject body, QString bearerToken);
 
 // Where a call's session token comes from: the token of a user, and a new
@@ -44,10 +84,10 @@ using SessionRenewal = std::function<QCoro::Task<QString>(QString uid, QString r
 // the server answers "unauthenticated" to a token, the session is renewed
 // once and the call sent again; a second refusal, or a failed renewal, is
 // the caller's error.
-QCoro::Task<QJsonObject> postJsonAs(QNetworkAccessManager& network, CallSettings settings, QString path,
+QCoro::Task<QJsonObject> postJsonAs(ServerConnections& network, CallSettings settings, QString path,
                                     QJsonObject body, QString uid, SessionTokenSource token, SessionRenewal renew);
 
-// Lets a reply (or socket) accept the pinned certificate, and only it.
+// Lets a reply accept the pinned certificate, and only it.
 void acceptPinnedCertificate(QNetworkReply* reply, const QSslCertificate& pinned);
 
 }  // namespace zk::backend::remote

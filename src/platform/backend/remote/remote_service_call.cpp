@@ -14,13 +14,14 @@ QCoro::Task<QString> currentSessionToken(ServiceConnection connection) {
   co_return co_await token;
 }
 
-QCoro::Task<QJsonObject> callService(QNetworkAccessManager& network, ServiceConnection connection, QString path,
-                                     QJsonObject body, QString component) {
+QCoro::Task<QJsonObject> callService(ServerConnections& network, ServiceConnection connection, QString path,
+                                     QJsonObject body, QString component, bool repeatable) {
   std::optional<BackendException> failure;
   QJsonObject answer;
   try {
     const QString uid = connection.currentUid ? connection.currentUid() : QString();
-    const CallSettings settings{connection.serverUrl, connection.pinnedCertificate, connection.timeoutMs};
+    CallSettings settings{connection.serverUrl, connection.pinnedCertificate, connection.timeoutMs};
+    settings.repeatable = repeatable;
     QCoro::Task<QJsonObject> post = postJsonAs(network, settings, std::move(path), std::move(body), uid,
                                                connection.sessionToken, connection.renewSessionToken);
     answer = co_await post;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QSslCertificate>
 #include <QString>
 #include <QUrl>
@@ -13,6 +12,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+
+#include "platform/backend/remote/remote_http.h"
 
 namespace zk::backend::remote {
 
@@ -35,7 +36,8 @@ QCoro::Task<QString> currentSessionToken(ServiceConnection connection);
 
 // Posts body to path, with the session when someone is signed in; a session
 // the server refuses is renewed once and the call sent again.
-QCoro::Task<QJsonObject> callService(QNetworkAccessManager& network, ServiceConnection connection, QString path,
-                                     QJsonObject body, QString component);
+// A call that must not run twice (repeatable false) is never sent again.
+QCoro::Task<QJsonObject> callService(ServerConnections& network, ServiceConnection connection, QString path,
+                                     QJsonObject body, QString component, bool repeatable = true);
 
 }  // namespace zk::backend::remote

@@ -1,0 +1,267 @@
+// The program's connections to the shared server: a call on a kept
+// connection the server let go meanwhile is sent again on a new one, a
+// connection is not used past the server's keep-alive time, and a commit
+// that arrives twice is applied once.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/async/virtual_clock.h"
+#include "platform/backend/embedded_document_store.h"
+#include "platform/backend/remote/remote_http.h"
+#include "platform/backend/remote/wire_protocol.h"
+#include "../platform/backend/store/store_test_support.h"
+#include "support/test_server.h"
+#include "support/test_support.h"
+
+namespace zk::server {
+namespace {
+
+using backend::test::await;
+using backend::remote::CallSettings;
+using backend::remote::ServerConnections;
+
+// An HTTPS server that answers "{}" to each request, or closes the
+// connection unanswered for the requests (counted from 1) named in closeOn.
+class ScriptedHttpsServer : public QTcpServer {
+ public:
+  std::set<int> closeOn;
+  int keepAliveSeconds = 60;
+  int requests = 0;
+  int connections = 0;
+  std::vector<QByteArray> heads;
+
+  QUrl url() const { return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(serverPort())); }
+
+ protected:
+  void incomingConnection(qintptr descriptor) override {
+    auto* socket = new QSslSocket(this);
+    socket->setSocketDescriptor(descriptor);
+    socket->setLocalCertificate(test::testCertificate().certificate);
+    socket->setPrivateKey(test::testCertificate().key);
+    ++connections;
+    auto buffer = std::make_shared<QByteArray>();
+    connect(socket, &QIODevice::readyRead, socket, [this, socket, buffer] {
+      *buffer += socket->readAll();
+      for (;;) {
+        const qsizetype end = buffer->indexOf("\r\n\r\n");
+        if (end < 0) return;
+        const QByteArray head = buffer->left(end);
+        const qsizetype at = head.toLower().indexOf("content-length:");
+        const qsizetype length = at < 0 ? 0 : head.mid(at + 15).split('\r').value(0).trimmed().toLongLong();
+        if (buffer->size() < end + 4 + length) return;
+        buffer->remove(0, end + 4 + length);
+        heads.push_back(head);
+        if (closeOn.count(++requests)) {
+          socket->abort();
+          socket->deleteLater();
+          return;
+        }
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\nKeep-Alive: timeout=" +
+                      QByteArray::number(keepAliveSeconds) + "\r\n\r\n{}");
+      }
+    });
+    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    socket->startServerEncryption();
+  }
+};
+
+CallSettings settingsFor(const ScriptedHttpsServer& server) {
+  return CallSettings{server.url(), test::testCertificate().certificate, 10'000};
+}
+
+bool answered(ServerConnections& connections, const CallSettings& settings) {
+  try {
+    QCoro::Task<ServerConnections::Answer> post = connections.post(settings, QStringLiteral("/v1/get"), "{}", {});
+    return await(std::move(post)).status == 200;
+  } catch (const backend::remote::ServerUnreachable&) {
+    return false;
+  }
+}
+
+TEST(ServerConnectionsTest, ACallOnAKeptConnectionClosedBeforeItsAnswerGoesAgainOnANewOne) {
+  ScriptedHttpsServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  server.closeOn = {2, 4};
+  ServerConnections connections;
+  const CallSettings settings = settingsFor(server);
+
+  EXPECT_TRUE(answered(connections, settings));
+  // Sent on the kept connection, which the server closes unanswered: sent
+  // again on a second connection and answered there.
+  EXPECT_TRUE(answered(connections, settings));
+  EXPECT_EQ(server.requests, 3);
+  EXPECT_EQ(connections.connectionsOpened(), 2);
+
+  // A call that must not run twice takes a connection of its own, and one
+  // that ends unanswered there is not sent again.
+  CallSettings once = settings;
+  once.repeatable = false;
+  EXPECT_FALSE(answered(connections, once));
+  EXPECT_EQ(server.requests, 4);
+  EXPECT_EQ(connections.connectionsOpened(), 3);
+  // The kept connection still serves.
+  EXPECT_TRUE(answered(connections, settings));
+  EXPECT_EQ(connections.connectionsOpened(), 3);
+
+  // A commit carries its key to the server.
+  CallSettings commit = settings;
+  commit.idempotencyKey = "k-1";
+  EXPECT_TRUE(answered(connections, commit));
+  EXPECT_TRUE(server.heads.back().contains("\r\nIdempotency-Key: k-1"));
+}
+
+TEST(ServerConnectionsTest, AKeptConnectionIsNotUsedPastTheServersKeepAliveTime) {
+  VirtualClock clock;
+  const ScopedClockOverride useClock(clock);
+  ScriptedHttpsServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  server.keepAliveSeconds = 5;
+  ServerConnections connections;
+  const CallSettings settings = settingsFor(server);
+
+  EXPECT_TRUE(answered(connections, settings));
+  clock.advance(std::chrono::milliseconds(3'000));
+  EXPECT_TRUE(answered(connections, settings));
+  EXPECT_EQ(connections.connectionsOpened(), 1);
+  // Idle within a beat of the server's five seconds: a new connection.
+  clock.advance(std::chrono::milliseconds(4'500));
+  EXPECT_TRUE(answered(connections, settings));
+  EXPECT_EQ(connections.connectionsOpened(), 2);
+  EXPECT_EQ(server.connections, 2);
+  EXPECT_EQ(server.requests, 3);
+}
+
+// ---- against the real server ---------------------------------------------------------
+
+class CommitRepeatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    backend::EmbeddedDocumentStore::Options o;
+    o.dataFolder = dir_.path();
+    o.uncheckedAdminAccess = true;
+    admin_ = std::make_unique<backend::EmbeddedDocumentStore>(std::move(o));
+    await(admin_->doc("users/u1").set({{"name", "Asha"}}));
+  }
+
+  std::int64_t countOf(const QString& path) {
+    const backend::DocumentSnapshot s = await(admin_->doc(path).get());
+    const Value* n = s.data.find(QStringLiteral("n"));
+    return n ? n->toInt() : 0;
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<backend::EmbeddedDocumentStore> admin_;
+};
+
+QJsonObject postWithKey(ServerConnections& connections, const QUrl& url, const QString& path, const QJsonObject& body,
+                        const QString& token, const QByteArray& key) {
+  CallSettings settings{url, test::testCertificate().certificate, 10'000};
+  settings.idempotencyKey = key;
+  QCoro::Task<QJsonObject> post = backend::remote::postJson(connections, settings, path, body, token);
+  return await(std::move(post));
+}
+
+TEST_F(CommitRepeatTest, ACommitSentAgainWithItsKeyIsAppliedOnceAndAnsweredAlike) {
+  auto server = std::make_shared<test::InProcessServer>(dir_.path());
+  const QString token = server->sessions().issue(QStringLiteral("u1"));
+  ServerConnections connections;
+  const backend::WriteOp bump{backend::WriteOp::Kind::Merge, QStringLiteral("users/u1/counters/c"),
+                              ValueMap{{"n", backend::FieldValue::increment(1)}}};
+  const QJsonObject commit{{QStringLiteral("writes"), backend::wire::encodeWrites({bump})}};
+
+  postWithKey(connections, server->url(), QStringLiteral("/v1/commit"), commit, token, "a");
+  postWithKey(connections, server->url(), QStringLiteral("/v1/commit"), commit, token, "a");
+  EXPECT_EQ(countOf(QStringLiteral("users/u1/counters/c")), 1);
+  postWithKey(connections, server->url(), QStringLiteral("/v1/commit"), commit, token, "b");
+  EXPECT_EQ(countOf(QStringLiteral("users/u1/counters/c")), 2);
+  // No key: every arrival is a commit of its own.
+  postWithKey(connections, server->url(), QStringLiteral("/v1/commit"), commit, token, {});
+  EXPECT_EQ(countOf(QStringLiteral("users/u1/counters/c")), 3);
+
+  // A transaction repeated after its reads went stale would be refused now:
+  // the repeat gets the first answer instead.
+  const std::int64_t revision = await(admin_->doc("users/u1/counters/c").get()).revision;
+  const QJsonObject transaction{
+      {QStringLiteral("reads"), QJsonArray{QJsonObject{{QStringLiteral("path"), QStringLiteral("users/u1/counters/c")},
+                                                       {QStringLiteral("revision"), QString::number(revision)}}}},
+      {QStringLiteral("writes"), backend::wire::encodeWrites({bump})}};
+  const QJsonObject first = postWithKey(connections, server->url(), QStringLiteral("/v1/transaction"), transaction, token, "t");
+  const QJsonObject again = postWithKey(connections, server->url(), QStringLiteral("/v1/transaction"), transaction, token, "t");
+  EXPECT_TRUE(first.value(QStringLiteral("committed")).toBool());
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(countOf(QStringLiteral("users/u1/counters/c")), 4);
+
+  // Another user's key is not this one's.
+  const QString other = server->sessions().issue(QStringLiteral("u2"));
+  const backend::WriteOp theirs{backend::WriteOp::Kind::Merge, QStringLiteral("users/u2/counters/c"),
+                                ValueMap{{"n", backend::FieldValue::increment(1)}}};
+  postWithKey(connections, server->url(), QStringLiteral("/v1/commit"),
+              QJsonObject{{QStringLiteral("writes"), backend::wire::encodeWrites({theirs})}}, other, "a");
+  EXPECT_EQ(countOf(QStringLiteral("users/u2/counters/c")), 1);
+}
+
+// One program's round: a read, then a counted write.
+QCoro::Task<void> readThenCount(backend::RemoteDocumentStore* store, int* failed, int* done) {
+  try {
+    QCoro::Task<backend::DocumentSnapshot> read = store->doc(QStringLiteral("users/u1")).get();
+    co_await read;
+    const ValueMap bump{{"n", backend::FieldValue::increment(1)}};
+    QCoro::Task<void> write = store->doc(QStringLiteral("users/u1/counters/c")).set(bump, backend::SetOptions::mergeAll());
+    co_await write;
+  } catch (const BackendException& e) {
+    ++*failed;
+    ADD_FAILURE() << e.code().toStdString() << ": " << e.message().toStdString();
+  }
+  ++*done;
+}
+
+TEST_F(CommitRepeatTest, ProgramsBehindOneAddressPastTheIdleBoundLoseNoCall) {
+  // Two idle connections per address: the server closes kept connections
+  // all the time, as it does for a hundred programs behind one router.
+  test::InProcessServer::Settings settings;
+  settings.maxIdlePerClient = 2;
+  auto server = std::make_shared<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings);
+  std::vector<std::unique_ptr<backend::RemoteDocumentStore>> programs;
+  for (int i = 0; i < 6; ++i) {
+    programs.push_back(test::InProcessServer::openStore(server));
+    programs.back()->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  }
+  constexpr int kRounds = 8;
+  int failed = 0;
+  int done = 0;
+  for (int r = 0; r < kRounds; ++r) {
+    std::vector<QCoro::Task<void>> running;
+    for (auto& program : programs) running.push_back(readThenCount(program.get(), &failed, &done));
+    for (auto& task : running) await(std::move(task));
+  }
+  EXPECT_EQ(done, kRounds * 6);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(countOf(QStringLiteral("users/u1/counters/c")), kRounds * 6);
+}
+
+TEST_F(CommitRepeatTest, EveryAnswerTellsHowLongTheServerKeepsTheConnection) {
+  test::InProcessServer::Settings settings;
+  settings.idleTimeoutMs = 30'000;
+  auto server = std::make_shared<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings);
+  QSslSocket raw;
+  raw.setPeerVerifyMode(QSslSocket::VerifyNone);
+  raw.connectToHostEncrypted(QStringLiteral("127.0.0.1"), static_cast<quint16>(server->url().port()));
+  ASSERT_TRUE(test::waitUntil([&] { return raw.isEncrypted(); }));
+  raw.write("POST /v1/config HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n\r\n{}");
+  QByteArray answer;
+  ASSERT_TRUE(test::waitUntil([&] {
+    answer += raw.readAll();
+    return answer.contains("\r\n\r\n");
+  }));
+  EXPECT_TRUE(answer.startsWith("HTTP/1.1 200"));
+  EXPECT_TRUE(answer.contains("\r\nKeep-Alive: timeout=30\r\n")) << answer.toStdString();
+}
+
+}  // namespace
+}  // namespace zk::server

@@ -59,7 +59,7 @@ std::vector<T> newestFirst(const std::vector<T>& items) {
 }
 
 // The line's value before tax: quantity x price rounded to paise, less the discount.
-double lineTaxableValue(const BillItem& line) {
+double lineTaxableValue(const ReportBillLine& line) {
   return roundMoney(static_cast<double>(line.quantity) * line.sellingPrice) - line.discount;
 }
 
@@ -75,13 +75,13 @@ QString paymentModeLabel(const QString& mode, bool transferIsBank) {
   return QStringLiteral("Others");
 }
 
-OrderedAmounts paymentModeSums(const std::vector<Bill>& bills, bool transferIsBank) {
+OrderedAmounts paymentModeSums(const std::vector<ReportBill>& bills, bool transferIsBank) {
   OrderedAmounts sums{{QStringLiteral("Cash"), 0.0},
                       {QStringLiteral("UPI"), 0.0},
                       {QStringLiteral("Card"), 0.0},
                       {QStringLiteral("Bank Transfer"), 0.0},
                       {QStringLiteral("Others"), 0.0}};
-  for (const Bill& bill : bills) {
+  for (const ReportBill& bill : bills) {
     const QString label = paymentModeLabel(bill.paymentMode, transferIsBank);
     for (auto& [name, value] : sums)
       if (name == label) value += bill.paidAmount;
@@ -89,12 +89,12 @@ OrderedAmounts paymentModeSums(const std::vector<Bill>& bills, bool transferIsBa
   return sums;
 }
 
-std::vector<BestSellingProductReport> productsByRevenue(const std::vector<Bill>& bills,
+std::vector<BestSellingProductReport> productsByRevenue(const std::vector<ReportBill>& bills,
                                                         const ProductDetailsMap& details) {
   std::vector<QString> order;
   QHash<QString, BestSellingProductReport> rows;
-  for (const Bill& bill : bills) {
-    for (const BillItem& line : bill.items) {
+  for (const ReportBill& bill : bills) {
+    for (const ReportBillLine& line : bill.items) {
       auto it = rows.find(line.productId);
       if (it == rows.end()) {
         order.push_back(line.productId);
@@ -116,14 +116,14 @@ std::vector<BestSellingProductReport> productsByRevenue(const std::vector<Bill>&
   return out;
 }
 
-QString customerKeyOfPeriodBill(const Bill& bill, const QString& name) {
+QString customerKeyOfPeriodBill(const ReportBill& bill, const QString& name) {
   if (bill.customerPhone && !bill.customerPhone->isEmpty()) return *bill.customerPhone;
   return name;
 }
 
 // The period's customers by phone (else exact name), against the same
 // customers' spend in the previous period; the first five by spend.
-std::vector<TopCustomerReport> topCustomersOf(const std::vector<Bill>& bills, const std::vector<Bill>& previous,
+std::vector<TopCustomerReport> topCustomersOf(const std::vector<ReportBill>& bills, const std::vector<ReportBill>& previous,
                                               bool withDue) {
   struct Acc {
     QString name;
@@ -133,7 +133,7 @@ std::vector<TopCustomerReport> topCustomersOf(const std::vector<Bill>& bills, co
   };
   std::vector<QString> order;
   QHash<QString, Acc> current;
-  for (const Bill& bill : bills) {
+  for (const ReportBill& bill : bills) {
     const QString name = bill.customerName.value_or(QStringLiteral("Anonymous"));
     const QString key = customerKeyOfPeriodBill(bill, name);
     auto it = current.find(key);
@@ -147,7 +147,7 @@ std::vector<TopCustomerReport> topCustomersOf(const std::vector<Bill>& bills, co
     it->due += bill.dueAmount;
   }
   QHash<QString, double> before;
-  for (const Bill& bill : previous) {
+  for (const ReportBill& bill : previous) {
     const QString key = customerKeyOfPeriodBill(bill, bill.customerName.value_or(QStringLiteral("Anonymous")));
     before[key] += bill.grandTotal;
   }
@@ -175,61 +175,84 @@ double sumOf(const std::vector<T>& items, F f) {
   return total;
 }
 
-std::int64_t billsOrOrders(const std::vector<Bill>& bills, const std::vector<Order>& orders) {
-  return static_cast<std::int64_t>(bills.empty() ? orders.size() : bills.size());
+// A period's count for the overview and the sales report: its bills, or its
+// orders when it has no bills.
+std::int64_t billsOrOrders(std::size_t bills, const std::vector<Order>& orders) {
+  return static_cast<std::int64_t>(bills == 0 ? orders.size() : bills);
 }
 
-std::int64_t itemsSoldOf(const std::vector<Bill>& bills) {
+void applyOrderCounts(ViewReportsOverviewData& d, std::size_t bills, std::size_t previousBills,
+                      const ReportOrdersBundle& orders) {
+  d.totalOrders = billsOrOrders(bills, orders.orders);
+  d.ordersChange = ReportsQueryService::percentChange(static_cast<double>(d.totalOrders),
+                                                      static_cast<double>(billsOrOrders(previousBills, orders.previousOrders)));
+}
+
+void applyOrderCounts(SalesReport& r, std::size_t bills, std::size_t previousBills, const ReportOrdersBundle& orders) {
+  r.totalOrders = billsOrOrders(bills, orders.orders);
+  r.previousTotalOrders = billsOrOrders(previousBills, orders.previousOrders);
+  r.averageOrderValue = r.totalOrders >= 1 ? r.totalSales / static_cast<double>(r.totalOrders) : 0.0;
+  r.previousAverageOrderValue =
+      r.previousTotalOrders >= 1 ? r.previousTotalSales / static_cast<double>(r.previousTotalOrders) : 0.0;
+}
+
+void applyNewCustomers(ViewReportsOverviewData& d, const NewCustomerCounts& counts) {
+  d.newCustomers = counts.current;
+  d.newCustomersChange =
+      ReportsQueryService::percentChange(static_cast<double>(counts.current), static_cast<double>(counts.previous));
+}
+
+std::int64_t itemsSoldOf(const std::vector<ReportBill>& bills) {
   std::int64_t total = 0;
-  for (const Bill& bill : bills)
-    for (const BillItem& line : bill.items) total += line.quantity;
+  for (const ReportBill& bill : bills)
+    for (const ReportBillLine& line : bill.items) total += line.quantity;
   return total;
 }
 
-double costOf(const BillItem& line, const ProductDetailsMap& details) {
+double costOf(const ReportBillLine& line, const ProductDetailsMap& details) {
   const auto it = details.constFind(line.productId);
   const double price = it == details.constEnd() ? 0.0 : it->purchasePrice;
   return price > 0 ? static_cast<double>(line.quantity) * price : 0.0;
 }
 
-bool isCosted(const BillItem& line, const ProductDetailsMap& details) {
+bool isCosted(const ReportBillLine& line, const ProductDetailsMap& details) {
   const auto it = details.constFind(line.productId);
   return it != details.constEnd() && it->purchasePrice > 0;
 }
 
-double pnlRevenueForBill(const Bill& bill) { return std::max(0.0, bill.grandTotal - bill.totalTax); }
+double pnlRevenueForBill(const ReportBill& bill) { return std::max(0.0, bill.grandTotal - bill.totalTax); }
 
-double cogsOf(const std::vector<const Bill*>& bills, const ProductDetailsMap& details) {
+double cogsOf(const std::vector<const ReportBill*>& bills, const ProductDetailsMap& details) {
   double total = 0.0;
-  for (const Bill* bill : bills)
-    for (const BillItem& line : bill->items) total += costOf(line, details);
+  for (const ReportBill* bill : bills)
+    for (const ReportBillLine& line : bill->items) total += costOf(line, details);
   return total;
 }
 
-double pnlRevenueOf(const std::vector<const Bill*>& bills) {
+double pnlRevenueOf(const std::vector<const ReportBill*>& bills) {
   double total = 0.0;
-  for (const Bill* bill : bills) total += pnlRevenueForBill(*bill);
+  for (const ReportBill* bill : bills) total += pnlRevenueForBill(*bill);
   return total;
 }
 
-std::vector<const Bill*> pointersTo(const std::vector<Bill>& bills) {
-  std::vector<const Bill*> out;
+std::vector<const ReportBill*> pointersTo(const std::vector<ReportBill>& bills) {
+  std::vector<const ReportBill*> out;
   out.reserve(bills.size());
-  for (const Bill& bill : bills) out.push_back(&bill);
+  for (const ReportBill& bill : bills) out.push_back(&bill);
   return out;
 }
 
-std::vector<const Bill*> gstBillsOf(const std::vector<Bill>& bills) {
-  std::vector<const Bill*> out;
-  for (const Bill& bill : bills)
+std::vector<const ReportBill*> gstBillsOf(const std::vector<ReportBill>& bills) {
+  std::vector<const ReportBill*> out;
+  for (const ReportBill& bill : bills)
     if (bill.billType == QLatin1String("gst")) out.push_back(&bill);
   return out;
 }
 
 // The listed bills of a report: the bundle's, newest first (ties keep their
 // order), sharing the bundle.
-ReportBillList newestFirstList(const SharedReportBillsBundle& owner, std::vector<const Bill*> bills) {
-  std::stable_sort(bills.begin(), bills.end(), [](const Bill* a, const Bill* b) {
+ReportBillList newestFirstList(const SharedReportBillsBundle& owner, std::vector<const ReportBill*> bills) {
+  std::stable_sort(bills.begin(), bills.end(), [](const ReportBill* a, const ReportBill* b) {
     return a->createdAt.microsecondsSinceEpoch() > b->createdAt.microsecondsSinceEpoch();
   });
   return ReportBillList(owner, std::move(bills));
@@ -335,20 +358,20 @@ std::vector<ReportTrendBucket> ReportsQueryService::reportBuckets(const ReportFi
   return buckets;
 }
 
-std::vector<std::vector<const Bill*>> ReportsQueryService::billsByBucket(const std::vector<Bill>& bills,
+std::vector<std::vector<const ReportBill*>> ReportsQueryService::billsByBucket(const std::vector<ReportBill>& bills,
                                                                          const std::vector<ReportTrendBucket>& buckets) {
   return billsByBucket(pointersTo(bills), buckets);
 }
 
-std::vector<std::vector<const Bill*>> ReportsQueryService::billsByBucket(const std::vector<const Bill*>& bills,
+std::vector<std::vector<const ReportBill*>> ReportsQueryService::billsByBucket(const std::vector<const ReportBill*>& bills,
                                                                          const std::vector<ReportTrendBucket>& buckets) {
-  std::vector<std::vector<const Bill*>> out(buckets.size());
+  std::vector<std::vector<const ReportBill*>> out(buckets.size());
   if (buckets.empty()) return out;
   std::vector<std::int64_t> starts;
   starts.reserve(buckets.size());
   for (const auto& b : buckets) starts.push_back(b.start.microsecondsSinceEpoch());
   const std::int64_t last = buckets.back().end.microsecondsSinceEpoch();
-  for (const Bill* bill : bills) {
+  for (const ReportBill* bill : bills) {
     const std::int64_t at = bill->createdAt.microsecondsSinceEpoch();
     if (at < starts.front() || at >= last) continue;
     const auto index = std::upper_bound(starts.begin(), starts.end(), at) - starts.begin() - 1;
@@ -358,8 +381,8 @@ std::vector<std::vector<const Bill*>> ReportsQueryService::billsByBucket(const s
 }
 
 std::vector<ReportTrendPoint> ReportsQueryService::buildBucketedTrendPoints(
-    const std::vector<Bill>& bills, const ReportFilter& filter,
-    const std::function<double(const std::vector<const Bill*>&)>& valueOf) {
+    const std::vector<ReportBill>& bills, const ReportFilter& filter,
+    const std::function<double(const std::vector<const ReportBill*>&)>& valueOf) {
   const auto buckets = reportBuckets(filter);
   const auto grouped = billsByBucket(bills, buckets);
   std::vector<ReportTrendPoint> points;
@@ -368,16 +391,16 @@ std::vector<ReportTrendPoint> ReportsQueryService::buildBucketedTrendPoints(
   return points;
 }
 
-std::vector<ReportTrendPoint> ReportsQueryService::buildBillTrendPoints(const std::vector<Bill>& bills,
+std::vector<ReportTrendPoint> ReportsQueryService::buildBillTrendPoints(const std::vector<ReportBill>& bills,
                                                                         const ReportFilter& filter,
-                                                                        const std::function<double(const Bill&)>& f,
+                                                                        const std::function<double(const ReportBill&)>& f,
                                                                         bool roundValues) {
   return buildBillTrendPoints(pointersTo(bills), filter, f, roundValues);
 }
 
-std::vector<ReportTrendPoint> ReportsQueryService::buildBillTrendPoints(const std::vector<const Bill*>& bills,
+std::vector<ReportTrendPoint> ReportsQueryService::buildBillTrendPoints(const std::vector<const ReportBill*>& bills,
                                                                         const ReportFilter& filter,
-                                                                        const std::function<double(const Bill&)>& f,
+                                                                        const std::function<double(const ReportBill&)>& f,
                                                                         bool roundValues) {
   const auto buckets = reportBuckets(filter);
   const auto grouped = billsByBucket(bills, buckets);
@@ -385,20 +408,20 @@ std::vector<ReportTrendPoint> ReportsQueryService::buildBillTrendPoints(const st
   points.reserve(buckets.size());
   for (std::size_t i = 0; i < buckets.size(); ++i) {
     double total = 0.0;
-    for (const Bill* bill : grouped[i]) total += f(*bill);
+    for (const ReportBill* bill : grouped[i]) total += f(*bill);
     points.push_back({buckets[i].start, roundValues ? round(total) : total});
   }
   return points;
 }
 
 std::vector<ReportTrendPoint> ReportsQueryService::buildTrendPoints(const ReportFilter& filter,
-                                                                    const std::vector<Bill>& bills) {
-  return buildBillTrendPoints(bills, filter, [](const Bill& b) { return b.grandTotal; });
+                                                                    const std::vector<ReportBill>& bills) {
+  return buildBillTrendPoints(bills, filter, [](const ReportBill& b) { return b.grandTotal; });
 }
 
 std::vector<ReportTrendPoint> ReportsQueryService::buildRevenueTrendPoints(const ReportFilter& filter,
-                                                                           const std::vector<Bill>& bills) {
-  return buildBillTrendPoints(bills, filter, [](const Bill& b) { return b.paidAmount; });
+                                                                           const std::vector<ReportBill>& bills) {
+  return buildBillTrendPoints(bills, filter, [](const ReportBill& b) { return b.paidAmount; });
 }
 
 QString ReportsQueryService::initialsOf(const QString& name) {
@@ -408,12 +431,37 @@ QString ReportsQueryService::initialsOf(const QString& name) {
   return (pieces.first().left(1) + pieces.last().left(1)).toUpper();
 }
 
-bool ReportsQueryService::isInterstate(const Bill& bill, const std::optional<BusinessProfile>& profile) {
+bool ReportsQueryService::isInterstate(const ReportBill& bill, const std::optional<BusinessProfile>& profile) {
   if (!profile || !profile->gstNumber || !bill.customerGstin) return false;
   const QString& mine = *profile->gstNumber;
   const QString& theirs = *bill.customerGstin;
   if (mine.size() < 2 || theirs.size() < 2) return false;
   return mine.left(2) != theirs.left(2);
+}
+
+ReportBill ReportBill::of(const Bill& bill) {
+  ReportBill b;
+  b.billId = bill.billId;
+  b.invoiceNumber = bill.invoiceNumber;
+  b.customerName = bill.customerName;
+  b.customerPhone = bill.customerPhone;
+  b.customerGstin = bill.customerGstin;
+  b.billType = bill.billType;
+  b.paymentStatus = bill.paymentStatus;
+  b.paymentMode = bill.paymentMode;
+  b.totalDiscount = bill.totalDiscount;
+  b.taxableAmount = bill.taxableAmount;
+  b.totalTax = bill.totalTax;
+  b.grandTotal = bill.grandTotal;
+  b.paidAmount = bill.paidAmount;
+  b.dueAmount = bill.dueAmount;
+  b.createdAt = bill.createdAt;
+  b.items.reserve(bill.items.size());
+  for (const BillItem& item : bill.items) {
+    b.items.push_back({item.productId, item.productName, item.hsnCode, item.quantity, item.sellingPrice, item.discount,
+                       item.taxPercent, item.taxAmount, item.lineTotal});
+  }
+  return b;
 }
 
 // ---- the loads ----------------------------------------------------------------
@@ -457,22 +505,42 @@ std::int64_t storedWhole(const Value& v, const char* key, std::int64_t fallback)
   fields::throwWrongKind(key, "number", &v);
 }
 
+// One shared copy of each text that repeats across a range's bills (modes,
+// statuses, customers, products), so the bills kept while the figures are
+// made, and the listed bills after, hold no copies of their own.
+class ReportTexts {
+ public:
+  QString operator()(const QString& text) {
+    const auto it = seen_.constFind(text);
+    if (it != seen_.constEnd()) return *it;
+    seen_.insert(text);
+    return text;
+  }
+  std::optional<QString> operator()(std::optional<QString> text) {
+    if (text) *text = (*this)(*text);
+    return text;
+  }
+
+ private:
+  QSet<QString> seen_;
+};
+
 constexpr QLatin1StringView kLineFields[] = {
     QLatin1StringView("productId"),  QLatin1StringView("productName"), QLatin1StringView("hsnCode"),
     QLatin1StringView("quantity"),   QLatin1StringView("sellingPrice"), QLatin1StringView("discount"),
     QLatin1StringView("taxPercent"), QLatin1StringView("taxAmount"),   QLatin1StringView("lineTotal")};
 
-BillItem reportLineOf(const ValueMap& m) {
-  BillItem line;
+ReportBillLine reportLineOf(const ValueMap& m, ReportTexts& texts) {
+  ReportBillLine line;
   bool hasId = false, hasName = false;
   for (const auto& [key, v] : m) {
     const int at = fieldIndex(key, kLineFields);
     if (at < 0) continue;
     const char* name = kLineFields[at].data();
     switch (at) {
-      case 0: if (auto t = storedText(v, name)) { line.productId = *t; hasId = true; } break;
-      case 1: if (auto t = storedText(v, name)) { line.productName = *t; hasName = true; } break;
-      case 2: line.hsnCode = storedText(v, name); break;
+      case 0: if (auto t = storedText(v, name)) { line.productId = texts(*t); hasId = true; } break;
+      case 1: if (auto t = storedText(v, name)) { line.productName = texts(*t); hasName = true; } break;
+      case 2: line.hsnCode = texts(storedText(v, name)); break;
       case 3: line.quantity = storedWhole(v, name, 1); break;
       case 4: line.sellingPrice = storedReal(v, name); break;
       case 5: line.discount = storedReal(v, name); break;
@@ -495,10 +563,9 @@ constexpr QLatin1StringView kBillFields[] = {
     QLatin1StringView("dueAmount"),     QLatin1StringView("items"),         QLatin1StringView("status"),
     QLatin1StringView("createdAt")};
 
-Bill reportBillOf(const QString& billId, const QString& businessId, const ValueMap& m) {
-  Bill b;
+ReportBill reportBillOf(const QString& billId, const ValueMap& m, ReportTexts& texts) {
+  ReportBill b;
   b.billId = billId;
-  b.businessId = businessId;
   bool hasCreatedAt = false;
   for (const auto& [key, v] : m) {
     const int at = fieldIndex(key, kBillFields);
@@ -506,12 +573,12 @@ Bill reportBillOf(const QString& billId, const QString& businessId, const ValueM
     const char* name = kBillFields[at].data();
     switch (at) {
       case 0: b.invoiceNumber = storedText(v, name); break;
-      case 1: b.customerName = storedText(v, name); break;
-      case 2: b.customerPhone = storedText(v, name); break;
-      case 3: b.customerGstin = storedText(v, name); break;
-      case 4: b.billType = storedText(v, name).value_or(QStringLiteral("non_gst")); break;
-      case 5: b.paymentStatus = storedText(v, name).value_or(QStringLiteral("unpaid")); break;
-      case 6: b.paymentMode = storedText(v, name).value_or(QStringLiteral("cash")); break;
+      case 1: b.customerName = texts(storedText(v, name)); break;
+      case 2: b.customerPhone = texts(storedText(v, name)); break;
+      case 3: b.customerGstin = texts(storedText(v, name)); break;
+      case 4: b.billType = texts(storedText(v, name).value_or(QStringLiteral("non_gst"))); break;
+      case 5: b.paymentStatus = texts(storedText(v, name).value_or(QStringLiteral("unpaid"))); break;
+      case 6: b.paymentMode = texts(storedText(v, name).value_or(QStringLiteral("cash"))); break;
       case 7: b.totalDiscount = storedReal(v, name); break;
       case 8: b.taxableAmount = storedReal(v, name); break;
       case 9: b.totalTax = storedReal(v, name); break;
@@ -524,10 +591,10 @@ Bill reportBillOf(const QString& billId, const QString& businessId, const ValueM
         b.items.reserve(v.asList().size());
         for (const Value& e : v.asList()) {
           if (!e.isMap()) fields::throwWrongKind("items", "list of maps", &e);
-          b.items.push_back(reportLineOf(e.asMap()));
+          b.items.push_back(reportLineOf(e.asMap(), texts));
         }
         break;
-      case 14: b.status = storedText(v, name).value_or(QStringLiteral("draft")); break;
+      case 14: (void)storedText(v, name); break;  // the query asked for finalized bills; still a text
       case 15:
         b.createdAt = FirestoreTimestampConverter::fromJson(v);
         hasCreatedAt = true;
@@ -564,17 +631,18 @@ QCoro::Task<std::optional<BusinessProfile>> ReportsQueryService::loadBusinessPro
   co_return cached;
 }
 
-QCoro::Task<std::vector<Bill>> ReportsQueryService::queryBills(ReportFilter filter) {
+QCoro::Task<std::vector<ReportBill>> ReportsQueryService::queryBills(ReportFilter filter) {
   const backend::Query query = store_->collection(businessPath() + QStringLiteral("/bills"))
                                    .where("isDeleted", "==", Value(false))
                                    .where("status", "==", Value("finalized"))
                                    .where("createdAt", ">=", timestampOf(filter.startDate))
                                    .where("createdAt", "<", timestampOf(filter.endDate));
   backend::QuerySnapshot snapshot = co_await query.get();
-  std::vector<Bill> bills;
+  std::vector<ReportBill> bills;
   bills.reserve(snapshot.docs.size());
+  ReportTexts texts;
   for (auto& doc : snapshot.docs) {
-    bills.push_back(reportBillOf(doc.id, businessId_, doc.data));
+    bills.push_back(reportBillOf(doc.id, doc.data, texts));
     doc.data = ValueMap();  // the stored form goes as soon as its bill is read
   }
   co_return bills;
@@ -587,17 +655,17 @@ QCoro::Task<ReportBillsBundle> ReportsQueryService::loadBillsBundle(ReportRangeC
   bundle.previousFilter = previousPeriodFilter(filter);
   const bool online = co_await network_->isOnline();
   if (online) {
-    QCoro::Task<std::vector<Bill>> current = queryBills(filter);
-    QCoro::Task<std::vector<Bill>> previous = queryBills(bundle.previousFilter);
+    QCoro::Task<std::vector<ReportBill>> current = queryBills(filter);
+    QCoro::Task<std::vector<ReportBill>> previous = queryBills(bundle.previousFilter);
     bundle.bills = co_await current;
     bundle.previousBills = co_await previous;
     co_return bundle;
   }
   // The mirror keeps drafts too: only finalized bills make a report.
-  std::vector<Bill> cached = co_await cachedBills();
-  std::vector<Bill> finalized;
-  for (Bill& bill : cached)
-    if (bill.isFinalized()) finalized.push_back(std::move(bill));
+  const std::vector<Bill> cached = co_await cachedBills();
+  std::vector<ReportBill> finalized;
+  for (const Bill& bill : cached)
+    if (bill.isFinalized()) finalized.push_back(ReportBill::of(bill));
   bundle.bills = inPeriod(finalized, filter);
   bundle.previousBills = inPeriod(finalized, bundle.previousFilter);
   bundle.builtOffline = true;
@@ -704,8 +772,7 @@ std::int64_t ReportsQueryService::newCustomersOffline(const std::vector<Bill>& b
   return static_cast<std::int64_t>(period.subtract(earlier).size());
 }
 
-QCoro::Task<std::int64_t> ReportsQueryService::newCustomersOnline(SharedReportBillsBundle bundle, bool previous,
-                                                                  DateTime periodStart) {
+QCoro::Task<std::int64_t> ReportsQueryService::newCustomersOnline(QSet<QString> period, DateTime periodStart) {
   const backend::Query query = store_->collection(businessPath() + QStringLiteral("/bills"))
                                    .where("isDeleted", "==", Value(false))
                                    .where("status", "==", Value("finalized"))
@@ -716,20 +783,16 @@ QCoro::Task<std::int64_t> ReportsQueryService::newCustomersOnline(SharedReportBi
     if (auto key = customerKey(textField(doc.data, "customerPhone"), textField(doc.data, "customerName")))
       earlier.insert(*key);
   }
-  QSet<QString> period;
-  for (const Bill& bill : previous ? bundle->previousBills : bundle->bills)
-    if (auto key = customerKey(bill.customerPhone, bill.customerName)) period.insert(*key);
   co_return static_cast<std::int64_t>(period.subtract(earlier).size());
 }
 
-QCoro::Task<NewCustomerCounts> ReportsQueryService::loadNewCustomerCounts(SharedReportBillsBundle bundle,
-                                                                          ReportFilter filter) {
+QCoro::Task<NewCustomerCounts> ReportsQueryService::loadNewCustomerCounts(ReportCustomerKeys keys, ReportFilter filter) {
   validateFilter(filter);
   NewCustomerCounts counts;
   const bool online = co_await network_->isOnline();
   if (online) {
-    counts.current = co_await newCustomersOnline(bundle, false, filter.startDate);
-    counts.previous = co_await newCustomersOnline(bundle, true, bundle->previousFilter.startDate);
+    counts.current = co_await newCustomersOnline(std::move(keys.current), filter.startDate);
+    counts.previous = co_await newCustomersOnline(std::move(keys.previous), previousPeriodFilter(filter).startDate);
     co_return counts;
   }
   const std::vector<Bill> cached = co_await cachedBills();
@@ -794,17 +857,14 @@ ViewReportsOverviewData ReportsQueryService::computeOverviewFromBundle(const Rep
   ViewReportsOverviewData d;
   d.startDate = filter.startDate;
   d.endDate = filter.endDate;
-  d.totalSales = sumOf(B, [](const Bill& b) { return b.grandTotal; });
-  d.totalCollected = sumOf(B, [](const Bill& b) { return b.paidAmount; });
-  d.totalOrders = billsOrOrders(B, orders.orders);
-  d.salesChange = percentChange(d.totalSales, sumOf(PB, [](const Bill& b) { return b.grandTotal; }));
-  d.collectedChange = percentChange(d.totalCollected, sumOf(PB, [](const Bill& b) { return b.paidAmount; }));
-  d.ordersChange = percentChange(static_cast<double>(d.totalOrders),
-                                 static_cast<double>(billsOrOrders(PB, orders.previousOrders)));
-  d.newCustomers = counts.current;
-  d.newCustomersChange = percentChange(static_cast<double>(counts.current), static_cast<double>(counts.previous));
-  d.outstandingAmount = sumOf(B, [](const Bill& b) { return b.dueAmount; });
-  d.outstandingChange = percentChange(d.outstandingAmount, sumOf(PB, [](const Bill& b) { return b.dueAmount; }));
+  d.totalSales = sumOf(B, [](const ReportBill& b) { return b.grandTotal; });
+  d.totalCollected = sumOf(B, [](const ReportBill& b) { return b.paidAmount; });
+  applyOrderCounts(d, B.size(), PB.size(), orders);
+  d.salesChange = percentChange(d.totalSales, sumOf(PB, [](const ReportBill& b) { return b.grandTotal; }));
+  d.collectedChange = percentChange(d.totalCollected, sumOf(PB, [](const ReportBill& b) { return b.paidAmount; }));
+  applyNewCustomers(d, counts);
+  d.outstandingAmount = sumOf(B, [](const ReportBill& b) { return b.dueAmount; });
+  d.outstandingChange = percentChange(d.outstandingAmount, sumOf(PB, [](const ReportBill& b) { return b.dueAmount; }));
   d.paymentModeBreakdown = paymentModeSums(B, false);
   d.salesTrend = buildTrendPoints(filter, B);
   d.collectionTrend = buildRevenueTrendPoints(filter, B);
@@ -838,24 +898,20 @@ SalesReport ReportsQueryService::computeSalesReportFromBundle(const SharedReport
   const auto& PB = bundle.previousBills;
   SalesReport r;
   r.filter = filter;
-  r.totalSales = sumOf(B, [](const Bill& b) { return b.grandTotal; });
-  r.previousTotalSales = sumOf(PB, [](const Bill& b) { return b.grandTotal; });
-  r.totalOrders = billsOrOrders(B, orders.orders);
-  r.previousTotalOrders = billsOrOrders(PB, orders.previousOrders);
-  r.averageOrderValue = r.totalOrders >= 1 ? r.totalSales / static_cast<double>(r.totalOrders) : 0.0;
-  r.previousAverageOrderValue =
-      r.previousTotalOrders >= 1 ? r.previousTotalSales / static_cast<double>(r.previousTotalOrders) : 0.0;
-  auto cash = [](const Bill& b) { return b.paymentMode == QLatin1String("cash") ? b.paidAmount : 0.0; };
+  r.totalSales = sumOf(B, [](const ReportBill& b) { return b.grandTotal; });
+  r.previousTotalSales = sumOf(PB, [](const ReportBill& b) { return b.grandTotal; });
+  applyOrderCounts(r, B.size(), PB.size(), orders);
+  auto cash = [](const ReportBill& b) { return b.paymentMode == QLatin1String("cash") ? b.paidAmount : 0.0; };
   r.cashSales = sumOf(B, cash);
   r.previousCashSales = sumOf(PB, cash);
-  r.creditSales = sumOf(B, [](const Bill& b) { return b.dueAmount; });
-  r.previousCreditSales = sumOf(PB, [](const Bill& b) { return b.dueAmount; });
-  r.totalDiscount = sumOf(B, [](const Bill& b) { return b.totalDiscount; });
-  r.previousTotalDiscount = sumOf(PB, [](const Bill& b) { return b.totalDiscount; });
+  r.creditSales = sumOf(B, [](const ReportBill& b) { return b.dueAmount; });
+  r.previousCreditSales = sumOf(PB, [](const ReportBill& b) { return b.dueAmount; });
+  r.totalDiscount = sumOf(B, [](const ReportBill& b) { return b.totalDiscount; });
+  r.previousTotalDiscount = sumOf(PB, [](const ReportBill& b) { return b.totalDiscount; });
   r.salesTrend = buildTrendPoints(filter, B);
   r.previousSalesTrend = buildTrendPoints(previousPeriodFilter(filter), PB);
-  for (const Bill& bill : B) {
-    for (const BillItem& line : bill.items) {
+  for (const ReportBill& bill : B) {
+    for (const ReportBillLine& line : bill.items) {
       const auto it = details.constFind(line.productId);
       const QString category = it == details.constEnd() ? QStringLiteral("Others") : it->category;
       auto found = std::find_if(r.categorySales.begin(), r.categorySales.end(),
@@ -889,13 +945,13 @@ GstReport ReportsQueryService::computeGstReportFromBundle(const SharedReportBill
                                                           const std::optional<BusinessProfile>& profile,
                                                           const ReportFilter& filter) const {
   validateFilter(filter);
-  const std::vector<const Bill*> G = gstBillsOf(shared->bills);
-  const std::vector<const Bill*> PG = gstBillsOf(shared->previousBills);
+  const std::vector<const ReportBill*> G = gstBillsOf(shared->bills);
+  const std::vector<const ReportBill*> PG = gstBillsOf(shared->previousBills);
   GstReport r;
   r.filter = filter;
   double taxable = 0.0, tax = 0.0, intrastateTax = 0.0, igst = 0.0;
   auto interstate = std::make_shared<QMap<QString, bool>>();
-  for (const Bill* bill : G) {
+  for (const ReportBill* bill : G) {
     taxable += bill->taxableAmount;
     tax += bill->totalTax;
     const bool across = isInterstate(*bill, profile);
@@ -906,8 +962,8 @@ GstReport ReportsQueryService::computeGstReportFromBundle(const SharedReportBill
       intrastateTax += bill->totalTax;
     }
   }
-  const double previousTaxable = sumOf(PG, [](const Bill* b) { return b->taxableAmount; });
-  const double previousTax = sumOf(PG, [](const Bill* b) { return b->totalTax; });
+  const double previousTaxable = sumOf(PG, [](const ReportBill* b) { return b->taxableAmount; });
+  const double previousTax = sumOf(PG, [](const ReportBill* b) { return b->totalTax; });
   r.totalTaxableSales = round(taxable);
   r.totalGstCollected = round(tax);
   // The halves of the summed intra-state tax, so CGST + SGST is that tax.
@@ -925,7 +981,7 @@ GstReport ReportsQueryService::computeGstReportFromBundle(const SharedReportBill
   r.inputTaxCreditChange = percentChange(0, 0);
   r.invoiceCountChange = percentChange(static_cast<double>(G.size()), static_cast<double>(PG.size()));
   r.gstInvoiceCount = static_cast<std::int64_t>(G.size());
-  for (const Bill* bill : G)
+  for (const ReportBill* bill : G)
     if (bill->customerGstin && !bill->customerGstin->trimmed().isEmpty()) ++r.b2bInvoiceCount;
   r.b2cInvoiceCount = std::max<std::int64_t>(0, r.gstInvoiceCount - r.b2bInvoiceCount);
 
@@ -946,10 +1002,10 @@ GstReport ReportsQueryService::computeGstReportFromBundle(const SharedReportBill
   };
   std::vector<LabelAcc> labels;
   QHash<QString, std::size_t> labelIndex;
-  for (const Bill* billAt : G) {
-    const Bill& bill = *billAt;
+  for (const ReportBill* billAt : G) {
+    const ReportBill& bill = *billAt;
     const bool across = interstate->value(bill.billId);
-    for (const BillItem& line : bill.items) {
+    for (const ReportBillLine& line : bill.items) {
       const double value = lineTaxableValue(line);
       if (line.taxPercent == 0) zeroRated += value;
       const QString hsn = line.hsnCode.value_or(QString()).trimmed();
@@ -988,7 +1044,7 @@ GstReport ReportsQueryService::computeGstReportFromBundle(const SharedReportBill
 
   r.gstBills = newestFirstList(shared, G);
   r.interstateByBillId = interstate;
-  r.gstTrend = buildBillTrendPoints(G, filter, [](const Bill& b) { return b.totalTax; }, true);
+  r.gstTrend = buildBillTrendPoints(G, filter, [](const ReportBill& b) { return b.totalTax; }, true);
   for (const ReportTrendPoint& p : r.gstTrend) r.liabilityTrend.push_back({p.value, 0.0, p.value});
   r.businessProfile = profile;
   return r;
@@ -1011,7 +1067,7 @@ PaymentReport ReportsQueryService::computePaymentReportFromBundle(const SharedRe
     double cash = 0.0, upi = 0.0, bank = 0.0, other = 0.0, pending = 0.0;
     double total() const { return upi + cash + bank + other; }
   };
-  auto add = [](double& cash, double& upi, double& bank, double& other, const Bill& bill) {
+  auto add = [](double& cash, double& upi, double& bank, double& other, const ReportBill& bill) {
     if (bill.paymentMode == QLatin1String("cash")) {
       cash += bill.paidAmount;
     } else if (bill.paymentMode == QLatin1String("upi")) {
@@ -1023,11 +1079,11 @@ PaymentReport ReportsQueryService::computePaymentReportFromBundle(const SharedRe
     }
   };
   Sums now, before;
-  for (const Bill& bill : bundle.bills) {
+  for (const ReportBill& bill : bundle.bills) {
     add(now.cash, now.upi, now.bank, now.other, bill);
     now.pending += bill.dueAmount;
   }
-  for (const Bill& bill : bundle.previousBills) {
+  for (const ReportBill& bill : bundle.previousBills) {
     add(before.cash, before.upi, before.bank, before.other, bill);
     before.pending += bill.dueAmount;
   }
@@ -1054,7 +1110,7 @@ PaymentReport ReportsQueryService::computePaymentReportFromBundle(const SharedRe
   const QDate lastDay = localDayOf(filter.endDate);
   for (QDate day = firstDay; day < lastDay; day = day.addDays(1)) days[day].date = localMidnight(day);
   const LocalDayIndex dayIndex(firstDay, lastDay);
-  for (const Bill& bill : bundle.bills) {
+  for (const ReportBill& bill : bundle.bills) {
     const QDate day = dayIndex.dayOf(bill.createdAt);
     auto [at, added] = days.try_emplace(day);
     DailyPaymentSummaryItem& row = at->second;
@@ -1078,7 +1134,7 @@ PaymentReport ReportsQueryService::computePaymentReportFromBundle(const SharedRe
   r.collectionGrowth = r.totalCollectedChange;
   r.outstandingKhata = r.pendingAmount;
   r.businessProfile = profile;
-  r.collectionTrend = buildBillTrendPoints(bundle.bills, filter, [](const Bill& b) { return b.paidAmount; });
+  r.collectionTrend = buildBillTrendPoints(bundle.bills, filter, [](const ReportBill& b) { return b.paidAmount; });
   r.bills = newestFirstList(shared, pointersTo(bundle.bills));
   return r;
 }
@@ -1128,8 +1184,8 @@ ProfitAndLossReport ReportsQueryService::computeProfitAndLossReportFromBundle(
   };
   std::vector<QString> productOrder;
   QHash<QString, ProductAcc> products;
-  for (const Bill* bill : B) {
-    for (const BillItem& line : bill->items) {
+  for (const ReportBill* bill : B) {
+    for (const ReportBillLine& line : bill->items) {
       if (!isCosted(line, D)) continue;
       const ProductDetails& details = *D.constFind(line.productId);
       const double cost = costOf(line, D);
@@ -1175,13 +1231,13 @@ ProfitAndLossReport ReportsQueryService::computeProfitAndLossReportFromBundle(
     item.profitShare = reference > 0 ? item.profit / reference : 0.0;
     r.topProducts.push_back(std::move(item));
   }
-  for (const Bill* bill : B) {
+  for (const ReportBill* bill : B) {
     const bool fullyCosted = std::all_of(bill->items.begin(), bill->items.end(),
-                                         [&D](const BillItem& line) { return isCosted(line, D); });
+                                         [&D](const ReportBillLine& line) { return isCosted(line, D); });
     if (!fullyCosted) continue;
     RecentProfitEntry entry;
     entry.revenue = pnlRevenueForBill(*bill);
-    for (const BillItem& line : bill->items) entry.cost += costOf(line, D);
+    for (const ReportBillLine& line : bill->items) entry.cost += costOf(line, D);
     entry.profit = entry.revenue - entry.cost;
     entry.invoiceNumber = bill->invoiceNumber ? *bill->invoiceNumber
                                               : QStringLiteral("INV-") + bill->billId.left(4).toUpper();
@@ -1202,6 +1258,98 @@ ProfitAndLossReport ReportsQueryService::computeProfitAndLossReportFromBundle(
   }
   r.businessProfile = profile;
   return r;
+}
+
+// ---- the shared figures of a range ------------------------------------------------------------
+
+ReportRangeFigures ReportsQueryService::computeRangeFigures(const ReportFilter& filter,
+                                                           std::shared_ptr<ReportBillsBundle> bundle,
+                                                           const ProductDetailsMap& details,
+                                                           const std::optional<BusinessProfile>& profile) const {
+  const SharedReportBillsBundle shared = bundle;
+  ReportRangeFigures f;
+  f.overview = computeOverviewFromBundle(*shared, profile, filter, {}, {}, details);
+  f.sales = computeSalesReportFromBundle(shared, profile, filter, {}, details);
+  f.gst = computeGstReportFromBundle(shared, profile, filter);
+  f.payment = computePaymentReportFromBundle(shared, profile, filter);
+  f.profitAndLoss = computeProfitAndLossReportFromBundle(*shared, profile, filter, details);
+  f.billCount = static_cast<std::int64_t>(bundle->bills.size());
+  f.previousBillCount = static_cast<std::int64_t>(bundle->previousBills.size());
+  auto keysOf = [](const std::vector<ReportBill>& bills) {
+    QSet<QString> keys;
+    for (const ReportBill& bill : bills)
+      if (auto key = customerKey(bill.customerPhone, bill.customerName)) keys.insert(*key);
+    return keys;
+  };
+  f.customers = {keysOf(bundle->bills), keysOf(bundle->previousBills)};
+  f.builtOffline = bundle->builtOffline;
+  // The records list the range's bills; what only the figures read goes.
+  for (ReportBill& bill : bundle->bills) {
+    std::vector<ReportBillLine>().swap(bill.items);
+    bill.customerPhone.reset();
+    bill.customerGstin.reset();
+  }
+  std::vector<ReportBill>().swap(bundle->previousBills);
+  return f;
+}
+
+ViewReportsOverviewData ReportsQueryService::overviewFromFigures(const ReportRangeFigures& figures,
+                                                                 const std::optional<BusinessProfile>& profile,
+                                                                 const ReportFilter& filter,
+                                                                 const NewCustomerCounts& counts,
+                                                                 const ReportOrdersBundle& orders) const {
+  validateFilter(filter);
+  ViewReportsOverviewData d = figures.overview;
+  d.startDate = filter.startDate;
+  d.endDate = filter.endDate;
+  applyOrderCounts(d, static_cast<std::size_t>(figures.billCount), static_cast<std::size_t>(figures.previousBillCount),
+                   orders);
+  applyNewCustomers(d, counts);
+  d.businessProfile = profile;
+  return d;
+}
+
+namespace {
+
+// A report's record of the shared figures, for its own filter and profile.
+template <typename Record>
+Record recordFor(const ReportsQueryService& service, const Record& shared, const std::optional<BusinessProfile>& profile,
+                 const ReportFilter& filter) {
+  service.validateFilter(filter);
+  Record r = shared;
+  r.filter = filter;
+  r.businessProfile = profile;
+  return r;
+}
+
+}  // namespace
+
+SalesReport ReportsQueryService::salesReportFromFigures(const ReportRangeFigures& figures,
+                                                        const std::optional<BusinessProfile>& profile,
+                                                        const ReportFilter& filter,
+                                                        const ReportOrdersBundle& orders) const {
+  SalesReport r = recordFor(*this, figures.sales, profile, filter);
+  applyOrderCounts(r, static_cast<std::size_t>(figures.billCount), static_cast<std::size_t>(figures.previousBillCount),
+                   orders);
+  return r;
+}
+
+GstReport ReportsQueryService::gstReportFromFigures(const ReportRangeFigures& figures,
+                                                    const std::optional<BusinessProfile>& profile,
+                                                    const ReportFilter& filter) const {
+  return recordFor(*this, figures.gst, profile, filter);
+}
+
+PaymentReport ReportsQueryService::paymentReportFromFigures(const ReportRangeFigures& figures,
+                                                            const std::optional<BusinessProfile>& profile,
+                                                            const ReportFilter& filter) const {
+  return recordFor(*this, figures.payment, profile, filter);
+}
+
+ProfitAndLossReport ReportsQueryService::profitAndLossReportFromFigures(const ReportRangeFigures& figures,
+                                                                        const std::optional<BusinessProfile>& profile,
+                                                                        const ReportFilter& filter) const {
+  return recordFor(*this, figures.profitAndLoss, profile, filter);
 }
 
 // ---- inventory ---------------------------------------------------------------------------------

@@ -404,6 +404,39 @@ TEST_F(ReportsStoreTest, NewCustomersOnlineIgnoreCaseAndSpaces) {
   EXPECT_EQ(counts.current, 1);
 }
 
+// A range read a page at a time still gives every bill once, in createdAt
+// order, bills of one instant across a page's end included.
+TEST_F(ReportsStoreTest, ARangeOfManyBillsIsReadWholeAPageAtATime) {
+  const DateTime same = DateTime::local(2024, 3, 5, 10).toUtc();
+  backend::WriteBatch batch = embedded->batch();
+  int inBatch = 0;
+  auto add = [&](const Bill& bill) {
+    batch.set(embedded->doc("businesses/b1/bills/" + bill.billId), bill.toFirestoreJson());
+    if (++inBatch == backend::kMaxWritesPerBatch) {
+      runTask(batch.commit());
+      batch = embedded->batch();
+      inBatch = 0;
+    }
+  };
+  for (int i = 0; i < 1'205; ++i)
+    add(reportBill(QStringLiteral("t%1").arg(i, 4, 10, QLatin1Char('0')), same, {reportLine("p1", 1, 10)}));
+  add(reportBill("early", DateTime::local(2024, 3, 2, 10).toUtc(), {reportLine("p1", 1, 10)}));
+  add(reportBill("late", DateTime::local(2024, 3, 9, 10).toUtc(), {reportLine("p1", 1, 10)}));
+  add(reportBill("before", DateTime::local(2024, 2, 20, 10).toUtc(), {reportLine("p1", 1, 10)}));
+  runTask(batch.commit());
+
+  const auto bundle = runTask(service->loadBillsBundle(ReportRangeCacheKey::of(march(1, 14))));
+  ASSERT_EQ(bundle.bills.size(), 1'207u);
+  EXPECT_EQ(bundle.bills.front().billId, "early");
+  EXPECT_EQ(bundle.bills.back().billId, "late");
+  QSet<QString> ids;
+  for (const ReportBill& bill : bundle.bills) ids.insert(bill.billId);
+  EXPECT_EQ(ids.size(), 1'207);
+  ASSERT_EQ(bundle.previousBills.size(), 1u);
+  EXPECT_EQ(bundle.previousBills[0].billId, "before");
+}
+
+
 // ---- the figures of the lean bills read against the old full read
 
 QString num(double v) { return QString::number(v, 'g', 17); }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 
 #include "core/errors/app_exception.h"
 #include "core/utils/gst_halves.h"
@@ -81,10 +82,15 @@ OrderedAmounts paymentModeSums(const std::vector<ReportBill>& bills, bool transf
                       {QStringLiteral("Card"), 0.0},
                       {QStringLiteral("Bank Transfer"), 0.0},
                       {QStringLiteral("Others"), 0.0}};
+  QHash<QString, std::size_t> slotOfMode;  // the few modes a shop uses, each read once
   for (const ReportBill& bill : bills) {
-    const QString label = paymentModeLabel(bill.paymentMode, transferIsBank);
-    for (auto& [name, value] : sums)
-      if (name == label) value += bill.paidAmount;
+    auto slot = slotOfMode.constFind(bill.paymentMode);
+    if (slot == slotOfMode.constEnd()) {
+      const QString label = paymentModeLabel(bill.paymentMode, transferIsBank);
+      const auto at = std::find_if(sums.begin(), sums.end(), [&label](const auto& entry) { return entry.first == label; });
+      slot = slotOfMode.insert(bill.paymentMode, static_cast<std::size_t>(at - sums.begin()));
+    }
+    sums[*slot].second += bill.paidAmount;
   }
   return sums;
 }
@@ -209,25 +215,48 @@ std::int64_t itemsSoldOf(const std::vector<ReportBill>& bills) {
   return total;
 }
 
-double costOf(const ReportBillLine& line, const ProductDetailsMap& details) {
-  const auto it = details.constFind(line.productId);
-  const double price = it == details.constEnd() ? 0.0 : it->purchasePrice;
-  return price > 0 ? static_cast<double>(line.quantity) * price : 0.0;
-}
+// The purchase cost of every line of a period's bills, each product looked
+// up once: a line is costed when its product has a purchase price above 0.
+class LineCosts {
+ public:
+  struct Line {
+    const ProductDetails* details = nullptr;  // null when not costed
+    double cost = 0.0;
+  };
 
-bool isCosted(const ReportBillLine& line, const ProductDetailsMap& details) {
-  const auto it = details.constFind(line.productId);
-  return it != details.constEnd() && it->purchasePrice > 0;
-}
+  LineCosts(const std::vector<ReportBill>& bills, const ProductDetailsMap& details) : first_(bills.data()) {
+    starts_.reserve(bills.size() + 1);
+    for (const ReportBill& bill : bills) {
+      starts_.push_back(lines_.size());
+      for (const ReportBillLine& line : bill.items) {
+        const auto it = details.constFind(line.productId);
+        const bool costed = it != details.constEnd() && it->purchasePrice > 0;
+        lines_.push_back({costed ? &*it : nullptr, costed ? static_cast<double>(line.quantity) * it->purchasePrice : 0.0});
+      }
+    }
+    starts_.push_back(lines_.size());
+  }
+
+  // The lines of one of the bills given, in order.
+  std::span<const Line> of(const ReportBill* bill) const {
+    const auto i = static_cast<std::size_t>(bill - first_);
+    return {lines_.data() + starts_[i], starts_[i + 1] - starts_[i]};
+  }
+
+  double cogsOf(const std::vector<const ReportBill*>& bills) const {
+    double total = 0.0;
+    for (const ReportBill* bill : bills)
+      for (const Line& line : of(bill)) total += line.cost;
+    return total;
+  }
+
+ private:
+  const ReportBill* first_;
+  std::vector<Line> lines_;
+  std::vector<std::size_t> starts_;  // of each bill's lines, then the end
+};
 
 double pnlRevenueForBill(const ReportBill& bill) { return std::max(0.0, bill.grandTotal - bill.totalTax); }
-
-double cogsOf(const std::vector<const ReportBill*>& bills, const ProductDetailsMap& details) {
-  double total = 0.0;
-  for (const ReportBill* bill : bills)
-    for (const ReportBillLine& line : bill->items) total += costOf(line, details);
-  return total;
-}
 
 double pnlRevenueOf(const std::vector<const ReportBill*>& bills) {
   double total = 0.0;
@@ -436,7 +465,7 @@ bool ReportsQueryService::isInterstate(const ReportBill& bill, const std::option
   const QString& mine = *profile->gstNumber;
   const QString& theirs = *bill.customerGstin;
   if (mine.size() < 2 || theirs.size() < 2) return false;
-  return mine.left(2) != theirs.left(2);
+  return mine[0] != theirs[0] || mine[1] != theirs[1];  // the state codes
 }
 
 ReportBill ReportBill::of(const Bill& bill) {
@@ -631,20 +660,47 @@ QCoro::Task<std::optional<BusinessProfile>> ReportsQueryService::loadBusinessPro
   co_return cached;
 }
 
+namespace {
+
+// How many stored bills one read brings: a year of bills is read a page at a
+// time, each page's documents gone before the next is read, so a report's
+// memory does not grow with the years of bills behind it.
+constexpr int kBillsPerRead = 1000;
+
+// Hands each stored bill of query to each, in createdAt order, a page at a
+// time.
+QCoro::Task<void> forEachStoredBill(backend::Query query, std::function<void(const backend::DocumentSnapshot&)> each) {
+  const backend::Query pages = query.orderBy("createdAt").limit(kBillsPerRead);
+  std::optional<backend::DocumentSnapshot> last;
+  for (;;) {
+    const backend::Query page = last ? pages.startAfter(*last) : pages;
+    backend::QuerySnapshot snapshot = co_await page.get();
+    // The changes repeat every document: dropped first, so that each stored
+    // form goes as soon as it is read.
+    std::vector<backend::DocumentChange>().swap(snapshot.docChanges);
+    for (backend::DocumentSnapshot& doc : snapshot.docs) {
+      each(doc);
+      if (&doc != &snapshot.docs.back()) doc.data = ValueMap();
+    }
+    if (snapshot.docs.size() < static_cast<std::size_t>(kBillsPerRead)) co_return;
+    last = std::move(snapshot.docs.back());
+  }
+}
+
+}  // namespace
+
 QCoro::Task<std::vector<ReportBill>> ReportsQueryService::queryBills(ReportFilter filter) {
   const backend::Query query = store_->collection(businessPath() + QStringLiteral("/bills"))
                                    .where("isDeleted", "==", Value(false))
                                    .where("status", "==", Value("finalized"))
                                    .where("createdAt", ">=", timestampOf(filter.startDate))
                                    .where("createdAt", "<", timestampOf(filter.endDate));
-  backend::QuerySnapshot snapshot = co_await query.get();
   std::vector<ReportBill> bills;
-  bills.reserve(snapshot.docs.size());
   ReportTexts texts;
-  for (auto& doc : snapshot.docs) {
+  const std::function<void(const backend::DocumentSnapshot&)> read = [&bills, &texts](const backend::DocumentSnapshot& doc) {
     bills.push_back(reportBillOf(doc.id, doc.data, texts));
-    doc.data = ValueMap();  // the stored form goes as soon as its bill is read
-  }
+  };
+  co_await forEachStoredBill(query, read);
   co_return bills;
 }
 
@@ -655,10 +711,17 @@ QCoro::Task<ReportBillsBundle> ReportsQueryService::loadBillsBundle(ReportRangeC
   bundle.previousFilter = previousPeriodFilter(filter);
   const bool online = co_await network_->isOnline();
   if (online) {
-    QCoro::Task<std::vector<ReportBill>> current = queryBills(filter);
-    QCoro::Task<std::vector<ReportBill>> previous = queryBills(bundle.previousFilter);
-    bundle.bills = co_await current;
-    bundle.previousBills = co_await previous;
+    // The two periods touch: one read of both, split where the range starts
+    // (the bills come in createdAt order).
+    const ReportFilter both{bundle.previousFilter.startDate, filter.endDate, filter.reportType, filter.businessId};
+    std::vector<ReportBill> bills = co_await queryBills(both);
+    const std::int64_t start = filter.startDate.microsecondsSinceEpoch();
+    const auto split = std::partition_point(bills.begin(), bills.end(), [start](const ReportBill& bill) {
+      return bill.createdAt.microsecondsSinceEpoch() < start;
+    });
+    bundle.previousBills.assign(std::make_move_iterator(bills.begin()), std::make_move_iterator(split));
+    bills.erase(bills.begin(), split);
+    bundle.bills = std::move(bills);
     co_return bundle;
   }
   // The mirror keeps drafts too: only finalized bills make a report.
@@ -777,12 +840,12 @@ QCoro::Task<std::int64_t> ReportsQueryService::newCustomersOnline(QSet<QString> 
                                    .where("isDeleted", "==", Value(false))
                                    .where("status", "==", Value("finalized"))
                                    .where("createdAt", "<", timestampOf(periodStart));
-  const backend::QuerySnapshot snapshot = co_await query.get();
   QSet<QString> earlier;
-  for (const auto& doc : snapshot.docs) {
+  const std::function<void(const backend::DocumentSnapshot&)> read = [&earlier](const backend::DocumentSnapshot& doc) {
     if (auto key = customerKey(textField(doc.data, "customerPhone"), textField(doc.data, "customerName")))
       earlier.insert(*key);
-  }
+  };
+  co_await forEachStoredBill(query, read);
   co_return static_cast<std::int64_t>(period.subtract(earlier).size());
 }
 
@@ -845,13 +908,16 @@ QCoro::Task<std::vector<StockMovement>> ReportsQueryService::loadStockMovements(
 
 // ---- overview ---------------------------------------------------------------------
 
-ViewReportsOverviewData ReportsQueryService::computeOverviewFromBundle(const ReportBillsBundle& bundle,
-                                                                       const std::optional<BusinessProfile>& profile,
-                                                                       const ReportFilter& filter,
-                                                                       const NewCustomerCounts& counts,
-                                                                       const ReportOrdersBundle& orders,
-                                                                       const ProductDetailsMap& details) const {
-  validateFilter(filter);
+namespace {
+
+// The overview; given the sales report of the same bills and details, it
+// takes the products and the sales trends from there instead of working
+// them out again.
+ViewReportsOverviewData overviewOf(const ReportBillsBundle& bundle, const std::optional<BusinessProfile>& profile,
+                                   const ReportFilter& filter, const NewCustomerCounts& counts,
+                                   const ReportOrdersBundle& orders, const ProductDetailsMap& details,
+                                   const SalesReport* sales) {
+  using S = ReportsQueryService;
   const auto& B = bundle.bills;
   const auto& PB = bundle.previousBills;
   ViewReportsOverviewData d;
@@ -860,20 +926,40 @@ ViewReportsOverviewData ReportsQueryService::computeOverviewFromBundle(const Rep
   d.totalSales = sumOf(B, [](const ReportBill& b) { return b.grandTotal; });
   d.totalCollected = sumOf(B, [](const ReportBill& b) { return b.paidAmount; });
   applyOrderCounts(d, B.size(), PB.size(), orders);
-  d.salesChange = percentChange(d.totalSales, sumOf(PB, [](const ReportBill& b) { return b.grandTotal; }));
-  d.collectedChange = percentChange(d.totalCollected, sumOf(PB, [](const ReportBill& b) { return b.paidAmount; }));
+  d.salesChange = S::percentChange(d.totalSales, sumOf(PB, [](const ReportBill& b) { return b.grandTotal; }));
+  d.collectedChange = S::percentChange(d.totalCollected, sumOf(PB, [](const ReportBill& b) { return b.paidAmount; }));
   applyNewCustomers(d, counts);
   d.outstandingAmount = sumOf(B, [](const ReportBill& b) { return b.dueAmount; });
-  d.outstandingChange = percentChange(d.outstandingAmount, sumOf(PB, [](const ReportBill& b) { return b.dueAmount; }));
+  d.outstandingChange =
+      S::percentChange(d.outstandingAmount, sumOf(PB, [](const ReportBill& b) { return b.dueAmount; }));
   d.paymentModeBreakdown = paymentModeSums(B, false);
-  d.salesTrend = buildTrendPoints(filter, B);
-  d.collectionTrend = buildRevenueTrendPoints(filter, B);
-  d.previousSalesTrend = buildTrendPoints(previousPeriodFilter(filter), PB);
-  d.topProducts = productsByRevenue(B, details);
-  if (d.topProducts.size() > 5) d.topProducts.resize(5);
+  d.collectionTrend = S::buildRevenueTrendPoints(filter, B);
+  if (sales) {
+    d.salesTrend = sales->salesTrend;
+    d.previousSalesTrend = sales->previousSalesTrend;
+    d.topProducts.assign(sales->topProducts.begin(),
+                         sales->topProducts.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, sales->topProducts.size())));
+  } else {
+    d.salesTrend = S::buildTrendPoints(filter, B);
+    d.previousSalesTrend = S::buildTrendPoints(S::previousPeriodFilter(filter), PB);
+    d.topProducts = productsByRevenue(B, details);
+    if (d.topProducts.size() > 5) d.topProducts.resize(5);
+  }
   d.topCustomers = topCustomersOf(B, PB, true);
   d.businessProfile = profile;
   return d;
+}
+
+}  // namespace
+
+ViewReportsOverviewData ReportsQueryService::computeOverviewFromBundle(const ReportBillsBundle& bundle,
+                                                                       const std::optional<BusinessProfile>& profile,
+                                                                       const ReportFilter& filter,
+                                                                       const NewCustomerCounts& counts,
+                                                                       const ReportOrdersBundle& orders,
+                                                                       const ProductDetailsMap& details) const {
+  validateFilter(filter);
+  return overviewOf(bundle, profile, filter, counts, orders, details, nullptr);
 }
 
 // ---- sales ---------------------------------------------------------------------------
@@ -986,14 +1072,14 @@ GstReport ReportsQueryService::computeGstReportFromBundle(const SharedReportBill
   r.b2cInvoiceCount = std::max<std::int64_t>(0, r.gstInvoiceCount - r.b2bInvoiceCount);
 
   double zeroRated = 0.0;
-  QSet<QString> hsnCodes;
   struct RateAcc {
     double taxable = 0.0, intraTax = 0.0, igst = 0.0;
   };
   std::map<std::int64_t, RateAcc> rates;
   struct SlabAcc {
     double taxable = 0.0, tax = 0.0;
-    QSet<QString> bills;
+    std::int64_t bills = 0;
+    std::size_t lastBill = SIZE_MAX;  // a bill's lines come together, so one count per bill
   };
   std::map<std::int64_t, SlabAcc> slabs;
   struct LabelAcc {
@@ -1001,15 +1087,14 @@ GstReport ReportsQueryService::computeGstReportFromBundle(const SharedReportBill
     double taxable = 0.0, tax = 0.0;
   };
   std::vector<LabelAcc> labels;
-  QHash<QString, std::size_t> labelIndex;
-  for (const ReportBill* billAt : G) {
-    const ReportBill& bill = *billAt;
-    const bool across = interstate->value(bill.billId);
+  QHash<QString, std::size_t> labelOfHsn;  // by trimmed HSN code, "" for the uncategorized
+  for (std::size_t billIndex = 0; billIndex < G.size(); ++billIndex) {
+    const ReportBill& bill = *G[billIndex];
+    const bool across = isInterstate(bill, profile);
     for (const ReportBillLine& line : bill.items) {
       const double value = lineTaxableValue(line);
       if (line.taxPercent == 0) zeroRated += value;
-      const QString hsn = line.hsnCode.value_or(QString()).trimmed();
-      if (!hsn.isEmpty()) hsnCodes.insert(hsn);
+      const QString hsn = line.hsnCode ? line.hsnCode->trimmed() : QString();
       const std::int64_t rate = wholeRate(line.taxPercent);
       if (rate >= 1) {
         RateAcc& acc = rates[rate];
@@ -1019,25 +1104,26 @@ GstReport ReportsQueryService::computeGstReportFromBundle(const SharedReportBill
       SlabAcc& slab = slabs[rate];
       slab.taxable += value;
       slab.tax += line.taxAmount;
-      slab.bills.insert(bill.billId);
-      const QString label = hsn.isEmpty() ? QStringLiteral("Uncategorized") : QStringLiteral("HSN ") + hsn;
-      auto at = labelIndex.find(label);
-      if (at == labelIndex.end()) {
-        at = labelIndex.insert(label, labels.size());
-        labels.push_back({label});
+      if (slab.lastBill != billIndex) {
+        slab.lastBill = billIndex;
+        ++slab.bills;
+      }
+      auto at = labelOfHsn.constFind(hsn);
+      if (at == labelOfHsn.constEnd()) {
+        at = labelOfHsn.insert(hsn, labels.size());
+        labels.push_back({hsn.isEmpty() ? QStringLiteral("Uncategorized") : QStringLiteral("HSN ") + hsn});
       }
       labels[*at].taxable += value;
       labels[*at].tax += line.taxAmount;
     }
   }
   r.zeroRatedSales = round(zeroRated);
-  r.hsnCount = hsnCodes.size();
+  r.hsnCount = labelOfHsn.size() - (labelOfHsn.contains(QString()) ? 1 : 0);
   for (const auto& [rate, acc] : rates) {
     const GstHalves rowHalves = splitGstHalves(acc.intraTax);
     r.rateBreakdown.push_back({rate, round(acc.taxable), rowHalves.cgst, rowHalves.sgst, round(acc.igst)});
   }
-  for (const auto& [rate, acc] : slabs)
-    r.slabSummaries.push_back({rate, round(acc.taxable), round(acc.tax), static_cast<std::int64_t>(acc.bills.size())});
+  for (const auto& [rate, acc] : slabs) r.slabSummaries.push_back({rate, round(acc.taxable), round(acc.tax), acc.bills});
   std::stable_sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.taxable > b.taxable; });
   for (std::size_t i = 0; i < labels.size() && i < 5; ++i)
     r.topTaxableCategories.push_back({labels[i].label, round(labels[i].taxable), round(labels[i].tax)});
@@ -1151,8 +1237,9 @@ ProfitAndLossReport ReportsQueryService::computeProfitAndLossReportFromBundle(
   r.filter = filter;
   const double revenue = pnlRevenueOf(B);
   const double previousRevenue = pnlRevenueOf(PB);
-  const double cogs = cogsOf(B, D);
-  const double previousCogs = cogsOf(PB, D);
+  const LineCosts costs(bundle.bills, D);
+  const double cogs = costs.cogsOf(B);
+  const double previousCogs = LineCosts(bundle.previousBills, D).cogsOf(PB);
   const double gross = revenue - cogs;
   const double previousGross = previousRevenue - previousCogs;
   r.totalRevenue = revenue;
@@ -1184,18 +1271,27 @@ ProfitAndLossReport ReportsQueryService::computeProfitAndLossReportFromBundle(
   };
   std::vector<QString> productOrder;
   QHash<QString, ProductAcc> products;
+  QHash<const ProductDetails*, std::size_t> categoryOf;  // each product's place in categories
   for (const ReportBill* bill : B) {
-    for (const ReportBillLine& line : bill->items) {
-      if (!isCosted(line, D)) continue;
-      const ProductDetails& details = *D.constFind(line.productId);
-      const double cost = costOf(line, D);
-      const QString category = details.category.isEmpty() ? QStringLiteral("Others") : details.category;
-      auto found = std::find_if(categories.begin(), categories.end(),
-                                [&category](const auto& entry) { return entry.first == category; });
-      if (found == categories.end()) {
-        categories.emplace_back(category, cost);
+    const std::span<const LineCosts::Line> lineCosts = costs.of(bill);
+    for (std::size_t l = 0; l < bill->items.size(); ++l) {
+      const ReportBillLine& line = bill->items[l];
+      if (!lineCosts[l].details) continue;
+      const ProductDetails& details = *lineCosts[l].details;
+      const double cost = lineCosts[l].cost;
+      if (const auto known = categoryOf.constFind(&details); known != categoryOf.constEnd()) {
+        categories[*known].second += cost;
       } else {
-        found->second += cost;
+        const QString category = details.category.isEmpty() ? QStringLiteral("Others") : details.category;
+        auto found = std::find_if(categories.begin(), categories.end(),
+                                  [&category](const auto& entry) { return entry.first == category; });
+        if (found == categories.end()) {
+          categoryOf.insert(&details, categories.size());
+          categories.emplace_back(category, cost);
+        } else {
+          categoryOf.insert(&details, static_cast<std::size_t>(found - categories.begin()));
+          found->second += cost;
+        }
       }
       auto it = products.find(line.productId);
       if (it == products.end()) {
@@ -1232,12 +1328,13 @@ ProfitAndLossReport ReportsQueryService::computeProfitAndLossReportFromBundle(
     r.topProducts.push_back(std::move(item));
   }
   for (const ReportBill* bill : B) {
-    const bool fullyCosted = std::all_of(bill->items.begin(), bill->items.end(),
-                                         [&D](const ReportBillLine& line) { return isCosted(line, D); });
+    const std::span<const LineCosts::Line> lineCosts = costs.of(bill);
+    const bool fullyCosted =
+        std::all_of(lineCosts.begin(), lineCosts.end(), [](const LineCosts::Line& line) { return line.details; });
     if (!fullyCosted) continue;
     RecentProfitEntry entry;
     entry.revenue = pnlRevenueForBill(*bill);
-    for (const ReportBillLine& line : bill->items) entry.cost += costOf(line, D);
+    for (const LineCosts::Line& line : lineCosts) entry.cost += line.cost;
     entry.profit = entry.revenue - entry.cost;
     entry.invoiceNumber = bill->invoiceNumber ? *bill->invoiceNumber
                                               : QStringLiteral("INV-") + bill->billId.left(4).toUpper();
@@ -1252,7 +1349,7 @@ ProfitAndLossReport ReportsQueryService::computeProfitAndLossReportFromBundle(
   const auto grouped = billsByBucket(bundle.bills, buckets);
   for (std::size_t i = 0; i < buckets.size(); ++i) {
     const double bucketRevenue = pnlRevenueOf(grouped[i]);
-    const double bucketCost = cogsOf(grouped[i], D);
+    const double bucketCost = costs.cogsOf(grouped[i]);
     r.profitTrend.push_back({buckets[i].start, bucketRevenue - bucketCost});
     r.pnlTrend.push_back({bucketRevenue, bucketCost, bucketRevenue - bucketCost});
   }
@@ -1268,8 +1365,9 @@ ReportRangeFigures ReportsQueryService::computeRangeFigures(const ReportFilter& 
                                                            const std::optional<BusinessProfile>& profile) const {
   const SharedReportBillsBundle shared = bundle;
   ReportRangeFigures f;
-  f.overview = computeOverviewFromBundle(*shared, profile, filter, {}, {}, details);
+  validateFilter(filter);
   f.sales = computeSalesReportFromBundle(shared, profile, filter, {}, details);
+  f.overview = overviewOf(*shared, profile, filter, {}, {}, details, &f.sales);
   f.gst = computeGstReportFromBundle(shared, profile, filter);
   f.payment = computePaymentReportFromBundle(shared, profile, filter);
   f.profitAndLoss = computeProfitAndLossReportFromBundle(*shared, profile, filter, details);

@@ -60,14 +60,26 @@ Bill benchBill(int i) {
   return b;
 }
 
-// Shared, as the bills bundle load hands it to every report of its range.
-const SharedReportBillsBundle& sharedYearBundle() {
-  static const SharedReportBillsBundle bundle = [] {
-    auto b = std::make_shared<ReportBillsBundle>();
-    b->previousFilter = yearFilter().previousPeriod();
-    for (int i = 0; i < 50'000; ++i) b->bills.push_back(benchBill(i));
-    return SharedReportBillsBundle(std::move(b));
+// The year's bills as billing stores them.
+const std::vector<Bill>& yearBills() {
+  static const std::vector<Bill> bills = [] {
+    std::vector<Bill> out;
+    for (int i = 0; i < 50'000; ++i) out.push_back(benchBill(i));
+    return out;
   }();
+  return bills;
+}
+
+ReportBillsBundle freshYearBundle() {
+  ReportBillsBundle b;
+  b.previousFilter = yearFilter().previousPeriod();
+  for (const Bill& bill : yearBills()) b.bills.push_back(ReportBill::of(bill));
+  return b;
+}
+
+// Shared, as the reports of one range list its bills.
+const SharedReportBillsBundle& sharedYearBundle() {
+  static const SharedReportBillsBundle bundle = std::make_shared<const ReportBillsBundle>(freshYearBundle());
   return bundle;
 }
 
@@ -105,6 +117,16 @@ void BM_ProfitAndLossReport(benchmark::State& state) {
   const auto d = details();
   for (auto _ : state)
     benchmark::DoNotOptimize(service().computeProfitAndLossReportFromBundle(yearBundle(), std::nullopt, yearFilter(), d));
+}
+// The five bill reports at once, as the shared load of a range makes them.
+void BM_RangeFiguresOfYear(benchmark::State& state) {
+  const auto d = details();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto bundle = std::make_shared<ReportBillsBundle>(freshYearBundle());
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(service().computeRangeFigures(yearFilter(), std::move(bundle), d, std::nullopt));
+  }
 }
 void BM_InventoryReport(benchmark::State& state) {
   std::vector<Product> products;
@@ -155,7 +177,7 @@ std::shared_ptr<backend::EmbeddedDocumentStore> yearStore() {
   profile.businessType = "retailer";
   blockingWait(store->doc("businesses/b1").set(profile.toJson()));
   if (!seeded) {
-    const auto& bills = yearBundle().bills;
+    const auto& bills = yearBills();
     for (std::size_t start = 0; start < bills.size(); start += 500) {
       backend::WriteBatch batch = store->batch();
       for (std::size_t i = start; i < std::min(bills.size(), start + 500); ++i)
@@ -186,10 +208,8 @@ void BM_BillsBundleLoadOfYear(benchmark::State& state) {
   const auto reports = onlineYear().reports;
   const ReportRangeCacheKey key = ReportRangeCacheKey::of(yearFilter());
   for (auto _ : state) {
-    // As the shared load runs it: read once, handed on without a copy.
-    const SharedReportBillsBundle bundle =
-        blockingWait(reports_detail::sharedBillsBundle(reports, key), std::chrono::minutes(2));
-    if (bundle->bills.size() != yearBundle().bills.size()) state.SkipWithError("short year");
+    const ReportBillsBundle bundle = blockingWait(reports->loadBillsBundle(key), std::chrono::minutes(2));
+    if (bundle.bills.size() != yearBills().size()) state.SkipWithError("short year");
     benchmark::DoNotOptimize(bundle);
   }
 }
@@ -249,7 +269,7 @@ void BM_PlainSqliteReadOfYear(benchmark::State& state) {
     }
     sqlite3_finalize(rows);
     sqlite3_close(db);
-    if (docs.size() != yearBundle().bills.size()) state.SkipWithError("short year");
+    if (docs.size() != yearBills().size()) state.SkipWithError("short year");
     benchmark::DoNotOptimize(docs);
   }
 }
@@ -259,6 +279,7 @@ BENCHMARK(BM_SalesReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GstReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaymentReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfitAndLossReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RangeFiguresOfYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InventoryReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillsBundleLoadOfYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqliteReadOfYear)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -271,7 +292,7 @@ BENCHMARK(BM_FirstOverviewOfYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   // The year is built once, before any timing starts.
-  (void)zk::yearBundle();
+  (void)zk::sharedYearBundle();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

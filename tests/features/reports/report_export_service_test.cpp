@@ -83,7 +83,7 @@ class ReportExportTest : public TempDirTest {
                              {reportLine("p1", 2, 500, 18, "1001"), reportLine("p2", 1, 120000, 5, "2002")},
                              i % 2 ? "upi" : "cash", 0.75);
       bill.customerName = QString("Customer %1").arg(i);
-      b.bills.push_back(bill);
+      b.bills.push_back(ReportBill::of(bill));
     }
     return b;
   }

@@ -226,7 +226,7 @@ TEST(ReportPaymentRules, InitialsFiltersAndChips) {
   EXPECT_EQ(_getInitials("R"), "R");
   EXPECT_EQ(_getInitials("   "), "C");
   EXPECT_EQ(_getInitials("Anonymous"), "AN");
-  Bill credit;
+  ReportBill credit;
   credit.paymentMode = "credit";
   credit.paymentStatus = "unpaid";
   credit.dueAmount = 50;
@@ -235,7 +235,7 @@ TEST(ReportPaymentRules, InitialsFiltersAndChips) {
   for (const char* f : {"All", "Pending", "Other"}) EXPECT_TRUE(paymentFilterPasses(f, credit)) << f;
   for (const char* f : {"Cash", "UPI", "Bank"}) EXPECT_FALSE(paymentFilterPasses(f, credit)) << f;
   EXPECT_EQ(paymentBillStatusChip(credit).text, "Unpaid");
-  Bill partial;
+  ReportBill partial;
   partial.paymentStatus = "paid";
   partial.dueAmount = 1;
   EXPECT_EQ(paymentBillStatusChip(partial).text, "Pending");

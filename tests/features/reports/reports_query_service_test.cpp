@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "features/reports/report_figures_golden.h"
 #include "features/reports/reports_fixture.h"
 
 namespace zk::test {
@@ -21,10 +22,16 @@ QString codeOf(const std::function<void()>& f) {
 
 ReportFilter localRange(const DateTime& start, const DateTime& end) { return {start.toUtc(), end.toUtc(), "sales", "b1"}; }
 
-ReportBillsBundle bundleOf(std::vector<Bill> bills, std::vector<Bill> previous = {}) {
+std::vector<ReportBill> asReportBills(const std::vector<Bill>& bills) {
+  std::vector<ReportBill> out;
+  for (const Bill& bill : bills) out.push_back(ReportBill::of(bill));
+  return out;
+}
+
+ReportBillsBundle bundleOf(const std::vector<Bill>& bills, const std::vector<Bill>& previous = {}) {
   ReportBillsBundle b;
-  b.bills = std::move(bills);
-  b.previousBills = std::move(previous);
+  b.bills = asReportBills(bills);
+  b.previousBills = asReportBills(previous);
   return b;
 }
 
@@ -143,7 +150,7 @@ TEST(ReportComputations, PaymentDaysAcrossAClockChangeAndListedBills) {
     EXPECT_EQ(payments.dailySummary[i].cash, days[i].second) << i;
   }
   QStringList listed;
-  for (const Bill& bill : payments.bills) listed << bill.billId;
+  for (const ReportBill& bill : payments.bills) listed << bill.billId;
   EXPECT_EQ(listed, QStringList({"d", "c", "b", "a"}));
   ASSERT_EQ(sales.bills.size(), 4u);
   EXPECT_EQ(sales.bills[3].grandTotal, 100);
@@ -353,7 +360,7 @@ TEST_F(ReportsStoreTest, TwoReportsOfOneRangeLoadOnceWithinTheKeepAlive) {
 
 TEST_F(ReportsStoreTest, AFailedLoadIsLoadedAgainOnRetry) {
   store(reportBill("a", DateTime::local(2024, 3, 5, 10).toUtc(), {reportLine("p1", 2, 50)}));
-  counting->failNextQueries = 1;
+  counting->failNextQueries = 2;  // the bills and the product details the range's figures read
   auto container = makeContainer();
   const ReportFilter f = march(1, 15, "gst");
   Subscription keep = container->listen(gstReportProvider(f), [](const auto&) {});
@@ -391,10 +398,44 @@ TEST_F(ReportsStoreTest, NewCustomersOnlineIgnoreCaseAndSpaces) {
   store(returning);
   store(fresh);
   const ReportFilter f = march(1, 15, "overview");
-  const auto bundle = runTask(service->loadBillsBundle(ReportRangeCacheKey::of(f)));
-  const auto counts = runTask(service->loadNewCustomerCounts(std::make_shared<const ReportBillsBundle>(bundle), f));
+  auto bundle = std::make_shared<ReportBillsBundle>(runTask(service->loadBillsBundle(ReportRangeCacheKey::of(f))));
+  const auto figures = service->computeRangeFigures(f, bundle, {}, std::nullopt);
+  const auto counts = runTask(service->loadNewCustomerCounts(figures.customers, f));
   EXPECT_EQ(counts.current, 1);
 }
+
+// A range read a page at a time still gives every bill once, in createdAt
+// order, bills of one instant across a page's end included.
+TEST_F(ReportsStoreTest, ARangeOfManyBillsIsReadWholeAPageAtATime) {
+  const DateTime same = DateTime::local(2024, 3, 5, 10).toUtc();
+  backend::WriteBatch batch = embedded->batch();
+  int inBatch = 0;
+  auto add = [&](const Bill& bill) {
+    batch.set(embedded->doc("businesses/b1/bills/" + bill.billId), bill.toFirestoreJson());
+    if (++inBatch == backend::kMaxWritesPerBatch) {
+      runTask(batch.commit());
+      batch = embedded->batch();
+      inBatch = 0;
+    }
+  };
+  for (int i = 0; i < 1'205; ++i)
+    add(reportBill(QStringLiteral("t%1").arg(i, 4, 10, QLatin1Char('0')), same, {reportLine("p1", 1, 10)}));
+  add(reportBill("early", DateTime::local(2024, 3, 2, 10).toUtc(), {reportLine("p1", 1, 10)}));
+  add(reportBill("late", DateTime::local(2024, 3, 9, 10).toUtc(), {reportLine("p1", 1, 10)}));
+  add(reportBill("before", DateTime::local(2024, 2, 20, 10).toUtc(), {reportLine("p1", 1, 10)}));
+  runTask(batch.commit());
+
+  const auto bundle = runTask(service->loadBillsBundle(ReportRangeCacheKey::of(march(1, 14))));
+  ASSERT_EQ(bundle.bills.size(), 1'207u);
+  EXPECT_EQ(bundle.bills.front().billId, "early");
+  EXPECT_EQ(bundle.bills.back().billId, "late");
+  QSet<QString> ids;
+  for (const ReportBill& bill : bundle.bills) ids.insert(bill.billId);
+  EXPECT_EQ(ids.size(), 1'207);
+  ASSERT_EQ(bundle.previousBills.size(), 1u);
+  EXPECT_EQ(bundle.previousBills[0].billId, "before");
+}
+
 
 // ---- the figures of the lean bills read against the old full read
 
@@ -414,7 +455,7 @@ QString amountsText(const OrderedAmounts& amounts) {
 
 QString listedBillsText(const ReportBillList& bills) {
   QStringList out;
-  for (const Bill& b : bills)
+  for (const ReportBill& b : bills)
     out << QStringList{b.billId, b.invoiceNumber.value_or("-"), b.customerName.value_or("-"), b.paymentStatus,
                        b.paymentMode, num(b.grandTotal), num(b.paidAmount), num(b.dueAmount), num(b.taxableAmount),
                        num(b.totalTax), QString::number(b.createdAt.microsecondsSinceEpoch())}
@@ -422,48 +463,118 @@ QString listedBillsText(const ReportBillList& bills) {
   return out.join("\n");
 }
 
-// Every figure of the five bill reports, as text, so two computations compare whole.
-QString figuresOf(const ReportsQueryService& service, const SharedReportBillsBundle& bundle, const ReportFilter& f,
-                  const std::optional<BusinessProfile>& profile, const ProductDetailsMap& details) {
+QString pointsText(const std::vector<PaymentTrendPoint>& points) {
   QStringList out;
-  const auto o = service.computeOverviewFromBundle(*bundle, profile, f, {2, 1}, {}, details);
+  for (const auto& p : points) out << num(p.upi) + "/" + num(p.cash) + "/" + num(p.bank) + "/" + num(p.other);
+  return out.join(",");
+}
+
+// Every figure of the five bill reports, as text, so two computations compare whole.
+QString figuresText(const ViewReportsOverviewData& o, const SalesReport& sales, const GstReport& gst,
+                    const PaymentReport& pay, const ProfitAndLossReport& pnl) {
+  QStringList out;
   out << num(o.totalSales) << num(o.salesChange) << num(o.totalCollected) << num(o.collectedChange)
-      << QString::number(o.totalOrders) << num(o.outstandingAmount) << num(o.outstandingChange)
+      << QString::number(o.totalOrders) << num(o.ordersChange) << num(o.outstandingAmount) << num(o.outstandingChange)
       << amountsText(o.paymentModeBreakdown) << trendText(o.salesTrend) << trendText(o.collectionTrend)
       << trendText(o.previousSalesTrend);
-  for (const auto& p : o.topProducts) out << p.productName + num(p.revenue) + "x" + QString::number(p.quantitySold);
-  for (const auto& c : o.topCustomers) out << c.name + num(c.totalSpend) + num(c.dueAmount) + num(c.changePercent);
-  const auto sales = service.computeSalesReportFromBundle(bundle, profile, f, {}, details);
-  out << num(sales.totalSales) << num(sales.previousTotalSales) << num(sales.averageOrderValue) << num(sales.cashSales)
-      << num(sales.creditSales) << num(sales.totalDiscount) << num(sales.previousTotalDiscount)
-      << QString::number(sales.itemsSold) << QString::number(sales.previousItemsSold)
-      << amountsText(sales.categorySales) << amountsText(sales.paymentModeSales) << listedBillsText(sales.bills);
-  for (const auto& c : sales.topCustomers) out << c.name + num(c.totalSpend) + QString::number(c.billCount);
-  const auto gst = service.computeGstReportFromBundle(bundle, profile, f);
-  out << num(gst.totalTaxableSales) << num(gst.totalGstCollected) << num(gst.cgst) << num(gst.igst)
-      << num(gst.previousTaxableSales) << num(gst.zeroRatedSales) << QString::number(gst.b2bInvoiceCount)
+  for (const auto& p : o.topProducts)
+    out << p.productName + num(p.revenue) + "x" + QString::number(p.quantitySold) + p.imageUrl.value_or("-");
+  for (const auto& c : o.topCustomers)
+    out << c.name + num(c.totalSpend) + num(c.dueAmount) + num(c.changePercent) + c.initials +
+               QString::number(c.billCount);
+  out << num(sales.totalSales) << num(sales.previousTotalSales) << QString::number(sales.totalOrders)
+      << QString::number(sales.previousTotalOrders) << num(sales.averageOrderValue)
+      << num(sales.previousAverageOrderValue) << num(sales.cashSales) << num(sales.previousCashSales)
+      << num(sales.creditSales) << num(sales.previousCreditSales) << num(sales.totalDiscount)
+      << num(sales.previousTotalDiscount) << QString::number(sales.itemsSold) << QString::number(sales.previousItemsSold)
+      << trendText(sales.salesTrend) << trendText(sales.previousSalesTrend) << amountsText(sales.categorySales)
+      << amountsText(sales.paymentModeSales) << listedBillsText(sales.bills);
+  for (const auto& p : sales.topProducts)
+    out << p.productName + num(p.revenue) + "x" + QString::number(p.quantitySold) + p.imageUrl.value_or("-");
+  for (const auto& c : sales.topCustomers)
+    out << c.name + num(c.totalSpend) + QString::number(c.billCount) + num(c.changePercent) + num(c.dueAmount);
+  out << num(gst.totalTaxableSales) << num(gst.totalGstCollected) << num(gst.cgst) << num(gst.sgst) << num(gst.igst)
+      << num(gst.netGstPayable) << num(gst.previousTaxableSales) << num(gst.previousGstCollected)
+      << num(gst.previousNetGstPayable) << num(gst.taxableSalesChange) << num(gst.gstCollectedChange)
+      << num(gst.netGstPayableChange) << num(gst.invoiceCountChange) << QString::number(gst.gstInvoiceCount)
+      << num(gst.zeroRatedSales) << QString::number(gst.b2bInvoiceCount) << QString::number(gst.b2cInvoiceCount)
       << QString::number(gst.hsnCount) << trendText(gst.gstTrend) << listedBillsText(gst.gstBills);
-  for (const auto& r : gst.rateBreakdown) out << QString::number(r.rate) + num(r.taxableValue) + num(r.cgst);
-  for (const auto& s : gst.slabSummaries) out << num(s.taxAmount) + QString::number(s.invoiceCount);
-  for (const auto& c : gst.topTaxableCategories) out << c.label + num(c.taxableValue);
-  const auto pay = service.computePaymentReportFromBundle(bundle, profile, f);
+  for (auto it = gst.interstateByBillId->cbegin(); it != gst.interstateByBillId->cend(); ++it)
+    out << it.key() + (it.value() ? "=igst" : "=local");
+  for (const auto& p : gst.liabilityTrend) out << num(p.outputGst) + "/" + num(p.netPayable);
+  for (const auto& r : gst.rateBreakdown)
+    out << QString::number(r.rate) + "|" + num(r.taxableValue) + "|" + num(r.cgst) + "|" + num(r.sgst) + "|" + num(r.igst);
+  for (const auto& s : gst.slabSummaries)
+    out << QString::number(s.rate) + "|" + num(s.taxableValue) + "|" + num(s.taxAmount) + "|" +
+               QString::number(s.invoiceCount);
+  for (const auto& c : gst.topTaxableCategories) out << c.label + num(c.taxableValue) + num(c.taxAmount);
   out << num(pay.totalCollected) << num(pay.cashCollected) << num(pay.upiCollected) << num(pay.bankTransferCollected)
-      << num(pay.otherCollected) << num(pay.pendingAmount) << num(pay.previousTotalCollected) << pay.peakDayLabel
-      << num(pay.averageDailyCollection) << trendText(pay.collectionTrend) << listedBillsText(pay.bills);
-  const auto pnl = service.computeProfitAndLossReportFromBundle(*bundle, profile, f, details);
-  out << num(pnl.totalRevenue) << num(pnl.costOfGoodsSold) << num(pnl.grossProfit) << num(pnl.netProfit)
-      << num(pnl.revenueChange) << num(pnl.grossMargin) << trendText(pnl.profitTrend);
-  for (const auto& p : pnl.topProducts) out << p.productName + num(p.profit) + num(p.marginPercent);
-  for (const auto& e : pnl.recentEntries) out << e.invoiceNumber + num(e.revenue) + num(e.cost) + e.paymentStatus;
+      << num(pay.otherCollected) << num(pay.pendingAmount) << num(pay.previousTotalCollected)
+      << num(pay.previousCashCollected) << num(pay.previousUpiCollected) << num(pay.previousBankTransferCollected)
+      << num(pay.previousPendingAmount) << num(pay.upiChange) << num(pay.cashChange) << num(pay.totalCollectedChange)
+      << pay.peakDayLabel << num(pay.peakDayAmount) << num(pay.averageDailyCollection) << num(pay.collectionGrowth)
+      << num(pay.outstandingKhata) << pointsText(pay.modeTrend) << trendText(pay.collectionTrend)
+      << listedBillsText(pay.bills);
+  for (const auto& d : pay.dailySummary)
+    out << QString::number(d.date.microsecondsSinceEpoch()) + "|" + num(d.upi) + "|" + num(d.cash) + "|" + num(d.bank) +
+               "|" + num(d.other) + "|" + num(d.total);
+  out << num(pnl.totalRevenue) << num(pnl.totalExpenses) << num(pnl.costOfGoodsSold) << num(pnl.grossProfit)
+      << num(pnl.netProfit) << num(pnl.netProfitMargin) << num(pnl.revenueChange) << num(pnl.expensesChange)
+      << num(pnl.grossProfitChange) << num(pnl.marginChange) << num(pnl.costOfGoodsSoldChange)
+      << num(pnl.netProfitChange) << num(pnl.grossMargin) << num(pnl.netMargin) << num(pnl.expenseRatio)
+      << num(pnl.cogsRatio) << trendText(pnl.profitTrend);
+  for (const auto& p : pnl.pnlTrend) out << num(p.revenue) + "/" + num(p.expenses) + "/" + num(p.netProfit);
+  for (const auto& c : pnl.expenseCategories) out << c.name + num(c.percentage) + num(c.amount);
+  for (const auto& h : pnl.expenseHeads) out << h.name + num(h.amount) + num(h.percentage);
+  for (const auto& p : pnl.topProducts)
+    out << p.productId + p.productName + num(p.profit) + num(p.profitShare) + num(p.marginPercent) +
+               p.imageUrl.value_or("-");
+  for (const auto& e : pnl.recentEntries)
+    out << e.invoiceNumber + num(e.revenue) + num(e.cost) + num(e.profit) + e.paymentStatus +
+               QString::number(e.date.microsecondsSinceEpoch());
   return out.join("\n");
 }
 
-TEST_F(ReportsStoreTest, LeanBillsGiveTheFiguresOfTheFullRead) {
-  // Bills of every kind over four months, as billing stores them (finalized
-  // bills carry their recalculated totals).
-  int n = 0;
-  auto seed = [&](int year, int month, int day, const QString& status, bool deleted, double paidShare, const QString& mode,
-                  const QString& billType, std::optional<QString> gstin) {
+QString figuresOf(const ReportsQueryService& service, const SharedReportBillsBundle& bundle, const ReportFilter& f,
+                  const std::optional<BusinessProfile>& profile, const ProductDetailsMap& details,
+                  const ReportOrdersBundle& orders = {}) {
+  return figuresText(service.computeOverviewFromBundle(*bundle, profile, f, {2, 1}, orders, details),
+                     service.computeSalesReportFromBundle(bundle, profile, f, orders, details),
+                     service.computeGstReportFromBundle(bundle, profile, f),
+                     service.computePaymentReportFromBundle(bundle, profile, f),
+                     service.computeProfitAndLossReportFromBundle(*bundle, profile, f, details));
+}
+
+// Bills of every kind over four months, as billing stores them (finalized
+// bills carry their recalculated totals), and the details of their products:
+// February and March against the 60 days before (December and January).
+class ReportFiguresTest : public ReportsStoreTest {
+ protected:
+  void SetUp() override {
+    ReportsStoreTest::SetUp();
+    const char* modes[] = {"cash", "upi", "bank_transfer", "Card", "credit", "netbanking"};
+    for (const auto& [y, m] : std::vector<std::pair<int, int>>{{2023, 12}, {2024, 1}, {2024, 2}, {2024, 3}}) {
+      for (int day = 1; day <= 28; day += 3) {
+        const QString mode = QString::fromLatin1(modes[(day + m) % 6]);
+        seed(y, m, day, "finalized", false, 1.0, mode, "gst", std::nullopt);
+        seed(y, m, day, "finalized", false, 0.4, mode, "gst", QString("29AAAAA%1").arg(day));  // part-paid, interstate
+        seed(y, m, day, "finalized", false, 0.0, mode, "non_gst", std::nullopt);               // unpaid
+        seed(y, m, day, "draft", false, 0.0, mode, "gst", std::nullopt);
+        seed(y, m, day, "finalized", true, 1.0, mode, "gst", std::nullopt);  // deleted
+      }
+    }
+    for (auto it = details.cbegin(); it != details.cend(); ++it) {
+      ValueMap product{{"productId", it.key()}, {"category", it->category}, {"purchasePrice", it->purchasePrice},
+                       {"isDeleted", false}};
+      if (it->imageUrl) product.insert("imageUrl", *it->imageUrl);
+      runTask(embedded->doc("businesses/b1/products/" + it.key()).set(product));
+    }
+    profile.businessId = "b1";
+    profile.gstNumber = "27ABCDE1234F1Z5";  // as the stored business
+  }
+
+  void seed(int year, int month, int day, const QString& status, bool deleted, double paidShare, const QString& mode,
+            const QString& billType, std::optional<QString> gstin) {
     const QString id = QStringLiteral("bill%1").arg(++n);
     std::vector<BillItem> lines{reportLine(QString("p%1").arg(n % 4), 1 + n % 3, 99.99 + n, n % 2 ? 18 : 5,
                                            n % 3 ? QString("10%1").arg(n % 5) : QString()),
@@ -479,28 +590,18 @@ TEST_F(ReportsStoreTest, LeanBillsGiveTheFiguresOfTheFullRead) {
     bill = bill.recalculated();
     bill.status = status;
     bill.isDeleted = deleted;
-    ValueMap data = bill.toFirestoreJson();
-    runTask(embedded->doc("businesses/b1/bills/" + id).set(data));
-  };
-  const char* modes[] = {"cash", "upi", "bank_transfer", "Card", "credit", "netbanking"};
-  for (const auto& [y, m] : std::vector<std::pair<int, int>>{{2023, 12}, {2024, 1}, {2024, 2}, {2024, 3}}) {
-    for (int day = 1; day <= 28; day += 3) {
-      const QString mode = QString::fromLatin1(modes[(day + m) % 6]);
-      seed(y, m, day, "finalized", false, 1.0, mode, "gst", std::nullopt);
-      seed(y, m, day, "finalized", false, 0.4, mode, "gst", QString("29AAAAA%1").arg(day));  // part-paid, interstate
-      seed(y, m, day, "finalized", false, 0.0, mode, "non_gst", std::nullopt);               // unpaid
-      seed(y, m, day, "draft", false, 0.0, mode, "gst", std::nullopt);
-      seed(y, m, day, "finalized", true, 1.0, mode, "gst", std::nullopt);                    // deleted
-    }
+    runTask(embedded->doc("businesses/b1/bills/" + id).set(bill.toFirestoreJson()));
   }
-  // February and March, against the 60 days before (December and January).
+
+  int n = 0;
   const ReportFilter f{DateTime::local(2024, 2, 1).toUtc(), DateTime::local(2024, 4, 1).toUtc(), "sales", "b1"};
-  const ProductDetailsMap details{{"p0", {"Grocery", std::nullopt, 40}}, {"p1", {"Dairy", std::nullopt, 70.5}},
+  const ProductDetailsMap details{{"p0", {"Grocery", QString("https://img.example/p0.png"), 40}},
+                                  {"p1", {"Dairy", std::nullopt, 70.5}},
                                   {"p2", {"", std::nullopt, 0}}};
   BusinessProfile profile;
-  profile.businessId = "b1";
-  profile.gstNumber = "27ABCDE1234F1Z5";
+};
 
+TEST_F(ReportFiguresTest, LeanBillsGiveTheFiguresOfTheFullRead) {
   // The old read: every stored field, every bill recalculated.
   auto fullRead = [&](const ReportFilter& period) {
     const auto snapshot = runTask(embedded->collection("businesses/b1/bills")
@@ -520,19 +621,87 @@ TEST_F(ReportsStoreTest, LeanBillsGiveTheFiguresOfTheFullRead) {
   };
   auto old = std::make_shared<ReportBillsBundle>();
   old->previousFilter = ReportsQueryService::previousPeriodFilter(f);
-  old->bills = fullRead(f);
-  old->previousBills = fullRead(old->previousFilter);
+  old->bills = asReportBills(fullRead(f));
+  old->previousBills = asReportBills(fullRead(old->previousFilter));
   ASSERT_GT(old->bills.size(), 30u);
   ASSERT_GT(old->previousBills.size(), 10u);
 
   const auto lean = std::make_shared<const ReportBillsBundle>(runTask(service->loadBillsBundle(ReportRangeCacheKey::of(f))));
   ASSERT_EQ(lean->bills.size(), old->bills.size());
   ASSERT_EQ(lean->previousBills.size(), old->previousBills.size());
-  // The lean bills hold nothing the reports do not read.
-  for (const Bill& b : lean->bills) EXPECT_FALSE(b.notes.has_value());
   const QString expected = figuresOf(*service, old, f, profile, details);
-  const QString actual = figuresOf(*service, lean, f, profile, details);
-  EXPECT_EQ(actual.toStdString(), expected.toStdString());
+  EXPECT_EQ(expected.toStdString(), std::string(kFiguresOfTheSeededRange));
+  EXPECT_EQ(figuresOf(*service, lean, f, profile, details).toStdString(), expected.toStdString());
+
+  // Without bills the overview and the sales report count the orders.
+  ReportOrdersBundle orders;
+  orders.orders.resize(3);
+  orders.previousOrders.resize(1);
+  const ReportFilter empty{DateTime::local(2025, 2, 1).toUtc(), DateTime::local(2025, 4, 1).toUtc(), "sales", "b1"};
+  auto none = std::make_shared<ReportBillsBundle>();
+  none->previousFilter = ReportsQueryService::previousPeriodFilter(empty);
+  EXPECT_EQ(figuresOf(*service, none, empty, profile, details, orders).toStdString(),
+            std::string(kFiguresOfAnEmptyRangeWithOrders));
+}
+
+// What the report screens get is the computation over the range's bills; the
+// shared load keeps the listed bills without their lines, and the five
+// reports of the range read its bills once.
+TEST_F(ReportFiguresTest, ScreensGetTheFiguresOfTheirRangeAndTheBillsGo) {
+  auto container = makeContainer();
+  auto withType = [this](const char* type) {
+    ReportFilter typed = f;
+    typed.reportType = type;
+    return typed;
+  };
+  std::vector<Subscription> keep;
+  auto overview = container->read(viewReportsOverviewProvider(withType("overview")));
+  keep.push_back(container->listen(viewReportsOverviewProvider(withType("overview")), [](const auto&) {}));
+  const auto overviewValue = settled(overview);
+  ASSERT_TRUE(overviewValue.hasValue()) << overviewValue.errorText().toStdString();
+  const int afterFirst = counting->queries;
+  auto sales = container->read(salesReportProvider(withType("sales")));
+  keep.push_back(container->listen(salesReportProvider(withType("sales")), [](const auto&) {}));
+  auto gst = container->read(gstReportProvider(withType("gst")));
+  keep.push_back(container->listen(gstReportProvider(withType("gst")), [](const auto&) {}));
+  auto payment = container->read(paymentReportProvider(withType("payment")));
+  keep.push_back(container->listen(paymentReportProvider(withType("payment")), [](const auto&) {}));
+  auto pnl = container->read(profitAndLossReportProvider(withType("profit_loss")));
+  keep.push_back(container->listen(profitAndLossReportProvider(withType("profit_loss")), [](const auto&) {}));
+  for (bool done : {settled(sales).hasValue(), settled(gst).hasValue(), settled(payment).hasValue(),
+                    settled(pnl).hasValue()})
+    ASSERT_TRUE(done);
+  EXPECT_EQ(counting->queries, afterFirst);  // the four reports after the overview read nothing
+  EXPECT_EQ(sales->state().value().filter.reportType, "sales");
+  EXPECT_EQ(gst->state().value().filter, withType("gst"));
+
+  EXPECT_EQ(figuresText(overview->state().value(), sales->state().value(), gst->state().value(),
+                        payment->state().value(), pnl->state().value())
+                .toStdString(),
+            std::string(kFiguresOfTheSeededRange));
+
+  const SharedReportRangeFigures figures = container->read(reportBillsBundleProvider(ReportRangeCacheKey::of(f))).get();
+  ASSERT_GT(figures->payment.bills.size(), 30u);
+  for (const ReportBill& bill : figures->payment.bills) {
+    EXPECT_TRUE(bill.items.empty());
+    EXPECT_FALSE(bill.customerPhone.has_value());
+  }
+}
+
+// The shared figures read the product details too; a product that cannot be
+// read fails the reports that use products, not the GST or payment report.
+TEST_F(ReportsStoreTest, AnUnreadableProductFailsOnlyTheReportsThatReadProducts) {
+  store(reportBill("a", DateTime::local(2024, 3, 5, 10).toUtc(), {reportLine("p1", 2, 50)}));
+  runTask(embedded->doc("businesses/b1/products/bad").set({{"purchasePrice", "twelve"}, {"isDeleted", false}}));
+  auto container = makeContainer();
+  Subscription keepGst = container->listen(gstReportProvider(march(1, 15, "gst")), [](const auto&) {});
+  Subscription keepSales = container->listen(salesReportProvider(march(1, 15, "sales")), [](const auto&) {});
+  const auto gst = settled(container->read(gstReportProvider(march(1, 15, "gst"))));
+  ASSERT_TRUE(gst.hasValue()) << gst.errorText().toStdString();
+  EXPECT_DOUBLE_EQ(gst.value().totalTaxableSales, 100);
+  const auto sales = settled(container->read(salesReportProvider(march(1, 15, "sales"))));
+  ASSERT_TRUE(sales.hasError());
+  EXPECT_TRUE(sales.errorText().contains("invalid-product-data")) << sales.errorText().toStdString();
 }
 
 }  // namespace

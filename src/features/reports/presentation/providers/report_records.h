@@ -40,22 +40,58 @@ inline double amountOf(const OrderedAmounts& amounts, const QString& label) {
   return 0.0;
 }
 
+// A bill as the reports read it: only the fields the figures and the listed
+// bills use, so a year of bills held while its figures are made stays small.
+struct ReportBillLine {
+  QString productId;
+  QString productName;
+  std::optional<QString> hsnCode;
+  std::int64_t quantity = 1;
+  double sellingPrice = 0.0;
+  double discount = 0.0;
+  double taxPercent = 0.0;
+  double taxAmount = 0.0;
+  double lineTotal = 0.0;
+};
+
+struct ReportBill {
+  QString billId;
+  std::optional<QString> invoiceNumber;
+  std::optional<QString> customerName;
+  std::optional<QString> customerPhone;
+  std::optional<QString> customerGstin;
+  QString billType = QStringLiteral("non_gst");
+  QString paymentStatus = QStringLiteral("unpaid");
+  QString paymentMode = QStringLiteral("cash");
+  double totalDiscount = 0.0;
+  double taxableAmount = 0.0;
+  double totalTax = 0.0;
+  double grandTotal = 0.0;
+  double paidAmount = 0.0;
+  double dueAmount = 0.0;
+  DateTime createdAt;
+  std::vector<ReportBillLine> items;
+
+  // The fields the reports read of a bill, its stored totals as they are.
+  static ReportBill of(const Bill& bill);
+};
+
 // The bills a report lists, newest first. It points into the bills the
-// report was computed from and keeps them alive, so a report over a year of
-// bills shares them instead of holding its own copy. Reads like a vector of
+// report was computed from and keeps them alive, so the reports of one range
+// share one list instead of each holding its own copy. Reads like a vector of
 // bills.
 class ReportBillList {
  public:
   class const_iterator {
    public:
     using iterator_category = std::random_access_iterator_tag;
-    using value_type = Bill;
+    using value_type = ReportBill;
     using difference_type = std::ptrdiff_t;
-    using pointer = const Bill*;
-    using reference = const Bill&;
+    using pointer = const ReportBill*;
+    using reference = const ReportBill&;
 
     const_iterator() = default;
-    explicit const_iterator(std::vector<const Bill*>::const_iterator at) : at_(at) {}
+    explicit const_iterator(std::vector<const ReportBill*>::const_iterator at) : at_(at) {}
     reference operator*() const { return **at_; }
     pointer operator->() const { return *at_; }
     reference operator[](difference_type n) const { return *at_[n]; }
@@ -84,28 +120,28 @@ class ReportBillList {
     friend auto operator<=>(const const_iterator&, const const_iterator&) = default;
 
    private:
-    std::vector<const Bill*>::const_iterator at_;
+    std::vector<const ReportBill*>::const_iterator at_;
   };
   using iterator = const_iterator;
-  using value_type = Bill;
+  using value_type = ReportBill;
   using size_type = std::size_t;
 
   ReportBillList() = default;
   // owner keeps the bills behind the pointers alive.
-  ReportBillList(std::shared_ptr<const void> owner, std::vector<const Bill*> bills)
+  ReportBillList(std::shared_ptr<const void> owner, std::vector<const ReportBill*> bills)
       : owner_(std::move(owner)), bills_(std::move(bills)) {}
 
   std::size_t size() const { return bills_.size(); }
   bool empty() const { return bills_.empty(); }
-  const Bill& operator[](std::size_t i) const { return *bills_[i]; }
-  const Bill& front() const { return *bills_.front(); }
-  const Bill& back() const { return *bills_.back(); }
+  const ReportBill& operator[](std::size_t i) const { return *bills_[i]; }
+  const ReportBill& front() const { return *bills_.front(); }
+  const ReportBill& back() const { return *bills_.back(); }
   const_iterator begin() const { return const_iterator(bills_.cbegin()); }
   const_iterator end() const { return const_iterator(bills_.cend()); }
 
  private:
   std::shared_ptr<const void> owner_;
-  std::vector<const Bill*> bills_;
+  std::vector<const ReportBill*> bills_;
 };
 
 struct TopCustomerReport {

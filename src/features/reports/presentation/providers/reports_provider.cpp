@@ -4,57 +4,75 @@ namespace zk {
 
 namespace reports_detail {
 
-QCoro::Task<SharedReportBillsBundle> sharedBillsBundle(std::shared_ptr<ReportsQueryService> service,
-                                                       ReportRangeCacheKey key) {
-  ReportBillsBundle bundle = co_await service->loadBillsBundle(key);
-  co_return std::make_shared<const ReportBillsBundle>(std::move(bundle));
+QCoro::Task<SharedReportRangeFigures> sharedRangeFigures(std::shared_ptr<ReportsQueryService> service,
+                                                         ReportRangeCacheKey key, Completer<ProductDetailsMap> details,
+                                                         Completer<std::optional<BusinessProfile>> profile) {
+  ReportBillsBundle loaded = co_await service->loadBillsBundle(key);
+  auto bundle = std::make_shared<ReportBillsBundle>(std::move(loaded));
+  // A failed details or profile load leaves its part of the figures empty;
+  // the reports that need it fail at their own wait for it.
+  ProductDetailsMap detailsMap;
+  try {
+    detailsMap = co_await details;
+  } catch (...) {
+    detailsMap.clear();
+  }
+  std::optional<BusinessProfile> businessProfile;
+  try {
+    businessProfile = co_await profile;
+  } catch (...) {
+    businessProfile.reset();
+  }
+  const ReportFilter filter{key.start, key.end, QStringLiteral("shared_report_range"), key.businessId};
+  ReportRangeFigures figures = service->computeRangeFigures(filter, std::move(bundle), detailsMap, businessProfile);
+  co_return std::make_shared<const ReportRangeFigures>(std::move(figures));
 }
 
 QCoro::Task<ViewReportsOverviewData> overviewTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                                                  Completer<SharedReportBillsBundle> bills,
+                                                  Completer<SharedReportRangeFigures> bills,
                                                   Completer<ReportOrdersBundle> orders,
                                                   Completer<ProductDetailsMap> details,
                                                   Completer<std::optional<BusinessProfile>> profile) {
-  const SharedReportBillsBundle billsBundle = co_await bills;
+  const SharedReportRangeFigures figures = co_await bills;
   const ReportOrdersBundle ordersBundle = co_await orders;
-  const ProductDetailsMap detailsMap = co_await details;
+  const ProductDetailsMap detailsMap = co_await details;  // its failure fails the report
   const std::optional<BusinessProfile> businessProfile = co_await profile;
-  const NewCustomerCounts counts = co_await service->loadNewCustomerCounts(billsBundle, filter);
-  co_return service->computeOverviewFromBundle(*billsBundle, businessProfile, filter, counts, ordersBundle, detailsMap);
+  const NewCustomerCounts counts = co_await service->loadNewCustomerCounts(figures->customers, filter);
+  co_return service->overviewFromFigures(*figures, businessProfile, filter, counts, ordersBundle);
 }
 
 QCoro::Task<SalesReport> salesTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                                   Completer<SharedReportBillsBundle> bills, Completer<ReportOrdersBundle> orders,
+                                   Completer<SharedReportRangeFigures> bills, Completer<ReportOrdersBundle> orders,
                                    Completer<ProductDetailsMap> details,
                                    Completer<std::optional<BusinessProfile>> profile) {
-  const SharedReportBillsBundle billsBundle = co_await bills;
+  const SharedReportRangeFigures figures = co_await bills;
   const ReportOrdersBundle ordersBundle = co_await orders;
-  const ProductDetailsMap detailsMap = co_await details;
+  const ProductDetailsMap detailsMap = co_await details;  // its failure fails the report
   const std::optional<BusinessProfile> businessProfile = co_await profile;
-  co_return service->computeSalesReportFromBundle(billsBundle, businessProfile, filter, ordersBundle, detailsMap);
+  co_return service->salesReportFromFigures(*figures, businessProfile, filter, ordersBundle);
 }
 
 QCoro::Task<GstReport> gstTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                               Completer<SharedReportBillsBundle> bills, Completer<std::optional<BusinessProfile>> profile) {
-  const SharedReportBillsBundle billsBundle = co_await bills;
+                               Completer<SharedReportRangeFigures> bills, Completer<std::optional<BusinessProfile>> profile) {
+  const SharedReportRangeFigures figures = co_await bills;
   const std::optional<BusinessProfile> businessProfile = co_await profile;
-  co_return service->computeGstReportFromBundle(billsBundle, businessProfile, filter);
+  co_return service->gstReportFromFigures(*figures, businessProfile, filter);
 }
 
 QCoro::Task<PaymentReport> paymentTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                                       Completer<SharedReportBillsBundle> bills,
+                                       Completer<SharedReportRangeFigures> bills,
                                        Completer<std::optional<BusinessProfile>> profile) {
-  const SharedReportBillsBundle billsBundle = co_await bills;
+  const SharedReportRangeFigures figures = co_await bills;
   const std::optional<BusinessProfile> businessProfile = co_await profile;
-  co_return service->computePaymentReportFromBundle(billsBundle, businessProfile, filter);
+  co_return service->paymentReportFromFigures(*figures, businessProfile, filter);
 }
 
 QCoro::Task<ProfitAndLossReport> profitAndLossTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                                                   Completer<SharedReportBillsBundle> bills,
+                                                   Completer<SharedReportRangeFigures> bills,
                                                    Completer<ProductDetailsMap> details,
                                                    Completer<std::optional<BusinessProfile>> profile) {
-  const SharedReportBillsBundle billsBundle = co_await bills;
-  const ProductDetailsMap detailsMap = co_await details;
+  const SharedReportRangeFigures figures = co_await bills;
+  const ProductDetailsMap detailsMap = co_await details;  // its failure fails the report
   std::optional<BusinessProfile> businessProfile;
   bool profileFailed = false;
   try {
@@ -63,7 +81,7 @@ QCoro::Task<ProfitAndLossReport> profitAndLossTask(std::shared_ptr<ReportsQueryS
     profileFailed = true;  // the report stands without the profile
   }
   if (profileFailed) businessProfile.reset();
-  co_return service->computeProfitAndLossReportFromBundle(*billsBundle, businessProfile, filter, detailsMap);
+  co_return service->profitAndLossReportFromFigures(*figures, businessProfile, filter);
 }
 
 QCoro::Task<InventoryReport> inventoryTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,

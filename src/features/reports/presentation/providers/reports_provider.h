@@ -1,7 +1,8 @@
 // The report providers: the query service of the ready account scope, the
 // four shared loads of one business and range (kept at least 300 s after
 // they start, so the report screens and exports of one range load once),
-// and the six report families keyed by ReportFilter.
+// and the six report families keyed by ReportFilter. The shared bills load
+// keeps the figures made from the range's bills, not the bills.
 #pragma once
 
 #include <QObject>
@@ -88,9 +89,11 @@ Completer<T> startSharedLoad(Ref& ref, const ProviderBase& self, std::shared_ptr
   return result;
 }
 
-// The bills bundle of key, loaded once and then shared by every report.
-QCoro::Task<SharedReportBillsBundle> sharedBillsBundle(std::shared_ptr<ReportsQueryService> service,
-                                                       ReportRangeCacheKey key);
+// The figures of key's bills, made once and then shared by every report of
+// the range; the bills go once the figures are made.
+QCoro::Task<SharedReportRangeFigures> sharedRangeFigures(std::shared_ptr<ReportsQueryService> service,
+                                                         ReportRangeCacheKey key, Completer<ProductDetailsMap> details,
+                                                         Completer<std::optional<BusinessProfile>> profile);
 
 }  // namespace reports_detail
 
@@ -100,17 +103,6 @@ inline const Provider<Completer<std::optional<BusinessProfile>>> reportBusinessP
       auto service = ref.watch(reportsQueryServiceProvider);
       return reports_detail::startSharedLoad<std::optional<BusinessProfile>>(
           ref, reportBusinessProfileProvider, nullptr, service->loadBusinessProfile());
-    },
-    Lifetime::AutoDispose};
-
-inline const ProviderFamily<Completer<SharedReportBillsBundle>, ReportRangeCacheKey> reportBillsBundleProvider{
-    QStringLiteral("reportBillsBundle"),
-    [](Ref& ref, const ReportRangeCacheKey& key) {
-      auto service = ref.watch(reportsQueryServiceProvider);
-      auto network = ref.watch(networkStatusServiceProvider);
-      return reports_detail::startSharedLoad<SharedReportBillsBundle>(
-          ref, reportBillsBundleProvider(key), network, reports_detail::sharedBillsBundle(service, key),
-          [](const SharedReportBillsBundle& b) { return b->builtOffline; });
     },
     Lifetime::AutoDispose};
 
@@ -136,6 +128,22 @@ inline const ProviderFamily<Completer<ProductDetailsMap>, QString> reportProduct
     },
     Lifetime::AutoDispose};
 
+// The shared load of a range's bills. Its figures need the product details
+// and the profile of the same loads, so a change of either makes them again.
+inline const ProviderFamily<Completer<SharedReportRangeFigures>, ReportRangeCacheKey> reportBillsBundleProvider{
+    QStringLiteral("reportBillsBundle"),
+    [](Ref& ref, const ReportRangeCacheKey& key) {
+      auto service = ref.watch(reportsQueryServiceProvider);
+      auto network = ref.watch(networkStatusServiceProvider);
+      auto details = ref.watch(reportProductDetailsMapProvider(key.businessId));
+      auto profile = ref.watch(reportBusinessProfileProvider);
+      return reports_detail::startSharedLoad<SharedReportRangeFigures>(
+          ref, reportBillsBundleProvider(key), network,
+          reports_detail::sharedRangeFigures(service, key, std::move(details), std::move(profile)),
+          [](const SharedReportRangeFigures& f) { return f->builtOffline; });
+    },
+    Lifetime::AutoDispose};
+
 inline const ProviderFamily<Completer<std::vector<Product>>, QString> reportActiveProductsProvider{
     QStringLiteral("reportActiveProducts"),
     [](Ref& ref, const QString& businessId) {
@@ -148,21 +156,21 @@ inline const ProviderFamily<Completer<std::vector<Product>>, QString> reportActi
 namespace reports_detail {
 
 QCoro::Task<ViewReportsOverviewData> overviewTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                                                  Completer<SharedReportBillsBundle> bills,
+                                                  Completer<SharedReportRangeFigures> bills,
                                                   Completer<ReportOrdersBundle> orders,
                                                   Completer<ProductDetailsMap> details,
                                                   Completer<std::optional<BusinessProfile>> profile);
 QCoro::Task<SalesReport> salesTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                                   Completer<SharedReportBillsBundle> bills, Completer<ReportOrdersBundle> orders,
+                                   Completer<SharedReportRangeFigures> bills, Completer<ReportOrdersBundle> orders,
                                    Completer<ProductDetailsMap> details,
                                    Completer<std::optional<BusinessProfile>> profile);
 QCoro::Task<GstReport> gstTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                               Completer<SharedReportBillsBundle> bills, Completer<std::optional<BusinessProfile>> profile);
+                               Completer<SharedReportRangeFigures> bills, Completer<std::optional<BusinessProfile>> profile);
 QCoro::Task<PaymentReport> paymentTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                                       Completer<SharedReportBillsBundle> bills,
+                                       Completer<SharedReportRangeFigures> bills,
                                        Completer<std::optional<BusinessProfile>> profile);
 QCoro::Task<ProfitAndLossReport> profitAndLossTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,
-                                                   Completer<SharedReportBillsBundle> bills,
+                                                   Completer<SharedReportRangeFigures> bills,
                                                    Completer<ProductDetailsMap> details,
                                                    Completer<std::optional<BusinessProfile>> profile);
 QCoro::Task<InventoryReport> inventoryTask(std::shared_ptr<ReportsQueryService> service, ReportFilter filter,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 
 #include "core/errors/app_exception.h"
 #include "core/utils/gst_halves.h"
@@ -59,7 +60,7 @@ std::vector<T> newestFirst(const std::vector<T>& items) {
 }
 
 // The line's value before tax: quantity x price rounded to paise, less the discount.
-double lineTaxableValue(const BillItem& line) {
+double lineTaxableValue(const ReportBillLine& line) {
   return roundMoney(static_cast<double>(line.quantity) * line.sellingPrice) - line.discount;
 }
 
@@ -75,26 +76,31 @@ QString paymentModeLabel(const QString& mode, bool transferIsBank) {
   return QStringLiteral("Others");
 }
 
-OrderedAmounts paymentModeSums(const std::vector<Bill>& bills, bool transferIsBank) {
+OrderedAmounts paymentModeSums(const std::vector<ReportBill>& bills, bool transferIsBank) {
   OrderedAmounts sums{{QStringLiteral("Cash"), 0.0},
                       {QStringLiteral("UPI"), 0.0},
                       {QStringLiteral("Card"), 0.0},
                       {QStringLiteral("Bank Transfer"), 0.0},
                       {QStringLiteral("Others"), 0.0}};
-  for (const Bill& bill : bills) {
-    const QString label = paymentModeLabel(bill.paymentMode, transferIsBank);
-    for (auto& [name, value] : sums)
-      if (name == label) value += bill.paidAmount;
+  QHash<QString, std::size_t> slotOfMode;  // the few modes a shop uses, each read once
+  for (const ReportBill& bill : bills) {
+    auto slot = slotOfMode.constFind(bill.paymentMode);
+    if (slot == slotOfMode.constEnd()) {
+      const QString label = paymentModeLabel(bill.paymentMode, transferIsBank);
+      const auto at = std::find_if(sums.begin(), sums.end(), [&label](const auto& entry) { return entry.first == label; });
+      slot = slotOfMode.insert(bill.paymentMode, static_cast<std::size_t>(at - sums.begin()));
+    }
+    sums[*slot].second += bill.paidAmount;
   }
   return sums;
 }
 
-std::vector<BestSellingProductReport> productsByRevenue(const std::vector<Bill>& bills,
+std::vector<BestSellingProductReport> productsByRevenue(const std::vector<ReportBill>& bills,
                                                         const ProductDetailsMap& details) {
   std::vector<QString> order;
   QHash<QString, BestSellingProductReport> rows;
-  for (const Bill& bill : bills) {
-    for (const BillItem& line : bill.items) {
+  for (const ReportBill& bill : bills) {
+    for (const ReportBillLine& line : bill.items) {
       auto it = rows.find(line.productId);
       if (it == rows.end()) {
         order.push_back(line.productId);
@@ -116,14 +122,14 @@ std::vector<BestSellingProductReport> productsByRevenue(const std::vector<Bill>&
   return out;
 }
 
-QString customerKeyOfPeriodBill(const Bill& bill, const QString& name) {
+QString customerKeyOfPeriodBill(const ReportBill& bill, const QString& name) {
   if (bill.customerPhone && !bill.customerPhone->isEmpty()) return *bill.customerPhone;
   return name;
 }
 
 // The period's customers by phone (else exact name), against the same
 // customers' spend in the previous period; the first five by spend.
-std::vector<TopCustomerReport> topCustomersOf(const std::vector<Bill>& bills, const std::vector<Bill>& previous,
+std::vector<TopCustomerReport> topCustomersOf(const std::vector<ReportBill>& bills, const std::vector<ReportBill>& previous,
                                               bool withDue) {
   struct Acc {
     QString name;
@@ -133,7 +139,7 @@ std::vector<TopCustomerReport> topCustomersOf(const std::vector<Bill>& bills, co
   };
   std::vector<QString> order;
   QHash<QString, Acc> current;
-  for (const Bill& bill : bills) {
+  for (const ReportBill& bill : bills) {
     const QString name = bill.customerName.value_or(QStringLiteral("Anonymous"));
     const QString key = customerKeyOfPeriodBill(bill, name);
     auto it = current.find(key);
@@ -147,7 +153,7 @@ std::vector<TopCustomerReport> topCustomersOf(const std::vector<Bill>& bills, co
     it->due += bill.dueAmount;
   }
   QHash<QString, double> before;
-  for (const Bill& bill : previous) {
+  for (const ReportBill& bill : previous) {
     const QString key = customerKeyOfPeriodBill(bill, bill.customerName.value_or(QStringLiteral("Anonymous")));
     before[key] += bill.grandTotal;
   }
@@ -175,61 +181,107 @@ double sumOf(const std::vector<T>& items, F f) {
   return total;
 }
 
-std::int64_t billsOrOrders(const std::vector<Bill>& bills, const std::vector<Order>& orders) {
-  return static_cast<std::int64_t>(bills.empty() ? orders.size() : bills.size());
+// A period's count for the overview and the sales report: its bills, or its
+// orders when it has no bills.
+std::int64_t billsOrOrders(std::size_t bills, const std::vector<Order>& orders) {
+  return static_cast<std::int64_t>(bills == 0 ? orders.size() : bills);
 }
 
-std::int64_t itemsSoldOf(const std::vector<Bill>& bills) {
+void applyOrderCounts(ViewReportsOverviewData& d, std::size_t bills, std::size_t previousBills,
+                      const ReportOrdersBundle& orders) {
+  d.totalOrders = billsOrOrders(bills, orders.orders);
+  d.ordersChange = ReportsQueryService::percentChange(static_cast<double>(d.totalOrders),
+                                                      static_cast<double>(billsOrOrders(previousBills, orders.previousOrders)));
+}
+
+void applyOrderCounts(SalesReport& r, std::size_t bills, std::size_t previousBills, const ReportOrdersBundle& orders) {
+  r.totalOrders = billsOrOrders(bills, orders.orders);
+  r.previousTotalOrders = billsOrOrders(previousBills, orders.previousOrders);
+  r.averageOrderValue = r.totalOrders >= 1 ? r.totalSales / static_cast<double>(r.totalOrders) : 0.0;
+  r.previousAverageOrderValue =
+      r.previousTotalOrders >= 1 ? r.previousTotalSales / static_cast<double>(r.previousTotalOrders) : 0.0;
+}
+
+void applyNewCustomers(ViewReportsOverviewData& d, const NewCustomerCounts& counts) {
+  d.newCustomers = counts.current;
+  d.newCustomersChange =
+      ReportsQueryService::percentChange(static_cast<double>(counts.current), static_cast<double>(counts.previous));
+}
+
+std::int64_t itemsSoldOf(const std::vector<ReportBill>& bills) {
   std::int64_t total = 0;
-  for (const Bill& bill : bills)
-    for (const BillItem& line : bill.items) total += line.quantity;
+  for (const ReportBill& bill : bills)
+    for (const ReportBillLine& line : bill.items) total += line.quantity;
   return total;
 }
 
-double costOf(const BillItem& line, const ProductDetailsMap& details) {
-  const auto it = details.constFind(line.productId);
-  const double price = it == details.constEnd() ? 0.0 : it->purchasePrice;
-  return price > 0 ? static_cast<double>(line.quantity) * price : 0.0;
-}
+// The purchase cost of every line of a period's bills, each product looked
+// up once: a line is costed when its product has a purchase price above 0.
+class LineCosts {
+ public:
+  struct Line {
+    const ProductDetails* details = nullptr;  // null when not costed
+    double cost = 0.0;
+  };
 
-bool isCosted(const BillItem& line, const ProductDetailsMap& details) {
-  const auto it = details.constFind(line.productId);
-  return it != details.constEnd() && it->purchasePrice > 0;
-}
+  LineCosts(const std::vector<ReportBill>& bills, const ProductDetailsMap& details) : first_(bills.data()) {
+    starts_.reserve(bills.size() + 1);
+    for (const ReportBill& bill : bills) {
+      starts_.push_back(lines_.size());
+      for (const ReportBillLine& line : bill.items) {
+        const auto it = details.constFind(line.productId);
+        const bool costed = it != details.constEnd() && it->purchasePrice > 0;
+        lines_.push_back({costed ? &*it : nullptr, costed ? static_cast<double>(line.quantity) * it->purchasePrice : 0.0});
+      }
+    }
+    starts_.push_back(lines_.size());
+  }
 
-double pnlRevenueForBill(const Bill& bill) { return std::max(0.0, bill.grandTotal - bill.totalTax); }
+  // The lines of one of the bills given, in order.
+  std::span<const Line> of(const ReportBill* bill) const {
+    const auto i = static_cast<std::size_t>(bill - first_);
+    return {lines_.data() + starts_[i], starts_[i + 1] - starts_[i]};
+  }
 
-double cogsOf(const std::vector<const Bill*>& bills, const ProductDetailsMap& details) {
+  double cogsOf(const std::vector<const ReportBill*>& bills) const {
+    double total = 0.0;
+    for (const ReportBill* bill : bills)
+      for (const Line& line : of(bill)) total += line.cost;
+    return total;
+  }
+
+ private:
+  const ReportBill* first_;
+  std::vector<Line> lines_;
+  std::vector<std::size_t> starts_;  // of each bill's lines, then the end
+};
+
+double pnlRevenueForBill(const ReportBill& bill) { return std::max(0.0, bill.grandTotal - bill.totalTax); }
+
+double pnlRevenueOf(const std::vector<const ReportBill*>& bills) {
   double total = 0.0;
-  for (const Bill* bill : bills)
-    for (const BillItem& line : bill->items) total += costOf(line, details);
+  for (const ReportBill* bill : bills) total += pnlRevenueForBill(*bill);
   return total;
 }
 
-double pnlRevenueOf(const std::vector<const Bill*>& bills) {
-  double total = 0.0;
-  for (const Bill* bill : bills) total += pnlRevenueForBill(*bill);
-  return total;
-}
-
-std::vector<const Bill*> pointersTo(const std::vector<Bill>& bills) {
-  std::vector<const Bill*> out;
+std::vector<const ReportBill*> pointersTo(const std::vector<ReportBill>& bills) {
+  std::vector<const ReportBill*> out;
   out.reserve(bills.size());
-  for (const Bill& bill : bills) out.push_back(&bill);
+  for (const ReportBill& bill : bills) out.push_back(&bill);
   return out;
 }
 
-std::vector<const Bill*> gstBillsOf(const std::vector<Bill>& bills) {
-  std::vector<const Bill*> out;
-  for (const Bill& bill : bills)
+std::vector<const ReportBill*> gstBillsOf(const std::vector<ReportBill>& bills) {
+  std::vector<const ReportBill*> out;
+  for (const ReportBill& bill : bills)
     if (bill.billType == QLatin1String("gst")) out.push_back(&bill);
   return out;
 }
 
 // The listed bills of a report: the bundle's, newest first (ties keep their
 // order), sharing the bundle.
-ReportBillList newestFirstList(const SharedReportBillsBundle& owner, std::vector<const Bill*> bills) {
-  std::stable_sort(bills.begin(), bills.end(), [](const Bill* a, const Bill* b) {
+ReportBillList newestFirstList(const SharedReportBillsBundle& owner, std::vector<const ReportBill*> bills) {
+  std::stable_sort(bills.begin(), bills.end(), [](const ReportBill* a, const ReportBill* b) {
     return a->createdAt.microsecondsSinceEpoch() > b->createdAt.microsecondsSinceEpoch();
   });
   return ReportBillList(owner, std::move(bills));
@@ -335,20 +387,20 @@ std::vector<ReportTrendBucket> ReportsQueryService::reportBuckets(const ReportFi
   return buckets;
 }
 
-std::vector<std::vector<const Bill*>> ReportsQueryService::billsByBucket(const std::vector<Bill>& bills,
+std::vector<std::vector<const ReportBill*>> ReportsQueryService::billsByBucket(const std::vector<ReportBill>& bills,
                                                                          const std::vector<ReportTrendBucket>& buckets) {
   return billsByBucket(pointersTo(bills), buckets);
 }
 
-std::vector<std::vector<const Bill*>> ReportsQueryService::billsByBucket(const std::vector<const Bill*>& bills,
+std::vector<std::vector<const ReportBill*>> ReportsQueryService::billsByBucket(const std::vector<const ReportBill*>& bills,
                                                                          const std::vector<ReportTrendBucket>& buckets) {
-  std::vector<std::vector<const Bill*>> out(buckets.size());
+  std::vector<std::vector<const ReportBill*>> out(buckets.size());
   if (buckets.empty()) return out;
   std::vector<std::int64_t> starts;
   starts.reserve(buckets.size());
   for (const auto& b : buckets) starts.push_back(b.start.microsecondsSinceEpoch());
   const std::int64_t last = buckets.back().end.microsecondsSinceEpoch();
-  for (const Bill* bill : bills) {
+  for (const ReportBill* bill : bills) {
     const std::int64_t at = bill->createdAt.microsecondsSinceEpoch();
     if (at < starts.front() || at >= last) continue;
     const auto index = std::upper_bound(starts.begin(), starts.end(), at) - starts.begin() - 1;
@@ -358,8 +410,8 @@ std::vector<std::vector<const Bill*>> ReportsQueryService::billsByBucket(const s
 }
 
 std::vector<ReportTrendPoint> ReportsQueryService::buildBucketedTrendPoints(
-    const std::vector<Bill>& bills, const ReportFilter& filter,
-    const std::function<double(const std::vector<const Bill*>&)>& valueOf) {
+    const std::vector<ReportBill>& bills, const ReportFilter& filter,
+    const std::function<double(const std::vector<const ReportBill*>&)>& valueOf) {
   const auto buckets = reportBuckets(filter);
   const auto grouped = billsByBucket(bills, buckets);
   std::vector<ReportTrendPoint> points;
@@ -368,16 +420,16 @@ std::vector<ReportTrendPoint> ReportsQueryService::buildBucketedTrendPoints(
   return points;
 }
 
-std::vector<ReportTrendPoint> ReportsQueryService::buildBillTrendPoints(const std::vector<Bill>& bills,
+std::vector<ReportTrendPoint> ReportsQueryService::buildBillTrendPoints(const std::vector<ReportBill>& bills,
                                                                         const ReportFilter& filter,
-                                                                        const std::function<double(const Bill&)>& f,
+                                                                        const std::function<double(const ReportBill&)>& f,
                                                                         bool roundValues) {
   return buildBillTrendPoints(pointersTo(bills), filter, f, roundValues);
 }
 
-std::vector<ReportTrendPoint> ReportsQueryService::buildBillTrendPoints(const std::vector<const Bill*>& bills,
+std::vector<ReportTrendPoint> ReportsQueryService::buildBillTrendPoints(const std::vector<const ReportBill*>& bills,
                                                                         const ReportFilter& filter,
-                                                                        const std::function<double(const Bill&)>& f,
+                                                                        const std::function<double(const ReportBill&)>& f,
                                                                         bool roundValues) {
   const auto buckets = reportBuckets(filter);
   const auto grouped = billsByBucket(bills, buckets);
@@ -385,20 +437,20 @@ std::vector<ReportTrendPoint> ReportsQueryService::buildBillTrendPoints(const st
   points.reserve(buckets.size());
   for (std::size_t i = 0; i < buckets.size(); ++i) {
     double total = 0.0;
-    for (const Bill* bill : grouped[i]) total += f(*bill);
+    for (const ReportBill* bill : grouped[i]) total += f(*bill);
     points.push_back({buckets[i].start, roundValues ? round(total) : total});
   }
   return points;
 }
 
 std::vector<ReportTrendPoint> ReportsQueryService::buildTrendPoints(const ReportFilter& filter,
-                                                                    const std::vector<Bill>& bills) {
-  return buildBillTrendPoints(bills, filter, [](const Bill& b) { return b.grandTotal; });
+                                                                    const std::vector<ReportBill>& bills) {
+  return buildBillTrendPoints(bills, filter, [](const ReportBill& b) { return b.grandTotal; });
 }
 
 std::vector<ReportTrendPoint> ReportsQueryService::buildRevenueTrendPoints(const ReportFilter& filter,
-                                                                           const std::vector<Bill>& bills) {
-  return buildBillTrendPoints(bills, filter, [](const Bill& b) { return b.paidAmount; });
+                                                                           const std::vector<ReportBill>& bills) {
+  return buildBillTrendPoints(bills, filter, [](const ReportBill& b) { return b.paidAmount; });
 }
 
 QString ReportsQueryService::initialsOf(const QString& name) {
@@ -408,12 +460,37 @@ QString ReportsQueryService::initialsOf(const QString& name) {
   return (pieces.first().left(1) + pieces.last().left(1)).toUpper();
 }
 
-bool ReportsQueryService::isInterstate(const Bill& bill, const std::optional<BusinessProfile>& profile) {
+bool ReportsQueryService::isInterstate(const ReportBill& bill, const std::optional<BusinessProfile>& profile) {
   if (!profile || !profile->gstNumber || !bill.customerGstin) return false;
   const QString& mine = *profile->gstNumber;
   const QString& theirs = *bill.customerGstin;
   if (mine.size() < 2 || theirs.size() < 2) return false;
-  return mine.left(2) != theirs.left(2);
+  return mine[0] != theirs[0] || mine[1] != theirs[1];  // the state codes
+}
+
+ReportBill ReportBill::of(const Bill& bill) {
+  ReportBill b;
+  b.billId = bill.billId;
+  b.invoiceNumber = bill.invoiceNumber;
+  b.customerName = bill.customerName;
+  b.customerPhone = bill.customerPhone;
+  b.customerGstin = bill.customerGstin;
+  b.billType = bill.billType;
+  b.paymentStatus = bill.paymentStatus;
+  b.paymentMode = bill.paymentMode;
+  b.totalDiscount = bill.totalDiscount;
+  b.taxableAmount = bill.taxableAmount;
+  b.totalTax = bill.totalTax;
+  b.grandTotal = bill.grandTotal;
+  b.paidAmount = bill.paidAmount;
+  b.dueAmount = bill.dueAmount;
+  b.createdAt = bill.createdAt;
+  b.items.reserve(bill.items.size());
+  for (const BillItem& item : bill.items) {
+    b.items.push_back({item.productId, item.productName, item.hsnCode, item.quantity, item.sellingPrice, item.discount,
+                       item.taxPercent, item.taxAmount, item.lineTotal});
+  }
+  return b;
 }
 
 // ---- the loads ----------------------------------------------------------------
@@ -457,22 +534,42 @@ std::int64_t storedWhole(const Value& v, const char* key, std::int64_t fallback)
   fields::throwWrongKind(key, "number", &v);
 }
 
+// One shared copy of each text that repeats across a range's bills (modes,
+// statuses, customers, products), so the bills kept while the figures are
+// made, and the listed bills after, hold no copies of their own.
+class ReportTexts {
+ public:
+  QString operator()(const QString& text) {
+    const auto it = seen_.constFind(text);
+    if (it != seen_.constEnd()) return *it;
+    seen_.insert(text);
+    return text;
+  }
+  std::optional<QString> operator()(std::optional<QString> text) {
+    if (text) *text = (*this)(*text);
+    return text;
+  }
+
+ private:
+  QSet<QString> seen_;
+};
+
 constexpr QLatin1StringView kLineFields[] = {
     QLatin1StringView("productId"),  QLatin1StringView("productName"), QLatin1StringView("hsnCode"),
     QLatin1StringView("quantity"),   QLatin1StringView("sellingPrice"), QLatin1StringView("discount"),
     QLatin1StringView("taxPercent"), QLatin1StringView("taxAmount"),   QLatin1StringView("lineTotal")};
 
-BillItem reportLineOf(const ValueMap& m) {
-  BillItem line;
+ReportBillLine reportLineOf(const ValueMap& m, ReportTexts& texts) {
+  ReportBillLine line;
   bool hasId = false, hasName = false;
   for (const auto& [key, v] : m) {
     const int at = fieldIndex(key, kLineFields);
     if (at < 0) continue;
     const char* name = kLineFields[at].data();
     switch (at) {
-      case 0: if (auto t = storedText(v, name)) { line.productId = *t; hasId = true; } break;
-      case 1: if (auto t = storedText(v, name)) { line.productName = *t; hasName = true; } break;
-      case 2: line.hsnCode = storedText(v, name); break;
+      case 0: if (auto t = storedText(v, name)) { line.productId = texts(*t); hasId = true; } break;
+      case 1: if (auto t = storedText(v, name)) { line.productName = texts(*t); hasName = true; } break;
+      case 2: line.hsnCode = texts(storedText(v, name)); break;
       case 3: line.quantity = storedWhole(v, name, 1); break;
       case 4: line.sellingPrice = storedReal(v, name); break;
       case 5: line.discount = storedReal(v, name); break;
@@ -495,10 +592,9 @@ constexpr QLatin1StringView kBillFields[] = {
     QLatin1StringView("dueAmount"),     QLatin1StringView("items"),         QLatin1StringView("status"),
     QLatin1StringView("createdAt")};
 
-Bill reportBillOf(const QString& billId, const QString& businessId, const ValueMap& m) {
-  Bill b;
+ReportBill reportBillOf(const QString& billId, const ValueMap& m, ReportTexts& texts) {
+  ReportBill b;
   b.billId = billId;
-  b.businessId = businessId;
   bool hasCreatedAt = false;
   for (const auto& [key, v] : m) {
     const int at = fieldIndex(key, kBillFields);
@@ -506,12 +602,12 @@ Bill reportBillOf(const QString& billId, const QString& businessId, const ValueM
     const char* name = kBillFields[at].data();
     switch (at) {
       case 0: b.invoiceNumber = storedText(v, name); break;
-      case 1: b.customerName = storedText(v, name); break;
-      case 2: b.customerPhone = storedText(v, name); break;
-      case 3: b.customerGstin = storedText(v, name); break;
-      case 4: b.billType = storedText(v, name).value_or(QStringLiteral("non_gst")); break;
-      case 5: b.paymentStatus = storedText(v, name).value_or(QStringLiteral("unpaid")); break;
-      case 6: b.paymentMode = storedText(v, name).value_or(QStringLiteral("cash")); break;
+      case 1: b.customerName = texts(storedText(v, name)); break;
+      case 2: b.customerPhone = texts(storedText(v, name)); break;
+      case 3: b.customerGstin = texts(storedText(v, name)); break;
+      case 4: b.billType = texts(storedText(v, name).value_or(QStringLiteral("non_gst"))); break;
+      case 5: b.paymentStatus = texts(storedText(v, name).value_or(QStringLiteral("unpaid"))); break;
+      case 6: b.paymentMode = texts(storedText(v, name).value_or(QStringLiteral("cash"))); break;
       case 7: b.totalDiscount = storedReal(v, name); break;
       case 8: b.taxableAmount = storedReal(v, name); break;
       case 9: b.totalTax = storedReal(v, name); break;
@@ -524,10 +620,10 @@ Bill reportBillOf(const QString& billId, const QString& businessId, const ValueM
         b.items.reserve(v.asList().size());
         for (const Value& e : v.asList()) {
           if (!e.isMap()) fields::throwWrongKind("items", "list of maps", &e);
-          b.items.push_back(reportLineOf(e.asMap()));
+          b.items.push_back(reportLineOf(e.asMap(), texts));
         }
         break;
-      case 14: b.status = storedText(v, name).value_or(QStringLiteral("draft")); break;
+      case 14: (void)storedText(v, name); break;  // the query asked for finalized bills; still a text
       case 15:
         b.createdAt = FirestoreTimestampConverter::fromJson(v);
         hasCreatedAt = true;
@@ -564,19 +660,47 @@ QCoro::Task<std::optional<BusinessProfile>> ReportsQueryService::loadBusinessPro
   co_return cached;
 }
 
-QCoro::Task<std::vector<Bill>> ReportsQueryService::queryBills(ReportFilter filter) {
+namespace {
+
+// How many stored bills one read brings: a year of bills is read a page at a
+// time, each page's documents gone before the next is read, so a report's
+// memory does not grow with the years of bills behind it.
+constexpr int kBillsPerRead = 1000;
+
+// Hands each stored bill of query to each, in createdAt order, a page at a
+// time.
+QCoro::Task<void> forEachStoredBill(backend::Query query, std::function<void(const backend::DocumentSnapshot&)> each) {
+  const backend::Query pages = query.orderBy("createdAt").limit(kBillsPerRead);
+  std::optional<backend::DocumentSnapshot> last;
+  for (;;) {
+    const backend::Query page = last ? pages.startAfter(*last) : pages;
+    backend::QuerySnapshot snapshot = co_await page.get();
+    // The changes repeat every document: dropped first, so that each stored
+    // form goes as soon as it is read.
+    std::vector<backend::DocumentChange>().swap(snapshot.docChanges);
+    for (backend::DocumentSnapshot& doc : snapshot.docs) {
+      each(doc);
+      if (&doc != &snapshot.docs.back()) doc.data = ValueMap();
+    }
+    if (snapshot.docs.size() < static_cast<std::size_t>(kBillsPerRead)) co_return;
+    last = std::move(snapshot.docs.back());
+  }
+}
+
+}  // namespace
+
+QCoro::Task<std::vector<ReportBill>> ReportsQueryService::queryBills(ReportFilter filter) {
   const backend::Query query = store_->collection(businessPath() + QStringLiteral("/bills"))
                                    .where("isDeleted", "==", Value(false))
                                    .where("status", "==", Value("finalized"))
                                    .where("createdAt", ">=", timestampOf(filter.startDate))
                                    .where("createdAt", "<", timestampOf(filter.endDate));
-  backend::QuerySnapshot snapshot = co_await query.get();
-  std::vector<Bill> bills;
-  bills.reserve(snapshot.docs.size());
-  for (auto& doc : snapshot.docs) {
-    bills.push_back(reportBillOf(doc.id, businessId_, doc.data));
-    doc.data = ValueMap();  // the stored form goes as soon as its bill is read
-  }
+  std::vector<ReportBill> bills;
+  ReportTexts texts;
+  const std::function<void(const backend::DocumentSnapshot&)> read = [&bills, &texts](const backend::DocumentSnapshot& doc) {
+    bills.push_back(reportBillOf(doc.id, doc.data, texts));
+  };
+  co_await forEachStoredBill(query, read);
   co_return bills;
 }
 
@@ -587,17 +711,24 @@ QCoro::Task<ReportBillsBundle> ReportsQueryService::loadBillsBundle(ReportRangeC
   bundle.previousFilter = previousPeriodFilter(filter);
   const bool online = co_await network_->isOnline();
   if (online) {
-    QCoro::Task<std::vector<Bill>> current = queryBills(filter);
-    QCoro::Task<std::vector<Bill>> previous = queryBills(bundle.previousFilter);
-    bundle.bills = co_await current;
-    bundle.previousBills = co_await previous;
+    // The two periods touch: one read of both, split where the range starts
+    // (the bills come in createdAt order).
+    const ReportFilter both{bundle.previousFilter.startDate, filter.endDate, filter.reportType, filter.businessId};
+    std::vector<ReportBill> bills = co_await queryBills(both);
+    const std::int64_t start = filter.startDate.microsecondsSinceEpoch();
+    const auto split = std::partition_point(bills.begin(), bills.end(), [start](const ReportBill& bill) {
+      return bill.createdAt.microsecondsSinceEpoch() < start;
+    });
+    bundle.previousBills.assign(std::make_move_iterator(bills.begin()), std::make_move_iterator(split));
+    bills.erase(bills.begin(), split);
+    bundle.bills = std::move(bills);
     co_return bundle;
   }
   // The mirror keeps drafts too: only finalized bills make a report.
-  std::vector<Bill> cached = co_await cachedBills();
-  std::vector<Bill> finalized;
-  for (Bill& bill : cached)
-    if (bill.isFinalized()) finalized.push_back(std::move(bill));
+  const std::vector<Bill> cached = co_await cachedBills();
+  std::vector<ReportBill> finalized;
+  for (const Bill& bill : cached)
+    if (bill.isFinalized()) finalized.push_back(ReportBill::of(bill));
   bundle.bills = inPeriod(finalized, filter);
   bundle.previousBills = inPeriod(finalized, bundle.previousFilter);
   bundle.builtOffline = true;
@@ -704,32 +835,27 @@ std::int64_t ReportsQueryService::newCustomersOffline(const std::vector<Bill>& b
   return static_cast<std::int64_t>(period.subtract(earlier).size());
 }
 
-QCoro::Task<std::int64_t> ReportsQueryService::newCustomersOnline(SharedReportBillsBundle bundle, bool previous,
-                                                                  DateTime periodStart) {
+QCoro::Task<std::int64_t> ReportsQueryService::newCustomersOnline(QSet<QString> period, DateTime periodStart) {
   const backend::Query query = store_->collection(businessPath() + QStringLiteral("/bills"))
                                    .where("isDeleted", "==", Value(false))
                                    .where("status", "==", Value("finalized"))
                                    .where("createdAt", "<", timestampOf(periodStart));
-  const backend::QuerySnapshot snapshot = co_await query.get();
   QSet<QString> earlier;
-  for (const auto& doc : snapshot.docs) {
+  const std::function<void(const backend::DocumentSnapshot&)> read = [&earlier](const backend::DocumentSnapshot& doc) {
     if (auto key = customerKey(textField(doc.data, "customerPhone"), textField(doc.data, "customerName")))
       earlier.insert(*key);
-  }
-  QSet<QString> period;
-  for (const Bill& bill : previous ? bundle->previousBills : bundle->bills)
-    if (auto key = customerKey(bill.customerPhone, bill.customerName)) period.insert(*key);
+  };
+  co_await forEachStoredBill(query, read);
   co_return static_cast<std::int64_t>(period.subtract(earlier).size());
 }
 
-QCoro::Task<NewCustomerCounts> ReportsQueryService::loadNewCustomerCounts(SharedReportBillsBundle bundle,
-                                                                          ReportFilter filter) {
+QCoro::Task<NewCustomerCounts> ReportsQueryService::loadNewCustomerCounts(ReportCustomerKeys keys, ReportFilter filter) {
   validateFilter(filter);
   NewCustomerCounts counts;
   const bool online = co_await network_->isOnline();
   if (online) {
-    counts.current = co_await newCustomersOnline(bundle, false, filter.startDate);
-    counts.previous = co_await newCustomersOnline(bundle, true, bundle->previousFilter.startDate);
+    counts.current = co_await newCustomersOnline(std::move(keys.current), filter.startDate);
+    counts.previous = co_await newCustomersOnline(std::move(keys.previous), previousPeriodFilter(filter).startDate);
     co_return counts;
   }
   const std::vector<Bill> cached = co_await cachedBills();
@@ -782,6 +908,50 @@ QCoro::Task<std::vector<StockMovement>> ReportsQueryService::loadStockMovements(
 
 // ---- overview ---------------------------------------------------------------------
 
+namespace {
+
+// The overview; given the sales report of the same bills and details, it
+// takes the products and the sales trends from there instead of working
+// them out again.
+ViewReportsOverviewData overviewOf(const ReportBillsBundle& bundle, const std::optional<BusinessProfile>& profile,
+                                   const ReportFilter& filter, const NewCustomerCounts& counts,
+                                   const ReportOrdersBundle& orders, const ProductDetailsMap& details,
+                                   const SalesReport* sales) {
+  using S = ReportsQueryService;
+  const auto& B = bundle.bills;
+  const auto& PB = bundle.previousBills;
+  ViewReportsOverviewData d;
+  d.startDate = filter.startDate;
+  d.endDate = filter.endDate;
+  d.totalSales = sumOf(B, [](const ReportBill& b) { return b.grandTotal; });
+  d.totalCollected = sumOf(B, [](const ReportBill& b) { return b.paidAmount; });
+  applyOrderCounts(d, B.size(), PB.size(), orders);
+  d.salesChange = S::percentChange(d.totalSales, sumOf(PB, [](const ReportBill& b) { return b.grandTotal; }));
+  d.collectedChange = S::percentChange(d.totalCollected, sumOf(PB, [](const ReportBill& b) { return b.paidAmount; }));
+  applyNewCustomers(d, counts);
+  d.outstandingAmount = sumOf(B, [](const ReportBill& b) { return b.dueAmount; });
+  d.outstandingChange =
+      S::percentChange(d.outstandingAmount, sumOf(PB, [](const ReportBill& b) { return b.dueAmount; }));
+  d.paymentModeBreakdown = paymentModeSums(B, false);
+  d.collectionTrend = S::buildRevenueTrendPoints(filter, B);
+  if (sales) {
+    d.salesTrend = sales->salesTrend;
+    d.previousSalesTrend = sales->previousSalesTrend;
+    d.topProducts.assign(sales->topProducts.begin(),
+                         sales->topProducts.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, sales->topProducts.size())));
+  } else {
+    d.salesTrend = S::buildTrendPoints(filter, B);
+    d.previousSalesTrend = S::buildTrendPoints(S::previousPeriodFilter(filter), PB);
+    d.topProducts = productsByRevenue(B, details);
+    if (d.topProducts.size() > 5) d.topProducts.resize(5);
+  }
+  d.topCustomers = topCustomersOf(B, PB, true);
+  d.businessProfile = profile;
+  return d;
+}
+
+}  // namespace
+
 ViewReportsOverviewData ReportsQueryService::computeOverviewFromBundle(const ReportBillsBundle& bundle,
                                                                        const std::optional<BusinessProfile>& profile,
                                                                        const ReportFilter& filter,
@@ -789,31 +959,7 @@ ViewReportsOverviewData ReportsQueryService::computeOverviewFromBundle(const Rep
                                                                        const ReportOrdersBundle& orders,
                                                                        const ProductDetailsMap& details) const {
   validateFilter(filter);
-  const auto& B = bundle.bills;
-  const auto& PB = bundle.previousBills;
-  ViewReportsOverviewData d;
-  d.startDate = filter.startDate;
-  d.endDate = filter.endDate;
-  d.totalSales = sumOf(B, [](const Bill& b) { return b.grandTotal; });
-  d.totalCollected = sumOf(B, [](const Bill& b) { return b.paidAmount; });
-  d.totalOrders = billsOrOrders(B, orders.orders);
-  d.salesChange = percentChange(d.totalSales, sumOf(PB, [](const Bill& b) { return b.grandTotal; }));
-  d.collectedChange = percentChange(d.totalCollected, sumOf(PB, [](const Bill& b) { return b.paidAmount; }));
-  d.ordersChange = percentChange(static_cast<double>(d.totalOrders),
-                                 static_cast<double>(billsOrOrders(PB, orders.previousOrders)));
-  d.newCustomers = counts.current;
-  d.newCustomersChange = percentChange(static_cast<double>(counts.current), static_cast<double>(counts.previous));
-  d.outstandingAmount = sumOf(B, [](const Bill& b) { return b.dueAmount; });
-  d.outstandingChange = percentChange(d.outstandingAmount, sumOf(PB, [](const Bill& b) { return b.dueAmount; }));
-  d.paymentModeBreakdown = paymentModeSums(B, false);
-  d.salesTrend = buildTrendPoints(filter, B);
-  d.collectionTrend = buildRevenueTrendPoints(filter, B);
-  d.previousSalesTrend = buildTrendPoints(previousPeriodFilter(filter), PB);
-  d.topProducts = productsByRevenue(B, details);
-  if (d.topProducts.size() > 5) d.topProducts.resize(5);
-  d.topCustomers = topCustomersOf(B, PB, true);
-  d.businessProfile = profile;
-  return d;
+  return overviewOf(bundle, profile, filter, counts, orders, details, nullptr);
 }
 
 // ---- sales ---------------------------------------------------------------------------
@@ -838,24 +984,20 @@ SalesReport ReportsQueryService::computeSalesReportFromBundle(const SharedReport
   const auto& PB = bundle.previousBills;
   SalesReport r;
   r.filter = filter;
-  r.totalSales = sumOf(B, [](const Bill& b) { return b.grandTotal; });
-  r.previousTotalSales = sumOf(PB, [](const Bill& b) { return b.grandTotal; });
-  r.totalOrders = billsOrOrders(B, orders.orders);
-  r.previousTotalOrders = billsOrOrders(PB, orders.previousOrders);
-  r.averageOrderValue = r.totalOrders >= 1 ? r.totalSales / static_cast<double>(r.totalOrders) : 0.0;
-  r.previousAverageOrderValue =
-      r.previousTotalOrders >= 1 ? r.previousTotalSales / static_cast<double>(r.previousTotalOrders) : 0.0;
-  auto cash = [](const Bill& b) { return b.paymentMode == QLatin1String("cash") ? b.paidAmount : 0.0; };
+  r.totalSales = sumOf(B, [](const ReportBill& b) { return b.grandTotal; });
+  r.previousTotalSales = sumOf(PB, [](const ReportBill& b) { return b.grandTotal; });
+  applyOrderCounts(r, B.size(), PB.size(), orders);
+  auto cash = [](const ReportBill& b) { return b.paymentMode == QLatin1String("cash") ? b.paidAmount : 0.0; };
   r.cashSales = sumOf(B, cash);
   r.previousCashSales = sumOf(PB, cash);
-  r.creditSales = sumOf(B, [](const Bill& b) { return b.dueAmount; });
-  r.previousCreditSales = sumOf(PB, [](const Bill& b) { return b.dueAmount; });
-  r.totalDiscount = sumOf(B, [](const Bill& b) { return b.totalDiscount; });
-  r.previousTotalDiscount = sumOf(PB, [](const Bill& b) { return b.totalDiscount; });
+  r.creditSales = sumOf(B, [](const ReportBill& b) { return b.dueAmount; });
+  r.previousCreditSales = sumOf(PB, [](const ReportBill& b) { return b.dueAmount; });
+  r.totalDiscount = sumOf(B, [](const ReportBill& b) { return b.totalDiscount; });
+  r.previousTotalDiscount = sumOf(PB, [](const ReportBill& b) { return b.totalDiscount; });
   r.salesTrend = buildTrendPoints(filter, B);
   r.previousSalesTrend = buildTrendPoints(previousPeriodFilter(filter), PB);
-  for (const Bill& bill : B) {
-    for (const BillItem& line : bill.items) {
+  for (const ReportBill& bill : B) {
+    for (const ReportBillLine& line : bill.items) {
       const auto it = details.constFind(line.productId);
       const QString category = it == details.constEnd() ? QStringLiteral("Others") : it->category;
       auto found = std::find_if(r.categorySales.begin(), r.categorySales.end(),
@@ -889,13 +1031,13 @@ GstReport ReportsQueryService::computeGstReportFromBundle(const SharedReportBill
                                                           const std::optional<BusinessProfile>& profile,
                                                           const ReportFilter& filter) const {
   validateFilter(filter);
-  const std::vector<const Bill*> G = gstBillsOf(shared->bills);
-  const std::vector<const Bill*> PG = gstBillsOf(shared->previousBills);
+  const std::vector<const ReportBill*> G = gstBillsOf(shared->bills);
+  const std::vector<const ReportBill*> PG = gstBillsOf(shared->previousBills);
   GstReport r;
   r.filter = filter;
   double taxable = 0.0, tax = 0.0, intrastateTax = 0.0, igst = 0.0;
   auto interstate = std::make_shared<QMap<QString, bool>>();
-  for (const Bill* bill : G) {
+  for (const ReportBill* bill : G) {
     taxable += bill->taxableAmount;
     tax += bill->totalTax;
     const bool across = isInterstate(*bill, profile);
@@ -906,8 +1048,8 @@ GstReport ReportsQueryService::computeGstReportFromBundle(const SharedReportBill
       intrastateTax += bill->totalTax;
     }
   }
-  const double previousTaxable = sumOf(PG, [](const Bill* b) { return b->taxableAmount; });
-  const double previousTax = sumOf(PG, [](const Bill* b) { return b->totalTax; });
+  const double previousTaxable = sumOf(PG, [](const ReportBill* b) { return b->taxableAmount; });
+  const double previousTax = sumOf(PG, [](const ReportBill* b) { return b->totalTax; });
   r.totalTaxableSales = round(taxable);
   r.totalGstCollected = round(tax);
   // The halves of the summed intra-state tax, so CGST + SGST is that tax.
@@ -925,19 +1067,19 @@ GstReport ReportsQueryService::computeGstReportFromBundle(const SharedReportBill
   r.inputTaxCreditChange = percentChange(0, 0);
   r.invoiceCountChange = percentChange(static_cast<double>(G.size()), static_cast<double>(PG.size()));
   r.gstInvoiceCount = static_cast<std::int64_t>(G.size());
-  for (const Bill* bill : G)
+  for (const ReportBill* bill : G)
     if (bill->customerGstin && !bill->customerGstin->trimmed().isEmpty()) ++r.b2bInvoiceCount;
   r.b2cInvoiceCount = std::max<std::int64_t>(0, r.gstInvoiceCount - r.b2bInvoiceCount);
 
   double zeroRated = 0.0;
-  QSet<QString> hsnCodes;
   struct RateAcc {
     double taxable = 0.0, intraTax = 0.0, igst = 0.0;
   };
   std::map<std::int64_t, RateAcc> rates;
   struct SlabAcc {
     double taxable = 0.0, tax = 0.0;
-    QSet<QString> bills;
+    std::int64_t bills = 0;
+    std::size_t lastBill = SIZE_MAX;  // a bill's lines come together, so one count per bill
   };
   std::map<std::int64_t, SlabAcc> slabs;
   struct LabelAcc {
@@ -945,15 +1087,14 @@ GstReport ReportsQueryService::computeGstReportFromBundle(const SharedReportBill
     double taxable = 0.0, tax = 0.0;
   };
   std::vector<LabelAcc> labels;
-  QHash<QString, std::size_t> labelIndex;
-  for (const Bill* billAt : G) {
-    const Bill& bill = *billAt;
-    const bool across = interstate->value(bill.billId);
-    for (const BillItem& line : bill.items) {
+  QHash<QString, std::size_t> labelOfHsn;  // by trimmed HSN code, "" for the uncategorized
+  for (std::size_t billIndex = 0; billIndex < G.size(); ++billIndex) {
+    const ReportBill& bill = *G[billIndex];
+    const bool across = isInterstate(bill, profile);
+    for (const ReportBillLine& line : bill.items) {
       const double value = lineTaxableValue(line);
       if (line.taxPercent == 0) zeroRated += value;
-      const QString hsn = line.hsnCode.value_or(QString()).trimmed();
-      if (!hsn.isEmpty()) hsnCodes.insert(hsn);
+      const QString hsn = line.hsnCode ? line.hsnCode->trimmed() : QString();
       const std::int64_t rate = wholeRate(line.taxPercent);
       if (rate >= 1) {
         RateAcc& acc = rates[rate];
@@ -963,32 +1104,33 @@ GstReport ReportsQueryService::computeGstReportFromBundle(const SharedReportBill
       SlabAcc& slab = slabs[rate];
       slab.taxable += value;
       slab.tax += line.taxAmount;
-      slab.bills.insert(bill.billId);
-      const QString label = hsn.isEmpty() ? QStringLiteral("Uncategorized") : QStringLiteral("HSN ") + hsn;
-      auto at = labelIndex.find(label);
-      if (at == labelIndex.end()) {
-        at = labelIndex.insert(label, labels.size());
-        labels.push_back({label});
+      if (slab.lastBill != billIndex) {
+        slab.lastBill = billIndex;
+        ++slab.bills;
+      }
+      auto at = labelOfHsn.constFind(hsn);
+      if (at == labelOfHsn.constEnd()) {
+        at = labelOfHsn.insert(hsn, labels.size());
+        labels.push_back({hsn.isEmpty() ? QStringLiteral("Uncategorized") : QStringLiteral("HSN ") + hsn});
       }
       labels[*at].taxable += value;
       labels[*at].tax += line.taxAmount;
     }
   }
   r.zeroRatedSales = round(zeroRated);
-  r.hsnCount = hsnCodes.size();
+  r.hsnCount = labelOfHsn.size() - (labelOfHsn.contains(QString()) ? 1 : 0);
   for (const auto& [rate, acc] : rates) {
     const GstHalves rowHalves = splitGstHalves(acc.intraTax);
     r.rateBreakdown.push_back({rate, round(acc.taxable), rowHalves.cgst, rowHalves.sgst, round(acc.igst)});
   }
-  for (const auto& [rate, acc] : slabs)
-    r.slabSummaries.push_back({rate, round(acc.taxable), round(acc.tax), static_cast<std::int64_t>(acc.bills.size())});
+  for (const auto& [rate, acc] : slabs) r.slabSummaries.push_back({rate, round(acc.taxable), round(acc.tax), acc.bills});
   std::stable_sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.taxable > b.taxable; });
   for (std::size_t i = 0; i < labels.size() && i < 5; ++i)
     r.topTaxableCategories.push_back({labels[i].label, round(labels[i].taxable), round(labels[i].tax)});
 
   r.gstBills = newestFirstList(shared, G);
   r.interstateByBillId = interstate;
-  r.gstTrend = buildBillTrendPoints(G, filter, [](const Bill& b) { return b.totalTax; }, true);
+  r.gstTrend = buildBillTrendPoints(G, filter, [](const ReportBill& b) { return b.totalTax; }, true);
   for (const ReportTrendPoint& p : r.gstTrend) r.liabilityTrend.push_back({p.value, 0.0, p.value});
   r.businessProfile = profile;
   return r;
@@ -1011,7 +1153,7 @@ PaymentReport ReportsQueryService::computePaymentReportFromBundle(const SharedRe
     double cash = 0.0, upi = 0.0, bank = 0.0, other = 0.0, pending = 0.0;
     double total() const { return upi + cash + bank + other; }
   };
-  auto add = [](double& cash, double& upi, double& bank, double& other, const Bill& bill) {
+  auto add = [](double& cash, double& upi, double& bank, double& other, const ReportBill& bill) {
     if (bill.paymentMode == QLatin1String("cash")) {
       cash += bill.paidAmount;
     } else if (bill.paymentMode == QLatin1String("upi")) {
@@ -1023,11 +1165,11 @@ PaymentReport ReportsQueryService::computePaymentReportFromBundle(const SharedRe
     }
   };
   Sums now, before;
-  for (const Bill& bill : bundle.bills) {
+  for (const ReportBill& bill : bundle.bills) {
     add(now.cash, now.upi, now.bank, now.other, bill);
     now.pending += bill.dueAmount;
   }
-  for (const Bill& bill : bundle.previousBills) {
+  for (const ReportBill& bill : bundle.previousBills) {
     add(before.cash, before.upi, before.bank, before.other, bill);
     before.pending += bill.dueAmount;
   }
@@ -1054,7 +1196,7 @@ PaymentReport ReportsQueryService::computePaymentReportFromBundle(const SharedRe
   const QDate lastDay = localDayOf(filter.endDate);
   for (QDate day = firstDay; day < lastDay; day = day.addDays(1)) days[day].date = localMidnight(day);
   const LocalDayIndex dayIndex(firstDay, lastDay);
-  for (const Bill& bill : bundle.bills) {
+  for (const ReportBill& bill : bundle.bills) {
     const QDate day = dayIndex.dayOf(bill.createdAt);
     auto [at, added] = days.try_emplace(day);
     DailyPaymentSummaryItem& row = at->second;
@@ -1078,7 +1220,7 @@ PaymentReport ReportsQueryService::computePaymentReportFromBundle(const SharedRe
   r.collectionGrowth = r.totalCollectedChange;
   r.outstandingKhata = r.pendingAmount;
   r.businessProfile = profile;
-  r.collectionTrend = buildBillTrendPoints(bundle.bills, filter, [](const Bill& b) { return b.paidAmount; });
+  r.collectionTrend = buildBillTrendPoints(bundle.bills, filter, [](const ReportBill& b) { return b.paidAmount; });
   r.bills = newestFirstList(shared, pointersTo(bundle.bills));
   return r;
 }
@@ -1095,8 +1237,9 @@ ProfitAndLossReport ReportsQueryService::computeProfitAndLossReportFromBundle(
   r.filter = filter;
   const double revenue = pnlRevenueOf(B);
   const double previousRevenue = pnlRevenueOf(PB);
-  const double cogs = cogsOf(B, D);
-  const double previousCogs = cogsOf(PB, D);
+  const LineCosts costs(bundle.bills, D);
+  const double cogs = costs.cogsOf(B);
+  const double previousCogs = LineCosts(bundle.previousBills, D).cogsOf(PB);
   const double gross = revenue - cogs;
   const double previousGross = previousRevenue - previousCogs;
   r.totalRevenue = revenue;
@@ -1128,18 +1271,27 @@ ProfitAndLossReport ReportsQueryService::computeProfitAndLossReportFromBundle(
   };
   std::vector<QString> productOrder;
   QHash<QString, ProductAcc> products;
-  for (const Bill* bill : B) {
-    for (const BillItem& line : bill->items) {
-      if (!isCosted(line, D)) continue;
-      const ProductDetails& details = *D.constFind(line.productId);
-      const double cost = costOf(line, D);
-      const QString category = details.category.isEmpty() ? QStringLiteral("Others") : details.category;
-      auto found = std::find_if(categories.begin(), categories.end(),
-                                [&category](const auto& entry) { return entry.first == category; });
-      if (found == categories.end()) {
-        categories.emplace_back(category, cost);
+  QHash<const ProductDetails*, std::size_t> categoryOf;  // each product's place in categories
+  for (const ReportBill* bill : B) {
+    const std::span<const LineCosts::Line> lineCosts = costs.of(bill);
+    for (std::size_t l = 0; l < bill->items.size(); ++l) {
+      const ReportBillLine& line = bill->items[l];
+      if (!lineCosts[l].details) continue;
+      const ProductDetails& details = *lineCosts[l].details;
+      const double cost = lineCosts[l].cost;
+      if (const auto known = categoryOf.constFind(&details); known != categoryOf.constEnd()) {
+        categories[*known].second += cost;
       } else {
-        found->second += cost;
+        const QString category = details.category.isEmpty() ? QStringLiteral("Others") : details.category;
+        auto found = std::find_if(categories.begin(), categories.end(),
+                                  [&category](const auto& entry) { return entry.first == category; });
+        if (found == categories.end()) {
+          categoryOf.insert(&details, categories.size());
+          categories.emplace_back(category, cost);
+        } else {
+          categoryOf.insert(&details, static_cast<std::size_t>(found - categories.begin()));
+          found->second += cost;
+        }
       }
       auto it = products.find(line.productId);
       if (it == products.end()) {
@@ -1175,13 +1327,14 @@ ProfitAndLossReport ReportsQueryService::computeProfitAndLossReportFromBundle(
     item.profitShare = reference > 0 ? item.profit / reference : 0.0;
     r.topProducts.push_back(std::move(item));
   }
-  for (const Bill* bill : B) {
-    const bool fullyCosted = std::all_of(bill->items.begin(), bill->items.end(),
-                                         [&D](const BillItem& line) { return isCosted(line, D); });
+  for (const ReportBill* bill : B) {
+    const std::span<const LineCosts::Line> lineCosts = costs.of(bill);
+    const bool fullyCosted =
+        std::all_of(lineCosts.begin(), lineCosts.end(), [](const LineCosts::Line& line) { return line.details; });
     if (!fullyCosted) continue;
     RecentProfitEntry entry;
     entry.revenue = pnlRevenueForBill(*bill);
-    for (const BillItem& line : bill->items) entry.cost += costOf(line, D);
+    for (const LineCosts::Line& line : lineCosts) entry.cost += line.cost;
     entry.profit = entry.revenue - entry.cost;
     entry.invoiceNumber = bill->invoiceNumber ? *bill->invoiceNumber
                                               : QStringLiteral("INV-") + bill->billId.left(4).toUpper();
@@ -1196,12 +1349,105 @@ ProfitAndLossReport ReportsQueryService::computeProfitAndLossReportFromBundle(
   const auto grouped = billsByBucket(bundle.bills, buckets);
   for (std::size_t i = 0; i < buckets.size(); ++i) {
     const double bucketRevenue = pnlRevenueOf(grouped[i]);
-    const double bucketCost = cogsOf(grouped[i], D);
+    const double bucketCost = costs.cogsOf(grouped[i]);
     r.profitTrend.push_back({buckets[i].start, bucketRevenue - bucketCost});
     r.pnlTrend.push_back({bucketRevenue, bucketCost, bucketRevenue - bucketCost});
   }
   r.businessProfile = profile;
   return r;
+}
+
+// ---- the shared figures of a range ------------------------------------------------------------
+
+ReportRangeFigures ReportsQueryService::computeRangeFigures(const ReportFilter& filter,
+                                                           std::shared_ptr<ReportBillsBundle> bundle,
+                                                           const ProductDetailsMap& details,
+                                                           const std::optional<BusinessProfile>& profile) const {
+  const SharedReportBillsBundle shared = bundle;
+  ReportRangeFigures f;
+  validateFilter(filter);
+  f.sales = computeSalesReportFromBundle(shared, profile, filter, {}, details);
+  f.overview = overviewOf(*shared, profile, filter, {}, {}, details, &f.sales);
+  f.gst = computeGstReportFromBundle(shared, profile, filter);
+  f.payment = computePaymentReportFromBundle(shared, profile, filter);
+  f.profitAndLoss = computeProfitAndLossReportFromBundle(*shared, profile, filter, details);
+  f.billCount = static_cast<std::int64_t>(bundle->bills.size());
+  f.previousBillCount = static_cast<std::int64_t>(bundle->previousBills.size());
+  auto keysOf = [](const std::vector<ReportBill>& bills) {
+    QSet<QString> keys;
+    for (const ReportBill& bill : bills)
+      if (auto key = customerKey(bill.customerPhone, bill.customerName)) keys.insert(*key);
+    return keys;
+  };
+  f.customers = {keysOf(bundle->bills), keysOf(bundle->previousBills)};
+  f.builtOffline = bundle->builtOffline;
+  // The records list the range's bills; what only the figures read goes.
+  for (ReportBill& bill : bundle->bills) {
+    std::vector<ReportBillLine>().swap(bill.items);
+    bill.customerPhone.reset();
+    bill.customerGstin.reset();
+  }
+  std::vector<ReportBill>().swap(bundle->previousBills);
+  return f;
+}
+
+ViewReportsOverviewData ReportsQueryService::overviewFromFigures(const ReportRangeFigures& figures,
+                                                                 const std::optional<BusinessProfile>& profile,
+                                                                 const ReportFilter& filter,
+                                                                 const NewCustomerCounts& counts,
+                                                                 const ReportOrdersBundle& orders) const {
+  validateFilter(filter);
+  ViewReportsOverviewData d = figures.overview;
+  d.startDate = filter.startDate;
+  d.endDate = filter.endDate;
+  applyOrderCounts(d, static_cast<std::size_t>(figures.billCount), static_cast<std::size_t>(figures.previousBillCount),
+                   orders);
+  applyNewCustomers(d, counts);
+  d.businessProfile = profile;
+  return d;
+}
+
+namespace {
+
+// A report's record of the shared figures, for its own filter and profile.
+template <typename Record>
+Record recordFor(const ReportsQueryService& service, const Record& shared, const std::optional<BusinessProfile>& profile,
+                 const ReportFilter& filter) {
+  service.validateFilter(filter);
+  Record r = shared;
+  r.filter = filter;
+  r.businessProfile = profile;
+  return r;
+}
+
+}  // namespace
+
+SalesReport ReportsQueryService::salesReportFromFigures(const ReportRangeFigures& figures,
+                                                        const std::optional<BusinessProfile>& profile,
+                                                        const ReportFilter& filter,
+                                                        const ReportOrdersBundle& orders) const {
+  SalesReport r = recordFor(*this, figures.sales, profile, filter);
+  applyOrderCounts(r, static_cast<std::size_t>(figures.billCount), static_cast<std::size_t>(figures.previousBillCount),
+                   orders);
+  return r;
+}
+
+GstReport ReportsQueryService::gstReportFromFigures(const ReportRangeFigures& figures,
+                                                    const std::optional<BusinessProfile>& profile,
+                                                    const ReportFilter& filter) const {
+  return recordFor(*this, figures.gst, profile, filter);
+}
+
+PaymentReport ReportsQueryService::paymentReportFromFigures(const ReportRangeFigures& figures,
+                                                            const std::optional<BusinessProfile>& profile,
+                                                            const ReportFilter& filter) const {
+  return recordFor(*this, figures.payment, profile, filter);
+}
+
+ProfitAndLossReport ReportsQueryService::profitAndLossReportFromFigures(const ReportRangeFigures& figures,
+                                                                        const std::optional<BusinessProfile>& profile,
+                                                                        const ReportFilter& filter) const {
+  return recordFor(*this, figures.profitAndLoss, profile, filter);
 }
 
 // ---- inventory ---------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -45,14 +46,15 @@ struct ReportRangeCacheKey {
   friend bool operator>=(const ReportRangeCacheKey& a, const ReportRangeCacheKey& b) { return !(a < b); }
 };
 
+// The bills of one range and of the period before it, as the reports read
+// them. Held only while the figures are made.
 struct ReportBillsBundle {
   ReportFilter previousFilter;
-  std::vector<Bill> bills;
-  std::vector<Bill> previousBills;
+  std::vector<ReportBill> bills;
+  std::vector<ReportBill> previousBills;
   bool builtOffline = false;
 };
-// How the shared load hands a bundle to every report of its range: a year of
-// bills is read once and never copied.
+// A bundle as the report records list its bills: shared, never copied.
 using SharedReportBillsBundle = std::shared_ptr<const ReportBillsBundle>;
 
 struct ReportOrdersBundle {
@@ -79,6 +81,32 @@ struct NewCustomerCounts {
   std::int64_t previous = 0;
 };
 
+// The customer identities of each period's bills, which the new-customer
+// count compares with the bills before the period.
+struct ReportCustomerKeys {
+  QSet<QString> current;
+  QSet<QString> previous;
+};
+
+// The figures of the five bill reports of one business and range, made once
+// from the range's bills, the product details and the business profile, and
+// shared by every report screen and export of that range. The bills are not
+// kept: only the listed bills, without their lines. Each report takes its
+// record from here and completes it with what its own loads give (its filter,
+// the orders, the new customers).
+struct ReportRangeFigures {
+  ViewReportsOverviewData overview;
+  SalesReport sales;
+  GstReport gst;
+  PaymentReport payment;
+  ProfitAndLossReport profitAndLoss;
+  std::int64_t billCount = 0;
+  std::int64_t previousBillCount = 0;
+  ReportCustomerKeys customers;
+  bool builtOffline = false;
+};
+using SharedReportRangeFigures = std::shared_ptr<const ReportRangeFigures>;
+
 class ReportsQueryService {
  public:
   // cache may be empty when the device has no active mirror (then offline
@@ -99,30 +127,34 @@ class ReportsQueryService {
   // calendar days, so a day across a clock change stays one day.
   static std::vector<ReportTrendBucket> reportBuckets(const ReportFilter& filter);
   // The bills of each bucket (by local createdAt, list order kept).
-  static std::vector<std::vector<const Bill*>> billsByBucket(const std::vector<Bill>& bills,
-                                                             const std::vector<ReportTrendBucket>& buckets);
-  static std::vector<std::vector<const Bill*>> billsByBucket(const std::vector<const Bill*>& bills,
-                                                             const std::vector<ReportTrendBucket>& buckets);
+  static std::vector<std::vector<const ReportBill*>> billsByBucket(const std::vector<ReportBill>& bills,
+                                                                   const std::vector<ReportTrendBucket>& buckets);
+  static std::vector<std::vector<const ReportBill*>> billsByBucket(const std::vector<const ReportBill*>& bills,
+                                                                   const std::vector<ReportTrendBucket>& buckets);
   static std::vector<ReportTrendPoint> buildBucketedTrendPoints(
-      const std::vector<Bill>& bills, const ReportFilter& filter,
-      const std::function<double(const std::vector<const Bill*>&)>& valueOf);
-  static std::vector<ReportTrendPoint> buildBillTrendPoints(const std::vector<Bill>& bills, const ReportFilter& filter,
-                                                            const std::function<double(const Bill&)>& f,
-                                                            bool roundValues = false);
-  static std::vector<ReportTrendPoint> buildBillTrendPoints(const std::vector<const Bill*>& bills,
+      const std::vector<ReportBill>& bills, const ReportFilter& filter,
+      const std::function<double(const std::vector<const ReportBill*>&)>& valueOf);
+  static std::vector<ReportTrendPoint> buildBillTrendPoints(const std::vector<ReportBill>& bills,
                                                             const ReportFilter& filter,
-                                                            const std::function<double(const Bill&)>& f,
+                                                            const std::function<double(const ReportBill&)>& f,
                                                             bool roundValues = false);
-  static std::vector<ReportTrendPoint> buildTrendPoints(const ReportFilter& filter, const std::vector<Bill>& bills);
+  static std::vector<ReportTrendPoint> buildBillTrendPoints(const std::vector<const ReportBill*>& bills,
+                                                            const ReportFilter& filter,
+                                                            const std::function<double(const ReportBill&)>& f,
+                                                            bool roundValues = false);
+  static std::vector<ReportTrendPoint> buildTrendPoints(const ReportFilter& filter,
+                                                        const std::vector<ReportBill>& bills);
   static std::vector<ReportTrendPoint> buildRevenueTrendPoints(const ReportFilter& filter,
-                                                               const std::vector<Bill>& bills);
+                                                               const std::vector<ReportBill>& bills);
 
   // ---- the loads
   QCoro::Task<std::optional<BusinessProfile>> loadBusinessProfile();
   QCoro::Task<ReportBillsBundle> loadBillsBundle(ReportRangeCacheKey key);
   QCoro::Task<ReportOrdersBundle> loadOrdersBundle(ReportRangeCacheKey key);
   QCoro::Task<ProductDetailsMap> loadProductDetailsMap();
-  QCoro::Task<NewCustomerCounts> loadNewCustomerCounts(SharedReportBillsBundle bundle, ReportFilter filter);
+  // The new customers of the period and of the previous one; keys are the
+  // customers of each period's bills.
+  QCoro::Task<NewCustomerCounts> loadNewCustomerCounts(ReportCustomerKeys keys, ReportFilter filter);
   QCoro::Task<std::vector<Product>> loadActiveProducts();
   QCoro::Task<std::vector<StockMovement>> loadStockMovements(ReportFilter filter);
 
@@ -158,10 +190,34 @@ class ReportsQueryService {
                                                  const ReportFilter& filter, const std::vector<Product>& products,
                                                  const std::vector<StockMovement>& movements) const;
 
+  // The five bill reports of the bundle's range at once, for the shared
+  // figures: the bundle's lines are dropped once the figures are made (the
+  // records list the bills). details and profile are those of the range's
+  // loads, empty or none when those failed.
+  ReportRangeFigures computeRangeFigures(const ReportFilter& filter, std::shared_ptr<ReportBillsBundle> bundle,
+                                         const ProductDetailsMap& details,
+                                         const std::optional<BusinessProfile>& profile) const;
+  // A report's record from the shared figures, completed with what its own
+  // loads give. Each validates filter first.
+  ViewReportsOverviewData overviewFromFigures(const ReportRangeFigures& figures,
+                                              const std::optional<BusinessProfile>& profile,
+                                              const ReportFilter& filter, const NewCustomerCounts& counts,
+                                              const ReportOrdersBundle& orders) const;
+  SalesReport salesReportFromFigures(const ReportRangeFigures& figures, const std::optional<BusinessProfile>& profile,
+                                     const ReportFilter& filter, const ReportOrdersBundle& orders) const;
+  GstReport gstReportFromFigures(const ReportRangeFigures& figures, const std::optional<BusinessProfile>& profile,
+                                 const ReportFilter& filter) const;
+  PaymentReport paymentReportFromFigures(const ReportRangeFigures& figures,
+                                         const std::optional<BusinessProfile>& profile,
+                                         const ReportFilter& filter) const;
+  ProfitAndLossReport profitAndLossReportFromFigures(const ReportRangeFigures& figures,
+                                                     const std::optional<BusinessProfile>& profile,
+                                                     const ReportFilter& filter) const;
+
   static std::vector<InventoryTrendPoint> buildInventoryTrendPoints(const ReportFilter& filter,
                                                                     const std::vector<StockMovement>& movements,
                                                                     std::int64_t openingUnits);
-  static bool isInterstate(const Bill& bill, const std::optional<BusinessProfile>& profile);
+  static bool isInterstate(const ReportBill& bill, const std::optional<BusinessProfile>& profile);
   static QString initialsOf(const QString& name);
   // The new customers of [start, end) among bills (finalized only), against
   // the earlier bills of the same list.
@@ -169,11 +225,10 @@ class ReportsQueryService {
 
  private:
   QString businessPath() const { return QStringLiteral("businesses/") + businessId_; }
-  QCoro::Task<std::vector<Bill>> queryBills(ReportFilter filter);
+  QCoro::Task<std::vector<ReportBill>> queryBills(ReportFilter filter);
   QCoro::Task<std::vector<Order>> queryOrders(ReportFilter filter);
-  // The new customers among the bundle's bills of one period (the previous
-  // one when previous is true).
-  QCoro::Task<std::int64_t> newCustomersOnline(SharedReportBillsBundle bundle, bool previous, DateTime periodStart);
+  // The new customers among one period's customers.
+  QCoro::Task<std::int64_t> newCustomersOnline(QSet<QString> periodKeys, DateTime periodStart);
   QCoro::Task<std::vector<Bill>> cachedBills();
 
   std::shared_ptr<backend::DocumentStore> store_;

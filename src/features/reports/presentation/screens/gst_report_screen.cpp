@@ -222,8 +222,8 @@ QWidget* GstReportScreen::buildBody() {
       if (auto* router = routing::Router::of(self)) router->push(RouteConstants::billing);
   });
   auto* invoices = new ReportCard(QStringLiteral("gstInvoicesCard"), QStringLiteral("Recent GST Invoices"), viewAll);
-  std::vector<const Bill*> matching;
-  for (const Bill& bill : r.gstBills) {
+  std::vector<const ReportBill*> matching;
+  for (const ReportBill& bill : r.gstBills) {
     if (invoiceFilter_ != QLatin1String("All") && gstInvoiceStatus(bill.paymentStatus) != invoiceFilter_) continue;
     matching.push_back(&bill);
     if (matching.size() == 8) break;
@@ -245,7 +245,7 @@ QWidget* GstReportScreen::buildBody() {
     }
     grid->addWidget(reportDivider(), 1, 0, 1, 6);
     int line = 2;
-    for (const Bill* bill : matching) {
+    for (const ReportBill* bill : matching) {
       const QString number = bill->invoiceNumber.value_or(QString()).trimmed();
       grid->addWidget(reportPlainLabel(number.isEmpty() ? bill->billId : number, 12, 700, t.textPrimary), line, 0);
       const QString party = bill->customerName.value_or(QString()).trimmed();

@@ -191,7 +191,7 @@ QWidget* PaymentReportScreen::buildBody() {
   ch->addStretch(1);
   recent->body()->addWidget(chips);
   int shown = 0;
-  for (const Bill& bill : r.bills) {
+  for (const ReportBill& bill : r.bills) {
     if (!paymentFilterPasses(paymentFilter_, bill)) continue;
     if (shown++ > 0) recent->body()->addWidget(reportDivider());
     auto* row = new QWidget;

@@ -50,7 +50,7 @@ QWidget* slLegendItem(const QColor& color, const QString& category, double amoun
 
 class slBillTile : public QFrame {
  public:
-  slBillTile(const Bill& bill, std::function<void()> onTap) : onTap_(std::move(onTap)) {
+  slBillTile(const ReportBill& bill, std::function<void()> onTap) : onTap_(std::move(onTap)) {
     const AppThemeExtension t = appThemeTokens();
     setObjectName(QStringLiteral("salesRecentBill"));
     setCursor(Qt::PointingHandCursor);

@@ -1098,7 +1098,7 @@ QByteArray ReportExportService::paymentPdf(const PaymentReport& r, const std::op
     for (std::size_t s = 0; s < r.bills.size(); s += 25) {
       std::vector<QStringList> rows;
       for (std::size_t i = s; i < r.bills.size() && i < s + 25; ++i) {
-        const Bill& b = r.bills[i];
+        const ReportBill& b = r.bills[i];
         rows.push_back({plain(static_cast<std::int64_t>(i + 1)), b.customerName.value_or("Walk-in Customer"),
                         b.paymentMode.toUpper(), formatDate(b.createdAt.toLocal().toQDateTime()), money(b.paidAmount),
                         money(b.dueAmount), b.paymentStatus.toUpper()});

@@ -193,7 +193,7 @@ ReportChip salesBillStatusChip(const QString& paymentStatus) {
   return {QStringLiteral("Pending"), QColor(0xB91C1C), QColor(0xFEE2E2)};
 }
 
-ReportChip paymentBillStatusChip(const Bill& bill) {
+ReportChip paymentBillStatusChip(const ReportBill& bill) {
   if (bill.paymentStatus == QLatin1String("unpaid"))
     return {QStringLiteral("Unpaid"), QColor(0xC62828), QColor(0xFFEBEE)};
   if (bill.paymentStatus == QLatin1String("partial") || bill.dueAmount > 0)
@@ -208,7 +208,7 @@ QString paymentModeLabel(const QString& paymentMode) {
   return paymentMode.toUpper();
 }
 
-bool paymentFilterPasses(const QString& filter, const Bill& bill) {
+bool paymentFilterPasses(const QString& filter, const ReportBill& bill) {
   if (filter == QLatin1String("Cash")) return bill.paymentMode == QLatin1String("cash");
   if (filter == QLatin1String("UPI")) return bill.paymentMode == QLatin1String("upi");
   if (filter == QLatin1String("Bank")) return bill.paymentMode == QLatin1String("bank_transfer");

@@ -93,10 +93,10 @@ struct ReportChip {
 
 ReportChip salesBillStatusChip(const QString& paymentStatus);
 // The payments screen's chip; an unpaid bill reads "Unpaid", not a failure.
-ReportChip paymentBillStatusChip(const Bill& bill);
+ReportChip paymentBillStatusChip(const ReportBill& bill);
 QString paymentModeLabel(const QString& paymentMode);
 // "All", "Cash", "UPI", "Bank", "Pending"; any other text passes every bill.
-bool paymentFilterPasses(const QString& filter, const Bill& bill);
+bool paymentFilterPasses(const QString& filter, const ReportBill& bill);
 QString _getInitials(const QString& name);
 
 // GST: "Paid", "Pending", "Due Soon" (from the payment status: no filing is

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <memory>
 
 #include "core/connectivity/connectivity_platform.h"
@@ -85,6 +87,29 @@ void BM_LoadStats(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LoadStats)->Arg(2'000)->Arg(300'000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The first load of a shop whose running totals are missing (bills written
+// by an older program): the totals are built again from every bill. Reported
+// beside the time: the heap in use at the end (what the rebuild kept).
+void BM_FirstLoadRebuildsTheTotals(benchmark::State& state) {
+  SeededShop shop(static_cast<int>(state.range(0)));
+  DashboardQueryService service(shop.store, shop.network, LocalCacheManager(*shop.database, "b1", "u1"), shop.storage,
+                                "b1", QStringLiteral("retailer"));
+  const backend::DocumentReference head = shop.store->doc("businesses/b1/dashboard_figures/head");
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Given up the way a bill write gives them up when they disagree.
+    const backend::DocumentSnapshot kept = blockingWait(head.get());
+    const ValueMap givenUp{{"billWrites", kept.data.value("billWrites").toInt() + 1}, {"generation", QString()}};
+    blockingWait(head.set(givenUp, backend::SetOptions::mergeAll()));
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(blockingWait(service.loadStats()));
+  }
+  const struct mallinfo2 m = mallinfo2();
+  state.counters["heapMB"] = static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+BENCHMARK(BM_FirstLoadRebuildsTheTotals)->Arg(20'000)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace zk

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -149,12 +150,17 @@ QCoro::Task<FiguresScan> scanBills(std::shared_ptr<backend::DocumentStore> store
   while (true) {
     backend::Query page = bills.limit(kScanPage);
     if (last) page = page.startAfter(*last);
-    backend::QuerySnapshot snapshot = co_await page.get();
-    for (const backend::DocumentSnapshot& doc : snapshot.docs) {
-      const std::optional<ValueMap> data(doc.data);
-      scan.add(BillFigureShare::of(data, zone));
+    QCoro::Task<backend::QuerySnapshot> read = page.get();
+    backend::QuerySnapshot snapshot = co_await read;
+    // The change list repeats every document of a one-off read: let it go
+    // before walking, and each bill once it is counted.
+    std::vector<backend::DocumentChange>().swap(snapshot.docChanges);
+    for (backend::DocumentSnapshot& doc : snapshot.docs) {
+      scan.add(BillFigureShare::of(doc.data, zone));
+      doc.data = ValueMap();
     }
     if (static_cast<int>(snapshot.docs.size()) < kScanPage) break;
+    // The cursor of a walk by document name needs only the name.
     last = std::move(snapshot.docs.back());
   }
   co_return scan;
@@ -262,9 +268,12 @@ QString DashboardMonthZone::monthOf(const QDateTime& at) const {
 QString DashboardMonthZone::monthOf(const Timestamp& at) const { return monthOf(at.toDateTime()); }
 
 BillFigureShare BillFigureShare::of(const std::optional<ValueMap>& bill, const DashboardMonthZone& zone) {
+  if (!bill) return BillFigureShare();
+  return of(*bill, zone);
+}
+
+BillFigureShare BillFigureShare::of(const ValueMap& data, const DashboardMonthZone& zone) {
   BillFigureShare share;
-  if (!bill) return share;
-  const ValueMap& data = *bill;
   const Value& deleted = data.value(QStringLiteral("isDeleted"));
   if (!deleted.isBool() || deleted.toBool()) return share;
   share.finalized = isText(data.value(QStringLiteral("status")), QLatin1String("finalized"));
@@ -298,17 +307,26 @@ QCoro::Task<DashboardFiguresChange> DashboardFiguresChange::read(backend::Transa
   change.before_ = BillFigureShare::of(before, *zone);
   change.after_ = BillFigureShare::of(after, *zone);
   const QString generation = textOf(change.head_, kGeneration);
+  // The month and customer documents the bill touches, read together.
+  std::vector<backend::DocumentReference> refs;
+  std::vector<std::pair<bool, QString>> keys;  // (a month, its key) or (a customer, its key)
   const BillFigureShare* shares[2] = {&change.before_, &change.after_};
   for (const BillFigureShare* share : shares) {
-    if (share->month && !change.months_.count(*share->month)) {
-      const backend::DocumentSnapshot month = co_await tx.get(monthRef(store, businessId, generation, *share->month));
-      change.months_[*share->month] = month.data;
+    if (share->month && std::find(keys.begin(), keys.end(), std::pair(true, *share->month)) == keys.end()) {
+      keys.emplace_back(true, *share->month);
+      refs.push_back(monthRef(store, businessId, generation, *share->month));
     }
-    if (share->customer && !change.customers_.count(*share->customer)) {
-      const backend::DocumentSnapshot customer =
-          co_await tx.get(customerRef(store, businessId, generation, *share->customer));
-      change.customers_[*share->customer] = customer.data;
+    if (share->customer && std::find(keys.begin(), keys.end(), std::pair(false, *share->customer)) == keys.end()) {
+      keys.emplace_back(false, *share->customer);
+      refs.push_back(customerRef(store, businessId, generation, *share->customer));
     }
+  }
+  if (refs.empty()) co_return change;
+  QCoro::Task<std::vector<backend::DocumentSnapshot>> reading = tx.getAll(std::move(refs));
+  const std::vector<backend::DocumentSnapshot> read = co_await reading;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    std::map<QString, ValueMap>& into = keys[i].first ? change.months_ : change.customers_;
+    into[keys[i].second] = read[i].data;
   }
   co_return change;
 }

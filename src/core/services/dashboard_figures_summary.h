@@ -66,6 +66,7 @@ struct BillFigureShare {
   std::optional<QString> month;
 
   static BillFigureShare of(const std::optional<ValueMap>& bill, const DashboardMonthZone& zone);
+  static BillFigureShare of(const ValueMap& bill, const DashboardMonthZone& zone);
 };
 
 // The bill figures of the dashboard: sales and dues all time, in the current

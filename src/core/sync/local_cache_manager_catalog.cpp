@@ -2,6 +2,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 #include "core/sync/local_cache_manager.h"
 #include "core/sync/local_cache_manager_support.h"
@@ -46,9 +47,14 @@ struct ProductListEntry {
 
 constexpr std::size_t kPayloadChunk = 500;
 
+// The list's order: the later millisecond first, equal ones by product id.
+bool ordersBefore(std::int64_t aMillis, const QString& aId, std::int64_t bMillis, const QString& bId) {
+  if (aMillis != bMillis) return aMillis > bMillis;
+  return QString::compare(aId, bId, Qt::CaseSensitive) < 0;
+}
+
 bool listsBefore(const ProductListEntry& a, const ProductListEntry& b) {
-  if (a.sortMillis != b.sortMillis) return a.sortMillis > b.sortMillis;
-  return QString::compare(a.productId, b.productId, Qt::CaseSensitive) < 0;
+  return ordersBefore(a.sortMillis, a.productId, b.sortMillis, b.productId);
 }
 
 // The usable row of each product of one business, ordered as the list shows
@@ -105,12 +111,12 @@ QHash<std::int64_t, QString> readPayloads(const localdb::Database& db, const std
 // The head of the list read in its order through the index on
 // (businessId, isDeleted, sourceUpdatedAt, productId), newest first, a page
 // at a time, instead of ordering every row's keys: a product's row is taken
-// where it is met when it is the row the scope rule prefers for it, and
-// reading stops once `limit` active products lie strictly before the last
-// millisecond read (the list orders by the millisecond, then the id, so a
-// millisecond is only complete once an older one is met). None when some row
-// keeps no source time: those are ordered by another column, so only the
-// full ordering places them.
+// where it is met when it is the row the scope rule prefers for it, and is
+// decoded there. Reading stops at the first millisecond that `limit` active
+// products lie strictly before (the list orders by the millisecond, then the
+// id, so a millisecond is only complete once an older one is met). None when
+// some row keeps no source time: those are ordered by another column, so only
+// the full ordering places them.
 std::optional<std::vector<Product>> newestProducts(const localdb::Database& db, const QString& businessId,
                                                   const QString& userId, std::size_t limit) {
   const QString owner = QStringLiteral("ownerUserId");
@@ -127,16 +133,20 @@ std::optional<std::vector<Product>> newestProducts(const localdb::Database& db, 
   }
   const int pageSize = static_cast<int>(std::max<std::size_t>(limit + limit / 4, 64));
   localdb::Query ordered{live, {{sourceUpdated, true}, {product, true}}};
-  ordered.columns = {owner, product, sourceUpdated};
+  ordered.columns = {product, sourceUpdated, payload};
   ordered.limit = pageSize;
 
   struct Listed {
-    ProductListEntry entry;
-    std::optional<Product> active;
+    std::int64_t sortMillis = 0;
+    QString productId;
+    Product product;
   };
-  std::vector<Listed> listed;
+  std::vector<Listed> listed;  // the active products taken, in the walk's order
   QHash<QString, std::int64_t> chosenRow;  // product id -> the row the scope rule prefers
-  while (true) {
+  std::int64_t walkedMillis = std::numeric_limits<std::int64_t>::max();
+  std::size_t newerThanWalked = 0;  // active products of milliseconds before walkedMillis
+  bool complete = false;
+  while (!complete) {
     const std::vector<localdb::Row> page = db.find(CachedProduct::collection, ordered);
     ValueList unseen;
     for (const localdb::Row& r : page) {
@@ -163,46 +173,33 @@ std::optional<std::vector<Product>> newestProducts(const localdb::Database& db, 
           [](const ProductListEntry& e) { return e.productId; });
       for (const ProductListEntry& e : preferred) chosenRow.insert(e.productId, e.rowId);
     }
-    ValueList taken;
-    const std::size_t firstTaken = listed.size();
     for (const localdb::Row& r : page) {
-      const QString id = localrow::reqText(r, product);
+      QString id = localrow::reqText(r, product);
       if (chosenRow.value(id) != r.id) continue;
-      Listed l;
-      l.entry.rowId = r.id;
-      l.entry.productId = id;
-      l.entry.sortMillis = LocalPageCursor::millis(localrow::optTime(r, sourceUpdated));
-      listed.push_back(std::move(l));
-      taken.push_back(r.id);
-    }
-    if (!taken.empty()) {
-      localdb::Query payloads{{Filter::in("id", std::move(taken))}};
-      payloads.columns = {payload};
-      QHash<std::int64_t, QString> byRow;
-      for (const localdb::Row& r : db.find(CachedProduct::collection, payloads))
-        byRow.insert(r.id, localrow::reqText(r, payload));
-      for (std::size_t i = firstTaken; i < listed.size(); ++i) {
-        CachedProduct row;
-        row.payload = byRow.value(listed[i].entry.rowId);
-        Product p = row.toProduct();
-        if (p.isActive) listed[i].active = std::move(p);
+      const std::int64_t millis = LocalPageCursor::millis(localrow::optTime(r, sourceUpdated));
+      if (millis != walkedMillis) {
+        walkedMillis = millis;
+        newerThanWalked = listed.size();
       }
+      if (newerThanWalked >= limit) {
+        complete = true;
+        break;
+      }
+      CachedProduct row;
+      row.payload = localrow::reqText(r, payload);
+      Product p = row.toProduct();
+      if (p.isActive) listed.push_back(Listed{millis, std::move(id), std::move(p)});
     }
     if (static_cast<int>(page.size()) < pageSize) break;
-    const std::int64_t frontier = LocalPageCursor::millis(localrow::optTime(page.back(), sourceUpdated));
-    std::size_t settled = 0;
-    for (const Listed& l : listed)
-      if (l.active && l.entry.sortMillis > frontier) ++settled;
-    if (settled >= limit) break;
     ordered.offset += pageSize;
   }
-  std::stable_sort(listed.begin(), listed.end(),
-                   [](const Listed& a, const Listed& b) { return listsBefore(a.entry, b.entry); });
+  std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
+    return ordersBefore(a.sortMillis, a.productId, b.sortMillis, b.productId);
+  });
+  if (listed.size() > limit) listed.resize(limit);
   std::vector<Product> products;
-  for (Listed& l : listed) {
-    if (products.size() >= limit) break;
-    if (l.active) products.push_back(std::move(*l.active));
-  }
+  products.reserve(listed.size());
+  for (Listed& l : listed) products.push_back(std::move(l.product));
   return products;
 }
 

@@ -102,13 +102,22 @@ TEST_F(LocalCacheCatalogTest, NewestPageKeepsTheListOrderPastInactiveProducts) {
   Product foreign = product("p1200", 5000);
   foreign.name = "Not mine";
   run(manager("b1", "u2").cacheProducts({foreign}));
+  // A newer shared copy of a product the user holds a row of: the user's own
+  // row is the one listed, in its own place, though the walk meets the
+  // shared one first.
+  Product shared = product("p0500", 4000);
+  shared.name = "Shared copy";
+  db().put(CachedProduct::collection, CachedProduct::fromProduct(shared, "").toRow());
 
-  const QStringList ids = productIds(run(m.getCachedProducts()));
+  const std::vector<Product> listed = run(m.getCachedProducts());
+  const QStringList ids = productIds(listed);
   ASSERT_EQ(ids.size(), 1000);
   EXPECT_EQ(ids.front(), "p1299");
   EXPECT_EQ(ids.mid(299, 4), (QStringList{"p0010", "p0011", "p1000", "p0999"}));
   EXPECT_EQ(ids.back(), "p0302");
   EXPECT_EQ(ids.indexOf("p1200"), 99);
+  ASSERT_EQ(ids.indexOf("p0500"), 801);
+  EXPECT_EQ(listed[801].name, "Product p0500");
 
   // A row without a source time is placed by its own time.
   CachedProduct legacy = CachedProduct::fromProduct(product("legacy", 1500), "u1");

@@ -160,34 +160,42 @@ QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
         store_->doc(QStringLiteral("businesses/%1/bill_counters/main").arg(businessId_));
     const backend::DocumentReference storedBillRef = billRef(working.billId);
 
-    const backend::DocumentSnapshot businessSnapshot = co_await tx.get(businessRef);
+    // Every document the bill depends on is read in one go (one round trip
+    // on a shared server); the checks then run in the order the reads used to.
+    std::vector<const BillItem*> trackedLines;
+    for (const BillItem& line : working.items)
+      if (shouldTrackStock(line)) trackedLines.push_back(&line);
+    std::vector<backend::DocumentReference> refs{businessRef, settingsRef, storedBillRef, counterRef};
+    for (const BillItem* line : trackedLines) refs.push_back(productRef(line->productId));
+    if (customerContext) refs.push_back(customerContext->ref);
+    QCoro::Task<std::vector<backend::DocumentSnapshot>> reading = tx.getAll(std::move(refs));
+    const std::vector<backend::DocumentSnapshot> snapshots = co_await reading;
+    const backend::DocumentSnapshot& businessSnapshot = snapshots[0];
     if (!businessSnapshot.exists) {
       throw AppException(QStringLiteral("Business profile was not found."), QStringLiteral("business-not-found"));
     }
-    const backend::DocumentSnapshot settingsSnapshot = co_await tx.get(settingsRef);
-    const backend::DocumentSnapshot billSnapshot = co_await tx.get(storedBillRef);
-    if (billSnapshot.exists) {
+    const backend::DocumentSnapshot& settingsSnapshot = snapshots[1];
+    if (snapshots[2].exists) {
       throw AppException(QStringLiteral("This bill was already finalized."), QStringLiteral("bill-already-finalized"));
     }
-    const backend::DocumentSnapshot counterSnapshot = co_await tx.get(counterRef);
+    const backend::DocumentSnapshot& counterSnapshot = snapshots[3];
 
     std::vector<ProductSaleContext> sales;
-    for (const BillItem& line : working.items) {
-      if (!shouldTrackStock(line)) continue;
-      const backend::DocumentReference ref = productRef(line.productId);
-      const backend::DocumentSnapshot productSnapshot = co_await tx.get(ref);
+    std::size_t next = 4;
+    for (const BillItem* line : trackedLines) {
+      const backend::DocumentSnapshot& productSnapshot = snapshots[next++];
       if (!productSnapshot.exists) {
-        throw AppException(line.productName + QStringLiteral(" was not found in inventory."),
-                           QStringLiteral("product-not-found"), std::any(line.productId));
+        throw AppException(line->productName + QStringLiteral(" was not found in inventory."),
+                           QStringLiteral("product-not-found"), std::any(line->productId));
       }
       const Product product = productFromDoc(productSnapshot);
-      validateProductForSale(line, product);
-      sales.push_back(ProductSaleContext{ref, product, line.quantity});
+      validateProductForSale(*line, product);
+      sales.push_back(ProductSaleContext{productRef(line->productId), product, line->quantity});
     }
 
     std::optional<Customer> customer;
     if (customerContext) {
-      const backend::DocumentSnapshot customerSnapshot = co_await tx.get(customerContext->ref);
+      const backend::DocumentSnapshot& customerSnapshot = snapshots[next];
       if (!customerSnapshot.exists) {
         if (customerContext->chosenOnBill) {
           throw AppException(QStringLiteral("Selected customer was not found. Please reselect."),

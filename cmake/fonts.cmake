@@ -28,4 +28,7 @@ endforeach()
 string(APPEND _qrc "  </qresource>\n</RCC>\n")
 file(WRITE "${ZK_FONT_DIR}/fonts.qrc.in" "${_qrc}")
 configure_file("${ZK_FONT_DIR}/fonts.qrc.in" "${ZK_FONT_DIR}/fonts.qrc" COPYONLY)
-qt_add_resources(ZK_FONT_QRC "${ZK_FONT_DIR}/fonts.qrc")
+# The big-resources form writes the fonts straight into an object file: compiling them as a
+# C++ array of 3 MB took the compiler half a minute.
+qt_add_big_resources(ZK_FONT_QRC "${ZK_FONT_DIR}/fonts.qrc")
+set_target_properties(rcc_object_fonts PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)

@@ -1,8 +1,10 @@
 #include "platform/backend/document_store.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <qcoro/qcorotimer.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace zk::backend {
@@ -394,6 +396,8 @@ Transaction& Transaction::remove(const DocumentReference& ref) {
 QCoro::Task<void> DocumentStore::runTransactionBody(
     std::function<QCoro::Task<void>(Transaction&)> body) {
   for (int attempt = 1; attempt <= kMaxTransactionAttempts; ++attempt) {
+    QElapsedTimer took;
+    took.start();
     Transaction tx(this);
     co_await body(tx);  // an exception ends the transaction with nothing written
     if (tx.writes().size() > static_cast<size_t>(kMaxWritesPerBatch)) {
@@ -403,10 +407,13 @@ QCoro::Task<void> DocumentStore::runTransactionBody(
     if (co_await commitTransaction(tx.reads(), tx.writes())) co_return;
     // Another writer changed what this one read. Retrying at once lets two
     // busy writers (two programs on one folder, or interleaved tasks) collide
-    // again and again; a short random pause that grows with each attempt
-    // lets one of them through first.
+    // again and again; a random pause that grows with each attempt lets one of
+    // them through first. It is measured in attempts, not fixed milliseconds:
+    // on a slow or busy machine an attempt takes longer, and a pause shorter
+    // than an attempt separates nothing.
     if (attempt < kMaxTransactionAttempts) {
-      const int ceilingMs = 4 << attempt;
+      const qint64 attemptMs = std::clamp<qint64>(took.elapsed(), 4, 250);
+      const int ceilingMs = static_cast<int>(attemptMs << attempt);
       const std::chrono::milliseconds pauseFor(1 + QRandomGenerator::global()->bounded(ceilingMs));
       QCoro::Task<> pause = QCoro::sleepFor(pauseFor);
       co_await pause;

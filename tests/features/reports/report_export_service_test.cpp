@@ -272,7 +272,7 @@ TEST_F(ReportExportTest, PaymentLegendsHoldTheFiveModesWithTheBillsModesInTheirL
   const std::vector<std::tuple<QString, double, double>> bills{
       {"cash", 100, 1.0}, {"upi", 200, 1.0}, {"bank_transfer", 300, 1.0}, {"credit", 400, 0.25}};
   for (const auto& [mode, amount, paid] : bills)
-    b.bills.push_back(reportBill(mode, DateTime::local(2024, 3, 4, 10).toUtc(), {reportLine("p1", 1, amount)}, mode, paid));
+    b.bills.push_back(ReportBill::of(reportBill(mode, DateTime::local(2024, 3, 4, 10).toUtc(), {reportLine("p1", 1, amount)}, mode, paid)));
   const QStringList lines{R"(Cash\s+Rs\. 100\.00 \(14\.3%\))", R"(UPI\s+Rs\. 200\.00 \(28\.6%\))",
                           R"(Card\s+Rs\. 0\.00 \(0\.0%\))", R"(Bank Transfer\s+Rs\. 300\.00 \(42\.9%\))",
                           R"(Others\s+Rs\. 100\.00 \(14\.3%\))"};

@@ -57,7 +57,18 @@ void finaliseBillsIn(const QString& folder, const QString& tag, const std::funct
                                                            std::function<QString()>{}, &clock);
   if (opened) opened();
   for (int i = 0; i < kBillsPerProgram; ++i) {
-    test::runTask(service->finalizeBill(creditSale(QStringLiteral("%1-%2").arg(tag).arg(i))));
+    const Bill bill = creditSale(QStringLiteral("%1-%2").arg(tag).arg(i));
+    // Two programs finalising back to back on a busy machine can keep beating one another
+    // to the counter; the finalisation then gives up with "aborted", writing nothing, and
+    // the user finalises the bill again. What must hold is that no number is shared.
+    for (int tries = 1;; ++tries) {
+      try {
+        test::runTask(service->finalizeBill(bill));
+        break;
+      } catch (const BackendException& e) {
+        if (e.code() != backend::ErrorCode::Aborted || tries == 20) throw;
+      }
+    }
   }
 }
 

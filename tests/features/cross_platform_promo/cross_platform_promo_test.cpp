@@ -1,3 +1,4 @@
+#define ZX_USE_UTF8 1
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -270,8 +271,8 @@ TEST_F(PromoNotifierTest, QrCodeScansWithTheLogoOverItsCentre) {
   const ZXing::ImageView view(qr.constBits(), qr.width(), qr.height(), ZXing::ImageFormat::Lum, qr.bytesPerLine());
   const ZXing::Result result = ZXing::ReadBarcode(view);
   ASSERT_TRUE(result.isValid());
-  EXPECT_EQ(QString::fromStdWString(result.ecLevel()), "H");
-  EXPECT_EQ(QString::fromStdWString(result.text()), ExternalLinks::storeListing);
+  EXPECT_EQ(QString::fromStdString(result.ecLevel()), "H");
+  EXPECT_EQ(QString::fromStdString(result.text()), ExternalLinks::storeListing);
 }
 
 TEST_F(PromoNotifierTest, DISABLED_PromoDialogForReview) {

@@ -1,3 +1,4 @@
+#define ZX_USE_UTF8 1
 #include <QImage>
 #include <QPainter>
 
@@ -93,7 +94,7 @@ TEST(SampleInvoiceData, ThePaymentQrDecodesToTheLink) {
                               static_cast<int>(canvas.bytesPerLine()));
   const ZXing::Result result = ZXing::ReadBarcode(view);
   ASSERT_TRUE(result.isValid());
-  EXPECT_EQ(QString::fromStdWString(result.text()), link);
+  EXPECT_EQ(QString::fromStdString(result.text()), link);
 }
 
 TEST(TemplatePreviewData, BuildsFromTheBillAndProfile) {

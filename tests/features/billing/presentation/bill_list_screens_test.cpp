@@ -1,3 +1,4 @@
+#define ZX_USE_UTF8 1
 #include <QApplication>
 #include <QLabel>
 #include <QToolButton>
@@ -205,7 +206,7 @@ TEST_F(BillScreensTest, ReceiptTextsAndQr) {
   const ZXing::ImageView view(qr.constBits(), qr.width(), qr.height(), ZXing::ImageFormat::Lum, qr.bytesPerLine());
   const ZXing::Result result = ZXing::ReadBarcode(view);
   ASSERT_TRUE(result.isValid());
-  EXPECT_EQ(QString::fromStdWString(result.text()), *bill_receipt::qrData(data));
+  EXPECT_EQ(QString::fromStdString(result.text()), *bill_receipt::qrData(data));
 }
 
 TEST_F(BillScreensTest, DetailsDeleteTimerAndActionResults) {

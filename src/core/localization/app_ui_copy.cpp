@@ -2,6 +2,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "core/localization/app_ui_copy_rows.h"
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_hi.h"
@@ -66,13 +69,14 @@ QString languageCodeOf(const QString& localeName) {
   return name.left(end).toLower();
 }
 
-// "12 items" -> "12"; anything else -> nothing. Only ASCII digits count.
-std::optional<QString> itemCount(const QString& key) {
+// "12 items" with the words {" item", " items"} -> "12"; anything else -> nothing. Only ASCII
+// digits count.
+std::optional<QString> countBefore(const QString& key, std::initializer_list<QStringView> words) {
   qsizetype digits = 0;
   while (digits < key.size() && key.at(digits) >= u'0' && key.at(digits) <= u'9') ++digits;
   if (digits == 0) return std::nullopt;
   const QStringView rest = QStringView(key).mid(digits);
-  if (rest != u" item" && rest != u" items") return std::nullopt;
+  if (std::find(words.begin(), words.end(), rest) == words.end()) return std::nullopt;
   // Leading zeros carry no meaning: "007 items" is seven items.
   qsizetype first = 0;
   while (first < digits - 1 && key.at(first) == u'0') ++first;
@@ -146,11 +150,14 @@ QString AppUiCopy::translateLegacyOrPattern(const AppLocalizations& localization
 
 QString AppUiCopy::translatePattern(const AppLocalizations& localizations, const QString& key) {
   const bool hindi = dynamic_cast<const AppLocalizationsHi*>(&localizations) != nullptr;
-  if (const auto count = itemCount(key)) {
+  if (const auto count = countBefore(key, {u" item", u" items"})) {
     if (*count == u"0") return hindi ? QStringLiteral("कोई आइटम नहीं") : QStringLiteral("No items");
     if (*count == u"1") return hindi ? QStringLiteral("1 आइटम") : QStringLiteral("1 item");
     return *count + (hindi ? QStringLiteral(" आइटम") : QStringLiteral(" items"));
   }
+  // A duration the program writes, such as the guides' average read time ("5 min").
+  if (const auto minutes = countBefore(key, {u" min"}))
+    return *minutes + (hindi ? QStringLiteral(" मिनट") : QStringLiteral(" min"));
   struct Prefix {
     QStringView english;
     QStringView separator;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/constants/product_categories.h"
+#include "core/constants/product_units.h"
 #include "core/localization/app_ui_copy_rows.h"
 #include "core/localization/business_form_sample_hints.h"
 #include "l10n/app_localizations_en.h"
@@ -109,6 +111,10 @@ TEST_F(AppUiCopyTest, CountsAndPrefixesFollowThePatterns) {
       {QStringLiteral("Total: ₹99.50"), QStringLiteral("कुल: ₹99.50")},
       {QStringLiteral("Amount: ₹10"), QStringLiteral("रकम: ₹10")},
       {QStringLiteral("Due:₹5"), QStringLiteral("Due:₹5")},
+      {QStringLiteral("5 min"), QStringLiteral("5 मिनट")},
+      {QStringLiteral("05 min"), QStringLiteral("5 मिनट")},
+      {QStringLiteral("5 mins"), QStringLiteral("5 mins")},
+      {QStringLiteral("5 min read"), QStringLiteral("5 मिनट पढ़ें")},
   };
   for (const auto& c : cases) EXPECT_EQ(hi(c.text), c.expected) << c.text.toStdString();
   // Surrounding white space stays around a pattern too.
@@ -219,6 +225,40 @@ TEST_F(AppUiCopyTest, EveryNamedTextAndRowIsFoundInHindi) {
     if (row.english == u"Sales trend" || row.english == u"vs last month") continue;
     EXPECT_EQ(hi(row.english.toString()), row.hindi.toString()) << row.english.toString().toStdString();
   }
+}
+
+// Texts the program builds itself (messages kept in English by a controller, labels made from
+// stored ids) read in Hindi where they are shown, and agree with the rows for the same words.
+TEST_F(AppUiCopyTest, TextsTheProgramWritesReadInHindi) {
+  const struct {
+    QString text;
+    QString expected;
+  } cases[] = {
+      {QStringLiteral("Enable location for nearby wholesalers."),
+       QStringLiteral("आस-पास के होलसेलर देखने के लिए लोकेशन चालू करें।")},
+      {QStringLiteral("Could not determine your location. Try searching by city."),
+       QStringLiteral("आपकी लोकेशन पता नहीं चल सकी। शहर से खोजकर देखें।")},
+      {QStringLiteral("Location is unavailable. Please search by city."),
+       QStringLiteral("लोकेशन उपलब्ध नहीं है। कृपया शहर से खोजें।")},
+      {QStringLiteral("Location permission not granted. Enable location in system settings or search by city."),
+       QStringLiteral("लोकेशन की अनुमति नहीं मिली। सिस्टम सेटिंग्स में लोकेशन चालू करें या शहर से खोजें।")},
+      {QStringLiteral("Location services are disabled. Enable location in system settings or search by city."),
+       QStringLiteral("लोकेशन सेवाएँ बंद हैं। सिस्टम सेटिंग्स में लोकेशन चालू करें या शहर से खोजें।")},
+      // "pcs" and "grocery" are not among the form's ids; their made labels still read in Hindi,
+      // a piece as the other piece rows say it.
+      {ProductUnits::labelFor(QStringLiteral("pcs")), hi(QStringLiteral("Piece"))},
+      {ProductCategories::labelFor(QStringLiteral("grocery")), QStringLiteral("ग्रॉसरी")},
+      {QStringLiteral("%1 OFF"), QStringLiteral("%1 की छूट")},
+      {QStringLiteral("%1% OFF up to %2"), QStringLiteral("%1% छूट, अधिकतम %2")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hi(c.text), c.expected) << c.text.toStdString();
+  // Every unit and category the form offers has its row ("ML" stays in Latin letters).
+  for (const auto& unit : ProductUnits::all()) {
+    if (unit.label != u"ML") {
+      EXPECT_NE(hi(unit.label), unit.label);
+    }
+  }
+  for (const auto& category : ProductCategories::all()) EXPECT_NE(hi(category.label), category.label);
 }
 
 TEST_F(AppUiCopyTest, TheBusinessFormSampleHintsHaveRows) {

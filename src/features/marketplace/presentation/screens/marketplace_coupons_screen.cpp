@@ -63,6 +63,18 @@ QColor couponStatusColor(const QString& status, const AppThemeExtension& t) {
   return t.textSecondary;
 }
 
+// The coupon's offer in the chosen language. The model writes it in English ("₹10.00 OFF",
+// "10% OFF up to ₹100.00"); here only the words around the amounts are put into the language.
+QString couponOfferText(const MarketplaceCoupon& c, const std::function<QString(double)>& money) {
+  const QString offer = c.discountLabel(money);
+  static const QString upTo = QStringLiteral("% OFF up to ");
+  static const QString off = QStringLiteral(" OFF");
+  if (const qsizetype at = offer.indexOf(upTo); at > 0)
+    return uiText("%1% OFF up to %2").arg(offer.left(at), offer.mid(at + upTo.size()));
+  if (offer.endsWith(off)) return uiText("%1 OFF").arg(offer.chopped(off.size()));
+  return offer;
+}
+
 }  // namespace
 
 QString marketplaceCouponDateRange(const MarketplaceCoupon& c) {
@@ -314,7 +326,7 @@ QWidget* MarketplaceCouponsScreen::couponCard(const MarketplaceCoupon& c, bool e
   codeRow->addStretch(1);
   middle->addLayout(codeRow);
   const auto money = [currency](double v) { return CurrencyUtils::formatFull(v, currency); };
-  auto* description = sellerLabel(c.description.trimmed().isEmpty() ? c.discountLabel(money) : c.description.trimmed(),
+  auto* description = sellerLabel(c.description.trimmed().isEmpty() ? couponOfferText(c, money) : c.description.trimmed(),
                                   12, 400, t.textSecondary, card);
   description->setWordWrap(true);
   middle->addWidget(description);

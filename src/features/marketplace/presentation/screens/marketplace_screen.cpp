@@ -326,7 +326,9 @@ QWidget* MarketplaceScreen::buildHeader(const BusinessProfile& profile, const Ma
   auto* line = marketplaceLabel(locationLine(state.filter, profile), 13, false, t.textSecondary);
   line->setObjectName(QStringLiteral("marketplaceLocationLine"));
   gText->addWidget(line);
-  if (state.filter.locationMessage) gText->addWidget(marketplaceLabel(*state.filter.locationMessage, 12, false, t.textSecondary));
+  // The controller keeps the message in English; it is shown in the chosen language.
+  if (state.filter.locationMessage)
+    gText->addWidget(marketplaceLabel(uiText(*state.filter.locationMessage), 12, false, t.textSecondary));
   g->addLayout(gText, 1);
   auto* locate = new QToolButton;
   locate->setObjectName(QStringLiteral("marketplaceRefreshLocation"));

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest/QTest>
 
 #include "core/errors/error_handler.h"
@@ -237,6 +239,74 @@ TEST_F(ReportScreensTest, PaymentCardTitlesFitOrElide) {
       };
       EXPECT_EQ(drawn(title), drawn(&reference)) << width << " " << title->text().toStdString();
     }
+  }
+}
+
+TEST_F(ReportScreensTest, PaymentListHoldsRowsOnlyNearTheView) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  // Bills up to four hours old stay in this month unless the month has just begun.
+  if (QDateTime::currentDateTime().date().day() == 1 && QDateTime::currentDateTime().time().hour() < 5) GTEST_SKIP();
+  auto app = open();
+  const int bills = 240;
+  for (int i = 0; i < bills; ++i)
+    storeBill(QStringLiteral("pay%1").arg(i, 3, 10, QChar('0')), 100 + i, i % 4 == 0 ? "partial" : "paid", i + 1);
+  PaymentReportScreen screen(*app->container);
+  screen.resize(1280, 800);
+  screen.show();
+  waitForData(screen);
+  auto* scroll = screen.findChild<QScrollArea*>("reportScroll");
+  ASSERT_NE(scroll, nullptr);
+  // Rows within a view's height of what the scroll area shows, never one per bill.
+  const int bound = 3 * scroll->viewport()->height() / PaymentRecentRows::kSlotHeight + 3;
+  auto rowTexts = [](QWidget* row) {
+    QStringList texts;
+    for (QLabel* l : row->findChildren<QLabel*>()) texts << l->text();
+    return texts.join(" | ");
+  };
+  auto lastRow = [&](PaymentRecentRows* list) {
+    QWidget* last = nullptr;
+    for (QWidget* row : list->findChildren<QWidget*>("paymentRow", Qt::FindDirectChildrenOnly))
+      if (!last || row->y() > last->y()) last = row;
+    return last;
+  };
+  struct Case {
+    const char* filter;
+    int count;
+    int lastIndex;  // the oldest bill passing the filter
+    const char* chip;
+  };
+  for (const Case& c : std::vector<Case>{{"All", bills, bills - 1, "Paid"}, {"Pending", bills / 4, bills - 4, "Pending"},
+                                         {"UPI", 0, -1, ""}}) {
+    screen.setPaymentFilter(c.filter);
+    QApplication::processEvents();
+    auto* list = screen.findChild<PaymentRecentRows*>();
+    scroll = screen.findChild<QScrollArea*>("reportScroll");  // each filter builds a new body
+    if (c.count == 0) {
+      EXPECT_EQ(list, nullptr);
+      EXPECT_NE(screen.findChild<QWidget*>("paymentEmpty"), nullptr);
+      continue;
+    }
+    ASSERT_NE(list, nullptr) << c.filter;
+    EXPECT_EQ(list->billCount(), c.count) << c.filter;
+    EXPECT_EQ(list->height(), c.count * PaymentRecentRows::kSlotHeight - 1) << c.filter;
+    EXPECT_LE(list->liveRowCount(), bound) << c.filter;
+    // The new body's height reaches the scroll bar once it is laid out.
+    EXPECT_TRUE(waitUntil([&] {
+      scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+      return list->liveRowCount() > 0 && lastRow(list)->y() == (c.count - 1) * PaymentRecentRows::kSlotHeight;
+    })) << c.filter;
+    EXPECT_LE(list->liveRowCount(), bound) << c.filter;
+    QWidget* last = lastRow(list);
+    ASSERT_NE(last, nullptr) << c.filter;
+    EXPECT_EQ(last->y(), (c.count - 1) * PaymentRecentRows::kSlotHeight) << c.filter;
+    const QString texts = rowTexts(last);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Customer pay%1").arg(c.lastIndex, 3, 10, QChar('0')))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains("Cash • ")) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(c.chip))) << texts.toStdString();
+    EXPECT_TRUE(texts.startsWith("CP")) << texts.toStdString();
+    scroll->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    EXPECT_LE(list->liveRowCount(), bound) << c.filter;
   }
 }
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +25,131 @@
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {
+
+PaymentRecentRows::PaymentRecentRows(ReportBillList bills, const QString& filter, QWidget* parent)
+    : QWidget(parent), bills_(std::move(bills)) {
+  setObjectName(QStringLiteral("paymentRows"));
+  for (const ReportBill& bill : bills_)
+    if (paymentFilterPasses(filter, bill)) shown_.push_back(&bill);
+  setFixedHeight(std::max(0, billCount() * kSlotHeight - 1));
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize PaymentRecentRows::sizeHint() const { return {0, height()}; }
+
+bool PaymentRecentRows::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::ParentChange:
+      watchScrollArea();
+      syncRows();
+      break;
+    case QEvent::Resize:
+      for (auto& [index, row] : live_) row->setFixedWidth(width());
+      syncRows();
+      break;
+    case QEvent::Move:
+      syncRows();
+      break;
+    default:
+      break;
+  }
+  return handled;
+}
+
+bool PaymentRecentRows::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == viewport_ && event->type() == QEvent::Resize) syncRows();
+  return QWidget::eventFilter(watched, event);
+}
+
+void PaymentRecentRows::watchScrollArea() {
+  QScrollArea* area = nullptr;
+  for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QScrollArea*>(w);
+  if (!area || area->viewport() == viewport_) return;
+  if (viewport_) viewport_->removeEventFilter(this);
+  viewport_ = area->viewport();
+  viewport_->installEventFilter(this);
+  connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { syncRows(); });
+}
+
+void PaymentRecentRows::syncRows() {
+  if (!isVisible() || shown_.empty()) return;
+  // What the scroll area shows of the list, in the list's own coordinates,
+  // and a view's height more on either side so a scroll step finds its rows made.
+  QRect view = viewport_ ? QRect(mapFrom(viewport_.data(), QPoint(0, 0)), viewport_->size())
+                         : visibleRegion().boundingRect();
+  view = view.intersected(rect());
+  int first = 1;
+  int last = 0;
+  if (!view.isEmpty()) {
+    const int margin = view.height();
+    first = std::max(0, (view.top() - margin) / kSlotHeight);
+    last = std::min(billCount() - 1, (view.bottom() + margin) / kSlotHeight);
+  }
+  for (auto it = live_.begin(); it != live_.end();) {
+    if (it->first < first || it->first > last) {
+      delete it->second;
+      it = live_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (int i = first; i <= last; ++i) {
+    if (live_.count(i)) continue;
+    QWidget* row = buildRow(*shown_[static_cast<std::size_t>(i)]);
+    row->setParent(this);
+    row->setGeometry(0, i * kSlotHeight, width(), kRowHeight);
+    row->setFixedSize(width(), kRowHeight);
+    row->show();
+    live_.emplace(i, row);
+  }
+}
+
+void PaymentRecentRows::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  const QColor divider = appThemeTokens().divider;
+  const QRect area = event->rect();
+  const int from = std::max(1, area.top() / kSlotHeight);
+  const int to = std::min(billCount() - 1, area.bottom() / kSlotHeight + 1);
+  for (int i = from; i <= to; ++i) p.fillRect(0, i * kSlotHeight - 1, width(), 1, divider);
+}
+
+QWidget* PaymentRecentRows::buildRow(const ReportBill& bill) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* row = new QWidget;
+  row->setObjectName(QStringLiteral("paymentRow"));
+  auto* h = new QHBoxLayout(row);
+  h->setContentsMargins(0, 4, 0, 4);
+  h->setSpacing(12);
+  const QString name = bill.customerName.value_or(QString()).trimmed();
+  QLabel* avatar = reportPlainLabel(_getInitials(name.isEmpty() ? QStringLiteral("Anonymous") : name), 13, 700,
+                                    QColor(0x1D4ED8), false);
+  avatar->setObjectName(QStringLiteral("paymentInitials"));
+  avatar->setFixedSize(40, 40);
+  avatar->setAlignment(Qt::AlignCenter);
+  avatar->setStyleSheet(QStringLiteral("background: #EFF6FF; color: #1D4ED8; border-radius: 20px;"));
+  h->addWidget(avatar);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(name.isEmpty() ? reportLabel(QStringLiteral("Walk-in Customer"), 13, 700, t.textPrimary)
+                                  : reportPlainLabel(name, 13, 700, t.textPrimary));
+  texts->addWidget(reportPlainLabel(uiText(paymentModeLabel(bill.paymentMode)) + QStringLiteral(" • ") +
+                                        DateTimeUtils::formatLocal(bill.createdAt.toQDateTime(),
+                                                                   QStringLiteral("dd MMM yyyy, hh:mm AP")),
+                                    11, 500, t.textSecondary));
+  h->addLayout(texts, 1);
+  auto* right = new QVBoxLayout;
+  right->setSpacing(2);
+  auto* paid = new ReportFittedAmountText(CurrencyUtils::formatCompact(bill.paidAmount), 13, 700, t.textPrimary,
+                                          Qt::AlignRight, CurrencyUtils::formatFull(bill.paidAmount));
+  paid->setFixedWidth(112);
+  right->addWidget(paid);
+  right->addWidget(reportPill(paymentBillStatusChip(bill)), 0, Qt::AlignRight);
+  h->addLayout(right);
+  h->addWidget(new IconLabel(ReportIcons::chevronRight, 18, t.textSecondary));
+  return row;
+}
 
 PaymentReportScreen::PaymentReportScreen(ProviderContainer& container, QWidget* parent)
     : ReportScreen<PaymentReport>(container, paymentReportProvider, QStringLiteral("PaymentReportScreen"),
@@ -190,41 +319,9 @@ QWidget* PaymentReportScreen::buildBody() {
   }
   ch->addStretch(1);
   recent->body()->addWidget(chips);
-  int shown = 0;
-  for (const ReportBill& bill : r.bills) {
-    if (!paymentFilterPasses(paymentFilter_, bill)) continue;
-    if (shown++ > 0) recent->body()->addWidget(reportDivider());
-    auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("paymentRow"));
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 6, 0, 6);
-    h->setSpacing(12);
-    const QString name = bill.customerName.value_or(QString()).trimmed();
-    QLabel* avatar = reportPlainLabel(_getInitials(name.isEmpty() ? QStringLiteral("Anonymous") : name), 13, 700,
-                                      QColor(0x1D4ED8), false);
-    avatar->setFixedSize(40, 40);
-    avatar->setAlignment(Qt::AlignCenter);
-    avatar->setStyleSheet(QStringLiteral("background: #EFF6FF; color: #1D4ED8; border-radius: 20px;"));
-    h->addWidget(avatar);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(name.isEmpty() ? reportLabel(QStringLiteral("Walk-in Customer"), 13, 700, t.textPrimary)
-                                    : reportPlainLabel(name, 13, 700, t.textPrimary));
-    texts->addWidget(reportPlainLabel(uiText(paymentModeLabel(bill.paymentMode)) + QStringLiteral(" • ") +
-                                          DateTimeUtils::formatLocal(bill.createdAt.toQDateTime(), QStringLiteral("dd MMM yyyy, hh:mm AP")),
-                                      11, 500, t.textSecondary));
-    h->addLayout(texts, 1);
-    auto* right = new QVBoxLayout;
-    right->setSpacing(4);
-    auto* paid = new ReportFittedAmountText(CurrencyUtils::formatCompact(bill.paidAmount), 13, 700, t.textPrimary,
-                                            Qt::AlignRight, CurrencyUtils::formatFull(bill.paidAmount));
-    paid->setFixedWidth(112);
-    right->addWidget(paid);
-    right->addWidget(reportPill(paymentBillStatusChip(bill)), 0, Qt::AlignRight);
-    h->addLayout(right);
-    h->addWidget(new IconLabel(ReportIcons::chevronRight, 18, t.textSecondary));
-    recent->body()->addWidget(row);
-  }
+  auto* list = new PaymentRecentRows(r.bills, paymentFilter_);
+  const int shown = list->billCount();
+  if (shown > 0) recent->body()->addWidget(list);
   if (shown == 0) {
     auto* empty = new QWidget;
     empty->setObjectName(QStringLiteral("paymentEmpty"));

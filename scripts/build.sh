@@ -13,9 +13,10 @@ flags=()
 if [ "$type" = "Test" ]; then
   # No optimisation: the tests run as fast at -O0 and the build takes half the CPU time. A larger
   # garbage-collection threshold spares GCC a sixth of its time for 0.4 GB more per compiler.
+  # The benchmarks are built by the optimised types only: they took a tenth of a cold CI build.
   flags=(-DCMAKE_BUILD_TYPE=Release
          "-DCMAKE_CXX_FLAGS_RELEASE=-O0 --param=ggc-min-expand=100 --param=ggc-min-heapsize=1048576"
-         -DZK_LINK_BENCH=OFF)
+         -DZK_BUILD_BENCH=OFF)
 else
   flags=(-DCMAKE_BUILD_TYPE="$type")
 fi

@@ -100,18 +100,19 @@ class SessionRenewalTest : public ::testing::Test {
 
 TEST_F(SessionRenewalTest, TheSignedInUserCarriesTheServersRecordOfTheSignInAlsoAfterARestart) {
   const QString token = idToken("user-7", 600);
-  const QDateTime issued = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+  // The server stamps the sign-in on its own clock, which this test holds still.
+  const qint64 signedInAt = now_.toSecsSinceEpoch();
   {
     SignedInProgram program(programDir_.path(), server_->url(), [] { return QDateTime::currentDateTimeUtc(); });
     const AuthUser user = await(program.auth->signInWithCredential(token, QString()));
     ASSERT_TRUE(user.lastSignInAt.has_value());
-    EXPECT_LE(std::abs(user.lastSignInAt->secsTo(issued)), 1);
+    EXPECT_EQ(user.lastSignInAt->toSecsSinceEpoch(), signedInAt);
   }
   SignedInProgram restarted(programDir_.path(), server_->url(), [] { return QDateTime::currentDateTimeUtc(); });
   ASSERT_TRUE(restarted.auth->currentUser().has_value());
   const auto restored = restarted.auth->currentUser()->lastSignInAt;
   ASSERT_TRUE(restored.has_value());
-  EXPECT_LE(std::abs(restored->secsTo(issued)), 1);
+  EXPECT_EQ(restored->toSecsSinceEpoch(), signedInAt);
 }
 
 TEST_F(SessionRenewalTest, CallsAndListenersGoOnPastTheSessionsEndWithARenewedSession) {

@@ -5,6 +5,5 @@
 #include "platform/pch.h"
 
 #include <QtTest/QTest>
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #endif

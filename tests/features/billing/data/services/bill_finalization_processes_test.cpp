@@ -101,7 +101,12 @@ TEST_F(BillFinalizationProcessesTest, TwoProgramsOnOneFolderNeverShareANumber) {
   // Both programs finalise at once from here on.
   ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(file("child-ready")); }, 60'000));
   finaliseBillsIn(path(), "parent");
-  ASSERT_TRUE(child.waitForFinished(120'000));
+  // The child may have ended while this program waited in its event loop: Qt then already
+  // knows, and waitForFinished would report false for a finished process.
+  if (child.state() != QProcess::NotRunning) {
+    ASSERT_TRUE(child.waitForFinished(120'000));
+  }
+  ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
   const QString output = QString::fromLocal8Bit(child.readAll());
   ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
   ASSERT_TRUE(output.contains("[       OK ]")) << output.toStdString();

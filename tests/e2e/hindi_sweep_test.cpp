@@ -48,6 +48,7 @@ const QStringList& latinWordsKept() {
 
 QString englishLeft(QString text) {
   text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+  text.remove(QRegularExpression(QStringLiteral("&[a-z]+;")));
   text.remove(QRegularExpression(QStringLiteral("\\S+@\\S+")));
   for (const QString& w : latinWordsKept()) text.remove(w, Qt::CaseSensitive);
   return text;

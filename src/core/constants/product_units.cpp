@@ -1,6 +1,7 @@
 #include "core/constants/product_units.h"
 
 #include "core/constants/option_label.h"
+#include "core/localization/app_ui_copy.h"
 
 namespace zk {
 
@@ -26,6 +27,12 @@ QString ProductUnits::labelFor(const QString& id) {
   for (const auto& row : all())
     if (row.id == trimmed) return row.label;
   return labelFromUnknownId(trimmed);
+}
+
+QString ProductUnits::badgeFor(const QString& id) {
+  const QString label = labelFor(id);
+  const QString shown = AppUiCopy::active(label);
+  return (shown == label ? id.trimmed() : shown).toUpper();
 }
 
 bool ProductUnits::isSupported(const QString& id) {

@@ -80,6 +80,9 @@ TEST_F(AppUiCopyTest, KeysMatchExactlyOrNotAtAll) {
        QStringLiteral("No internet connection. Please try again.")},
   };
   for (const auto& c : cases) EXPECT_EQ(hi(c.text), c.expected) << c.text.toStdString();
+  AppUiCopy::setActiveLocale(QLocale(QLocale::English));
+  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral("pcs")), "PCS");
+  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral(" kg ")), "KG");
 }
 
 TEST_F(AppUiCopyTest, RowsWithLineBreaksMatchTheSameBreaks) {
@@ -117,6 +120,9 @@ TEST_F(AppUiCopyTest, CountsAndPrefixesFollowThePatterns) {
       {QStringLiteral("5 min read"), QStringLiteral("5 मिनट पढ़ें")},
   };
   for (const auto& c : cases) EXPECT_EQ(hi(c.text), c.expected) << c.text.toStdString();
+  AppUiCopy::setActiveLocale(QLocale(QLocale::English));
+  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral("pcs")), "PCS");
+  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral(" kg ")), "KG");
   // Surrounding white space stays around a pattern too.
   EXPECT_EQ(hi(QStringLiteral(" 3 items ")), QStringLiteral(" 3 आइटम "));
 }
@@ -230,6 +236,9 @@ TEST_F(AppUiCopyTest, EveryNamedTextAndRowIsFoundInHindi) {
 // Texts the program builds itself (messages kept in English by a controller, labels made from
 // stored ids) read in Hindi where they are shown, and agree with the rows for the same words.
 TEST_F(AppUiCopyTest, TextsTheProgramWritesReadInHindi) {
+  // Some texts are made while Hindi is the copy language (a unit translated before it is put in
+  // capitals).
+  AppUiCopy::setActiveLocale(QLocale(QLocale::Hindi));
   const struct {
     QString text;
     QString expected;
@@ -250,8 +259,22 @@ TEST_F(AppUiCopyTest, TextsTheProgramWritesReadInHindi) {
       {ProductCategories::labelFor(QStringLiteral("grocery")), QStringLiteral("ग्रॉसरी")},
       {QStringLiteral("%1 OFF"), QStringLiteral("%1 की छूट")},
       {QStringLiteral("%1% OFF up to %2"), QStringLiteral("%1% छूट, अधिकतम %2")},
+      // A product's unit badge: the stored code in capitals, or its Hindi name.
+      {ProductUnits::badgeFor(QStringLiteral("pcs")), QStringLiteral("पीस")},
+      {ProductUnits::badgeFor(QStringLiteral("kg")), QStringLiteral("किलो")},
+      {ProductUnits::badgeFor(QStringLiteral("ml")), QStringLiteral("ML")},
+      {ProductUnits::badgeFor(QStringLiteral("paper_bag")), QStringLiteral("PAPER_BAG")},
+      // The appearance choices and the language screen's system row.
+      {QStringLiteral("Modern Card"), QStringLiteral("आधुनिक कार्ड")},
+      {QStringLiteral("Compact Card"), QStringLiteral("कॉम्पैक्ट कार्ड")},
+      {QStringLiteral("PDF Preview First"), QStringLiteral("PDF प्रीव्यू पहले")},
+      {QStringLiteral("Summary First"), QStringLiteral("सारांश पहले")},
+      {QStringLiteral("System Default"), QStringLiteral("सिस्टम डिफॉल्ट")},
   };
   for (const auto& c : cases) EXPECT_EQ(hi(c.text), c.expected) << c.text.toStdString();
+  AppUiCopy::setActiveLocale(QLocale(QLocale::English));
+  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral("pcs")), "PCS");
+  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral(" kg ")), "KG");
   // Every unit and category the form offers has its row ("ML" stays in Latin letters).
   for (const auto& unit : ProductUnits::all()) {
     if (unit.label != u"ML") {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/localization/app_ui_copy.h"
 #include "core/theme/theme_controller.h"
 #include "features/settings/presentation/providers/appearance_provider.h"
 #include "features/settings/presentation/screens/appearance_screen.h"
@@ -99,6 +100,13 @@ TEST(LanguageLabels, ByActiveLanguageAndFirstGrapheme) {
   EXPECT_EQ(languageBadge(AppLanguage::hindi), "हि");
   EXPECT_EQ(languageBadge(AppLanguage::english), "E");
   EXPECT_EQ(languageBadge(AppLanguage::system), "S");
+  // "System Default" names no language, so it follows the copy language; the badge follows it.
+  AppUiCopy::setActiveLocale(QLocale(QLocale::Hindi));
+  EXPECT_EQ(languageSubtitle(AppLanguage::system), "सिस्टम डिफॉल्ट");
+  EXPECT_EQ(languageBadge(AppLanguage::system), "सि");
+  EXPECT_EQ(languageSubtitle(AppLanguage::english), "English");
+  EXPECT_EQ(languageBadge(AppLanguage::hindi), "हि");
+  AppUiCopy::setActiveLocale(QLocale(QLocale::English));
   EXPECT_TRUE(LanguageScreen::usesWideLayout(1025));
   EXPECT_FALSE(LanguageScreen::usesWideLayout(1024));
 }

@@ -460,7 +460,7 @@ QWidget* ProductDetailsScreen::buildSummaryCard(const Product& product, QWidget*
   picture->setGeometry(0, 0, 110, 120);
   picture->setCornerRadius(12);
   picture->setSource(product.imageUrl.value_or(QString()).trimmed());
-  auto* unit = new QLabel(product.unit.toUpper(), pictureBox);
+  auto* unit = new QLabel(ProductUnits::badgeFor(product.unit), pictureBox);
   unit->setObjectName(QStringLiteral("productUnitBadge"));
   unit->setFont(AppTheme::font(10, 700));
   unit->setStyleSheet(QStringLiteral("background:#1F2937; color:white; border-radius:6px; padding:2px 6px;"));

@@ -49,13 +49,17 @@ QString languageDescription(AppLanguage language) {
 
 }  // namespace
 
+QString languageSubtitle(AppLanguage language) {
+  return language == AppLanguage::system ? uiText(language.nativeLabel()) : language.nativeLabel();
+}
+
 QString languageBadge(AppLanguage language) {
   switch (language) {
     case AppLanguage::english: return QStringLiteral("E");
     case AppLanguage::hindi: return QStringLiteral("हि");
     case AppLanguage::system: break;
   }
-  return QStringLiteral("S");
+  return languageText("S", "सि");
 }
 
 QString selectedLanguageLabel(AppLanguage language, bool hindiActive) {
@@ -169,7 +173,7 @@ void LanguageScreen::rebuild() {
     QString rowTitle = languageTitle(language);
     if (selected) rowTitle += QStringLiteral("   ·  ") + languageText("Selected", "चयनित");
     auto* tile = settingsTile({QStringLiteral("languageOption_") + language.code(), rowTitle,
-                               language.nativeLabel() + QStringLiteral("\n") + languageDescription(language), 0,
+                               languageSubtitle(language) + QStringLiteral("\n") + languageDescription(language), 0,
                                std::nullopt, std::nullopt, badge, mark,
                                tappable ? std::function<void()>([this, language] {
                                  fireAndForget(selectLanguage(language), QStringLiteral("Language choice"));

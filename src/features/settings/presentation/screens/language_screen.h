@@ -13,8 +13,11 @@ namespace zk {
 // The label of a language in the active text language: "System Default" /
 // "सिस्टम डिफॉल्ट", "English" / "अंग्रेजी", and Hindi's own name.
 QString selectedLanguageLabel(AppLanguage language, bool hindiActive);
-// The row's badge: the first letter of the language's own name as a reader
-// sees it: "S", "E" and "हि".
+// The second line of a language's row: its own name, and "System Default" in the
+// copy language, since that one names no language.
+QString languageSubtitle(AppLanguage language);
+// The row's badge: the first letter of the subtitle as a reader sees it: "S", "E"
+// and "हि" ("सि" for the system's row in Hindi).
 QString languageBadge(AppLanguage language);
 
 class LanguageScreen : public SettingsPageFrame {

@@ -14,6 +14,8 @@
 #include <QValueAxis>
 #include <QtTest/QTest>
 
+#include "core/theme/app_color_scheme.h"
+#include "core/theme/theme_controller.h"
 #include "core/widgets/modal_overlay.h"
 #include "features/reports/presentation/widgets/report_charts.h"
 #include "features/reports/presentation/widgets/report_controls.h"
@@ -245,6 +247,30 @@ TEST(ReportChartsTest, TheTrendLineAndItsFillNeverDipBelowZeroForAmounts) {
   auto* fill = chart.chart()->findChild<QAreaSeries*>("reportTrendFill");
   ASSERT_NE(fill, nullptr);
   EXPECT_EQ(fill->upperSeries()->points(), line->points());
+}
+
+TEST(ReportChartsTest, GridLinesAreTheThemesDividerInBothThemes) {
+  struct Light {
+    ~Light() { ThemeController::instance().setMode(AppThemeMode::light); }
+  } restore;
+  for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+    ThemeController::instance().setMode(mode);
+    const AppThemeExtension t = appThemeTokens();
+    ReportTrendLineChart trend(points({3000, -1200, 400}), QColor(0x2563EB), 240, "x", false);
+    ReportMultiLineChart lines({{"Stock In", points({1, 4, 2}), Qt::blue}}, 210, "x");
+    for (const ReportLineAxes* axes : {&trend.axes(), &lines.axes()}) {
+      EXPECT_EQ(axes->grid->gridLineColor(), t.divider);
+      EXPECT_EQ(axes->grid->gridLinePen().color(), t.divider);
+    }
+    auto* zero = trend.chart()->findChild<QLineSeries*>("reportTrendZeroLine");
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(zero->pen().color(), t.border);
+    auto* dots = trend.chart()->findChild<QScatterSeries*>("reportChartDots");
+    ASSERT_NE(dots, nullptr);
+    EXPECT_EQ(dots->borderColor(), t.surface);  // the dots' ring is the card's colour
+  }
+  // The dark divider is a muted line on the dark card, not a near-white one.
+  EXPECT_LT(AppColorScheme::dark().toThemeExtension().divider.lightness(), 80);
 }
 
 TEST(ReportChartsTest, MultiLineAndDonut) {

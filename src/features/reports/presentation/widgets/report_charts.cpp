@@ -99,6 +99,10 @@ QChart* chMakeChart() {
 
 QFont chAxisFont() { return AppTheme::font(9, 700); }
 
+// Grid lines in the theme's divider colour: a faint line on the card in
+// either theme, never a fixed light grey that glares on a dark card.
+QColor chGridColor() { return appThemeTokens().divider; }
+
 // A label on the last point is centred on the plot's right edge; the chart keeps room for its
 // right half so the last date is not cut.
 void chKeepRoomForLastLabel(QChart* chart, QCategoryAxis* bottom) {
@@ -183,8 +187,10 @@ QScatterSeries* chDots(const QColor& color, double radius, bool ring) {
   s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
   s->setMarkerSize(radius * 2 + (ring ? 4 : 0));
   s->setColor(color);
-  s->setBorderColor(ring ? QColor(Qt::white) : color);
-  s->setPen(QPen(ring ? QColor(Qt::white) : color, ring ? 2 : 1));
+  // The ring is the card's own colour: white in the light theme, and no bright halo in the dark one.
+  const QColor ringColor = appThemeTokens().surface;
+  s->setBorderColor(ring ? ringColor : color);
+  s->setPen(QPen(ring ? ringColor : color, ring ? 2 : 1));
   return s;
 }
 
@@ -314,7 +320,7 @@ ReportTrendLineChart::ReportTrendLineChart(std::vector<ReportTrendPoint> points,
   chart_ = chMakeChart();
   chart_->setObjectName(QStringLiteral("reportTrendChart"));
   axes_ = chMakeAxes(chart_, bounds_, [](double v) { return _compactCurrency(v); }, points,
-                   _xInterval(static_cast<int>(points.size())), QColor(0xF1F5F9), QColor(0x94A3B8), false);
+                   _xInterval(static_cast<int>(points.size())), chGridColor(), QColor(0x94A3B8), false);
 
   std::vector<double> values;
   values.reserve(points.size());
@@ -358,7 +364,7 @@ ReportTrendLineChart::ReportTrendLineChart(std::vector<ReportTrendPoint> points,
   if (negative_ && bounds_.minY < 0) {
     auto* dashed = new QLineSeries;
     dashed->setObjectName(QStringLiteral("reportTrendZeroLine"));
-    QPen dash(QColor(0xCBD5E1), 1);
+    QPen dash(appThemeTokens().border, 1);
     dash.setDashPattern({4, 4});
     dashed->setPen(dash);
     dashed->append(0, 0);
@@ -419,7 +425,7 @@ ReportMultiLineChart::ReportMultiLineChart(std::vector<ReportLineSeries> series,
   chart_->setObjectName(QStringLiteral("reportMultiLineChart"));
   const auto& first = drawn.front().points;
   axes_ = chMakeAxes(chart_, bounds_, [](double v) { return _compactNumber(v); }, first,
-                   _xInterval(static_cast<int>(first.size())), QColor(0xF1F5F9), QColor(0x94A3B8), false);
+                   _xInterval(static_cast<int>(first.size())), chGridColor(), QColor(0x94A3B8), false);
   auto* view = new ReportChartView;
   for (std::size_t k = 0; k < drawn.size(); ++k) {
     const ReportLineSeries& s = drawn[k];

@@ -2261,6 +2261,8 @@ constexpr CopyRow kLegacyCopy[] = {
 #include "core/localization/copy_blocks/reports_data_copy.inc"
     // Report screens.
 #include "core/localization/copy_blocks/report_screens_copy.inc"
+    // Category names on the reports.
+#include "core/localization/copy_blocks/report_categories_copy.inc"
     // Templates.
 #include "core/localization/copy_blocks/templates_copy.inc"
     // Business settings.

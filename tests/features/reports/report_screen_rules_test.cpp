@@ -220,6 +220,31 @@ TEST(ReportDateTexts, FollowTheChosenLanguage) {
   }
 }
 
+TEST(ReportCategoryRules, ProductFormLabelsInEitherLanguage) {
+  struct English {
+    ~English() { AppUiCopy::setActiveLocale(QLocale(QLocale::English)); }
+  } restore;
+  const struct {
+    const char* category;
+    const char* english;
+    const char* hindi;
+  } cases[] = {
+      {"kirana", "Kirana", "किराना"},
+      {"grocery", "Grocery", "ग्रॉसरी"},  // an id older records carry
+      {" medical ", "Medical", "मेडिकल"},
+      {"", "Other", "अन्य"},
+      {"Others", "Others", "अन्य"},  // the reports' bucket of products without one
+      {"home_decor", "Home Decor", "Home Decor"},
+  };
+  for (const char* language : {"en", "hi"}) {
+    AppUiCopy::setActiveLocale(QString::fromLatin1(language));
+    for (const auto& c : cases)
+      EXPECT_EQ(AppUiCopy::active(reportCategoryLabel(QString::fromUtf8(c.category))),
+                QString::fromUtf8(language[0] == 'h' ? c.hindi : c.english))
+          << language << " " << c.category;
+  }
+}
+
 TEST(ReportPaymentRules, InitialsFiltersAndChips) {
   EXPECT_EQ(_getInitials("asha devi"), "AD");
   EXPECT_EQ(_getInitials("  Ravi  "), "RA");

@@ -132,6 +132,45 @@ TEST_F(ReportScreensTest, SalesScreenShowsTheReportInEachLayout) {
   EXPECT_EQ(screen.findChildren<QWidget*>("salesRecentBill").size(), 2);
 }
 
+// The first text under the first widget of that name (its colour dots are labels without one).
+QString firstLabelUnder(QWidget& screen, const char* objectName) {
+  auto* holder = screen.findChild<QWidget*>(QString::fromLatin1(objectName));
+  if (!holder) return QStringLiteral("(no %1)").arg(QString::fromLatin1(objectName));
+  for (QLabel* label : holder->findChildren<QLabel*>())
+    if (!label->text().isEmpty()) return label->text();
+  return QStringLiteral("(no text)");
+}
+
+TEST_F(ReportScreensTest, CategoriesShowTheProductFormsNameInTheChosenLanguage) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  if (QDateTime::currentDateTime().date().day() == 1 && QDateTime::currentDateTime().time().hour() < 1) GTEST_SKIP();
+  struct English {
+    ~English() { applyAppLanguage(QLocale(QLocale::English)); }
+  } restore;
+  auto app = open();
+  storeProduct();  // its category id is "grocery"
+  storeBill("1", 1250, "paid", 5);
+  for (const bool hindi : {false, true}) {
+    applyAppLanguage(QLocale(hindi ? QLocale::Hindi : QLocale::English));
+    const QString name = hindi ? QStringLiteral("ग्रॉसरी") : QStringLiteral("Grocery");
+    SalesReportScreen sales(*app->container);
+    sales.resize(1280, 800);
+    sales.show();
+    waitForData(sales);
+    EXPECT_EQ(firstLabelUnder(sales, "salesCategoryLegendItem"), name);
+    InventoryReportScreen inventory(*app->container);
+    inventory.resize(1280, 800);
+    inventory.show();
+    waitForData(inventory);
+    EXPECT_EQ(firstLabelUnder(inventory, "inventoryCategoryRow"), name + " (1)");
+    ProfitAndLossReportScreen pnl(*app->container);
+    pnl.resize(1280, 800);
+    pnl.show();
+    waitForData(pnl);
+    EXPECT_EQ(firstLabelUnder(pnl, "pnlExpenseRow"), name);
+  }
+}
+
 TEST_F(ReportScreensTest, AnExportThatFailsClosesTheDialogOnceAndSaysSo) {
   ScopedTimeZone zone("Asia/Kolkata");
   // The downloads folder is a file: saving the PDF fails.

@@ -10,10 +10,12 @@
 #include <QPieSeries>
 #include <QPushButton>
 #include <QScatterSeries>
-#include <QSplineSeries>
+#include <QLineSeries>
 #include <QValueAxis>
 #include <QtTest/QTest>
 
+#include "core/theme/app_color_scheme.h"
+#include "core/theme/theme_controller.h"
 #include "core/widgets/modal_overlay.h"
 #include "features/reports/presentation/widgets/report_charts.h"
 #include "features/reports/presentation/widgets/report_controls.h"
@@ -204,14 +206,83 @@ TEST(ReportChartsTest, TrendLineConfiguration) {
   EXPECT_EQ(ReportTrendLineChart::tooltipText({DateTime::local(2024, 3, 5), 2500}), QString::fromUtf8("5 Mar\n₹2.5K"));
 }
 
+TEST(ReportChartsTest, TheCurveKeepsBetweenItsPointsAndStaysFlatWhereTheyAre) {
+  const std::vector<std::vector<double>> cases = {
+      {0, 0, 500, 0, 0},            // a lone spike between zero days
+      {0, 1200, 0, 0, 800, 30, 0},  // steep rises and falls onto zero
+      {100, 100, 100, 100},         // flat
+      {10, 900, 20},                // a peak is not drawn higher than its point
+      {3000, -1200, 500, 500},      // negatives, then flat
+      {0, 7},                       // two points: a straight segment
+  };
+  for (const auto& values : cases) {
+    const std::vector<QPointF> curve = reportSmoothCurve(values, 8);
+    ASSERT_EQ(curve.size(), (values.size() - 1) * 8 + 1);
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+      const std::size_t k = std::min(i / 8, values.size() - 2);  // its segment
+      const double low = std::min(values[k], values[k + 1]);
+      const double high = std::max(values[k], values[k + 1]);
+      EXPECT_GE(curve[i].y(), low) << "sample " << i << " of " << ::testing::PrintToString(values);
+      EXPECT_LE(curve[i].y(), high) << "sample " << i << " of " << ::testing::PrintToString(values);
+      if (i % 8 == 0) {
+        EXPECT_EQ(curve[i], QPointF(static_cast<double>(i / 8), values[i / 8]));  // through each point
+      }
+    }
+  }
+  // It still curves: half-way up a rise that levels off it is above the straight line.
+  const std::vector<QPointF> rise = reportSmoothCurve({0, 100, 120}, 2);
+  EXPECT_GT(rise[1].y(), 50);
+  EXPECT_LT(rise[1].y(), 100);
+  EXPECT_TRUE(reportSmoothCurve({}, 8).empty());
+  EXPECT_EQ(reportSmoothCurve({5}, 8), (std::vector<QPointF>{QPointF(0, 5)}));
+}
+
+TEST(ReportChartsTest, TheTrendLineAndItsFillNeverDipBelowZeroForAmounts) {
+  ReportTrendLineChart chart(points({0, 0, 900, 0, 30, 0, 0}), QColor(0x2563EB), 240, "x", false);
+  ASSERT_FALSE(chart.isEmpty());
+  auto* line = chart.chart()->findChild<QLineSeries*>("reportTrendLine");
+  ASSERT_NE(line, nullptr);
+  ASSERT_GT(line->count(), 7);  // the sampled curve, not the seven points
+  for (const QPointF& p : line->points()) EXPECT_GE(p.y(), 0) << p.x();
+  auto* fill = chart.chart()->findChild<QAreaSeries*>("reportTrendFill");
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->upperSeries()->points(), line->points());
+}
+
+TEST(ReportChartsTest, GridLinesAreTheThemesDividerInBothThemes) {
+  struct Light {
+    ~Light() { ThemeController::instance().setMode(AppThemeMode::light); }
+  } restore;
+  for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+    ThemeController::instance().setMode(mode);
+    const AppThemeExtension t = appThemeTokens();
+    ReportTrendLineChart trend(points({3000, -1200, 400}), QColor(0x2563EB), 240, "x", false);
+    ReportMultiLineChart lines({{"Stock In", points({1, 4, 2}), Qt::blue}}, 210, "x");
+    for (const ReportLineAxes* axes : {&trend.axes(), &lines.axes()}) {
+      EXPECT_EQ(axes->grid->gridLineColor(), t.divider);
+      EXPECT_EQ(axes->grid->gridLinePen().color(), t.divider);
+    }
+    auto* zero = trend.chart()->findChild<QLineSeries*>("reportTrendZeroLine");
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(zero->pen().color(), t.border);
+    auto* dots = trend.chart()->findChild<QScatterSeries*>("reportChartDots");
+    ASSERT_NE(dots, nullptr);
+    EXPECT_EQ(dots->borderColor(), t.surface);  // the dots' ring is the card's colour
+  }
+  // The dark divider is a muted line on the dark card, not a near-white one.
+  EXPECT_LT(AppColorScheme::dark().toThemeExtension().divider.lightness(), 80);
+}
+
 TEST(ReportChartsTest, MultiLineAndDonut) {
   ReportMultiLineChart chart({{"Stock In", {}, Qt::blue}, {"Stock Out", points(std::vector<double>(13, 2)), Qt::red}},
                              210, "x");
   ASSERT_FALSE(chart.isEmpty());
-  ASSERT_EQ(seriesCount<QSplineSeries>(chart.chart()), 1);
-  auto* line = qobject_cast<QSplineSeries*>(chart.chart()->series().first());
+  ASSERT_EQ(seriesCount<QLineSeries>(chart.chart()), 1);
+  auto* line = qobject_cast<QLineSeries*>(chart.chart()->series().first());
   EXPECT_EQ(line->name(), "Stock Out");
-  EXPECT_FALSE(line->pointsVisible());  // 13 points
+  EXPECT_EQ(seriesCount<QScatterSeries>(chart.chart()), 0);  // 13 points: no dots
+  ReportMultiLineChart twelve({{"Stock In", points(std::vector<double>(12, 2)), Qt::blue}}, 210, "x");
+  EXPECT_EQ(seriesCount<QScatterSeries>(twelve.chart()), 1);
   EXPECT_EQ(chart.axes().bottom->categoriesLabels().first(), "1 Mar");
   ReportMultiLineChart empty({{"Stock In", points({0, 0}), Qt::blue}}, 210, "x");
   EXPECT_TRUE(empty.isEmpty());

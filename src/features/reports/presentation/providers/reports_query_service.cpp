@@ -14,6 +14,7 @@
 #include "core/utils/gst_halves.h"
 #include "core/utils/money_rounding.h"
 #include "core/utils/stats_keys.h"
+#include "features/reports/presentation/utils/report_screen_rules.h"
 #include "shared/models/document_fields.h"
 #include "shared/models/firestore_timestamp_converter.h"
 #include "shared/models/model_read_error.h"
@@ -1313,7 +1314,7 @@ ProfitAndLossReport ReportsQueryService::computeProfitAndLossReportFromBundle(
   }
   for (std::size_t i = 0; i < categories.size() && i < 5; ++i) {
     const auto& [name, amount] = categories[i];
-    r.expenseHeads.push_back({QStringLiteral("Purchases - ") + name, amount, cogs > 0 ? amount / cogs * 100 : 0.0});
+    r.expenseHeads.push_back({QStringLiteral("Purchases - ") + reportCategoryLabel(name), amount, cogs > 0 ? amount / cogs * 100 : 0.0});
   }
   std::vector<TopProfitProductItem> ranked;
   for (const QString& id : productOrder) {

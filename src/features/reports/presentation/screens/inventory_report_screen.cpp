@@ -147,7 +147,8 @@ QWidget* InventoryReportScreen::buildBody() {
   std::vector<ReportPieEntry> slices;
   for (std::size_t i = 0; i < r.categoryValues.size(); ++i)
     if (r.categoryValues[i].stockValue > 0)
-      slices.push_back({r.categoryValues[i].name, r.categoryValues[i].stockValue, ivCategoryColor(i)});
+      slices.push_back({uiText(reportCategoryLabel(r.categoryValues[i].name)), r.categoryValues[i].stockValue,
+                        ivCategoryColor(i)});
   if (slices.empty()) slices.push_back({QString(), 1, QColor(0xF5F5F5)});
   auto* centre = new QWidget;
   auto* cc = new QVBoxLayout(centre);
@@ -177,7 +178,7 @@ QWidget* InventoryReportScreen::buildBody() {
       dot->setFixedSize(8, 8);
       dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(ivCategoryColor(i).name()));
       h->addWidget(dot);
-      h->addWidget(reportPlainLabel(c.name + QStringLiteral(" (") + QString::number(c.productCount) + QStringLiteral(")"),
+      h->addWidget(reportPlainLabel(uiText(reportCategoryLabel(c.name)) + QStringLiteral(" (") + QString::number(c.productCount) + QStringLiteral(")"),
                                     12, 600, t.textPrimary),
                    1);
       auto* value = new ReportFittedAmountText(CurrencyUtils::formatCompact(c.stockValue), 12, 700, t.textPrimary,

@@ -186,7 +186,7 @@ QWidget* ProfitAndLossReportScreen::buildBody() {
     rc->setContentsMargins(0, 0, 0, 0);
     rc->setSpacing(5);
     auto* h = new QHBoxLayout;
-    h->addWidget(reportPlainLabel(item.name, 12, 500, t.textSecondary), 1);
+    h->addWidget(reportPlainLabel(uiText(reportCategoryLabel(item.name)), 12, 500, t.textSecondary), 1);
     h->addWidget(reportPlainLabel(formatFixedDecimal(item.percentage, 1) + QStringLiteral("%"), 12, 600, t.textSecondary,
                                   false));
     h->addWidget(plAmountBox(item.amount, 12, 700, t.textPrimary, 80));

@@ -194,8 +194,9 @@ QWidget* SalesReportScreen::buildBody() {
     lc->setContentsMargins(0, 0, 0, 0);
     lc->setSpacing(8);
     for (std::size_t i = 0; i < categories.size(); ++i) {
-      slices.push_back({categories[i].first, categories[i].second, salesCategoryColor(i)});
-      lc->addWidget(slLegendItem(salesCategoryColor(i), categories[i].first, categories[i].second, categoryTotal));
+      const QString name = uiText(reportCategoryLabel(categories[i].first));
+      slices.push_back({name, categories[i].second, salesCategoryColor(i)});
+      lc->addWidget(slLegendItem(salesCategoryColor(i), name, categories[i].second, categoryTotal));
     }
     auto* donut = new ReportDonut(slices, 130, 20, 36, 3);
     const int inner = (w > 900 ? (bodyWidth() - 20) / 2 : bodyWidth()) - 40;

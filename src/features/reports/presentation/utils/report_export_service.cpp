@@ -13,6 +13,7 @@
 #include "core/utils/money_rounding.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
 #include "features/reports/presentation/providers/reports_query_service.h"
+#include "features/reports/presentation/utils/report_screen_rules.h"
 #include "platform/async/clock.h"
 #include "platform/pdf/pdf.h"
 
@@ -1150,7 +1151,7 @@ QByteArray ReportExportService::inventoryPdf(const InventoryReport& r, const std
     for (std::size_t i = 0; i < r.categoryValues.size() && i < 6; ++i) {
       const auto& c = r.categoryValues[i];
       slices.emplace_back(palette[i % 6], c.stockValue);
-      legend.push_back(breakupLegendRow(c.name, money(c.stockValue) + " (" + percentText(c.percentage) + ")", palette[i % 6], 6.5, 5.5));
+      legend.push_back(breakupLegendRow(reportCategoryLabel(c.name), money(c.stockValue) + " (" + percentText(c.percentage) + ")", palette[i % 6], 6.5, 5.5));
     }
     breakup = breakupCard(
         "INVENTORY VALUE BREAKUP", [slices](QPainter& p, QSizeF box) { drawSectorDonut(p, box, slices); },
@@ -1168,7 +1169,7 @@ QByteArray ReportExportService::inventoryPdf(const InventoryReport& r, const std
   double catValue = 0;
   for (std::size_t i = 0; i < r.topCategories.size(); ++i) {
     const auto& c = r.topCategories[i];
-    categoryRows.push_back({plain(static_cast<std::int64_t>(i + 1)), c.name, plain(c.productCount),
+    categoryRows.push_back({plain(static_cast<std::int64_t>(i + 1)), reportCategoryLabel(c.name), plain(c.productCount),
                             numberFormat(static_cast<double>(c.stockUnits)), money(c.stockValue)});
     catProducts += c.productCount;
     catUnits += c.stockUnits;
@@ -1514,7 +1515,7 @@ BlockPtr categoryWiseSalesSummaryCard(const OrderedAmounts& categorySales) {
       const double share = total > 0 ? ranked[i].second / total * 100 : 0.0;
       columns.push_back(expanded(column(
           {canvas(16, 16, [style](QPainter& p, QSizeF) { style.draw(p, style.color); }), vspace(2),
-           label(ranked[i].first, 7.5, kSlate, true, 0, TextAlign::center), vspace(1),
+           label(reportCategoryLabel(ranked[i].first), 7.5, kSlate, true, 0, TextAlign::center), vspace(1),
            label(ReportExportService::money(ranked[i].second), 9, kInk, true, 0, TextAlign::center), vspace(1),
            label(percentText(share), 7.5, style.color, true, 0, TextAlign::center)},
           FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center})));

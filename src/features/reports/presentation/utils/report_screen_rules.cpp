@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/constants/product_categories.h"
 #include "core/localization/app_ui_copy.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/date_time_utils.h"
@@ -265,6 +266,13 @@ QString reportTrendBucketLabel(const ReportFilter& filter) {
 }
 
 bool isPaidStatus(const QString& paymentStatus) { return paymentStatus.toLower() == QLatin1String("paid"); }
+
+// ---- categories
+
+QString reportCategoryLabel(const QString& category) {
+  if (category == QLatin1String("Others")) return category;
+  return ProductCategories::labelFor(category);
+}
 
 // ---- inventory
 

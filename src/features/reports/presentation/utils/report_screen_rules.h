@@ -113,6 +113,13 @@ QString reportTrendBucketLabel(const ReportFilter& filter);
 // Profit and loss (both screens): "Paid" for any casing of "paid", else "Pending".
 bool isPaidStatus(const QString& paymentStatus);
 
+// ---- categories
+
+// The English name a report shows for a product's category: the product
+// form's label of a category id ("kirana" -> "Kirana"), the reports' own
+// bucket "Others" as it is. Screens pass it through the copy table.
+QString reportCategoryLabel(const QString& category);
+
 // ---- inventory
 
 struct ReportLineSeries {

@@ -12,7 +12,6 @@
 #include <QPieSlice>
 #include <QResizeEvent>
 #include <QScatterSeries>
-#include <QSplineSeries>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -30,6 +29,55 @@
 #include "features/reports/presentation/widgets/report_controls.h"
 
 namespace zk {
+
+std::vector<QPointF> reportSmoothCurve(const std::vector<double>& values, int samplesPerSegment) {
+  const std::size_t n = values.size();
+  std::vector<QPointF> curve;
+  if (n == 0) return curve;
+  if (n == 1) {
+    curve.emplace_back(0, values[0]);
+    return curve;
+  }
+  const int samples = std::max(1, samplesPerSegment);
+  std::vector<double> slope(n - 1);
+  for (std::size_t i = 0; i + 1 < n; ++i) slope[i] = values[i + 1] - values[i];
+  const auto sign = [](double v) { return static_cast<double>((v > 0) - (v < 0)); };
+  // Tangents: zero where the line turns or runs flat, never steeper than
+  // the slopes either side allow, so no segment over- or undershoots.
+  std::vector<double> tangent(n, slope[0]);
+  if (n > 2) {
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+      const double a = slope[i - 1];
+      const double b = slope[i];
+      tangent[i] = (sign(a) + sign(b)) * std::min({std::abs(a), std::abs(b), std::abs(a + b) / 4});
+    }
+    const auto end = [&sign](double near, double next) {
+      const double p = 1.5 * near - 0.5 * next;
+      if (sign(p) != sign(near)) return 0.0;
+      return std::abs(p) > 2 * std::abs(near) ? 2 * near : p;
+    };
+    tangent.front() = end(slope[0], slope[1]);
+    tangent.back() = end(slope[n - 2], slope[n - 3]);
+  }
+  curve.reserve((n - 1) * static_cast<std::size_t>(samples) + 1);
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    const double y0 = values[k];
+    const double y1 = values[k + 1];
+    const double low = std::min(y0, y1);
+    const double high = std::max(y0, y1);
+    for (int j = 0; j < samples; ++j) {
+      const double t = static_cast<double>(j) / samples;
+      const double t2 = t * t;
+      const double t3 = t2 * t;
+      const double y = (2 * t3 - 3 * t2 + 1) * y0 + (t3 - 2 * t2 + t) * tangent[k] + (-2 * t3 + 3 * t2) * y1 +
+                       (t3 - t2) * tangent[k + 1];
+      // Rounding must not carry a sample past its segment's ends either.
+      curve.emplace_back(static_cast<double>(k) + t, std::clamp(y, low, high));
+    }
+  }
+  curve.emplace_back(static_cast<double>(n - 1), values.back());
+  return curve;
+}
 
 namespace report_charts_detail {
 
@@ -50,6 +98,10 @@ QChart* chMakeChart() {
 }
 
 QFont chAxisFont() { return AppTheme::font(9, 700); }
+
+// Grid lines in the theme's divider colour: a faint line on the card in
+// either theme, never a fixed light grey that glares on a dark card.
+QColor chGridColor() { return appThemeTokens().divider; }
 
 // A label on the last point is centred on the plot's right edge; the chart keeps room for its
 // right half so the last date is not cut.
@@ -135,9 +187,22 @@ QScatterSeries* chDots(const QColor& color, double radius, bool ring) {
   s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
   s->setMarkerSize(radius * 2 + (ring ? 4 : 0));
   s->setColor(color);
-  s->setBorderColor(ring ? QColor(Qt::white) : color);
-  s->setPen(QPen(ring ? QColor(Qt::white) : color, ring ? 2 : 1));
+  // The ring is the card's own colour: white in the light theme, and no bright halo in the dark one.
+  const QColor ringColor = appThemeTokens().surface;
+  s->setBorderColor(ring ? ringColor : color);
+  s->setPen(QPen(ring ? ringColor : color, ring ? 2 : 1));
   return s;
+}
+
+// A series line along a sampled curve, 3 wide with rounded ends.
+QLineSeries* chCurveLine(const std::vector<QPointF>& curve, const QColor& color) {
+  auto* line = new QLineSeries;
+  QPen pen(color, 3);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  line->setPen(pen);
+  line->replace(QList<QPointF>(curve.begin(), curve.end()));
+  return line;
 }
 
 }  // namespace report_charts_detail
@@ -255,14 +320,19 @@ ReportTrendLineChart::ReportTrendLineChart(std::vector<ReportTrendPoint> points,
   chart_ = chMakeChart();
   chart_->setObjectName(QStringLiteral("reportTrendChart"));
   axes_ = chMakeAxes(chart_, bounds_, [](double v) { return _compactCurrency(v); }, points,
-                   _xInterval(static_cast<int>(points.size())), QColor(0xF1F5F9), QColor(0x94A3B8), false);
+                   _xInterval(static_cast<int>(points.size())), chGridColor(), QColor(0x94A3B8), false);
 
+  std::vector<double> values;
+  values.reserve(points.size());
+  for (const auto& p : points) values.push_back(p.value);
+  const std::vector<QPointF> curve = reportSmoothCurve(values);
+
+  // The fills follow the drawn curve, not straight lines between the points.
   auto* upperPositive = new QLineSeries;
   auto* zero = new QLineSeries;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const double x = static_cast<double>(i);
-    upperPositive->append(x, negative_ ? std::max(points[i].value, 0.0) : points[i].value);
-    zero->append(x, negative_ ? 0.0 : bounds_.minY);
+  for (const QPointF& c : curve) {
+    upperPositive->append(c.x(), negative_ ? std::max(c.y(), 0.0) : c.y());
+    zero->append(c.x(), negative_ ? 0.0 : bounds_.minY);
   }
   auto* fill = new QAreaSeries(upperPositive, zero);
   fill->setObjectName(QStringLiteral("reportTrendFill"));
@@ -274,9 +344,9 @@ ReportTrendLineChart::ReportTrendLineChart(std::vector<ReportTrendPoint> points,
   if (negative_ && anyNegative) {
     auto* lower = new QLineSeries;
     auto* zeroTop = new QLineSeries;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      lower->append(static_cast<double>(i), std::min(points[i].value, 0.0));
-      zeroTop->append(static_cast<double>(i), 0.0);
+    for (const QPointF& c : curve) {
+      lower->append(c.x(), std::min(c.y(), 0.0));
+      zeroTop->append(c.x(), 0.0);
     }
     auto* red = new QAreaSeries(zeroTop, lower);
     red->setObjectName(QStringLiteral("reportTrendNegativeFill"));
@@ -286,20 +356,15 @@ ReportTrendLineChart::ReportTrendLineChart(std::vector<ReportTrendPoint> points,
     chAttach(red, axes_);
   }
 
-  auto* line = new QSplineSeries;
+  QLineSeries* line = chCurveLine(curve, color);
   line->setObjectName(QStringLiteral("reportTrendLine"));
-  QPen pen(color, 3);
-  pen.setCapStyle(Qt::RoundCap);
-  pen.setJoinStyle(Qt::RoundJoin);
-  line->setPen(pen);
-  for (std::size_t i = 0; i < points.size(); ++i) line->append(static_cast<double>(i), points[i].value);
   chart_->addSeries(line);
   chAttach(line, axes_);
 
   if (negative_ && bounds_.minY < 0) {
     auto* dashed = new QLineSeries;
     dashed->setObjectName(QStringLiteral("reportTrendZeroLine"));
-    QPen dash(QColor(0xCBD5E1), 1);
+    QPen dash(appThemeTokens().border, 1);
     dash.setDashPattern({4, 4});
     dashed->setPen(dash);
     dashed->append(0, 0);
@@ -360,20 +425,25 @@ ReportMultiLineChart::ReportMultiLineChart(std::vector<ReportLineSeries> series,
   chart_->setObjectName(QStringLiteral("reportMultiLineChart"));
   const auto& first = drawn.front().points;
   axes_ = chMakeAxes(chart_, bounds_, [](double v) { return _compactNumber(v); }, first,
-                   _xInterval(static_cast<int>(first.size())), QColor(0xF1F5F9), QColor(0x94A3B8), false);
+                   _xInterval(static_cast<int>(first.size())), chGridColor(), QColor(0x94A3B8), false);
   auto* view = new ReportChartView;
   for (std::size_t k = 0; k < drawn.size(); ++k) {
     const ReportLineSeries& s = drawn[k];
-    auto* line = new QSplineSeries;
+    std::vector<double> values;
+    values.reserve(s.points.size());
+    for (const auto& p : s.points) values.push_back(p.value);
+    QLineSeries* line = chCurveLine(reportSmoothCurve(values), s.color);
     line->setName(s.label);
-    QPen pen(s.color, 3);
-    pen.setCapStyle(Qt::RoundCap);
-    line->setPen(pen);
-    for (std::size_t i = 0; i < s.points.size(); ++i) line->append(static_cast<double>(i), s.points[i].value);
-    line->setPointsVisible(s.points.size() <= 12);
     chart_->addSeries(line);
     chAttach(line, axes_);
     view->watchHover(line, static_cast<int>(k));
+    if (s.points.size() <= 12) {
+      QScatterSeries* marks = chDots(s.color, 3.5, false);
+      for (std::size_t i = 0; i < values.size(); ++i) marks->append(static_cast<double>(i), values[i]);
+      chart_->addSeries(marks);
+      chAttach(marks, axes_);
+      view->watchHover(marks, static_cast<int>(k));
+    }
   }
   view->setChart(chart_);
   view->setTooltipText([drawn](int seriesIndex, int index) {

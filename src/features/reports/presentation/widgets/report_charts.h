@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QColor>
 #include <QFrame>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 
@@ -23,6 +24,13 @@ class QCategoryAxis;
 class QValueAxis;
 
 namespace zk {
+
+// The drawn line through values at x = 0, 1, 2, ...: a monotone cubic
+// (Steffen's tangents) sampled samplesPerSegment times a segment, ending on
+// the last point. Between two points it never leaves the range of their
+// values: amounts of 0 or more never dip below zero, a flat stretch stays
+// flat, and a peak is never drawn higher than its point.
+std::vector<QPointF> reportSmoothCurve(const std::vector<double>& values, int samplesPerSegment = 12);
 
 class ReportEmptyChart : public QWidget {
   Q_OBJECT

@@ -86,9 +86,14 @@ QString bearerToken(const QByteArray& header) {
 
 // Connections that cost the server without doing anything for anyone: those
 // still in the TLS handshake and those waiting for their next request. Each
-// kind is bounded per client address and in total. A connection past a bound
-// pushes out the oldest of its kind, that client's own first, so a client
-// holding many idle sockets only ever loses its own and a newcomer is heard.
+// kind is bounded per client address and in total, a connection past a bound
+// pushing out the oldest of its kind, that client's own first, so a client
+// holding many silent sockets only ever loses its own and a newcomer is
+// heard. Handshakes are short and end by themselves (the handshake timeout):
+// while the server is under its total, a client may have more than its share
+// in the handshake, since many programs behind one address (a router, a
+// proxy) connecting at once is no attack; its share holds once the total is
+// reached.
 class ConnectionGate {
  public:
   enum class Kind { Handshaking, Idle };
@@ -104,8 +109,18 @@ class ConnectionGate {
     const QHostAddress peer = socket->peerAddress();
     entries_.push_back(Entry{QPointer<QTcpSocket>(socket), kind, peer});
     const Limits limits = kind == Kind::Handshaking ? handshakes_ : idle_;
-    if (count(kind, &peer) > limits.perClient) evictOldest(kind, &peer);
-    if (count(kind, nullptr) > limits.total) evictOldest(kind, nullptr);
+    const bool shareOnlyWhenFull = kind == Kind::Handshaking;
+    if (!shareOnlyWhenFull && count(kind, &peer) > limits.perClient) evictOldest(kind, &peer);
+    if (count(kind, nullptr) <= limits.total) return;
+    if (shareOnlyWhenFull) {
+      // The newcomer's own client first, then whichever holds the most.
+      const QHostAddress hog = count(kind, &peer) > limits.perClient ? peer : busiestClient(kind);
+      if (count(kind, &hog) > limits.perClient) {
+        evictOldest(kind, &hog);
+        return;
+      }
+    }
+    evictOldest(kind, nullptr);
   }
 
   void leave(QTcpSocket* socket) {
@@ -127,6 +142,21 @@ class ConnectionGate {
     int n = 0;
     for (const Entry& e : entries_) n += matches(e, kind, peer) ? 1 : 0;
     return n;
+  }
+
+  QHostAddress busiestClient(Kind kind) const {
+    QHash<QHostAddress, int> held;
+    QHostAddress busiest;
+    int most = 0;
+    for (const Entry& e : entries_) {
+      if (!matches(e, kind, nullptr)) continue;
+      const int n = ++held[e.peer];
+      if (n > most) {
+        most = n;
+        busiest = e.peer;
+      }
+    }
+    return busiest;
   }
 
   void evictOldest(Kind kind, const QHostAddress* peer) {

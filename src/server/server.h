@@ -41,7 +41,8 @@ class Server : public QObject {
     // Connections still in the TLS handshake, and connections waiting for
     // their next request, that one client address and all clients together
     // may hold. A new one past a bound pushes out the oldest of its kind
-    // (that client's own first), so the server always hears a newcomer.
+    // (that client's own first), so the server always hears a newcomer. A
+    // client's share of the handshakes holds only once all of them are taken.
     int maxHandshakesPerClient = 16;
     int maxHandshakes = 256;
     int maxIdlePerClient = 64;

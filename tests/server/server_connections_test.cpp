@@ -2,6 +2,7 @@
 // connection the server let go meanwhile is sent again on a new one, a
 // connection is not used past the server's keep-alive time, and a commit
 // that arrives twice is applied once.
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSslSocket>
@@ -27,23 +28,49 @@ using backend::remote::ServerConnections;
 
 // An HTTPS server that answers "{}" to each request, or closes the
 // connection unanswered for the requests (counted from 1) named in closeOn.
+// It drops the first dropConnections connections as they come, and while
+// holdHandshakes is set it starts no TLS handshake until startHeld().
 class ScriptedHttpsServer : public QTcpServer {
  public:
   std::set<int> closeOn;
   int keepAliveSeconds = 60;
   int requests = 0;
   int connections = 0;
+  int dropConnections = 0;
+  bool holdHandshakes = false;
   std::vector<QByteArray> heads;
 
   QUrl url() const { return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(serverPort())); }
 
+  int heldHandshakes() const { return static_cast<int>(held_.size()); }
+  void startHeld() {
+    holdHandshakes = false;
+    for (qintptr descriptor : held_) serve(descriptor, false);
+    held_.clear();
+  }
+
  protected:
   void incomingConnection(qintptr descriptor) override {
+    const bool drop = ++connections <= dropConnections;
+    if (holdHandshakes && !drop) {
+      // What the client sent waits in the kernel until then.
+      held_.push_back(descriptor);
+      return;
+    }
+    serve(descriptor, drop);
+  }
+
+ private:
+  void serve(qintptr descriptor, bool drop) {
     auto* socket = new QSslSocket(this);
     socket->setSocketDescriptor(descriptor);
     socket->setLocalCertificate(test::testCertificate().certificate);
     socket->setPrivateKey(test::testCertificate().key);
-    ++connections;
+    if (drop) {
+      socket->abort();
+      socket->deleteLater();
+      return;
+    }
     auto buffer = std::make_shared<QByteArray>();
     connect(socket, &QIODevice::readyRead, socket, [this, socket, buffer] {
       *buffer += socket->readAll();
@@ -68,6 +95,8 @@ class ScriptedHttpsServer : public QTcpServer {
     connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
     socket->startServerEncryption();
   }
+
+  std::vector<qintptr> held_;
 };
 
 CallSettings settingsFor(const ScriptedHttpsServer& server) {
@@ -134,6 +163,60 @@ TEST(ServerConnectionsTest, AKeptConnectionIsNotUsedPastTheServersKeepAliveTime)
   EXPECT_EQ(connections.connectionsOpened(), 2);
   EXPECT_EQ(server.connections, 2);
   EXPECT_EQ(server.requests, 3);
+}
+
+// A call whose answer is awaited by the test's loop: done once settled.
+QCoro::Task<void> postCounting(ServerConnections* connections, CallSettings settings, int* answeredCalls, int* done) {
+  try {
+    QCoro::Task<ServerConnections::Answer> post = connections->post(settings, QStringLiteral("/v1/get"), "{}", {});
+    const ServerConnections::Answer answer = co_await post;
+    if (answer.status == 200) ++*answeredCalls;
+  } catch (const backend::remote::ServerUnreachable&) {
+  }
+  ++*done;
+}
+
+TEST(ServerConnectionsTest, ManyPartsOpeningConnectionsAtOnceHandshakeAFewAtATime) {
+  ScriptedHttpsServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  server.holdHandshakes = true;
+  constexpr int kParts = 12;
+  std::vector<std::unique_ptr<ServerConnections>> parts;
+  std::vector<QCoro::Task<void>> calls;
+  int answeredCalls = 0;
+  int done = 0;
+  for (int i = 0; i < kParts; ++i) {
+    parts.push_back(std::make_unique<ServerConnections>());
+    calls.push_back(postCounting(parts.back().get(), settingsFor(server), &answeredCalls, &done));
+  }
+  ASSERT_TRUE(test::waitUntil([&] { return server.heldHandshakes() == ServerConnections::kHandshakesAtOnce; }));
+  // The others wait for a turn rather than crowd the server's handshakes.
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(server.connections, ServerConnections::kHandshakesAtOnce);
+  server.startHeld();
+  ASSERT_TRUE(test::waitUntil([&] { return done == kParts; }, 30'000));
+  EXPECT_EQ(answeredCalls, kParts);
+  EXPECT_EQ(server.connections, kParts);
+}
+
+TEST(ServerConnectionsTest, AHandshakeTheServerLetGoIsTriedAgainButARefusedCertificateIsNot) {
+  ScriptedHttpsServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  server.dropConnections = 3;
+  ServerConnections connections;
+  EXPECT_TRUE(answered(connections, settingsFor(server)));
+  EXPECT_EQ(connections.connectionsOpened(), 4);
+
+  // A self-signed certificate that nothing pins: the server is there, but a
+  // new handshake would meet the same certificate.
+  ScriptedHttpsServer stranger;
+  ASSERT_TRUE(stranger.listen(QHostAddress::LocalHost));
+  ServerConnections other;
+  CallSettings unpinned = settingsFor(stranger);
+  unpinned.pinnedCertificate = QSslCertificate();
+  EXPECT_FALSE(answered(other, unpinned));
+  EXPECT_EQ(other.connectionsOpened(), 1);
+  EXPECT_EQ(stranger.requests, 0);
 }
 
 // ---- against the real server ---------------------------------------------------------

@@ -189,6 +189,35 @@ TEST_F(ServerTest, SocketsThatNeverAskAnythingDoNotStopTheServerAccepting) {
   EXPECT_EQ(postTo(server_->url(), "/v1/get", get, u1).status, 200);
 }
 
+TEST_F(ServerTest, HandshakesPastAClientsShareWaitUntilTheServerIsFullThenTheBusiestClientGivesWay) {
+  test::InProcessServer::Settings settings;
+  settings.maxHandshakesPerClient = 2;
+  settings.maxHandshakes = 4;
+  settings.handshakeTimeoutMs = 600'000;  // none ends by itself here
+  auto server = std::make_shared<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings);
+  const quint16 port = static_cast<quint16>(server->url().port());
+  // Sockets that never start TLS, from one address or another of the loopback.
+  const auto connectFrom = [&](const char* address) {
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->bind(QHostAddress(QString::fromLatin1(address)));
+    socket->connectToHost(QStringLiteral("127.0.0.1"), port);
+    EXPECT_TRUE(test::waitUntil([&] { return socket->state() == QAbstractSocket::ConnectedState; }));
+    return socket;
+  };
+  std::vector<std::unique_ptr<QTcpSocket>> crowd;
+  for (int i = 0; i < 4; ++i) crowd.push_back(connectFrom("127.0.0.1"));
+  // A fifth, from another address, fills the server past its total: the
+  // oldest of the client holding more than its share goes.
+  const std::unique_ptr<QTcpSocket> newcomer = connectFrom("127.0.0.2");
+  ASSERT_TRUE(test::waitUntil([&] { return crowd[0]->state() == QAbstractSocket::UnconnectedState; }));
+  // The one client was let be past its share of two while there was room.
+  const std::unique_ptr<QTcpSocket> another = connectFrom("127.0.0.1");
+  ASSERT_TRUE(test::waitUntil([&] { return crowd[1]->state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_EQ(crowd[2]->state(), QAbstractSocket::ConnectedState);
+  EXPECT_EQ(crowd[3]->state(), QAbstractSocket::ConnectedState);
+  EXPECT_EQ(newcomer->state(), QAbstractSocket::ConnectedState);
+}
+
 TEST_F(ServerTest, TheUidComesOnlyFromATokenThisServerSigned) {
   await(admin_->doc("users/u2").set({{"name", "Bhavna"}}));
   const QByteArray body = json({{"path", "users/u2"}});

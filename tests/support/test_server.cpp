@@ -140,6 +140,9 @@ InProcessServer::InProcessServer(const QString& dataFolder, server::StoreForUser
   o.sessionLifetimeSeconds = settings.sessionLifetimeSeconds;
   o.keptStores = settings.keptStores;
   o.maxIdlePerClient = settings.maxIdlePerClient;
+  o.maxHandshakesPerClient = settings.maxHandshakesPerClient;
+  o.maxHandshakes = settings.maxHandshakes;
+  o.handshakeTimeoutMs = settings.handshakeTimeoutMs;
   o.idleTimeoutMs = settings.idleTimeoutMs;
   server_ = std::make_unique<server::Server>(std::move(o));
   QString error;

@@ -66,6 +66,9 @@ class InProcessServer {
     // serve, their state trusted this long.
     int deviceSessionCheckMs = 3'000;
     int maxIdlePerClient = server::Server::Options().maxIdlePerClient;
+    int maxHandshakesPerClient = server::Server::Options().maxHandshakesPerClient;
+    int maxHandshakes = server::Server::Options().maxHandshakes;
+    int handshakeTimeoutMs = server::Server::Options().handshakeTimeoutMs;
     int idleTimeoutMs = server::Server::Options().idleTimeoutMs;
   };
   explicit InProcessServer(const QString& dataFolder, server::StoreForUser storeForUser = {})

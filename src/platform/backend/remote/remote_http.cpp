@@ -1,5 +1,6 @@
 #include "platform/backend/remote/remote_http.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <map>
 #include <vector>
 
 #include "platform/async/clock.h"
@@ -266,6 +268,63 @@ QCoro::Task<void> pauseBeforeAnotherHandshake(int attempt) {
   co_await later;
 }
 
+// At most a given number of holders at once; the others wait their turn in
+// the order they came, and are resumed from the event loop.
+class Turns {
+ public:
+  explicit Turns(int limit) : limit_(limit) {}
+
+  QCoro::Task<void> acquire() {
+    if (holders_ < limit_) {
+      ++holders_;
+      co_return;
+    }
+    Completer<void> mine;
+    waiting_.push_back(mine);
+    co_await mine;  // the turn was handed over
+  }
+
+  void release() {
+    if (waiting_.empty()) {
+      --holders_;
+      return;
+    }
+    Completer<void> next = waiting_.front();
+    waiting_.pop_front();
+    // Resumed from the event loop, not from inside the call that ends here.
+    QTimer::singleShot(0, [next]() mutable { next.complete(); });
+  }
+
+  // Gives back a turn when it goes out of scope.
+  class Held {
+   public:
+    explicit Held(std::shared_ptr<Turns> turns) : turns_(std::move(turns)) {}
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() { turns_->release(); }
+
+   private:
+    std::shared_ptr<Turns> turns_;
+  };
+
+ private:
+  int limit_;
+  int holders_ = 0;
+  std::deque<Completer<void>> waiting_;
+};
+
+// The TLS handshakes this thread has in flight to each server, shared by all
+// its ServerConnections: a server bounds the handshakes of one client address
+// and lets go of the oldest past that, so a program (or a hundred shops
+// played by one process) that opened all its connections at once would lose
+// some of them.
+std::shared_ptr<Turns> handshakeLane(const QString& key) {
+  thread_local std::map<QString, std::shared_ptr<Turns>> lanes;
+  std::shared_ptr<Turns>& lane = lanes[key];
+  if (!lane) lane = std::make_shared<Turns>(ServerConnections::kHandshakesAtOnce);
+  return lane;
+}
+
 }  // namespace
 
 struct ServerConnections::Impl {
@@ -276,39 +335,8 @@ struct ServerConnections::Impl {
     qint64 keepAliveMs = -1;  // unknown: the server did not say
   };
   std::vector<Kept> kept;  // oldest first
-  int running = 0;
-  std::deque<Completer<void>> waiting;
+  std::shared_ptr<Turns> turns = std::make_shared<Turns>(kMaxConnections);
   int opened = 0;
-
-  // Holds one of the kMaxConnections turns.
-  struct Turn {
-    std::shared_ptr<Impl> d;
-    explicit Turn(std::shared_ptr<Impl> impl) : d(std::move(impl)) {}
-    Turn(const Turn&) = delete;
-    Turn& operator=(const Turn&) = delete;
-    ~Turn() { d->release(); }
-  };
-
-  QCoro::Task<void> waitForTurn() {
-    if (running < kMaxConnections) {
-      ++running;
-      co_return;
-    }
-    Completer<void> mine;
-    waiting.push_back(mine);
-    co_await mine;  // the turn was handed over
-  }
-
-  void release() {
-    if (waiting.empty()) {
-      --running;
-      return;
-    }
-    Completer<void> next = waiting.front();
-    waiting.pop_front();
-    // Resumed from the event loop, not from inside the call that ends here.
-    QTimer::singleShot(0, [next]() mutable { next.complete(); });
-  }
 
   bool usable(const Kept& k, const QString& key, qint64 now) const {
     if (k.key != key || !k.socket || k.socket->state() != QAbstractSocket::ConnectedState) return false;
@@ -334,13 +362,51 @@ struct ServerConnections::Impl {
     if (kept.size() > static_cast<size_t>(kMaxConnections)) kept.erase(kept.begin());
   }
 
-  // A new connection; none when it could not be made. reachedServer tells
-  // whether the server took the TCP connection (and then let it go in the
-  // TLS handshake) rather than nobody answering at all.
+  // A new connection; none when it could not be made. letGo tells whether
+  // the server took the TCP connection and then let it go in the TLS
+  // handshake (it makes room for newcomers from one address), rather than
+  // nobody answering at all or a certificate this side refused.
   struct Opened {
     Socket socket;
-    bool reachedServer = false;
+    bool letGo = false;
   };
+
+  // A connection for one call: a kept one when mayTakeKept and one is free,
+  // else a new one, opened in this thread's turn for that server's
+  // handshakes. A connection kept meanwhile by another call serves instead
+  // of a handshake. A handshake the server let go is tried again after a
+  // pause, for as long as the call may wait for the server; none when no
+  // connection could be made.
+  QCoro::Task<Socket> connectionFor(CallSettings settings, QString key, bool mayTakeKept) {
+    if (mayTakeKept) {
+      Socket socket = takeKept(key);
+      if (socket) co_return std::move(socket);
+    }
+    QElapsedTimer refusedFor;
+    for (int refusals = 0;; ++refusals) {
+      const std::shared_ptr<Turns> lane = handshakeLane(key);
+      QCoro::Task<void> entering = lane->acquire();
+      co_await entering;
+      Opened fresh;
+      {
+        const Turns::Held handshaking(lane);
+        if (mayTakeKept) {
+          Socket socket = takeKept(key);
+          if (socket) co_return std::move(socket);
+        }
+        QCoro::Task<Opened> opening = open(settings);
+        fresh = co_await opening;
+      }
+      if (fresh.socket || !fresh.letGo) co_return std::move(fresh.socket);
+      if (!refusedFor.isValid()) refusedFor.start();
+      if (refusedFor.elapsed() >= settings.timeoutMs) co_return Socket();
+      // Programs of other machines behind the same address handshake at
+      // the same time: the next try waits a little, a different little for
+      // each, so that they spread out.
+      QCoro::Task<void> pause = pauseBeforeAnotherHandshake(refusals);
+      co_await pause;
+    }
+  }
 
   QCoro::Task<Opened> open(CallSettings settings) {
     ++opened;
@@ -350,11 +416,17 @@ struct ServerConnections::Impl {
     auto* deadline = new QTimer(scope.get());
     deadline->setSingleShot(true);
     QSslSocket* raw = socket.get();
-    if (!settings.pinnedCertificate.isNull()) {
-      QObject::connect(raw, &QSslSocket::sslErrors, scope.get(), [raw, pinned = settings.pinnedCertificate] {
-        if (raw->peerCertificate() == pinned) raw->ignoreSslErrors();
-      });
-    }
+    // Whether this side refused the server's certificate: that ends the
+    // handshake too, but trying again would not change it.
+    auto refusedCertificate = std::make_shared<bool>(false);
+    QObject::connect(raw, &QSslSocket::sslErrors, scope.get(),
+                     [raw, refusedCertificate, pinned = settings.pinnedCertificate] {
+                       if (!pinned.isNull() && raw->peerCertificate() == pinned) {
+                         raw->ignoreSslErrors();
+                       } else {
+                         *refusedCertificate = true;
+                       }
+                     });
     const bool tls = usesTls(settings);
     auto up = [ready]() mutable { ready.complete(true); };
     auto down = [ready]() mutable { ready.complete(false); };
@@ -381,7 +453,7 @@ struct ServerConnections::Impl {
     deadline->stop();
     if (!ok) {
       raw->abort();
-      co_return Opened{Socket(), *reached};
+      co_return Opened{Socket(), *reached && !*refusedCertificate};
     }
     // An answer-sized call goes out whole at once, not after a delayed
     // acknowledgement.
@@ -399,29 +471,16 @@ int ServerConnections::connectionsOpened() const { return d->opened; }
 QCoro::Task<ServerConnections::Answer> ServerConnections::post(CallSettings settings, QString path, QByteArray body,
                                                                QString bearerToken) {
   std::shared_ptr<Impl> self = d;
-  QCoro::Task<void> turn = self->waitForTurn();
+  QCoro::Task<void> turn = self->turns->acquire();
   co_await turn;
-  const Impl::Turn held(self);
+  const Turns::Held held(self->turns);
   const QByteArray request = requestBytes(settings, path, body, bearerToken);
   const QString key = poolKey(settings);
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
     // A call that must not arrive twice never rides a kept connection, and
     // is never sent again.
-    Socket socket = attempt == 0 && settings.repeatable ? self->takeKept(key) : Socket();
-    if (!socket) {
-      QCoro::Task<Impl::Opened> opening = self->open(settings);
-      Impl::Opened fresh = co_await opening;
-      // A server that took the connection and let it go in the handshake
-      // (it makes room for newcomers from one address) is tried again.
-      if (!fresh.socket && fresh.reachedServer) {
-        // Many programs behind one address handshaking at once: the next try
-        // waits a little, a different little for each, so they spread out.
-        QCoro::Task<void> pause = pauseBeforeAnotherHandshake(attempt);
-        co_await pause;
-        continue;
-      }
-      socket = std::move(fresh.socket);
-    }
+    QCoro::Task<Socket> connecting = self->connectionFor(settings, key, attempt == 0 && settings.repeatable);
+    Socket socket = co_await connecting;
     if (!socket) break;
     QCoro::Task<std::shared_ptr<Exchange>> exchanging = exchangeOn(socket.get(), request, settings.timeoutMs);
     const std::shared_ptr<Exchange> ex = co_await exchanging;
@@ -434,7 +493,7 @@ QCoro::Task<ServerConnections::Answer> ServerConnections::post(CallSettings sett
     // The server closed the connection before a byte of the answer: it let
     // it go while it sat idle (a kept one, or a new one whose call had not
     // arrived yet when the server made room for others). A call that may go
-    // again goes on a new connection; a server that is not there at all
+    // again goes on another connection; a server that is not there at all
     // fails the connecting instead.
     if (!settings.repeatable || ex->heard || !ex->closed) break;
   }

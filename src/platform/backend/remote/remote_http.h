@@ -40,13 +40,17 @@ struct CallSettings {
 // The HTTPS connections one part of the program keeps to the server. At most
 // kMaxConnections calls run at once (the rest wait their turn); a connection
 // left open after its answer serves the next call while the server still
-// keeps it, as its Keep-Alive header says. A call that may go again
-// (repeatable) and whose connection the server closed before answering is
-// sent again on a new connection, as is one the server let go in the TLS
-// handshake (a few times at most).
+// keeps it, as its Keep-Alive header says. New connections to one server
+// are opened at most kHandshakesAtOnce at a time by all the parts on one
+// thread, well under what the server lets one address have in the handshake;
+// a handshake the server let go all the same (other machines behind the same
+// address) is tried again after a pause, for as long as the call's timeout.
+// A call that may go again (repeatable) and whose connection the server
+// closed before answering is sent again on a new connection.
 class ServerConnections {
  public:
   static constexpr int kMaxConnections = 6;
+  static constexpr int kHandshakesAtOnce = 2;
 
   ServerConnections();
   ~ServerConnections();

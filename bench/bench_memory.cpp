@@ -6,7 +6,7 @@
 // holds, as against pages the allocator keeps for reuse), and at the end the
 // peak.
 //
-//   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_memory [--bills 20000] [--settle-ms 1500]
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_memory [--bills 20000] [--settle-ms 1500] [--dashboard-only]
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -134,7 +134,9 @@ int main(int argc, char** argv) {
                                     QStringLiteral("20000"));
   const QCommandLineOption settleOpt(QStringLiteral("settle-ms"), QStringLiteral("Time each screen is given."),
                                      QStringLiteral("ms"), QStringLiteral("1500"));
-  cli.addOptions({billsOpt, settleOpt});
+  const QCommandLineOption dashboardOnlyOpt(QStringLiteral("dashboard-only"),
+                                           QStringLiteral("Stop after the dashboard's first load (for a heap profile of it)."));
+  cli.addOptions({billsOpt, settleOpt, dashboardOnlyOpt});
   cli.process(app);
   const int settleMs = cli.value(settleOpt).toInt();
 
@@ -170,7 +172,8 @@ int main(int argc, char** argv) {
     }
     runEvents(settleMs * 2);
     report(QStringLiteral("/dashboard"));
-    const QStringList screens{RouteConstants::billing,       RouteConstants::createBill,
+    peak = residentMegabytes();
+    QStringList screens{RouteConstants::billing,       RouteConstants::createBill,
                               RouteConstants::fastBill,      RouteConstants::inventory,
                               RouteConstants::customers,     RouteConstants::khataLedger,
                               RouteConstants::orders,        RouteConstants::myOrders,
@@ -181,14 +184,17 @@ int main(int argc, char** argv) {
                               RouteConstants::inventoryReport, RouteConstants::notifications,
                               RouteConstants::settings,      RouteConstants::helpSupport,
                               RouteConstants::dashboard};
+    if (cli.isSet(dashboardOnlyOpt)) screens.clear();
     for (const QString& screen : screens) {
       window->router()->go(screen);
       runEvents(settleMs);
       peak = std::max(peak, residentMegabytes());
       report(screen);
     }
-    runEvents(settleMs);
-    report(QStringLiteral("back on /dashboard, settled"));
+    if (!screens.isEmpty()) {
+      runEvents(settleMs);
+      report(QStringLiteral("back on /dashboard, settled"));
+    }
     window.reset();
     environment.reset();
     shop.reset();

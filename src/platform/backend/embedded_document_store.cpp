@@ -620,10 +620,21 @@ struct EmbeddedDocumentStore::Impl {
     const NormalizedQuery& q;
     std::vector<Row> rows;
     bool fromCache = false;
+    // Candidates accepted so far, kept or not: what a walk that stops at the
+    // limit counts.
+    std::size_t accepted = 0;
+    // With a limit, once the rows have been cut to it, the last kept row's
+    // keys: a candidate ordered after them cannot be in the answer.
+    std::optional<std::vector<QByteArray>> worstKept;
+
+    bool beyondKept(const std::vector<QByteArray>& keys) const {
+      return worstKept && compareOrderKeys(q, keys, *worstKept) >= 0;
+    }
 
     // Whether the candidate was accepted. An expected match (from an index
     // that serves the query) is decoded whole at once; any other candidate
-    // first by the fields the query looks at.
+    // first by the fields the query looks at, and is decoded whole only when
+    // it can still be in the answer.
     bool offer(const QString& parent, const QString& id, QByteArrayView blob, std::int64_t version, bool expected) {
       const QString docPath = parent + QLatin1Char('/') + id;
       ValueMap data;
@@ -635,10 +646,16 @@ struct EmbeddedDocumentStore::Impl {
         if (!matchesFilters(q, docPath, fields)) return false;
         std::optional<std::vector<QByteArray>> keys = orderKeys(q, docPath, fields);
         if (!keys || !withinCursors(q, *keys)) return false;
+        if (beyondKept(*keys)) {
+          ++accepted;
+          return true;
+        }
         data = decodeDocument(blob);
       }
       std::optional<std::vector<QByteArray>> keys = orderKeys(q, docPath, data);
       if (!keys || !withinCursors(q, *keys)) return false;
+      ++accepted;
+      if (beyondKept(*keys)) return true;
       Row row;
       row.keys = std::move(*keys);
       row.snap.path = docPath;
@@ -648,7 +665,20 @@ struct EmbeddedDocumentStore::Impl {
       row.snap.metadata.fromCache = fromCache;
       row.snap.data = std::move(data);
       rows.push_back(std::move(row));
+      // A walk that cannot stop at the limit (ties on the walked key, a scan
+      // without an index, several collections of a group) would otherwise
+      // hold every match decoded: keep at most twice the limit.
+      if (q.limit && rows.size() >= 2 * static_cast<std::size_t>(std::max(*q.limit, 1))) cut();
       return true;
+    }
+
+    // Sorts the rows into the query's order and keeps the first `limit`.
+    void cut() {
+      std::stable_sort(rows.begin(), rows.end(),
+                       [&](const Row& a, const Row& b) { return compareOrderKeys(q, a.keys, b.keys) < 0; });
+      if (!q.limit || rows.size() <= static_cast<std::size_t>(*q.limit)) return;
+      rows.resize(static_cast<std::size_t>(*q.limit));
+      worstKept = rows.empty() ? std::nullopt : std::optional(rows.back().keys);
     }
   };
 
@@ -802,8 +832,8 @@ struct EmbeddedDocumentStore::Impl {
     const std::int64_t cid = collectionId(parent, false);
     if (!cid) return;
     const std::optional<int> limit = q.limit;
-    const size_t startRows = c.rows.size();
-    auto enough = [&] { return limit && c.rows.size() - startRows >= static_cast<size_t>(*limit); };
+    const size_t startAccepted = c.accepted;
+    auto enough = [&] { return limit && c.accepted - startAccepted >= static_cast<size_t>(*limit); };
 
     // Document-id equality or membership: direct lookups.
     for (const ResolvedFilter& r : q.filters) {
@@ -961,11 +991,9 @@ struct EmbeddedDocumentStore::Impl {
     const NormalizedQuery q = normalizeQuery(queryPlan);
     Memo memo;
     checkQuery(queryPlan, memo);
-    Collector c{q, {}, fromCache};
+    Collector c{q, {}, fromCache, 0, std::nullopt};
     for (const auto& [parent, cid] : parentsOf(queryPlan)) collectFrom(q, parent, c);
-    std::stable_sort(c.rows.begin(), c.rows.end(),
-                     [&](const Row& a, const Row& b) { return compareOrderKeys(q, a.keys, b.keys) < 0; });
-    if (q.limit && c.rows.size() > static_cast<size_t>(*q.limit)) c.rows.resize(static_cast<size_t>(*q.limit));
+    c.cut();
     if (q.reverseResult) std::reverse(c.rows.begin(), c.rows.end());
     std::vector<DocumentSnapshot> docs;
     docs.reserve(c.rows.size());

@@ -158,5 +158,41 @@ TEST_F(StoreIndexesTest, AnIndexDeclaredLaterTakesInTheDocumentsAlreadyStored) {
   EXPECT_EQ(await(q.get()).size(), 59);
 }
 
+// A walk that cannot stop at the limit (every document ties on the ordered
+// field, a nested field with no index, several collections of a group) holds
+// only about the limit's worth of documents as it goes; its answer is still
+// the head (or, for limitToLast, the tail) of the unlimited one.
+TEST_F(StoreIndexesTest, ALimitedAnswerIsTheHeadOfTheWholeOneWhenTheWalkCannotStop) {
+  for (const bool withIndexes : {true, false}) {
+    SCOPED_TRACE(withIndexes ? "indexed" : "plain");
+    auto store = open(withIndexes ? "ties-indexed" : "ties-plain",
+                      withIndexes ? IndexDeclarations::baseline() : IndexDeclarations());
+    // Written in one batch at one moment: the same updatedAt on every bill.
+    WriteBatch batch = store->batch();
+    for (int i = 0; i < 420; ++i) {
+      batch.set(store->doc(kBills + QStringLiteral("/b%1").arg(i, 3, 10, QLatin1Char('0'))),
+                {{"updatedAt", Timestamp{kStart, 0}}, {"meta", ValueMap{{"rank", i % 4}}}}, SetOptions::mergeAll());
+    }
+    await(batch.commit());
+    const std::vector<std::pair<const char*, Query>> bases{
+        {"all tied, newest first", store->collection(kBills).orderBy("updatedAt", true)},
+        {"all tied, with a filter", store->collection(kBills).where("isDeleted", "==", false).orderBy("updatedAt")},
+        {"nested field", store->collection(kBills).orderBy("meta.rank", true)},
+        {"a group", store->collectionGroup("bills").orderBy("createdAt")},
+    };
+    for (const auto& [name, base] : bases) {
+      SCOPED_TRACE(name);
+      const QStringList whole = pathsOf(base);
+      ASSERT_GT(whole.size(), 200);
+      for (const int n : {1, 7, 40}) {
+        EXPECT_EQ(pathsOf(base.limit(n)), whole.mid(0, n));
+        EXPECT_EQ(pathsOf(base.limitToLast(n)), whole.mid(whole.size() - n));
+        const DocumentSnapshot from = await(store->doc(whole[100]).get());
+        EXPECT_EQ(pathsOf(base.startAfter(from).limit(n)), whole.mid(101, n));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zk::backend

@@ -19,6 +19,7 @@
 #include "app.h"
 #include "app_pages.h"
 #include "core/localization/app_language_switch.h"
+#include "core/platform/device_info_service.h"
 #include "core/routing/provider_app_environment.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/modal_overlay.h"
@@ -50,6 +51,10 @@ QString englishLeft(QString text) {
   text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
   text.remove(QRegularExpression(QStringLiteral("&[a-z]+;")));
   text.remove(QRegularExpression(QStringLiteral("\\S+@\\S+")));
+  // This computer's own names, as the system gives them.
+  const ThisMachine machine = thisMachine();
+  text.remove(machine.product, Qt::CaseSensitive);
+  text.remove(machine.system, Qt::CaseSensitive);
   for (const QString& w : latinWordsKept()) text.remove(w, Qt::CaseSensitive);
   return text;
 }
@@ -117,6 +122,13 @@ class HindiSweepTest : public test::TempDirTest {
       b.items.front().taxPercent = 5;
     });
   }
+  // A wholesaler of Mumbai in the marketplace, with two products on show.
+  void approveSampleWholesaler() {
+    auto admin = test::adminStore(file("backend"));
+    test::approveWholesaler(*admin, test::sampleBusiness("w1", "uw", "wholesaler", "Wasim Traders", "Mumbai"),
+                            {test::sampleProduct("wp1", "w1", "Basmati rice 25 kg", 1550, 40),
+                             test::sampleProduct("wp2", "w1", "Toor dal 30 kg", 3900, 12)});
+  }
   QString location() const { return window->router() ? window->router()->currentLocation() : QString(); }
   void go(const QString& path) {
     window->router()->go(path);
@@ -183,7 +195,8 @@ class HindiSweepTest : public test::TempDirTest {
 
 TEST_F(HindiSweepTest, DISABLED_RetailerScreensForReview) {
   open("retailer", "ur", "r1", "Ravi Stores");
-  sweep({"/dashboard", "/billing", "/billing/create", "/fast-bill", "/inventory", "/inventory/add",
+  approveSampleWholesaler();
+  sweep({"/marketplace", "/marketplace/wholesaler/w1", "/dashboard", "/billing", "/billing/create", "/fast-bill", "/inventory", "/inventory/add",
          "/inventory/p1/edit", "/inventory/p1", "/customers", "/customers/add", "/khata-ledger", "/reports",
          "/reports/sales", "/reports/gst", "/reports/inventory", "/reports/payments", "/reports/profit-loss",
          "/reports/profit-loss/entries", "/settings", "/settings/appearance", "/settings/language", "/settings/printer-connection", "/settings/security", "/settings/invoice", "/settings/inventory",
@@ -250,6 +263,20 @@ TEST_F(HindiSweepTest, DISABLED_ShopSideScreensForReview) {
   shoot("side_pnl", "/reports/profit-loss");
   shoot("side_pnl_entries", "/reports/profit-loss/entries");
   shoot("side_billing", "/billing");
+}
+
+// The screens whose Hindi and states were mended last: the product's unit badge, the appearance
+// choices, the language rows, this computer's session, the marketplace and a wholesaler's shop.
+TEST_F(HindiSweepTest, DISABLED_MendedScreensForReview) {
+  open("retailer", "ur", "r1", "Ravi Stores");
+  approveSampleWholesaler();
+  ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000));
+  shoot("mended_product", "/inventory/p1");
+  shoot("mended_appearance", "/settings/appearance");
+  shoot("mended_language", "/settings/language");
+  shoot("mended_security", "/settings/security");
+  shoot("mended_marketplace", "/marketplace");
+  shoot("mended_shop", "/marketplace/wholesaler/w1");
 }
 
 TEST_F(HindiSweepTest, DISABLED_WholesalerCouponsForReview) {

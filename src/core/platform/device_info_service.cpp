@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include "core/errors/app_exception.h"
+#include "core/localization/app_ui_copy.h"
 
 #ifndef ZK_BUILD_NUMBER
 #define ZK_BUILD_NUMBER "1"
@@ -44,6 +45,20 @@ QCoro::Task<DesktopDeviceInfo> LocalDeviceInfoReader::deviceInfo() {
   co_return DesktopDeviceInfo{storedDeviceId(), QSysInfo::machineHostName()};
 }
 
+ThisMachine thisMachine() {
+  const QString kernel = QSysInfo::kernelType();
+  const QString product = QSysInfo::prettyProductName().simplified();
+  QString system;
+  if (kernel == QLatin1String("winnt")) system = QStringLiteral("Windows");
+  else if (kernel == QLatin1String("darwin")) system = QStringLiteral("macOS");
+  else if (kernel == QLatin1String("linux")) system = QStringLiteral("Linux");
+  else if (!kernel.isEmpty()) system = kernel.left(1).toUpper() + kernel.mid(1);
+  else system = product;
+  return ThisMachine{system, product.isEmpty() ? system : product};
+}
+
+QString deviceKindLabel(const QString& system) { return AppUiCopy::active(QStringLiteral("%1 Device")).arg(system); }
+
 DeviceInfoSnapshot DeviceInfoService::buildSnapshot(const PackageInfo& package, const DesktopDeviceInfo& device) {
   static const QRegularExpression spaces(QStringLiteral("\\s+"));
   const QString computer = device.computerName.trimmed();
@@ -52,7 +67,7 @@ DeviceInfoSnapshot DeviceInfoService::buildSnapshot(const PackageInfo& package, 
   if (snapshot.deviceId.isEmpty())
     throw AppException(QStringLiteral("Unable to identify this device."), QStringLiteral("device-id-unavailable"));
   const QString name = QString(computer).replace(spaces, QStringLiteral(" "));
-  snapshot.deviceName = name.isEmpty() ? QStringLiteral("Windows Device") : name;
+  snapshot.deviceName = name.isEmpty() ? thisMachine().system + QStringLiteral(" Device") : name;
   snapshot.appVersion = package.version + QStringLiteral("+") + package.buildNumber;
   return snapshot;
 }

@@ -64,6 +64,16 @@ class DeviceInfoService {
   std::shared_ptr<DeviceInfoReader> reader_;
 };
 
+// What this machine is, as the system reports it: the name of its operating system's family
+// ("Windows", "Linux", "macOS") and the system's own product name ("Debian GNU/Linux 12 (bookworm)").
+struct ThisMachine {
+  QString system;
+  QString product;
+};
+ThisMachine thisMachine();
+// "Linux Device": the kind of a computer of the given system, in the copy language.
+QString deviceKindLabel(const QString& system);
+
 // The one platform the application runs on.
 class AppPlatformService {
  public:

@@ -8,6 +8,7 @@
 #include "core/constants/product_units.h"
 #include "core/localization/app_ui_copy_rows.h"
 #include "core/localization/business_form_sample_hints.h"
+#include "core/platform/device_info_service.h"
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_hi.h"
 
@@ -83,6 +84,7 @@ TEST_F(AppUiCopyTest, KeysMatchExactlyOrNotAtAll) {
   AppUiCopy::setActiveLocale(QLocale(QLocale::English));
   EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral("pcs")), "PCS");
   EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral(" kg ")), "KG");
+  EXPECT_EQ(deviceKindLabel(QStringLiteral("Linux")), "Linux Device");
 }
 
 TEST_F(AppUiCopyTest, RowsWithLineBreaksMatchTheSameBreaks) {
@@ -123,6 +125,7 @@ TEST_F(AppUiCopyTest, CountsAndPrefixesFollowThePatterns) {
   AppUiCopy::setActiveLocale(QLocale(QLocale::English));
   EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral("pcs")), "PCS");
   EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral(" kg ")), "KG");
+  EXPECT_EQ(deviceKindLabel(QStringLiteral("Linux")), "Linux Device");
   // Surrounding white space stays around a pattern too.
   EXPECT_EQ(hi(QStringLiteral(" 3 items ")), QStringLiteral(" 3 आइटम "));
 }
@@ -270,11 +273,15 @@ TEST_F(AppUiCopyTest, TextsTheProgramWritesReadInHindi) {
       {QStringLiteral("PDF Preview First"), QStringLiteral("PDF प्रीव्यू पहले")},
       {QStringLiteral("Summary First"), QStringLiteral("सारांश पहले")},
       {QStringLiteral("System Default"), QStringLiteral("सिस्टम डिफॉल्ट")},
+      // The security screen names this computer by its system.
+      {deviceKindLabel(QStringLiteral("Linux")), QStringLiteral("Linux डिवाइस")},
+      {QStringLiteral("Windows Device"), QStringLiteral("Windows डिवाइस")},
   };
   for (const auto& c : cases) EXPECT_EQ(hi(c.text), c.expected) << c.text.toStdString();
   AppUiCopy::setActiveLocale(QLocale(QLocale::English));
   EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral("pcs")), "PCS");
   EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral(" kg ")), "KG");
+  EXPECT_EQ(deviceKindLabel(QStringLiteral("Linux")), "Linux Device");
   // Every unit and category the form offers has its row ("ML" stays in Latin letters).
   for (const auto& unit : ProductUnits::all()) {
     if (unit.label != u"ML") {

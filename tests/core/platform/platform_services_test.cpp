@@ -18,7 +18,14 @@ TEST(DeviceInfoServiceTest, SnapshotFromThePlatformValues) {
   EXPECT_EQ(s.deviceName, "SHOP PC 01");
   EXPECT_EQ(s.deviceType, "windows");
   EXPECT_EQ(s.appVersion, "1.4.2+37");
-  EXPECT_EQ(DeviceInfoService::buildSnapshot({"1", "1"}, {" id ", ""}).deviceName, "Windows Device");
+  // Without a computer name the device is named after what this machine is.
+  EXPECT_EQ(DeviceInfoService::buildSnapshot({"1", "1"}, {" id ", ""}).deviceName, thisMachine().system + " Device");
+#if defined(Q_OS_WIN)
+  EXPECT_EQ(thisMachine().system, "Windows");
+#elif defined(Q_OS_LINUX)
+  EXPECT_EQ(thisMachine().system, "Linux");
+#endif
+  EXPECT_FALSE(thisMachine().product.isEmpty());
   try {
     DeviceInfoService::buildSnapshot({"1", "1"}, {" ", " "});
     FAIL();

@@ -246,6 +246,7 @@ TEST_F(MarketplaceScreensTest, TheShopsCardReadsTheWholesalerAndOpensWhatsApp) {
     whatsApp->click();
     EXPECT_EQ(shop->noticeText(), "Could not open WhatsApp");
 
+    ASSERT_TRUE(w.waitFor("productCard_p1"));
     EXPECT_EQ(w.find<QAbstractButton>("shopSearchButton")->toolTip(), "Search");
   }
   links->opened.clear();
@@ -259,6 +260,33 @@ TEST_F(MarketplaceScreensTest, TheShopsCardReadsTheWholesalerAndOpensWhatsApp) {
   w.find<AppButton>("shopWhatsAppButton")->click();
   EXPECT_EQ(w.find<WholesalerShopScreen>()->noticeText(), "WhatsApp contact not available.");
   EXPECT_TRUE(links->opened.isEmpty());
+}
+
+// The search field and the chips belong to the shop's products: a shop that cannot be shown
+// offers neither, and once products were shown a search that finds nothing keeps them.
+TEST_F(MarketplaceScreensTest, TheShopsSearchAndChipsComeWithItsProducts) {
+  const auto searchShown = [](test::MarketWindow& w) {
+    auto* field = w.find<QLineEdit>("shopSearchField");
+    return field && field->isVisibleTo(&w.window);
+  };
+  {
+    test::MarketWindow w(*retailerApp, "/marketplace/wholesaler/w404");
+    ASSERT_TRUE(test::waitUntil([&] { return showsText(&w.window, "Shop unavailable"); }, 5000));
+    EXPECT_FALSE(searchShown(w));
+    EXPECT_EQ(w.find<QWidget>("shopSortChip"), nullptr);
+    EXPECT_EQ(w.find<QWidget>("shopSearchButton"), nullptr);
+  }
+  test::MarketWindow w(*retailerApp, "/marketplace/wholesaler/w1");
+  ASSERT_TRUE(w.waitFor("productCard_p1"));
+  EXPECT_TRUE(test::waitUntil([&] { return searchShown(w); }, 5000));
+  ASSERT_NE(w.find<QWidget>("shopSortChip"), nullptr);
+  auto* field = w.find<QLineEdit>("shopSearchField");
+  field->setText("nothing like this");
+  Q_EMIT field->textEdited(field->text());
+  ASSERT_TRUE(test::waitUntil([&] { return showsText(&w.window, "No products found"); }, 5000));
+  EXPECT_TRUE(test::waitUntil([&] { return searchShown(w); }, 5000));
+  EXPECT_EQ(field->text(), "nothing like this");
+  EXPECT_NE(w.find<QWidget>("shopSortChip"), nullptr);
 }
 
 // What the shop's filter chips say: their tips, the categories by label

@@ -650,6 +650,22 @@ QWidget* WholesalerShopScreen::buildFooter(int pages, int shownCount, int visibl
   return bar;
 }
 
+QWidget* WholesalerShopScreen::statePanel(const WholesalerShopState& state) {
+  if (!state.wholesaler && state.isLoading) return shopPanel(new AppLoader(uiText("Loading wholesaler shop...")));
+  if (state.unavailableMessage)
+    return shopPanel(new EmptyStateView(uiText("Shop unavailable"), *state.unavailableMessage, 0xea12));
+  if (state.error && state.products.empty()) {
+    return shopPanel(new AppErrorView(state.error->message, [this] {
+      if (controller()->state().wholesaler)
+        fireAndForget(controller()->loadInitialProducts(), QStringLiteral("Shop retry"));
+      else
+        container_.invalidate(wholesalerShopProvider(businessId_));
+    }));
+  }
+  if (state.isLoading) return shopPanel(new AppLoader(uiText("Loading products...")));
+  return nullptr;
+}
+
 void WholesalerShopScreen::rebuild() {
   clearLayoutItems(area_, search_);
   search_->setParent(this);
@@ -667,11 +683,15 @@ void WholesalerShopScreen::rebuild() {
   titles->addWidget(marketplaceLineLabel(uiText("Wholesaler Shop"), 24, true, t.textPrimary));
   titles->addWidget(marketplaceLineLabel(uiText("Buy in bulk at best prices"), 14, false, t.textSecondary));
   headerRow->addLayout(titles, 1);
-  auto* searchButton = new AppButton(QString(), [this] { search_->setFocus(Qt::ShortcutFocusReason); }, kShopSearch,
-                                     AppButtonVariant::text);
-  searchButton->setObjectName(QStringLiteral("shopSearchButton"));
-  searchButton->setToolTip(uiText("Search"));
-  headerRow->addWidget(searchButton, 0, Qt::AlignVCenter);
+  QWidget* panel = statePanel(state);
+  if (!panel) controlsShown_ = true;
+  if (controlsShown_) {
+    auto* searchButton = new AppButton(QString(), [this] { search_->setFocus(Qt::ShortcutFocusReason); }, kShopSearch,
+                                       AppButtonVariant::text);
+    searchButton->setObjectName(QStringLiteral("shopSearchButton"));
+    searchButton->setToolTip(uiText("Search"));
+    headerRow->addWidget(searchButton, 0, Qt::AlignVCenter);
+  }
   area_->addLayout(headerRow);
   if (!online) {
     auto* banner = new QFrame;
@@ -689,50 +709,35 @@ void WholesalerShopScreen::rebuild() {
 
   if (state.wholesaler) area_->addWidget(buildWholesalerCard(*state.wholesaler));
 
-  auto* searchRow = new QHBoxLayout;
-  search_->setPlaceholderText(modeHint(mode_));
-  searchRow->addWidget(search_, 1);
-  search_->show();
-  auto* modeButton = new QToolButton;
-  modeButton->setObjectName(QStringLiteral("shopSearchModeButton"));
-  modeButton->setToolTip(uiText("Search mode"));
-  modeButton->setText(modeLabel(mode_) + QStringLiteral("  ▾"));
-  modeButton->setFixedHeight(44);
-  connect(modeButton, &QToolButton::clicked, this, [this, modeButton] {
-    QMenu menu(this);
-    for (auto m : {MarketplaceProductSearchMode::product, MarketplaceProductSearchMode::barcode,
-                   MarketplaceProductSearchMode::sku})
-      connect(menu.addAction(modeLabel(m)), &QAction::triggered, this, [this, m] {
-        mode_ = m;
-        page_ = 1;
-        searchNow();
-        rebuild();
-      });
-    menu.exec(modeButton->mapToGlobal(QPoint(0, modeButton->height())));
-  });
-  searchRow->addWidget(modeButton);
-  area_->addLayout(searchRow);
-  area_->addWidget(buildChips(state, state.products));
+  if (controlsShown_) {
+    auto* searchRow = new QHBoxLayout;
+    search_->setPlaceholderText(modeHint(mode_));
+    searchRow->addWidget(search_, 1);
+    search_->show();
+    auto* modeButton = new QToolButton;
+    modeButton->setObjectName(QStringLiteral("shopSearchModeButton"));
+    modeButton->setToolTip(uiText("Search mode"));
+    modeButton->setText(modeLabel(mode_) + QStringLiteral("  ▾"));
+    modeButton->setFixedHeight(44);
+    connect(modeButton, &QToolButton::clicked, this, [this, modeButton] {
+      QMenu menu(this);
+      for (auto m : {MarketplaceProductSearchMode::product, MarketplaceProductSearchMode::barcode,
+                     MarketplaceProductSearchMode::sku})
+        connect(menu.addAction(modeLabel(m)), &QAction::triggered, this, [this, m] {
+          mode_ = m;
+          page_ = 1;
+          searchNow();
+          rebuild();
+        });
+      menu.exec(modeButton->mapToGlobal(QPoint(0, modeButton->height())));
+    });
+    searchRow->addWidget(modeButton);
+    area_->addLayout(searchRow);
+    area_->addWidget(buildChips(state, state.products));
+  }
 
-  if (!state.wholesaler && state.isLoading) {
-    area_->addWidget(shopPanel(new AppLoader(uiText("Loading wholesaler shop..."))));
-    return;
-  }
-  if (state.unavailableMessage) {
-    area_->addWidget(shopPanel(new EmptyStateView(uiText("Shop unavailable"), *state.unavailableMessage, 0xea12)));
-    return;
-  }
-  if (state.error && state.products.empty()) {
-    area_->addWidget(shopPanel(new AppErrorView(state.error->message, [this] {
-      if (controller()->state().wholesaler)
-        fireAndForget(controller()->loadInitialProducts(), QStringLiteral("Shop retry"));
-      else
-        container_.invalidate(wholesalerShopProvider(businessId_));
-    })));
-    return;
-  }
-  if (state.isLoading) {
-    area_->addWidget(shopPanel(new AppLoader(uiText("Loading products..."))));
+  if (panel) {
+    area_->addWidget(panel);
     return;
   }
   const std::vector<MarketplaceProduct> visible = visibleProducts(state);

@@ -59,6 +59,9 @@ class WholesalerShopScreen : public QWidget {
   void contactOnWhatsApp(const QString& phone);
   QWidget* buildChips(const WholesalerShopState& state, const std::vector<MarketplaceProduct>& loaded);
   QWidget* buildFooter(int pages, int shownCount, int visible, bool hasMore);
+  // The loader, error or unavailable panel the state calls for; none once the products (or
+  // the empty view of a search) are to be shown.
+  QWidget* statePanel(const WholesalerShopState& state);
   enum class NoticeKind { success, error, info };
   void toast(const QString& message, NoticeKind kind);
   void searchNow();
@@ -76,6 +79,9 @@ class WholesalerShopScreen : public QWidget {
   std::map<QString, std::int64_t> chosenQty_;
   int page_ = 1;
   int lastColumns_ = -1;
+  // The search field and the chips appear with the first products and stay from then on, so a
+  // search that reloads keeps the field being typed in.
+  bool controlsShown_ = false;
   QPointer<QWidget> notice_;
 };
 

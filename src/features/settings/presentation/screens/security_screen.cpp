@@ -14,6 +14,7 @@
 #include "core/services/network_image_cache.h"
 #include "core/widgets/stored_image.h"
 #include "core/navigation/back_press.h"
+#include "core/platform/device_info_service.h"
 #include "core/navigation/route_back_source.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/date_time_utils.h"
@@ -344,10 +345,18 @@ QWidget* SecurityScreen::activeDevicesSection(QWidget* parent) {
     rows.push_back(messageRow(QStringLiteral("securitySessionsEmpty"), uiText("No active sessions found."), t.textSecondary, nullptr));
   } else {
     int index = 0;
+    const ThisMachine machine = thisMachine();
     for (const settings::DeviceSession& s : sessions_.value()) {
       const bool android = s.isAndroid();
-      const QString kind = android ? uiText("Android Device") : uiText("Windows Device");
-      const QString name = s.deviceName.value_or(android ? uiText("Android Device") : uiText("Windows Desktop"));
+      // A desktop session stores no system of its own; for this installation's session the
+      // system says what the machine is.
+      QString kind = android ? uiText("Android Device") : uiText("Windows Device");
+      QString unnamed = android ? uiText("Android Device") : uiText("Windows Desktop");
+      if (s.isCurrentDevice && !android) {
+        kind = deviceKindLabel(machine.system);
+        unnamed = machine.product;
+      }
+      const QString name = s.deviceName.value_or(unnamed);
       const QString subtitle = name + QStringLiteral(" • ") + (s.isCurrentDevice ? uiText("Current Device") : uiText("Active")) +
                                QStringLiteral("\n") + uiText("Last active: ") + s.lastActiveLabel() +
                                QStringLiteral(" • ") + uiText("App version: ") + uiText(s.appVersion);

@@ -386,6 +386,57 @@ TEST_F(ReportScreensTest, EntriesPageTwoOfEleven) {
   EXPECT_TRUE(screen.rangeLabel().startsWith("Today ("));
 }
 
+// How many pixels of area, as the widget draws it with its children, stand apart from the colour
+// of its first pixel there (the fill behind them).
+int inkPixels(QWidget* widget, const QRect& area) {
+  const QImage image = widget->grab(area).toImage();
+  const QColor fill = image.pixelColor(0, 0);
+  int ink = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::max({std::abs(c.red() - fill.red()), std::abs(c.green() - fill.green()),
+                    std::abs(c.blue() - fill.blue())}) > 40)
+        ++ink;
+    }
+  return ink;
+}
+
+TEST_F(ReportScreensTest, EntriesButtonsAndAmountsShowInBothThemes) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  if (QDateTime::currentDateTime().time().hour() == 0 && QDateTime::currentDateTime().time().minute() < 30)
+    GTEST_SKIP();  // the bills must fall on today
+  struct Light {
+    ~Light() { ThemeController::instance().setMode(AppThemeMode::light); }
+  } restore;
+  auto app = open();
+  storeProduct();
+  for (int i = 0; i < 11; ++i) storeBill(QString::number(100 + i), 200, "paid", i + 1);
+  for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+    ThemeController::instance().setMode(mode);
+    ProfitAndLossEntriesScreen screen(*app->container, ReportRangeOption::today, std::nullopt);
+    screen.resize(1280, 800);
+    screen.show();
+    waitForData(screen);
+    QApplication::processEvents();
+    const bool dark = mode == AppThemeMode::dark;
+    // Page one: "previous" is off, "next" is on; each shows its chevron on its fill.
+    for (const char* name : {"pnlEntriesPrevious", "pnlEntriesNext"}) {
+      auto* button = screen.findChild<QAbstractButton*>(name);
+      ASSERT_NE(button, nullptr);
+      EXPECT_GT(inkPixels(button, QRect(6, 6, 18, 18)), 8) << name << (dark ? " dark" : " light");
+    }
+    // The three amounts read on their cards.
+    const auto cards = screen.findChildren<QWidget*>("pnlEntriesMiniStat");
+    ASSERT_EQ(cards.size(), 3);
+    for (QWidget* card : cards) {
+      QWidget* amount = card->findChild<QWidget*>("pnlEntriesMiniStatAmount");
+      ASSERT_NE(amount, nullptr);
+      EXPECT_GT(inkPixels(card, amount->geometry()), 30) << (dark ? "dark" : "light");
+    }
+  }
+}
+
 TEST_F(ReportScreensTest, ProfitAndLossViewAllCarriesTheRange) {
   EXPECT_EQ(profitAndLossEntriesLocation(ReportRangeOption::thisMonth, std::nullopt),
             "/reports/profit-loss/entries?range=thisMonth");

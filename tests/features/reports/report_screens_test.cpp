@@ -173,6 +173,29 @@ TEST_F(ReportScreensTest, CategoriesShowTheProductFormsNameInTheChosenLanguage) 
   }
 }
 
+TEST_F(ReportScreensTest, InventoryHealthBarsStartAfterTheirLabels) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  auto app = open();
+  storeProduct();
+  InventoryReportScreen screen(*app->container);
+  for (int width : {1280, 800}) {
+    screen.resize(width, 800);
+    screen.show();
+    waitForData(screen);
+    QApplication::processEvents();
+    const auto rows = screen.findChildren<QWidget*>("inventoryHealthRow");
+    ASSERT_EQ(rows.size(), 3) << width;
+    for (QWidget* row : rows) {
+      QWidget* label = row->findChild<QWidget*>("inventoryHealthLabel");
+      QWidget* bar = row->findChild<QWidget*>("reportProgressBar");
+      ASSERT_NE(label, nullptr);
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(label->width(), 90) << width;
+      EXPECT_GT(bar->x(), label->geometry().right()) << width;
+    }
+  }
+}
+
 TEST_F(ReportScreensTest, AnExportThatFailsClosesTheDialogOnceAndSaysSo) {
   ScopedTimeZone zone("Asia/Kolkata");
   // The downloads folder is a file: saving the PDF fails.
@@ -536,6 +559,12 @@ TEST_F(ReportScreensTest, DISABLED_ScreenshotsForReview) {
         waitUntil([&] { return screen->pageName() == "data" || screen->pageName() == "error"; }, 10000);
         runEventsFor(400);
         screen->grab().save(QStringLiteral("%1/report_%2_%3_%4.png").arg(folder, name, look.name).arg(width));
+        // And the end of the page: the lower cards and the recent lists.
+        if (auto* scroll = screen->findChild<QScrollArea*>("reportScroll")) {
+          scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+          runEventsFor(200);
+          screen->grab().save(QStringLiteral("%1/report_%2_%3_%4_end.png").arg(folder, name, look.name).arg(width));
+        }
       }
     }
     ThemeController::instance().setMode(AppThemeMode::light);

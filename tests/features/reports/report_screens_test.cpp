@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 
 #include "core/errors/error_handler.h"
@@ -50,7 +51,8 @@ class ReportScreensTest : public TempDirTest {
   }
 
   // A finalized bill of today (a few minutes ago), costed when its product has a purchase price.
-  void storeBill(const QString& id, double total, const QString& status, int minutesAgo, const QString& productId = "p1") {
+  void storeBill(const QString& id, double total, const QString& status, int minutesAgo, const QString& productId = "p1",
+                 const QString& mode = "cash") {
     Bill b;
     b.billId = id;
     b.businessId = "b1";
@@ -60,7 +62,7 @@ class ReportScreensTest : public TempDirTest {
     b.billType = "gst";
     b.status = "finalized";
     b.paymentStatus = status;
-    b.paymentMode = "cash";
+    b.paymentMode = mode;
     BillItem line;
     line.productId = productId;
     line.productName = "Rice";
@@ -168,6 +170,29 @@ TEST_F(ReportScreensTest, CategoriesShowTheProductFormsNameInTheChosenLanguage) 
     pnl.show();
     waitForData(pnl);
     EXPECT_EQ(firstLabelUnder(pnl, "pnlExpenseRow"), name);
+  }
+}
+
+TEST_F(ReportScreensTest, InventoryHealthBarsStartAfterTheirLabels) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  auto app = open();
+  storeProduct();
+  InventoryReportScreen screen(*app->container);
+  for (int width : {1280, 800}) {
+    screen.resize(width, 800);
+    screen.show();
+    waitForData(screen);
+    QApplication::processEvents();
+    const auto rows = screen.findChildren<QWidget*>("inventoryHealthRow");
+    ASSERT_EQ(rows.size(), 3) << width;
+    for (QWidget* row : rows) {
+      QWidget* label = row->findChild<QWidget*>("inventoryHealthLabel");
+      QWidget* bar = row->findChild<QWidget*>("reportProgressBar");
+      ASSERT_NE(label, nullptr);
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(label->width(), 90) << width;
+      EXPECT_GT(bar->x(), label->geometry().right()) << width;
+    }
   }
 }
 
@@ -281,6 +306,65 @@ TEST_F(ReportScreensTest, PaymentCardTitlesFitOrElide) {
   }
 }
 
+// A scroll bar that tells how many connections its value signal has.
+class ListenedScrollBar : public QScrollBar {
+ public:
+  int listeners() const { return receivers(SIGNAL(valueChanged(int))); }
+};
+
+TEST(PaymentRecentRowsTest, WatchesOnlyTheScrollAreaItStandsIn) {
+  auto bills = std::make_shared<std::vector<ReportBill>>(60);
+  std::vector<const ReportBill*> newestFirst;
+  for (std::size_t i = 0; i < bills->size(); ++i) {
+    (*bills)[i].billId = QString::number(i);
+    (*bills)[i].createdAt = DateTime::utc(2026, 3, 1);
+    newestFirst.push_back(&(*bills)[i]);
+  }
+  auto* rows = new PaymentRecentRows(ReportBillList(bills, newestFirst), "All");
+  QScrollArea areas[2];
+  ListenedScrollBar* bars[2];
+  int idle[2];
+  for (int i = 0; i < 2; ++i) {
+    bars[i] = new ListenedScrollBar;
+    areas[i].setVerticalScrollBar(bars[i]);
+    areas[i].setWidgetResizable(true);
+    areas[i].setWidget(new QWidget);
+    new QVBoxLayout(areas[i].widget());
+    areas[i].resize(400, 300);
+    areas[i].show();
+    idle[i] = bars[i]->listeners();
+  }
+  areas[0].widget()->layout()->addWidget(rows);
+  rows->show();
+  QApplication::processEvents();
+  EXPECT_EQ(bars[0]->listeners(), idle[0] + 1);
+  // Shown again and again in the same area: still one watch.
+  for (int i = 0; i < 3; ++i) {
+    rows->hide();
+    rows->show();
+  }
+  EXPECT_EQ(bars[0]->listeners(), idle[0] + 1);
+  // Moved to the other area: the first one is no longer watched.
+  areas[1].widget()->layout()->addWidget(rows);
+  rows->show();
+  QApplication::processEvents();
+  EXPECT_EQ(bars[0]->listeners(), idle[0]);
+  EXPECT_EQ(bars[1]->listeners(), idle[1] + 1);
+  // And scrolling it brings the far rows in.
+  ASSERT_TRUE(waitUntil([&] {
+    bars[1]->setValue(bars[1]->maximum());
+    return bars[1]->maximum() > 0 && rows->liveRowCount() > 0;
+  }));
+  int lowest = 0;
+  for (QWidget* row : rows->findChildren<QWidget*>("paymentRow", Qt::FindDirectChildrenOnly))
+    lowest = std::max(lowest, row->y());
+  EXPECT_EQ(lowest, 59 * PaymentRecentRows::kSlotHeight);
+  // Out of any scroll area: no watch is left behind.
+  rows->setParent(nullptr);
+  EXPECT_EQ(bars[1]->listeners(), idle[1]);
+  delete rows;
+}
+
 TEST_F(ReportScreensTest, PaymentListHoldsRowsOnlyNearTheView) {
   ScopedTimeZone zone("Asia/Kolkata");
   // Bills up to four hours old stay in this month unless the month has just begun.
@@ -386,6 +470,57 @@ TEST_F(ReportScreensTest, EntriesPageTwoOfEleven) {
   EXPECT_TRUE(screen.rangeLabel().startsWith("Today ("));
 }
 
+// How many pixels of area, as the widget draws it with its children, stand apart from the colour
+// of its first pixel there (the fill behind them).
+int inkPixels(QWidget* widget, const QRect& area) {
+  const QImage image = widget->grab(area).toImage();
+  const QColor fill = image.pixelColor(0, 0);
+  int ink = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::max({std::abs(c.red() - fill.red()), std::abs(c.green() - fill.green()),
+                    std::abs(c.blue() - fill.blue())}) > 40)
+        ++ink;
+    }
+  return ink;
+}
+
+TEST_F(ReportScreensTest, EntriesButtonsAndAmountsShowInBothThemes) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  if (QDateTime::currentDateTime().time().hour() == 0 && QDateTime::currentDateTime().time().minute() < 30)
+    GTEST_SKIP();  // the bills must fall on today
+  struct Light {
+    ~Light() { ThemeController::instance().setMode(AppThemeMode::light); }
+  } restore;
+  auto app = open();
+  storeProduct();
+  for (int i = 0; i < 11; ++i) storeBill(QString::number(100 + i), 200, "paid", i + 1);
+  for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+    ThemeController::instance().setMode(mode);
+    ProfitAndLossEntriesScreen screen(*app->container, ReportRangeOption::today, std::nullopt);
+    screen.resize(1280, 800);
+    screen.show();
+    waitForData(screen);
+    QApplication::processEvents();
+    const bool dark = mode == AppThemeMode::dark;
+    // Page one: "previous" is off, "next" is on; each shows its chevron on its fill.
+    for (const char* name : {"pnlEntriesPrevious", "pnlEntriesNext"}) {
+      auto* button = screen.findChild<QAbstractButton*>(name);
+      ASSERT_NE(button, nullptr);
+      EXPECT_GT(inkPixels(button, QRect(6, 6, 18, 18)), 8) << name << (dark ? " dark" : " light");
+    }
+    // The three amounts read on their cards.
+    const auto cards = screen.findChildren<QWidget*>("pnlEntriesMiniStat");
+    ASSERT_EQ(cards.size(), 3);
+    for (QWidget* card : cards) {
+      QWidget* amount = card->findChild<QWidget*>("pnlEntriesMiniStatAmount");
+      ASSERT_NE(amount, nullptr);
+      EXPECT_GT(inkPixels(card, amount->geometry()), 30) << (dark ? "dark" : "light");
+    }
+  }
+}
+
 TEST_F(ReportScreensTest, ProfitAndLossViewAllCarriesTheRange) {
   EXPECT_EQ(profitAndLossEntriesLocation(ReportRangeOption::thisMonth, std::nullopt),
             "/reports/profit-loss/entries?range=thisMonth");
@@ -412,15 +547,28 @@ TEST_F(ReportScreensTest, DISABLED_ScreenshotsForReview) {
   storeProduct();
   for (int i = 0; i < 7; ++i) storeBill(QString::number(200 + i), 350 + 120 * i, i % 3 ? "paid" : "partial", 3 + i * 30);
   const QString folder = screenshotFolder();
+  ThemeController::instance().attach(qApp);
   auto shoot = [&](const QString& name, const std::function<ReportScreenFrame*()>& make) {
-    for (int width : {1280, 800, 599}) {
-      std::unique_ptr<ReportScreenFrame> screen(make());
-      screen->resize(width, 800);
-      screen->show();
-      waitUntil([&] { return screen->pageName() == "data" || screen->pageName() == "error"; }, 10000);
-      runEventsFor(400);
-      screen->grab().save(QStringLiteral("%1/report_%2_%3.png").arg(folder, name).arg(width));
+    for (const ReviewLook& look : reviewLooks()) {
+      ThemeController::instance().setMode(look.mode);
+      applyAppLanguage(look.locale);
+      for (int width : {1280, 800, 599}) {
+        std::unique_ptr<ReportScreenFrame> screen(make());
+        screen->resize(width, 800);
+        screen->show();
+        waitUntil([&] { return screen->pageName() == "data" || screen->pageName() == "error"; }, 10000);
+        runEventsFor(400);
+        screen->grab().save(QStringLiteral("%1/report_%2_%3_%4.png").arg(folder, name, look.name).arg(width));
+        // And the end of the page: the lower cards and the recent lists.
+        if (auto* scroll = screen->findChild<QScrollArea*>("reportScroll")) {
+          scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+          runEventsFor(200);
+          screen->grab().save(QStringLiteral("%1/report_%2_%3_%4_end.png").arg(folder, name, look.name).arg(width));
+        }
+      }
     }
+    ThemeController::instance().setMode(AppThemeMode::light);
+    applyAppLanguage(QLocale(QLocale::English));
   };
   ProviderContainer& c = *app->container;
   shoot("home", [&] { return new ReportsScreen(c); });
@@ -430,6 +578,49 @@ TEST_F(ReportScreensTest, DISABLED_ScreenshotsForReview) {
   shoot("inventory", [&] { return new InventoryReportScreen(c); });
   shoot("pnl", [&] { return new ProfitAndLossReportScreen(c); });
   shoot("entries", [&] { return new ProfitAndLossEntriesScreen(c, ReportRangeOption::thisMonth, std::nullopt); });
+}
+
+TEST_F(ReportScreensTest, DISABLED_PaymentReportOfAYearForReview) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  auto app = open();
+  storeProduct();
+  const char* modes[] = {"cash", "upi", "bank_transfer", "upi", "card"};
+  const char* statuses[] = {"paid", "paid", "partial", "paid", "unpaid"};
+  for (int i = 0; i < 480; ++i)
+    storeBill(QStringLiteral("y%1").arg(i, 3, 10, QChar('0')), 150 + (i * 37) % 4200, statuses[i % 5], 10 + i * 1090,
+              "p1", modes[i % 5]);
+  const QString folder = screenshotFolder();
+  ThemeController::instance().attach(qApp);
+  const QDate today = QDate::currentDate();
+  for (const ReviewLook& look : reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    for (int width : {1280, 800}) {
+      PaymentReportScreen screen(*app->container);
+      screen.resize(width, 800);
+      screen.show();
+      screen.handleRangeSelection({ReportRangeOption::custom, ReportDateRange{today.addDays(-364), today}});
+      waitUntil([&] { return screen.pageName() == "data" || screen.pageName() == "error"; }, 20000);
+      runEventsFor(300);
+      auto* scroll = screen.findChild<QScrollArea*>("reportScroll");
+      auto* list = screen.findChild<PaymentRecentRows*>();
+      const auto save = [&](const char* where) {
+        runEventsFor(200);
+        screen.grab().save(QStringLiteral("%1/report_payments_year_%2_%3_%4.png").arg(folder, look.name).arg(width).arg(
+            QString::fromLatin1(where)));
+      };
+      save("top");
+      if (!scroll || !list) continue;
+      // The recent payments' first rows, then a stretch a long way down the list.
+      scroll->verticalScrollBar()->setValue(list->mapTo(scroll->widget(), QPoint(0, 0)).y() - 240);
+      save("recent");
+      scroll->verticalScrollBar()->setValue(list->mapTo(scroll->widget(), QPoint(0, 0)).y() +
+                                            300 * PaymentRecentRows::kSlotHeight);
+      save("deep");
+    }
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
 }
 
 }  // namespace

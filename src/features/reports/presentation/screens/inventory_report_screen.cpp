@@ -235,6 +235,9 @@ QWidget* InventoryReportScreen::buildBody() {
     dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(row.color.name()));
     h->addWidget(dot);
     QLabel* name = reportLabel(row.label, 12, 600, t.textPrimary);
+    name->setObjectName(QStringLiteral("inventoryHealthLabel"));
+    // A fixed column: an eliding label's ignored width let the bar run over the text.
+    name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     name->setFixedWidth(90);
     h->addWidget(name);
     h->addWidget(new ReportProgressBar(row.share, row.color, 6), 1);

@@ -66,11 +66,15 @@ bool PaymentRecentRows::eventFilter(QObject* watched, QEvent* event) {
 void PaymentRecentRows::watchScrollArea() {
   QScrollArea* area = nullptr;
   for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QScrollArea*>(w);
-  if (!area || area->viewport() == viewport_) return;
+  QWidget* viewport = area ? area->viewport() : nullptr;
+  if (viewport == viewport_) return;
+  // One watch at a time: the list may move to another scroll area, or out of any.
   if (viewport_) viewport_->removeEventFilter(this);
-  viewport_ = area->viewport();
+  disconnect(scrolled_);
+  viewport_ = viewport;
+  if (!area) return;
   viewport_->installEventFilter(this);
-  connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { syncRows(); });
+  scrolled_ = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { syncRows(); });
 }
 
 void PaymentRecentRows::syncRows() {
@@ -116,12 +120,8 @@ void PaymentRecentRows::paintEvent(QPaintEvent* event) {
 }
 
 QWidget* PaymentRecentRows::buildRow(const ReportBill& bill) {
-  const AppThemeExtension t = appThemeTokens();
   auto* row = new QWidget;
   row->setObjectName(QStringLiteral("paymentRow"));
-  auto* h = new QHBoxLayout(row);
-  h->setContentsMargins(0, 4, 0, 4);
-  h->setSpacing(12);
   const QString name = bill.customerName.value_or(QString()).trimmed();
   QLabel* avatar = reportPlainLabel(_getInitials(name.isEmpty() ? QStringLiteral("Anonymous") : name), 13, 700,
                                     QColor(0x1D4ED8), false);
@@ -129,25 +129,17 @@ QWidget* PaymentRecentRows::buildRow(const ReportBill& bill) {
   avatar->setFixedSize(40, 40);
   avatar->setAlignment(Qt::AlignCenter);
   avatar->setStyleSheet(QStringLiteral("background: #EFF6FF; color: #1D4ED8; border-radius: 20px;"));
-  h->addWidget(avatar);
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(2);
-  texts->addWidget(name.isEmpty() ? reportLabel(QStringLiteral("Walk-in Customer"), 13, 700, t.textPrimary)
-                                  : reportPlainLabel(name, 13, 700, t.textPrimary));
-  texts->addWidget(reportPlainLabel(uiText(paymentModeLabel(bill.paymentMode)) + QStringLiteral(" • ") +
-                                        DateTimeUtils::formatLocal(bill.createdAt.toQDateTime(),
-                                                                   QStringLiteral("dd MMM yyyy, hh:mm AP")),
-                                    11, 500, t.textSecondary));
-  h->addLayout(texts, 1);
-  auto* right = new QVBoxLayout;
-  right->setSpacing(2);
-  auto* paid = new ReportFittedAmountText(CurrencyUtils::formatCompact(bill.paidAmount), 13, 700, t.textPrimary,
-                                          Qt::AlignRight, CurrencyUtils::formatFull(bill.paidAmount));
-  paid->setFixedWidth(112);
-  right->addWidget(paid);
-  right->addWidget(reportPill(paymentBillStatusChip(bill)), 0, Qt::AlignRight);
-  h->addLayout(right);
-  h->addWidget(new IconLabel(ReportIcons::chevronRight, 18, t.textSecondary));
+  ReportBillRowLook look;
+  look.leading = avatar;
+  look.name = name.isEmpty() ? uiText("Walk-in Customer") : name;
+  look.detail = uiText(paymentModeLabel(bill.paymentMode)) + QStringLiteral(" • ") +
+                DateTimeUtils::formatLocal(bill.createdAt.toQDateTime(), QStringLiteral("dd MMM yyyy, hh:mm AP"));
+  look.amount = bill.paidAmount;
+  look.amountWidth = 112;
+  look.amountWeight = 700;
+  look.chip = paymentBillStatusChip(bill);
+  look.verticalPadding = 4;
+  layReportBillRow(row, look);
   return row;
 }
 
@@ -319,10 +311,12 @@ QWidget* PaymentReportScreen::buildBody() {
   }
   ch->addStretch(1);
   recent->body()->addWidget(chips);
-  auto* list = new PaymentRecentRows(r.bills, paymentFilter_);
+  auto* list = new PaymentRecentRows(r.bills, paymentFilter_, recent);
   const int shown = list->billCount();
-  if (shown > 0) recent->body()->addWidget(list);
-  if (shown == 0) {
+  if (shown > 0) {
+    recent->body()->addWidget(list);
+  } else {
+    delete list;
     auto* empty = new QWidget;
     empty->setObjectName(QStringLiteral("paymentEmpty"));
     auto* ec = new QVBoxLayout(empty);

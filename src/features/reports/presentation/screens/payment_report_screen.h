@@ -41,6 +41,7 @@ class PaymentRecentRows : public QWidget {
   std::vector<const ReportBill*> shown_;  // the filter's bills, newest first
   std::map<int, QWidget*> live_;
   QPointer<QWidget> viewport_;
+  QMetaObject::Connection scrolled_;  // the watched scroll bar's
 };
 
 class PaymentReportScreen : public ReportScreen<PaymentReport> {

@@ -24,16 +24,21 @@ namespace pnl_entries_detail {
 
 QWidget* peMiniStat(const char* label, double amount, QRgb accent, QRgb background) {
   const AppThemeExtension t = appThemeTokens();
+  // The light tints hold dark text; on the dark theme the card takes the accent faintly over the
+  // card colour instead, so the amount in the theme's text colour stays readable.
+  const QColor fill = appColorScheme().isDark() ? lerpColor(t.surface, QColor(accent), 0.14) : QColor(background);
   auto* card = new QFrame;
   card->setObjectName(QStringLiteral("pnlEntriesMiniStat"));
   card->setStyleSheet(QStringLiteral("#pnlEntriesMiniStat { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                          .arg(QColor(background).name(), withOpacity(QColor(accent), 0.1).name(QColor::HexArgb)));
+                          .arg(fill.name(), withOpacity(QColor(accent), 0.1).name(QColor::HexArgb)));
   auto* v = new QVBoxLayout(card);
   v->setContentsMargins(14, 10, 14, 10);
   v->setSpacing(4);
   v->addWidget(reportLabel(QString::fromUtf8(label), 12, 700, QColor(accent)));
-  v->addWidget(new ReportFittedAmountText(CurrencyUtils::formatStatsAmount(amount), 18, 900, t.textPrimary, Qt::AlignLeft,
-                                          CurrencyUtils::formatFull(amount)));
+  auto* value = new ReportFittedAmountText(CurrencyUtils::formatStatsAmount(amount), 18, 900, t.textPrimary,
+                                           Qt::AlignLeft, CurrencyUtils::formatFull(amount));
+  value->setObjectName(QStringLiteral("pnlEntriesMiniStatAmount"));
+  v->addWidget(value);
   return card;
 }
 
@@ -42,10 +47,22 @@ QToolButton* pePageButton(bool enabled, char16_t icon, std::function<void()> onT
   auto* b = new QToolButton;
   b->setObjectName(name);
   b->setFixedSize(30, 30);
+  b->setIconSize(QSize(18, 18));
   b->setEnabled(enabled);
-  b->setIcon(materialIcon(icon, 18, enabled ? t.textSecondary : t.border));
-  b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                       .arg(t.divider.name(), t.border.name()));
+  // Each state gets its own chevron: the toolkit's greying of a disabled icon took the
+  // outline-coloured chevron to the fill's colour and left a blank button. A disabled button
+  // stands on the card colour with its chevron half-way to the muted text colour: dimmer than an
+  // enabled one, yet there in either theme.
+  const QColor off = lerpColor(t.surface, t.textSecondary, 0.5);
+  QIcon chevron;
+  for (const qreal ratio : {1.0, 2.0}) {
+    chevron.addPixmap(materialIconPixmap(icon, 18, t.textSecondary, ratio), QIcon::Normal);
+    chevron.addPixmap(materialIconPixmap(icon, 18, off, ratio), QIcon::Disabled);
+  }
+  b->setIcon(chevron);
+  b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 8px; }"
+                                  "QToolButton:disabled { background: %3; }")
+                       .arg(t.divider.name(), t.border.name(), t.surface.name()));
   QObject::connect(b, &QToolButton::clicked, b, [onTap] { onTap(); });
   return b;
 }

@@ -8,6 +8,7 @@
 
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
+#include "core/utils/currency_utils.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
 #include "features/reports/presentation/widgets/report_controls.h"
@@ -166,6 +167,28 @@ QWidget* reportCentredText(const QString& englishText, int height, const QColor&
   label->setAlignment(Qt::AlignCenter);
   label->setFixedHeight(height);
   return label;
+}
+
+void layReportBillRow(QWidget* row, const ReportBillRowLook& look) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* h = new QHBoxLayout(row);
+  h->setContentsMargins(0, look.verticalPadding, 0, look.verticalPadding);
+  h->setSpacing(12);
+  if (look.leading) h->addWidget(look.leading);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(reportPlainLabel(look.name, 13, 700, t.textPrimary));
+  texts->addWidget(reportPlainLabel(look.detail, 11, 500, t.textSecondary));
+  h->addLayout(texts, 1);
+  auto* right = new QVBoxLayout;
+  right->setSpacing(4);
+  auto* amount = new ReportFittedAmountText(CurrencyUtils::formatCompact(look.amount), 13, look.amountWeight,
+                                            t.textPrimary, Qt::AlignRight, CurrencyUtils::formatFull(look.amount));
+  amount->setFixedWidth(look.amountWidth);
+  right->addWidget(amount);
+  right->addWidget(reportPill(look.chip), 0, Qt::AlignRight);
+  h->addLayout(right);
+  h->addWidget(new IconLabel(ReportIcons::chevronRight, 18, t.textSecondary));
 }
 
 }  // namespace zk

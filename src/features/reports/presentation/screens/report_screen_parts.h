@@ -93,4 +93,19 @@ QWidget* reportSideScroll(QWidget* content, int minWidth, int availableWidth);
 // A centred muted text in a box of the given height.
 QWidget* reportCentredText(const QString& englishText, int height, const QColor& color = QColor());
 
+// One bill of a report's recent list, laid out in row: the leading badge,
+// the customer's name over a detail line, the amount over its status chip,
+// and a chevron.
+struct ReportBillRowLook {
+  QWidget* leading = nullptr;
+  QString name;  // as shown, in the chosen language
+  QString detail;
+  double amount = 0;
+  int amountWidth = 96;
+  int amountWeight = 800;
+  ReportChip chip;
+  int verticalPadding = 8;
+};
+void layReportBillRow(QWidget* row, const ReportBillRowLook& look);
+
 }  // namespace zk

@@ -51,32 +51,18 @@ QWidget* slLegendItem(const QColor& color, const QString& category, double amoun
 class slBillTile : public QFrame {
  public:
   slBillTile(const ReportBill& bill, std::function<void()> onTap) : onTap_(std::move(onTap)) {
-    const AppThemeExtension t = appThemeTokens();
     setObjectName(QStringLiteral("salesRecentBill"));
     setCursor(Qt::PointingHandCursor);
-    auto* h = new QHBoxLayout(this);
-    h->setContentsMargins(0, 8, 0, 8);
-    h->setSpacing(12);
-    h->addWidget(reportIconTile(ReportIcons::storefront, QColor(0x2563EB), QColor(0xEFF6FF), 40, 20, 20));
-    auto* col = new QVBoxLayout;
-    col->setSpacing(2);
     const QString name = bill.customerName.value_or(QString()).trimmed();
-    col->addWidget(name.isEmpty() ? reportLabel(QStringLiteral("Anonymous"), 13, 700, t.textPrimary)
-                                  : reportPlainLabel(name, 13, 700, t.textPrimary));
     const QString number = bill.invoiceNumber.value_or(QString()).trimmed();
-    col->addWidget(reportPlainLabel((number.isEmpty() ? QStringLiteral("INV-NEW") : number) + QStringLiteral("  •  ") +
-                                        DateTimeUtils::formatLocal(bill.createdAt.toQDateTime(), QStringLiteral("dd MMM yyyy  •  hh:mm AP")),
-                                    11, 500, t.textSecondary));
-    h->addLayout(col, 1);
-    auto* right = new QVBoxLayout;
-    right->setSpacing(4);
-    auto* amount = new ReportFittedAmountText(CurrencyUtils::formatCompact(bill.grandTotal), 13, 800, t.textPrimary,
-                                              Qt::AlignRight, CurrencyUtils::formatFull(bill.grandTotal));
-    amount->setFixedWidth(96);
-    right->addWidget(amount);
-    right->addWidget(reportPill(salesBillStatusChip(bill.paymentStatus)), 0, Qt::AlignRight);
-    h->addLayout(right);
-    h->addWidget(new IconLabel(ReportIcons::chevronRight, 20, t.textSecondary));
+    ReportBillRowLook look;
+    look.leading = reportIconTile(ReportIcons::storefront, QColor(0x2563EB), QColor(0xEFF6FF), 40, 20, 20);
+    look.name = name.isEmpty() ? uiText("Anonymous") : name;
+    look.detail = (number.isEmpty() ? QStringLiteral("INV-NEW") : number) + QStringLiteral("  •  ") +
+                  DateTimeUtils::formatLocal(bill.createdAt.toQDateTime(), QStringLiteral("dd MMM yyyy  •  hh:mm AP"));
+    look.amount = bill.grandTotal;
+    look.chip = salesBillStatusChip(bill.paymentStatus);
+    layReportBillRow(this, look);
   }
 
  protected:

@@ -17,7 +17,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   xvfb xauth poppler-utils qpdf xdg-utils
   libpq-dev postgresql-15
-  glewlwyd sqlite3 openssl curl jq
+  glewlwyd sqlite3 openssl curl jq nginx
 )
 
 missing=()

@@ -20,12 +20,16 @@
 
 #include <gtest/gtest.h>
 
+#include "core/security/session_security_providers.h"
 #include "core/services/link_launcher.h"
 #include "features/auth/data/auth_providers.h"
 #include "features/marketplace/data/repositories/marketplace_repository_impl.h"
 #include "features/orders/data/orders_providers.h"
+#include "features/settings/presentation/providers/security_provider.h"
+#include "platform/async/fire_and_forget.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/backend/remote/backend_settings.h"
+#include "../platform/backend/store/store_test_support.h"
 #include "support/program_instance.h"
 #include "support/test_server.h"
 #include "support/test_support.h"
@@ -375,6 +379,57 @@ TEST_F(OidcIssuerFlowTest, TwoShopsSignInAtTheIssuerAndAnApprovedWholesalersProd
       runTask(wholesalerApp->store()->doc("businesses/w1/incoming_orders/" + placed.orderId).get(backend::Source::Server));
   ASSERT_TRUE(incoming.exists);
   EXPECT_EQ(incoming.data.value("retailerBusinessId").toString(), "r1");
+}
+
+// What the program does once the issuer's sign-in is through: the user's
+// profile and this device's session, which its server session is tied to.
+DeviceSession settleIn(test::ProgramInstance& app, const AuthUser& user) {
+  auto repository = app.read(authRepositoryProvider);
+  runTask(repository->getOrCreateUserProfile(user));
+  const DeviceSession session = runTask(repository->createOrReplaceDeviceSession(user.uid));
+  app.userId = user.uid;
+  return session;
+}
+
+TEST_F(OidcIssuerFlowTest, SignedOutFromAnotherDeviceTheUserSignsInAgainThereAndWorks) {
+  auto officeBrowser = std::make_shared<IssuerBrowser>("wasim", "w-pass-1");
+  auto counterBrowser = std::make_shared<IssuerBrowser>("wasim", "w-pass-1");
+  auto office = program("office", officeBrowser);
+  auto counter = program("counter", counterBrowser);
+  const AuthUser atOffice = signIn(*office, *officeBrowser);
+  const DeviceSession officeSession = settleIn(*office, atOffice);
+  auto security = office->read(sessionSecurityServiceProvider);
+  fireAndForget(security->start(), QStringLiteral("Session security start"));
+  const QString uid = atOffice.uid;
+  const QString profile = QStringLiteral("users/") + uid;
+
+  // The same person signs in at the counter, which replaces the office's
+  // sign-in: the server refuses the office's session from then on, and the
+  // program there signs out.
+  const AuthUser atCounter = signIn(*counter, *counterBrowser);
+  ASSERT_EQ(atCounter.uid, uid);
+  const DeviceSession counterSession = settleIn(*counter, atCounter);
+  ASSERT_NE(officeSession.sessionId, counterSession.sessionId);
+  ASSERT_TRUE(waitUntil([&] { return !office->firebase->auth()->currentUser().has_value(); }, 60'000));
+
+  // Back at the office, the user signs in again through the issuer, as
+  // before, and works there; now the counter's sign-in is the one replaced.
+  const AuthUser again = signIn(*office, *officeBrowser);
+  EXPECT_EQ(again.uid, uid);
+  EXPECT_EQ(officeBrowser->opened.size(), 2);
+  const DeviceSession fresh = settleIn(*office, again);
+  EXPECT_NE(fresh.sessionId, officeSession.sessionId);
+  fireAndForget(security->start(), QStringLiteral("Session security start"));
+  runTask(office->store()->doc(profile + "/notes/n1").set({{"text", "back at the office"}}));
+  EXPECT_TRUE(runTask(office->store()->doc(profile + "/notes/n1").get(backend::Source::Server)).exists);
+  EXPECT_TRUE(office->firebase->auth()->currentUser().has_value());
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const auto read = [&] { runTask(counter->store()->doc(profile).get(backend::Source::Server)); };
+        return backend::test::errorCodeOf(read) == "unauthenticated";
+      },
+      30'000));
+  EXPECT_TRUE(office->firebase->auth()->currentUser().has_value());
 }
 
 }  // namespace

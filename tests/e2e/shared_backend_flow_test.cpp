@@ -10,6 +10,11 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -53,6 +58,129 @@ QString refusalCode(const std::function<void()>& call) {
   return {};
 }
 
+quint16 freeProxyPort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+// nginx on a free port of 127.0.0.1, set up as the README's operator section
+// shows: it ends TLS with a certificate of its own (made here with openssl)
+// and passes calls and WebSockets on to the server over TLS, trusting the
+// server's certificate.
+class NginxProxy {
+ public:
+  static QString executable() {
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("nginx"));
+    if (!onPath.isEmpty()) return onPath;
+    return QStandardPaths::findExecutable(QStringLiteral("nginx"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+  }
+
+  ~NginxProxy() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    if (!process_.waitForFinished(10'000)) process_.kill();
+    process_.waitForFinished(10'000);
+  }
+
+  // Empty when it serves, else why not.
+  QString start(const QString& folder, quint16 serverPort, const QByteArray& serverPem) {
+    const QDir dir(folder);
+    dir.mkpath(QStringLiteral("."));
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-sha256", "-subj", "/CN=127.0.0.1",
+                   "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", dir.filePath("proxy.key"), "-out",
+                   dir.filePath("proxy.pem")});
+    if (!openssl.waitForFinished(60'000) || openssl.exitCode() != 0)
+      return QStringLiteral("openssl made no certificate: ") + QString::fromLocal8Bit(openssl.readAll());
+    QFile made(dir.filePath("proxy.pem"));
+    if (!made.open(QIODevice::ReadOnly)) return QStringLiteral("no proxy.pem");
+    certificatePem = made.readAll();
+    QFile trusted(dir.filePath("server.pem"));
+    if (!trusted.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write server.pem");
+    trusted.write(serverPem);
+    trusted.close();
+
+    port_ = freeProxyPort();
+    const QString conf = QStringLiteral(R"(worker_processes 1;
+pid %1/nginx.pid;
+error_log %1/error.log notice;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  client_body_temp_path %1/body;
+  proxy_temp_path %1/proxy;
+  fastcgi_temp_path %1/fastcgi;
+  uwsgi_temp_path %1/uwsgi;
+  scgi_temp_path %1/scgi;
+
+  map $http_upgrade $connection_upgrade {
+    default upgrade;
+    ''      '';
+  }
+  upstream zorvikavro {
+    server 127.0.0.1:%2;
+    keepalive 32;
+  }
+  server {
+    listen 127.0.0.1:%3 ssl;
+    ssl_certificate     %1/proxy.pem;
+    ssl_certificate_key %1/proxy.key;
+    client_max_body_size 16m;
+    keepalive_timeout 120s 120s;
+    location / {
+      proxy_pass https://zorvikavro;
+      proxy_http_version 1.1;
+      proxy_set_header Host $host;
+      proxy_set_header Upgrade $http_upgrade;
+      proxy_set_header Connection $connection_upgrade;
+      proxy_ssl_trusted_certificate %1/server.pem;
+      proxy_ssl_verify on;
+      proxy_ssl_name localhost;
+      proxy_ssl_session_reuse on;
+      proxy_read_timeout 1h;
+      proxy_send_timeout 1h;
+      proxy_buffering off;
+      proxy_request_buffering off;
+    }
+  }
+}
+)")
+                             .arg(dir.absolutePath())
+                             .arg(serverPort)
+                             .arg(port_);
+    QFile file(dir.filePath("nginx.conf"));
+    if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write nginx.conf");
+    file.write(conf.toUtf8());
+    file.close();
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(executable(), {"-p", dir.absolutePath(), "-e", dir.filePath("error.log"), "-c",
+                                  dir.filePath("nginx.conf"), "-g", "daemon off;"});
+    if (!process_.waitForStarted(30'000)) return QStringLiteral("nginx does not start: ") + process_.errorString();
+    const auto answers = [&] {
+      QTcpSocket probe;
+      probe.connectToHost(QHostAddress::LocalHost, port_);
+      return probe.waitForConnected(1'000);
+    };
+    if (!waitUntil([&] { return process_.state() != QProcess::Running || answers(); }, 30'000) ||
+        process_.state() != QProcess::Running) {
+      QFile log(dir.filePath("error.log"));
+      log.open(QIODevice::ReadOnly);
+      return QStringLiteral("nginx is not serving: ") + QString::fromLocal8Bit(process_.readAll() + log.readAll());
+    }
+    return {};
+  }
+
+  QUrl url() const { return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port_)); }
+  QByteArray certificatePem;
+
+ private:
+  QProcess process_;
+  quint16 port_ = 0;
+};
+
 class SharedBackendFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,7 +197,8 @@ class SharedBackendFlowTest : public ::testing::Test {
 
   QString path(const QString& name) const { return QDir(root_.path()).filePath(name); }
 
-  // A program on its own machine: its own folders, pointed at the server.
+  // A program on its own machine: its own folders, pointed at the server,
+  // or at what stands in front of it (frontUrl, with frontCertificatePem).
   std::unique_ptr<test::ProgramInstance> program(const QString& name, std::vector<Override> overrides = {}) {
     const QDir dir(path(name));
     dir.mkpath("backend");
@@ -77,12 +206,12 @@ class SharedBackendFlowTest : public ::testing::Test {
     const QString backend = dir.filePath("backend");
     QFile pem(QDir(backend).filePath("server.pem"));
     EXPECT_TRUE(pem.open(QIODevice::WriteOnly));
-    pem.write(test::testCertificate().certificatePem);
+    pem.write(frontUrl.isEmpty() ? test::testCertificate().certificatePem : frontCertificatePem);
     pem.close();
     QFile settings(QDir(backend).filePath(backend::remote::kBackendSettingsFile));
     EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
     settings.write(QJsonDocument(QJsonObject{
-                                     {"serverUrl", server_->url().toString()},
+                                     {"serverUrl", (frontUrl.isEmpty() ? server_->url() : frontUrl).toString()},
                                      {"pinnedCertificate", "server.pem"},
                                      {"identityProvider", QJsonObject{{"authorizationEndpoint", kIssuer + "/authorize"},
                                                                       {"tokenEndpoint", kIssuer + "/token"},
@@ -102,6 +231,8 @@ class SharedBackendFlowTest : public ::testing::Test {
     return instance;
   }
 
+  QUrl frontUrl;
+  QByteArray frontCertificatePem;
   const QString kIssuer = QStringLiteral("https://id.shops.example.test");
   const QString kClientId = QStringLiteral("zorvikavro");
   QTemporaryDir root_;
@@ -314,6 +445,65 @@ TEST_F(SharedBackendFlowTest, FilesFunctionsAndConfigurationComeFromTheServer) {
 
   // No push channel reaches a desktop, shared backend or not.
   EXPECT_FALSE(retailerApp->read(messagingProvider)->isSupported());
+}
+
+TEST_F(SharedBackendFlowTest, ProgramsWorkThroughAnNginxThatEndsTlsInFrontOfTheServer) {
+  if (NginxProxy::executable().isEmpty())
+    GTEST_SKIP() << "nginx is not installed: scripts/install-deps.sh installs it (Debian package nginx)";
+  NginxProxy proxy;
+  const QString why = proxy.start(path("proxy"), static_cast<quint16>(server_->url().port()),
+                                  test::testCertificate().certificatePem);
+  ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+  frontUrl = proxy.url();
+  frontCertificatePem = proxy.certificatePem;
+  auto office = program("office");
+  auto counter = program("counter");
+  office->signInOnThisDevice("uo", "Om", "om@example.test", "o1", "session-office");
+  counter->signInOnThisDevice("uo", "Om", "om@example.test", "o1", "session-counter");
+  office->openBusiness(test::sampleBusiness("o1", "uo", "retailer", "Om Traders", "Nagpur"));
+
+  // The counter listens through the proxy's WebSocket; the office's bill reaches it.
+  std::vector<backend::QuerySnapshot> seen;
+  std::optional<QString> listenerError;
+  backend::ListenerRegistration watching = counter->store()->collection("businesses/o1/bills").onSnapshot(
+      [&](const backend::QuerySnapshot& s) { seen.push_back(s); },
+      [&](const BackendException& e) { listenerError = e.code(); });
+  ASSERT_TRUE(waitUntil([&] { return !seen.empty() || listenerError; }, 20000));
+  for (int bill = 1; bill <= 20; ++bill) {
+    runTask(office->store()->doc(QStringLiteral("businesses/o1/bills/b%1").arg(bill)).set({{"billNumber", bill}}));
+  }
+  EXPECT_TRUE(waitUntil([&] { return !seen.empty() && seen.back().size() == 20; }, 20000));
+  EXPECT_FALSE(listenerError.has_value()) << listenerError.value_or(QString()).toStdString();
+
+  // A file goes up and comes down through it, with the program's links
+  // naming the proxy.
+  // Noise, so that the picture is megabytes large (past any proxy buffer).
+  QImage noise(700, 700, QImage::Format_RGB32);
+  QRandomGenerator random(47);
+  for (int y = 0; y < noise.height(); ++y) {
+    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random.generate());
+  }
+  QBuffer png;
+  ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+  noise.save(&png, "PNG");
+  const QByteArray picture = png.data();
+  ASSERT_GT(picture.size(), 1024 * 1024);
+  const QString link =
+      runTask(office->read(fileStorageProvider)->putData("businesses/o1/branding/logo.png", picture, {"image/png", {}}));
+  EXPECT_TRUE(link.startsWith(proxy.url().toString())) << link.toStdString();
+  const std::optional<QByteArray> fetched = runTask(counter->read(networkImageCacheProvider)->fetch(QUrl(link)));
+  ASSERT_TRUE(fetched.has_value());
+  EXPECT_EQ(*fetched, picture);
+
+  // "Logout other devices" reaches the counter through the proxy as well.
+  runTask(office->read(sessionSecurityFirestoreServiceProvider)->logoutOtherDevices("session-office", "uo"));
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return refusalCode([&] { runTask(counter->store()->doc("users/uo").get(backend::Source::Server)); }) ==
+               "unauthenticated";
+      },
+      20000));
+  EXPECT_TRUE(runTask(office->store()->doc("businesses/o1/bills/b20").get(backend::Source::Server)).exists);
 }
 
 }  // namespace

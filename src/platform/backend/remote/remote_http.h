@@ -50,7 +50,7 @@ struct CallSettings {
 class ServerConnections {
  public:
   static constexpr int kMaxConnections = 6;
-  static constexpr int kHandshakesAtOnce = 2;
+  static constexpr int kHandshakesAtOnce = 6;
 
   ServerConnections();
   ~ServerConnections();

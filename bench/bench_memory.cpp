@@ -2,9 +2,9 @@
 // products, 300 customers) on the embedded backend: signed in, the window
 // shown on the dashboard, then every screen of the sidebar and of the reports
 // opened once, each left to load. Printed after each screen: resident memory
-// (anonymous and file-backed) and the heap in use (what the program still
-// holds, as against pages the allocator keeps for reuse), and at the end the
-// peak.
+// (anonymous and file-backed), the heap in use (what the program still
+// holds, as against pages the allocator keeps for reuse) and the widgets
+// alive, and at the end the peak.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_memory [--bills 20000] [--settle-ms 1500] [--dashboard-only]
 #include <QApplication>
@@ -142,10 +142,13 @@ int main(int argc, char** argv) {
 
   QTemporaryDir dir;
   const QString backendFolder = dir.filePath(QStringLiteral("backend"));
-  std::printf("%-34s %9s %9s %9s %9s\n", "after", "RSS MB", "anon MB", "file MB", "heap MB");
+  std::printf("%-34s %9s %9s %9s %9s %8s\n", "after", "RSS MB", "anon MB", "file MB", "heap MB", "widgets");
   auto report = [](const QString& what) {
-    std::printf("%-34s %9.1f %9.1f %9.1f %9.1f\n", qPrintable(what), residentMegabytes(), statusMegabytes("RssAnon:"),
-                statusMegabytes("RssFile:"), heapInUseMegabytes());
+    // Pages left on deleteLater are gone only once their deferred deletes ran.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::printf("%-34s %9.1f %9.1f %9.1f %9.1f %8lld\n", qPrintable(what), residentMegabytes(),
+                statusMegabytes("RssAnon:"), statusMegabytes("RssFile:"), heapInUseMegabytes(),
+                static_cast<long long>(QApplication::allWidgets().size()));
     std::fflush(stdout);
   };
   report(QStringLiteral("start"));
@@ -193,6 +196,7 @@ int main(int argc, char** argv) {
     }
     if (!screens.isEmpty()) {
       runEvents(settleMs);
+      peak = std::max(peak, residentMegabytes());
       report(QStringLiteral("back on /dashboard, settled"));
     }
     window.reset();

@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +229,44 @@ TEST_F(InventoryScreensTest, TypingTheCodeOfAnExistingProductWhileAddingOpensIt)
   runTask(screen->handleBarcode("4006381333931"));
   ASSERT_TRUE(waitUntil([&] { return router->currentLocation().startsWith("/inventory/p9"); }));
   EXPECT_TRUE(qobject_cast<ProductDetailsScreen*>(router->currentPage()));
+}
+
+// A long list makes cards only for the products in and near the view, in
+// their places, and moves them along as it scrolls.
+TEST_F(InventoryScreensTest, ALongListMakesCardsOnlyForTheProductsInAndNearTheView) {
+  std::vector<Product> all;
+  for (int i = 0; i < 300; ++i) all.push_back(product(QStringLiteral("p%1").arg(i, 3, 10, QChar('0')), 10 + i));
+  runTask(cache().cacheProducts(all));
+  auto* screen = open<InventoryScreen>("/inventory");
+  ASSERT_TRUE(waitUntil([&] { return screen->visibleProducts().size() == 300 && screen->cardFor("p000"); }));
+  EXPECT_EQ(screen->footerLabel()->text(), "Showing 300 products");
+  // Cards let go are hidden at once and deleted later.
+  const auto liveCards = [&] {
+    int n = 0;
+    for (ProductCard* card : screen->findChildren<ProductCard*>()) n += card->isVisibleTo(screen) ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(liveCards(), 0);
+  EXPECT_LT(liveCards(), 60);
+  EXPECT_FALSE(screen->cardFor("p299"));
+  // Cards stand one under another in list order, as tall as they ask to be.
+  ProductCard* first = screen->cardFor("p000");
+  ProductCard* second = screen->cardFor("p001");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->y() - first->y(), first->height() + 10);
+  EXPECT_GE(first->height(), first->sizeHint().height());
+
+  auto* scroll = find<QScrollArea>("inventoryScroll");
+  scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+  ASSERT_TRUE(waitUntil([&] { return screen->cardFor("p299") != nullptr; }));
+  EXPECT_LT(liveCards(), 60);
+  EXPECT_FALSE(screen->cardFor("p000"));
+  EXPECT_TRUE(screen->cardFor("p299")->isVisible());
+
+  // A filter lays the list out again from the top of what it keeps.
+  screen->searchField()->setText("p29");
+  ASSERT_EQ(screen->visibleProducts().size(), 10u);
+  ASSERT_TRUE(waitUntil([&] { return screen->cardFor("p290") && screen->cardFor("p299"); }));
 }
 
 TEST_F(InventoryScreensTest, AProductWithStockIsNotAskedAboutAndOneWithoutIsDeletedFromItsPage) {

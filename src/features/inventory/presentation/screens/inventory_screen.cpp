@@ -26,6 +26,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/ui_text.h"
+#include "core/widgets/viewport_rows.h"
 #include "features/dashboard/presentation/widgets/order_screen_banners.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "features/inventory/presentation/widgets/delete_product_confirmation_dialog.h"
@@ -175,6 +176,9 @@ InventoryScreen::InventoryScreen(ProviderContainer& container, QWidget* parent)
   bodyLayout_ = new QVBoxLayout;
   bodyLayout_->setSpacing(10);
   column->addLayout(bodyLayout_);
+  cardRows_ = new ViewportRows(content);
+  cardRows_->setObjectName(QStringLiteral("inventoryCards"));
+  cardRows_->hide();
   footer_ = makeInventoryLabel(QString(), 13, 500, true, content);
   footer_->setObjectName(QStringLiteral("inventoryFooter"));
   footer_->setAlignment(Qt::AlignCenter);
@@ -325,7 +329,8 @@ void InventoryScreen::refresh() {
   clearBody();
   refreshStats();
   const auto hideCards = [this] {
-    for (ProductCard* card : std::as_const(cards_)) card->hide();
+    cardRows_->setRows(0, 1, 0, {});
+    cardRows_->hide();
   };
   if (unavailable_) {
     hideCards();
@@ -362,36 +367,28 @@ void InventoryScreen::refresh() {
     return;
   }
   view_ = applyInventoryLocalView(state_.products, searchText_, tab_, sort_);
-  // Cards are kept while their product is unchanged; the others go.
-  QHash<QString, ProductCard*> kept;
-  for (const Product& p : view_) {
-    ProductCard* card = cards_.take(p.productId);
-    if (card && !(card->product() == p)) {
-      card->hide();
-      card->deleteLater();
-      card = nullptr;
+  // A card for each product in or near the view, not for every product.
+  if (view_.empty()) {
+    hideCards();
+  } else {
+    if (cardHeight_ == 0) {
+      // Measured under the list, so that it is styled as the cards will be.
+      std::unique_ptr<ProductCard> probe(makeCard(view_.front()));
+      probe->setParent(cardRows_);
+      probe->ensurePolished();
+      cardHeight_ = std::max(probe->minimumHeight(), probe->sizeHint().height());
     }
-    if (!card) {
-      const QString id = p.productId;
-      QPointer<InventoryScreen> self(this);
-      card = new ProductCard(
-          p, images_, [self, id] { if (self) self->openDetails(id); },
-          [self, id] {
-            if (self) fireAndForget(self->openEditProduct(id), QStringLiteral("Edit product"));
-          },
-          [self, p] {
-            if (self) fireAndForget(self->confirmDelete(p), QStringLiteral("Delete product"));
-          });
-    }
-    kept.insert(p.productId, card);
-    bodyLayout_->addWidget(card);
-    card->show();
+    bodyLayout_->addWidget(cardRows_);
+    cardRows_->show();
+    cardRows_->setRows(
+        static_cast<int>(view_.size()), cardHeight_, bodyLayout_->spacing(),
+        [this](int i) -> QWidget* {
+          ProductCard* card = makeCard(view_[static_cast<std::size_t>(i)]);
+          cards_.insert(card->product().productId, card);
+          return card;
+        },
+        [this](int, QWidget* row) { cards_.remove(static_cast<ProductCard*>(row)->product().productId); });
   }
-  for (ProductCard* card : std::as_const(cards_)) {
-    card->hide();
-    card->deleteLater();
-  }
-  cards_ = kept;
   if (view_.empty()) {
     const bool searching = !searchText_.isEmpty();
     QPointer<InventoryScreen> self(this);
@@ -408,6 +405,19 @@ void InventoryScreen::refresh() {
   }
   footer_->setVisible(!state_.products.empty());
   footer_->setText(footerText(view_.size(), state_.products.size()));
+}
+
+ProductCard* InventoryScreen::makeCard(const Product& p) {
+  const QString id = p.productId;
+  QPointer<InventoryScreen> self(this);
+  return new ProductCard(
+      p, images_, [self, id] { if (self) self->openDetails(id); },
+      [self, id] {
+        if (self) fireAndForget(self->openEditProduct(id), QStringLiteral("Edit product"));
+      },
+      [self, p] {
+        if (self) fireAndForget(self->confirmDelete(p), QStringLiteral("Delete product"));
+      });
 }
 
 QCoro::Task<void> InventoryScreen::openSortSheet() {

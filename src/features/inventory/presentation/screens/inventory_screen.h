@@ -27,6 +27,7 @@ class InventoryStatsCards;
 class InventoryTabsBar;
 class NetworkImageCache;
 class ProductCard;
+class ViewportRows;
 
 class InventoryScreen : public QWidget {
   Q_OBJECT
@@ -42,6 +43,7 @@ class InventoryScreen : public QWidget {
   const std::vector<Product>& visibleProducts() const { return view_; }
   QLabel* footerLabel() const { return footer_; }
   QLineEdit* searchField() const { return search_; }
+  // The card of a product in or near the view; cards are made only for those.
   ProductCard* cardFor(const QString& productId) const { return cards_.value(productId); }
 
   void handleSearch(const QString& text);
@@ -69,6 +71,7 @@ class InventoryScreen : public QWidget {
   void showBody(QWidget* body);
   void clearBody();
   QWidget* messageBox(QWidget* view);
+  ProductCard* makeCard(const Product& product);
 
   ProviderContainer& container_;
   std::shared_ptr<InventoryController> controller_;
@@ -90,6 +93,8 @@ class InventoryScreen : public QWidget {
   QPointer<QWidget> messageView_;
   QWidget* skeleton_ = nullptr;
   QLabel* footer_ = nullptr;
+  ViewportRows* cardRows_ = nullptr;
+  int cardHeight_ = 0;  // every card has the same lines: measured once
   QHash<QString, ProductCard*> cards_;
 };
 

@@ -27,87 +27,12 @@
 namespace zk {
 
 PaymentRecentRows::PaymentRecentRows(ReportBillList bills, const QString& filter, QWidget* parent)
-    : QWidget(parent), bills_(std::move(bills)) {
+    : ViewportRows(parent), bills_(std::move(bills)) {
   setObjectName(QStringLiteral("paymentRows"));
   for (const ReportBill& bill : bills_)
     if (paymentFilterPasses(filter, bill)) shown_.push_back(&bill);
-  setFixedHeight(std::max(0, billCount() * kSlotHeight - 1));
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-QSize PaymentRecentRows::sizeHint() const { return {0, height()}; }
-
-bool PaymentRecentRows::event(QEvent* event) {
-  const bool handled = QWidget::event(event);
-  switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::ParentChange:
-      watchScrollArea();
-      syncRows();
-      break;
-    case QEvent::Resize:
-      for (auto& [index, row] : live_) row->setFixedWidth(width());
-      syncRows();
-      break;
-    case QEvent::Move:
-      syncRows();
-      break;
-    default:
-      break;
-  }
-  return handled;
-}
-
-bool PaymentRecentRows::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == viewport_ && event->type() == QEvent::Resize) syncRows();
-  return QWidget::eventFilter(watched, event);
-}
-
-void PaymentRecentRows::watchScrollArea() {
-  QScrollArea* area = nullptr;
-  for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QScrollArea*>(w);
-  QWidget* viewport = area ? area->viewport() : nullptr;
-  if (viewport == viewport_) return;
-  // One watch at a time: the list may move to another scroll area, or out of any.
-  if (viewport_) viewport_->removeEventFilter(this);
-  disconnect(scrolled_);
-  viewport_ = viewport;
-  if (!area) return;
-  viewport_->installEventFilter(this);
-  scrolled_ = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { syncRows(); });
-}
-
-void PaymentRecentRows::syncRows() {
-  if (!isVisible() || shown_.empty()) return;
-  // What the scroll area shows of the list, in the list's own coordinates,
-  // and a view's height more on either side so a scroll step finds its rows made.
-  QRect view = viewport_ ? QRect(mapFrom(viewport_.data(), QPoint(0, 0)), viewport_->size())
-                         : visibleRegion().boundingRect();
-  view = view.intersected(rect());
-  int first = 1;
-  int last = 0;
-  if (!view.isEmpty()) {
-    const int margin = view.height();
-    first = std::max(0, (view.top() - margin) / kSlotHeight);
-    last = std::min(billCount() - 1, (view.bottom() + margin) / kSlotHeight);
-  }
-  for (auto it = live_.begin(); it != live_.end();) {
-    if (it->first < first || it->first > last) {
-      delete it->second;
-      it = live_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (int i = first; i <= last; ++i) {
-    if (live_.count(i)) continue;
-    QWidget* row = buildRow(*shown_[static_cast<std::size_t>(i)]);
-    row->setParent(this);
-    row->setGeometry(0, i * kSlotHeight, width(), kRowHeight);
-    row->setFixedSize(width(), kRowHeight);
-    row->show();
-    live_.emplace(i, row);
-  }
+  setRows(static_cast<int>(shown_.size()), kRowHeight, kSlotHeight - kRowHeight,
+          [this](int i) { return buildRow(*shown_[static_cast<std::size_t>(i)]); });
 }
 
 void PaymentRecentRows::paintEvent(QPaintEvent* event) {

@@ -3,11 +3,9 @@
 // the period's bills, with the PDF export.
 #pragma once
 
-#include <map>
 #include <vector>
 
-#include <QPointer>
-
+#include "core/widgets/viewport_rows.h"
 #include "features/reports/presentation/screens/report_screen_frame.h"
 
 namespace zk {
@@ -16,7 +14,7 @@ namespace zk {
 // but holding row widgets only for the bills in and near the scroll area's
 // view, made as they scroll in and dropped as they scroll out. A long period
 // lists every bill without laying out a widget row per bill.
-class PaymentRecentRows : public QWidget {
+class PaymentRecentRows : public ViewportRows {
   Q_OBJECT
  public:
   PaymentRecentRows(ReportBillList bills, const QString& filter, QWidget* parent = nullptr);
@@ -24,24 +22,15 @@ class PaymentRecentRows : public QWidget {
   static constexpr int kRowHeight = 56;
   static constexpr int kSlotHeight = kRowHeight + 1;
   int billCount() const { return static_cast<int>(shown_.size()); }
-  int liveRowCount() const { return static_cast<int>(live_.size()); }
-  QSize sizeHint() const override;
 
  protected:
-  bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void watchScrollArea();
-  void syncRows();
   QWidget* buildRow(const ReportBill& bill);
 
   ReportBillList bills_;                  // keeps the bills behind shown_ alive
   std::vector<const ReportBill*> shown_;  // the filter's bills, newest first
-  std::map<int, QWidget*> live_;
-  QPointer<QWidget> viewport_;
-  QMetaObject::Connection scrolled_;  // the watched scroll bar's
 };
 
 class PaymentReportScreen : public ReportScreen<PaymentReport> {

@@ -185,9 +185,7 @@ std::optional<std::vector<Product>> newestProducts(const localdb::Database& db, 
         complete = true;
         break;
       }
-      CachedProduct row;
-      row.payload = localrow::reqText(r, payload);
-      Product p = row.toProduct();
+      Product p = CachedProduct::productFromPayload(localrow::reqText(r, payload));
       if (p.isActive) listed.push_back(Listed{millis, std::move(id), std::move(p)});
     }
     if (static_cast<int>(page.size()) < pageSize) break;
@@ -303,9 +301,7 @@ std::vector<Product> LocalCacheManager::readCachedProducts(localdb::Database& da
     const QHash<std::int64_t, QString> payloads = readPayloads(database, entries, next, end);
     for (; next < end; ++next) {
       if (limit >= 0 && products.size() >= static_cast<std::size_t>(limit)) break;
-      CachedProduct row;
-      row.payload = payloads.value(entries[next].rowId);
-      Product p = row.toProduct();
+      Product p = CachedProduct::productFromPayload(payloads.value(entries[next].rowId));
       if (p.isActive) products.push_back(std::move(p));
     }
   }

@@ -794,6 +794,47 @@ struct EmbeddedDocumentStore::Impl {
     }
   }
 
+  // The id a document-name key names inside the collection parent; nothing
+  // for a document of another collection.
+  static std::optional<QString> idInCollection(const QByteArray& key, const QString& parent) {
+    const QByteArray prefix = nameKey(parent);
+    if (!key.startsWith(prefix)) return std::nullopt;
+    QByteArray id;
+    for (qsizetype i = prefix.size(); i + 1 < key.size(); ++i) {
+      if (key[i] != 0) {
+        id.append(key[i]);
+        continue;
+      }
+      ++i;
+      if (key[i] == char(0xFF)) {
+        id.append('\0');
+      } else if (key[i] == 1 && i + 1 == key.size()) {
+        return QString::fromUtf8(id);
+      } else {
+        return std::nullopt;  // a deeper path
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The cursors of a query walked by document name, as conditions on the id
+  // of the walk's index: page n starts where it starts instead of after the
+  // n - 1 pages before it. SQLite orders the ids by their UTF-8 bytes, as
+  // the name keys do; the matcher still decides the exact edge.
+  static void appendNameBounds(const NormalizedQuery& q, const QString& parent, Bound& b) {
+    const bool descending = q.orders.front().descending;
+    const auto bound = [&](const std::optional<ResolvedCursor>& cursor, bool lower) {
+      if (!cursor || cursor->keys.empty()) return;
+      const std::optional<QString> id = idInCollection(cursor->keys.front(), parent);
+      if (!id) return;
+      const char* op = lower ? (cursor->inclusive ? " >= " : " > ") : (cursor->inclusive ? " <= " : " < ");
+      b.text += QByteArray(" AND d.id") + op + b.p(*id);
+    };
+    // A start cursor bounds the ids from below when they ascend.
+    bound(q.start, !descending);
+    bound(q.end, descending);
+  }
+
   int estimate(std::int64_t cid, const IndexSource& s, int cap) {
     Bound b;
     b.text = QByteArray("SELECT COUNT(*) FROM (SELECT 1 FROM ") + (s.array ? "array_index" : "field_index") +
@@ -963,11 +1004,13 @@ struct EmbeddedDocumentStore::Impl {
       return;
     }
 
-    // Ordered by the document name (walk the collection by id, stopping at
-    // the limit), or by a nested field (no index: read it all).
+    // Ordered by the document name (walk the collection by id from the start
+    // cursor, stopping at the limit), or by a nested field (no index: read it
+    // all).
     const bool byName = first.field.isDocumentId();
     Bound b;
     b.text = "SELECT d.id, d.version, d.data FROM documents d WHERE d.cid = " + b.p(cid);
+    if (byName) appendNameBounds(q, parent, b);
     appendProbes(sources, nullptr, "d", b);
     if (byName) b.text += first.descending ? " ORDER BY d.id DESC" : " ORDER BY d.id";
     SqliteRun r = b.start(*sql);

@@ -54,8 +54,13 @@ CachedProduct CachedProduct::fromProduct(const Product& product, const QString& 
   return row;
 }
 
-Product CachedProduct::toProduct() const {
-  Product p = Product::fromJson(decodeLocalJson(payload));
+Product CachedProduct::toProduct() const { return productFromPayload(payload); }
+
+Product CachedProduct::productFromPayload(const QString& payload) {
+  // The payloads this program writes are read directly; any other text goes
+  // through the general decoder, which reads the same or says what is wrong.
+  std::optional<Product> plain = Product::fromPlainJsonText(payload);
+  Product p = plain ? std::move(*plain) : Product::fromJson(decodeLocalJson(payload));
   p.isLowStock = p.currentStock <= p.minimumStockAlert;
   p.stockValue = std::round(static_cast<double>(p.currentStock) * p.purchasePrice * 100.0) / 100.0;
   return p;

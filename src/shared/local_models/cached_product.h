@@ -36,6 +36,8 @@ struct CachedProduct {
   // The payload read as a product, with the low-stock flag and the stock
   // value worked out again (what the payload holds for them is not trusted).
   Product toProduct() const;
+  // The same for a payload read on its own.
+  static Product productFromPayload(const QString& payload);
 
   localdb::Row toRow() const;
   static CachedProduct fromRow(const localdb::Row& row);

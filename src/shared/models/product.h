@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <optional>
@@ -48,6 +49,14 @@ struct Product {
   static Product fromJson(const ValueMap& map);
   // All 29 keys, nulls included.
   ValueMap toJson() const;
+
+  // Reads the compact JSON text of toJson (times as ISO-8601 UTC text such
+  // as "2024-05-01T04:45:30.250Z", what the local cache keeps) straight into
+  // the fields, without a value tree in between. Nothing for any text outside
+  // that plain form (an unknown or repeated key, an escape, a lone surrogate,
+  // another time form, a value of another kind, a missing required field):
+  // fromJson of the decoded text then gives the same product or the error.
+  static std::optional<Product> fromPlainJsonText(QStringView text);
 
   // The stored derived fields are never trusted: every reader from the
   // backend or the local mirror and every writer of stock recomputes them.

@@ -5,6 +5,7 @@
 #include "shared/local_models/cached_customer.h"
 #include "shared/local_models/cached_customer_ledger_summary.h"
 #include "shared/local_models/cached_product.h"
+#include "shared/local_models/local_model_codec.h"
 
 namespace zk::test {
 namespace {
@@ -142,6 +143,57 @@ TEST_F(LocalCacheCatalogTest, SearchMatchesBarcodeSkuBrandOrName) {
   EXPECT_EQ(productIds(run(m.searchCachedProducts("sku-7"))), (QStringList{"b"}));
   EXPECT_EQ(run(m.getCachedProducts()).size(), 3u);
   ASSERT_TRUE(run(m.getCachedProduct("d")));  // inactive, still found by id
+}
+
+// The list hands out every field as the general decoder reads the stored
+// payload, whether the payload is read directly or, for a text outside the
+// plain form, by the general decoder.
+TEST_F(LocalCacheCatalogTest, ListedProductsCarryEveryFieldAsTheStoredPayloadSays) {
+  auto m = manager();
+  std::vector<Product> ps;
+  for (int i = 0; i < 60; ++i) {
+    Product p = product(QStringLiteral("p%1").arg(i, 2, 10, QChar('0')), 100 - i);
+    p.updatedAt = p.updatedAt.addMicroseconds(i * 1001);
+    p.createdAt = DateTime::utc(1999, 12, 31, 23, 59, 59, i);
+    if (i % 3 != 0) {
+      p.name = QStringLiteral("\u091A\u093E\u0935\u0932 %1 \U0001F33E").arg(i);
+      p.barcode = QStringLiteral("890%1").arg(i);
+      p.sku = QStringLiteral("SKU-%1").arg(i);
+      p.subCategory = "rice";
+      p.brand = "Acme";
+      p.mrp = 99.5 + i;
+      p.reorderLevel = i;
+      p.description = QStringLiteral("Line one\nline two \"quoted\"");  // escapes: the general decoder
+      p.imageUrl = "https://img.example/p.jpg";
+      p.marketplaceVisible = true;
+      p.marketplaceUpdatedAt = at(7).addMicroseconds(i);
+    }
+    p.currentStock = i - 10;
+    p.minimumStockAlert = 5;
+    p.purchasePrice = 0.1 * i;
+    p.sellingPrice = i % 2 ? 12.0 : 12.75;
+    p.taxApplicable = i % 4 != 0;
+    p.taxRate = 18;
+    p.isActive = i % 7 != 0;
+    p.version = i + 1;
+    ps.push_back(p);
+  }
+  run(m.cacheProducts(ps));
+
+  std::vector<Product> expected;
+  for (const Product& p : ps) {
+    Product general = Product::fromJson(decodeLocalJson(encodeLocalJson(p.toJson()))).withDerivedFields();
+    if (general.isActive) expected.push_back(general);
+  }
+  std::sort(expected.begin(), expected.end(), [](const Product& a, const Product& b) {
+    return LocalPageCursor::compareRows(a.productId, a.updatedAt, b.productId, b.updatedAt) < 0;
+  });
+  const std::vector<Product> listed = run(m.getCachedProducts());
+  ASSERT_EQ(listed.size(), expected.size());
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    EXPECT_EQ(listed[i], expected[i]) << listed[i].toString().toStdString();
+  }
+  EXPECT_EQ(listed[0].name, QStringLiteral("\u091A\u093E\u0935\u0932 1 \U0001F33E"));
 }
 
 TEST_F(LocalCacheCatalogTest, ProductReadsWorkOutStockValueAndLowStock) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "platform/backend/embedded_document_store.h"
 #include "server/store/postgres_database.h"
@@ -313,6 +314,48 @@ TEST_P(DocumentStoreConformance, CursorsByValuesAndSnapshotsWithIdTieBreak) {
 
   // An inequality filter orders by its field.
   EXPECT_EQ(ids(admin->collection("c").where("n", ">=", 4)), QStringList({"d4", "d5"}));
+}
+
+// Cursors on the document id order: at, before and after the last document,
+// between two ids and beyond either end, both ways.
+TEST_P(DocumentStoreConformance, CursorsOnTheDocumentIdOrder) {
+  for (const char* id : {"a", "b", "b0", "c", "d"}) put(QStringLiteral("ids/") + id, {{"n", 1}});
+  put("ids/d/sub/x", {{"n", 1}});  // a deeper document is not of the collection
+  const Query byId = admin->collection("ids").orderBy(FieldPath::documentId());
+  const QStringList all{"a", "b", "b0", "c", "d"};
+  EXPECT_EQ(ids(byId), all);
+  EXPECT_EQ(ids(admin->collection("ids").startAfter({"b"})), QStringList({"b0", "c", "d"}));  // implied order
+  const std::vector<std::tuple<const char*, Query, QStringList>> cases{
+      {"after the last", byId.startAfter({"d"}), {}},
+      {"at the last", byId.startAt({"d"}), {"d"}},
+      {"after the one before the last", byId.startAfter({"c"}), {"d"}},
+      {"between two ids", byId.startAfter({"cc"}), {"d"}},
+      {"beyond the last", byId.startAt({"e"}), {}},
+      {"before the first", byId.startAfter({"0"}), all},
+      {"after a prefix", byId.startAfter({"b"}).limit(2), {"b0", "c"}},
+      {"up to the last", byId.endAt({"d"}), all},
+      {"before the last", byId.startAt({"b"}).endBefore({"d"}), {"b", "b0", "c"}},
+      {"descending after the first", admin->collection("ids").orderBy(FieldPath::documentId(), true).startAfter({"a"}), {}},
+      {"descending after the last id", admin->collection("ids").orderBy(FieldPath::documentId(), true).startAfter({"d"}).limit(2),
+       {"c", "b0"}},
+      {"descending down to", admin->collection("ids").orderBy(FieldPath::documentId(), true).endAt({"b0"}),
+       {"d", "c", "b0"}},
+      {"the last two before the last", byId.endBefore({"d"}).limitToLast(2), {"b0", "c"}},
+      {"a full path", byId.startAfter({"ids/c"}), {"d"}},
+  };
+  for (const auto& [what, query, expected] : cases) {
+    EXPECT_EQ(ids(query), expected) << what;
+  }
+  // Paging by the last snapshot of each page reads every document once.
+  QStringList paged;
+  std::optional<DocumentSnapshot> cursor;
+  for (;;) {
+    const QuerySnapshot page = await((cursor ? byId.limit(2).startAfter(*cursor) : byId.limit(2)).get());
+    for (const auto& d : page.docs) paged << d.id;
+    if (page.size() < 2) break;
+    cursor = page.docs.back();
+  }
+  EXPECT_EQ(paged, all);
 }
 
 TEST_P(DocumentStoreConformance, PrefixRangesWithTheHighPrivateUseCharacter) {

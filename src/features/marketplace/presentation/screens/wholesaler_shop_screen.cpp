@@ -1,5 +1,6 @@
 #include "features/marketplace/presentation/screens/wholesaler_shop_screen.h"
 #include "features/marketplace/presentation/widgets/marketplace_text.h"
+#include "core/constants/product_units.h"
 #include "core/widgets/layout_clearing.h"
 
 #include <QGridLayout>
@@ -467,7 +468,7 @@ QWidget* WholesalerShopScreen::buildProductCard(const MarketplaceProduct& p, con
   auto* price = marketplaceLineLabel(CurrencyUtils::formatFull(p.sellingPrice, currency), 15, true, kShopBlue);
   price->setObjectName(QStringLiteral("productPrice"));
   col->addWidget(price);
-  col->addWidget(marketplaceLineLabel(uiText("MOQ: ") + QString::number(moqOf(p)) + uiText(" Pcs • ") + p.unit, 12, false,
+  col->addWidget(marketplaceLineLabel(uiText("MOQ: ") + QString::number(moqOf(p)) + uiText(" Pcs • ") + ProductUnits::shownFor(p.unit), 12, false,
                            t.textSecondary));
   col->addStretch();
 

@@ -40,7 +40,7 @@ const QStringList& latinWordsKept() {
       "ZorviKavro", "Zorvi", "Kavro", "GSTIN", "GST", "CGST", "SGST", "IGST", "UPI", "PDF", "QR", "USB", "OTG",
       "ESC/POS", "Google", "WhatsApp", "Wi-Fi", "HSN", "SAC", "SKU", "MRP", "ID", "OK", "A4", "mm", "Bluetooth",
       "Ravi Stores", "Ravi", "Wasim Traders", "Wasim", "Owner", "Pune", "Mumbai", "Maharashtra", "Market Road",
-      "Basmati rice", "Toor dal", "kg", "Asha Patil", "Asha", "Walk-in", "shop@okaxis", "example.in", "INV", "ORD", "Email", "Facebook",
+      "Basmati rice", "Toor dal", "kg", "km", "Asha Patil", "Asha", "Walk-in", "shop@okaxis", "example.in", "INV", "ORD", "Email", "Facebook",
       "Instagram", "Telegram", "X",
       // The day periods, which the Hindi locale data also writes in Latin letters.
       "am", "pm", "AM", "PM"};
@@ -196,12 +196,12 @@ class HindiSweepTest : public test::TempDirTest {
 TEST_F(HindiSweepTest, DISABLED_RetailerScreensForReview) {
   open("retailer", "ur", "r1", "Ravi Stores");
   approveSampleWholesaler();
-  sweep({"/marketplace", "/marketplace/wholesaler/w1", "/dashboard", "/billing", "/billing/create", "/fast-bill", "/inventory", "/inventory/add",
+  sweep({"/orders/marketplace", "/marketplace/wholesaler/w1", "/dashboard", "/billing", "/billing/create", "/fast-bill", "/inventory", "/inventory/add",
          "/inventory/p1/edit", "/inventory/p1", "/customers", "/customers/add", "/khata-ledger", "/reports",
          "/reports/sales", "/reports/gst", "/reports/inventory", "/reports/payments", "/reports/profit-loss",
          "/reports/profit-loss/entries", "/settings", "/settings/appearance", "/settings/language", "/settings/printer-connection", "/settings/security", "/settings/invoice", "/settings/inventory",
          "/settings/payment", "/settings/notifications", "/settings/sync", "/settings/business-profile", "/orders",
-         "/orders/marketplace", "/notifications", "/help-support", "/help-support/faqs", "/help-support/user-guide",
+         "/notifications", "/help-support", "/help-support/faqs", "/help-support/user-guide",
          "/help-support/knowledge-base", "/help-support/video-tutorials", "/about", "/templates"});
 }
 
@@ -275,7 +275,7 @@ TEST_F(HindiSweepTest, DISABLED_MendedScreensForReview) {
   shoot("mended_appearance", "/settings/appearance");
   shoot("mended_language", "/settings/language");
   shoot("mended_security", "/settings/security");
-  shoot("mended_marketplace", "/marketplace");
+  shoot("mended_marketplace", "/orders/marketplace");
   shoot("mended_shop", "/marketplace/wholesaler/w1");
 }
 

@@ -29,10 +29,10 @@ QString ProductUnits::labelFor(const QString& id) {
   return labelFromUnknownId(trimmed);
 }
 
-QString ProductUnits::badgeFor(const QString& id) {
+QString ProductUnits::shownFor(const QString& id) {
   const QString label = labelFor(id);
   const QString shown = AppUiCopy::active(label);
-  return (shown == label ? id.trimmed() : shown).toUpper();
+  return shown == label ? id.trimmed() : shown;
 }
 
 bool ProductUnits::isSupported(const QString& id) {

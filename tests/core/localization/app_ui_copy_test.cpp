@@ -84,6 +84,7 @@ TEST_F(AppUiCopyTest, KeysMatchExactlyOrNotAtAll) {
   AppUiCopy::setActiveLocale(QLocale(QLocale::English));
   EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral("pcs")), "PCS");
   EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral(" kg ")), "KG");
+  EXPECT_EQ(ProductUnits::shownFor(QStringLiteral("pcs")), "pcs");
   EXPECT_EQ(deviceKindLabel(QStringLiteral("Linux")), "Linux Device");
 }
 
@@ -125,6 +126,7 @@ TEST_F(AppUiCopyTest, CountsAndPrefixesFollowThePatterns) {
   AppUiCopy::setActiveLocale(QLocale(QLocale::English));
   EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral("pcs")), "PCS");
   EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral(" kg ")), "KG");
+  EXPECT_EQ(ProductUnits::shownFor(QStringLiteral("pcs")), "pcs");
   EXPECT_EQ(deviceKindLabel(QStringLiteral("Linux")), "Linux Device");
   // Surrounding white space stays around a pattern too.
   EXPECT_EQ(hi(QStringLiteral(" 3 items ")), QStringLiteral(" 3 आइटम "));
@@ -267,6 +269,8 @@ TEST_F(AppUiCopyTest, TextsTheProgramWritesReadInHindi) {
       {ProductUnits::badgeFor(QStringLiteral("kg")), QStringLiteral("किलो")},
       {ProductUnits::badgeFor(QStringLiteral("ml")), QStringLiteral("ML")},
       {ProductUnits::badgeFor(QStringLiteral("paper_bag")), QStringLiteral("PAPER_BAG")},
+      // A shop's minimum order names the unit in the same words.
+      {ProductUnits::shownFor(QStringLiteral("pcs")), QStringLiteral("पीस")},
       // The appearance choices and the language screen's system row.
       {QStringLiteral("Modern Card"), QStringLiteral("आधुनिक कार्ड")},
       {QStringLiteral("Compact Card"), QStringLiteral("कॉम्पैक्ट कार्ड")},
@@ -281,6 +285,7 @@ TEST_F(AppUiCopyTest, TextsTheProgramWritesReadInHindi) {
   AppUiCopy::setActiveLocale(QLocale(QLocale::English));
   EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral("pcs")), "PCS");
   EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral(" kg ")), "KG");
+  EXPECT_EQ(ProductUnits::shownFor(QStringLiteral("pcs")), "pcs");
   EXPECT_EQ(deviceKindLabel(QStringLiteral("Linux")), "Linux Device");
   // Every unit and category the form offers has its row ("ML" stays in Latin letters).
   for (const auto& unit : ProductUnits::all()) {

@@ -138,6 +138,11 @@ TEST_F(CustomerScreenTest, ContactLinksUseTheNormalisedNumberAndAreAskedFirst) {
   const QString chat = CustomerDetailsScreen::reminderLink(c).toString(QUrl::FullyEncoded);
   EXPECT_TRUE(chat.startsWith("https://wa.me/919876543210?text=Hello%20Asha%20%26%20Sons%2C%20this%20is")) << chat.toStdString();
   EXPECT_TRUE(chat.contains("%E2%82%B91%2C200")) << chat.toStdString();
+  // No number to chat with: the message goes to the chat chosen in WhatsApp.
+  Customer unreachable = c;
+  unreachable.phone = "not given";
+  const QString anyChat = CustomerDetailsScreen::reminderLink(unreachable).toString(QUrl::FullyEncoded);
+  EXPECT_TRUE(anyChat.startsWith("https://wa.me/?text=Hello%20Asha")) << anyChat.toStdString();
 
   seedCustomer(c);
   open("/customers/c1");

@@ -20,6 +20,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/validators.h"
+#include "core/utils/whatsapp_link.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/material_icon.h"
@@ -96,8 +97,9 @@ QUrl CustomerDetailsScreen::callLink(const Customer& c) { return QUrl(QStringLit
 QUrl CustomerDetailsScreen::smsLink(const Customer& c) { return QUrl(QStringLiteral("sms:") + linkPhone(c)); }
 
 QUrl CustomerDetailsScreen::reminderLink(const Customer& c) {
-  QUrl url(ExternalLinks::whatsAppClickToChat);
-  url.setPath(QStringLiteral("/91") + linkPhone(c));
+  // Without a number to chat with, the link still carries the message: the chat to send it
+  // in is then chosen in WhatsApp.
+  QUrl url = whatsAppChatLink(c.phone).value_or(QUrl(ExternalLinks::whatsAppClickToChat + QLatin1Char('/')));
   const QString text = QStringLiteral("Hello ") + c.name +
                        QStringLiteral(", this is a reminder regarding outstanding balance of ") +
                        CurrencyUtils::formatWhole(c.dueAmount) +

@@ -1,5 +1,7 @@
 #include "features/marketplace/presentation/screens/wholesaler_shop_screen.h"
 #include "features/marketplace/presentation/widgets/marketplace_text.h"
+#include "core/constants/product_units.h"
+#include "core/utils/whatsapp_link.h"
 #include "core/widgets/layout_clearing.h"
 
 #include <QGridLayout>
@@ -203,25 +205,7 @@ QString WholesalerShopScreen::toastFor(CartAddResult result) {
   return uiText("Could not update cart. Please try again.");
 }
 
-std::optional<QUrl> WholesalerShopScreen::whatsAppLink(const QString& phone) {
-  // Only digits reach the link: whatever else the card's phone holds (spaces,
-  // dashes, letters, "/" or "?") is dropped, so the text can never change the
-  // link's host, path or query.
-  const QString trimmed = phone.trimmed();
-  QString digits;
-  for (QChar c : trimmed)
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits.append(c);
-  QString number;
-  if (trimmed.startsWith(QLatin1Char('+')) && !digits.startsWith(QLatin1String("91"))) {
-    // A number written with another country code is taken as it stands.
-    if (digits.size() >= 8 && digits.size() <= 15) number = digits;
-  } else {
-    const QString local = Validators::normalizePhone(digits, QStringLiteral("India"));
-    if (local.size() == 10) number = QStringLiteral("91") + local;
-  }
-  if (number.isEmpty()) return std::nullopt;
-  return QUrl(ExternalLinks::whatsAppClickToChat + QLatin1Char('/') + number);
-}
+std::optional<QUrl> WholesalerShopScreen::whatsAppLink(const QString& phone) { return whatsAppChatLink(phone); }
 
 void WholesalerShopScreen::contactOnWhatsApp(const QString& phone) {
   const std::optional<QUrl> link = whatsAppLink(phone);
@@ -467,7 +451,7 @@ QWidget* WholesalerShopScreen::buildProductCard(const MarketplaceProduct& p, con
   auto* price = marketplaceLineLabel(CurrencyUtils::formatFull(p.sellingPrice, currency), 15, true, kShopBlue);
   price->setObjectName(QStringLiteral("productPrice"));
   col->addWidget(price);
-  col->addWidget(marketplaceLineLabel(uiText("MOQ: ") + QString::number(moqOf(p)) + uiText(" Pcs • ") + p.unit, 12, false,
+  col->addWidget(marketplaceLineLabel(uiText("MOQ: ") + QString::number(moqOf(p)) + uiText(" Pcs • ") + ProductUnits::shownFor(p.unit), 12, false,
                            t.textSecondary));
   col->addStretch();
 

@@ -38,6 +38,37 @@ std::optional<QDateTime> timeField(const QJsonObject& o, const char* key) {
   return t.toUTC();
 }
 
+// Whether the server's error refuses the credential itself, rather than
+// tells that the server (or something in front of it) could not answer.
+bool refusesCredential(const BackendException& e) {
+  return e.code() == QLatin1String("unauthenticated") || e.code() == QLatin1String("permission-denied") ||
+         e.code() == QLatin1String("invalid-argument");
+}
+
+// Errors that say nothing about the credential: the server is starting,
+// overloaded or behind a proxy that answered in its place ("unknown" is an
+// answer without the server's error in it).
+bool serverNotAnswering(const BackendException& e) {
+  static const QStringList codes{QStringLiteral("unavailable"), QStringLiteral("deadline-exceeded"),
+                                 QStringLiteral("aborted"), QStringLiteral("resource-exhausted"),
+                                 QStringLiteral("unknown")};
+  return codes.contains(e.code());
+}
+
+[[noreturn]] void unreachableForSignIn() {
+  throw BackendException(auth_error::kNetworkRequestFailed, QStringLiteral("The shared backend cannot be reached."),
+                         auth_error::kComponent);
+}
+
+// The sign-in error for a failed session call: a refused credential, a
+// server that could not be reached or read, or a fault of the server's own.
+[[noreturn]] void signInFailed(const BackendException& e) {
+  if (e.component() == auth_error::kComponent) throw e;
+  if (refusesCredential(e)) throw BackendException(auth_error::kInvalidCredential, e.message(), auth_error::kComponent);
+  if (serverNotAnswering(e)) unreachableForSignIn();
+  throw BackendException(auth_error::kInternalError, e.message(), auth_error::kComponent);
+}
+
 [[noreturn]] void noSession() {
   throw BackendException(QStringLiteral("unauthenticated"), QStringLiteral("Sign in again to reach the shared backend."));
 }
@@ -118,7 +149,7 @@ void RemoteAuthBackend::keepSession(const Exchanged& session) {
 QCoro::Task<AuthUser> RemoteAuthBackend::signInWithCredential(QString idToken, QString accessToken) {
   Q_UNUSED(accessToken);
   bool unreachable = false;
-  std::optional<QString> refusal;
+  std::optional<BackendException> failure;
   Exchanged session;
   try {
     QCoro::Task<Exchanged> exchanged = exchange(idToken, QString());
@@ -126,14 +157,10 @@ QCoro::Task<AuthUser> RemoteAuthBackend::signInWithCredential(QString idToken, Q
   } catch (const ServerUnreachable&) {
     unreachable = true;
   } catch (const BackendException& e) {
-    if (e.component() == auth_error::kComponent) throw;
-    refusal = e.message();
+    failure = e;
   }
-  if (unreachable) {
-    throw BackendException(auth_error::kNetworkRequestFailed, QStringLiteral("The shared backend cannot be reached."),
-                           auth_error::kComponent);
-  }
-  if (refusal) throw BackendException(auth_error::kInvalidCredential, *refusal, auth_error::kComponent);
+  if (unreachable) unreachableForSignIn();
+  if (failure) signInFailed(*failure);
   const QJsonObject claims = unverifiedClaims(idToken);
   // A new sign-in: the program names its device record again.
   deviceSession_.clear();
@@ -222,7 +249,10 @@ QCoro::Task<QString> RemoteAuthBackend::renewOnce(QString uid) {
   try {
     QCoro::Task<Exchanged> exchanged = exchange(idToken, deviceSession_);
     session = co_await exchanged;
-  } catch (const BackendException&) {
+  } catch (const BackendException& e) {
+    // A server that could not answer now may take the same token later:
+    // only a refusal ends the sign-in.
+    if (!refusesCredential(e)) throw;
     refused = true;
   }
   if (!self || !current_ || current_->uid != uid || idToken_ != idToken) noSession();

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -120,6 +122,120 @@ TEST(RemoteAuthBackendTest, SignsInAtTheServerAndKeepsTheSessionAcrossRestarts) 
   await(auth->signOut());
   EXPECT_EQ(errorCodeOf([&] { await(auth->sessionToken(QStringLiteral("sub-42"))); }), "unauthenticated");
   EXPECT_FALSE(RemoteAuthBackend(options).currentUser().has_value());
+}
+
+// A plain HTTP server that answers every call with the bytes in `answer`,
+// then closes the connection.
+class CannedAnswerServer : public QTcpServer {
+ public:
+  QByteArray answer;
+
+  QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(serverPort())); }
+
+ protected:
+  void incomingConnection(qintptr descriptor) override {
+    auto* socket = new QTcpSocket(this);
+    socket->setSocketDescriptor(descriptor);
+    auto received = std::make_shared<QByteArray>();
+    connect(socket, &QIODevice::readyRead, socket, [this, socket, received] {
+      *received += socket->readAll();
+      const qsizetype end = received->indexOf("\r\n\r\n");
+      if (end < 0) return;
+      const QByteArray head = received->left(end).toLower();
+      const qsizetype at = head.indexOf("content-length:");
+      const qsizetype length = at < 0 ? 0 : head.mid(at + 15).split('\r').value(0).trimmed().toLongLong();
+      if (received->size() < end + 4 + length) return;
+      socket->write(answer);
+      socket->disconnectFromHost();
+    });
+    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+  }
+};
+
+QByteArray httpAnswer(const QByteArray& statusLine, const QByteArray& contentType, const QByteArray& body) {
+  return "HTTP/1.1 " + statusLine + "\r\nContent-Type: " + contentType +
+         "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+QByteArray jsonAnswer(const QByteArray& statusLine, const QJsonObject& body) {
+  return httpAnswer(statusLine, "application/json", QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+QByteArray serverError(const QByteArray& statusLine, const QString& code, const QString& message) {
+  return jsonAnswer(statusLine, {{"error", QJsonObject{{"code", code}, {"message", message}}}});
+}
+
+TEST(RemoteAuthBackendTest, TellsARefusedCredentialFromAServerThatCannotBeReachedOrRead) {
+  CannedAnswerServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const QUrl refusedUrl(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
+  closed.close();
+
+  struct Case {
+    const char* what;
+    QByteArray answer;  // empty: nothing listens at the server's address
+    QString code;
+    QString message;
+  };
+  const QString unreachable = QStringLiteral("The shared backend cannot be reached.");
+  const std::vector<Case> cases{
+      {"401 refusal", serverError("401 Unauthorized", "unauthenticated", "The ID token was refused."),
+       auth_error::kInvalidCredential, "The ID token was refused."},
+      {"502 page of a proxy",
+       httpAnswer("502 Bad Gateway", "text/html", "<html><body><h1>502 Bad Gateway</h1></body></html>"),
+       auth_error::kNetworkRequestFailed, unreachable},
+      {"connection refused", {}, auth_error::kNetworkRequestFailed, unreachable},
+      {"bad JSON", httpAnswer("200 OK", "application/json", "{\"uid\": \"sub-42\", "),
+       auth_error::kNetworkRequestFailed, unreachable},
+      {"503 while the server restarts", serverError("503 Service Unavailable", "unavailable", "Starting."),
+       auth_error::kNetworkRequestFailed, unreachable},
+      {"JSON without the server's error", jsonAnswer("504 Gateway Timeout", {{"status", 504}}),
+       auth_error::kNetworkRequestFailed, unreachable},
+      {"the server's own fault",
+       serverError("400 Bad Request", "failed-precondition", "This server has no identity provider configured."),
+       auth_error::kInternalError, "This server has no identity provider configured."},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir programDir;
+    server.answer = c.answer;
+    const QUrl url = c.answer.isEmpty() ? refusedUrl : server.url();
+    RemoteAuthBackend auth(RemoteAuthBackend::Options{programDir.path(), url, {}, {}});
+    try {
+      await(auth.signInWithCredential(QStringLiteral("a.b.c"), {}));
+      ADD_FAILURE() << c.what << ": signed in";
+    } catch (const BackendException& e) {
+      EXPECT_EQ(e.code(), c.code) << c.what;
+      EXPECT_EQ(e.message(), c.message) << c.what;
+      EXPECT_EQ(e.component(), auth_error::kComponent) << c.what;
+    }
+    EXPECT_FALSE(auth.currentUser().has_value()) << c.what;
+  }
+}
+
+TEST(RemoteAuthBackendTest, ARenewalTheServerCouldNotAnswerKeepsTheSignIn) {
+  CannedAnswerServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  QTemporaryDir programDir;
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  RemoteAuthBackend auth(RemoteAuthBackend::Options{programDir.path(), server.url(), {}, [now] { return now; }});
+  // A session that has run out as soon as it came.
+  const QByteArray session =
+      jsonAnswer("200 OK", {{"uid", "sub-42"}, {"sessionToken", "token-1"}, {"expiresIn", 0}});
+  server.answer = session;
+  await(auth.signInWithCredential(QStringLiteral("a.b.c"), {}));
+
+  server.answer = httpAnswer("502 Bad Gateway", "text/html", "<html>502</html>");
+  EXPECT_EQ(errorCodeOf([&] { await(auth.sessionToken(QStringLiteral("sub-42"))); }), "unavailable");
+  server.answer = session;
+  EXPECT_EQ(await(auth.sessionToken(QStringLiteral("sub-42"))), "token-1");
+
+  server.answer = serverError("401 Unauthorized", "unauthenticated", "The ID token was refused.");
+  EXPECT_EQ(errorCodeOf([&] { await(auth.sessionToken(QStringLiteral("sub-42"))); }), "unauthenticated");
+  // Refused once, the ID token is not sent again.
+  server.answer = session;
+  EXPECT_EQ(errorCodeOf([&] { await(auth.sessionToken(QStringLiteral("sub-42"))); }), "unauthenticated");
 }
 
 }  // namespace

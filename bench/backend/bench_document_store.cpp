@@ -106,6 +106,20 @@ void BM_NextPage(benchmark::State& state) {
   for (auto _ : state) expectPage(state, runOnLoop(next.get()));
 }
 
+// A page in document-id order: the first one (0), or one 50 bills before
+// the end, after the id of the bill before it (1). The cursor's id starts the
+// walk, so the two cost the same.
+void BM_IdOrderPage(benchmark::State& state) {
+  DocumentStore& s = storeWith(static_cast<int>(state.range(0)));
+  const Query q = s.collection(kBills).orderBy(FieldPath::documentId()).limit(25);
+  Query page = q;
+  if (state.range(1) != 0) {
+    const QuerySnapshot tail = runOnLoop(s.collection(kBills).orderBy(FieldPath::documentId(), true).limit(51).get());
+    page = q.startAfter({tail.docs.back().id});
+  }
+  for (auto _ : state) expectPage(state, runOnLoop(page.get()));
+}
+
 // A week in the middle of the stored bills (the reports' date range).
 void BM_DateRangePage(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -237,6 +251,7 @@ BENCHMARK(BM_PointGet)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark:
 BENCHMARK(BM_CustomerPage)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NewestPage)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NextPage)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdOrderPage)->Args({10'000, 0})->Args({10'000, 1})->Args({100'000, 0})->Args({100'000, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DateRangePage)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NamePrefixPage)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NewBillWrite)->Arg(100'000)->Iterations(2000)->Unit(benchmark::kMicrosecond);

@@ -201,7 +201,7 @@ TEST(RemoteAuthBackendTest, TellsARefusedCredentialFromAServerThatCannotBeReache
     QTemporaryDir programDir;
     server.answer = c.answer;
     const QUrl url = c.answer.isEmpty() ? refusedUrl : server.url();
-    RemoteAuthBackend auth(RemoteAuthBackend::Options{programDir.path(), url, {}, {}});
+    RemoteAuthBackend auth(RemoteAuthBackend::Options{programDir.path(), url, QSslCertificate(), {}});
     try {
       await(auth.signInWithCredential(QStringLiteral("a.b.c"), {}));
       ADD_FAILURE() << c.what << ": signed in";
@@ -219,7 +219,8 @@ TEST(RemoteAuthBackendTest, ARenewalTheServerCouldNotAnswerKeepsTheSignIn) {
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   QTemporaryDir programDir;
   const QDateTime now = QDateTime::currentDateTimeUtc();
-  RemoteAuthBackend auth(RemoteAuthBackend::Options{programDir.path(), server.url(), {}, [now] { return now; }});
+  RemoteAuthBackend auth(
+      RemoteAuthBackend::Options{programDir.path(), server.url(), QSslCertificate(), [now] { return now; }});
   // A session that has run out as soon as it came.
   const QByteArray session =
       jsonAnswer("200 OK", {{"uid", "sub-42"}, {"sessionToken", "token-1"}, {"expiresIn", 0}});

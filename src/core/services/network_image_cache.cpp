@@ -93,6 +93,21 @@ std::optional<QByteArray> NetworkImageCache::readStorageFile(const QUrl& url) co
   return bytes;
 }
 
+QCoro::Task<std::optional<QByteArray>> NetworkImageCache::load(QString link) {
+  link = link.trimmed();
+  if (link.isEmpty()) co_return std::nullopt;
+  const QUrl parsed(link, QUrl::StrictMode);
+  if (!parsed.isValid() || parsed.scheme().isEmpty()) co_return std::nullopt;
+  // A document's link never makes the program read an arbitrary file: only the file storage's own.
+  if (parsed.isLocalFile()) co_return readStorageFile(parsed);
+  try {
+    std::optional<QByteArray> fetched = co_await fetch(parsed);
+    co_return fetched;
+  } catch (...) {
+    co_return std::nullopt;
+  }
+}
+
 QCoro::Task<std::optional<QByteArray>> NetworkImageCache::fetch(QUrl url) {
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) co_return std::nullopt;

@@ -44,6 +44,9 @@ class NetworkImageCache {
   // in full within the time limit, the body is larger than the byte cap, or it is not an image
   // within the pixel cap. Never throws.
   virtual QCoro::Task<std::optional<QByteArray>> fetch(QUrl url);
+  // The picture behind a link stored in a document: a file link only when the file storage
+  // vouches for it (readStorageFile), any other link through fetch. Never throws.
+  QCoro::Task<std::optional<QByteArray>> load(QString link);
 
   const Limits& limits() const { return limits_; }
 

@@ -3,18 +3,14 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QUrl>
 #include <QVBoxLayout>
 
-#include <qcoro/qcoronetworkreply.h>
-
 #include "core/errors/app_exception.h"
+#include "core/services/network_image_cache.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/icon_badge.h"
@@ -30,23 +26,8 @@ namespace {
 const QString kGoOnline = QStringLiteral("Go online to upload signature.");
 const QString kSaveFailed = QStringLiteral("Could not save signature. Please try again.");
 
-QCoro::Task<QByteArray> defaultLoader(QString url) {
-  const QUrl u(url);
-  if (u.isLocalFile() || u.scheme().isEmpty()) {
-    QFile f(u.isLocalFile() ? u.toLocalFile() : url);
-    if (!f.open(QIODevice::ReadOnly)) co_return QByteArray();
-    co_return f.readAll();
-  }
-  static QNetworkAccessManager* nam = new QNetworkAccessManager(qApp);
-  QNetworkReply* reply = co_await nam->get(QNetworkRequest(u));
-  QByteArray bytes;
-  if (reply->error() == QNetworkReply::NoError) bytes = reply->readAll();
-  reply->deleteLater();
-  co_return bytes;
-}
-
 SignatureCaptureCard::ImageLoader& loader() {
-  static SignatureCaptureCard::ImageLoader l = defaultLoader;
+  static SignatureCaptureCard::ImageLoader l;
   return l;
 }
 
@@ -163,7 +144,7 @@ QLabel* statusLine(const QColor& color, const char* name, QWidget* parent) {
 }  // namespace
 
 void SignatureCaptureCard::setImageLoader(ImageLoader l) {
-  loader() = l ? std::move(l) : ImageLoader(defaultLoader);
+  loader() = std::move(l);
 }
 
 SignatureCaptureCard::SignatureCaptureCard(SignatureCaptureCardOptions options, QWidget* parent)
@@ -408,7 +389,13 @@ QCoro::Task<void> SignatureCaptureCard::loadStored() {
   QPointer<SignatureCaptureCard> self(this);
   QByteArray bytes;
   try {
-    bytes = co_await loader()(url);
+    if (ImageLoader load = loader()) {
+      bytes = co_await load(url);
+    } else if (std::shared_ptr<NetworkImageCache> images = options_.images) {
+      // Only the file storage's own files and https links: a stored link never reads any other file.
+      std::optional<QByteArray> loaded = co_await images->load(url);
+      bytes = loaded.value_or(QByteArray());
+    }
   } catch (...) {
     bytes.clear();
   }

@@ -5,6 +5,7 @@
 #include <QFrame>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -14,10 +15,13 @@ class QLabel;
 namespace zk {
 
 class AppButton;
+class NetworkImageCache;
 class SignaturePad;
 
 struct SignatureCaptureCardOptions {
   std::optional<QString> signatureUrl;
+  // Fetches the stored signature's picture; without it none is shown.
+  std::shared_ptr<NetworkImageCache> images;
   // Stores the image bytes; true when stored.
   std::function<QCoro::Task<bool>(QByteArray)> onSave;
   // Removes the stored signature; true when removed.
@@ -35,7 +39,7 @@ class SignatureCaptureCard : public QFrame {
  public:
   explicit SignatureCaptureCard(SignatureCaptureCardOptions options, QWidget* parent = nullptr);
 
-  // Loads the picture behind a stored signature's link; replaceable (tests, image cache).
+  // Loads the picture behind a stored signature's link in place of the options' image cache (tests).
   using ImageLoader = std::function<QCoro::Task<QByteArray>(QString url)>;
   static void setImageLoader(ImageLoader loader);
 

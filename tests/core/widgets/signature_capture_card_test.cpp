@@ -1,12 +1,16 @@
 #include "core/widgets/signature_capture_card.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "core/errors/app_exception.h"
+#include "core/services/network_image_cache.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/signature_pad.h"
 #include "widget_test_support.h"
@@ -47,8 +51,10 @@ struct CardFixture : ::testing::Test {
   bool answer = true;
   bool failClear = false;
 
-  SignatureCaptureCard* makeCard(bool online = true, bool requiresOnline = false) {
+  SignatureCaptureCard* makeCard(bool online = true, bool requiresOnline = false,
+                                 std::shared_ptr<NetworkImageCache> images = nullptr) {
     SignatureCaptureCardOptions o;
+    o.images = std::move(images);
     o.onSave = [this](QByteArray b) -> QCoro::Task<bool> {
       saved.push_back(b);
       co_return answer;
@@ -129,6 +135,40 @@ TEST_F(CardFixture, ClearingHidesTheStoredImageEvenWhenRemovalFails) {
   EXPECT_FALSE(card->showsImage());
   EXPECT_EQ(card->errorMessage(), "Could not remove the signature.");
   SignatureCaptureCard::setImageLoader({});
+}
+
+// A stored link shows only a picture the file storage vouches for: another file on disk, even a
+// valid image, and a plain http link without the storage's access are never read.
+TEST_F(CardFixture, AStoredLinkReadsOnlyTheFileStoragesOwnFiles) {
+  QTemporaryDir dir;
+  const QByteArray png = SignaturePad::exportPng({{QPointF(0, 0), QPointF(30, 10)}});
+  const QString stored = dir.filePath("storage/sig.png");
+  const QString other = dir.filePath("elsewhere.png");
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("storage")));
+  for (const QString& path : {stored, other}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(png);
+  }
+  auto images = std::make_shared<NetworkImageCache>();
+  images->setStorageFiles([stored](const QUrl& url) -> std::optional<QString> {
+    if (url.toLocalFile() == stored) return stored;
+    return std::nullopt;
+  });
+  auto* card = makeCard(true, false, images);
+  const struct {
+    QString link;
+    bool shown;
+  } cases[] = {
+      {QUrl::fromLocalFile(stored).toString(), true},
+      {QUrl::fromLocalFile(other).toString(), false},
+      {other, false},
+      {"http://files.example/sig.png", false},
+  };
+  for (const auto& c : cases) {
+    card->setSignatureUrl(c.link);
+    EXPECT_EQ(card->showsImage(), c.shown) << c.link.toStdString();
+  }
 }
 
 }  // namespace

@@ -786,6 +786,7 @@ QWidget* BusinessProfileEditScreen::buildContactCard() {
 
 QWidget* BusinessProfileEditScreen::buildSignatureCard() {
   SignatureCaptureCardOptions options;
+  options.images = container_.read(networkImageCacheProvider);
   options.onSave = [this](QByteArray bytes) { return uploadSignature(std::move(bytes)); };
   options.onClear = [this]() { return clearSignature(); };
   options.requiresOnline = true;

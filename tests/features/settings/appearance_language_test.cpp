@@ -66,11 +66,15 @@ TEST_F(AppearanceStoreTest, ChangesAreStoredOneFieldAtATimeAndFollowedLive) {
   EXPECT_EQ(now.themeMode, "system");
   ASSERT_TRUE(now.updatedAt.has_value());
   EXPECT_EQ(now.updatedAt->timeSpec(), Qt::UTC);
-  runTask(controller->setUiDensity("roomy"));
-  EXPECT_EQ(container->read(appearanceSettingsProvider).uiDensity, "comfortable");
+  runTask(controller->setUiDensity("compact"));
+  EXPECT_EQ(container->read(appearanceSettingsProvider).uiDensity, "compact");
   EXPECT_EQ(container->read(appearanceSettingsProvider).fontSize, "large");
   EXPECT_FALSE(controller->state().successMessage.has_value());
   EXPECT_GE(seen.size(), 2u);
+  // An unknown density is stored as the default. (Only a real change is followed: a save
+  // that changes nothing but its stamp within the same millisecond reads back equal.)
+  runTask(controller->setUiDensity("roomy"));
+  EXPECT_EQ(container->read(appearanceSettingsProvider).uiDensity, "comfortable");
 
   runTask(controller->setThemeMode("dark"));
   EXPECT_EQ(container->read(appearanceSettingsProvider).themeMode, "dark");

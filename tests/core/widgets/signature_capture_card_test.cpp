@@ -167,7 +167,9 @@ TEST_F(CardFixture, AStoredLinkReadsOnlyTheFileStoragesOwnFiles) {
   };
   for (const auto& c : cases) {
     card->setSignatureUrl(c.link);
-    EXPECT_EQ(card->showsImage(), c.shown) << c.link.toStdString();
+    const QLabel* image = window->findChild<QLabel*>("signatureImage");
+    EXPECT_EQ(!image->pixmap().isNull(), c.shown) << c.link.toStdString();
+    EXPECT_EQ(image->text() == "Could not load signature.", !c.shown) << c.link.toStdString();
   }
 }
 

@@ -37,34 +37,47 @@ Product makeProduct(int i) {
   return p;
 }
 
+// With `users` 2, a second user of the device has cached every product too,
+// so each product has two rows and the list must read the rows of the
+// products it meets to choose the user's own.
 struct CachedCatalog {
   QTemporaryDir dir;
   LocalDatabaseService service{dir.path()};
   LocalCacheManager cache{service, "biz-1", "user-1"};
 
-  CachedCatalog() {
-    for (int start = 0; start < kProducts; start += 500) {
-      std::vector<Product> batch;
-      for (int i = start; i < std::min(kProducts, start + 500); ++i) batch.push_back(makeProduct(i));
-      blockingWait(cache.cacheProducts(std::move(batch)));
+  explicit CachedCatalog(int users) {
+    for (int user = users; user >= 1; --user) {
+      LocalCacheManager writer{service, "biz-1", QStringLiteral("user-%1").arg(user)};
+      for (int start = 0; start < kProducts; start += 500) {
+        std::vector<Product> batch;
+        for (int i = start; i < std::min(kProducts, start + 500); ++i) batch.push_back(makeProduct(i));
+        blockingWait(writer.cacheProducts(std::move(batch)));
+      }
     }
   }
 };
 
 CachedCatalog& catalog() {
-  static CachedCatalog c;
+  static CachedCatalog c(1);
   return c;
 }
 
-void BM_ProductListNewest1000Of10000(benchmark::State& state) {
-  CachedCatalog& c = catalog();
+void listNewest(benchmark::State& state, CachedCatalog& c) {
   for (auto _ : state) {
     std::vector<Product> products = blockingWait(c.cache.getCachedProducts());
     if (products.size() != 1000) state.SkipWithError("short list");
     benchmark::DoNotOptimize(products);
   }
 }
+
+void BM_ProductListNewest1000Of10000(benchmark::State& state) { listNewest(state, catalog()); }
 BENCHMARK(BM_ProductListNewest1000Of10000)->Unit(benchmark::kMillisecond);
+
+void BM_ProductListNewest1000Of10000TwoUsers(benchmark::State& state) {
+  static CachedCatalog c(2);
+  listNewest(state, c);
+}
+BENCHMARK(BM_ProductListNewest1000Of10000TwoUsers)->Unit(benchmark::kMillisecond);
 
 // The floor: one read of the same rows in the index's order, backwards,
 // limited to the rows up to the list's last product (the inactive ones among

@@ -126,18 +126,39 @@ std::vector<ValueList> idChunks(const std::vector<QString>& ids) {
   return chunks;
 }
 
+// Every owner the product rows hold, of any business (the device's users and
+// the blank of shared rows), each found by one step along the owner index;
+// none when there are more than a device has users.
+std::optional<ValueList> productRowOwners(const localdb::Database& db) {
+  constexpr int kMostOwners = 32;
+  const QString owner = QStringLiteral("ownerUserId");
+  localdb::Query next{{}, {{owner}, {QStringLiteral("businessId")}, {QStringLiteral("productId")}, {QStringLiteral("id")}}};
+  next.columns = {owner};
+  next.limit = 1;
+  ValueList owners;
+  for (;;) {
+    const std::vector<localdb::Row> first = db.find(CachedProduct::collection, next);
+    if (first.empty()) return owners;
+    if (owners.size() == kMostOwners) return std::nullopt;
+    owners.push_back(localrow::reqText(first.front(), owner));
+    next.filters = {Filter::gt(owner, owners.back())};
+  }
+}
+
 // The head of the list read in its order, newest first, backwards along the
 // index on (businessId, isDeleted, sourceUpdatedAt, productId), a page at a
-// time, instead of ordering every row's keys. A product's row is taken where
-// it is met when it is the row the scope rule prefers for it, and is decoded
-// there. Which row that is needs every row of the product: one count of the
-// rows of the products first met on a page tells whether any of them has a
-// row off the page (another user's copy, a shared copy, a tombstone); only
-// then are those rows read. Reading stops at the first millisecond that
-// `limit` active products lie strictly before (the list orders by the
-// millisecond, then the id, so a millisecond is only complete once an older
-// one is met). None when some row keeps no source time: those are ordered by
-// another column, so only the full ordering places them.
+// time, instead of ordering every row's keys. Only the rows of owners the
+// scope rule lets the user read are read (another user's copies never count).
+// A product's row is taken where it is met when it is the row the scope rule
+// prefers for it, and is decoded there. Which row that is needs every usable
+// row of the product: one count of the rows of the products first met on a
+// page tells whether any of them has a row off the page (a shared copy beside
+// the user's own, a tombstone); only then are those rows read. Reading stops
+// at the first millisecond that `limit` active products lie strictly before
+// (the list orders by the millisecond, then the id, so a millisecond is only
+// complete once an older one is met). None when some usable row keeps no
+// source time: those are ordered by another column, so only the full ordering
+// places them.
 std::optional<std::vector<Product>> newestProducts(const localdb::Database& db, const QString& businessId,
                                                   const QString& userId, std::size_t limit) {
   const QString owner = QStringLiteral("ownerUserId");
@@ -145,7 +166,16 @@ std::optional<std::vector<Product>> newestProducts(const localdb::Database& db, 
   const QString sourceUpdated = QStringLiteral("sourceUpdatedAt");
   const QString payload = QStringLiteral("payload");
   const QString deleted = QStringLiteral("isDeleted");
-  const std::vector<Filter> live{Filter::eq("businessId", businessId), Filter::eq(deleted, false)};
+  std::vector<Filter> usable{Filter::eq("businessId", businessId)};
+  if (const std::optional<ValueList> owners = productRowOwners(db)) {
+    ValueList readable;
+    for (const Value& o : *owners)
+      if (isCacheRecordUsableForScope(businessId, userId, businessId, o.toString())) readable.push_back(o);
+    if (readable.empty()) return std::vector<Product>{};
+    usable.push_back(Filter::in(owner, std::move(readable)));
+  }
+  std::vector<Filter> live = usable;
+  live.push_back(Filter::eq(deleted, false));
   {
     localdb::Query untimed{live};
     untimed.filters.push_back(Filter::isNull(sourceUpdated));
@@ -201,11 +231,15 @@ std::optional<std::vector<Product>> newestProducts(const localdb::Database& db, 
     if (!fresh.empty()) {
       const std::vector<ValueList> chunks = idChunks(fresh);
       std::int64_t rowsOfFresh = 0;
-      for (const ValueList& ids : chunks)
-        rowsOfFresh += db.count(CachedProduct::collection, {Filter::eq("businessId", businessId), Filter::in(product, ids)});
+      const auto ofFresh = [&](const ValueList& ids) {
+        std::vector<Filter> filters = usable;
+        filters.push_back(Filter::in(product, ids));
+        return filters;
+      };
+      for (const ValueList& ids : chunks) rowsOfFresh += db.count(CachedProduct::collection, ofFresh(ids));
       if (rowsOfFresh != static_cast<std::int64_t>(freshRows)) {
         for (const ValueList& ids : chunks) {
-          localdb::Query rowsOf{{Filter::eq("businessId", businessId), Filter::in(product, ids)}};
+          localdb::Query rowsOf{ofFresh(ids)};
           rowsOf.columns = {owner, product, deleted};
           for (const localdb::Row& r : db.find(CachedProduct::collection, rowsOf)) {
             if (localrow::flag(r, deleted)) continue;

@@ -38,8 +38,8 @@ Product makeProduct(int i) {
 }
 
 // With `users` 2, a second user of the device has cached every product too,
-// so each product has two rows and the list must read the rows of the
-// products it meets to choose the user's own.
+// so each product has two rows, one of them another user's, which the list
+// must pass over.
 struct CachedCatalog {
   QTemporaryDir dir;
   LocalDatabaseService service{dir.path()};

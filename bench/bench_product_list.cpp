@@ -1,7 +1,7 @@
 // The product list a shop with 10,000 cached products sees: the newest 1,000
-// active products as the local cache hands them out, against the same page
-// read straight from the table (sorted and limited by SQLite, every payload
-// decoded), the least any reader of the mirror could do.
+// active products as the local cache hands them out, against the same rows
+// read straight from the table in the index's order (every payload decoded),
+// the least any reader of the mirror could do.
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -37,51 +37,88 @@ Product makeProduct(int i) {
   return p;
 }
 
+// With `users` 2, a second user of the device has cached every product too,
+// so each product has two rows, one of them another user's, which the list
+// must pass over.
 struct CachedCatalog {
   QTemporaryDir dir;
   LocalDatabaseService service{dir.path()};
   LocalCacheManager cache{service, "biz-1", "user-1"};
 
-  CachedCatalog() {
-    for (int start = 0; start < kProducts; start += 500) {
-      std::vector<Product> batch;
-      for (int i = start; i < std::min(kProducts, start + 500); ++i) batch.push_back(makeProduct(i));
-      blockingWait(cache.cacheProducts(std::move(batch)));
+  explicit CachedCatalog(int users) {
+    for (int user = users; user >= 1; --user) {
+      LocalCacheManager writer{service, "biz-1", QStringLiteral("user-%1").arg(user)};
+      for (int start = 0; start < kProducts; start += 500) {
+        std::vector<Product> batch;
+        for (int i = start; i < std::min(kProducts, start + 500); ++i) batch.push_back(makeProduct(i));
+        blockingWait(writer.cacheProducts(std::move(batch)));
+      }
     }
   }
 };
 
 CachedCatalog& catalog() {
-  static CachedCatalog c;
+  static CachedCatalog c(1);
   return c;
 }
 
-void BM_ProductListNewest1000Of10000(benchmark::State& state) {
-  CachedCatalog& c = catalog();
+void listNewest(benchmark::State& state, CachedCatalog& c) {
   for (auto _ : state) {
     std::vector<Product> products = blockingWait(c.cache.getCachedProducts());
     if (products.size() != 1000) state.SkipWithError("short list");
     benchmark::DoNotOptimize(products);
   }
 }
+
+void BM_ProductListNewest1000Of10000(benchmark::State& state) { listNewest(state, catalog()); }
 BENCHMARK(BM_ProductListNewest1000Of10000)->Unit(benchmark::kMillisecond);
 
-// The floor: one ordered, limited read of the same page and its decoding.
+void BM_ProductListNewest1000Of10000TwoUsers(benchmark::State& state) {
+  static CachedCatalog c(2);
+  listNewest(state, c);
+}
+BENCHMARK(BM_ProductListNewest1000Of10000TwoUsers)->Unit(benchmark::kMillisecond);
+
+// The floor: one read of the same rows in the index's order, backwards,
+// limited to the rows up to the list's last product (the inactive ones among
+// them included, as a reader cannot tell them before decoding), every payload
+// decoded and the active products kept. It does no choice of rows for the
+// user; the list does, and must stop where the list's last millisecond ends.
 void BM_PlainSqliteNewest1000Of10000(benchmark::State& state) {
   CachedCatalog& c = catalog();
   const std::shared_ptr<localdb::Database> db = blockingWait(c.service.database());
   localdb::Query query{{localdb::Filter::eq("businessId", "biz-1"), localdb::Filter::eq("isDeleted", false)},
-                       {{"sourceUpdatedAt", true}, {"productId", false}}};
-  query.limit = 1000;
+                       {{"sourceUpdatedAt", true}, {"productId", true}, {"id", true}}};
   query.columns = {QStringLiteral("payload")};
-  for (auto _ : state) {
+  const auto read = [&] {
     std::vector<Product> products;
     products.reserve(1000);
     for (const localdb::Row& r : db->find(CachedProduct::collection, query)) {
       CachedProduct row;
       row.payload = r[QStringLiteral("payload")].toString();
-      products.push_back(row.toProduct());
+      Product p = row.toProduct();
+      if (p.isActive) products.push_back(std::move(p));
     }
+    return products;
+  };
+  // Find once how many rows the first 1000 active products take, and that
+  // they are the list's.
+  std::vector<Product> everyActive = read();
+  everyActive.resize(std::min<std::size_t>(everyActive.size(), 1000));
+  const std::vector<Product> listed = blockingWait(c.cache.getCachedProducts());
+  bool same = everyActive.size() == listed.size();
+  for (std::size_t i = 0; same && i < listed.size(); ++i) same = everyActive[i].productId == listed[i].productId;
+  if (!same) {
+    state.SkipWithError("not the list's page");
+    return;
+  }
+  int rows = 0;
+  for (int active = 0; active < 1000; ++rows)
+    if (makeProduct(kProducts - 1 - rows).isActive) ++active;
+  query.limit = rows;
+  for (auto _ : state) {
+    std::vector<Product> products = read();
+    if (products.size() != 1000) state.SkipWithError("short page");
     benchmark::DoNotOptimize(products);
   }
 }

@@ -108,22 +108,74 @@ QHash<std::int64_t, QString> readPayloads(const localdb::Database& db, const std
   return payloads;
 }
 
-// The head of the list read in its order through the index on
-// (businessId, isDeleted, sourceUpdatedAt, productId), newest first, a page
-// at a time, instead of ordering every row's keys: a product's row is taken
-// where it is met when it is the row the scope rule prefers for it, and is
-// decoded there. Reading stops at the first millisecond that `limit` active
-// products lie strictly before (the list orders by the millisecond, then the
-// id, so a millisecond is only complete once an older one is met). None when
-// some row keeps no source time: those are ordered by another column, so only
-// the full ordering places them.
+// How many product ids one count or read of the head's rows names. A shorter
+// list is padded with its last id, so these queries are a few prepared
+// statements whatever the page holds (a statement's cost to prepare grows
+// with the square of its parameters).
+constexpr std::size_t kIdsPerQuery = 256;
+
+std::vector<ValueList> idChunks(const std::vector<QString>& ids) {
+  std::vector<ValueList> chunks;
+  for (std::size_t from = 0; from < ids.size(); from += kIdsPerQuery) {
+    ValueList chunk;
+    chunk.reserve(kIdsPerQuery);
+    for (std::size_t i = from; i < std::min(ids.size(), from + kIdsPerQuery); ++i) chunk.push_back(ids[i]);
+    while (chunk.size() < kIdsPerQuery) chunk.push_back(chunk.back());
+    chunks.push_back(std::move(chunk));
+  }
+  return chunks;
+}
+
+// Every owner the product rows hold, of any business (the device's users and
+// the blank of shared rows), each found by one step along the owner index;
+// none when there are more than a device has users.
+std::optional<ValueList> productRowOwners(const localdb::Database& db) {
+  constexpr int kMostOwners = 32;
+  const QString owner = QStringLiteral("ownerUserId");
+  localdb::Query next{{}, {{owner}, {QStringLiteral("businessId")}, {QStringLiteral("productId")}, {QStringLiteral("id")}}};
+  next.columns = {owner};
+  next.limit = 1;
+  ValueList owners;
+  for (;;) {
+    const std::vector<localdb::Row> first = db.find(CachedProduct::collection, next);
+    if (first.empty()) return owners;
+    if (owners.size() == kMostOwners) return std::nullopt;
+    owners.push_back(localrow::reqText(first.front(), owner));
+    next.filters = {Filter::gt(owner, owners.back())};
+  }
+}
+
+// The head of the list read in its order, newest first, backwards along the
+// index on (businessId, isDeleted, sourceUpdatedAt, productId), a page at a
+// time, instead of ordering every row's keys. Only the rows of owners the
+// scope rule lets the user read are read (another user's copies never count).
+// A product's row is taken where it is met when it is the row the scope rule
+// prefers for it, and is decoded there. Which row that is needs every usable
+// row of the product: one count of the rows of the products first met on a
+// page tells whether any of them has a row off the page (a shared copy beside
+// the user's own, a tombstone); only then are those rows read. Reading stops
+// at the first millisecond that `limit` active products lie strictly before
+// (the list orders by the millisecond, then the id, so a millisecond is only
+// complete once an older one is met). None when some usable row keeps no
+// source time: those are ordered by another column, so only the full ordering
+// places them.
 std::optional<std::vector<Product>> newestProducts(const localdb::Database& db, const QString& businessId,
                                                   const QString& userId, std::size_t limit) {
   const QString owner = QStringLiteral("ownerUserId");
   const QString product = QStringLiteral("productId");
   const QString sourceUpdated = QStringLiteral("sourceUpdatedAt");
   const QString payload = QStringLiteral("payload");
-  const std::vector<Filter> live{Filter::eq("businessId", businessId), Filter::eq("isDeleted", false)};
+  const QString deleted = QStringLiteral("isDeleted");
+  std::vector<Filter> usable{Filter::eq("businessId", businessId)};
+  if (const std::optional<ValueList> owners = productRowOwners(db)) {
+    ValueList readable;
+    for (const Value& o : *owners)
+      if (isCacheRecordUsableForScope(businessId, userId, businessId, o.toString())) readable.push_back(o);
+    if (readable.empty()) return std::vector<Product>{};
+    usable.push_back(Filter::in(owner, std::move(readable)));
+  }
+  std::vector<Filter> live = usable;
+  live.push_back(Filter::eq(deleted, false));
   {
     localdb::Query untimed{live};
     untimed.filters.push_back(Filter::isNull(sourceUpdated));
@@ -131,10 +183,26 @@ std::optional<std::vector<Product>> newestProducts(const localdb::Database& db, 
     untimed.limit = 1;
     if (!db.find(CachedProduct::collection, untimed).empty()) return std::nullopt;
   }
-  const int pageSize = static_cast<int>(std::max<std::size_t>(limit + limit / 4, 64));
-  localdb::Query ordered{live, {{sourceUpdated, true}, {product, true}}};
-  ordered.columns = {product, sourceUpdated, payload};
+  const int pageSize = static_cast<int>(std::max<std::size_t>(limit + limit / 8, 64));
+  // Rows of one product at one instant come by descending row id, so the
+  // whole order is the index's, read backwards, with nothing left to sort.
+  localdb::Query ordered{live, {{sourceUpdated, true}, {product, true}, {QStringLiteral("id"), true}}};
+  ordered.columns = {owner, product, sourceUpdated, payload};
   ordered.limit = pageSize;
+
+  // The preferred row of a product: the usable row of the lowest rank, of
+  // those the lowest row id (the first one the scope rule would walk).
+  struct Choice {
+    int rank = std::numeric_limits<int>::max();
+    std::int64_t rowId = 0;  // 0 while no usable row is known
+    int page = 0;            // the page the product was first met on
+  };
+  QHash<QString, Choice> chosen;
+  const auto consider = [&](Choice& choice, const QString& rowOwner, std::int64_t rowId) {
+    if (!isCacheRecordUsableForScope(businessId, userId, businessId, rowOwner)) return;
+    const int rank = cacheScopeRank(userId, rowOwner);
+    if (rank < choice.rank || (rank == choice.rank && rowId < choice.rowId)) choice = Choice{rank, rowId, choice.page};
+  };
 
   struct Listed {
     std::int64_t sortMillis = 0;
@@ -142,40 +210,48 @@ std::optional<std::vector<Product>> newestProducts(const localdb::Database& db, 
     Product product;
   };
   std::vector<Listed> listed;  // the active products taken, in the walk's order
-  QHash<QString, std::int64_t> chosenRow;  // product id -> the row the scope rule prefers
   std::int64_t walkedMillis = std::numeric_limits<std::int64_t>::max();
   std::size_t newerThanWalked = 0;  // active products of milliseconds before walkedMillis
   bool complete = false;
-  while (!complete) {
+  for (int pageNumber = 1; !complete; ++pageNumber) {
     const std::vector<localdb::Row> page = db.find(CachedProduct::collection, ordered);
-    ValueList unseen;
+    std::vector<QString> fresh;  // products first met on this page
+    std::size_t freshRows = 0;   // this page's rows of them
     for (const localdb::Row& r : page) {
       const QString id = localrow::reqText(r, product);
-      if (!chosenRow.contains(id)) {
-        chosenRow.insert(id, 0);
-        unseen.push_back(id);
+      auto it = chosen.find(id);
+      if (it == chosen.end()) {
+        it = chosen.insert(id, Choice{std::numeric_limits<int>::max(), 0, pageNumber});
+        fresh.push_back(id);
       }
+      if (it->page != pageNumber) continue;  // every row of it was weighed when it was first met
+      ++freshRows;
+      consider(*it, localrow::reqText(r, owner), r.id);
     }
-    if (!unseen.empty()) {
-      localdb::Query rowsOf{live};
-      rowsOf.filters.push_back(Filter::in(product, std::move(unseen)));
-      rowsOf.columns = {owner, product};
-      std::vector<ProductListEntry> candidates;
-      for (const localdb::Row& r : db.find(CachedProduct::collection, rowsOf)) {
-        ProductListEntry e;
-        e.rowId = r.id;
-        e.ownerUserId = localrow::reqText(r, owner);
-        e.productId = localrow::reqText(r, product);
-        candidates.push_back(std::move(e));
+    if (!fresh.empty()) {
+      const std::vector<ValueList> chunks = idChunks(fresh);
+      std::int64_t rowsOfFresh = 0;
+      const auto ofFresh = [&](const ValueList& ids) {
+        std::vector<Filter> filters = usable;
+        filters.push_back(Filter::in(product, ids));
+        return filters;
+      };
+      for (const ValueList& ids : chunks) rowsOfFresh += db.count(CachedProduct::collection, ofFresh(ids));
+      if (rowsOfFresh != static_cast<std::int64_t>(freshRows)) {
+        for (const ValueList& ids : chunks) {
+          localdb::Query rowsOf{ofFresh(ids)};
+          rowsOf.columns = {owner, product, deleted};
+          for (const localdb::Row& r : db.find(CachedProduct::collection, rowsOf)) {
+            if (localrow::flag(r, deleted)) continue;
+            auto it = chosen.find(localrow::reqText(r, product));
+            if (it != chosen.end() && it->page == pageNumber) consider(*it, localrow::reqText(r, owner), r.id);
+          }
+        }
       }
-      const std::vector<ProductListEntry> preferred = prefer(
-          candidates, businessId, userId, [&businessId](const ProductListEntry&) { return businessId; },
-          [](const ProductListEntry& e) { return e.productId; });
-      for (const ProductListEntry& e : preferred) chosenRow.insert(e.productId, e.rowId);
     }
     for (const localdb::Row& r : page) {
       QString id = localrow::reqText(r, product);
-      if (chosenRow.value(id) != r.id) continue;
+      if (chosen.value(id).rowId != r.id) continue;
       const std::int64_t millis = LocalPageCursor::millis(localrow::optTime(r, sourceUpdated));
       if (millis != walkedMillis) {
         walkedMillis = millis;
@@ -191,7 +267,7 @@ std::optional<std::vector<Product>> newestProducts(const localdb::Database& db, 
     if (static_cast<int>(page.size()) < pageSize) break;
     ordered.offset += pageSize;
   }
-  std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
+  std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
     return ordersBefore(a.sortMillis, a.productId, b.sortMillis, b.productId);
   });
   if (listed.size() > limit) listed.resize(limit);

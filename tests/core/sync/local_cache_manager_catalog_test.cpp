@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "core/sync/cache_scope.h"
 #include "core/sync/local_cache_manager_fixture.h"
 #include "shared/local_models/cached_business_profile.h"
 #include "shared/local_models/cached_customer.h"
@@ -125,6 +128,122 @@ TEST_F(LocalCacheCatalogTest, NewestPageKeepsTheListOrderPastInactiveProducts) {
   legacy.sourceUpdatedAt.reset();
   db().put(CachedProduct::collection, legacy.toRow());
   EXPECT_EQ(run(m.getCachedProducts()).front().productId, "legacy");
+}
+
+// The list as the rule states it: every live row of the business reduced to
+// the preferred rows, the active products, newest first, the first 1000.
+std::vector<Product> listByTheRule(const localdb::Database& db, const QString& businessId, const QString& userId) {
+  std::vector<CachedProduct> rows;
+  for (const localdb::Row& r : db.find(CachedProduct::collection,
+                                       {{Filter::eq("businessId", businessId), Filter::eq("isDeleted", false)}}))
+    rows.push_back(CachedProduct::fromRow(r));
+  rows = preferScopedRecords<CachedProduct>(
+      rows, businessId, userId, [](const CachedProduct& r) { return r.businessId; },
+      [](const CachedProduct& r) { return r.productId; },
+      [](const CachedProduct& r) { return std::optional<QString>(r.ownerUserId); });
+  const auto timeOf = [](const CachedProduct& r) { return r.sourceUpdatedAt ? *r.sourceUpdatedAt : r.updatedAt; };
+  std::sort(rows.begin(), rows.end(), [&](const CachedProduct& a, const CachedProduct& b) {
+    return LocalPageCursor::compareRows(a.productId, timeOf(a), b.productId, timeOf(b)) < 0;
+  });
+  std::vector<Product> listed;
+  for (const CachedProduct& r : rows) {
+    Product p = r.toProduct();
+    if (p.isActive && listed.size() < 1000) listed.push_back(std::move(p));
+  }
+  return listed;
+}
+
+// The newest page read along the index gives the rule's list, whoever reads
+// it, over the cases that decide it: a millisecond shared by hundreds of
+// products across the cut and the page, copies of one product by the user,
+// shared, blank-owned, blank-padded and other users' copies in every order,
+// tombstones, an inactive head longer than a page, and fewer products than a
+// page.
+TEST_F(LocalCacheCatalogTest, NewestPageIsTheListTheRuleGives) {
+  struct Copy {
+    QString owner;
+    std::int64_t micros;  // after the base time
+    bool active = true;
+    bool deleted = false;
+  };
+  struct Case {
+    const char* name;
+    QString businessId;
+    std::vector<std::pair<QString, std::vector<Copy>>> products;  // copies in row-id order
+  };
+  const DateTime base = at(0);
+  std::vector<Case> cases;
+  {
+    // 1300 products in five milliseconds, their microseconds apart within
+    // each; every 11th inactive.
+    Case c{"ties", "ties", {}};
+    for (int i = 0; i < 1300; ++i)
+      c.products.push_back({QStringLiteral("t%1").arg((i * 7919) % 1300, 4, 10, QChar('0')),
+                            {{"u1", (i / 300) * 1000 + (i % 5), i % 11 != 0}}});
+    cases.push_back(std::move(c));
+  }
+  {
+    // Up to three copies a product, owners and times mixed, 1500 products.
+    Case c{"copies", "copies", {}};
+    std::minstd_rand random(48);
+    const QStringList owners{"u1", "u2", "", "  ", " u1", "u3"};
+    for (int i = 0; i < 1500; ++i) {
+      std::vector<Copy> copies;
+      const int count = 1 + static_cast<int>(random() % 3);
+      for (int k = 0; k < count; ++k)
+        copies.push_back({owners[static_cast<int>(random() % owners.size())],
+                          static_cast<std::int64_t>(random() % 2000) * 1000 + static_cast<std::int64_t>(random() % 3),
+                          random() % 10 != 0, random() % 12 == 0});
+      c.products.push_back({QStringLiteral("c%1").arg(i, 4, 10, QChar('0')), copies});
+    }
+    cases.push_back(std::move(c));
+  }
+  {
+    // The 400 newest of 2000 inactive; for every 9th product a newer shared
+    // copy is met long before the user's own copy, which is the one listed.
+    Case c{"inactive head", "head", {}};
+    for (int i = 0; i < 2000; ++i) {
+      const Copy own{"u1", i * 1000LL, i < 1600};
+      const Copy shared{"", (4000 - i) * 1000LL};
+      c.products.push_back({QStringLiteral("h%1").arg(i, 4, 10, QChar('0')),
+                            i % 9 == 0 ? std::vector<Copy>{shared, own} : std::vector<Copy>{own}});
+    }
+    cases.push_back(std::move(c));
+  }
+  cases.push_back(Case{"fewer than a page",
+                       "few",
+                       {{"a", {{"u1", 5000}}},
+                        {"b", {{"", 7000}, {"u1", 1000}}},
+                        {"c", {{"u2", 9000}}},
+                        {"d", {{"u1", 8000, true, true}, {"", 2000}}},
+                        {"e", {{"u1", 6000, false}}},
+                        {"f", {{"u1", 5000}, {"u1", 9500}}}}});
+
+  for (const Case& c : cases) {
+    std::vector<localdb::Row> rows;
+    for (const auto& [id, copies] : c.products) {
+      for (const Copy& copy : copies) {
+        Product p = product(id, 0);
+        p.businessId = c.businessId;
+        p.name = QStringLiteral("%1, row %2").arg(id).arg(rows.size());
+        p.updatedAt = base.addMicroseconds(copy.micros);
+        p.isActive = copy.active;
+        p.isDeleted = copy.deleted;
+        CachedProduct row = CachedProduct::fromProduct(p, "");
+        row.ownerUserId = copy.owner;  // as given, blanks kept
+        rows.push_back(row.toRow());
+      }
+    }
+    db().putAll(CachedProduct::collection, rows);
+    for (const QString user : {"u1", "u2", "", " u1"}) {
+      SCOPED_TRACE(std::string(c.name) + ", read by \"" + user.toStdString() + "\"");
+      const std::vector<Product> listed = run(manager(c.businessId, user).getCachedProducts());
+      const std::vector<Product> expected = listByTheRule(db(), c.businessId, user);
+      ASSERT_EQ(listed.size(), expected.size());
+      for (std::size_t i = 0; i < listed.size(); ++i)
+        ASSERT_EQ(listed[i].name, expected[i].name) << "at " << i;
+    }
+  }
 }
 
 TEST_F(LocalCacheCatalogTest, SearchMatchesBarcodeSkuBrandOrName) {

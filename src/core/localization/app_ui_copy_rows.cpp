@@ -514,6 +514,8 @@ constexpr CopyRow kLegacyCopy[] = {
      u"अधिकृत हस्ताक्षरकर्ता"},
     {u"Auto grouped by the selected date range",
      u"चुनी गई तारीख सीमा के अनुसार अपने-आप समूहित"},
+    {u"Auto location is disabled on %1. Enter address manually.",
+     u"%1 पर ऑटो लोकेशन बंद है। पता खुद डालें।"},
     {u"Auto location is disabled on Windows. Enter address manually.",
      u"Windows पर ऑटो लोकेशन बंद है। पता खुद डालें।"},
     {u"Auto sync on app open",

@@ -20,6 +20,14 @@ class AppUiCopyTest : public ::testing::Test {
  protected:
   void TearDown() override { AppUiCopy::setActiveLocale(QLocale(QLocale::English)); }
   static QString hi(const QString& text) { return AppUiCopy::translate(hindi, text); }
+  // Back in English, the texts built from codes read in English again.
+  static void expectEnglishAgain() {
+    AppUiCopy::setActiveLocale(QLocale(QLocale::English));
+    EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral("pcs")), "PCS");
+    EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral(" kg ")), "KG");
+    EXPECT_EQ(ProductUnits::shownFor(QStringLiteral("pcs")), "pcs");
+    EXPECT_EQ(deviceKindLabel(QStringLiteral("Linux")), "Linux Device");
+  }
 
   static inline const AppLocalizationsEn english;
   static inline const AppLocalizationsHi hindi;
@@ -81,11 +89,7 @@ TEST_F(AppUiCopyTest, KeysMatchExactlyOrNotAtAll) {
        QStringLiteral("No internet connection. Please try again.")},
   };
   for (const auto& c : cases) EXPECT_EQ(hi(c.text), c.expected) << c.text.toStdString();
-  AppUiCopy::setActiveLocale(QLocale(QLocale::English));
-  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral("pcs")), "PCS");
-  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral(" kg ")), "KG");
-  EXPECT_EQ(ProductUnits::shownFor(QStringLiteral("pcs")), "pcs");
-  EXPECT_EQ(deviceKindLabel(QStringLiteral("Linux")), "Linux Device");
+  expectEnglishAgain();
 }
 
 TEST_F(AppUiCopyTest, RowsWithLineBreaksMatchTheSameBreaks) {
@@ -123,11 +127,7 @@ TEST_F(AppUiCopyTest, CountsAndPrefixesFollowThePatterns) {
       {QStringLiteral("5 min read"), QStringLiteral("5 मिनट पढ़ें")},
   };
   for (const auto& c : cases) EXPECT_EQ(hi(c.text), c.expected) << c.text.toStdString();
-  AppUiCopy::setActiveLocale(QLocale(QLocale::English));
-  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral("pcs")), "PCS");
-  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral(" kg ")), "KG");
-  EXPECT_EQ(ProductUnits::shownFor(QStringLiteral("pcs")), "pcs");
-  EXPECT_EQ(deviceKindLabel(QStringLiteral("Linux")), "Linux Device");
+  expectEnglishAgain();
   // Surrounding white space stays around a pattern too.
   EXPECT_EQ(hi(QStringLiteral(" 3 items ")), QStringLiteral(" 3 आइटम "));
 }
@@ -282,11 +282,7 @@ TEST_F(AppUiCopyTest, TextsTheProgramWritesReadInHindi) {
       {QStringLiteral("Windows Device"), QStringLiteral("Windows डिवाइस")},
   };
   for (const auto& c : cases) EXPECT_EQ(hi(c.text), c.expected) << c.text.toStdString();
-  AppUiCopy::setActiveLocale(QLocale(QLocale::English));
-  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral("pcs")), "PCS");
-  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral(" kg ")), "KG");
-  EXPECT_EQ(ProductUnits::shownFor(QStringLiteral("pcs")), "pcs");
-  EXPECT_EQ(deviceKindLabel(QStringLiteral("Linux")), "Linux Device");
+  expectEnglishAgain();
   // Every unit and category the form offers has its row ("ML" stays in Latin letters).
   for (const auto& unit : ProductUnits::all()) {
     if (unit.label != u"ML") {

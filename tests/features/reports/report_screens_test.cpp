@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -41,6 +42,11 @@ class ReportScreensTest : public TempDirTest {
     TempDirTest::SetUp();
     backendFolder = file("backend");
     admin = adminStore(backendFolder);
+  }
+  // Some tests switch the language; each ends in English.
+  void TearDown() override {
+    applyAppLanguage(QLocale(QLocale::English));
+    TempDirTest::TearDown();
   }
 
   std::unique_ptr<ProgramInstance> open(std::vector<Override> overrides = {}) {
@@ -80,6 +86,14 @@ class ReportScreensTest : public TempDirTest {
     ValueMap data = b.toFirestoreJson();
     data.insert("isDeleted", false);
     runTask(admin->doc("businesses/b1/bills/" + id).set(data));
+  }
+
+  // The business with its product and one paid bill of a few minutes ago.
+  std::unique_ptr<ProgramInstance> openWithOneBill() {
+    auto app = open();
+    storeProduct();
+    storeBill("1", 1250, "paid", 5);
+    return app;
   }
 
   void storeProduct() {
@@ -146,12 +160,7 @@ QString firstLabelUnder(QWidget& screen, const char* objectName) {
 TEST_F(ReportScreensTest, CategoriesShowTheProductFormsNameInTheChosenLanguage) {
   ScopedTimeZone zone("Asia/Kolkata");
   if (QDateTime::currentDateTime().date().day() == 1 && QDateTime::currentDateTime().time().hour() < 1) GTEST_SKIP();
-  struct English {
-    ~English() { applyAppLanguage(QLocale(QLocale::English)); }
-  } restore;
-  auto app = open();
-  storeProduct();  // its category id is "grocery"
-  storeBill("1", 1250, "paid", 5);
+  auto app = openWithOneBill();  // its product's category id is "grocery"
   for (const bool hindi : {false, true}) {
     applyAppLanguage(QLocale(hindi ? QLocale::Hindi : QLocale::English));
     const QString name = hindi ? QStringLiteral("ग्रॉसरी") : QStringLiteral("Grocery");
@@ -170,6 +179,46 @@ TEST_F(ReportScreensTest, CategoriesShowTheProductFormsNameInTheChosenLanguage) 
     pnl.show();
     waitForData(pnl);
     EXPECT_EQ(firstLabelUnder(pnl, "pnlExpenseRow"), name);
+  }
+}
+
+// The texts of the labels under every widget of that name.
+QStringList labelsUnder(QWidget& screen, const char* objectName) {
+  QStringList texts;
+  for (QWidget* holder : screen.findChildren<QWidget*>(QString::fromLatin1(objectName)))
+    for (QLabel* label : holder->findChildren<QLabel*>()) texts << label->text();
+  return texts;
+}
+
+// In Hindi the recent rows write the time as the Hindi locale writes it ("03:07 pm"), with no
+// English "AM" or "PM".
+TEST_F(ReportScreensTest, RecentRowsInHindiWriteTheTimeWithoutAmOrPm) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  if (QDateTime::currentDateTime().date().day() == 1 && QDateTime::currentDateTime().time().hour() < 1) GTEST_SKIP();
+  auto app = openWithOneBill();
+  applyAppLanguage(QLocale(QLocale::Hindi));
+  SalesReportScreen sales(*app->container);
+  sales.resize(1280, 800);
+  sales.show();
+  waitForData(sales);
+  PaymentReportScreen payments(*app->container);
+  payments.resize(1280, 800);
+  payments.show();
+  waitForData(payments);
+  // The payment rows are made as they scroll into view.
+  auto* scroll = payments.findChild<QScrollArea*>("reportScroll");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_TRUE(waitUntil([&] {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    return payments.findChild<QWidget*>("paymentRow") != nullptr;
+  }));
+  const QRegularExpression time(QStringLiteral("\\b\\d\\d:\\d\\d (am|pm)$"));
+  const QRegularExpression english(QStringLiteral("\\b(AM|PM)\\b"));
+  const std::pair<QWidget*, const char*> screens[] = {{&sales, "salesRecentBill"}, {&payments, "paymentRow"}};
+  for (const auto& [screen, rows] : screens) {
+    const QStringList texts = labelsUnder(*screen, rows);
+    EXPECT_FALSE(texts.filter(time).isEmpty()) << rows << ": " << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.filter(english).isEmpty()) << rows << ": " << texts.join(" | ").toStdString();
   }
 }
 

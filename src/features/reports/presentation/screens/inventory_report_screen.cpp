@@ -292,7 +292,7 @@ QWidget* InventoryReportScreen::buildBody() {
       when->setSpacing(2);
       when->addWidget(reportPlainLabel(DateTimeUtils::formatLocal(m.createdAt.toQDateTime(), QStringLiteral("d MMM yyyy")), 11, 500,
                                        t.textSecondary));
-      when->addWidget(reportPlainLabel(DateTimeUtils::formatLocal(m.createdAt.toQDateTime(), QStringLiteral("hh:mm AP")), 11, 500,
+      when->addWidget(reportPlainLabel(DateTimeUtils::formatTime(m.createdAt.toQDateTime().toLocalTime()), 11, 500,
                                        t.textSecondary));
       h->addLayout(when, 3);
       QLabel* badge = reportPill(stockMovementBadge(m.type), 10, 6);

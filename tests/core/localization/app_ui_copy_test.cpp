@@ -280,6 +280,9 @@ TEST_F(AppUiCopyTest, TextsTheProgramWritesReadInHindi) {
       // The security screen names this computer by its system.
       {deviceKindLabel(QStringLiteral("Linux")), QStringLiteral("Linux डिवाइस")},
       {QStringLiteral("Windows Device"), QStringLiteral("Windows डिवाइस")},
+      // The auto-location tooltip names the machine.
+      {QStringLiteral("Auto location is disabled on %1. Enter address manually."),
+       QStringLiteral("%1 पर ऑटो लोकेशन बंद है। पता खुद डालें।")},
   };
   for (const auto& c : cases) EXPECT_EQ(hi(c.text), c.expected) << c.text.toStdString();
   expectEnglishAgain();

@@ -16,6 +16,7 @@
 #include "core/services/app_cache_cleanup_service.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/ui_text.h"
 #include "features/reports/presentation/screens/gst_report_screen.h"
 #include "features/reports/presentation/screens/inventory_report_screen.h"
 #include "features/reports/presentation/screens/payment_report_screen.h"
@@ -241,6 +242,37 @@ TEST_F(ReportScreensTest, InventoryHealthBarsStartAfterTheirLabels) {
       ASSERT_NE(bar, nullptr);
       EXPECT_EQ(label->width(), 90) << width;
       EXPECT_GT(bar->x(), label->geometry().right()) << width;
+    }
+  }
+}
+
+// The stock trend's legend names its two lines in full, in both languages, at both widths.
+TEST_F(ReportScreensTest, TheStockTrendLegendShowsItsNames) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  auto app = open();
+  storeProduct();
+  for (const bool hindi : {false, true}) {
+    applyAppLanguage(QLocale(hindi ? QLocale::Hindi : QLocale::English));
+    InventoryReportScreen screen(*app->container);
+    for (int width : {1280, 800}) {
+      screen.resize(width, 800);
+      screen.show();
+      waitForData(screen);
+      QApplication::processEvents();
+      const auto legends = screen.findChildren<QWidget*>("inventoryTrendLegend");
+      ASSERT_EQ(legends.size(), 2) << width;
+      QStringList names;
+      for (QWidget* legend : legends) {
+        QLabel* name = nullptr;
+        for (QLabel* l : legend->findChildren<QLabel*>())
+          if (!l->text().isEmpty()) name = l;
+        ASSERT_NE(name, nullptr);
+        names << name->text();
+        EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text())) << name->text().toStdString();
+      }
+      const QStringList expected{uiText("Stock In"), uiText("Stock Out")};
+      EXPECT_EQ(names, expected);
+      EXPECT_EQ(names.contains("Stock In"), !hindi);
     }
   }
 }

@@ -27,6 +27,7 @@ namespace inventory_screen_detail {
 
 QWidget* ivMiniLegend(const QString& label, const QColor& color) {
   auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("inventoryTrendLegend"));
   auto* h = new QHBoxLayout(box);
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(4);
@@ -34,7 +35,8 @@ QWidget* ivMiniLegend(const QString& label, const QColor& color) {
   bar->setFixedSize(12, 3);
   bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;").arg(color.name()));
   h->addWidget(bar);
-  h->addWidget(reportLabel(label, 11, 600, appThemeTokens().textSecondary));
+  // Not elided: the name is short and takes the room it needs.
+  h->addWidget(reportPlainLabel(uiText(label), 11, 600, appThemeTokens().textSecondary, false));
   return box;
 }
 

@@ -103,6 +103,18 @@ class ReportScreensTest : public TempDirTest {
     runTask(admin->doc("businesses/b1/products/p1").set(data));
   }
 
+  // The screen shown at 1280 and then 800 wide, with its data; `check` runs at each width.
+  template <typename S>
+  static void atBothWidths(S& screen, const std::function<void(int)>& check) {
+    for (int width : {1280, 800}) {
+      screen.resize(width, 800);
+      screen.show();
+      waitForData(screen);
+      QApplication::processEvents();
+      check(width);
+    }
+  }
+
   template <typename S>
   static void waitForData(S& screen) {
     ASSERT_TRUE(waitUntil([&] { return screen.pageName() == "data" || screen.pageName() == "error"; }, 10000));
@@ -228,11 +240,7 @@ TEST_F(ReportScreensTest, InventoryHealthBarsStartAfterTheirLabels) {
   auto app = open();
   storeProduct();
   InventoryReportScreen screen(*app->container);
-  for (int width : {1280, 800}) {
-    screen.resize(width, 800);
-    screen.show();
-    waitForData(screen);
-    QApplication::processEvents();
+  atBothWidths(screen, [&](int width) {
     const auto rows = screen.findChildren<QWidget*>("inventoryHealthRow");
     ASSERT_EQ(rows.size(), 3) << width;
     for (QWidget* row : rows) {
@@ -243,7 +251,7 @@ TEST_F(ReportScreensTest, InventoryHealthBarsStartAfterTheirLabels) {
       EXPECT_EQ(label->width(), 90) << width;
       EXPECT_GT(bar->x(), label->geometry().right()) << width;
     }
-  }
+  });
 }
 
 // The stock trend's legend names its two lines in full, in both languages, at both widths.
@@ -254,11 +262,7 @@ TEST_F(ReportScreensTest, TheStockTrendLegendShowsItsNames) {
   for (const bool hindi : {false, true}) {
     applyAppLanguage(QLocale(hindi ? QLocale::Hindi : QLocale::English));
     InventoryReportScreen screen(*app->container);
-    for (int width : {1280, 800}) {
-      screen.resize(width, 800);
-      screen.show();
-      waitForData(screen);
-      QApplication::processEvents();
+    atBothWidths(screen, [&](int width) {
       const auto legends = screen.findChildren<QWidget*>("inventoryTrendLegend");
       ASSERT_EQ(legends.size(), 2) << width;
       QStringList names;
@@ -273,7 +277,7 @@ TEST_F(ReportScreensTest, TheStockTrendLegendShowsItsNames) {
       const QStringList expected{uiText("Stock In"), uiText("Stock Out")};
       EXPECT_EQ(names, expected);
       EXPECT_EQ(names.contains("Stock In"), !hindi);
-    }
+    });
   }
 }
 

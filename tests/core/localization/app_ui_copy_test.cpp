@@ -280,6 +280,9 @@ TEST_F(AppUiCopyTest, TextsTheProgramWritesReadInHindi) {
       // The security screen names this computer by its system.
       {deviceKindLabel(QStringLiteral("Linux")), QStringLiteral("Linux डिवाइस")},
       {QStringLiteral("Windows Device"), QStringLiteral("Windows डिवाइस")},
+      // The sync screen names no platform the program does not use.
+      {QStringLiteral("Downloaded products, bills and orders can be cleared without deleting your saved business data."),
+       QStringLiteral("डाउनलोड किए गए प्रोडक्ट, बिल और ऑर्डर आपका सेव किया गया बिज़नेस डेटा हटाए बिना साफ़ किए जा सकते हैं।")},
       // The auto-location tooltip names the machine.
       {QStringLiteral("Auto location is disabled on %1. Enter address manually."),
        QStringLiteral("%1 पर ऑटो लोकेशन बंद है। पता खुद डालें।")},

@@ -206,6 +206,16 @@ TEST(ReportChartsTest, TrendLineConfiguration) {
   EXPECT_EQ(ReportTrendLineChart::tooltipText({DateTime::local(2024, 3, 5), 2500}), QString::fromUtf8("5 Mar\n₹2.5K"));
 }
 
+// The GST trend labels its maximum too; the label stands whole above the plot, not cut at its top.
+TEST(ReportChartsTest, TheGstTrendsTopLabelHasRoomAboveThePlot) {
+  ReportStraightTrendChart chart(points({200, 900, 400}), 140);
+  chart.resize(600, 140);
+  chart.show();
+  QApplication::processEvents();
+  const int labelHeight = QFontMetrics(chart.axes().left->labelsFont()).height();
+  EXPECT_GE(chart.chart()->plotArea().top(), labelHeight / 2.0);
+}
+
 TEST(ReportChartsTest, TheCurveKeepsBetweenItsPointsAndStaysFlatWhereTheyAre) {
   const std::vector<std::vector<double>> cases = {
       {0, 0, 500, 0, 0},            // a lone spike between zero days

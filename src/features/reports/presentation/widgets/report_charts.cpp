@@ -644,6 +644,10 @@ ReportStraightTrendChart::ReportStraightTrendChart(const std::vector<ReportTrend
   }
   chart_->addAxis(axes.bottom, Qt::AlignBottom);
   chKeepRoomForLastLabel(chart_, axes.bottom);
+  // The top label stands on the plot's top edge, centred on it: room for its upper half.
+  QMargins margins = chart_->margins();
+  margins.setTop(QFontMetrics(axes.left->labelsFont()).height() / 2 + 1);
+  chart_->setMargins(margins);
   axes_ = axes;
 
   auto* upper = new QLineSeries;

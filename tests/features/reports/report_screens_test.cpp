@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -279,6 +282,33 @@ TEST_F(ReportScreensTest, TheStockTrendLegendShowsItsNames) {
       EXPECT_EQ(names.contains("Stock In"), !hindi);
     });
   }
+}
+
+// The charts' axis labels stand whole in Hindi too (a Hindi font's taller line once cut the GST
+// trend's top amount to "₹1...").
+TEST_F(ReportScreensTest, ChartLabelsAreNotCutInHindi) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  if (QDateTime::currentDateTime().date().day() == 1 && QDateTime::currentDateTime().time().hour() < 1) GTEST_SKIP();
+  auto app = openWithOneBill();
+  storeBill("2", 480, "unpaid", 10);
+  applyAppLanguage(QLocale(QLocale::Hindi));
+  const auto cutLabels = [](QWidget& screen) {
+    QStringList cut;
+    for (QChartView* view : screen.findChildren<QChartView*>())
+      for (QGraphicsItem* item : view->chart()->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible() &&
+                                                                  text->toPlainText().contains(QStringLiteral("...")))
+          cut << text->toPlainText();
+    return cut;
+  };
+  SalesReportScreen sales(*app->container);
+  GstReportScreen gst(*app->container);
+  PaymentReportScreen payments(*app->container);
+  ProfitAndLossReportScreen pnl(*app->container);
+  atBothWidths(sales, [&](int width) { EXPECT_EQ(cutLabels(sales), QStringList()) << "sales " << width; });
+  atBothWidths(gst, [&](int width) { EXPECT_EQ(cutLabels(gst), QStringList()) << "gst " << width; });
+  atBothWidths(payments, [&](int width) { EXPECT_EQ(cutLabels(payments), QStringList()) << "payments " << width; });
+  atBothWidths(pnl, [&](int width) { EXPECT_EQ(cutLabels(pnl), QStringList()) << "pnl " << width; });
 }
 
 TEST_F(ReportScreensTest, AnExportThatFailsClosesTheDialogOnceAndSaysSo) {

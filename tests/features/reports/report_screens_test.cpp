@@ -106,13 +106,19 @@ class ReportScreensTest : public TempDirTest {
     runTask(admin->doc("businesses/b1/products/p1").set(data));
   }
 
+  // The screen shown `width` wide, once its data is there.
+  template <typename S>
+  static void showWithData(S& screen, int width = 1280) {
+    screen.resize(width, 800);
+    screen.show();
+    waitForData(screen);
+  }
+
   // The screen shown at 1280 and then 800 wide, with its data; `check` runs at each width.
   template <typename S>
   static void atBothWidths(S& screen, const std::function<void(int)>& check) {
     for (int width : {1280, 800}) {
-      screen.resize(width, 800);
-      screen.show();
-      waitForData(screen);
+      showWithData(screen, width);
       QApplication::processEvents();
       check(width);
     }
@@ -214,13 +220,9 @@ TEST_F(ReportScreensTest, RecentRowsInHindiWriteTheTimeWithoutAmOrPm) {
   auto app = openWithOneBill();
   applyAppLanguage(QLocale(QLocale::Hindi));
   SalesReportScreen sales(*app->container);
-  sales.resize(1280, 800);
-  sales.show();
-  waitForData(sales);
+  showWithData(sales);
   PaymentReportScreen payments(*app->container);
-  payments.resize(1280, 800);
-  payments.show();
-  waitForData(payments);
+  showWithData(payments);
   // The payment rows are made as they scroll into view.
   auto* scroll = payments.findChild<QScrollArea*>("reportScroll");
   ASSERT_NE(scroll, nullptr);

@@ -42,6 +42,8 @@ const QStringList& latinWordsKept() {
       "Ravi Stores", "Ravi", "Wasim Traders", "Wasim", "Owner", "Pune", "Mumbai", "Maharashtra", "Market Road",
       "Basmati rice", "Toor dal", "kg", "km", "Asha Patil", "Asha", "Walk-in", "shop@okaxis", "example.in", "INV", "ORD", "Email", "Facebook",
       "Instagram", "Telegram", "X",
+      // File formats, codes and units the forms name as they are.
+      "PNG", "JPG", "JPEG", "FSSAI", "IFSC", "INR", "IN", "px",
       // The day periods, which the Hindi locale data also writes in Latin letters.
       "am", "pm", "AM", "PM"};
   return words;
@@ -233,18 +235,18 @@ TEST_F(HindiSweepTest, DISABLED_ShopScreensForReview) {
   shoot("shop_security", "/settings/security", {}, {QSize(1280, 800), QSize(800, 900), QSize(599, 900)});
 }
 
-// The shop-side screens whose texts and dates follow the language, in every look; the product
-// form scrolled to its MRP and reorder-level fields.
+// The shop-side screens whose texts, dates and times follow the language, in every look; the
+// product form scrolled to its MRP and reorder-level fields, the reports to their recent rows.
 TEST_F(HindiSweepTest, DISABLED_ShopSideScreensForReview) {
   open("retailer", "ur", "r1", "Ravi Stores");
   ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000));
-  const auto scrollTo = [this](const char* field) {
-    return [this, field] {
-      for (auto* edit : window->findChildren<QLineEdit*>(QString::fromLatin1(field))) {
-        if (!edit->isVisible()) continue;
-        for (QWidget* up = edit->parentWidget(); up; up = up->parentWidget())
+  const auto scrollTo = [this](const char* name) {
+    return [this, name] {
+      for (auto* widget : window->findChildren<QWidget*>(QString::fromLatin1(name))) {
+        if (!widget->isVisible()) continue;
+        for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
           if (auto* area = qobject_cast<QScrollArea*>(up)) {
-            area->ensureWidgetVisible(edit, 0, 160);
+            area->ensureWidgetVisible(widget, 0, 160);
             break;
           }
       }
@@ -263,6 +265,11 @@ TEST_F(HindiSweepTest, DISABLED_ShopSideScreensForReview) {
   shoot("side_pnl", "/reports/profit-loss");
   shoot("side_pnl_entries", "/reports/profit-loss/entries");
   shoot("side_billing", "/billing");
+  // The rows that write a time: the reports' recent rows, the khata's entries, the dashboard.
+  shoot("side_report_sales_recent", "/reports/sales", scrollTo("salesRecentBill"));
+  shoot("side_report_payments_recent", "/reports/payments", scrollTo("paymentRows"));
+  shoot("side_khata_entries", "/khata-ledger/c1/transactions");
+  shoot("side_dashboard", "/dashboard");
 }
 
 // The screens whose Hindi and states were mended last: the product's unit badge, the appearance

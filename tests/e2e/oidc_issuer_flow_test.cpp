@@ -259,7 +259,18 @@ class OidcIssuerFlowTest : public test::TempDirTest {
     f.write(bytes);
   }
 
-  // A program on its own machine, with the backend.json the README shows.
+  // A program on its own machine, with the backend.json the README shows, and the browser there,
+  // which signs in at the issuer as `username`.
+  struct Machine {
+    std::shared_ptr<IssuerBrowser> browser;
+    std::unique_ptr<test::ProgramInstance> app;
+    test::ProgramInstance* operator->() const { return app.get(); }
+    test::ProgramInstance& operator*() const { return *app; }
+  };
+  Machine program(const QString& name, const QString& username, const QString& password) {
+    auto browser = std::make_shared<IssuerBrowser>(username, password);
+    return {browser, program(name, browser)};
+  }
   std::unique_ptr<test::ProgramInstance> program(const QString& name, std::shared_ptr<IssuerBrowser> browser) {
     const QDir dir(file(name));
     dir.mkpath("backend");
@@ -280,15 +291,25 @@ class OidcIssuerFlowTest : public test::TempDirTest {
   }
 
   // The program's own sign-in, from the login screen's button on.
-  AuthUser signIn(test::ProgramInstance& app, IssuerBrowser& browser) {
+  AuthUser signIn(const Machine& machine) {
     try {
-      return runTask(app.read(authRepositoryProvider)->signInWithGoogle(), 120'000);
+      return runTask(machine->read(authRepositoryProvider)->signInWithGoogle(), 120'000);
     } catch (const AppException& e) {
       ADD_FAILURE() << "sign-in failed: " << e.codeOr().toStdString() << " " << e.message().toStdString() << "\n"
-                    << browser.steps.join('\n').toStdString() << "\nissuer log:\n"
+                    << machine.browser->steps.join('\n').toStdString() << "\nissuer log:\n"
                     << issuer_->log().toStdString();
       throw;
     }
+  }
+
+  // What the program does once the issuer's sign-in is through: the user's
+  // profile and this device's session, which its server session is tied to.
+  static DeviceSession settleIn(const Machine& machine, const AuthUser& user) {
+    auto repository = machine->read(authRepositoryProvider);
+    runTask(repository->getOrCreateUserProfile(user));
+    const DeviceSession session = runTask(repository->createOrReplaceDeviceSession(user.uid));
+    machine->userId = user.uid;
+    return session;
   }
 
   quint16 redirectPort_ = 0;
@@ -299,23 +320,21 @@ class OidcIssuerFlowTest : public test::TempDirTest {
 };
 
 TEST_F(OidcIssuerFlowTest, TwoShopsSignInAtTheIssuerAndAnApprovedWholesalersProductIsOrdered) {
-  auto wholesalerBrowser = std::make_shared<IssuerBrowser>("wasim", "w-pass-1");
-  auto retailerBrowser = std::make_shared<IssuerBrowser>("rekha", "r-pass-1");
-  auto wholesalerApp = program("wholesaler", wholesalerBrowser);
-  auto retailerApp = program("retailer", retailerBrowser);
+  const Machine wholesalerApp = program("wholesaler", "wasim", "w-pass-1");
+  const Machine retailerApp = program("retailer", "rekha", "r-pass-1");
 
-  const AuthUser wasim = signIn(*wholesalerApp, *wholesalerBrowser);
-  const AuthUser rekha = signIn(*retailerApp, *retailerBrowser);
+  const AuthUser wasim = signIn(wholesalerApp);
+  const AuthUser rekha = signIn(retailerApp);
   // What the program sent: the code flow with PKCE S256, a nonce and the
   // registered loopback redirect.
-  ASSERT_EQ(wholesalerBrowser->opened.size(), 1);
-  const QUrlQuery sent(wholesalerBrowser->opened.front());
+  ASSERT_EQ(wholesalerApp.browser->opened.size(), 1);
+  const QUrlQuery sent(wholesalerApp.browser->opened.front());
   EXPECT_EQ(sent.queryItemValue("response_type"), "code");
   EXPECT_EQ(sent.queryItemValue("client_id"), kIssuerClientId);
   EXPECT_EQ(sent.queryItemValue("code_challenge_method"), "S256");
   EXPECT_FALSE(sent.queryItemValue("nonce").isEmpty());
   EXPECT_EQ(sent.queryItemValue("redirect_uri", QUrl::FullyDecoded), issuer_->redirectUri());
-  EXPECT_TRUE(wholesalerBrowser->landedPage.contains("Login successful"));
+  EXPECT_TRUE(wholesalerApp.browser->landedPage.contains("Login successful"));
   // The server took the issuer's subject as the uid, and its name and e-mail.
   EXPECT_FALSE(wasim.uid.isEmpty());
   EXPECT_NE(wasim.uid, rekha.uid);
@@ -323,12 +342,8 @@ TEST_F(OidcIssuerFlowTest, TwoShopsSignInAtTheIssuerAndAnApprovedWholesalersProd
   EXPECT_EQ(rekha.displayName.value_or(QString()), QStringLiteral("Rekha Joshi"));
 
   // What the program does next: the user's profile and this device's session.
-  for (auto [app, user] : {std::pair{wholesalerApp.get(), wasim}, std::pair{retailerApp.get(), rekha}}) {
-    auto repository = app->read(authRepositoryProvider);
-    runTask(repository->getOrCreateUserProfile(user));
-    runTask(repository->createOrReplaceDeviceSession(user.uid));
-    app->userId = user.uid;
-  }
+  settleIn(wholesalerApp, wasim);
+  settleIn(retailerApp, rekha);
   const BusinessProfile wholesaler = test::sampleBusiness("w1", wasim.uid, "wholesaler", "Wasim Wholesale", "Mumbai");
   const BusinessProfile retailer = test::sampleBusiness("r1", rekha.uid, "retailer", "Rekha Stores", "Pune");
   wholesalerApp->openBusiness(wholesaler);
@@ -381,23 +396,11 @@ TEST_F(OidcIssuerFlowTest, TwoShopsSignInAtTheIssuerAndAnApprovedWholesalersProd
   EXPECT_EQ(incoming.data.value("retailerBusinessId").toString(), "r1");
 }
 
-// What the program does once the issuer's sign-in is through: the user's
-// profile and this device's session, which its server session is tied to.
-DeviceSession settleIn(test::ProgramInstance& app, const AuthUser& user) {
-  auto repository = app.read(authRepositoryProvider);
-  runTask(repository->getOrCreateUserProfile(user));
-  const DeviceSession session = runTask(repository->createOrReplaceDeviceSession(user.uid));
-  app.userId = user.uid;
-  return session;
-}
-
 TEST_F(OidcIssuerFlowTest, SignedOutFromAnotherDeviceTheUserSignsInAgainThereAndWorks) {
-  auto officeBrowser = std::make_shared<IssuerBrowser>("wasim", "w-pass-1");
-  auto counterBrowser = std::make_shared<IssuerBrowser>("wasim", "w-pass-1");
-  auto office = program("office", officeBrowser);
-  auto counter = program("counter", counterBrowser);
-  const AuthUser atOffice = signIn(*office, *officeBrowser);
-  const DeviceSession officeSession = settleIn(*office, atOffice);
+  const Machine office = program("office", "wasim", "w-pass-1");
+  const Machine counter = program("counter", "wasim", "w-pass-1");
+  const AuthUser atOffice = signIn(office);
+  const DeviceSession officeSession = settleIn(office, atOffice);
   auto security = office->read(sessionSecurityServiceProvider);
   fireAndForget(security->start(), QStringLiteral("Session security start"));
   const QString uid = atOffice.uid;
@@ -406,18 +409,18 @@ TEST_F(OidcIssuerFlowTest, SignedOutFromAnotherDeviceTheUserSignsInAgainThereAnd
   // The same person signs in at the counter, which replaces the office's
   // sign-in: the server refuses the office's session from then on, and the
   // program there signs out.
-  const AuthUser atCounter = signIn(*counter, *counterBrowser);
+  const AuthUser atCounter = signIn(counter);
   ASSERT_EQ(atCounter.uid, uid);
-  const DeviceSession counterSession = settleIn(*counter, atCounter);
+  const DeviceSession counterSession = settleIn(counter, atCounter);
   ASSERT_NE(officeSession.sessionId, counterSession.sessionId);
   ASSERT_TRUE(waitUntil([&] { return !office->firebase->auth()->currentUser().has_value(); }, 60'000));
 
   // Back at the office, the user signs in again through the issuer, as
   // before, and works there; now the counter's sign-in is the one replaced.
-  const AuthUser again = signIn(*office, *officeBrowser);
+  const AuthUser again = signIn(office);
   EXPECT_EQ(again.uid, uid);
-  EXPECT_EQ(officeBrowser->opened.size(), 2);
-  const DeviceSession fresh = settleIn(*office, again);
+  EXPECT_EQ(office.browser->opened.size(), 2);
+  const DeviceSession fresh = settleIn(office, again);
   EXPECT_NE(fresh.sessionId, officeSession.sessionId);
   fireAndForget(security->start(), QStringLiteral("Session security start"));
   runTask(office->store()->doc(profile + "/notes/n1").set({{"text", "back at the office"}}));

@@ -49,11 +49,15 @@ QString DateTimeUtils::formatDate(const QDateTime& dateTime, DateLanguage langua
 
 QString DateTimeUtils::formatDateTime(const QDateTime& dateTime, DateLanguage language) {
   if (!dateTime.isValid()) return {};
-  if (writesHindi(language)) return format(dateTime, QStringLiteral("dd MMM yyyy, hh:mm ap"), language);
+  return formatDate(dateTime, language) + QStringLiteral(", ") + formatTime(dateTime);
+}
+
+QString DateTimeUtils::formatTime(const QDateTime& dateTime, TimeHour hour) {
+  if (!dateTime.isValid()) return {};
   const QTime time = dateTime.time();
   const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
   const QString period = time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
-  return indianEnglishDate(dateTime.date()) + QStringLiteral(", ") + twoDigits(hour12) + QLatin1Char(':') +
+  return (hour == TimeHour::twoDigits ? twoDigits(hour12) : QString::number(hour12)) + QLatin1Char(':') +
          twoDigits(time.minute()) + QLatin1Char(' ') + period;
 }
 

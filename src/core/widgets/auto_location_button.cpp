@@ -24,8 +24,14 @@ AutoLocationButton::AutoLocationButton(bool isLoading, std::function<void()> onP
                                        QWidget* parent)
     : QWidget(parent), loading_(isLoading), onPressed_(std::move(onPressed)) {
   setObjectName(QStringLiteral("autoLocationButton"));
-  setToolTip(uiText("Auto location is disabled on Windows. Enter address manually."));
+  setToolTip(disabledTip());
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QString AutoLocationButton::disabledTip(const ThisMachine& machine) {
+  if (machine.system == QLatin1String("Windows"))
+    return uiText("Auto location is disabled on Windows. Enter address manually.");
+  return uiText("Auto location is disabled on %1. Enter address manually.").arg(machine.system);
 }
 
 QString AutoLocationButton::caption() const {

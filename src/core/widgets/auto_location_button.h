@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "core/platform/device_info_service.h"
+
 namespace zk {
 
 class AutoLocationButton : public QWidget {
@@ -15,6 +17,10 @@ class AutoLocationButton : public QWidget {
   bool isLoading() const { return loading_; }
   QString caption() const;
   QSize sizeHint() const override;
+  // Why the action is off, naming the machine: "Auto location is disabled on Windows. Enter
+  // address manually." on Windows, the system's own name ("Linux", "macOS") elsewhere; in the
+  // copy language. The button and every screen that shows one take their tooltip from here.
+  static QString disabledTip(const ThisMachine& machine = thisMachine());
 
  protected:
   void paintEvent(QPaintEvent*) override;

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "core/utils/date_time_utils.h"
 #include "shared/models/document_fields.h"
 
 namespace zk {
@@ -60,12 +61,7 @@ QString AppNotification::formattedTime(const DateTime& now, const QLocale& local
   const QDateTime created = createdAt.toLocal().toQDateTime();
   const QDate today = now.toLocal().date();
   const QDate yesterday = today.addDays(-1);
-  const QTime t = created.time();
-  const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-  const QString clock = QStringLiteral("%1:%2 %3")
-                            .arg(hour12, 2, 10, QLatin1Char('0'))
-                            .arg(t.minute(), 2, 10, QLatin1Char('0'))
-                            .arg(t.hour() < 12 ? locale.amText() : locale.pmText());
+  const QString clock = DateTimeUtils::formatTime(created);
   const QDate day = created.date();
   if (day == today) return clock;
   if (day == yesterday) return yesterdayWord + QStringLiteral(", ") + clock;

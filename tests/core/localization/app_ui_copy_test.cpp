@@ -20,6 +20,14 @@ class AppUiCopyTest : public ::testing::Test {
  protected:
   void TearDown() override { AppUiCopy::setActiveLocale(QLocale(QLocale::English)); }
   static QString hi(const QString& text) { return AppUiCopy::translate(hindi, text); }
+  // Back in English, the texts built from codes read in English again.
+  static void expectEnglishAgain() {
+    AppUiCopy::setActiveLocale(QLocale(QLocale::English));
+    EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral("pcs")), "PCS");
+    EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral(" kg ")), "KG");
+    EXPECT_EQ(ProductUnits::shownFor(QStringLiteral("pcs")), "pcs");
+    EXPECT_EQ(deviceKindLabel(QStringLiteral("Linux")), "Linux Device");
+  }
 
   static inline const AppLocalizationsEn english;
   static inline const AppLocalizationsHi hindi;
@@ -81,11 +89,7 @@ TEST_F(AppUiCopyTest, KeysMatchExactlyOrNotAtAll) {
        QStringLiteral("No internet connection. Please try again.")},
   };
   for (const auto& c : cases) EXPECT_EQ(hi(c.text), c.expected) << c.text.toStdString();
-  AppUiCopy::setActiveLocale(QLocale(QLocale::English));
-  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral("pcs")), "PCS");
-  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral(" kg ")), "KG");
-  EXPECT_EQ(ProductUnits::shownFor(QStringLiteral("pcs")), "pcs");
-  EXPECT_EQ(deviceKindLabel(QStringLiteral("Linux")), "Linux Device");
+  expectEnglishAgain();
 }
 
 TEST_F(AppUiCopyTest, RowsWithLineBreaksMatchTheSameBreaks) {
@@ -123,11 +127,7 @@ TEST_F(AppUiCopyTest, CountsAndPrefixesFollowThePatterns) {
       {QStringLiteral("5 min read"), QStringLiteral("5 मिनट पढ़ें")},
   };
   for (const auto& c : cases) EXPECT_EQ(hi(c.text), c.expected) << c.text.toStdString();
-  AppUiCopy::setActiveLocale(QLocale(QLocale::English));
-  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral("pcs")), "PCS");
-  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral(" kg ")), "KG");
-  EXPECT_EQ(ProductUnits::shownFor(QStringLiteral("pcs")), "pcs");
-  EXPECT_EQ(deviceKindLabel(QStringLiteral("Linux")), "Linux Device");
+  expectEnglishAgain();
   // Surrounding white space stays around a pattern too.
   EXPECT_EQ(hi(QStringLiteral(" 3 items ")), QStringLiteral(" 3 आइटम "));
 }
@@ -280,13 +280,15 @@ TEST_F(AppUiCopyTest, TextsTheProgramWritesReadInHindi) {
       // The security screen names this computer by its system.
       {deviceKindLabel(QStringLiteral("Linux")), QStringLiteral("Linux डिवाइस")},
       {QStringLiteral("Windows Device"), QStringLiteral("Windows डिवाइस")},
+      // The sync screen names no platform the program does not use.
+      {QStringLiteral("Downloaded products, bills and orders can be cleared without deleting your saved business data."),
+       QStringLiteral("डाउनलोड किए गए प्रोडक्ट, बिल और ऑर्डर आपका सेव किया गया बिज़नेस डेटा हटाए बिना साफ़ किए जा सकते हैं।")},
+      // The auto-location tooltip names the machine.
+      {QStringLiteral("Auto location is disabled on %1. Enter address manually."),
+       QStringLiteral("%1 पर ऑटो लोकेशन बंद है। पता खुद डालें।")},
   };
   for (const auto& c : cases) EXPECT_EQ(hi(c.text), c.expected) << c.text.toStdString();
-  AppUiCopy::setActiveLocale(QLocale(QLocale::English));
-  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral("pcs")), "PCS");
-  EXPECT_EQ(ProductUnits::badgeFor(QStringLiteral(" kg ")), "KG");
-  EXPECT_EQ(ProductUnits::shownFor(QStringLiteral("pcs")), "pcs");
-  EXPECT_EQ(deviceKindLabel(QStringLiteral("Linux")), "Linux Device");
+  expectEnglishAgain();
   // Every unit and category the form offers has its row ("ML" stays in Latin letters).
   for (const auto& unit : ProductUnits::all()) {
     if (unit.label != u"ML") {

@@ -49,6 +49,32 @@ TEST_F(DateTextTest, ScreensWriteTheChosenLanguage) {
   }
 }
 
+// The time of day is written alike in both languages, with the day period in small letters as
+// the Hindi locale writes it, never the English "AM" or "PM".
+TEST_F(DateTextTest, TimesReadAlikeInBothLanguages) {
+  const struct {
+    QTime at;
+    const char* twoDigits;
+    const char* noLeadingZero;
+  } cases[] = {
+      {QTime(0, 0), "12:00 am", "12:00 am"},   {QTime(0, 5), "12:05 am", "12:05 am"},
+      {QTime(9, 5), "09:05 am", "9:05 am"},    {QTime(11, 59), "11:59 am", "11:59 am"},
+      {QTime(12, 0), "12:00 pm", "12:00 pm"},  {QTime(13, 7), "01:07 pm", "1:07 pm"},
+      {QTime(15, 7), "03:07 pm", "3:07 pm"},   {QTime(23, 59), "11:59 pm", "11:59 pm"},
+  };
+  for (const char* language : {"en", "hi"}) {
+    AppUiCopy::setActiveLocale(QString::fromLatin1(language));
+    for (const auto& c : cases) {
+      const QDateTime at(QDate(2025, 9, 5), c.at, Qt::UTC);
+      EXPECT_EQ(DateTimeUtils::formatTime(at), QString::fromLatin1(c.twoDigits)) << language;
+      EXPECT_EQ(DateTimeUtils::formatTime(at, TimeHour::noLeadingZero), QString::fromLatin1(c.noLeadingZero)) << language;
+      // The date and time together end with the same time.
+      EXPECT_TRUE(DateTimeUtils::formatDateTime(at).endsWith(QStringLiteral(", ") + c.twoDigits)) << language;
+    }
+  }
+  EXPECT_EQ(DateTimeUtils::formatTime(QDateTime()), "");
+}
+
 TEST_F(DateTextTest, DocumentsAndInvalidValuesDoNotFollowTheLanguage) {
   AppUiCopy::setActiveLocale(QStringLiteral("hi"));
   EXPECT_EQ(DateTimeUtils::formatDate(kAfternoon, DateLanguage::english), "05 Sept 2025");

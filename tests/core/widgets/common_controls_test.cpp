@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/localization/app_ui_copy.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_text_field.h"
@@ -100,6 +101,24 @@ TEST(AutoLocationButton, NeverRunsItsAction) {
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(b->caption(), "Auto Detect Location");
   EXPECT_EQ(AutoLocationButton(true, {}).caption(), "Fetching Location...");
+}
+
+// The tooltip names the machine: Windows keeps its own text, another system is named as the
+// system names itself, in both languages.
+TEST(AutoLocationButton, TheTooltipNamesThisMachine) {
+  struct English {
+    ~English() { AppUiCopy::setActiveLocale(QLocale(QLocale::English)); }
+  } restore;
+  const ThisMachine windows{QStringLiteral("Windows"), QStringLiteral("Windows 11 Version 23H2")};
+  const ThisMachine debian{QStringLiteral("Linux"), QStringLiteral("Debian GNU/Linux 12 (bookworm)")};
+  EXPECT_EQ(AutoLocationButton::disabledTip(windows), "Auto location is disabled on Windows. Enter address manually.");
+  EXPECT_EQ(AutoLocationButton::disabledTip(debian), "Auto location is disabled on Linux. Enter address manually.");
+  EXPECT_EQ(AutoLocationButton(false, {}).toolTip(), AutoLocationButton::disabledTip(thisMachine()));
+  EXPECT_TRUE(AutoLocationButton(false, {}).toolTip().contains(thisMachine().system));
+  AppUiCopy::setActiveLocale(QStringLiteral("hi"));
+  EXPECT_EQ(AutoLocationButton::disabledTip(windows), QString::fromUtf8("Windows पर ऑटो लोकेशन बंद है। पता खुद डालें।"));
+  EXPECT_EQ(AutoLocationButton::disabledTip(debian), QString::fromUtf8("Linux पर ऑटो लोकेशन बंद है। पता खुद डालें।"));
+  EXPECT_EQ(AutoLocationButton(false, {}).toolTip(), AutoLocationButton::disabledTip());
 }
 
 }  // namespace

@@ -35,11 +35,11 @@ TEST(DashboardRecentTime, TodayYesterdayAndEarlier) {
   ScopedTimeZone zone("Asia/Kolkata");
   const QDateTime now(QDate(2025, 3, 10), QTime(9, 0), Qt::LocalTime);
   EXPECT_EQ(formatRecentActivityTime(DateTime(QDateTime(QDate(2025, 3, 10), QTime(8, 5), Qt::LocalTime)), now),
-            "Today, 08:05 AM");
+            "Today, 08:05 am");
   EXPECT_EQ(formatRecentActivityTime(DateTime(QDateTime(QDate(2025, 3, 9), QTime(23, 50), Qt::LocalTime)), now),
-            "Yesterday, 11:50 PM");
+            "Yesterday, 11:50 pm");
   EXPECT_EQ(formatRecentActivityTime(DateTime(QDateTime(QDate(2025, 3, 7), QTime(16, 0), Qt::LocalTime)), now),
-            "07 Mar, 04:00 PM");
+            "07 Mar, 04:00 pm");
 }
 
 class DashboardScreenTest : public TempDirTest {

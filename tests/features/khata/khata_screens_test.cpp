@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "core/utils/date_time_utils.h"
 #include "core/widgets/app_button.h"
 #include "features/customer/customer_screen_fixture.h"
 #include "features/customer/presentation/widgets/customer_widgets.h"
@@ -199,7 +200,7 @@ TEST_F(CustomerScreenTest, TheLedgerAppearsWithItsCustomerAndFiltersWhatIsHeld) 
   ASSERT_NE(row, nullptr);
   const QDateTime local = now.toLocal().toQDateTime();
   EXPECT_EQ(textOf(row, "rowDate"), QLocale(QLocale::English).toString(local.date(), "dd MMM yyyy"));
-  EXPECT_EQ(textOf(row, "rowTime"), QLocale(QLocale::English).toString(local.time(), "hh:mm AP"));
+  EXPECT_EQ(textOf(row, "rowTime"), DateTimeUtils::formatTime(local));
   EXPECT_EQ(textOf(row, "rowAmount"), "-₹500");
   EXPECT_TRUE(syncCalls.contains(false));  // copied the customer's dues in as it opened
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -15,6 +19,7 @@
 #include "core/services/app_cache_cleanup_service.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/ui_text.h"
 #include "features/reports/presentation/screens/gst_report_screen.h"
 #include "features/reports/presentation/screens/inventory_report_screen.h"
 #include "features/reports/presentation/screens/payment_report_screen.h"
@@ -41,6 +46,11 @@ class ReportScreensTest : public TempDirTest {
     TempDirTest::SetUp();
     backendFolder = file("backend");
     admin = adminStore(backendFolder);
+  }
+  // Some tests switch the language; each ends in English.
+  void TearDown() override {
+    applyAppLanguage(QLocale(QLocale::English));
+    TempDirTest::TearDown();
   }
 
   std::unique_ptr<ProgramInstance> open(std::vector<Override> overrides = {}) {
@@ -82,10 +92,36 @@ class ReportScreensTest : public TempDirTest {
     runTask(admin->doc("businesses/b1/bills/" + id).set(data));
   }
 
+  // The business with its product and one paid bill of a few minutes ago.
+  std::unique_ptr<ProgramInstance> openWithOneBill() {
+    auto app = open();
+    storeProduct();
+    storeBill("1", 1250, "paid", 5);
+    return app;
+  }
+
   void storeProduct() {
     ValueMap data = sampleProduct("p1", "b1", "Rice", 100, 20).toJson();
     data.insert("isDeleted", false);
     runTask(admin->doc("businesses/b1/products/p1").set(data));
+  }
+
+  // The screen shown `width` wide, once its data is there.
+  template <typename S>
+  static void showWithData(S& screen, int width = 1280) {
+    screen.resize(width, 800);
+    screen.show();
+    waitForData(screen);
+  }
+
+  // The screen shown at 1280 and then 800 wide, with its data; `check` runs at each width.
+  template <typename S>
+  static void atBothWidths(S& screen, const std::function<void(int)>& check) {
+    for (int width : {1280, 800}) {
+      showWithData(screen, width);
+      QApplication::processEvents();
+      check(width);
+    }
   }
 
   template <typename S>
@@ -146,12 +182,7 @@ QString firstLabelUnder(QWidget& screen, const char* objectName) {
 TEST_F(ReportScreensTest, CategoriesShowTheProductFormsNameInTheChosenLanguage) {
   ScopedTimeZone zone("Asia/Kolkata");
   if (QDateTime::currentDateTime().date().day() == 1 && QDateTime::currentDateTime().time().hour() < 1) GTEST_SKIP();
-  struct English {
-    ~English() { applyAppLanguage(QLocale(QLocale::English)); }
-  } restore;
-  auto app = open();
-  storeProduct();  // its category id is "grocery"
-  storeBill("1", 1250, "paid", 5);
+  auto app = openWithOneBill();  // its product's category id is "grocery"
   for (const bool hindi : {false, true}) {
     applyAppLanguage(QLocale(hindi ? QLocale::Hindi : QLocale::English));
     const QString name = hindi ? QStringLiteral("ग्रॉसरी") : QStringLiteral("Grocery");
@@ -173,16 +204,48 @@ TEST_F(ReportScreensTest, CategoriesShowTheProductFormsNameInTheChosenLanguage) 
   }
 }
 
+// The texts of the labels under every widget of that name.
+QStringList labelsUnder(QWidget& screen, const char* objectName) {
+  QStringList texts;
+  for (QWidget* holder : screen.findChildren<QWidget*>(QString::fromLatin1(objectName)))
+    for (QLabel* label : holder->findChildren<QLabel*>()) texts << label->text();
+  return texts;
+}
+
+// In Hindi the recent rows write the time as the Hindi locale writes it ("03:07 pm"), with no
+// English "AM" or "PM".
+TEST_F(ReportScreensTest, RecentRowsInHindiWriteTheTimeWithoutAmOrPm) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  if (QDateTime::currentDateTime().date().day() == 1 && QDateTime::currentDateTime().time().hour() < 1) GTEST_SKIP();
+  auto app = openWithOneBill();
+  applyAppLanguage(QLocale(QLocale::Hindi));
+  SalesReportScreen sales(*app->container);
+  showWithData(sales);
+  PaymentReportScreen payments(*app->container);
+  showWithData(payments);
+  // The payment rows are made as they scroll into view.
+  auto* scroll = payments.findChild<QScrollArea*>("reportScroll");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_TRUE(waitUntil([&] {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    return payments.findChild<QWidget*>("paymentRow") != nullptr;
+  }));
+  const QRegularExpression time(QStringLiteral("\\b\\d\\d:\\d\\d (am|pm)$"));
+  const QRegularExpression english(QStringLiteral("\\b(AM|PM)\\b"));
+  const std::pair<QWidget*, const char*> screens[] = {{&sales, "salesRecentBill"}, {&payments, "paymentRow"}};
+  for (const auto& [screen, rows] : screens) {
+    const QStringList texts = labelsUnder(*screen, rows);
+    EXPECT_FALSE(texts.filter(time).isEmpty()) << rows << ": " << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.filter(english).isEmpty()) << rows << ": " << texts.join(" | ").toStdString();
+  }
+}
+
 TEST_F(ReportScreensTest, InventoryHealthBarsStartAfterTheirLabels) {
   ScopedTimeZone zone("Asia/Kolkata");
   auto app = open();
   storeProduct();
   InventoryReportScreen screen(*app->container);
-  for (int width : {1280, 800}) {
-    screen.resize(width, 800);
-    screen.show();
-    waitForData(screen);
-    QApplication::processEvents();
+  atBothWidths(screen, [&](int width) {
     const auto rows = screen.findChildren<QWidget*>("inventoryHealthRow");
     ASSERT_EQ(rows.size(), 3) << width;
     for (QWidget* row : rows) {
@@ -193,7 +256,61 @@ TEST_F(ReportScreensTest, InventoryHealthBarsStartAfterTheirLabels) {
       EXPECT_EQ(label->width(), 90) << width;
       EXPECT_GT(bar->x(), label->geometry().right()) << width;
     }
+  });
+}
+
+// The stock trend's legend names its two lines in full, in both languages, at both widths.
+TEST_F(ReportScreensTest, TheStockTrendLegendShowsItsNames) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  auto app = open();
+  storeProduct();
+  for (const bool hindi : {false, true}) {
+    applyAppLanguage(QLocale(hindi ? QLocale::Hindi : QLocale::English));
+    InventoryReportScreen screen(*app->container);
+    atBothWidths(screen, [&](int width) {
+      const auto legends = screen.findChildren<QWidget*>("inventoryTrendLegend");
+      ASSERT_EQ(legends.size(), 2) << width;
+      QStringList names;
+      for (QWidget* legend : legends) {
+        QLabel* name = nullptr;
+        for (QLabel* l : legend->findChildren<QLabel*>())
+          if (!l->text().isEmpty()) name = l;
+        ASSERT_NE(name, nullptr);
+        names << name->text();
+        EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text())) << name->text().toStdString();
+      }
+      const QStringList expected{uiText("Stock In"), uiText("Stock Out")};
+      EXPECT_EQ(names, expected);
+      EXPECT_EQ(names.contains("Stock In"), !hindi);
+    });
   }
+}
+
+// The charts' axis labels stand whole in Hindi too (a Hindi font's taller line once cut the GST
+// trend's top amount to "₹1...").
+TEST_F(ReportScreensTest, ChartLabelsAreNotCutInHindi) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  if (QDateTime::currentDateTime().date().day() == 1 && QDateTime::currentDateTime().time().hour() < 1) GTEST_SKIP();
+  auto app = openWithOneBill();
+  storeBill("2", 480, "unpaid", 10);
+  applyAppLanguage(QLocale(QLocale::Hindi));
+  const auto cutLabels = [](QWidget& screen) {
+    QStringList cut;
+    for (QChartView* view : screen.findChildren<QChartView*>())
+      for (QGraphicsItem* item : view->chart()->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible() &&
+                                                                  text->toPlainText().contains(QStringLiteral("...")))
+          cut << text->toPlainText();
+    return cut;
+  };
+  SalesReportScreen sales(*app->container);
+  GstReportScreen gst(*app->container);
+  PaymentReportScreen payments(*app->container);
+  ProfitAndLossReportScreen pnl(*app->container);
+  atBothWidths(sales, [&](int width) { EXPECT_EQ(cutLabels(sales), QStringList()) << "sales " << width; });
+  atBothWidths(gst, [&](int width) { EXPECT_EQ(cutLabels(gst), QStringList()) << "gst " << width; });
+  atBothWidths(payments, [&](int width) { EXPECT_EQ(cutLabels(payments), QStringList()) << "payments " << width; });
+  atBothWidths(pnl, [&](int width) { EXPECT_EQ(cutLabels(pnl), QStringList()) << "pnl " << width; });
 }
 
 TEST_F(ReportScreensTest, AnExportThatFailsClosesTheDialogOnceAndSaysSo) {

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QAreaSeries>
 #include <QCategoryAxis>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QChart>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +16,7 @@
 #include <QValueAxis>
 #include <QtTest/QTest>
 
+#include "core/localization/app_language_switch.h"
 #include "core/theme/app_color_scheme.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/modal_overlay.h"
@@ -204,6 +207,29 @@ TEST(ReportChartsTest, TrendLineConfiguration) {
   ReportTrendLineChart month(points(thirty), Qt::blue, 200, "x", false);
   EXPECT_EQ(month.axes().bottom->count(), 6);
   EXPECT_EQ(ReportTrendLineChart::tooltipText({DateTime::local(2024, 3, 5), 2500}), QString::fromUtf8("5 Mar\n₹2.5K"));
+}
+
+// The GST trend labels its maximum too; the label stands whole above the plot, not cut at its top.
+TEST(ReportChartsTest, TheGstTrendsTopLabelHasRoomAboveThePlot) {
+  struct English {
+    ~English() { applyAppLanguage(QLocale(QLocale::English)); }
+  } restore;
+  for (const bool hindi : {false, true}) {
+    applyAppLanguage(QLocale(hindi ? QLocale::Hindi : QLocale::English));  // the font's families too
+    ReportStraightTrendChart chart(points({200, 900, 400}), 140);
+    chart.resize(600, 140);
+    chart.show();
+    QApplication::processEvents();
+    const int labelHeight = QFontMetrics(chart.axes().left->labelsFont()).height();
+    EXPECT_GE(chart.chart()->plotArea().top(), labelHeight / 2.0) << hindi;
+    // No axis label is cut short ("₹1…").
+    QStringList labels;
+    for (QGraphicsItem* item : chart.chart()->scene()->items())
+      if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) labels << text->toPlainText();
+    EXPECT_TRUE(labels.contains(QString::fromUtf8("₹1K"))) << hindi << ": " << labels.join(" | ").toStdString();
+    for (const QString& label : labels)
+      EXPECT_FALSE(label.contains("...") || label.contains(QChar(0x2026))) << hindi << ": " << label.toStdString();
+  }
 }
 
 TEST(ReportChartsTest, TheCurveKeepsBetweenItsPointsAndStaysFlatWhereTheyAre) {

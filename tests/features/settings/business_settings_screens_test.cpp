@@ -15,6 +15,7 @@
 #include "core/connectivity/connectivity_providers.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/app_button.h"
+#include "core/widgets/auto_location_button.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/custom_dropdown_field.h"
 #include "core/widgets/modal_overlay.h"
@@ -225,6 +226,9 @@ TEST_F(BusinessSettingsScreensTest, ProfileEditorCountsOnlyNormalisedChangesAndS
   ASSERT_TRUE(test::waitUntil([&] { return formShown("profileSave"); }, 5000));
   EXPECT_EQ(find<AppTextField>("profileBusinessName")->text(), "Asha Stores");
   EXPECT_FALSE(editor.hasUnsavedChanges());
+  // The auto-location tooltip names this machine, as the button's own does.
+  EXPECT_EQ(find("profileAutoLocation")->toolTip(), AutoLocationButton::disabledTip());
+  EXPECT_TRUE(find("profileAutoLocation")->toolTip().contains(" " + thisMachine().system + ". "));
   // Without a logo the storefront drawing stands in its place.
   EXPECT_TRUE(find("profileLogoEmpty")->isVisibleTo(screen.get()));
   EXPECT_FALSE(find("profileLogo")->isVisibleTo(screen.get()));

@@ -63,10 +63,10 @@ TEST(AppNotificationTest, FormattedTime) {
   const DateTime now = DateTime::local(2024, 5, 22, 10, 30);
   struct Case { DateTime created; QString expected; };
   const Case cases[] = {
-      {DateTime::local(2024, 5, 22, 0, 5), "12:05 AM"},
-      {DateTime::utc(2024, 5, 22, 4, 0), "09:30 AM"},
-      {DateTime::local(2024, 5, 21, 23, 59), "Yesterday, 11:59 PM"},
-      {DateTime::local(2024, 5, 19, 9, 5), "19 May, 09:05 AM"},
+      {DateTime::local(2024, 5, 22, 0, 5), "12:05 am"},
+      {DateTime::utc(2024, 5, 22, 4, 0), "09:30 am"},
+      {DateTime::local(2024, 5, 21, 23, 59), "Yesterday, 11:59 pm"},
+      {DateTime::local(2024, 5, 19, 9, 5), "19 May, 09:05 am"},
   };
   for (const auto& c : cases) {
     AppNotification n;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/localization/app_ui_copy.h"
 #include "core/utils/currency_utils.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/confirmation_dialog.h"
@@ -222,6 +223,19 @@ TEST_F(CreateBillScreenTest, ADraftWhoseChargesLiveOnlyInItsNotesIsRestored) {
   const Bill& bill = screen->controller()->state().bill;
   EXPECT_DOUBLE_EQ(bill.grandTotal, 280.5);  // 240 + 40 charge + 0.50
   EXPECT_EQ(screen->findChild<QLabel*>("invoiceDateLabel")->text(), "05 Mar 2026");
+}
+
+// The editor's invoice and due dates follow the settings' pattern, with Hindi month names in Hindi.
+TEST(CreateBillScreenRulesTest, InvoiceDatesInTheChosenLanguage) {
+  struct English {
+    ~English() { AppUiCopy::setActiveLocale(QLocale(QLocale::English)); }
+  } restore;
+  const QDateTime at(QDate(2026, 12, 17), QTime(10, 0), Qt::LocalTime);
+  EXPECT_EQ(CreateBillScreen::formatInvoiceDate(at, "dd MMM yyyy"), "17 Dec 2026");
+  EXPECT_EQ(CreateBillScreen::formatInvoiceDate(at, "dd/MM/yyyy"), "17/12/2026");
+  AppUiCopy::setActiveLocale(QStringLiteral("hi"));
+  EXPECT_EQ(CreateBillScreen::formatInvoiceDate(at, "dd MMM yyyy"), QString::fromUtf8("17 दिस॰ 2026"));
+  EXPECT_EQ(CreateBillScreen::formatInvoiceDate(at, "dd/MM/yyyy"), "17/12/2026");
 }
 
 TEST(CreateBillScreenRulesTest, Initials) {

@@ -18,6 +18,7 @@
 #include "core/theme/app_color_scheme.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
+#include "core/utils/date_time_utils.h"
 #include "core/utils/field_input_formatters.h"
 #include "core/utils/validators.h"
 #include "core/widgets/app_button.h"
@@ -137,6 +138,8 @@ QString CreateBillScreen::customerInitials(const QString& name) {
 }
 
 QString CreateBillScreen::formatInvoiceDate(const QDateTime& date, const QString& pattern) {
+  // The settings' pattern, with the month names of the chosen language.
+  if (DateTimeUtils::writesHindi(DateLanguage::app)) return DateTimeUtils::format(date.toLocalTime(), pattern);
   return QLocale(QLocale::English, QLocale::UnitedKingdom).toString(date.toLocalTime(), pattern);
 }
 

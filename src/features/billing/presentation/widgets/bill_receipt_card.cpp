@@ -16,6 +16,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
+#include "core/utils/date_time_utils.h"
 #include "core/utils/gst_halves.h"
 #include "core/utils/money_rounding.h"
 #include "core/widgets/material_icon.h"
@@ -127,7 +128,7 @@ QString dateText(const BillReceiptData& data) {
 }
 
 QString timeText(const Bill& bill) {
-  return bill.createdAt.toLocal().toQDateTime().toString(QStringLiteral("hh:mm AP"));
+  return DateTimeUtils::formatTime(bill.createdAt.toLocal().toQDateTime());
 }
 
 QString dueText(const BillReceiptData& data) {

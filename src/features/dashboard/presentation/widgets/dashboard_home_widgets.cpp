@@ -393,11 +393,11 @@ QString summaryChangeText(double percent, bool hidden) {
 QString formatRecentActivityTime(const DateTime& instant, const QDateTime& now) {
   const QDateTime local = instant.toQDateTime().toLocalTime();
   const QDate today = now.toLocalTime().date();
-  const QString time = DateTimeUtils::format(local, QStringLiteral("hh:mm AP"));
+  const QString time = DateTimeUtils::formatTime(local);
   if (local.date() == today) return uiText("Today") + QStringLiteral(", ") + time;
   const QDateTime yesterdayMidnight = QDateTime(today, QTime(0, 0), Qt::LocalTime).addSecs(-24 * 3600);
   if (local.date() == yesterdayMidnight.date()) return uiText("Yesterday") + QStringLiteral(", ") + time;
-  return DateTimeUtils::format(local, QStringLiteral("dd MMM, hh:mm AP"));
+  return DateTimeUtils::format(local, QStringLiteral("dd MMM")) + QStringLiteral(", ") + time;
 }
 
 // ---- welcome banner -------------------------------------------------------------------

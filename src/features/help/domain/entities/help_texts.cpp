@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "core/widgets/material_icon_codes.h"
+
 namespace zk {
 namespace {
 
@@ -9,18 +11,6 @@ namespace {
 QColor guideTint(const QColor& accent) {
   return QColor((accent.red() + 255 * 9) / 10, (accent.green() + 255 * 9) / 10, (accent.blue() + 255 * 9) / 10);
 }
-
-constexpr char16_t kRocket = 0xeb9b;
-constexpr char16_t kDocument = 0xe873;
-constexpr char16_t kInventory = 0xe1a1;
-constexpr char16_t kPeople = 0xe7fb;
-constexpr char16_t kCart = 0xe8cc;
-constexpr char16_t kBarChart = 0xe26b;
-constexpr char16_t kReceipt = 0xe8b0;
-constexpr char16_t kAddBox = 0xe146;
-constexpr char16_t kPersonAdd = 0xe7fe;
-constexpr char16_t kWallet = 0xe850;
-constexpr char16_t kInventoryOutline = 0xe179;
 
 const QColor kBlue(0x2563EB);
 const QColor kOrange(0xEA580C);
@@ -144,14 +134,14 @@ std::vector<HelpHeroFigure> faqHeroFigures() {
 const std::vector<GuideData>& guideTable() {
   static const std::vector<GuideData> table{
       guide("1", "Getting Started with ZorviKavro", "Learn the basics and set up your business in just a few minutes.",
-            "4 min read", "getting_started", kRocket, kBlue,
+            "4 min read", "getting_started", MaterialIcons::rocketLaunch, kBlue,
             {"Install ZorviKavro on your computer and open it.",
              "Choose \"Continue with Google\" and sign in with your account in the browser window that opens.",
              "Fill in your business name, business type, category and address.",
              "Add your GST number (optional), your logo and your signature.",
              "You are all set! Explore your dashboard and add your first product."}),
       guide("2", "Billing & Invoices", "Create, print and manage GST invoices.", "6 min read", "billing_invoice",
-            kDocument, kOrange,
+            MaterialIcons::description, kOrange,
             {"Choose \"Create Invoice\" on the dashboard or in Billing.",
              "Select an existing customer or add a new customer quickly.",
              "Scan barcodes or select items from your inventory catalog.",
@@ -159,25 +149,25 @@ const std::vector<GuideData>& guideTable() {
              "Select payment mode: Cash, UPI, Bank Transfer, or Credit (Udhar).",
              "Finish the bill (this needs the internet), then print it or save it as a PDF."}),
       guide("3", "Inventory Management", "Add products, manage stock, prices and categories.", "5 min read",
-            "inventory", kInventory, kGreen,
+            "inventory", MaterialIcons::inventory2, kGreen,
             {"Go to \"Inventory\" and choose \"Add Product\".",
              "Enter item name, category, selling price, and cost price.",
              "Set opening stock count and minimum low-stock alert level.",
              "Add the product's barcode if it has one.",
              "Save the product; its stock goes down with every bill."}),
       guide("4", "Customers & Khata", "Manage customers and track payments using Khata.", "5 min read",
-            "customers_khata", kPeople, kViolet,
+            "customers_khata", MaterialIcons::people, kViolet,
             {"Open \"Customers & Khata\" section from the menu.",
              "View customer balances, credit limits, and purchase history.",
              "Record credit given (Udhar) or payment collected (Jama).",
              "Tap WhatsApp on a customer's page to open a payment reminder you can send."}),
       guide("5", "Marketplace Orders", "Receive and manage orders from the marketplace.", "4 min read", "marketplace",
-            kCart, kPink,
+            MaterialIcons::shoppingCart, kPink,
             {"As a wholesaler, ask for marketplace approval from Manage Marketplace.",
              "Retailers' orders arrive in Orders, with a notification.",
              "Accept an order, then mark it packed, dispatched and delivered."}),
       guide("6", "Reports & Insights", "See how your business is doing in its reports.", "5 min read",
-            "getting_started", kBarChart, kAmber,
+            "getting_started", MaterialIcons::barChart, kAmber,
             {"Open \"Reports\" from the main navigation.",
              "View the Sales, Payment, GST, Inventory, and Profit & Loss reports.",
              "Filter reports by date range (Today, This Week, This Month, Custom).",
@@ -189,11 +179,11 @@ const std::vector<GuideData>& guideTable() {
 const std::vector<GuideCategoryData>& guideCategories() {
   static const std::vector<GuideCategoryData> categories = [] {
     std::vector<GuideCategoryData> list{
-        {"getting_started", "Getting Started", 0, kRocket, kBlue, guideTint(kBlue)},
-        {"billing_invoice", "Billing & Invoice", 0, kDocument, kOrange, guideTint(kOrange)},
-        {"inventory", "Inventory", 0, kInventory, kGreen, guideTint(kGreen)},
-        {"customers_khata", "Customers & Khata", 0, kPeople, kViolet, guideTint(kViolet)},
-        {"marketplace", "Marketplace", 0, kCart, kPink, guideTint(kPink)},
+        {"getting_started", "Getting Started", 0, MaterialIcons::rocketLaunch, kBlue, guideTint(kBlue)},
+        {"billing_invoice", "Billing & Invoice", 0, MaterialIcons::description, kOrange, guideTint(kOrange)},
+        {"inventory", "Inventory", 0, MaterialIcons::inventory2, kGreen, guideTint(kGreen)},
+        {"customers_khata", "Customers & Khata", 0, MaterialIcons::people, kViolet, guideTint(kViolet)},
+        {"marketplace", "Marketplace", 0, MaterialIcons::shoppingCart, kPink, guideTint(kPink)},
     };
     for (GuideCategoryData& c : list) c.guideCount = countInCategory(guideTable(), c.key);
     return list;
@@ -203,9 +193,9 @@ const std::vector<GuideCategoryData>& guideCategories() {
 
 const std::vector<PopularGuideData>& popularGuides() {
   static const std::vector<PopularGuideData> cards{
-      {"pop_1", "How to Create an Invoice", "6 min read", kReceipt, kGreen, guideTint(kGreen), "guide_2"},
-      {"pop_2", "How to Add a Product", "5 min read", kAddBox, kBlue, guideTint(kBlue), "guide_3"},
-      {"pop_3", "How to Add a Customer", "4 min read", kPersonAdd, kViolet, guideTint(kViolet), "guide_4"},
+      {"pop_1", "How to Create an Invoice", "6 min read", MaterialIcons::receipt, kGreen, guideTint(kGreen), "guide_2"},
+      {"pop_2", "How to Add a Product", "5 min read", MaterialIcons::addBox, kBlue, guideTint(kBlue), "guide_3"},
+      {"pop_3", "How to Add a Customer", "4 min read", MaterialIcons::personAdd, kViolet, guideTint(kViolet), "guide_4"},
   };
   return cards;
 }
@@ -311,26 +301,26 @@ std::vector<HelpHeroFigure> articleHeroFigures() {
 
 const std::vector<HelpTopicData>& helpPopularTopics() {
   static const std::vector<HelpTopicData> topics{
-      {"How to add a new product?", kInventoryOutline, QColor(0x3B82F6),
+      {"How to add a new product?", MaterialIcons::inventory, QColor(0x3B82F6),
        {"1. Go to the Inventory screen from the menu.", "2. Click the Add Product button at the top.",
         "3. Enter product name, category, price, and stock quantity.",
         "4. (Optional) Scan the barcode or upload a product photo.", "5. Click Save Product to store it."}},
-      {"How to create an invoice?", kDocument, QColor(0xF59E0B),
+      {"How to create an invoice?", MaterialIcons::description, QColor(0xF59E0B),
        {"1. Go to the Billing tab from the menu.", "2. Click Create Invoice.",
         "3. Search and select a customer or add a new customer.",
         "4. Select products from your inventory and specify quantities.", "5. Apply discounts or taxes if necessary.",
         "6. Select payment mode (Cash, UPI, Bank Transfer, or Credit) and finish the bill (this needs the internet)."}},
-      {"How to record a payment?", kWallet, QColor(0x10B981),
+      {"How to record a payment?", MaterialIcons::accountBalanceWallet, QColor(0x10B981),
        {"1. Navigate to the Customers screen and select the customer.", "2. Click Record Payment / Collect.",
         "3. Enter the received amount and select the payment mode.",
         "4. Write reference notes (e.g. UPI Transaction ID) for tracking.",
         "5. Click Save Transaction to update the customer balance."}},
-      {"How to view reports?", kBarChart, QColor(0x8B5CF6),
+      {"How to view reports?", MaterialIcons::barChart, QColor(0x8B5CF6),
        {"1. Select the Reports section from the bottom navigation or navigation drawer.",
         "2. Choose the Sales, Payment, GST, Inventory, or Profit & Loss report.",
         "3. Filter by date range (Today, This Week, This Month, or Custom).",
         "4. View charts and summary figures, and save the report as a PDF."}},
-      {"How to add a customer?", kPeople, QColor(0x3B82F6),
+      {"How to add a customer?", MaterialIcons::people, QColor(0x3B82F6),
        {"1. Go to the Customers tab from the navigation menu.", "2. Click Add Customer in the top right.",
         "3. Enter customer name, mobile number, and billing address.",
         "4. Set a credit limit and payment terms if they buy on credit.",

@@ -318,7 +318,7 @@ QWidget* KhataLedgerTransactionsScreen::buildRow(const LedgerTransaction& e) {
   auto* day = makeCustomerLabel(DateTimeUtils::format(local.date(), QStringLiteral("dd MMM yyyy")), 13, 600, t.textPrimary, row);
   day->setObjectName(QStringLiteral("rowDate"));
   date->addWidget(day);
-  auto* time = makeCustomerLabel(DateTimeUtils::format(local, QStringLiteral("hh:mm AP")), 11, 400, t.textSecondary, row);
+  auto* time = makeCustomerLabel(DateTimeUtils::formatTime(local), 11, 400, t.textSecondary, row);
   time->setObjectName(QStringLiteral("rowTime"));
   date->addWidget(time);
   grid->addLayout(date, 3);

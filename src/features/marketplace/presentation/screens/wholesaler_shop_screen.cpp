@@ -46,19 +46,6 @@ namespace zk {
 
 namespace {
 
-constexpr char16_t kShopOffline = 0xe648;
-constexpr char16_t kShopCart = 0xe8cc;
-constexpr char16_t kShopHeart = 0xe87d;
-constexpr char16_t kShopHeartOutline = 0xe87e;
-constexpr char16_t kShopImage = 0xe3f4;
-constexpr char16_t kShopDone = 0xe86c;
-constexpr char16_t kShopError = 0xe000;
-constexpr char16_t kShopInfo = 0xe88e;
-constexpr char16_t kShopStorefront = 0xea12;
-constexpr char16_t kShopPin = 0xe0c8;
-constexpr char16_t kShopInventory = 0xe179;
-constexpr char16_t kShopChat = 0xe0b7;
-constexpr char16_t kShopSearch = 0xe8b6;
 const QColor kShopGreen(0x2E7D32);
 const QColor kShopRed(0xC62828);
 const QColor kShopBlue(0x1565C0);
@@ -234,7 +221,7 @@ QWidget* WholesalerShopScreen::buildWholesalerCard(const MarketplaceBusiness& w)
   row->setSpacing(14);
 
   // The logo when there is a link; the shop icon without one and in place of a logo that fails.
-  auto* logo = new StoredImage(container_.read(networkImageCacheProvider), kShopStorefront);
+  auto* logo = new StoredImage(container_.read(networkImageCacheProvider), MaterialIcons::storefront);
   logo->setObjectName(QStringLiteral("shopWholesalerLogo"));
   logo->setCornerRadius(32);
   logo->setFixedSize(64, 64);
@@ -261,13 +248,13 @@ QWidget* WholesalerShopScreen::buildWholesalerCard(const MarketplaceBusiness& w)
   };
   // A card without an address still says where the shop is, by its city and state.
   const QString address = w.address.trimmed();
-  fact(kShopPin, address.isEmpty() ? WholesalerCard::locationLabel(w.city, w.state) : address,
+  fact(MaterialIcons::locationOn, address.isEmpty() ? WholesalerCard::locationLabel(w.city, w.state) : address,
        QStringLiteral("shopWholesalerAddress"));
-  fact(kShopInventory, QString::number(w.productsCount) + uiText("+ Products"), QStringLiteral("shopWholesalerProducts"));
+  fact(MaterialIcons::inventory, QString::number(w.productsCount) + uiText("+ Products"), QStringLiteral("shopWholesalerProducts"));
   row->addLayout(info, 1);
 
   const QString phone = w.phone;
-  auto* whatsApp = new AppButton(uiText("WhatsApp"), [this, phone] { contactOnWhatsApp(phone); }, kShopChat,
+  auto* whatsApp = new AppButton(uiText("WhatsApp"), [this, phone] { contactOnWhatsApp(phone); }, MaterialIcons::chat,
                                  AppButtonVariant::primary, false, false, kShopWhatsAppGreen, QColor(Qt::white));
   whatsApp->setObjectName(QStringLiteral("shopWhatsAppButton"));
   row->addWidget(whatsApp, 0, Qt::AlignVCenter);
@@ -281,7 +268,9 @@ void WholesalerShopScreen::toast(const QString& message, NoticeKind kind) {
     notice_->deleteLater();
   }
   const QColor color = kind == NoticeKind::success ? kShopGreen : kind == NoticeKind::error ? kShopRed : kShopBlue;
-  const char16_t icon = kind == NoticeKind::success ? kShopDone : kind == NoticeKind::error ? kShopError : kShopInfo;
+  const char16_t icon = kind == NoticeKind::success ? MaterialIcons::checkCircle
+                        : kind == NoticeKind::error  ? MaterialIcons::error
+                                                     : MaterialIcons::info;
   auto* notice = new QFrame(this);
   notice->setObjectName(QStringLiteral("shopNotice"));
   notice->setAttribute(Qt::WA_StyledBackground, true);
@@ -422,7 +411,7 @@ QWidget* WholesalerShopScreen::buildProductCard(const MarketplaceProduct& p, con
   auto* col = new QVBoxLayout(card);
   col->setContentsMargins(12, 10, 12, 10);
   col->setSpacing(4);
-  auto* image = new StoredImage(container_.read(networkImageCacheProvider), kShopImage);
+  auto* image = new StoredImage(container_.read(networkImageCacheProvider), MaterialIcons::image);
   image->setSource(p.imageUrl.value_or(QString()));
   image->setFixedHeight(100);
   // The heart sits in the picture's top right corner.
@@ -432,7 +421,8 @@ QWidget* WholesalerShopScreen::buildProductCard(const MarketplaceProduct& p, con
   auto* heart = new QToolButton;
   heart->setObjectName(QStringLiteral("favouriteButton"));
   const bool fav = favourites_.contains(p.productId);
-  heart->setIcon(materialIcon(fav ? kShopHeart : kShopHeartOutline, 20, fav ? kShopRed : t.textSecondary));
+  heart->setIcon(
+      materialIcon(fav ? MaterialIcons::favorite : MaterialIcons::favoriteBorder, 20, fav ? kShopRed : t.textSecondary));
   heart->setAutoRaise(true);
   heart->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 14px; padding: 4px; }")
                            .arg(withOpacity(t.surface, 0.85).name(QColor::HexArgb)));
@@ -497,7 +487,7 @@ QWidget* WholesalerShopScreen::buildProductCard(const MarketplaceProduct& p, con
   bottom->addWidget(qty);
   bottom->addWidget(plus);
   auto* add = new AppButton(inCart > 0 ? uiText("Added") : uiText("Add to Cart"), {},
-                            inCart > 0 ? MaterialIcons::check : kShopCart,
+                            inCart > 0 ? MaterialIcons::check : MaterialIcons::shoppingCart,
                             inCart > 0 ? AppButtonVariant::secondary : AppButtonVariant::primary);
   add->setObjectName(QStringLiteral("addToCartButton"));
   // Adds wait for the retailer's profile: without it nothing can be bound.
@@ -637,7 +627,7 @@ QWidget* WholesalerShopScreen::buildFooter(int pages, int shownCount, int visibl
 QWidget* WholesalerShopScreen::statePanel(const WholesalerShopState& state) {
   if (!state.wholesaler && state.isLoading) return shopPanel(new AppLoader(uiText("Loading wholesaler shop...")));
   if (state.unavailableMessage)
-    return shopPanel(new EmptyStateView(uiText("Shop unavailable"), *state.unavailableMessage, 0xea12));
+    return shopPanel(new EmptyStateView(uiText("Shop unavailable"), *state.unavailableMessage, MaterialIcons::storefront));
   if (state.error && state.products.empty()) {
     return shopPanel(new AppErrorView(state.error->message, [this] {
       if (controller()->state().wholesaler)
@@ -670,7 +660,7 @@ void WholesalerShopScreen::rebuild() {
   QWidget* panel = statePanel(state);
   if (!panel) controlsShown_ = true;
   if (controlsShown_) {
-    auto* searchButton = new AppButton(QString(), [this] { search_->setFocus(Qt::ShortcutFocusReason); }, kShopSearch,
+    auto* searchButton = new AppButton(QString(), [this] { search_->setFocus(Qt::ShortcutFocusReason); }, MaterialIcons::search,
                                        AppButtonVariant::text);
     searchButton->setObjectName(QStringLiteral("shopSearchButton"));
     searchButton->setToolTip(uiText("Search"));
@@ -683,7 +673,7 @@ void WholesalerShopScreen::rebuild() {
     banner->setStyleSheet(
         QStringLiteral("QFrame#shopOfflineBanner { background: #FFF3E0; border: 1px solid #FFA726; border-radius: 10px; }"));
     auto* b = new QHBoxLayout(banner);
-    b->addWidget(new IconLabel(kShopOffline, 18, QColor(0xFF5E00)));
+    b->addWidget(new IconLabel(MaterialIcons::wifiOff, 18, QColor(0xFF5E00)));
     auto* text = marketplaceLineLabel(uiText("You are offline. You can browse cached products, but order placement requires internet."),
                            13, false, QColor(0x1E293B));
     text->setWordWrap(true);
@@ -727,7 +717,7 @@ void WholesalerShopScreen::rebuild() {
   const std::vector<MarketplaceProduct> visible = visibleProducts(state);
   if (visible.empty()) {
     area_->addWidget(shopPanel(new EmptyStateView(uiText("No products found"),
-                                                  uiText("Try changing search, category, or brand filters."), 0xe8b6)));
+                                                  uiText("Try changing search, category, or brand filters."), MaterialIcons::search)));
     return;
   }
   const int pages = pageCount(static_cast<int>(visible.size()), page_, state.hasMore);

@@ -27,6 +27,7 @@ namespace inventory_screen_detail {
 
 QWidget* ivMiniLegend(const QString& label, const QColor& color) {
   auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("inventoryTrendLegend"));
   auto* h = new QHBoxLayout(box);
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(4);
@@ -34,7 +35,8 @@ QWidget* ivMiniLegend(const QString& label, const QColor& color) {
   bar->setFixedSize(12, 3);
   bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;").arg(color.name()));
   h->addWidget(bar);
-  h->addWidget(reportLabel(label, 11, 600, appThemeTokens().textSecondary));
+  // Not elided: the name is short and takes the room it needs.
+  h->addWidget(reportPlainLabel(uiText(label), 11, 600, appThemeTokens().textSecondary, false));
   return box;
 }
 
@@ -292,7 +294,7 @@ QWidget* InventoryReportScreen::buildBody() {
       when->setSpacing(2);
       when->addWidget(reportPlainLabel(DateTimeUtils::formatLocal(m.createdAt.toQDateTime(), QStringLiteral("d MMM yyyy")), 11, 500,
                                        t.textSecondary));
-      when->addWidget(reportPlainLabel(DateTimeUtils::formatLocal(m.createdAt.toQDateTime(), QStringLiteral("hh:mm AP")), 11, 500,
+      when->addWidget(reportPlainLabel(DateTimeUtils::formatTime(m.createdAt.toQDateTime().toLocalTime()), 11, 500,
                                        t.textSecondary));
       h->addLayout(when, 3);
       QLabel* badge = reportPill(stockMovementBadge(m.type), 10, 6);

@@ -58,7 +58,7 @@ QWidget* PaymentRecentRows::buildRow(const ReportBill& bill) {
   look.leading = avatar;
   look.name = name.isEmpty() ? uiText("Walk-in Customer") : name;
   look.detail = uiText(paymentModeLabel(bill.paymentMode)) + QStringLiteral(" • ") +
-                DateTimeUtils::formatLocal(bill.createdAt.toQDateTime(), QStringLiteral("dd MMM yyyy, hh:mm AP"));
+                DateTimeUtils::formatDateTime(bill.createdAt.toQDateTime().toLocalTime());
   look.amount = bill.paidAmount;
   look.amountWidth = 112;
   look.amountWeight = 700;

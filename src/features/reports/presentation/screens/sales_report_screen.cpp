@@ -58,8 +58,9 @@ class slBillTile : public QFrame {
     ReportBillRowLook look;
     look.leading = reportIconTile(ReportIcons::storefront, QColor(0x2563EB), QColor(0xEFF6FF), 40, 20, 20);
     look.name = name.isEmpty() ? uiText("Anonymous") : name;
+    const QDateTime created = bill.createdAt.toQDateTime().toLocalTime();
     look.detail = (number.isEmpty() ? QStringLiteral("INV-NEW") : number) + QStringLiteral("  •  ") +
-                  DateTimeUtils::formatLocal(bill.createdAt.toQDateTime(), QStringLiteral("dd MMM yyyy  •  hh:mm AP"));
+                  DateTimeUtils::formatDate(created) + QStringLiteral("  •  ") + DateTimeUtils::formatTime(created);
     look.amount = bill.grandTotal;
     look.chip = salesBillStatusChip(bill.paymentStatus);
     layReportBillRow(this, look);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/localization/app_language_switch.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
@@ -622,7 +623,11 @@ ReportStraightTrendChart::ReportStraightTrendChart(const std::vector<ReportTrend
   axes.left->setRange(0, maxY);
   axes.left->setGridLineVisible(false);
   axes.left->setLineVisible(false);
-  axes.left->setLabelsFont(AppTheme::font(9, 400));
+  // The amounts are Latin digits and letters in either language: drawn in the English fonts, so
+  // that a Hindi font's taller lines do not cut the label at the top ("₹1...").
+  QFont amountFont = AppTheme::font(9, 400);
+  amountFont.setFamilies(applicationFontFamilies(QStringLiteral("en")));
+  axes.left->setLabelsFont(amountFont);
   axes.left->setLabelsColor(t.textSecondary);
   for (int i = 0; i <= 4; ++i) {
     const double v = bounds.interval * i;
@@ -644,6 +649,10 @@ ReportStraightTrendChart::ReportStraightTrendChart(const std::vector<ReportTrend
   }
   chart_->addAxis(axes.bottom, Qt::AlignBottom);
   chKeepRoomForLastLabel(chart_, axes.bottom);
+  // The top label stands on the plot's top edge, centred on it: room for its upper half.
+  QMargins margins = chart_->margins();
+  margins.setTop(QFontMetrics(axes.left->labelsFont()).height() / 2 + 1);
+  chart_->setMargins(margins);
   axes_ = axes;
 
   auto* upper = new QLineSeries;

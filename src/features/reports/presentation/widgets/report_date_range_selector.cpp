@@ -28,15 +28,6 @@ namespace zk {
 
 namespace report_range_detail {
 
-constexpr char16_t kRgCalendarMonth = 0xebcc;  // calendar_month
-constexpr char16_t kRgCalendarToday = 0xe935;
-constexpr char16_t kRgArrowDown = 0xe5c5;  // arrow_drop_down
-constexpr char16_t kRgChevronLeft = 0xe5cb;
-constexpr char16_t kRgChevronRight = 0xe5cc;
-constexpr char16_t kRgRadioOn = 0xe837;
-constexpr char16_t kRgRadioOff = 0xe836;
-constexpr char16_t kRgClose = 0xe5cd;
-
 const QColor kRgAccent(0x0038B8);
 const QColor kRgBand(0xEFF6FF);
 const QColor kRgEnd(0xFF5A00);
@@ -78,7 +69,7 @@ ReportDateRangeSelector::ReportDateRangeSelector(ReportRangeOption selectedOptio
   auto* face = new QHBoxLayout(button_);
   face->setContentsMargins(8, 4, 8, 4);
   face->setSpacing(8);
-  QLabel* tile = reportIconTile(kRgCalendarMonth, QColor(0x0D47A1), QColor(0xE3F2FD), 30, 17, 8);
+  QLabel* tile = reportIconTile(MaterialIcons::calendarMonth, QColor(0x0D47A1), QColor(0xE3F2FD), 30, 17, 8);
   tile->setAttribute(Qt::WA_TransparentForMouseEvents);
   face->addWidget(tile);
   auto* texts = new QVBoxLayout;
@@ -94,7 +85,7 @@ ReportDateRangeSelector::ReportDateRangeSelector(ReportRangeOption selectedOptio
     texts->addWidget(range);
   }
   face->addLayout(texts, 1);
-  auto* arrow = new IconLabel(kRgArrowDown, 20, t.textSecondary);
+  auto* arrow = new IconLabel(MaterialIcons::arrowDropDown, 20, t.textSecondary);
   arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
   face->addWidget(arrow);
 
@@ -102,8 +93,8 @@ ReportDateRangeSelector::ReportDateRangeSelector(ReportRangeOption selectedOptio
   menu_->setObjectName(QStringLiteral("reportDateRangeMenu"));
   for (ReportRangeOption option : kReportRangeOptions) {
     const bool selected = option == option_;
-    QAction* action = menu_->addAction(materialIcon(selected ? kRgRadioOn : kRgRadioOff, 18,
-                                                    selected ? QColor(0x0D47A1) : QColor(0x94A3B8)),
+    const char16_t radio = selected ? MaterialIcons::radioButtonChecked : MaterialIcons::radioButtonUnchecked;
+    QAction* action = menu_->addAction(materialIcon(radio, 18, selected ? QColor(0x0D47A1) : QColor(0x94A3B8)),
                                        uiText(reportRangeOptionLabel(option)));
     action->setObjectName(QStringLiteral("reportRange_") + reportRangeOptionName(option));
     QPointer<ReportDateRangeSelector> self(this);
@@ -193,8 +184,8 @@ PremiumDragCalendar::PremiumDragCalendar(ReportDateRange selectedRange,
     b->setFixedSize(36, 36);
     return b;
   };
-  back_ = makeArrow(kRgChevronLeft, QStringLiteral("calendarPreviousMonth"));
-  forward_ = makeArrow(kRgChevronRight, QStringLiteral("calendarNextMonth"));
+  back_ = makeArrow(MaterialIcons::chevronLeft, QStringLiteral("calendarPreviousMonth"));
+  forward_ = makeArrow(MaterialIcons::chevronRight, QStringLiteral("calendarNextMonth"));
   title_ = new QLabel(this);
   title_->setObjectName(QStringLiteral("calendarMonthTitle"));
   title_->setFont(AppTheme::font(15, 700));
@@ -267,7 +258,7 @@ void PremiumDragCalendar::relayout() {
   title_->setText(DateTimeUtils::format(currentMonth_, QStringLiteral("MMMM yyyy")));
   const bool forward = canGoForward();
   forward_->setEnabled(forward);
-  forward_->setIcon(materialIcon(kRgChevronRight, 22, forward ? appThemeTokens().textSecondary : kRgDim));
+  forward_->setIcon(materialIcon(MaterialIcons::chevronRight, 22, forward ? appThemeTokens().textSecondary : kRgDim));
   back_->move(0, 4);
   forward_->move(std::max(0, width() - 36), 4);
   title_->setGeometry(40, 0, std::max(0, width() - 80), kHeaderHeight);
@@ -402,7 +393,7 @@ QWidget* rgDateField(const QString& caption, QLabel*& value) {
   auto* row = new QHBoxLayout(field);
   row->setContentsMargins(10, 8, 10, 8);
   row->setSpacing(6);
-  row->addWidget(new IconLabel(kRgCalendarToday, 16, t.textSecondary));
+  row->addWidget(new IconLabel(MaterialIcons::calendarToday, 16, t.textSecondary));
   value = reportPlainLabel(QString(), 13, 600, t.textPrimary);
   row->addWidget(value, 1);
   col->addWidget(field);
@@ -421,12 +412,12 @@ PremiumDateRangePickerDialog::PremiumDateRangePickerDialog(ReportDateRange initi
   col->setContentsMargins(18, 16, 18, 18);
   col->setSpacing(14);
   auto* header = new QHBoxLayout;
-  header->addWidget(reportIconTile(kRgCalendarMonth, kRgAccent, kRgBand, 34, 18, 10));
+  header->addWidget(reportIconTile(MaterialIcons::calendarMonth, kRgAccent, kRgBand, 34, 18, 10));
   header->addWidget(reportLabel(QStringLiteral("Select Date Range"), 16, 700, t.textPrimary), 1);
   auto* close = new QToolButton;
   close->setObjectName(QStringLiteral("rangePickerClose"));
   close->setAutoRaise(true);
-  close->setIcon(materialIcon(kRgClose, 20, t.textSecondary));
+  close->setIcon(materialIcon(MaterialIcons::close, 20, t.textSecondary));
   connect(close, &QToolButton::clicked, this, [finish] { finish(-1); });
   header->addWidget(close);
   col->addLayout(header);

@@ -8,7 +8,9 @@ namespace zk::settings {
 
 bool DeviceSession::isSameDay(const QDateTime& a, const QDateTime& b) { return a.date() == b.date(); }
 
-QString DeviceSession::formatTime(const QDateTime& local) { return DateTimeUtils::format(local, QStringLiteral("h:mm AP")); }
+QString DeviceSession::formatTime(const QDateTime& local) {
+  return DateTimeUtils::formatTime(local, TimeHour::noLeadingZero);
+}
 
 QString DeviceSession::lastActiveLabel(const std::optional<QDateTime>& now) const {
   if (!lastActiveAt || !lastActiveAt->isValid()) return AppUiCopy::active(QStringLiteral("Not available"));

@@ -616,7 +616,6 @@ QWidget* BusinessProfileEditScreen::buildBasicCard() {
   auto* location = new AutoLocationButton(false, [] {});
   location->setObjectName(QStringLiteral("profileAutoLocation"));
   location->setEnabled(false);
-  location->setToolTip(uiText("Auto location is disabled on Windows. Enter address manually."));
   auto* locationRow = new QHBoxLayout;
   locationRow->addStretch();
   locationRow->addWidget(location);

@@ -182,8 +182,9 @@ QWidget* SyncSettingsScreen::localCacheCard(QWidget* parent) {
   const AppThemeExtension t = appThemeTokens();
   auto* card = syncCard(QStringLiteral("syncLocalCacheCard"), uiText("Local Cache"), parent);
   card->layout()->addWidget(
-      settingsText(uiText("Downloaded products, bills and orders can be cleared without deleting Firebase data."), 14,
-                   t.textSecondary, 400, card));
+      settingsText(
+          uiText("Downloaded products, bills and orders can be cleared without deleting your saved business data."), 14,
+          t.textSecondary, 400, card));
   auto* clear = new AppButton(uiText("Clear Cache"),
                               [this] { fireAndForget(confirmClearCache(), QStringLiteral("Clear cache")); }, kSweepIcon,
                               AppButtonVariant::secondary, state_.isBusy, true);
@@ -208,7 +209,8 @@ QCoro::Task<void> SyncSettingsScreen::confirmClearCache() {
   QPointer<SyncSettingsScreen> self(this);
   QCoro::Task<bool> asking = showConfirmationDialog(
       this, uiText("Clear local cache?"),
-      uiText("Downloaded cache will be removed from this device. Local drafts and Firebase data will be kept."),
+      uiText("Downloaded cache will be removed from this device. Local drafts and your saved business data will be "
+             "kept."),
       uiText("Clear cache"), uiText("Cancel"));
   const bool confirmed = co_await asking;
   if (!self || !confirmed) co_return;

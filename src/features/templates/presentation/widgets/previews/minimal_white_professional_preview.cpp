@@ -36,13 +36,8 @@ CardPageDesign MinimalWhiteProfessionalPreview::pageDesign(const SampleInvoiceDa
                {QStringLiteral("DUE DATE"), preview::datePlusDays(d.invoiceDate, 7), ink},
                {QStringLiteral("MODE"), QStringLiteral("CASH"), ink},
                {QStringLiteral("STATUS"), QStringLiteral("PAID"), ink}};
-  s.detailsFill.reset();
-  s.detailsBorder.reset();
-  s.detailsPadX = 0;
-  s.detailsPadY = 0;
-  s.detailLabelFont = preview::font(c(6, 8.5), QFont::Bold);
-  s.detailGap = 1;
-  s.detailValueFont = preview::font(c(7.5, 10.5), QFont::Bold);
+  // No box: the facts stand on the page.
+  s.setDetailsBox({.labelSize = c(6, 8.5), .valueSize = c(7.5, 10.5), .labelColor = muted, .gap = 1});
 
   s.columns[3].head = QStringLiteral("Rate");
   s.rowHeight = c(20, 30);

@@ -63,7 +63,7 @@ bool asksForUpgrade(const QByteArray& head) {
 QByteArray httpResponse(const ApiReply& reply, qint64 keepAliveSeconds) {
   const bool close = keepAliveSeconds < 0;
   const bool raw = !reply.raw.contentType.isEmpty();
-  const QByteArray body = raw ? reply.raw.bytes : jsonBytes(reply.body);
+  const QByteArray body = raw ? reply.raw.bytes : !reply.json.isEmpty() ? reply.json : jsonBytes(reply.body);
   const QByteArray type = raw ? reply.raw.contentType + "\r\nX-Content-Type-Options: nosniff" : "application/json";
   QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + http::Response::reasonPhrase(reply.status) +
                    "\r\nContent-Type: " + type + "\r\nCache-Control: no-store\r\nContent-Length: " +

@@ -3,8 +3,14 @@
 // a finalising transaction (6 reads, one by one and together, 10 writes), and
 // one write reaching 100 listening programs (each its own connection), timed
 // to the last of them.
+// The page and the transaction also run, for comparison in the same process,
+// on the embedded store and on the PostgreSQL store without the network: each
+// the store the server itself would give user u1 (the application's access
+// rules), over the same 2,000 bills. Interleave the runs: --benchmark_filter=
+// 'Page|Transaction' --benchmark_repetitions=5
+// --benchmark_enable_random_interleaving=true.
 // Starts its own PostgreSQL cluster (the tests' harness) and an in-process
-// server; the embedded figures are bench_document_store's.
+// server.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -34,28 +40,48 @@ void spinUntil(const std::function<bool()>& done) {
 }
 
 // One cluster, one database, one server and a signed-in program for the run.
+// The stores a page or a transaction runs on.
+enum Backing { kThroughServer = 0, kEmbedded = 1, kPostgresInProcess = 2 };
+
 struct World {
   QTemporaryDir dir;
+  QTemporaryDir embeddedDir;
   zk::test::PostgresCluster cluster;
   std::shared_ptr<server::PostgresDatabase> database;
   std::shared_ptr<zk::test::InProcessServer> server;
   std::unique_ptr<RemoteDocumentStore> program;
+  std::shared_ptr<DocumentStore> embedded;
+  std::shared_ptr<DocumentStore> postgresInProcess;
 
   World() {
     cluster.createDatabase(QStringLiteral("bench_server"));
     database = server::PostgresDatabase::open(cluster.connectionInfo(QStringLiteral("bench_server")));
     server = std::make_shared<zk::test::InProcessServer>(dir.path(), server::postgresStoresOver(database));
     program = openProgram();
-    server::PostgresDocumentStore::Options o;
-    o.uncheckedAdminAccess = true;
-    server::PostgresDocumentStore admin(database, o);
-    seedShop(admin, 2000);
+    seedShop(*server::postgresBackendStoreOver(database)(), 2000);
+    seedShop(*server::embeddedBackendStoreIn(embeddedDir.path())(), 2000);
+    embedded = server::embeddedStoresIn(embeddedDir.path())(QStringLiteral("u1"));
+    postgresInProcess = server::postgresStoresOver(database)(QStringLiteral("u1"));
   }
 
+  // A program signed in as u1: one session token for all its calls, as the
+  // program's sign-in keeps it.
   std::unique_ptr<RemoteDocumentStore> openProgram() const {
-    auto store = server->openDetachedStore();
+    RemoteDocumentStore::Options o;
+    o.serverUrl = server->url();
+    o.pinnedCertificate = zk::test::testCertificate().certificate;
+    o.sessionToken = [token = server->sessions().issue(QStringLiteral("u1"))](QString) -> QCoro::Task<QString> {
+      co_return token;
+    };
+    auto store = std::make_unique<RemoteDocumentStore>(std::move(o));
     store->setCurrentUserProvider([] { return QStringLiteral("u1"); });
     return store;
+  }
+
+  DocumentStore& store(std::int64_t backing) {
+    if (backing == kEmbedded) return *embedded;
+    if (backing == kPostgresInProcess) return *postgresInProcess;
+    return *program;
   }
 };
 
@@ -64,21 +90,26 @@ World& world() {
   return w;
 }
 
+// The newest 25 bills, on the backing of the first argument.
 void BM_PageQuery25(benchmark::State& state) {
-  World& w = world();
-  const Query page = w.program->collection("businesses/b1/bills").orderBy("createdAt", true).limit(25);
+  DocumentStore& s = world().store(state.range(0));
+  const Query page = s.collection("businesses/b1/bills").orderBy("createdAt", true).limit(25);
+  const QuerySnapshot first = runOnLoop(page.get());  // a warm connection, a warm cache
+  if (first.size() != 25) state.SkipWithError("short page");
   for (auto _ : state) {
-    const QuerySnapshot s = runOnLoop(page.get());
-    if (s.size() != 25) state.SkipWithError("short page");
+    const QuerySnapshot got = runOnLoop(page.get());
+    if (got.size() != 25) state.SkipWithError("short page");
   }
 }
 
-// A bill finalisation's transaction (6 reads, 10 writes), its reads one by
-// one (0) and together (1).
+// A bill finalisation's transaction (6 reads, 10 writes) on the backing of
+// the first argument, its reads one by one (0) and together (1).
 void BM_Transaction6Reads10Writes(benchmark::State& state) {
-  World& w = world();
+  DocumentStore& s = world().store(state.range(0));
+  const bool together = state.range(1) != 0;
   static int n = 0;
-  for (auto _ : state) runOnLoop(finaliseLikeABill(*w.program, ++n, state.range(0) != 0));
+  runOnLoop(finaliseLikeABill(s, ++n, together));
+  for (auto _ : state) runOnLoop(finaliseLikeABill(s, ++n, together));
 }
 
 void BM_FanOutTo100Listeners(benchmark::State& state) {
@@ -106,8 +137,16 @@ void BM_FanOutTo100Listeners(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PageQuery25)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Transaction6Reads10Writes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageQuery25)
+    ->ArgName("backing")
+    ->Arg(kThroughServer)
+    ->Arg(kEmbedded)
+    ->Arg(kPostgresInProcess)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Transaction6Reads10Writes)
+    ->ArgNames({"backing", "together"})
+    ->ArgsProduct({{kThroughServer, kEmbedded, kPostgresInProcess}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FanOutTo100Listeners)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

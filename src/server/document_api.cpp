@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include "platform/backend/remote/wire_protocol.h"
+#include "server/store/postgres_document_store.h"
 
 namespace zk::server {
 
@@ -104,10 +105,51 @@ std::vector<QString> decodePaths(const QJsonValue& v) {
   return paths;
 }
 
-QJsonArray encodeDocs(const std::vector<DocumentSnapshot>& docs) {
-  QJsonArray out;
-  for (const DocumentSnapshot& d : docs) out.append(wire::encodeSnapshot(d));
+using StoredDocument = PostgresDocumentStore::StoredDocument;
+
+// {"doc": ...} for one document, {"docs": [...]} for several.
+template <typename Docs>
+QByteArray docsJson(const Docs& docs, bool one) {
+  QByteArray out;
+  out.reserve(64 + static_cast<qsizetype>(docs.size()) * 256);
+  out += one ? "{\"doc\":" : "{\"docs\":[";
+  bool first = true;
+  for (const auto& d : docs) {
+    if (!first) out += ',';
+    first = false;
+    if constexpr (std::is_same_v<std::decay_t<decltype(d)>, StoredDocument>) {
+      wire::appendSnapshotJson(out, d.path, d.exists, d.revision, d.record);
+    } else {
+      wire::appendSnapshotJson(out, d);
+    }
+  }
+  out += one ? "}" : "]}";
   return out;
+}
+
+// The store's reads as the server sends them: from a PostgreSQL store, with
+// the records it holds, passed on as they are.
+QCoro::Task<QByteArray> readDocumentsJson(std::shared_ptr<backend::DocumentStore> store, std::vector<QString> paths,
+                                          backend::Source source, bool one) {
+  if (auto* postgres = dynamic_cast<PostgresDocumentStore*>(store.get())) {
+    QCoro::Task<std::vector<StoredDocument>> get = postgres->getDocumentsStored(std::move(paths));
+    const std::vector<StoredDocument> docs = co_await get;
+    co_return docsJson(docs, one);
+  }
+  QCoro::Task<std::vector<DocumentSnapshot>> get = store->getDocuments(std::move(paths), source);
+  const std::vector<DocumentSnapshot> docs = co_await get;
+  co_return docsJson(docs, one);
+}
+
+QCoro::Task<QByteArray> runQueryJson(std::shared_ptr<backend::DocumentStore> store, backend::QueryPlan plan) {
+  if (auto* postgres = dynamic_cast<PostgresDocumentStore*>(store.get())) {
+    QCoro::Task<std::vector<StoredDocument>> query = postgres->runQueryStored(std::move(plan));
+    const std::vector<StoredDocument> docs = co_await query;
+    co_return docsJson(docs, false);
+  }
+  QCoro::Task<backend::QuerySnapshot> query = store->runQuery(std::move(plan), backend::Source::Server);
+  const backend::QuerySnapshot result = co_await query;
+  co_return docsJson(result.docs, false);
 }
 
 }  // namespace
@@ -120,20 +162,18 @@ QCoro::Task<ApiReply> answerDocumentCall(QString path, QByteArray body, std::sha
       const QString docPath = wire::requireString(request, "path");
       backend::validateDocumentPath(docPath);
       const backend::Source source = wire::decodeSource(request.value(QStringLiteral("source")));
-      QCoro::Task<DocumentSnapshot> get = store->getDocument(docPath, source);
-      const DocumentSnapshot snap = co_await get;
-      reply.body.insert(QStringLiteral("doc"), wire::encodeSnapshot(snap));
+      std::vector<QString> paths{docPath};
+      QCoro::Task<QByteArray> get = readDocumentsJson(store, std::move(paths), source, true);
+      reply.json = co_await get;
     } else if (path == QLatin1String("/v1/getAll")) {
       std::vector<QString> paths = decodePaths(request.value(QStringLiteral("paths")));
       const backend::Source source = wire::decodeSource(request.value(QStringLiteral("source")));
-      QCoro::Task<std::vector<DocumentSnapshot>> get = store->getDocuments(std::move(paths), source);
-      const std::vector<DocumentSnapshot> snaps = co_await get;
-      reply.body.insert(QStringLiteral("docs"), encodeDocs(snaps));
+      QCoro::Task<QByteArray> get = readDocumentsJson(store, std::move(paths), source, false);
+      reply.json = co_await get;
     } else if (path == QLatin1String("/v1/query")) {
       backend::QueryPlan plan = wire::decodeQuery(request.value(QStringLiteral("query")));
-      QCoro::Task<backend::QuerySnapshot> query = store->runQuery(std::move(plan), backend::Source::Server);
-      const backend::QuerySnapshot result = co_await query;
-      reply.body.insert(QStringLiteral("docs"), encodeDocs(result.docs));
+      QCoro::Task<QByteArray> query = runQueryJson(store, std::move(plan));
+      reply.json = co_await query;
     } else if (path == QLatin1String("/v1/count")) {
       backend::QueryPlan plan = wire::decodeQuery(request.value(QStringLiteral("query")));
       QCoro::Task<std::int64_t> count = store->runCount(std::move(plan));

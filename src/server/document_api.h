@@ -26,6 +26,9 @@ struct ApiReply {
     QByteArray bytes;
   };
   RawBody raw = {};
+  // The JSON text of the answer, when it was written as text (documents are):
+  // sent in place of body.
+  QByteArray json = {};
 
   static ApiReply error(const QString& code, const QString& message);
 };

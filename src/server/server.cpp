@@ -63,7 +63,7 @@ bool asksForUpgrade(const QByteArray& head) {
 QByteArray httpResponse(const ApiReply& reply, qint64 keepAliveSeconds) {
   const bool close = keepAliveSeconds < 0;
   const bool raw = !reply.raw.contentType.isEmpty();
-  const QByteArray body = raw ? reply.raw.bytes : jsonBytes(reply.body);
+  const QByteArray body = raw ? reply.raw.bytes : !reply.json.isEmpty() ? reply.json : jsonBytes(reply.body);
   const QByteArray type = raw ? reply.raw.contentType + "\r\nX-Content-Type-Options: nosniff" : "application/json";
   QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + http::Response::reasonPhrase(reply.status) +
                    "\r\nContent-Type: " + type + "\r\nCache-Control: no-store\r\nContent-Length: " +
@@ -497,7 +497,9 @@ class ListenSession : public QObject {
     backend::ListenerRegistration registration;
   };
 
-  void send(const QJsonObject& message) { socket_->sendTextMessage(QString::fromUtf8(jsonBytes(message))); }
+  void send(const QJsonObject& message) { sendText(jsonBytes(message)); }
+  // A message already written as JSON text (UTF-8).
+  void sendText(const QByteArray& text) { socket_->sendTextMessage(QString::fromUtf8(text)); }
 
   void sendError(qint64 id, const QString& code, const QString& message) {
     QJsonObject out = wire::encodeError(code, message);
@@ -579,7 +581,11 @@ class ListenSession : public QObject {
       listener.registration = listener.store->listenDocument(
           path,
           [self, id](const backend::DocumentSnapshot& s) {
-            if (self) self->send(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("doc"), wire::encodeSnapshot(s)}});
+            if (!self) return;
+            QByteArray text = "{\"id\":" + QByteArray::number(id) + ",\"doc\":";
+            wire::appendSnapshotJson(text, s);
+            text += '}';
+            self->sendText(text);
           },
           onError);
     } else {
@@ -588,9 +594,13 @@ class ListenSession : public QObject {
           plan,
           [self, id](const backend::QuerySnapshot& s) {
             if (!self) return;
-            QJsonArray docs;
-            for (const auto& d : s.docs) docs.append(wire::encodeSnapshot(d));
-            self->send(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("docs"), docs}});
+            QByteArray text = "{\"id\":" + QByteArray::number(id) + ",\"docs\":[";
+            for (size_t i = 0; i < s.docs.size(); ++i) {
+              if (i > 0) text += ',';
+              wire::appendSnapshotJson(text, s.docs[i]);
+            }
+            text += "]}";
+            self->sendText(text);
           },
           onError);
     }

@@ -301,11 +301,16 @@ TEST_F(ServerTest, OfflineReadsAnswerFromWhatWasSeenAndListenersResume) {
   const backend::DocumentSnapshot cached = await(remote->doc("users/u1/items/a").get());
   EXPECT_TRUE(cached.exists);
   EXPECT_TRUE(cached.metadata.fromCache);
+  EXPECT_EQ(cached.data, (ValueMap{{"v", 1}}));
   EXPECT_FALSE(remote->isOnline());
   const backend::QuerySnapshot page = await(items.get());
   ASSERT_EQ(page.size(), 2);
   EXPECT_TRUE(page.metadata.fromCache);
   EXPECT_EQ(page.docs[1].id, "b");
+  EXPECT_EQ(page.docs[1].data, (ValueMap{{"v", 2}}));
+  const backend::QuerySnapshot filtered = await(remote->collection("users/u1/items").where("v", ">", 1).get());
+  ASSERT_EQ(filtered.size(), 1);
+  EXPECT_EQ(filtered.docs[0].id, "b");
   EXPECT_EQ(errorCodeOf([&] { await(remote->doc("users/u1/items/a").get(Source::Server)); }), ErrorCode::Unavailable);
   EXPECT_EQ(errorCodeOf([&] { await(remote->doc("users/u1/items/c").set({{"v", 3}})); }), ErrorCode::Unavailable);
   EXPECT_EQ(errorCodeOf([&] { await(items.count()); }), ErrorCode::Unavailable);
@@ -320,6 +325,54 @@ TEST_F(ServerTest, OfflineReadsAnswerFromWhatWasSeenAndListenersResume) {
   EXPECT_EQ(seen[1].docChanges[0].doc.id, "c");
   EXPECT_EQ(seen[1].docChanges[0].type, backend::DocumentChangeType::Added);
   EXPECT_TRUE(remote->isOnline());
+}
+
+// Documents are answered as JSON text written straight from their records;
+// what the program reads back is what a tree of JSON values carried.
+TEST(WireProtocolTest, DocumentsWrittenAsTextReadBackAsTheyWere) {
+  const ValueMap data{{"name", "Asha \"Tea\" \\ Stall"},
+                      {"at", Timestamp::fromMicros(1'700'000'000'123'456)},
+                      {"when", QDateTime::fromMSecsSinceEpoch(1'700'000'000'123, Qt::UTC)},
+                      {"n", 3},
+                      {"x", 2.5},
+                      {"raw", QByteArray("\x00\xff", 2)},
+                      {"items", Value::list({Value(ValueMap{{"q", 1}}), Value()})}};
+  for (const QString& path : {QStringLiteral("users/u1/notes/plain"), QStringLiteral("users/u1/notes/quote\"back\\slash"),
+                              QStringLiteral("users/u1/notes/tab\tnew\nline\x01"),
+                              QStringLiteral("users/u1/notes/\u0939\u093f\u0928\u094d\u0926\u0940 \u20b9")}) {
+    SCOPED_TRACE(path.toStdString());
+    for (const bool exists : {true, false}) {
+      backend::DocumentSnapshot snap;
+      snap.path = path;
+      snap.exists = exists;
+      snap.revision = exists ? 9'007'199'254'740'993LL : 0;
+      if (exists) snap.data = data;
+      QByteArray text;
+      backend::wire::appendSnapshotJson(text, snap);
+      QJsonParseError error{};
+      const QJsonDocument parsed = QJsonDocument::fromJson(text, &error);
+      ASSERT_EQ(error.error, QJsonParseError::NoError) << text.constData();
+      EXPECT_EQ(parsed.object(), backend::wire::encodeSnapshot(snap));
+      QByteArray record;
+      const backend::DocumentSnapshot back = backend::wire::decodeSnapshot(parsed.object(), &record);
+      EXPECT_EQ(back.path, path);
+      EXPECT_EQ(back.exists, exists);
+      EXPECT_EQ(back.revision, snap.revision);
+      EXPECT_EQ(back.data, backend::store::normalizeForStorage(snap.data));
+      EXPECT_EQ(record.isEmpty(), !exists);
+    }
+  }
+  // Base64 with or without its padding is read; anything else is refused.
+  const QString value = backend::wire::encodeValue(Value(QStringLiteral("paise")));
+  QString unpadded = value;
+  while (unpadded.endsWith(QLatin1Char('='))) unpadded.chop(1);
+  EXPECT_EQ(backend::wire::decodeValue(unpadded), Value(QStringLiteral("paise")));
+  for (const QString& bad : {value + QLatin1Char('='), QString(value).replace(2, 1, QLatin1Char('-')),
+                             QString(value).replace(2, 1, QChar(0x0939)), value.left(value.size() - 3),
+                             QString(value).insert(4, QLatin1Char(' '))}) {
+    SCOPED_TRACE(bad.toStdString());
+    EXPECT_EQ(errorCodeOf([&] { backend::wire::decodeValue(bad); }), ErrorCode::InvalidArgument);
+  }
 }
 
 // ---- sign-in with the identity provider ------------------------------------------------

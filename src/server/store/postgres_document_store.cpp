@@ -517,29 +517,56 @@ struct PostgresDocumentStore::Impl {
     return snapshotOf(path, std::move(stored), source == Source::Cache);
   }
 
-  // Several documents in one statement, each checked as its own read.
-  std::vector<DocumentSnapshot> readDocuments(const std::vector<QString>& paths, Source source) {
+  // Several documents in one statement, each checked as its own read; each
+  // with its record when records is set.
+  std::vector<DocumentSnapshot> readDocuments(const std::vector<QString>& paths, Source source,
+                                              std::vector<QByteArray>* records = nullptr) {
     for (const QString& path : paths) {
       validateDocumentPath(path);
       checkStorableText(path, "document path");
     }
-    QHash<QString, Stored> found = withConnection([&](pg::Connection& c) {
-      QHash<QString, Stored> rows;
+    struct Found {
+      Stored stored;
+      QByteArray record;
+    };
+    QHash<QString, Found> found = withConnection([&](pg::Connection& c) {
+      QHash<QString, Found> rows;
       pg::Result r = c.exec("SELECT path, revision, encoded FROM zk_documents WHERE path = ANY($1::text[])",
                             pg::Params().textArray(paths));
-      for (int i = 0; i < r.rows(); ++i) rows.insert(r.text(i, 0), Stored{r.int8(i, 1), decodeDocument(r.bytes(i, 2))});
+      for (int i = 0; i < r.rows(); ++i) {
+        const QByteArrayView record = r.bytes(i, 2);
+        rows.insert(r.text(i, 0), Found{Stored{r.int8(i, 1), decodeDocument(record)},
+                                        records ? record.toByteArray() : QByteArray()});
+      }
       return rows;
     });
     std::vector<DocumentSnapshot> snaps;
     snaps.reserve(paths.size());
+    if (records) records->reserve(paths.size());
     Memo memo;
     for (const QString& path : paths) {
       std::optional<Stored> stored;
-      if (auto it = found.find(path); it != found.end()) stored = it.value();  // a path asked twice is answered twice
+      QByteArray record;
+      if (auto it = found.find(path); it != found.end()) {  // a path asked twice is answered twice
+        stored = it->stored;
+        record = it->record;
+      }
       check(AccessOp::Get, path, stored ? &stored->data : nullptr, nullptr, memo);
       snaps.push_back(snapshotOf(path, std::move(stored), source == Source::Cache));
+      if (records) records->push_back(std::move(record));
     }
     return snaps;
+  }
+
+  std::vector<StoredDocument> readStored(const std::vector<QString>& paths) {
+    std::vector<QByteArray> records;
+    const std::vector<DocumentSnapshot> snaps = readDocuments(paths, Source::Server, &records);
+    std::vector<StoredDocument> out;
+    out.reserve(snaps.size());
+    for (size_t i = 0; i < snaps.size(); ++i) {
+      out.push_back(StoredDocument{snaps[i].path, snaps[i].exists, snaps[i].revision, std::move(records[i])});
+    }
+    return out;
   }
 
   void validatePlan(const QueryPlan& plan) {
@@ -555,10 +582,13 @@ struct PostgresDocumentStore::Impl {
     }
   }
 
+  // A candidate of a query: until it is kept, its data holds only the
+  // fields the query looks at; the record is what the database holds.
   struct Row {
     std::vector<QByteArray> keys;
     QByteArray walkKey;
     DocumentSnapshot snap;
+    QByteArray record;
   };
 
   std::vector<DocumentSnapshot> execute(const QueryPlan& plan, bool fromCache) {
@@ -579,8 +609,35 @@ struct PostgresDocumentStore::Impl {
     return *found;
   }
 
+  // The documents a query finds, in its order, each checked for the user.
+  std::vector<StoredDocument> executeStored(const QueryPlan& plan) {
+    validatePlan(plan);
+    const NormalizedQuery q = normalizeQuery(plan);
+    Memo memo;
+    checkQuery(plan, memo);
+    std::vector<Row> rows = matchingRows(q, false);
+    std::vector<StoredDocument> out;
+    out.reserve(rows.size());
+    for (Row& row : rows) {
+      checkResult(plan, row.snap.path, row.snap.data, memo);
+      out.push_back(StoredDocument{std::move(row.snap.path), true, row.snap.revision, std::move(row.record)});
+    }
+    return out;
+  }
+
   // The documents a query finds, in its order.
   std::vector<DocumentSnapshot> matching(const NormalizedQuery& q, bool fromCache) {
+    std::vector<Row> rows = matchingRows(q, fromCache);
+    std::vector<DocumentSnapshot> docs;
+    docs.reserve(rows.size());
+    for (Row& row : rows) docs.push_back(std::move(row.snap));
+    return docs;
+  }
+
+  // The rows of the documents a query finds, in its order: each candidate
+  // is read by the fields the query looks at, and only the rows kept are
+  // decoded whole.
+  std::vector<Row> matchingRows(const NormalizedQuery& q, bool fromCache) {
     std::vector<Row> rows;
     std::optional<int> fetch;
     if (q.limit) fetch = *q.limit + kWalkMargin;
@@ -603,9 +660,10 @@ struct PostgresDocumentStore::Impl {
             if (seen.contains(path)) continue;
             seen.insert(path);
           }
-          ValueMap data = decodeDocument(r.bytes(i, 2));
-          if (!matchesFilters(q, path, data)) continue;
-          std::optional<std::vector<QByteArray>> keys = orderKeys(q, path, data);
+          const QByteArrayView record = r.bytes(i, 2);
+          ValueMap fields = decodeFields(record, q.fieldsUsed);
+          if (!matchesFilters(q, path, fields)) continue;
+          std::optional<std::vector<QByteArray>> keys = orderKeys(q, path, fields);
           if (!keys || !withinCursors(q, *keys)) continue;
           Row row;
           row.keys = std::move(*keys);
@@ -615,7 +673,7 @@ struct PostgresDocumentStore::Impl {
           row.snap.exists = true;
           row.snap.revision = r.int8(i, 1);
           row.snap.metadata.fromCache = fromCache;
-          row.snap.data = std::move(data);
+          row.record = record.toByteArray();
           rows.push_back(std::move(row));
         }
         return r.rows();
@@ -630,10 +688,8 @@ struct PostgresDocumentStore::Impl {
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return compareOrderKeys(q, a.keys, b.keys) < 0; });
     if (q.limit && rows.size() > static_cast<size_t>(*q.limit)) rows.resize(static_cast<size_t>(*q.limit));
     if (q.reverseResult) std::reverse(rows.begin(), rows.end());
-    std::vector<DocumentSnapshot> docs;
-    docs.reserve(rows.size());
-    for (Row& row : rows) docs.push_back(std::move(row.snap));
-    return docs;
+    for (Row& row : rows) row.snap.data = decodeDocument(row.record);
+    return rows;
   }
 
   struct CompositeWalk {
@@ -944,6 +1000,16 @@ QCoro::Task<QuerySnapshot> PostgresDocumentStore::runQuery(QueryPlan queryPlan, 
   snap.docs = d->execute(queryPlan, snap.metadata.fromCache);
   snap.docChanges = diffResults({}, snap.docs);
   co_return snap;
+}
+
+QCoro::Task<std::vector<PostgresDocumentStore::StoredDocument>> PostgresDocumentStore::runQueryStored(
+    QueryPlan queryPlan) {
+  co_return d->executeStored(queryPlan);
+}
+
+QCoro::Task<std::vector<PostgresDocumentStore::StoredDocument>> PostgresDocumentStore::getDocumentsStored(
+    std::vector<QString> paths) {
+  co_return d->readStored(paths);
 }
 
 QCoro::Task<std::int64_t> PostgresDocumentStore::runCount(QueryPlan queryPlan) { co_return d->count(queryPlan); }

@@ -39,6 +39,20 @@ class PostgresDocumentStore final : public backend::DocumentStore {
   // (EXPLAIN's lines), for an operator looking at a slow query.
   QString explain(const backend::QueryPlan& queryPlan);
 
+  // A document as the server sends it on: its name, revision and record as
+  // stored (the store's encoding of its data, value_codec.h), so that it is
+  // not decoded and encoded again on the way. Each read is checked against
+  // the access rules as any other; a missing document has no record.
+  struct StoredDocument {
+    QString path;
+    bool exists = false;
+    std::int64_t revision = 0;
+    QByteArray record;
+  };
+  // runQuery and getDocuments (from the database), answered with records.
+  QCoro::Task<std::vector<StoredDocument>> runQueryStored(backend::QueryPlan queryPlan);
+  QCoro::Task<std::vector<StoredDocument>> getDocumentsStored(std::vector<QString> paths);
+
   QCoro::Task<backend::DocumentSnapshot> getDocument(QString path, backend::Source source) override;
   QCoro::Task<std::vector<backend::DocumentSnapshot>> getDocuments(std::vector<QString> paths,
                                                                    backend::Source source) override;

@@ -18,6 +18,7 @@
 #include "platform/backend/remote/remote_http.h"
 #include "platform/backend/remote/wire_protocol.h"
 #include "platform/backend/store/query_matcher.h"
+#include "platform/backend/store/value_codec.h"
 
 namespace zk::backend {
 
@@ -44,8 +45,13 @@ struct RemoteDocumentStore::Impl {
   remote::ServerConnections network;
   // Whether the server answers, and the signal of its changes.
   std::shared_ptr<ServerReachability> online = std::make_shared<ServerReachability>();
-  // The documents last seen, by path, for reads while the server is away.
-  QHash<QString, DocumentSnapshot> cache;
+  // The documents last seen, by path, for reads while the server is away:
+  // kept as the records they came in, decoded only when read from here.
+  struct Cached {
+    std::int64_t revision = 0;
+    QByteArray record;
+  };
+  QHash<QString, Cached> cache;
 
   struct Listener {
     bool forDocument = true;
@@ -98,49 +104,72 @@ struct RemoteDocumentStore::Impl {
     std::shared_ptr<Impl> d;
   };
 
-  void remember(const DocumentSnapshot& s) {
+  // record: the document's data as it came (wire::decodeSnapshot).
+  void remember(const DocumentSnapshot& s, const QByteArray& record) {
     if (s.exists) {
-      DocumentSnapshot kept = s;
-      kept.metadata = {};
-      cache.insert(s.path, std::move(kept));
+      cache.insert(s.path, Cached{s.revision, record});
     } else {
       cache.remove(s.path);
     }
   }
 
-  DocumentSnapshot cachedDocument(const QString& path) const {
+  static DocumentSnapshot cachedSnapshot(const QString& path, const Cached* cached) {
     DocumentSnapshot s;
-    if (auto it = cache.find(path); it != cache.end()) {
-      s = it.value();
-    } else {
-      s.path = path;
-      s.id = path.section(QLatin1Char('/'), -1);
-    }
+    s.path = path;
+    s.id = path.section(QLatin1Char('/'), -1);
     s.metadata.fromCache = true;
+    if (cached) {
+      s.exists = true;
+      s.revision = cached->revision;
+      s.data = store::decodeDocument(cached->record);
+    }
     return s;
   }
 
+  DocumentSnapshot cachedDocument(const QString& path) const {
+    const auto it = cache.constFind(path);
+    return cachedSnapshot(path, it == cache.constEnd() ? nullptr : &it.value());
+  }
+
+  // Each cached document is read by the fields the query looks at; only the
+  // answer's are decoded whole.
   QuerySnapshot cachedQuery(const QueryPlan& plan) const {
     const store::NormalizedQuery q = store::normalizeQuery(plan);
-    std::vector<std::pair<std::vector<QByteArray>, DocumentSnapshot>> found;
-    for (const DocumentSnapshot& d : cache) {
-      if (!store::inScope(plan, d.parentPath()) || !store::matchesFilters(q, d.path, d.data)) continue;
-      auto keys = store::orderKeys(q, d.path, d.data);
+    std::vector<std::pair<std::vector<QByteArray>, QHash<QString, Cached>::const_iterator>> found;
+    for (auto it = cache.constBegin(); it != cache.constEnd(); ++it) {
+      const QString& path = it.key();
+      if (!store::inScope(plan, path.left(std::max<qsizetype>(path.lastIndexOf(QLatin1Char('/')), 0)))) continue;
+      const ValueMap fields = store::decodeFields(it->record, q.fieldsUsed);
+      if (!store::matchesFilters(q, path, fields)) continue;
+      auto keys = store::orderKeys(q, path, fields);
       if (!keys || !store::withinCursors(q, *keys)) continue;
-      found.emplace_back(std::move(*keys), d);
+      found.emplace_back(std::move(*keys), it);
     }
     std::sort(found.begin(), found.end(),
               [&q](const auto& a, const auto& b) { return store::compareOrderKeys(q, a.first, b.first) < 0; });
     if (q.limit && static_cast<int>(found.size()) > *q.limit) found.resize(static_cast<size_t>(*q.limit));
     if (q.reverseResult) std::reverse(found.begin(), found.end());
     QuerySnapshot out;
-    for (auto& entry : found) {
-      entry.second.metadata.fromCache = true;
-      out.docs.push_back(std::move(entry.second));
-    }
+    for (const auto& entry : found) out.docs.push_back(cachedSnapshot(entry.second.key(), &entry.second.value()));
     out.docChanges = store::diffResults({}, out.docs);
     out.metadata.fromCache = true;
     return out;
+  }
+
+  // The snapshots of a JSON array, each with its record.
+  static void decodeDocs(const QJsonValue& array, std::vector<DocumentSnapshot>& docs,
+                         std::vector<QByteArray>& records) {
+    const QJsonArray list = array.toArray();
+    docs.reserve(static_cast<size_t>(list.size()));
+    records.reserve(static_cast<size_t>(list.size()));
+    for (const QJsonValue& v : list) {
+      records.emplace_back();
+      docs.push_back(wire::decodeSnapshot(v, &records.back()));
+    }
+  }
+
+  void rememberAll(const std::vector<DocumentSnapshot>& docs, const std::vector<QByteArray>& records) {
+    for (size_t i = 0; i < docs.size(); ++i) remember(docs[i], records[i]);
   }
 
   QUrl endpoint(const QString& path) const {
@@ -354,11 +383,12 @@ struct RemoteDocumentStore::Impl {
         return;
       }
       if (listener.forDocument) {
-        const DocumentSnapshot snap = wire::decodeSnapshot(message.value(QStringLiteral("doc")));
+        QByteArray record;
+        const DocumentSnapshot snap = wire::decodeSnapshot(message.value(QStringLiteral("doc")), &record);
         if (listener.delivered && snap.exists == listener.lastDocument.exists &&
             snap.revision == listener.lastDocument.revision)
           return;  // the same state again, after the socket came back
-        remember(snap);
+        remember(snap, record);
         listener.delivered = true;
         listener.renewed = false;
         listener.lastDocument = snap;
@@ -367,13 +397,12 @@ struct RemoteDocumentStore::Impl {
         return;
       }
       QuerySnapshot result;
-      for (const QJsonValue& v : message.value(QStringLiteral("docs")).toArray()) {
-        result.docs.push_back(wire::decodeSnapshot(v));
-      }
+      std::vector<QByteArray> records;
+      decodeDocs(message.value(QStringLiteral("docs")), result.docs, records);
       result.docChanges = store::diffResults(listener.delivered ? listener.lastDocs : std::vector<DocumentSnapshot>{},
                                              result.docs);
       if (listener.delivered && result.docChanges.empty()) return;
-      for (const DocumentSnapshot& d : result.docs) remember(d);
+      rememberAll(result.docs, records);
       listener.delivered = true;
       listener.renewed = false;
       listener.lastDocs = result.docs;
@@ -427,11 +456,12 @@ QCoro::Task<DocumentSnapshot> RemoteDocumentStore::getDocument(QString path, Sou
   std::shared_ptr<Impl> self = d;
   bool down = false;
   DocumentSnapshot snap;
+  QByteArray record;
   try {
     const QJsonObject body{{QStringLiteral("path"), path}, {QStringLiteral("source"), wire::sourceName(Source::Server)}};
     QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/get"), body);
     const QJsonObject answer = co_await call;
-    snap = wire::decodeSnapshot(answer.value(QStringLiteral("doc")));
+    snap = wire::decodeSnapshot(answer.value(QStringLiteral("doc")), &record);
   } catch (const RemoteNetworkDown&) {
     down = true;
   }
@@ -439,7 +469,7 @@ QCoro::Task<DocumentSnapshot> RemoteDocumentStore::getDocument(QString path, Sou
     if (source == Source::Default) co_return self->cachedDocument(path);
     serverUnavailable();
   }
-  self->remember(snap);
+  self->remember(snap, record);
   co_return snap;
 }
 
@@ -455,13 +485,14 @@ QCoro::Task<std::vector<DocumentSnapshot>> RemoteDocumentStore::getDocuments(std
   }
   bool down = false;
   bool unknownCall = false;
+  std::vector<QByteArray> records;
   try {
     QJsonArray list;
     for (const QString& path : paths) list.append(path);
     const QJsonObject body{{QStringLiteral("paths"), list}, {QStringLiteral("source"), wire::sourceName(Source::Server)}};
     QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/getAll"), body);
     const QJsonObject answer = co_await call;
-    for (const QJsonValue& v : answer.value(QStringLiteral("docs")).toArray()) snaps.push_back(wire::decodeSnapshot(v));
+    Impl::decodeDocs(answer.value(QStringLiteral("docs")), snaps, records);
   } catch (const RemoteNetworkDown&) {
     down = true;
   } catch (const BackendException& e) {
@@ -482,7 +513,7 @@ QCoro::Task<std::vector<DocumentSnapshot>> RemoteDocumentStore::getDocuments(std
   if (snaps.size() != paths.size()) {
     throw BackendException(QStringLiteral("unavailable"), QStringLiteral("The server sent an answer that cannot be read."));
   }
-  for (const DocumentSnapshot& snap : snaps) self->remember(snap);
+  self->rememberAll(snaps, records);
   co_return snaps;
 }
 
@@ -491,13 +522,12 @@ QCoro::Task<QuerySnapshot> RemoteDocumentStore::runQuery(QueryPlan queryPlan, So
   if (source == Source::Cache) co_return self->cachedQuery(queryPlan);
   bool down = false;
   QuerySnapshot result;
+  std::vector<QByteArray> records;
   try {
     const QJsonObject body{{QStringLiteral("query"), wire::encodeQuery(queryPlan)}};
     QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/query"), body);
     const QJsonObject answer = co_await call;
-    for (const QJsonValue& v : answer.value(QStringLiteral("docs")).toArray()) {
-      result.docs.push_back(wire::decodeSnapshot(v));
-    }
+    Impl::decodeDocs(answer.value(QStringLiteral("docs")), result.docs, records);
   } catch (const RemoteNetworkDown&) {
     down = true;
   }
@@ -505,7 +535,7 @@ QCoro::Task<QuerySnapshot> RemoteDocumentStore::runQuery(QueryPlan queryPlan, So
     if (source == Source::Default) co_return self->cachedQuery(queryPlan);
     serverUnavailable();
   }
-  for (const DocumentSnapshot& doc : result.docs) self->remember(doc);
+  self->rememberAll(result.docs, records);
   result.docChanges = store::diffResults({}, result.docs);
   co_return result;
 }

@@ -2,6 +2,9 @@
 
 #include <QJsonDocument>
 
+#include <array>
+#include <optional>
+
 #include "platform/backend/store/value_codec.h"
 
 namespace zk::backend::wire {
@@ -14,12 +17,52 @@ namespace {
 
 const QString kValueKey = QStringLiteral("v");
 
+// The standard alphabet's values; 64 for any other character.
+constexpr std::array<unsigned char, 128> kBase64Values = [] {
+  std::array<unsigned char, 128> t{};
+  t.fill(64);
+  const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (unsigned char i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = i;
+  return t;
+}();
+
+// Standard base64 with or without its padding, decoded straight from the
+// JSON string's UTF-16 (a record is most of an answer, and the library's
+// decoder, a character at a time after a conversion to Latin-1, was the
+// larger part of reading it). nullopt for anything else.
+std::optional<QByteArray> decodeBase64(QStringView text) {
+  qsizetype n = text.size();
+  if (n % 4 == 0 && n > 0 && text[n - 1] == QLatin1Char('=')) n -= text[n - 2] == QLatin1Char('=') ? 2 : 1;
+  if (n % 4 == 1) return std::nullopt;
+  QByteArray out(n / 4 * 3 + (n % 4 ? n % 4 - 1 : 0), Qt::Uninitialized);
+  const char16_t* in = text.utf16();
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  auto value = [](char16_t c) -> std::uint32_t { return c < 128 ? kBase64Values[c] : 64; };
+  qsizetype i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const std::uint32_t a = value(in[i]), b = value(in[i + 1]), c = value(in[i + 2]), d = value(in[i + 3]);
+    if ((a | b | c | d) & 64) return std::nullopt;
+    const std::uint32_t v = a << 18 | b << 12 | c << 6 | d;
+    *o++ = static_cast<unsigned char>(v >> 16);
+    *o++ = static_cast<unsigned char>(v >> 8);
+    *o++ = static_cast<unsigned char>(v);
+  }
+  if (n - i >= 2) {
+    const std::uint32_t a = value(in[i]), b = value(in[i + 1]);
+    const std::uint32_t c = n - i == 3 ? value(in[i + 2]) : 0;
+    if ((a | b | c) & 64) return std::nullopt;
+    const std::uint32_t v = a << 18 | b << 12 | c << 6;
+    *o++ = static_cast<unsigned char>(v >> 16);
+    if (n - i == 3) *o++ = static_cast<unsigned char>(v >> 8);
+  }
+  return out;
+}
+
 QByteArray fromBase64(const QJsonValue& encoded, const char* what) {
   if (!encoded.isString()) malformed(QString::fromLatin1(what));
-  const auto result = QByteArray::fromBase64Encoding(encoded.toString().toLatin1(),
-                                                     QByteArray::AbortOnBase64DecodingErrors);
+  std::optional<QByteArray> result = decodeBase64(encoded.toString());
   if (!result) malformed(QString::fromLatin1(what));
-  return *result;
+  return std::move(*result);
 }
 
 ValueMap decodeRecord(const QByteArray& bytes, const char* what) {
@@ -125,7 +168,7 @@ QJsonObject encodeSnapshot(const DocumentSnapshot& s) {
   return o;
 }
 
-DocumentSnapshot decodeSnapshot(const QJsonValue& v) {
+DocumentSnapshot decodeSnapshot(const QJsonValue& v, QByteArray* record) {
   const QJsonObject o = objectOf(v, "document");
   DocumentSnapshot s;
   s.path = requireString(o, "path");
@@ -135,8 +178,59 @@ DocumentSnapshot decodeSnapshot(const QJsonValue& v) {
   bool ok = false;
   s.revision = o.value(QStringLiteral("revision")).toString().toLongLong(&ok);
   if (!ok) malformed(QStringLiteral("revision"));
-  if (s.exists) s.data = decodeMap(o.value(QStringLiteral("data")));
+  if (s.exists) {
+    QByteArray bytes = fromBase64(o.value(QStringLiteral("data")), "data");
+    s.data = decodeRecord(bytes, "data");
+    if (record) *record = std::move(bytes);
+  } else if (record) {
+    record->clear();
+  }
   return s;
+}
+
+void appendJsonString(QByteArray& out, QStringView text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const QByteArray utf8 = text.toUtf8();
+  out.reserve(out.size() + utf8.size() + 2);
+  out += '"';
+  for (const char c : utf8) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u == '"' || u == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+void appendSnapshotJson(QByteArray& out, const QString& path, bool exists, std::int64_t revision,
+                        QByteArrayView record) {
+  out += "{\"path\":";
+  appendJsonString(out, path);
+  out += exists ? ",\"exists\":true,\"revision\":\"" : ",\"exists\":false,\"revision\":\"";
+  out += QByteArray::number(static_cast<qlonglong>(revision));
+  out += '"';
+  if (exists) {
+    out += ",\"data\":\"";
+    out += record.toByteArray().toBase64();
+    out += '"';
+  }
+  out += '}';
+}
+
+void appendSnapshotJson(QByteArray& out, const DocumentSnapshot& s) {
+  QByteArray record;
+  if (s.exists) {
+    checkEncodableDepth(nestingDepth(s.data, store::kMaxStoredDepth));
+    record = store::encodeDocument(store::normalizeForStorage(s.data));
+  }
+  appendSnapshotJson(out, s.path, s.exists, s.revision, record);
 }
 
 QJsonObject encodeQuery(const QueryPlan& q) {

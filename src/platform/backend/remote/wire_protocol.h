@@ -48,7 +48,19 @@ QJsonValue encodeFieldPath(const FieldPath& f);
 FieldPath decodeFieldPath(const QJsonValue& v);
 
 QJsonObject encodeSnapshot(const DocumentSnapshot& s);
-DocumentSnapshot decodeSnapshot(const QJsonValue& v);
+// record, when given, receives the document's record (empty for a missing
+// document): its data in the store's encoding, as it came.
+DocumentSnapshot decodeSnapshot(const QJsonValue& v, QByteArray* record = nullptr);
+
+// The JSON text of encodeSnapshot, written straight onto out: from the
+// document's record as stored (empty when it does not exist), or from a
+// snapshot. Answers of many documents are written this way, without a tree of
+// JSON values.
+void appendSnapshotJson(QByteArray& out, const QString& path, bool exists, std::int64_t revision,
+                        QByteArrayView record);
+void appendSnapshotJson(QByteArray& out, const DocumentSnapshot& s);
+// A JSON string literal of text (UTF-8, quotes and control characters escaped).
+void appendJsonString(QByteArray& out, QStringView text);
 
 QJsonObject encodeQuery(const QueryPlan& q);
 QueryPlan decodeQuery(const QJsonValue& v);

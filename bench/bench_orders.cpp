@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/platform/application_access_rules.h"
+#include "core/services/marketplace_product_listing.h"
 #include "features/orders/data/services/orders_firestore_service.h"
 #include "platform/async/task_probe.h"
 #include "platform/backend/embedded_document_store.h"
@@ -108,6 +109,10 @@ struct TradeStore {
       p.createdAt = DateTime::utc(2025, 1, 1);
       p.updatedAt = DateTime::utc(2025, 1, 2);
       products.set(admin->doc("businesses/w1/products/" + p.productId), p.toJson());
+      // Buyers read the wholesaler's public copy of a shown product, never the product itself.
+      if (const std::optional<MarketplaceProduct> shown = marketplace_listing::publicCopyOf(p))
+        products.set(admin->doc(marketplace_listing::collectionPath("w1") + QLatin1Char('/') + p.productId),
+                     shown->toJson());
     }
     blockingWait(products.commit());
 

@@ -36,6 +36,38 @@ namespace zk::backend {
 
 enum class AccessOp { Get, List, Create, Update, Delete };
 
+// The document a rule judges: a decoded map (nullptr: no document), or the
+// means to decode it, used the first time a rule looks at it. Most rules of
+// a list's results judge by the path and the user alone, so a store that
+// holds its documents encoded decodes none of them for those. Reads as a
+// const ValueMap*.
+class RuleDocument {
+ public:
+  RuleDocument(const ValueMap* decoded = nullptr) : decoded_(decoded) {}  // NOLINT: reads as the pointer
+  // decode returns the decoded document (owned by the caller, outliving the
+  // request), or nullptr for none; it runs at most once.
+  static RuleDocument onFirstLook(std::function<const ValueMap*()> decode) {
+    RuleDocument d;
+    d.decode_ = std::move(decode);
+    return d;
+  }
+
+  const ValueMap* get() const {
+    if (decode_) {
+      decoded_ = decode_();
+      decode_ = nullptr;
+    }
+    return decoded_;
+  }
+  operator const ValueMap*() const { return get(); }  // NOLINT: reads as the pointer
+  const ValueMap* operator->() const { return get(); }
+  const ValueMap& operator*() const { return *get(); }
+
+ private:
+  mutable const ValueMap* decoded_ = nullptr;
+  mutable std::function<const ValueMap*()> decode_;
+};
+
 struct AccessRequest {
   // The last segment of a list's path: no document can have this id (ids of
   // the form __x__ are reserved), so rules can tell "any document" from one.
@@ -49,7 +81,7 @@ struct AccessRequest {
   QString uid;           // the signed-in user; empty when signed out
   // Get, update, delete: the stored document; nullptr when it is missing.
   // List: the fields the query's equality filters fix (never nullptr).
-  const ValueMap* resource = nullptr;
+  RuleDocument resource;
   const ValueMap* newData = nullptr;   // the document after a create or update
   // Reads another document without any rule (for rules that depend on it,
   // such as a business's owner); nullopt when it does not exist.

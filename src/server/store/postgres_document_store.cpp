@@ -408,6 +408,16 @@ struct PostgresDocumentStore::Impl {
 
   using Memo = QHash<QString, std::optional<ValueMap>>;
 
+  // A statement that travels with the first document the access rules read
+  // for a query's check (the query's first reading of its candidates, known
+  // before the check), so that the two cost one round trip to the database;
+  // its answer waits here until the query, once allowed, takes it.
+  struct Companion {
+    pg::Connection::Statement statement;
+    std::optional<pg::Result> answer;
+  };
+  Companion* companion = nullptr;
+
   ~Impl() {
     listeners.reset();  // no first answer is delivered after this
     if (subscription) db->unsubscribe(subscription);
@@ -438,10 +448,33 @@ struct PostgresDocumentStore::Impl {
 
   // ---- documents ------------------------------------------------------------------
 
-  std::optional<Stored> load(pg::Connection& c, const QString& path) {
-    pg::Result r = c.exec("SELECT revision, encoded FROM zk_documents WHERE path = $1", pg::Params().text(path));
+  static constexpr const char* kLoadSql = "SELECT revision, encoded FROM zk_documents WHERE path = $1";
+
+  static std::optional<Stored> storedOf(const pg::Result& r) {
     if (r.rows() == 0) return std::nullopt;
     return Stored{r.int8(0, 0), decodeDocument(r.bytes(0, 1))};
+  }
+
+  std::optional<Stored> load(pg::Connection& c, const QString& path) {
+    return storedOf(c.exec(kLoadSql, pg::Params().text(path)));
+  }
+
+  // A document the access rules read, with the waiting companion statement
+  // in the same round trip. Should the pair fail otherwise than by a lost
+  // connection, the document is read alone: the companion's own failure, if
+  // it has one, comes when its query runs it again after the check.
+  std::optional<Stored> loadForRules(pg::Connection& c, const QString& path) {
+    if (!companion || companion->answer) return load(c, path);
+    std::vector<pg::Result> answers;
+    try {
+      answers = c.pipeline({{kLoadSql, pg::Params().text(path)}, companion->statement});
+    } catch (const pg::ConnectionLost&) {
+      throw;
+    } catch (const BackendException&) {
+      return load(c, path);
+    }
+    companion->answer = std::move(answers[1]);
+    return storedOf(answers[0]);
   }
 
   DocumentSnapshot snapshotOf(const QString& path, std::optional<Stored> stored, bool fromCache) {
@@ -473,7 +506,7 @@ struct PostgresDocumentStore::Impl {
       std::optional<ValueMap> data;
       if (!p.contains(QChar(0))) {
         withConnection([&](pg::Connection& c) {
-          if (std::optional<Stored> s = load(c, p)) data = std::move(s->data);
+          if (std::optional<Stored> s = loadForRules(c, p)) data = std::move(s->data);
         });
       }
       memo.insert(p, data);
@@ -482,26 +515,33 @@ struct PostgresDocumentStore::Impl {
     return options.rules.allows(r);
   }
 
-  void check(AccessOp op, const QString& path, const ValueMap* resource, const ValueMap* newData, Memo& memo,
+  void check(AccessOp op, const QString& path, RuleDocument resource, const ValueMap* newData, Memo& memo,
              const QHash<QString, std::optional<ValueMap>>* pending = nullptr) {
     if (options.uncheckedAdminAccess) return;
     AccessRequest r = AccessRequest::forDocument(op, path);
-    r.resource = resource;
+    r.resource = std::move(resource);
     r.newData = newData;
     if (!allowed(r, memo, pending)) deniedAccess();
   }
 
-  void checkQuery(const QueryPlan& plan, Memo& memo) {
+  // sendAlong: the query's first reading, sent with the first document the
+  // rules read.
+  void checkQuery(const QueryPlan& plan, Memo& memo, Companion* sendAlong = nullptr) {
     if (options.uncheckedAdminAccess) return;
+    struct Along {
+      Companion*& slot;
+      ~Along() { slot = nullptr; }
+    } along{companion};
+    companion = sendAlong;
     ValueMap fixed;
     AccessRequest r = AccessRequest::forQuery(plan, fixed);
     if (!allowed(r, memo, nullptr)) deniedAccess();
   }
 
-  void checkResult(const QueryPlan& plan, const QString& path, const ValueMap& data, Memo& memo) {
+  void checkResult(const QueryPlan& plan, const QString& path, RuleDocument data, Memo& memo) {
     if (options.uncheckedAdminAccess) return;
     AccessRequest r = AccessRequest::forDocument(AccessOp::List, path);
-    r.resource = &data;
+    r.resource = std::move(data);
     r.query = &plan;
     if (!allowed(r, memo, nullptr)) deniedAccess();
   }
@@ -517,54 +557,66 @@ struct PostgresDocumentStore::Impl {
     return snapshotOf(path, std::move(stored), source == Source::Cache);
   }
 
-  // Several documents in one statement, each checked as its own read; each
-  // with its record when records is set.
-  std::vector<DocumentSnapshot> readDocuments(const std::vector<QString>& paths, Source source,
-                                              std::vector<QByteArray>* records = nullptr) {
+  // A document as the database holds it: its revision and record.
+  struct Record {
+    std::int64_t revision = 0;
+    QByteArray record;
+  };
+
+  // Several documents in one statement, by path (the missing ones absent).
+  QHash<QString, Record> records(const std::vector<QString>& paths) {
     for (const QString& path : paths) {
       validateDocumentPath(path);
       checkStorableText(path, "document path");
     }
-    struct Found {
-      Stored stored;
-      QByteArray record;
-    };
-    QHash<QString, Found> found = withConnection([&](pg::Connection& c) {
-      QHash<QString, Found> rows;
+    return withConnection([&](pg::Connection& c) {
+      QHash<QString, Record> rows;
       pg::Result r = c.exec("SELECT path, revision, encoded FROM zk_documents WHERE path = ANY($1::text[])",
                             pg::Params().textArray(paths));
-      for (int i = 0; i < r.rows(); ++i) {
-        const QByteArrayView record = r.bytes(i, 2);
-        rows.insert(r.text(i, 0), Found{Stored{r.int8(i, 1), decodeDocument(record)},
-                                        records ? record.toByteArray() : QByteArray()});
-      }
+      for (int i = 0; i < r.rows(); ++i) rows.insert(r.text(i, 0), Record{r.int8(i, 1), r.bytes(i, 2).toByteArray()});
       return rows;
     });
+  }
+
+  // Several documents in one statement, each checked as its own read (a
+  // path asked twice is answered twice).
+  std::vector<DocumentSnapshot> readDocuments(const std::vector<QString>& paths, Source source) {
+    const QHash<QString, Record> found = records(paths);
+    QHash<QString, ValueMap> decoded;
     std::vector<DocumentSnapshot> snaps;
     snaps.reserve(paths.size());
-    if (records) records->reserve(paths.size());
     Memo memo;
     for (const QString& path : paths) {
       std::optional<Stored> stored;
-      QByteArray record;
-      if (auto it = found.find(path); it != found.end()) {  // a path asked twice is answered twice
-        stored = it->stored;
-        record = it->record;
+      if (auto it = found.constFind(path); it != found.constEnd()) {
+        auto d = decoded.find(path);
+        if (d == decoded.end()) d = decoded.insert(path, decodeDocument(it->record));
+        stored = Stored{it->revision, *d};
       }
       check(AccessOp::Get, path, stored ? &stored->data : nullptr, nullptr, memo);
       snaps.push_back(snapshotOf(path, std::move(stored), source == Source::Cache));
-      if (records) records->push_back(std::move(record));
     }
     return snaps;
   }
 
+  // As readDocuments, each with its record, decoded only for a rule that
+  // looks at it.
   std::vector<StoredDocument> readStored(const std::vector<QString>& paths) {
-    std::vector<QByteArray> records;
-    const std::vector<DocumentSnapshot> snaps = readDocuments(paths, Source::Server, &records);
+    const QHash<QString, Record> found = records(paths);
     std::vector<StoredDocument> out;
-    out.reserve(snaps.size());
-    for (size_t i = 0; i < snaps.size(); ++i) {
-      out.push_back(StoredDocument{snaps[i].path, snaps[i].exists, snaps[i].revision, std::move(records[i])});
+    out.reserve(paths.size());
+    Memo memo;
+    for (const QString& path : paths) {
+      auto it = found.constFind(path);
+      if (it == found.constEnd()) {
+        check(AccessOp::Get, path, nullptr, nullptr, memo);
+        out.push_back(StoredDocument{path, false, 0, QByteArray()});
+        continue;
+      }
+      std::optional<ValueMap> data;
+      check(AccessOp::Get, path, RuleDocument::onFirstLook([&data, &it] { return &data.emplace(decodeDocument(it->record)); }),
+            nullptr, memo);
+      out.push_back(StoredDocument{path, true, it->revision, it->record});
     }
     return out;
   }
@@ -591,93 +643,140 @@ struct PostgresDocumentStore::Impl {
     QByteArray record;
   };
 
+  struct CompositeWalk {
+    const CompositeDef* def = nullptr;
+    bool descending = false;
+    std::vector<std::pair<QByteArray, QByteArray>> ranges;
+  };
+
   std::vector<DocumentSnapshot> execute(const QueryPlan& plan, bool fromCache) {
     validatePlan(plan);
     const NormalizedQuery q = normalizeQuery(plan);
-    Memo memo;
-    checkQuery(plan, memo);
     // While a round of changes is delivered, sessions listening to the same
     // query share one reading of it; each still checks its own access.
     const QByteArray key = roundKey(q, fromCache);
     std::shared_ptr<const std::vector<DocumentSnapshot>> found =
         std::static_pointer_cast<const std::vector<DocumentSnapshot>>(db->roundAnswer(key));
+    Memo memo;
+    std::optional<Companion> first = found ? std::nullopt : firstReadingOf(q);
+    checkQuery(plan, memo, first ? &*first : nullptr);
     if (!found) {
-      found = std::make_shared<const std::vector<DocumentSnapshot>>(matching(q, fromCache));
+      std::vector<Row> rows = matchingRows(q, fromCache, true, first ? &*first : nullptr);
+      std::vector<DocumentSnapshot> docs;
+      docs.reserve(rows.size());
+      for (Row& row : rows) docs.push_back(std::move(row.snap));
+      found = std::make_shared<const std::vector<DocumentSnapshot>>(std::move(docs));
       db->keepRoundAnswer(key, found);
     }
-    for (const DocumentSnapshot& doc : *found) checkResult(plan, doc.path, doc.data, memo);
+    for (const DocumentSnapshot& doc : *found) checkResult(plan, doc.path, &doc.data, memo);
     return *found;
   }
 
-  // The documents a query finds, in its order, each checked for the user.
+  // The documents a query finds, in its order, each checked for the user
+  // (and decoded only for a rule that looks at it).
   std::vector<StoredDocument> executeStored(const QueryPlan& plan) {
     validatePlan(plan);
     const NormalizedQuery q = normalizeQuery(plan);
     Memo memo;
-    checkQuery(plan, memo);
-    std::vector<Row> rows = matchingRows(q, false);
+    std::optional<Companion> first = firstReadingOf(q);
+    checkQuery(plan, memo, first ? &*first : nullptr);
+    std::vector<Row> rows = matchingRows(q, false, false, first ? &*first : nullptr);
     std::vector<StoredDocument> out;
     out.reserve(rows.size());
     for (Row& row : rows) {
-      checkResult(plan, row.snap.path, row.snap.data, memo);
+      std::optional<ValueMap> data;
+      const QByteArray& record = row.record;
+      checkResult(plan, row.snap.path, RuleDocument::onFirstLook([&data, &record] { return &data.emplace(decodeDocument(record)); }),
+                  memo);
       out.push_back(StoredDocument{std::move(row.snap.path), true, row.snap.revision, std::move(row.record)});
     }
     return out;
   }
 
-  // The documents a query finds, in its order.
-  std::vector<DocumentSnapshot> matching(const NormalizedQuery& q, bool fromCache) {
-    std::vector<Row> rows = matchingRows(q, fromCache);
-    std::vector<DocumentSnapshot> docs;
-    docs.reserve(rows.size());
-    for (Row& row : rows) docs.push_back(std::move(row.snap));
-    return docs;
+  // How a query's candidates are read: the declared index it walks, or the
+  // key source it reads whole (-1: the first ordering's index), and how many
+  // rows the first reading fetches.
+  struct Reading {
+    std::optional<CompositeWalk> composite;
+    int drive = -1;
+    std::optional<int> fetch;
+  };
+
+  // countSources: whether the key sources may be counted (statements) to
+  // choose the one to read whole; without, nullopt when that choice is open.
+  std::optional<Reading> readingOf(const NormalizedQuery& q, bool countSources) {
+    Reading reading;
+    if (q.limit) reading.fetch = *q.limit + kWalkMargin;
+    reading.composite = compositeWalkFor(q);
+    if (q.limit && !reading.composite) {
+      if (!countSources && !keySourcesOf(q).empty()) return std::nullopt;
+      reading.drive = smallSource(q);
+    }
+    return reading;
+  }
+
+  CandidateSql candidatesOf(const NormalizedQuery& q, const Reading& reading) {
+    return reading.composite ? compositeSql(q.queryPlan, *reading.composite->def, reading.composite->descending,
+                                            reading.composite->ranges, reading.fetch)
+                             : candidateSql(q, reading.fetch, reading.drive);
+  }
+
+  // A query's first reading of its candidates when it is known without
+  // asking the database, to travel with the check's first read.
+  std::optional<Companion> firstReadingOf(const NormalizedQuery& q) {
+    if (options.uncheckedAdminAccess) return std::nullopt;
+    const std::optional<Reading> reading = readingOf(q, false);
+    if (!reading) return std::nullopt;
+    CandidateSql c = candidatesOf(q, *reading);
+    return Companion{{std::move(c.st.sql), std::move(c.st.params)}, std::nullopt};
   }
 
   // The rows of the documents a query finds, in its order: each candidate
   // is read by the fields the query looks at, and only the rows kept are
-  // decoded whole.
-  std::vector<Row> matchingRows(const NormalizedQuery& q, bool fromCache) {
+  // decoded whole (when decodeKept is set). first: the answer to the first
+  // reading, when it came with the access check.
+  std::vector<Row> matchingRows(const NormalizedQuery& q, bool fromCache, bool decodeKept, Companion* first = nullptr) {
     std::vector<Row> rows;
-    std::optional<int> fetch;
-    if (q.limit) fetch = *q.limit + kWalkMargin;
-    const std::optional<CompositeWalk> composite = compositeWalkFor(q);
-    const int drive = q.limit && !composite ? smallSource(q) : -1;
+    Reading reading = *readingOf(q, true);
+    std::optional<int>& fetch = reading.fetch;
     QSet<QString> seen;  // a document met through several of its list's elements
     for (;;) {
       rows.clear();
       seen.clear();
       QByteArray lastRead;
-      const CandidateSql c = composite ? compositeSql(q.queryPlan, *composite->def, composite->descending,
-                                                      composite->ranges, fetch)
-                                       : candidateSql(q, fetch, drive);
-      const int fetched = withConnection([&](pg::Connection& conn) {
-        pg::Result r = conn.exec(c.st.sql.constData(), c.st.params);
-        if (r.rows() > 0 && !r.isNull(r.rows() - 1, 3)) lastRead = r.bytes(r.rows() - 1, 3).toByteArray();
-        for (int i = 0; i < r.rows(); ++i) {
-          const QString path = r.text(i, 0);
-          if (drive >= 0) {
-            if (seen.contains(path)) continue;
-            seen.insert(path);
-          }
-          const QByteArrayView record = r.bytes(i, 2);
-          ValueMap fields = decodeFields(record, q.fieldsUsed);
-          if (!matchesFilters(q, path, fields)) continue;
-          std::optional<std::vector<QByteArray>> keys = orderKeys(q, path, fields);
-          if (!keys || !withinCursors(q, *keys)) continue;
-          Row row;
-          row.keys = std::move(*keys);
-          if (!r.isNull(i, 3)) row.walkKey = r.bytes(i, 3).toByteArray();
-          row.snap.path = path;
-          row.snap.id = splitDocumentPath(path).second;
-          row.snap.exists = true;
-          row.snap.revision = r.int8(i, 1);
-          row.snap.metadata.fromCache = fromCache;
-          row.record = record.toByteArray();
-          rows.push_back(std::move(row));
+      const CandidateSql c = candidatesOf(q, reading);
+      std::optional<pg::Result> answer;
+      if (first && first->answer && first->statement.sql == c.st.sql &&
+          first->statement.params.values() == c.st.params.values()) {
+        answer = std::exchange(first->answer, std::nullopt);
+      } else {
+        answer = withConnection([&](pg::Connection& conn) { return conn.exec(c.st.sql.constData(), c.st.params); });
+      }
+      const pg::Result& r = *answer;
+      if (r.rows() > 0 && !r.isNull(r.rows() - 1, 3)) lastRead = r.bytes(r.rows() - 1, 3).toByteArray();
+      for (int i = 0; i < r.rows(); ++i) {
+        const QString path = r.text(i, 0);
+        if (reading.drive >= 0) {
+          if (seen.contains(path)) continue;
+          seen.insert(path);
         }
-        return r.rows();
-      });
+        const QByteArrayView record = r.bytes(i, 2);
+        ValueMap fields = decodeFields(record, q.fieldsUsed);
+        if (!matchesFilters(q, path, fields)) continue;
+        std::optional<std::vector<QByteArray>> keys = orderKeys(q, path, fields);
+        if (!keys || !withinCursors(q, *keys)) continue;
+        Row row;
+        row.keys = std::move(*keys);
+        if (!r.isNull(i, 3)) row.walkKey = r.bytes(i, 3).toByteArray();
+        row.snap.path = path;
+        row.snap.id = splitDocumentPath(path).second;
+        row.snap.exists = true;
+        row.snap.revision = r.int8(i, 1);
+        row.snap.metadata.fromCache = fromCache;
+        row.record = record.toByteArray();
+        rows.push_back(std::move(row));
+      }
+      const int fetched = r.rows();
       if (!c.walked || !fetch || fetched < *fetch) break;
       // The walk stopped at its row limit: enough when the limit was reached
       // and the last row read lies past every tie of the last one kept.
@@ -688,15 +787,12 @@ struct PostgresDocumentStore::Impl {
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return compareOrderKeys(q, a.keys, b.keys) < 0; });
     if (q.limit && rows.size() > static_cast<size_t>(*q.limit)) rows.resize(static_cast<size_t>(*q.limit));
     if (q.reverseResult) std::reverse(rows.begin(), rows.end());
-    for (Row& row : rows) row.snap.data = decodeDocument(row.record);
+    if (decodeKept) {
+      for (Row& row : rows) row.snap.data = decodeDocument(row.record);
+    }
     return rows;
   }
 
-  struct CompositeWalk {
-    const CompositeDef* def = nullptr;
-    bool descending = false;
-    std::vector<std::pair<QByteArray, QByteArray>> ranges;
-  };
 
   // The declared index that serves a query of one collection, with its
   // ranges; nullopt when none does.
@@ -716,11 +812,7 @@ struct PostgresDocumentStore::Impl {
   QString explain(const QueryPlan& plan) {
     validatePlan(plan);
     const NormalizedQuery q = normalizeQuery(plan);
-    std::optional<int> fetch;
-    if (q.limit) fetch = *q.limit + kWalkMargin;
-    const std::optional<CompositeWalk> composite = compositeWalkFor(q);
-    const CandidateSql c = composite ? compositeSql(plan, *composite->def, composite->descending, composite->ranges, fetch)
-                                     : candidateSql(q, fetch, q.limit ? smallSource(q) : -1);
+    const CandidateSql c = candidatesOf(q, *readingOf(q, true));
     const QByteArray sql = "EXPLAIN " + c.st.sql;
     return withConnection([&](pg::Connection& conn) {
       const pg::Result r = conn.exec(sql.constData(), c.st.params);

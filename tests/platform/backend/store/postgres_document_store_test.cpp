@@ -10,6 +10,7 @@
 
 #include <atomic>
 
+#include "platform/backend/store/value_codec.h"
 #include "server/store/postgres_database.h"
 #include "server/store/postgres_document_store.h"
 #include "store_test_support.h"
@@ -122,6 +123,51 @@ TEST_F(PostgresStoreTest, SessionsListeningToOneQueryEachPassTheirOwnAccessRules
   ASSERT_TRUE(zk::test::waitUntil([&] { return firstSeen == 2 && secondError.has_value(); }));
   EXPECT_EQ(*secondError, ErrorCode::PermissionDenied);
   EXPECT_EQ(secondSeen, 1);
+}
+
+// The reads the server passes on as records are judged as decoded ones: a
+// rule that reads each result's fields sees the whole document, a query whose
+// check reads its owner (sent with the page) is refused with nothing of the
+// page, and a path asked twice is answered twice.
+TEST_F(PostgresStoreTest, StoredQueriesAndReadsPassTheSameRulesAsDecodedOnes) {
+  const auto db = PostgresDatabase::open(info);
+  auto admin = adminStore(db);
+  await(admin->doc("shops/s1").set({{"owner", "u1"}}));
+  for (int i = 0; i < 5; ++i) {
+    await(admin->doc(QStringLiteral("shops/s1/bills/b%1").arg(i)).set({{"n", i}, {"shown", i != 2}}));
+  }
+  PostgresDocumentStore::Options o;
+  o.rules.allowRead("shops/{s}/bills/{b}", [](const backend::AccessRequest& r, const backend::RuleParams& params) {
+    const std::optional<ValueMap> shop = r.getDocument("shops/" + params.value(QStringLiteral("s")));
+    if (!shop || shop->value("owner").toString() != r.uid) return false;
+    if (params.value(QStringLiteral("b")) == backend::AccessRequest::kAnyDocument) return true;
+    return !r.resource || r.resource->value("shown").toBool();  // a missing bill reads as missing
+  });
+  PostgresDocumentStore store(db, std::move(o));
+  QString user = QStringLiteral("u1");
+  store.setCurrentUserProvider([&] { return user; });
+  const auto recordsOf = [](const std::vector<PostgresDocumentStore::StoredDocument>& docs) {
+    std::vector<std::int64_t> n;
+    for (const auto& d : docs) n.push_back(d.exists ? backend::store::decodeDocument(d.record).value("n").toInt() : -1);
+    return n;
+  };
+  const auto page = [](backend::QueryPlan plan, int limit) {
+    plan.orders = {{FieldPath("n"), false}};
+    plan.limit = limit;
+    return plan;
+  };
+  backend::QueryPlan bills;
+  bills.collectionPath = QStringLiteral("shops/s1/bills");
+
+  EXPECT_EQ(recordsOf(await(store.runQueryStored(page(bills, 2)))), (std::vector<std::int64_t>{0, 1}));
+  EXPECT_EQ(errorCodeOf([&] { await(store.runQueryStored(page(bills, 3))); }), ErrorCode::PermissionDenied);
+  EXPECT_EQ(recordsOf(await(store.getDocumentsStored({"shops/s1/bills/b4", "shops/s1/bills/b9", "shops/s1/bills/b4"}))),
+            (std::vector<std::int64_t>{4, -1, 4}));
+  EXPECT_EQ(errorCodeOf([&] { await(store.getDocumentsStored({"shops/s1/bills/b2"})); }), ErrorCode::PermissionDenied);
+
+  user = QStringLiteral("u2");
+  EXPECT_EQ(errorCodeOf([&] { await(store.runQueryStored(page(bills, 2))); }), ErrorCode::PermissionDenied);
+  EXPECT_EQ(errorCodeOf([&] { await(store.getDocumentsStored({"shops/s1/bills/b0"})); }), ErrorCode::PermissionDenied);
 }
 
 TEST_F(PostgresStoreTest, ACommitWhoseConnectionIsCutIsRunAgainOnAFreshOneExactlyOnce) {

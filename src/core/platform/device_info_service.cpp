@@ -46,15 +46,20 @@ QCoro::Task<DesktopDeviceInfo> LocalDeviceInfoReader::deviceInfo() {
 }
 
 ThisMachine thisMachine() {
-  const QString kernel = QSysInfo::kernelType();
-  const QString product = QSysInfo::prettyProductName().simplified();
-  QString system;
-  if (kernel == QLatin1String("winnt")) system = QStringLiteral("Windows");
-  else if (kernel == QLatin1String("darwin")) system = QStringLiteral("macOS");
-  else if (kernel == QLatin1String("linux")) system = QStringLiteral("Linux");
-  else if (!kernel.isEmpty()) system = kernel.left(1).toUpper() + kernel.mid(1);
-  else system = product;
-  return ThisMachine{system, product.isEmpty() ? system : product};
+  // The system does not change while the program runs; asking it reads a file each time, and
+  // every address form's location button asks.
+  static const ThisMachine machine = [] {
+    const QString kernel = QSysInfo::kernelType();
+    const QString product = QSysInfo::prettyProductName().simplified();
+    QString system;
+    if (kernel == QLatin1String("winnt")) system = QStringLiteral("Windows");
+    else if (kernel == QLatin1String("darwin")) system = QStringLiteral("macOS");
+    else if (kernel == QLatin1String("linux")) system = QStringLiteral("Linux");
+    else if (!kernel.isEmpty()) system = kernel.left(1).toUpper() + kernel.mid(1);
+    else system = product;
+    return ThisMachine{system, product.isEmpty() ? system : product};
+  }();
+  return machine;
 }
 
 QString deviceKindLabel(const QString& system) { return AppUiCopy::active(QStringLiteral("%1 Device")).arg(system); }

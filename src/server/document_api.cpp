@@ -107,54 +107,76 @@ std::vector<QString> decodePaths(const QJsonValue& v) {
 
 using StoredDocument = PostgresDocumentStore::StoredDocument;
 
-// {"doc": ...} for one document, {"docs": [...]} for several.
+// {"doc": ...} for one document, {"docs": [...]} for several; or, with
+// bytes, the documents' own bytes (one document or several alike).
 template <typename Docs>
-QByteArray docsJson(const Docs& docs, bool one) {
+ApiReply docsAnswer(const Docs& docs, bool one, bool bytes) {
+  constexpr bool stored = std::is_same_v<typename Docs::value_type, StoredDocument>;
+  ApiReply reply;
   QByteArray out;
+  if (bytes) {
+    qsizetype size = 8;
+    if constexpr (stored) {
+      for (const StoredDocument& d : docs) size += d.path.size() * 3 + d.record.size() + 17;
+    }
+    out.reserve(size);
+    wire::appendDocumentsHead(out, static_cast<std::uint32_t>(docs.size()));
+    for (const auto& d : docs) {
+      if constexpr (stored) {
+        wire::appendDocumentBytes(out, d.path, d.exists, d.revision, d.record);
+      } else {
+        wire::appendDocumentBytes(out, d);
+      }
+    }
+    reply.raw = ApiReply::RawBody{QByteArray(wire::kDocumentsContentType), std::move(out)};
+    return reply;
+  }
   out.reserve(64 + static_cast<qsizetype>(docs.size()) * 256);
   out += one ? "{\"doc\":" : "{\"docs\":[";
   bool first = true;
   for (const auto& d : docs) {
     if (!first) out += ',';
     first = false;
-    if constexpr (std::is_same_v<std::decay_t<decltype(d)>, StoredDocument>) {
+    if constexpr (stored) {
       wire::appendSnapshotJson(out, d.path, d.exists, d.revision, d.record);
     } else {
       wire::appendSnapshotJson(out, d);
     }
   }
   out += one ? "}" : "]}";
-  return out;
+  reply.json = std::move(out);
+  return reply;
 }
 
 // The store's reads as the server sends them: from a PostgreSQL store, with
 // the records it holds, passed on as they are.
-QCoro::Task<QByteArray> readDocumentsJson(std::shared_ptr<backend::DocumentStore> store, std::vector<QString> paths,
-                                          backend::Source source, bool one) {
+QCoro::Task<ApiReply> readDocuments(std::shared_ptr<backend::DocumentStore> store, std::vector<QString> paths,
+                                    backend::Source source, bool one, bool bytes) {
   if (auto* postgres = dynamic_cast<PostgresDocumentStore*>(store.get())) {
     QCoro::Task<std::vector<StoredDocument>> get = postgres->getDocumentsStored(std::move(paths));
     const std::vector<StoredDocument> docs = co_await get;
-    co_return docsJson(docs, one);
+    co_return docsAnswer(docs, one, bytes);
   }
   QCoro::Task<std::vector<DocumentSnapshot>> get = store->getDocuments(std::move(paths), source);
   const std::vector<DocumentSnapshot> docs = co_await get;
-  co_return docsJson(docs, one);
+  co_return docsAnswer(docs, one, bytes);
 }
 
-QCoro::Task<QByteArray> runQueryJson(std::shared_ptr<backend::DocumentStore> store, backend::QueryPlan plan) {
+QCoro::Task<ApiReply> runQuery(std::shared_ptr<backend::DocumentStore> store, backend::QueryPlan plan, bool bytes) {
   if (auto* postgres = dynamic_cast<PostgresDocumentStore*>(store.get())) {
     QCoro::Task<std::vector<StoredDocument>> query = postgres->runQueryStored(std::move(plan));
     const std::vector<StoredDocument> docs = co_await query;
-    co_return docsJson(docs, false);
+    co_return docsAnswer(docs, false, bytes);
   }
   QCoro::Task<backend::QuerySnapshot> query = store->runQuery(std::move(plan), backend::Source::Server);
   const backend::QuerySnapshot result = co_await query;
-  co_return docsJson(result.docs, false);
+  co_return docsAnswer(result.docs, false, bytes);
 }
 
 }  // namespace
 
-QCoro::Task<ApiReply> answerDocumentCall(QString path, QByteArray body, std::shared_ptr<backend::DocumentStore> store) {
+QCoro::Task<ApiReply> answerDocumentCall(QString path, QByteArray body, std::shared_ptr<backend::DocumentStore> store,
+                                         bool documentBytes) {
   ApiReply reply;
   try {
     const QJsonObject request = wire::parseObject(body);
@@ -163,17 +185,17 @@ QCoro::Task<ApiReply> answerDocumentCall(QString path, QByteArray body, std::sha
       backend::validateDocumentPath(docPath);
       const backend::Source source = wire::decodeSource(request.value(QStringLiteral("source")));
       std::vector<QString> paths{docPath};
-      QCoro::Task<QByteArray> get = readDocumentsJson(store, std::move(paths), source, true);
-      reply.json = co_await get;
+      QCoro::Task<ApiReply> get = readDocuments(store, std::move(paths), source, true, documentBytes);
+      reply = co_await get;
     } else if (path == QLatin1String("/v1/getAll")) {
       std::vector<QString> paths = decodePaths(request.value(QStringLiteral("paths")));
       const backend::Source source = wire::decodeSource(request.value(QStringLiteral("source")));
-      QCoro::Task<QByteArray> get = readDocumentsJson(store, std::move(paths), source, false);
-      reply.json = co_await get;
+      QCoro::Task<ApiReply> get = readDocuments(store, std::move(paths), source, false, documentBytes);
+      reply = co_await get;
     } else if (path == QLatin1String("/v1/query")) {
       backend::QueryPlan plan = wire::decodeQuery(request.value(QStringLiteral("query")));
-      QCoro::Task<QByteArray> query = runQueryJson(store, std::move(plan));
-      reply.json = co_await query;
+      QCoro::Task<ApiReply> query = runQuery(store, std::move(plan), documentBytes);
+      reply = co_await query;
     } else if (path == QLatin1String("/v1/count")) {
       backend::QueryPlan plan = wire::decodeQuery(request.value(QStringLiteral("query")));
       QCoro::Task<std::int64_t> count = store->runCount(std::move(plan));

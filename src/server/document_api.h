@@ -37,9 +37,11 @@ struct ApiReply {
 // keeps one per user while it is in use.
 using StoreForUser = std::function<std::shared_ptr<backend::DocumentStore>(const QString& uid)>;
 
-// Answers one call ("/v1/get", ...) for the store of the calling user.
+// Answers one call ("/v1/get", ...) for the store of the calling user. With
+// documentBytes (the program's Accept header asks for them), reads answer
+// in the documents' own bytes (wire::appendDocumentBytes) rather than JSON.
 QCoro::Task<ApiReply> answerDocumentCall(QString path, QByteArray body,
-                                         std::shared_ptr<backend::DocumentStore> store);
+                                         std::shared_ptr<backend::DocumentStore> store, bool documentBytes = false);
 
 // Whether path names one of the document calls.
 bool isDocumentCall(const QString& path);

@@ -279,7 +279,8 @@ struct Server::Impl {
         QCoro::Task<ApiReply> answer = commitReplies.answerOnce(*uid, commitKey, std::move(once));
         co_return co_await answer;
       }
-      QCoro::Task<ApiReply> answer = answerDocumentCall(path, request.body, std::move(store));
+      const bool documentBytes = request.header("accept").contains(wire::kDocumentsContentType);
+      QCoro::Task<ApiReply> answer = answerDocumentCall(path, request.body, std::move(store), documentBytes);
       co_return co_await answer;
     } catch (const BackendException& e) {
       co_return ApiReply::error(e.code(), e.message());

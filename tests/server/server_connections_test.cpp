@@ -14,7 +14,9 @@
 #include "platform/async/virtual_clock.h"
 #include "platform/backend/embedded_document_store.h"
 #include "platform/backend/remote/remote_http.h"
+#include "platform/backend/remote/remote_document_store.h"
 #include "platform/backend/remote/wire_protocol.h"
+#include "platform/backend/store/value_codec.h"
 #include "../platform/backend/store/store_test_support.h"
 #include "support/test_server.h"
 #include "support/test_support.h"
@@ -23,6 +25,9 @@ namespace zk::server {
 namespace {
 
 using backend::test::await;
+using backend::test::errorCodeOf;
+using backend::Source;
+namespace ErrorCode = backend::ErrorCode;
 using backend::remote::CallSettings;
 using backend::remote::ServerConnections;
 
@@ -39,6 +44,9 @@ class ScriptedHttpsServer : public QTcpServer {
   int dropConnections = 0;
   bool holdHandshakes = false;
   std::vector<QByteArray> heads;
+  // What each answer carries.
+  QByteArray answerType = "application/json";
+  QByteArray answerBody = "{}";
 
   QUrl url() const { return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(serverPort())); }
 
@@ -88,8 +96,9 @@ class ScriptedHttpsServer : public QTcpServer {
           socket->deleteLater();
           return;
         }
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\nKeep-Alive: timeout=" +
-                      QByteArray::number(keepAliveSeconds) + "\r\n\r\n{}");
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + answerType + "\r\nContent-Length: " +
+                      QByteArray::number(answerBody.size()) + "\r\nKeep-Alive: timeout=" +
+                      QByteArray::number(keepAliveSeconds) + "\r\n\r\n" + answerBody);
       }
     });
     connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
@@ -217,6 +226,64 @@ TEST(ServerConnectionsTest, AHandshakeTheServerLetGoIsTriedAgainButARefusedCerti
   EXPECT_FALSE(answered(other, unpinned));
   EXPECT_EQ(other.connectionsOpened(), 1);
   EXPECT_EQ(stranger.requests, 0);
+}
+
+// The program asks for documents in their bytes and reads them; a server
+// that answers in JSON instead (one from before) is read too, and an answer
+// of either kind that cannot be read fails the call as "unavailable".
+TEST(ServerConnectionsTest, DocumentReadsAreReadFromBytesOrJsonAndDamagedAnswersFailCleanly) {
+  namespace wire = backend::wire;
+  ScriptedHttpsServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  backend::RemoteDocumentStore::Options o;
+  o.serverUrl = server.url();
+  o.pinnedCertificate = test::testCertificate().certificate;
+  backend::RemoteDocumentStore store(std::move(o));
+  const auto page = [&] { return await(store.collection(QStringLiteral("users")).get()); };
+
+  QByteArray bytes;
+  wire::appendDocumentsHead(bytes, 2);
+  wire::appendDocumentBytes(bytes, QStringLiteral("users/u1"), true, 7, backend::store::encodeDocument({{"name", "Asha"}}));
+  wire::appendDocumentBytes(bytes, QStringLiteral("users/u2"), true, 8, backend::store::encodeDocument({{"name", "Ravi"}}));
+  server.answerType = wire::kDocumentsContentType;
+  server.answerBody = bytes;
+  backend::QuerySnapshot got = page();
+  ASSERT_EQ(got.size(), 2);
+  EXPECT_TRUE(server.heads.back().contains(QByteArray("\r\nAccept: ") + wire::kDocumentsContentType));
+  EXPECT_EQ(got.docs[1].id, QStringLiteral("u2"));
+  EXPECT_EQ(got.docs[1].revision, 8);
+  EXPECT_EQ(got.docs[1].data.value(QStringLiteral("name")), Value(QStringLiteral("Ravi")));
+  // One document asked, two answered: not an answer to this call.
+  EXPECT_EQ(errorCodeOf([&] { await(store.doc(QStringLiteral("users/u1")).get(Source::Server)); }),
+            ErrorCode::Unavailable);
+
+  QByteArray text = "{\"docs\":[";
+  backend::DocumentSnapshot asha;
+  asha.path = QStringLiteral("users/u1");
+  asha.exists = true;
+  asha.revision = 9;
+  asha.data = ValueMap{{"name", "Asha"}};
+  wire::appendSnapshotJson(text, asha);
+  text += "]}";
+  server.answerType = "application/json";
+  server.answerBody = text;
+  got = page();
+  ASSERT_EQ(got.size(), 1);
+  EXPECT_EQ(got.docs[0].revision, 9);
+
+  const std::vector<std::pair<QByteArray, QByteArray>> damaged{
+      {wire::kDocumentsContentType, bytes.left(bytes.size() - 1)},
+      {wire::kDocumentsContentType, "{\"docs\":[]}"},
+      {"application/json", bytes},
+      {"text/html", "<html></html>"},
+  };
+  for (const auto& [type, body] : damaged) {
+    server.answerType = type;
+    server.answerBody = body;
+    EXPECT_EQ(errorCodeOf([&] { page(); }), ErrorCode::Unavailable) << type.constData() << " " << body.left(20).toHex().constData();
+  }
+  // The cache keeps what the last readable answers brought.
+  EXPECT_EQ(await(store.doc(QStringLiteral("users/u2")).get(Source::Cache)).revision, 8);
 }
 
 // ---- against the real server ---------------------------------------------------------

@@ -375,6 +375,87 @@ TEST(WireProtocolTest, DocumentsWrittenAsTextReadBackAsTheyWere) {
   }
 }
 
+// Documents answered as their own bytes read back as they were, and an
+// answer damaged anywhere is refused as unreadable, never read past its end.
+TEST(WireProtocolTest, DocumentsWrittenAsBytesReadBackAndDamagedAnswersAreRefused) {
+  namespace wire = backend::wire;
+  std::vector<backend::DocumentSnapshot> sent;
+  for (const QString& path : {QStringLiteral("users/u1/notes/plain"),
+                              QStringLiteral("users/u1/notes/\u0939\u093f\u0928\u094d\u0926\u0940 \u20b9")}) {
+    for (const bool exists : {true, false}) {
+      backend::DocumentSnapshot snap;
+      snap.path = path;
+      snap.exists = exists;
+      snap.revision = exists ? 9'007'199'254'740'993LL : 0;
+      if (exists) snap.data = ValueMap{{"name", "Asha"}, {"n", 3}, {"raw", QByteArray("\x00\xff", 2)}};
+      sent.push_back(snap);
+    }
+  }
+  QByteArray answer;
+  wire::appendDocumentsHead(answer, static_cast<std::uint32_t>(sent.size()));
+  for (const backend::DocumentSnapshot& s : sent) wire::appendDocumentBytes(answer, s);
+  std::vector<backend::DocumentSnapshot> docs;
+  std::vector<QByteArray> records;
+  wire::decodeDocumentBytes(answer, docs, records);
+  ASSERT_EQ(docs.size(), sent.size());
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(docs[i].path, sent[i].path);
+    EXPECT_EQ(docs[i].id, sent[i].path.section(QLatin1Char('/'), -1));
+    EXPECT_EQ(docs[i].exists, sent[i].exists);
+    EXPECT_EQ(docs[i].revision, sent[i].revision);
+    EXPECT_EQ(docs[i].data, backend::store::normalizeForStorage(sent[i].data));
+    EXPECT_EQ(records[i].isEmpty(), !sent[i].exists);
+  }
+
+  const auto refused = [](const QByteArray& bytes) {
+    std::vector<backend::DocumentSnapshot> d;
+    std::vector<QByteArray> r;
+    return errorCodeOf([&] { wire::decodeDocumentBytes(bytes, d, r); }) == ErrorCode::Unavailable;
+  };
+  // Cut short anywhere, or with a byte more.
+  for (qsizetype n = 0; n < answer.size(); ++n) EXPECT_TRUE(refused(answer.left(n))) << n;
+  EXPECT_TRUE(refused(answer + '\0'));
+  // One document, damaged in each of its parts.
+  const auto one = [](QByteArray path, char flag, QByteArray record, std::uint32_t recordLength) {
+    QByteArray out("ZKD1\x01\x00\x00\x00", 8);
+    const std::uint32_t pathLength = static_cast<std::uint32_t>(path.size());
+    out.append(reinterpret_cast<const char*>(&pathLength), 4);  // the test machine is little-endian, as the wire
+    out += path;
+    out += flag;
+    out += QByteArray(8, '\x01');
+    out.append(reinterpret_cast<const char*>(&recordLength), 4);
+    out += record;
+    return out;
+  };
+  const QByteArray record = backend::store::encodeDocument({{"a", "text"}});
+  const std::uint32_t size = static_cast<std::uint32_t>(record.size());
+  EXPECT_FALSE(refused(one("users/u1", 1, record, size)));
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  };
+  QByteArray wrongMagic = one("users/u1", 1, record, size);
+  wrongMagic[3] = '2';
+  QByteArray tooMany = one("users/u1", 1, record, size);
+  tooMany[4] = '\x7f';
+  QByteArray hugePath = one("users/u1", 1, record, size);
+  hugePath.replace(8, 4, QByteArray(4, '\xff'));
+  const std::vector<Case> cases{
+      {"another format", wrongMagic},
+      {"more documents than bytes", tooMany},
+      {"a path longer than the answer", hugePath},
+      {"a record longer than the answer", one("users/u1", 1, record, 0xffffffffu)},
+      {"a record shorter than said", one("users/u1", 1, record, size - 1)},
+      {"a collection's path", one("users", 1, record, size)},
+      {"an empty segment", one("users//u1", 1, record, size)},
+      {"not UTF-8", one("users/\xff\xfe", 1, record, size)},
+      {"neither there nor missing", one("users/u1", 2, record, size)},
+      {"a damaged record", one("users/u1", 1, record.left(3), 3)},
+      {"a record that is no document", one("users/u1", 1, QByteArray(4, '\x09'), 4)},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(refused(c.bytes)) << c.what;
+}
+
 // ---- sign-in with the identity provider ------------------------------------------------
 
 TEST(IdTokenVerifierTest, AcceptsOnlyTheIssuersSignedCurrentTokensForThisAudience) {

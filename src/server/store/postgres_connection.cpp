@@ -91,6 +91,7 @@ void Connection::ensureOpen() {
     PQfinish(conn_);
     conn_ = nullptr;
   }
+  forgetPrepared();
   conn_ = PQconnectdb(info_.toUtf8().constData());
   if (PQstatus(conn_) != CONNECTION_OK) {
     const QString why = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
@@ -99,6 +100,13 @@ void Connection::ensureOpen() {
     unavailable(QStringLiteral("The document database cannot be reached: %1").arg(why));
   }
   PQsetNoticeProcessor(conn_, &quietNotices, nullptr);
+  // Statements are prepared only where one plan serves all their values
+  // (exec): they keep that plan rather than being planned at every run.
+  script("SET plan_cache_mode = force_generic_plan");
+  // Records are compressed with LZ4 where the server has it: read back
+  // several times faster than with the default, for a few percent of size.
+  PGresult* lz4 = PQexec(conn_, "SET default_toast_compression = lz4");
+  PQclear(lz4);
 }
 
 void Connection::failed(PGresult* r, const char* sql) {
@@ -126,17 +134,46 @@ void Connection::failed(PGresult* r, const char* sql) {
   Q_UNUSED(sql);
 }
 
-Result Connection::exec(const char* sql, const Params& params) {
-  if (!conn_) ensureOpen();
-  const int n = params.size();
-  std::vector<const char*> values(static_cast<size_t>(n));
-  std::vector<int> lengths(static_cast<size_t>(n));
-  std::vector<int> formats(static_cast<size_t>(n), 1);
-  for (int i = 0; i < n; ++i) {
-    values[static_cast<size_t>(i)] = params.values()[static_cast<size_t>(i)].constData();
-    lengths[static_cast<size_t>(i)] = static_cast<int>(params.values()[static_cast<size_t>(i)].size());
+namespace {
+
+// A statement's values as libpq takes them.
+struct Bound {
+  explicit Bound(const Params& params)
+      : n(params.size()), values(static_cast<size_t>(n)), lengths(static_cast<size_t>(n)),
+        formats(static_cast<size_t>(n), 1) {
+    for (size_t i = 0; i < values.size(); ++i) {
+      values[i] = params.values()[i].constData();
+      lengths[i] = static_cast<int>(params.values()[i].size());
+    }
   }
-  PGresult* r = PQexecParams(conn_, sql, n, params.types().data(), values.data(), lengths.data(), formats.data(), 1);
+  int n;
+  std::vector<const char*> values;
+  std::vector<int> lengths;
+  std::vector<int> formats;
+};
+
+}  // namespace
+
+QByteArray Connection::preparedName(const QByteArray& sql, const Params& params) {
+  const auto it = prepared_.constFind(sql);
+  if (it != prepared_.constEnd()) return *it;
+  if (prepared_.size() >= kMaxPrepared) return {};
+  const QByteArray name = "zk_" + QByteArray::number(static_cast<int>(prepared_.size()) + 1);
+  PGresult* r = PQprepare(conn_, name.constData(), sql.constData(), params.size(), params.types().data());
+  if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) failed(r, sql.constData());
+  PQclear(r);
+  prepared_.insert(sql, name);
+  return name;
+}
+
+Result Connection::exec(const char* sql, const Params& params, bool prepared) {
+  if (!conn_) ensureOpen();
+  const QByteArray name = prepared ? preparedName(QByteArray(sql), params) : QByteArray();
+  const Bound b(params);
+  PGresult* r = name.isEmpty()
+                    ? PQexecParams(conn_, sql, b.n, params.types().data(), b.values.data(), b.lengths.data(),
+                                   b.formats.data(), 1)
+                    : PQexecPrepared(conn_, name.constData(), b.n, b.values.data(), b.lengths.data(), b.formats.data(), 1);
   const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) failed(r, sql);
   return Result(r);
@@ -146,6 +183,7 @@ void Connection::abandon() {
   const QString why = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
   PQfinish(conn_);
   conn_ = nullptr;
+  forgetPrepared();
   lost_ = true;
   throw ConnectionLost(backend::ErrorCode::Unavailable,
                        QStringLiteral("The connection to the document database was lost: %1").arg(why), kStoreComponent);
@@ -154,23 +192,23 @@ void Connection::abandon() {
 std::vector<Result> Connection::pipeline(const std::vector<Statement>& statements,
                                          const std::function<void(int)>& afterSend) {
   if (!conn_) ensureOpen();
+  // Statements to prepare are prepared before the pipeline, each once.
+  std::vector<QByteArray> names(statements.size());
+  for (size_t i = 0; i < statements.size(); ++i) {
+    if (statements[i].prepared) names[i] = preparedName(statements[i].sql, statements[i].params);
+  }
   if (PQenterPipelineMode(conn_) != 1) abandon();
   // Anything but a statement's own error leaves the connection half-way
   // through the pipeline: it is given up (and opened afresh on next use).
   for (size_t i = 0; i < statements.size(); ++i) {
     const Params& params = statements[i].params;
-    const int n = params.size();
-    std::vector<const char*> values(static_cast<size_t>(n));
-    std::vector<int> lengths(static_cast<size_t>(n));
-    std::vector<int> formats(static_cast<size_t>(n), 1);
-    for (int k = 0; k < n; ++k) {
-      values[static_cast<size_t>(k)] = params.values()[static_cast<size_t>(k)].constData();
-      lengths[static_cast<size_t>(k)] = static_cast<int>(params.values()[static_cast<size_t>(k)].size());
-    }
-    if (PQsendQueryParams(conn_, statements[i].sql.constData(), n, params.types().data(), values.data(), lengths.data(),
-                          formats.data(), 1) != 1) {
-      abandon();
-    }
+    const Bound b(params);
+    const int sent = names[i].isEmpty()
+                         ? PQsendQueryParams(conn_, statements[i].sql.constData(), b.n, params.types().data(),
+                                             b.values.data(), b.lengths.data(), b.formats.data(), 1)
+                         : PQsendQueryPrepared(conn_, names[i].constData(), b.n, b.values.data(), b.lengths.data(),
+                                               b.formats.data(), 1);
+    if (sent != 1) abandon();
     if (afterSend) afterSend(static_cast<int>(i));
   }
   if (PQpipelineSync(conn_) != 1) abandon();
@@ -205,6 +243,21 @@ std::vector<Result> Connection::pipeline(const std::vector<Statement>& statement
   if (PQexitPipelineMode(conn_) != 1) abandon();
   if (failedOne) failed(firstError.release(), "pipeline");
   return results;
+}
+
+Result Connection::explain(const Statement& statement) {
+  if (!conn_) ensureOpen();
+  if (statement.prepared) {
+    const QByteArray name = preparedName(statement.sql, statement.params);
+    if (!name.isEmpty()) {
+      // The kept plan is the same for all values: nulls stand for them.
+      QByteArray sql = "EXPLAIN EXECUTE " + name;
+      for (int i = 0; i < statement.params.size(); ++i) sql += i ? ",NULL" : "(NULL";
+      if (statement.params.size() > 0) sql += ')';
+      return exec(sql.constData());
+    }
+  }
+  return exec(("EXPLAIN " + statement.sql).constData(), statement.params);
 }
 
 void Connection::script(const char* sql) {

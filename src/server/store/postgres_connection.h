@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
 #include <libpq-fe.h>
@@ -82,16 +83,25 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  Result exec(const char* sql, const Params& params = {});
+  // prepared: the statement is prepared on this connection the first time
+  // and run by name after that, which spares the database parsing it and,
+  // once it settles on a plan that serves every value, planning it. Only for
+  // statements whose best plan does not depend on their values (a document
+  // by its path, say): the database may keep one plan for all of them.
+  Result exec(const char* sql, const Params& params = {}, bool prepared = false);
   // Sends every statement before reading any answer (one round trip), and
   // calls afterSend(i) once statement i is on its way. Throws for the first
   // statement that failed; nothing after it ran.
   struct Statement {
     QByteArray sql;
     Params params;
+    bool prepared = false;  // as exec's
   };
   std::vector<Result> pipeline(const std::vector<Statement>& statements,
                                const std::function<void(int)>& afterSend = {});
+  // EXPLAIN's lines for a statement as it runs: for a prepared one, the plan
+  // the database keeps for all its values.
+  Result explain(const Statement& statement);
   // Statements without parameters, several separated by ';'.
   void script(const char* sql);
 
@@ -109,9 +119,15 @@ class Connection {
  private:
   [[noreturn]] void failed(PGresult* r, const char* sql);
   [[noreturn]] void abandon();
+  // The name sql is prepared under on this connection (prepared first when
+  // new); empty when it runs unnamed (past kMaxPrepared statements).
+  QByteArray preparedName(const QByteArray& sql, const Params& params);
+  void forgetPrepared() { prepared_.clear(); }
+  static constexpr int kMaxPrepared = 64;
   QString info_;
   PGconn* conn_ = nullptr;
   bool lost_ = false;
+  QHash<QByteArray, QByteArray> prepared_;
 };
 
 }  // namespace zk::server::pg

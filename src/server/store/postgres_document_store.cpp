@@ -32,7 +32,8 @@ constexpr int kMaxDocumentBytes = 1'048'576;
 constexpr int kMaxPathBytes = 1'500;
 // A notification carries at most 8000 bytes.
 constexpr int kMaxNotifiedPathBytes = 7'000;
-// A walk of an ordered index first reads this many rows beyond the limit.
+// A walk of an ordered index first reads this many rows beyond the limit
+// when the matcher may drop some of those it reads (filters, cursors).
 constexpr int kWalkMargin = 8;
 // A filter's key source of at most this many documents is read whole rather
 // than walking the ordering's index.
@@ -179,10 +180,25 @@ void appendScope(Statement& st, const QueryPlan& plan, const char* alias) {
 // The SQL that finds a query's candidates. When walked, rows come in the
 // order of the query's first ordering (by walkKey, the fourth column), so
 // the walk may stop once the limit is reached.
+// prepared: its plan does not depend on its values (a walk of one index to a
+// fixed limit, documents by path), so that it is prepared and runs with the
+// one plan the database keeps for it (pg::Connection::exec).
 struct CandidateSql {
   Statement st;
   bool walked = false;
+  bool prepared = false;
 };
+
+// The limit of a walk. A prepared walk names it in its text: the database's
+// one plan for it then knows how few rows it reads (our own number, never a
+// caller's text).
+void appendWalkLimit(CandidateSql& c, std::optional<int> fetchLimit) {
+  if (!c.walked || !fetchLimit) {
+    c.prepared = false;
+    return;
+  }
+  c.st.sql += " LIMIT " + (c.prepared ? QByteArray::number(*fetchLimit) : c.st.int8(*fetchLimit));
+}
 
 void appendKeyMatch(Statement& st, const KeySource& s, const char* alias) {
   const QByteArray a(alias);
@@ -222,6 +238,7 @@ CandidateSql candidateSql(const NormalizedQuery& q, std::optional<int> fetchLimi
     st.sql = "SELECT d.path, d.revision, d.encoded, NULL::bytea FROM zk_documents d WHERE ";
     appendScope(st, plan, "d");
     st.sql += " AND d.path = ANY(" + st.params.textArray(*named).last() + "::text[])";
+    c.prepared = sources.empty();
     appendKeyProbes(st, sources);
     return c;
   }
@@ -293,7 +310,10 @@ CandidateSql candidateSql(const NormalizedQuery& q, std::optional<int> fetchLimi
       c.walked = true;
     }
   }
-  if (c.walked && fetchLimit) st.sql += " LIMIT " + st.int8(*fetchLimit);
+  // Filters probed row by row, or a source read whole, make the best plan
+  // depend on how many documents match.
+  c.prepared = !driver && sources.empty();
+  appendWalkLimit(c, fetchLimit);
   return c;
 }
 
@@ -318,7 +338,8 @@ CandidateSql compositeSql(const QueryPlan& plan, const CompositeDef& def, bool d
   c.walked = ranges.size() == 1;
   if (c.walked) {
     st.sql += QByteArray(" ORDER BY c.key") + (descending ? " DESC" : "") + ", c.path" + (descending ? " DESC" : "");
-    if (fetchLimit) st.sql += " LIMIT " + st.int8(*fetchLimit);
+    c.prepared = true;
+    appendWalkLimit(c, fetchLimit);
   }
   return c;
 }
@@ -456,7 +477,7 @@ struct PostgresDocumentStore::Impl {
   }
 
   std::optional<Stored> load(pg::Connection& c, const QString& path) {
-    return storedOf(c.exec(kLoadSql, pg::Params().text(path)));
+    return storedOf(c.exec(kLoadSql, pg::Params().text(path), true));
   }
 
   // A document the access rules read, with the waiting companion statement
@@ -467,7 +488,7 @@ struct PostgresDocumentStore::Impl {
     if (!companion || companion->answer) return load(c, path);
     std::vector<pg::Result> answers;
     try {
-      answers = c.pipeline({{kLoadSql, pg::Params().text(path)}, companion->statement});
+      answers = c.pipeline({{kLoadSql, pg::Params().text(path), true}, companion->statement});
     } catch (const pg::ConnectionLost&) {
       throw;
     } catch (const BackendException&) {
@@ -572,7 +593,7 @@ struct PostgresDocumentStore::Impl {
     return withConnection([&](pg::Connection& c) {
       QHash<QString, Record> rows;
       pg::Result r = c.exec("SELECT path, revision, encoded FROM zk_documents WHERE path = ANY($1::text[])",
-                            pg::Params().textArray(paths));
+                            pg::Params().textArray(paths), true);
       for (int i = 0; i < r.rows(); ++i) rows.insert(r.text(i, 0), Record{r.int8(i, 1), r.bytes(i, 2).toByteArray()});
       return rows;
     });
@@ -706,7 +727,10 @@ struct PostgresDocumentStore::Impl {
   // choose the one to read whole; without, nullopt when that choice is open.
   std::optional<Reading> readingOf(const NormalizedQuery& q, bool countSources) {
     Reading reading;
-    if (q.limit) reading.fetch = *q.limit + kWalkMargin;
+    // Without filters or cursors every row read is kept: one more than the
+    // limit tells whether the last kept row has ties beyond the page.
+    const bool keepsAll = q.filters.empty() && !q.start && !q.end;
+    if (q.limit) reading.fetch = *q.limit + (keepsAll ? 1 : kWalkMargin);
     reading.composite = compositeWalkFor(q);
     if (q.limit && !reading.composite) {
       if (!countSources && !keySourcesOf(q).empty()) return std::nullopt;
@@ -728,7 +752,7 @@ struct PostgresDocumentStore::Impl {
     const std::optional<Reading> reading = readingOf(q, false);
     if (!reading) return std::nullopt;
     CandidateSql c = candidatesOf(q, *reading);
-    return Companion{{std::move(c.st.sql), std::move(c.st.params)}, std::nullopt};
+    return Companion{{std::move(c.st.sql), std::move(c.st.params), c.prepared}, std::nullopt};
   }
 
   // The rows of the documents a query finds, in its order: each candidate
@@ -750,7 +774,8 @@ struct PostgresDocumentStore::Impl {
           first->statement.params.values() == c.st.params.values()) {
         answer = std::exchange(first->answer, std::nullopt);
       } else {
-        answer = withConnection([&](pg::Connection& conn) { return conn.exec(c.st.sql.constData(), c.st.params); });
+        answer = withConnection(
+            [&](pg::Connection& conn) { return conn.exec(c.st.sql.constData(), c.st.params, c.prepared); });
       }
       const pg::Result& r = *answer;
       if (r.rows() > 0 && !r.isNull(r.rows() - 1, 3)) lastRead = r.bytes(r.rows() - 1, 3).toByteArray();
@@ -813,9 +838,8 @@ struct PostgresDocumentStore::Impl {
     validatePlan(plan);
     const NormalizedQuery q = normalizeQuery(plan);
     const CandidateSql c = candidatesOf(q, *readingOf(q, true));
-    const QByteArray sql = "EXPLAIN " + c.st.sql;
     return withConnection([&](pg::Connection& conn) {
-      const pg::Result r = conn.exec(sql.constData(), c.st.params);
+      const pg::Result r = conn.explain({c.st.sql, c.st.params, c.prepared});
       QStringList lines;
       for (int i = 0; i < r.rows(); ++i) lines << r.text(i, 0);
       return lines.join(QLatin1Char('\n'));
@@ -984,13 +1008,15 @@ struct PostgresDocumentStore::Impl {
     if (checkReads) {
       std::vector<QString> paths;
       for (const Transaction::Read& r : *reads) paths.push_back(r.path);
-      start.push_back({"SELECT path, revision FROM zk_documents WHERE path = ANY($1::text[])", pg::Params().textArray(paths)});
+      start.push_back(
+          {"SELECT path, revision FROM zk_documents WHERE path = ANY($1::text[])", pg::Params().textArray(paths), true});
     }
     if (!writes.empty()) {
       std::vector<QString> paths;
       for (const WriteOp& op : writes) paths.push_back(op.path);
-      start.push_back({"SELECT path, encoded FROM zk_documents WHERE path = ANY($1::text[])", pg::Params().textArray(paths)});
-      start.push_back({"SELECT nextval('zk_revisions')", {}});
+      start.push_back(
+          {"SELECT path, encoded FROM zk_documents WHERE path = ANY($1::text[])", pg::Params().textArray(paths), true});
+      start.push_back({"SELECT nextval('zk_revisions')", {}, true});
     }
     const std::vector<pg::Result> answers = c.pipeline(start);
     size_t next = 1;
@@ -1042,7 +1068,7 @@ struct PostgresDocumentStore::Impl {
       notices.push_back(notice.toUtf8().size() > kMaxNotifiedPathBytes ? QStringLiteral("*") : notice);
     }
     statements.push_back(
-        {"SELECT pg_notify('zk_documents', n) FROM unnest($1::text[]) AS n", pg::Params().textArray(notices)});
+        {"SELECT pg_notify('zk_documents', n) FROM unnest($1::text[]) AS n", pg::Params().textArray(notices), true});
     const int documents = static_cast<int>(changed.size());
     c.pipeline(statements, [&](int sent) {
       if (sent < documents) db->commitStep(sent + 1);

@@ -36,7 +36,8 @@ class PostgresDocumentStore final : public backend::DocumentStore {
   backend::AccessRules& accessRules();
 
   // What the database plans for the SQL that finds a query's documents
-  // (EXPLAIN's lines), for an operator looking at a slow query.
+  // (EXPLAIN's lines; for a prepared statement, the one plan it keeps for
+  // all values), for an operator looking at a slow query.
   QString explain(const backend::QueryPlan& queryPlan);
 
   // A document as the server sends it on: its name, revision and record as

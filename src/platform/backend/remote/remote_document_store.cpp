@@ -188,16 +188,18 @@ struct RemoteDocumentStore::Impl {
   // One call. Throws RemoteNetworkDown when the server does not answer, and
   // the server's error as a BackendException. A commit names itself with an
   // idempotency key, so that the server applies it once however often it
-  // arrives.
-  QCoro::Task<QJsonObject> call(QString path, QJsonObject body, QByteArray idempotencyKey = {}) {
+  // arrives. accept: the answer the call takes when not JSON.
+  QCoro::Task<remote::ServerConnections::Answer> callFor(QString path, QJsonObject body, QByteArray idempotencyKey,
+                                                         QByteArray accept) {
     remote::CallSettings settings{options.serverUrl, options.pinnedCertificate, options.requestTimeoutMs};
     settings.idempotencyKey = std::move(idempotencyKey);
+    settings.accept = std::move(accept);
     bool unreachable = false;
-    QJsonObject answer;
+    remote::ServerConnections::Answer answer;
     try {
-      QCoro::Task<QJsonObject> post = remote::postJsonAs(network, settings, std::move(path), std::move(body),
-                                                         store->currentUserId(), options.sessionToken,
-                                                         options.renewSessionToken);
+      QCoro::Task<remote::ServerConnections::Answer> post =
+          remote::postAs(network, settings, std::move(path), std::move(body), store->currentUserId(),
+                         options.sessionToken, options.renewSessionToken);
       answer = co_await post;
     } catch (const remote::ServerUnreachable&) {
       unreachable = true;
@@ -208,6 +210,43 @@ struct RemoteDocumentStore::Impl {
     online->setReachable(!unreachable);
     if (unreachable) throw RemoteNetworkDown{};
     co_return answer;
+  }
+
+  QCoro::Task<QJsonObject> call(QString path, QJsonObject body, QByteArray idempotencyKey = {}) {
+    QCoro::Task<remote::ServerConnections::Answer> post =
+        callFor(std::move(path), std::move(body), std::move(idempotencyKey), QByteArray());
+    const remote::ServerConnections::Answer answer = co_await post;
+    co_return remote::answerObject(answer);
+  }
+
+  struct Documents {
+    std::vector<DocumentSnapshot> docs;
+    std::vector<QByteArray> records;
+  };
+
+  // A read answered with documents: in their own bytes, or in JSON (a
+  // server that does not speak them), the one document under "doc" when one,
+  // else the list under "docs".
+  QCoro::Task<Documents> readCall(QString path, QJsonObject body, bool one) {
+    QCoro::Task<remote::ServerConnections::Answer> post =
+        callFor(std::move(path), std::move(body), QByteArray(), QByteArray(wire::kDocumentsContentType));
+    const remote::ServerConnections::Answer answer = co_await post;
+    Documents out;
+    if (answer.contentType == wire::kDocumentsContentType) {
+      wire::decodeDocumentBytes(answer.body, out.docs, out.records);
+      if (one && out.docs.size() != 1) {
+        throw BackendException(ErrorCode::Unavailable, QStringLiteral("The server sent an answer that cannot be read."));
+      }
+      co_return out;
+    }
+    const QJsonObject object = remote::answerObject(answer);
+    if (one) {
+      out.records.emplace_back();
+      out.docs.push_back(wire::decodeSnapshot(object.value(QStringLiteral("doc")), &out.records.back()));
+    } else {
+      decodeDocs(object.value(QStringLiteral("docs")), out.docs, out.records);
+    }
+    co_return out;
   }
 
   // ---- listeners -------------------------------------------------------------
@@ -459,9 +498,10 @@ QCoro::Task<DocumentSnapshot> RemoteDocumentStore::getDocument(QString path, Sou
   QByteArray record;
   try {
     const QJsonObject body{{QStringLiteral("path"), path}, {QStringLiteral("source"), wire::sourceName(Source::Server)}};
-    QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/get"), body);
-    const QJsonObject answer = co_await call;
-    snap = wire::decodeSnapshot(answer.value(QStringLiteral("doc")), &record);
+    QCoro::Task<Impl::Documents> call = self->readCall(QStringLiteral("/v1/get"), body, true);
+    Impl::Documents answer = co_await call;
+    snap = std::move(answer.docs.front());
+    record = std::move(answer.records.front());
   } catch (const RemoteNetworkDown&) {
     down = true;
   }
@@ -490,9 +530,10 @@ QCoro::Task<std::vector<DocumentSnapshot>> RemoteDocumentStore::getDocuments(std
     QJsonArray list;
     for (const QString& path : paths) list.append(path);
     const QJsonObject body{{QStringLiteral("paths"), list}, {QStringLiteral("source"), wire::sourceName(Source::Server)}};
-    QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/getAll"), body);
-    const QJsonObject answer = co_await call;
-    Impl::decodeDocs(answer.value(QStringLiteral("docs")), snaps, records);
+    QCoro::Task<Impl::Documents> call = self->readCall(QStringLiteral("/v1/getAll"), body, false);
+    Impl::Documents answer = co_await call;
+    snaps = std::move(answer.docs);
+    records = std::move(answer.records);
   } catch (const RemoteNetworkDown&) {
     down = true;
   } catch (const BackendException& e) {
@@ -525,9 +566,10 @@ QCoro::Task<QuerySnapshot> RemoteDocumentStore::runQuery(QueryPlan queryPlan, So
   std::vector<QByteArray> records;
   try {
     const QJsonObject body{{QStringLiteral("query"), wire::encodeQuery(queryPlan)}};
-    QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/query"), body);
-    const QJsonObject answer = co_await call;
-    Impl::decodeDocs(answer.value(QStringLiteral("docs")), result.docs, records);
+    QCoro::Task<Impl::Documents> call = self->readCall(QStringLiteral("/v1/query"), body, false);
+    Impl::Documents answer = co_await call;
+    result.docs = std::move(answer.docs);
+    records = std::move(answer.records);
   } catch (const RemoteNetworkDown&) {
     down = true;
   }

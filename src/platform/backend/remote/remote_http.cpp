@@ -65,6 +65,7 @@ class AnswerReader {
 
   int status() const { return status_; }
   QByteArray takeBody() { return std::move(body_); }
+  const QByteArray& contentType() const { return contentType_; }
   bool keepOpen() const { return keepOpen_ && !toClose_; }
   qint64 keepAliveMs() const { return keepAliveMs_; }
 
@@ -148,6 +149,8 @@ class AnswerReader {
       if (name == "content-length") {
         length_ = value.toLongLong(&ok);
         if (!ok || length_ < 0) return false;
+      } else if (name == "content-type") {
+        contentType_ = value.toLower();
       } else if (name == "transfer-encoding") {
         chunked_ = value.toLower().contains("chunked");
       } else if (name == "connection") {
@@ -177,6 +180,7 @@ class AnswerReader {
   bool toClose_ = false;
   bool keepOpen_ = false;
   qint64 keepAliveMs_ = -1;
+  QByteArray contentType_;
 };
 
 QString poolKey(const CallSettings& settings) {
@@ -196,6 +200,7 @@ QByteArray requestBytes(const CallSettings& settings, const QString& path, const
                    "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
   if (!bearerToken.isEmpty()) out += "Authorization: Bearer " + bearerToken.toLatin1() + "\r\n";
   if (!settings.idempotencyKey.isEmpty()) out += "Idempotency-Key: " + settings.idempotencyKey + "\r\n";
+  if (!settings.accept.isEmpty()) out += "Accept: " + settings.accept + "\r\n";
   out += "\r\n";
   out += body;
   return out;
@@ -488,7 +493,7 @@ QCoro::Task<ServerConnections::Answer> ServerConnections::post(CallSettings sett
       if (ex->reader.keepOpen() && socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() == 0) {
         self->keep(std::move(socket), key, ex->reader.keepAliveMs());
       }
-      co_return Answer{ex->reader.status(), ex->reader.takeBody()};
+      co_return Answer{ex->reader.status(), ex->reader.takeBody(), ex->reader.contentType()};
     }
     // The server closed the connection before a byte of the answer: it let
     // it go while it sat idle (a kept one, or a new one whose call had not
@@ -507,27 +512,46 @@ void acceptPinnedCertificate(QNetworkReply* reply, const QSslCertificate& pinned
   });
 }
 
-QCoro::Task<QJsonObject> postJson(ServerConnections& network, CallSettings settings, QString path,
-                                  QJsonObject body, QString bearerToken) {
-  QCoro::Task<ServerConnections::Answer> post =
-      network.post(settings, path, QJsonDocument(body).toJson(QJsonDocument::Compact), bearerToken);
-  const ServerConnections::Answer answer = co_await post;
+namespace {
+
+// A failed answer is the server's error (JSON), or not readable: thrown.
+QCoro::Task<ServerConnections::Answer> postChecked(ServerConnections& network, CallSettings settings, QString path,
+                                                   QByteArray body, QString bearerToken) {
+  QCoro::Task<ServerConnections::Answer> post = network.post(settings, path, std::move(body), bearerToken);
+  ServerConnections::Answer answer = co_await post;
+  if (answer.status != 200) answerObject(answer);
+  co_return answer;
+}
+
+}  // namespace
+
+QJsonObject answerObject(const ServerConnections::Answer& answer) {
   QJsonParseError parseError{};
   const QJsonDocument doc = QJsonDocument::fromJson(answer.body, &parseError);
   if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
     throw BackendException(QStringLiteral("unavailable"), QStringLiteral("The server sent an answer that cannot be read."));
   }
-  const QJsonObject object = doc.object();
+  QJsonObject object = doc.object();
   if (answer.status != 200 || object.contains(QStringLiteral("error"))) {
     const QJsonObject error = object.value(QStringLiteral("error")).toObject();
     throw BackendException(error.value(QStringLiteral("code")).toString(QStringLiteral("unknown")),
                            error.value(QStringLiteral("message")).toString());
   }
-  co_return object;
+  return object;
 }
 
-QCoro::Task<QJsonObject> postJsonAs(ServerConnections& network, CallSettings settings, QString path,
-                                    QJsonObject body, QString uid, SessionTokenSource token, SessionRenewal renew) {
+QCoro::Task<QJsonObject> postJson(ServerConnections& network, CallSettings settings, QString path,
+                                  QJsonObject body, QString bearerToken) {
+  QCoro::Task<ServerConnections::Answer> post =
+      network.post(settings, path, QJsonDocument(body).toJson(QJsonDocument::Compact), bearerToken);
+  const ServerConnections::Answer answer = co_await post;
+  co_return answerObject(answer);
+}
+
+QCoro::Task<ServerConnections::Answer> postAs(ServerConnections& network, CallSettings settings, QString path,
+                                              QJsonObject body, QString uid, SessionTokenSource token,
+                                              SessionRenewal renew) {
+  const QByteArray bytes = QJsonDocument(body).toJson(QJsonDocument::Compact);
   QString sent;
   if (!uid.isEmpty() && token) {
     QCoro::Task<QString> first = token(uid);
@@ -535,9 +559,9 @@ QCoro::Task<QJsonObject> postJsonAs(ServerConnections& network, CallSettings set
   }
   for (int attempt = 1;; ++attempt) {
     bool refused = false;
-    QJsonObject answer;
+    ServerConnections::Answer answer;
     try {
-      QCoro::Task<QJsonObject> post = postJson(network, settings, path, body, sent);
+      QCoro::Task<ServerConnections::Answer> post = postChecked(network, settings, path, bytes, sent);
       answer = co_await post;
     } catch (const BackendException& e) {
       if (e.code() != QLatin1String("unauthenticated") || sent.isEmpty() || !renew || attempt > 1) throw;
@@ -547,6 +571,16 @@ QCoro::Task<QJsonObject> postJsonAs(ServerConnections& network, CallSettings set
     QCoro::Task<QString> renewed = renew(uid, sent);
     sent = co_await renewed;
   }
+}
+
+QCoro::Task<QJsonObject> postJsonAs(ServerConnections& network, CallSettings settings, QString path,
+                                    QJsonObject body, QString uid, SessionTokenSource token, SessionRenewal renew) {
+  settings.accept.clear();
+  QCoro::Task<ServerConnections::Answer> post =
+      postAs(network, std::move(settings), std::move(path), std::move(body), std::move(uid), std::move(token),
+             std::move(renew));
+  const ServerConnections::Answer answer = co_await post;
+  co_return answerObject(answer);
 }
 
 }  // namespace zk::backend::remote

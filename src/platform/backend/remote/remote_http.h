@@ -35,6 +35,8 @@ struct CallSettings {
   // idempotency key. Any other call goes on a connection of its own.
   bool repeatable = true;
   QByteArray idempotencyKey;
+  // The Accept header, when the call takes an answer other than JSON.
+  QByteArray accept;
 };
 
 // The HTTPS connections one part of the program keeps to the server. At most
@@ -60,6 +62,7 @@ class ServerConnections {
   struct Answer {
     int status = 0;
     QByteArray body;
+    QByteArray contentType;  // as the server named it, in lower case
   };
   // One POST of a JSON body. Throws ServerUnreachable when no answer came.
   QCoro::Task<Answer> post(CallSettings settings, QString path, QByteArray body, QString bearerToken);
@@ -90,6 +93,16 @@ using SessionRenewal = std::function<QCoro::Task<QString>(QString uid, QString r
 // the caller's error.
 QCoro::Task<QJsonObject> postJsonAs(ServerConnections& network, CallSettings settings, QString path,
                                     QJsonObject body, QString uid, SessionTokenSource token, SessionRenewal renew);
+// As postJsonAs, for a call whose answer may be other than JSON (what
+// settings.accept asks for): a successful answer (status 200) as it came,
+// with its content type, to be read by the caller (answerObject for JSON).
+QCoro::Task<ServerConnections::Answer> postAs(ServerConnections& network, CallSettings settings, QString path,
+                                              QJsonObject body, QString uid, SessionTokenSource token,
+                                              SessionRenewal renew);
+
+// The JSON object of an answer; throws the server's error when the answer is
+// one, "unavailable" when it is not a JSON object.
+QJsonObject answerObject(const ServerConnections::Answer& answer);
 
 // Lets a reply accept the pinned certificate, and only it.
 void acceptPinnedCertificate(QNetworkReply* reply, const QSslCertificate& pinned);

@@ -1,7 +1,10 @@
 #include "platform/backend/remote/wire_protocol.h"
 
 #include <QJsonDocument>
+#include <QStringDecoder>
+#include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -224,13 +227,123 @@ void appendSnapshotJson(QByteArray& out, const QString& path, bool exists, std::
   out += '}';
 }
 
+namespace {
+// A snapshot's record as the store keeps it; empty for a missing document.
+QByteArray recordOf(const DocumentSnapshot& s) {
+  if (!s.exists) return {};
+  checkEncodableDepth(nestingDepth(s.data, store::kMaxStoredDepth));
+  return store::encodeDocument(store::normalizeForStorage(s.data));
+}
+}  // namespace
+
 void appendSnapshotJson(QByteArray& out, const DocumentSnapshot& s) {
-  QByteArray record;
-  if (s.exists) {
-    checkEncodableDepth(nestingDepth(s.data, store::kMaxStoredDepth));
-    record = store::encodeDocument(store::normalizeForStorage(s.data));
+  appendSnapshotJson(out, s.path, s.exists, s.revision, recordOf(s));
+}
+
+namespace {
+
+constexpr char kDocumentsMagic[] = "ZKD1";
+
+template <typename T>
+void appendLittleEndian(QByteArray& out, T v) {
+  char b[sizeof(T)];
+  qToLittleEndian(v, b);
+  out.append(b, sizeof(T));
+}
+
+[[noreturn]] void unreadableAnswer() {
+  throw BackendException(ErrorCode::Unavailable, QStringLiteral("The server sent an answer that cannot be read."));
+}
+
+// Reads an answer front to back, every read bounded by what is left.
+class ByteReader {
+ public:
+  explicit ByteReader(QByteArrayView bytes) : at_(bytes.data()), left_(bytes.size()) {}
+
+  QByteArrayView take(qsizetype n) {
+    if (n < 0 || n > left_) unreadableAnswer();
+    const QByteArrayView out(at_, n);
+    at_ += n;
+    left_ -= n;
+    return out;
   }
-  appendSnapshotJson(out, s.path, s.exists, s.revision, record);
+  template <typename T>
+  T number() {
+    return qFromLittleEndian<T>(take(sizeof(T)).data());
+  }
+  qsizetype left() const { return left_; }
+
+ private:
+  const char* at_;
+  qsizetype left_;
+};
+
+// Text that must be UTF-8: anything else is not an answer of ours.
+QString strictUtf8(QByteArrayView bytes) {
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return QString::fromLatin1(bytes);
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = decoder(bytes);
+  if (decoder.hasError()) unreadableAnswer();
+  return text;
+}
+
+}  // namespace
+
+void appendDocumentsHead(QByteArray& out, std::uint32_t count) {
+  out.append(kDocumentsMagic, 4);
+  appendLittleEndian<std::uint32_t>(out, count);
+}
+
+void appendDocumentBytes(QByteArray& out, QStringView path, bool exists, std::int64_t revision,
+                         QByteArrayView record) {
+  const QByteArray utf8 = path.toUtf8();
+  out.reserve(out.size() + utf8.size() + record.size() + 17);
+  appendLittleEndian<std::uint32_t>(out, static_cast<std::uint32_t>(utf8.size()));
+  out += utf8;
+  out += static_cast<char>(exists ? 1 : 0);
+  appendLittleEndian<std::int64_t>(out, revision);
+  if (!exists) return;
+  appendLittleEndian<std::uint32_t>(out, static_cast<std::uint32_t>(record.size()));
+  out += record;
+}
+
+void appendDocumentBytes(QByteArray& out, const DocumentSnapshot& s) {
+  appendDocumentBytes(out, s.path, s.exists, s.revision, recordOf(s));
+}
+
+void decodeDocumentBytes(QByteArrayView bytes, std::vector<DocumentSnapshot>& docs, std::vector<QByteArray>& records) {
+  // The smallest document: its lengths, flag and revision around an empty path.
+  constexpr qsizetype kSmallestDocument = 4 + 1 + 8;
+  ByteReader in(bytes);
+  if (in.take(4) != QByteArrayView(kDocumentsMagic, 4)) unreadableAnswer();
+  const std::uint32_t count = in.number<std::uint32_t>();
+  if (count > static_cast<std::uint64_t>(in.left() / kSmallestDocument)) unreadableAnswer();
+  docs.reserve(docs.size() + count);
+  records.reserve(records.size() + count);
+  try {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      DocumentSnapshot s;
+      s.path = strictUtf8(in.take(in.number<std::uint32_t>()));
+      validateDocumentPath(s.path);
+      s.id = s.path.mid(s.path.lastIndexOf(QLatin1Char('/')) + 1);
+      const QByteArrayView flag = in.take(1);
+      if (flag[0] != 0 && flag[0] != 1) unreadableAnswer();
+      s.exists = flag[0] == 1;
+      s.revision = in.number<std::int64_t>();
+      QByteArray record;
+      if (s.exists) {
+        record = in.take(in.number<std::uint32_t>()).toByteArray();
+        s.data = store::decodeDocument(record);
+      }
+      docs.push_back(std::move(s));
+      records.push_back(std::move(record));
+    }
+  } catch (const BackendException& e) {
+    if (e.code() == ErrorCode::Unavailable) throw;
+    unreadableAnswer();  // a path or a record that is not well-formed
+  }
+  if (in.left() != 0) unreadableAnswer();
 }
 
 QJsonObject encodeQuery(const QueryPlan& q) {

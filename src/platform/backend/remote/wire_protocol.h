@@ -16,6 +16,9 @@
 //   /v1/session      {idToken}                 -> {sessionToken, uid, expiresIn}
 // (Files, callable functions and remote configuration have calls of their
 // own: server/file_api.h, server/functions_api.h, server/config_api.h.)
+// A program that sends "Accept: application/x-zorvikavro-documents" with
+// get, getAll or query is answered in the documents' own bytes instead (see
+// appendDocumentBytes), without JSON or base64.
 // A failure answers {error: {code, message}} with an HTTP status that fits
 // the code. The listener socket is /v1/listen; the program sends
 //   {op: "listen", id, token, path} or {op: "listen", id, token, query}
@@ -61,6 +64,22 @@ void appendSnapshotJson(QByteArray& out, const QString& path, bool exists, std::
 void appendSnapshotJson(QByteArray& out, const DocumentSnapshot& s);
 // A JSON string literal of text (UTF-8, quotes and control characters escaped).
 void appendJsonString(QByteArray& out, QStringView text);
+
+// The documents' answer as bytes (integers little-endian):
+//   "ZKD1", u32 count, then for each document
+//   u32 path length, the path (UTF-8), u8 1 when it exists (else 0),
+//   i64 revision, and when it exists u32 record length, the record.
+// An answer of many bills is a fifth smaller than its JSON and is read with
+// no tree of values and no base64 on either side.
+inline constexpr char kDocumentsContentType[] = "application/x-zorvikavro-documents";
+void appendDocumentsHead(QByteArray& out, std::uint32_t count);
+void appendDocumentBytes(QByteArray& out, QStringView path, bool exists, std::int64_t revision,
+                         QByteArrayView record);
+void appendDocumentBytes(QByteArray& out, const DocumentSnapshot& s);
+// The snapshots of such an answer, each with its record (empty for a missing
+// document). Anything but a well-formed answer (short, long, a bad path or
+// record) throws "unavailable": the server sent an answer that cannot be read.
+void decodeDocumentBytes(QByteArrayView bytes, std::vector<DocumentSnapshot>& docs, std::vector<QByteArray>& records);
 
 QJsonObject encodeQuery(const QueryPlan& q);
 QueryPlan decodeQuery(const QJsonValue& v);

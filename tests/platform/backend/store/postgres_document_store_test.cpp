@@ -318,6 +318,55 @@ TEST_F(PostgresStoreTest, LimitedWalksStayExactWhenKeysTieOrTheMatcherRejects) {
   EXPECT_EQ(await(store->collection("long").orderBy("name", true).limit(3).get()).docs.at(0).id, "d00");
 }
 
+// A page's statement is prepared and keeps one plan for every collection:
+// that plan walks the ordering's index to the page's limit, for a collection
+// of thousands as for one of three, and the pages it finds are the right ones.
+TEST_F(PostgresStoreTest, PreparedPagesKeepTheirIndexWalkOverCollectionsOfVeryDifferentSizes) {
+  const auto db = PostgresDatabase::open(info);
+  auto store = adminStore(db);
+  for (int chunk = 0; chunk < 5; ++chunk) {
+    backend::WriteBatch batch = store->batch();
+    for (int i = chunk * 400; i < (chunk + 1) * 400; ++i) {
+      batch.set(store->doc(QStringLiteral("businesses/big/bills/x%1").arg(i, 4, 10, QLatin1Char('0'))),
+                {{"createdAt", Timestamp{1'700'000'000 + i, 0}}, {"n", i}});
+    }
+    await(batch.commit());
+  }
+  for (int i = 0; i < 3; ++i) {
+    await(store->doc(QStringLiteral("businesses/small/bills/y%1").arg(i)).set({{"createdAt", Timestamp{1'600'000'000 + i, 0}}}));
+  }
+  inspect("ANALYZE");
+
+  for (const char* collection : {"businesses/small/bills", "businesses/big/bills"}) {
+    SCOPED_TRACE(collection);
+    const backend::CollectionReference c = store->collection(collection);
+    for (const backend::Query& page : {c.orderBy("createdAt", true).limit(25), c.orderBy(FieldPath::documentId()).limit(25)}) {
+      // Run often enough for the database to have settled on its plan.
+      for (int i = 0; i < 8; ++i) await(page.get());
+      const QString plan = store->explain(page.queryPlan());
+      EXPECT_TRUE(plan.contains("Index")) << plan.toStdString();
+      EXPECT_FALSE(plan.contains("Sort")) << plan.toStdString();
+      EXPECT_FALSE(plan.contains("Seq Scan")) << plan.toStdString();
+    }
+  }
+  const QuerySnapshot newest = await(store->collection("businesses/big/bills").orderBy("createdAt", true).limit(25).get());
+  ASSERT_EQ(newest.size(), 25);
+  EXPECT_EQ(newest.docs.front().id, "x1999");
+  EXPECT_EQ(newest.docs.back().id, "x1975");
+  const QuerySnapshot next =
+      await(store->collection("businesses/big/bills").orderBy("createdAt", true).limit(25).startAfter(newest.docs.back()).get());
+  ASSERT_EQ(next.size(), 25);
+  EXPECT_EQ(next.docs.front().id, "x1974");
+  const QuerySnapshot small = await(store->collection("businesses/small/bills").orderBy("createdAt", true).limit(25).get());
+  ASSERT_EQ(small.size(), 3);
+  EXPECT_EQ(small.docs.front().id, "y2");
+  // Documents named by id are read by their paths, whatever the collection.
+  const QuerySnapshot named = await(
+      store->collection("businesses/big/bills").where(FieldPath::documentId(), "in", Value::list({"x0007", "x1500"})).get());
+  ASSERT_EQ(named.size(), 2);
+  EXPECT_EQ(named.docs[1].data["n"].toInt(), 1500);
+}
+
 TEST_F(PostgresStoreTest, DeclaredCompositeIndexesExistAreFilledAndServeTheirQueries) {
   // Documents written before any index was declared...
   {

@@ -306,6 +306,9 @@ ZK_CURSOR_METHODS(endBefore, false, false)
 #undef ZK_CURSOR_METHODS
 
 QCoro::Task<QuerySnapshot> Query::get(Source source) const { return store_->runQuery(plan_, source); }
+QCoro::Task<void> Query::readStored(StoredDocumentReader read, Source source) const {
+  return store_->readStoredDocuments(plan_, source, std::move(read));
+}
 QCoro::Task<std::int64_t> Query::count() const { return store_->runCount(plan_); }
 ListenerRegistration Query::onSnapshot(QueryListener onNext, ErrorListener onError) const {
   return store_->listenQuery(plan_, std::move(onNext), std::move(onError));
@@ -375,6 +378,15 @@ QCoro::Task<std::vector<DocumentSnapshot>> DocumentStore::getDocuments(std::vect
     snaps.push_back(co_await read);
   }
   co_return snaps;
+}
+
+QCoro::Task<void> DocumentStore::readStoredDocuments(QueryPlan queryPlan, Source source, StoredDocumentReader read) {
+  QCoro::Task<QuerySnapshot> query = runQuery(std::move(queryPlan), source);
+  const QuerySnapshot snapshot = co_await query;
+  for (const DocumentSnapshot& doc : snapshot.docs) {
+    const StoredDocument stored{doc.id, doc.path, QByteArrayView(), &doc.data};
+    read(stored);
+  }
 }
 
 Transaction& Transaction::set(const DocumentReference& ref, ValueMap data, SetOptions options) {

@@ -8,6 +8,7 @@
 // zk::BackendException with the platform's codes (see ErrorCode below).
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -141,6 +142,18 @@ struct DocumentChange {
   int oldIndex = -1;  // -1 for added
   int newIndex = -1;  // -1 for removed
 };
+
+// One document of a query's answer for a reader that decodes it itself: the
+// record a store keeps (the storage form of store/value_codec.h, which
+// RecordReader reads in place), or, from a store that keeps no such record,
+// the decoded data. Valid only during the call it is handed to.
+struct StoredDocument {
+  const QString& id;
+  const QString& path;
+  QByteArrayView record;          // empty when data is given
+  const ValueMap* data = nullptr;
+};
+using StoredDocumentReader = std::function<void(const StoredDocument&)>;
 
 struct QuerySnapshot {
   std::vector<DocumentSnapshot> docs;
@@ -299,6 +312,9 @@ class Query {
   Query endBefore(const DocumentSnapshot& snapshot) const;
 
   QCoro::Task<QuerySnapshot> get(Source source = Source::Default) const;
+  // The answer's documents handed to read as the store keeps them
+  // (DocumentStore::readStoredDocuments).
+  QCoro::Task<void> readStored(StoredDocumentReader read, Source source = Source::Default) const;
   // The count aggregate: how many documents the query matches (limit
   // included), without reading them.
   QCoro::Task<std::int64_t> count() const;
@@ -423,6 +439,12 @@ class DocumentStore {
   // network reads them in one call. By default one getDocument each.
   virtual QCoro::Task<std::vector<DocumentSnapshot>> getDocuments(std::vector<QString> paths, Source source);
   virtual QCoro::Task<QuerySnapshot> runQuery(QueryPlan queryPlan, Source source) = 0;
+  // The documents of the query's answer handed to read one at a time, in the
+  // answer's order, each judged by the access rules as runQuery judges them
+  // (one refused refuses the answer before any is handed over). A store that
+  // keeps records hands them over undecoded, so that a reader that wants a
+  // few fields decodes no more; by default the documents of runQuery.
+  virtual QCoro::Task<void> readStoredDocuments(QueryPlan queryPlan, Source source, StoredDocumentReader read);
   virtual QCoro::Task<std::int64_t> runCount(QueryPlan queryPlan) = 0;
   virtual QCoro::Task<void> commitWrites(std::vector<WriteOp> writes) = 0;
   virtual ListenerRegistration listenDocument(const QString& path, DocumentListener onNext,

@@ -592,10 +592,10 @@ struct EmbeddedDocumentStore::Impl {
   // Every document a judged query returns must pass the rules as well; a rule
   // that passed the query but refuses one of its documents refuses the whole
   // answer.
-  void checkResult(const QueryPlan& queryPlan, const QString& docPath, const ValueMap& data, Memo& memo) {
+  void checkResult(const QueryPlan& queryPlan, const QString& docPath, RuleDocument data, Memo& memo) {
     if (options.uncheckedAdminAccess) return;
     AccessRequest r = AccessRequest::forDocument(AccessOp::List, docPath);
-    r.resource = &data;
+    r.resource = std::move(data);
     r.query = &queryPlan;
     if (!allowed(r, memo)) permissionDenied();
   }
@@ -614,12 +614,19 @@ struct EmbeddedDocumentStore::Impl {
   struct Row {
     std::vector<QByteArray> keys;
     DocumentSnapshot snap;
+    QByteArray record;  // for a read of records: the stored form, snap.data left empty
   };
 
   struct Collector {
+    Collector(const NormalizedQuery& query, bool cached, bool records)
+        : q(query), fields(query.fieldsUsed), fromCache(cached), keepRecords(records) {}
+
     const NormalizedQuery& q;
+    const FieldSelection fields;
     std::vector<Row> rows;
     bool fromCache = false;
+    // Rows keep the stored records undecoded (readStoredDocuments).
+    bool keepRecords = false;
     // Candidates accepted so far, kept or not: what a walk that stops at the
     // limit counts.
     std::size_t accepted = 0;
@@ -638,25 +645,35 @@ struct EmbeddedDocumentStore::Impl {
     bool offer(const QString& parent, const QString& id, QByteArrayView blob, std::int64_t version, bool expected) {
       const QString docPath = parent + QLatin1Char('/') + id;
       ValueMap data;
-      if (expected) {
+      std::optional<std::vector<QByteArray>> keys;
+      if (expected && !keepRecords) {
         data = decodeDocument(blob);
         if (!matchesFilters(q, docPath, data)) return false;
+        keys = orderKeys(q, docPath, data);
       } else {
-        const ValueMap fields = decodeFields(blob, q.fieldsUsed);
-        if (!matchesFilters(q, docPath, fields)) return false;
-        std::optional<std::vector<QByteArray>> keys = orderKeys(q, docPath, fields);
-        if (!keys || !withinCursors(q, *keys)) return false;
-        if (beyondKept(*keys)) {
-          ++accepted;
-          return true;
+        // Judged by the fields the query looks at; a row of records keeps
+        // the rest undecoded.
+        data = decodeFields(blob, this->fields);
+        if (!matchesFilters(q, docPath, data)) return false;
+        keys = orderKeys(q, docPath, data);
+        if (!keepRecords) {
+          if (!keys || !withinCursors(q, *keys)) return false;
+          if (beyondKept(*keys)) {
+            ++accepted;
+            return true;
+          }
+          data = decodeDocument(blob);
+          keys = orderKeys(q, docPath, data);
         }
-        data = decodeDocument(blob);
       }
-      std::optional<std::vector<QByteArray>> keys = orderKeys(q, docPath, data);
       if (!keys || !withinCursors(q, *keys)) return false;
       ++accepted;
       if (beyondKept(*keys)) return true;
       Row row;
+      if (keepRecords) {
+        row.record = blob.toByteArray();
+        data = ValueMap();
+      }
       row.keys = std::move(*keys);
       row.snap.path = docPath;
       row.snap.id = id;
@@ -1029,19 +1046,45 @@ struct EmbeddedDocumentStore::Impl {
     return out;
   }
 
-  std::vector<DocumentSnapshot> execute(const QueryPlan& queryPlan, bool fromCache) {
+  // The rows of a query's answer in its order, the query judged first.
+  std::vector<Row> answerRows(const QueryPlan& queryPlan, bool fromCache, bool records, Memo& memo) {
     if (!queryPlan.isGroup()) validateCollectionPath(queryPlan.collectionPath);
     const NormalizedQuery q = normalizeQuery(queryPlan);
-    Memo memo;
     checkQuery(queryPlan, memo);
-    Collector c{q, {}, fromCache, 0, std::nullopt};
+    Collector c(q, fromCache, records);
     for (const auto& [parent, cid] : parentsOf(queryPlan)) collectFrom(q, parent, c);
     c.cut();
     if (q.reverseResult) std::reverse(c.rows.begin(), c.rows.end());
+    return std::move(c.rows);
+  }
+
+  // Every row is judged before the first is handed over: a refused one
+  // refuses the whole answer. A rule that looks at a document sees it
+  // decoded; most judge by the path alone and decode nothing.
+  void readRecords(const QueryPlan& queryPlan, bool fromCache, const StoredDocumentReader& read) {
+    Memo memo;
+    std::vector<Row> rows = answerRows(queryPlan, fromCache, true, memo);
+    for (const Row& row : rows) {
+      ValueMap decoded;
+      checkResult(queryPlan, row.snap.path, RuleDocument::onFirstLook([&decoded, &row] {
+                    decoded = decodeDocument(row.record);
+                    return &decoded;
+                  }),
+                  memo);
+    }
+    for (Row& row : rows) {
+      read(StoredDocument{row.snap.id, row.snap.path, row.record, nullptr});
+      row.record = QByteArray();  // each record goes once it is read
+    }
+  }
+
+  std::vector<DocumentSnapshot> execute(const QueryPlan& queryPlan, bool fromCache) {
+    Memo memo;
+    std::vector<Row> rows = answerRows(queryPlan, fromCache, false, memo);
     std::vector<DocumentSnapshot> docs;
-    docs.reserve(c.rows.size());
-    for (Row& row : c.rows) {
-      checkResult(queryPlan, row.snap.path, row.snap.data, memo);
+    docs.reserve(rows.size());
+    for (Row& row : rows) {
+      checkResult(queryPlan, row.snap.path, &row.snap.data, memo);
       docs.push_back(std::move(row.snap));
     }
     return docs;
@@ -1310,6 +1353,13 @@ QCoro::Task<QuerySnapshot> EmbeddedDocumentStore::runQuery(QueryPlan queryPlan, 
   snap.docs = d->execute(queryPlan, snap.metadata.fromCache);
   snap.docChanges = diffResults({}, snap.docs);
   co_return snap;
+}
+
+QCoro::Task<void> EmbeddedDocumentStore::readStoredDocuments(QueryPlan queryPlan, Source source,
+                                                             StoredDocumentReader read) {
+  if (!d->online && source == Source::Server) offline();
+  d->readRecords(queryPlan, source == Source::Cache || !d->online, read);
+  co_return;
 }
 
 QCoro::Task<std::int64_t> EmbeddedDocumentStore::runCount(QueryPlan queryPlan) {

@@ -60,6 +60,8 @@ class EmbeddedDocumentStore final : public DocumentStore {
 
   QCoro::Task<DocumentSnapshot> getDocument(QString path, Source source) override;
   QCoro::Task<QuerySnapshot> runQuery(QueryPlan queryPlan, Source source) override;
+  // Hands each record over as stored, undecoded.
+  QCoro::Task<void> readStoredDocuments(QueryPlan queryPlan, Source source, StoredDocumentReader read) override;
   QCoro::Task<std::int64_t> runCount(QueryPlan queryPlan) override;
   QCoro::Task<void> commitWrites(std::vector<WriteOp> writes) override;
   ListenerRegistration listenDocument(const QString& path, DocumentListener onNext,

@@ -38,6 +38,20 @@ class ReportQueryCountingStore : public backend::DocumentStore {
     }
     return inner_->runQuery(plan, source);
   }
+  // Hands the records over as the inner store keeps them, or, with
+  // storedRecords off, decoded through runQuery as a store that keeps no
+  // records does.
+  bool storedRecords = true;
+  QCoro::Task<void> readStoredDocuments(backend::QueryPlan plan, backend::Source source,
+                                        backend::StoredDocumentReader read) override {
+    if (!storedRecords) return DocumentStore::readStoredDocuments(std::move(plan), source, std::move(read));
+    ++queries;
+    if (failNextQueries > 0) {
+      --failNextQueries;
+      return failingRead();
+    }
+    return inner_->readStoredDocuments(std::move(plan), source, std::move(read));
+  }
   QCoro::Task<std::int64_t> runCount(backend::QueryPlan plan) override { return inner_->runCount(plan); }
   QCoro::Task<void> commitWrites(std::vector<backend::WriteOp> writes) override {
     return inner_->commitWrites(std::move(writes));
@@ -60,6 +74,10 @@ class ReportQueryCountingStore : public backend::DocumentStore {
   static QCoro::Task<backend::QuerySnapshot> failing() {
     throw AppException(QStringLiteral("The backend is unavailable."), QStringLiteral("unavailable"));
     co_return backend::QuerySnapshot{};
+  }
+  static QCoro::Task<void> failingRead() {
+    throw AppException(QStringLiteral("The backend is unavailable."), QStringLiteral("unavailable"));
+    co_return;
   }
   std::shared_ptr<backend::DocumentStore> inner_;
 };

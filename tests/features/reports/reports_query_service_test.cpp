@@ -436,6 +436,83 @@ TEST_F(ReportsStoreTest, ARangeOfManyBillsIsReadWholeAPageAtATime) {
   EXPECT_EQ(bundle.previousBills[0].billId, "before");
 }
 
+// The bills read straight from the stored records are those the reader of
+// decoded documents makes, field for field, whatever the stored kinds; a
+// field of the wrong kind fails both alike, and so does another user.
+TEST_F(ReportsStoreTest, BillsReadFromTheRecordsAreThoseOfTheDecodedDocuments) {
+  auto line = [](const char* id, const char* name, const Value& quantity, const Value& hsn, const Value& discount) {
+    ValueMap m{{"productId", id}, {"productName", QString::fromUtf8(name)}, {"unit", "pcs"}, {"quantity", quantity},
+               {"sellingPrice", 12.5}, {"taxPercent", 5}, {"taxAmount", 0.63}, {"lineTotal", 13.13}};
+    if (!hsn.isNull()) m.insert("hsnCode", hsn);
+    if (!discount.isNull()) m.insert("discount", discount);
+    return Value(m);
+  };
+  const DateTime at = DateTime::local(2024, 3, 5, 10).toUtc();
+  auto stored = [&](const QString& id, int minute) {
+    ValueMap m = reportBill(id, at.addMicroseconds(minute * 60'000'000LL), {reportLine("p1", 2, 50, 18, "1006")})
+                     .toFirestoreJson();
+    return m;
+  };
+  ValueMap hindi = stored("hindi", 1);
+  hindi.insert("customerName", QString::fromUtf8("रमेश किराना"));
+  hindi.insert("customerPhone", "98765 43210");
+  hindi.insert("customerGstin", "29ABCDE1234F1Z5");
+  hindi.insert("items", Value::list({line("p2", "चावल", 3, "1006", 2.5), line("p3", "दाल", Value(), Value(), Value())}));
+  ValueMap nulls = stored("nulls", 2);
+  for (const char* key : {"invoiceNumber", "customerName", "billType", "paymentStatus", "totalDiscount", "items"})
+    nulls.insert(key, Value());
+  nulls.remove("customerPhone");
+  nulls.remove("paymentMode");
+  nulls.insert("grandTotal", 354);  // a whole number
+  nulls.insert("extra", ValueMap{{"nested", Value::list({1, ValueMap{{"productId", 5}}})}});
+  ValueMap asDouble = stored("double", 3);
+  asDouble.insert("items", Value::list({line("p4", "Soap", 2.0, "3401", 0)}));  // a quantity stored as a double
+  for (const ValueMap& bill : {hindi, nulls, asDouble})
+    runTask(embedded->doc("businesses/b1/bills/" + bill.value("billId").toString()).set(bill));
+  store(reportBill("plain", at.addMicroseconds(4 * 60'000'000LL), {reportLine("p1", 1, 10)}));
+
+  const auto key = ReportRangeCacheKey::of(march(1, 15));
+  const ReportBillsBundle fromRecords = runTask(service->loadBillsBundle(key));
+  counting->storedRecords = false;
+  const ReportBillsBundle decoded = runTask(service->loadBillsBundle(key));
+  ASSERT_EQ(fromRecords.bills.size(), 4u);
+  EXPECT_TRUE(fromRecords.bills == decoded.bills);
+  EXPECT_EQ(fromRecords.bills[0].customerName, QString::fromUtf8("रमेश किराना"));
+  ASSERT_EQ(fromRecords.bills[0].items.size(), 2u);
+  EXPECT_DOUBLE_EQ(fromRecords.bills[0].items[0].discount, 2.5);
+  EXPECT_EQ(fromRecords.bills[0].items[1].quantity, 1);
+  EXPECT_FALSE(fromRecords.bills[0].items[1].hsnCode.has_value());
+  EXPECT_EQ(fromRecords.bills[1].billType, "non_gst");
+  EXPECT_FALSE(fromRecords.bills[1].customerPhone.has_value());
+  EXPECT_DOUBLE_EQ(fromRecords.bills[1].grandTotal, 354);
+  EXPECT_EQ(fromRecords.bills[2].items[0].quantity, 2);
+
+  auto failure = [&](bool records) {
+    counting->storedRecords = records;
+    try {
+      runTask(service->loadBillsBundle(key));
+      return std::string("loaded");
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+  };
+  for (const auto& [field, value] : std::vector<std::pair<const char*, Value>>{
+           {"grandTotal", Value("lots")}, {"customerName", Value(7)}, {"items", Value("none")}}) {
+    ValueMap wrong = stored("wrong", 5);
+    wrong.insert(field, value);
+    runTask(embedded->doc("businesses/b1/bills/wrong").set(wrong));
+    const std::string expected = failure(false);
+    EXPECT_NE(expected, "loaded") << field;
+    EXPECT_EQ(failure(true), expected) << field;
+  }
+  runTask(embedded->doc("businesses/b1/bills/wrong").remove());
+
+  embedded->setCurrentUserProvider([] { return QStringLiteral("u2"); });
+  for (bool records : {true, false}) {
+    const std::string refused = failure(records);
+    EXPECT_NE(refused.find("permission-denied"), std::string::npos) << refused;
+  }
+}
 
 // ---- the figures of the lean bills read against the old full read
 

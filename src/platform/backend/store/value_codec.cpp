@@ -220,6 +220,38 @@ std::vector<std::vector<ReaderKey>>& spareKeyTables() {
   return spare;
 }
 
+[[noreturn]] void damagedRecord() {
+  throwStoreError(ErrorCode::Unavailable, QStringLiteral("A stored document is damaged."));
+}
+
+// The pieces of a record, read from p on and never past end.
+std::uint64_t readVarint(const char*& p, const char* end) {
+  std::uint64_t v = 0;
+  for (int shift = 0; shift < 64; shift += 7) {
+    if (p >= end) damagedRecord();
+    const auto b = static_cast<unsigned char>(*p++);
+    v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+    if (!(b & 0x80)) return v;
+  }
+  damagedRecord();
+}
+
+QByteArrayView readBytes(const char*& p, const char* end, std::uint64_t n) {
+  if (static_cast<std::uint64_t>(end - p) < n) damagedRecord();
+  const QByteArrayView v(p, static_cast<qsizetype>(n));
+  p += n;
+  return v;
+}
+
+std::uint64_t readFixed64(const char*& p, const char* end) {
+  const QByteArrayView b = readBytes(p, end, 8);
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(b[i])) << (8 * i);
+  return v;
+}
+
+std::int64_t unzigzag(std::uint64_t u) { return static_cast<std::int64_t>((u >> 1) ^ (~(u & 1) + 1)); }
+
 struct Reader {
   Reader(const char* begin, const char* stop) : p(begin), end(stop) {
     auto& spare = spareKeyTables();
@@ -246,9 +278,7 @@ struct Reader {
   using Key = ReaderKey;
   std::vector<Key> keys;  // format 2: the keys met so far
 
-  [[noreturn]] static void damaged() {
-    throwStoreError(ErrorCode::Unavailable, QStringLiteral("A stored document is damaged."));
-  }
+  [[noreturn]] static void damaged() { damagedRecord(); }
   void enter() {
     if (++depth > kMaxStoredDepth) damaged();
   }
@@ -256,32 +286,10 @@ struct Reader {
     if (p >= end) damaged();
     return static_cast<unsigned char>(*p++);
   }
-  std::uint64_t varint() {
-    std::uint64_t v = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-      const unsigned char b = byte();
-      v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
-      if (!(b & 0x80)) return v;
-    }
-    damaged();
-  }
-  std::int64_t zigzag() {
-    const std::uint64_t u = varint();
-    return static_cast<std::int64_t>((u >> 1) ^ (~(u & 1) + 1));
-  }
-  std::uint64_t fixed64() {
-    if (end - p < 8) damaged();
-    std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-    p += 8;
-    return v;
-  }
-  QByteArrayView take(std::uint64_t n) {
-    if (static_cast<std::uint64_t>(end - p) < n) damaged();
-    const QByteArrayView v(p, static_cast<qsizetype>(n));
-    p += n;
-    return v;
-  }
+  std::uint64_t varint() { return readVarint(p, end); }
+  std::int64_t zigzag() { return unzigzag(varint()); }
+  std::uint64_t fixed64() { return readFixed64(p, end); }
+  QByteArrayView take(std::uint64_t n) { return readBytes(p, end, n); }
   QString string() { return QString::fromUtf8(take(varint())); }
 
   // The index of the next key in the key table (format 2).
@@ -432,20 +440,270 @@ ValueMap decodeDocument(QByteArrayView bytes) {
   return m;
 }
 
+FieldSelection::FieldSelection(const QSet<QString>& fields) {
+  for (const QString& f : fields) {
+    names_.push_back(f.toUtf8());
+    texts_.push_back(f);
+  }
+}
+
+int FieldSelection::indexOf(QByteArrayView key) const {
+  for (size_t i = 0; i < names_.size(); ++i) {
+    if (names_[i].size() == key.size() && std::memcmp(names_[i].constData(), key.data(), static_cast<size_t>(key.size())) == 0)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
 ValueMap decodeFields(QByteArrayView bytes, const QSet<QString>& fields) {
+  return decodeFields(bytes, FieldSelection(fields));
+}
+
+ValueMap decodeFields(QByteArrayView bytes, const FieldSelection& fields) {
   Reader r = openRecord(bytes);
   const std::uint64_t n = r.varint();
   ValueMap m;
+  // The wanted fields are few: each key's bytes are compared with them, and
+  // only a wanted one is made into a text.
+  std::uint64_t found = 0;
   for (std::uint64_t i = 0; i < n && m.size() < fields.size(); ++i) {
     size_t index = 0;
-    const QString k = keyInterner().get(r.peekKeyBytes(&index));
-    if (fields.contains(k) && !m.contains(k)) {
-      m.append(k, r.value());
+    const int at = fields.indexOf(r.peekKeyBytes(&index));
+    if (at >= 0 && at < 64 && !(found & (1ULL << at))) {
+      found |= 1ULL << at;
+      m.append(fields.name(at), r.value());
+    } else if (at >= 64 && !m.contains(fields.name(at))) {
+      m.append(fields.name(at), r.value());
     } else {
       r.skip();
     }
   }
   return m;
+}
+
+// ---- reading a record in place ---------------------------------------------------
+
+bool RecordReader::canRead(QByteArrayView record) { return recordFormat(record) == kFormatSharedKeys; }
+
+void RecordReader::damaged() { damagedRecord(); }
+
+std::uint64_t RecordReader::varint() { return readVarint(p_, end_); }
+
+QByteArrayView RecordReader::take(std::uint64_t n) { return readBytes(p_, end_, n); }
+
+std::uint64_t RecordReader::openDocument(QByteArrayView record) {
+  if (!canRead(record)) damaged();
+  p_ = record.data() + 1;
+  end_ = record.data() + record.size();
+  frames_.clear();
+  seenHigh_.clear();
+  keys_.clear();
+  ids_.clear();
+  asBefore_ = 0;
+  nextId_ = 0;
+  frames_.push_back(Frame{true, 0, 0});
+  return varint();
+}
+
+void RecordReader::finish() {
+  if (p_ != end_ || frames_.size() != 1) damaged();
+  frames_.clear();
+  // Records that share the table of the one before keep it; another table
+  // is kept for the next record.
+  if (asBefore_ == keys_.size()) return;
+  previousBytes_.clear();
+  previousKeys_.clear();
+  previousIds_ = ids_;
+  for (const QByteArrayView k : keys_) {
+    previousKeys_.emplace_back(previousBytes_.size(), k.size());
+    previousBytes_.append(k.data(), k.size());
+  }
+}
+
+RecordReader::Kind RecordReader::next() {
+  if (p_ >= end_) damaged();
+  const auto tag = static_cast<unsigned char>(*p_);
+  switch (tag) {
+    case kTagNull: return Kind::Null;
+    case kTagFalse: return Kind::False;
+    case kTagTrue: return Kind::True;
+    case kTagInt: return Kind::Int;
+    case kTagDouble: return Kind::Double;
+    case kTagString: return Kind::String;
+    case kTagTimestamp: return Kind::Timestamp;
+    case kTagBytes: return Kind::Bytes;
+    case kTagList: return Kind::List;
+    case kTagMap: return Kind::Map;
+    default: damaged();
+  }
+}
+
+// A key spelled out: the number of an earlier key with the same bytes, or
+// the next new one.
+std::uint32_t RecordReader::idOfNewKey(QByteArrayView bytes) {
+  const size_t at = keys_.size();
+  keys_.push_back(bytes);
+  if (asBefore_ == at && at < previousKeys_.size()) {
+    const auto [offset, size] = previousKeys_[at];
+    if (size == bytes.size() && std::memcmp(previousBytes_.constData() + offset, bytes.data(), static_cast<size_t>(size)) == 0) {
+      ++asBefore_;
+      const std::uint32_t id = previousIds_[at];
+      nextId_ = std::max(nextId_, id + 1);
+      ids_.push_back(id);
+      return id;
+    }
+  }
+  for (size_t i = 0; i < at; ++i) {
+    if (keys_[i].size() == bytes.size() && std::memcmp(keys_[i].data(), bytes.data(), static_cast<size_t>(bytes.size())) == 0) {
+      ids_.push_back(ids_[i]);
+      return ids_[i];
+    }
+  }
+  ids_.push_back(nextId_);
+  return nextId_++;
+}
+
+RecordReader::Key RecordReader::key() {
+  const std::uint64_t k = varint();
+  Key out;
+  if (k & 1) {
+    if ((k >> 1) >= keys_.size()) damaged();
+    const auto index = static_cast<size_t>(k >> 1);
+    out = Key{keys_[index], ids_[index]};
+  } else {
+    const QByteArrayView bytes = take(k >> 1);
+    out = Key{bytes, idOfNewKey(bytes)};
+  }
+  // A key twice in one map is refused, as decodeDocument refuses it.
+  Frame& f = frames_.back();
+  if (out.id < 64) {
+    const std::uint64_t bit = 1ULL << out.id;
+    if (f.seenLow & bit) damaged();
+    f.seenLow |= bit;
+  } else {
+    for (size_t i = f.seenHigh; i < seenHigh_.size(); ++i)
+      if (seenHigh_[i] == out.id) damaged();
+    seenHigh_.push_back(out.id);
+  }
+  return out;
+}
+
+std::int64_t RecordReader::integer() {
+  ++p_;
+  return unzigzag(varint());
+}
+
+std::int64_t RecordReader::timestampMicros() { return integer(); }
+
+double RecordReader::real() {
+  ++p_;
+  return std::bit_cast<double>(readFixed64(p_, end_));
+}
+
+QByteArrayView RecordReader::text() {
+  ++p_;
+  return take(varint());
+}
+
+void RecordReader::enter(bool map) {
+  // The document itself is the first frame, at depth 0.
+  if (frames_.size() > static_cast<size_t>(kMaxStoredDepth)) damaged();
+  frames_.push_back(Frame{map, 0, seenHigh_.size()});
+}
+
+std::uint64_t RecordReader::enterMap() {
+  ++p_;
+  enter(true);
+  return varint();
+}
+
+std::uint64_t RecordReader::enterList() {
+  ++p_;
+  enter(false);
+  return varint();
+}
+
+void RecordReader::leave() {
+  if (frames_.size() <= 1) damaged();
+  seenHigh_.resize(frames_.back().seenHigh);
+  frames_.pop_back();
+}
+
+Value RecordReader::value() {
+  switch (next()) {
+    case Kind::Null: ++p_; return Value();
+    case Kind::False: ++p_; return Value(false);
+    case Kind::True: ++p_; return Value(true);
+    case Kind::Int: return Value(integer());
+    case Kind::Double: return Value(real());
+    case Kind::String: return Value(QString::fromUtf8(text()));
+    case Kind::Timestamp: return Value(Timestamp::fromMicros(timestampMicros()));
+    case Kind::Bytes: return Value(text().toByteArray());
+    case Kind::List: {
+      const std::uint64_t n = enterList();
+      ValueList l;
+      l.reserve(std::min<std::uint64_t>(n, 4096));
+      for (std::uint64_t i = 0; i < n; ++i) l.push_back(value());
+      leave();
+      return Value(std::move(l));
+    }
+    case Kind::Map: {
+      const std::uint64_t n = enterMap();
+      ValueMap m;
+      for (std::uint64_t i = 0; i < n; ++i) {
+        const Key k = key();
+        m.append(keyInterner().get(k.bytes), value());
+      }
+      leave();
+      return Value(std::move(m));
+    }
+  }
+  damaged();
+}
+
+ValueMap RecordReader::fields(QByteArrayView record, const FieldSelection& selection) {
+  ValueMap m;
+  if (!canRead(record)) {
+    const ValueMap whole = decodeDocument(record);
+    for (const auto& [k, v] : whole)
+      if (selection.indexOf(k.toUtf8()) >= 0) m.append(k, v);
+    return m;
+  }
+  const std::uint64_t n = openDocument(record);
+  for (std::uint64_t i = 0; i < n; ++i) {
+    const int at = selection.indexOf(key().bytes);
+    if (at >= 0) {
+      m.append(selection.name(at), value());
+    } else {
+      skip();
+    }
+  }
+  finish();
+  return m;
+}
+
+void RecordReader::skip() {
+  switch (next()) {
+    case Kind::Null: case Kind::False: case Kind::True: ++p_; return;
+    case Kind::Int: case Kind::Timestamp: ++p_; varint(); return;
+    case Kind::Double: ++p_; take(8); return;
+    case Kind::String: case Kind::Bytes: ++p_; take(varint()); return;
+    case Kind::List: {
+      const std::uint64_t n = enterList();
+      for (std::uint64_t i = 0; i < n; ++i) skip();
+      leave();
+      return;
+    }
+    case Kind::Map: {
+      const std::uint64_t n = enterMap();
+      for (std::uint64_t i = 0; i < n; ++i) {
+        key();
+        skip();
+      }
+      leave();
+      return;
+    }
+  }
 }
 
 int recordFormat(QByteArrayView bytes) { return bytes.isEmpty() ? 0 : static_cast<unsigned char>(bytes.front()); }

@@ -17,6 +17,9 @@
 #include <QSet>
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/value/value.h"
 
 namespace zk::backend::store {
@@ -57,9 +60,102 @@ QByteArray encodeDocument(const ValueMap& doc);
 // the store has written.
 ValueMap decodeDocument(QByteArrayView bytes);
 
+// The top-level fields a read wants, prepared once for the many records it
+// looks at.
+class FieldSelection {
+ public:
+  explicit FieldSelection(const QSet<QString>& fields);
+  // The index of the field whose UTF-8 name is key, or -1.
+  int indexOf(QByteArrayView key) const;
+  int size() const { return static_cast<int>(names_.size()); }
+  const QString& name(int index) const { return texts_[static_cast<size_t>(index)]; }
+
+ private:
+  std::vector<QByteArray> names_;
+  std::vector<QString> texts_;
+};
+
 // Only the named top-level fields of a stored document, skipping the rest
 // without building them (for deciding whether a candidate matches).
 ValueMap decodeFields(QByteArrayView bytes, const QSet<QString>& fields);
+ValueMap decodeFields(QByteArrayView bytes, const FieldSelection& fields);
+
+// Reads a stored record in place, one value at a time, for a reader that
+// takes a few fields of many documents: keys come as their bytes, scalars as
+// they are stored, and whatever is not wanted is skipped, with nothing built.
+// It refuses what decodeDocument refuses, in the same way (a damaged or too
+// deeply nested record, a key twice in one map, bytes after the document), so
+// a record reads alike both ways. Only records of the current format are read
+// so (canRead); older ones are decoded whole. One reader serves many records
+// in turn and keeps its tables between them.
+class RecordReader {
+ public:
+  enum class Kind : unsigned char { Null, False, True, Int, Double, String, Timestamp, Bytes, List, Map };
+  struct Key {
+    QByteArrayView bytes;
+    // The same number for the same key wherever it occurs in the record,
+    // counting from 0; below keyCount().
+    std::uint32_t id = 0;
+  };
+
+  static bool canRead(QByteArrayView record);
+  // Starts on a record (canRead) and enters its document: returns how many
+  // fields it has, each then read as key() and one value.
+  std::uint64_t openDocument(QByteArrayView record);
+  // Throws unless every byte of the record was read and every map and list
+  // left.
+  void finish();
+
+  // The kind of the next value, without reading it.
+  Kind next();
+  Key key();
+  // The next value, which must be of that kind (next() tells).
+  std::int64_t integer();
+  double real();
+  QByteArrayView text();
+  std::int64_t timestampMicros();
+  void skip();
+  // The next value whole, as decodeDocument gives it.
+  Value value();
+  // Enter the next value, a map (its count of fields) or a list (its count
+  // of elements); leave it once all are read.
+  std::uint64_t enterMap();
+  std::uint64_t enterList();
+  void leave();
+
+  std::uint32_t keyCount() const { return nextId_; }
+
+  // Only the selected top-level fields of a record, of any format; the rest
+  // is skipped, yet the whole record is checked as decodeDocument checks it.
+  ValueMap fields(QByteArrayView record, const FieldSelection& selection);
+
+ private:
+  struct Frame {
+    bool map = false;
+    std::uint64_t seenLow = 0;  // keys with ids below 64 met in this map
+    size_t seenHigh = 0;        // where this map's other keys start in seenHigh_
+  };
+  [[noreturn]] static void damaged();
+  std::uint64_t varint();
+  QByteArrayView take(std::uint64_t n);
+  void enter(bool map);
+  std::uint32_t idOfNewKey(QByteArrayView bytes);
+
+  const char* p_ = nullptr;
+  const char* end_ = nullptr;
+  std::vector<Frame> frames_;
+  std::vector<std::uint32_t> seenHigh_;
+  // This record's key table: each key's bytes and its number.
+  std::vector<QByteArrayView> keys_;
+  std::vector<std::uint32_t> ids_;
+  // The table of the record read before (records of one collection mostly
+  // share it), so that a key spelled as before costs one comparison.
+  QByteArray previousBytes_;
+  std::vector<std::pair<qsizetype, qsizetype>> previousKeys_;
+  std::vector<std::uint32_t> previousIds_;
+  size_t asBefore_ = 0;  // leading keys of this record spelled as before
+  std::uint32_t nextId_ = 0;
+};
 
 // The format of a record: 2 for what encodeDocument writes now, 1 for the
 // records of the first store schema.

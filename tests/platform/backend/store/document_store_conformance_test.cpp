@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "platform/backend/embedded_document_store.h"
+#include "platform/backend/store/value_codec.h"
 #include "server/store/postgres_database.h"
 #include "server/store/postgres_document_store.h"
 #include "store_test_support.h"
@@ -434,6 +435,33 @@ TEST_P(DocumentStoreConformance, EqualityOrderAndLimitPagesThroughLargeCollectio
     }
     EXPECT_EQ(paged, expected) << kind;
   }
+}
+
+// A reader of stored documents gets the answer of the query, in its order,
+// as records or as decoded data, judged by the same rules.
+TEST_P(DocumentStoreConformance, StoredDocumentsAreTheQueryAnswerJudgedAlike) {
+  put("businesses/b1", {{"ownerUid", "u1"}});
+  put("businesses/b2", {{"ownerUid", "u2"}});
+  for (int i = 0; i < 7; ++i) {
+    put(QStringLiteral("businesses/b1/bills/x%1").arg(i),
+        {{"at", i % 3}, {"name", QStringLiteral("बिल %1").arg(i)}, {"lines", Value::list({ValueMap{{"q", i}}})}});
+  }
+  put("businesses/b2/bills/y", {{"at", 1}});
+  const Query q = user->collection("businesses/b1/bills").where("at", ">=", 1).orderBy("at", true).limit(4);
+  std::vector<std::tuple<QString, QString, ValueMap>> stored;
+  const StoredDocumentReader read = [&](const StoredDocument& doc) {
+    stored.emplace_back(doc.id, doc.path, doc.data ? *doc.data : store::decodeDocument(doc.record));
+  };
+  await(q.readStored(read));
+  std::vector<std::tuple<QString, QString, ValueMap>> expected;
+  for (const DocumentSnapshot& d : await(q.get()).docs) expected.emplace_back(d.id, d.path, d.data);
+  ASSERT_EQ(expected.size(), 4u);
+  EXPECT_EQ(stored, expected);
+
+  stored.clear();
+  EXPECT_EQ(errorCodeOf([&] { await(user->collection("businesses/b2/bills").readStored(read)); }),
+            ErrorCode::PermissionDenied);
+  EXPECT_TRUE(stored.empty());
 }
 
 // ---- listeners ---------------------------------------------------------------------

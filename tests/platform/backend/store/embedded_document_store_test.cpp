@@ -93,6 +93,35 @@ TEST_F(EmbeddedDocumentStoreTest, AddedRulesOpenMorePaths) {
   EXPECT_EQ(errorCodeOf([&] { await(store->doc("marketplace_coupons/x").get()); }), ErrorCode::PermissionDenied);
 }
 
+// The records handed over undecoded are judged each as a document: a rule
+// that looks at one sees it decoded, and refuses the whole answer before any
+// record is handed over.
+TEST_F(EmbeddedDocumentStoreTest, ARuleThatLooksAtAStoredRecordRefusesTheWholeAnswer) {
+  AccessRules rules = AccessRules::baseline();
+  rules.deny("businesses/{businessId}/bills/{billId}", [](const AccessRequest& r, const RuleParams&) {
+    return r.isList() && r.resource && r.resource->value("hidden").toBool();
+  });
+  auto admin = open(true);
+  auto store = open(false, std::move(rules));
+  store->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  await(admin->doc("businesses/b1").set({{"ownerUid", "u1"}}));
+  await(admin->doc("businesses/b1/bills/a").set({{"n", 1}}));
+  await(admin->doc("businesses/b1/bills/b").set({{"n", 2}, {"hidden", false}}));
+  QStringList handed;
+  const StoredDocumentReader read = [&](const StoredDocument& doc) {
+    EXPECT_FALSE(doc.record.isEmpty());
+    handed << doc.id;
+  };
+  await(store->collection("businesses/b1/bills").readStored(read));
+  EXPECT_EQ(handed, QStringList({"a", "b"}));
+
+  await(admin->doc("businesses/b1/bills/c").set({{"n", 3}, {"hidden", true}}));
+  handed.clear();
+  EXPECT_EQ(errorCodeOf([&] { await(store->collection("businesses/b1/bills").readStored(read)); }),
+            ErrorCode::PermissionDenied);
+  EXPECT_TRUE(handed.isEmpty());
+}
+
 TEST_F(EmbeddedDocumentStoreTest, TheDataFolderAndItsFilesAreForTheUserAlone) {
   const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;

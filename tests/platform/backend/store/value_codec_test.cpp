@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "platform/backend/document_store.h"
@@ -90,6 +91,75 @@ TEST(ValueCodec, NestingBeyondTheStoredLimitIsRefusedBothWays) {
       EXPECT_EQ(e.code(), ErrorCode::Unavailable);
     }
   }
+}
+
+// A record read through the reader value by value, or only skipped.
+ValueMap readThrough(RecordReader& r, QByteArrayView record, bool skipAll) {
+  ValueMap m;
+  for (std::uint64_t i = 0, n = r.openDocument(record); i < n; ++i) {
+    const QString k = QString::fromUtf8(r.key().bytes);
+    if (skipAll) {
+      r.skip();
+    } else {
+      m.append(k, r.value());
+    }
+  }
+  r.finish();
+  return m;
+}
+
+QString outcome(const std::function<ValueMap()>& read) {
+  try {
+    read();
+    return QStringLiteral("read");
+  } catch (const BackendException& e) {
+    return e.code();
+  }
+}
+
+TEST(ValueCodec, ARecordReadInPlaceReadsAndRefusesAsDecodingItWhole) {
+  // Records in turn through one reader, each with keys of its own: the key
+  // numbers of one record never carry over to the next.
+  RecordReader reader;
+  const std::vector<ValueMap> docs{
+      {{"a", 1}, {"lines", Value::list({ValueMap{{"a", 2.5}, {"b", "हिन्दी"}}, ValueMap{{"b", Value()}, {"a", 3}}})}},
+      {{"a", 1}, {"lines", Value::list({ValueMap{{"c", true}, {"a", Timestamp{-1, 999'999'000}}}})}},
+      {{"x", QByteArray("\x00\xff", 2)}, {"a", ValueMap{{"x", false}}}, {"lines", Value::list({})}},
+      {{"a", 1}, {"lines", Value::list({ValueMap{{"a", 2.5}, {"b", "हिन्दी"}}})}}};
+  for (const ValueMap& doc : docs) {
+    const QByteArray record = encodeDocument(doc);
+    ASSERT_TRUE(RecordReader::canRead(record));
+    EXPECT_EQ(readThrough(reader, record, false), doc);
+    EXPECT_TRUE(readThrough(reader, record, true).isEmpty());
+  }
+
+  // Hand-made records of the current format: a count, then each key spelled
+  // (its length twice) or named by its number (twice it, plus one).
+  const QByteArray valid = encodeDocument({{"a", 1}});
+  const std::vector<std::pair<QByteArray, QString>> records{
+      {QByteArray("\x02\x02\x02" "a\x00\x01\x00", 7), ErrorCode::Unavailable},          // "a" twice, by number
+      {QByteArray("\x02\x02\x02" "a\x00\x02" "a\x00", 8), ErrorCode::Unavailable},     // "a" spelled twice
+      {QByteArray("\x02\x02\x02" "a\x0a\x01\x02" "b\x00\x02" "b\x00", 12), "read"},  // "b" in two maps
+      {QByteArray("\x02\x02\x02" "a\x0a\x01\x02" "b\x00\x03\x00", 11), "read"},      // the same by number
+      {QByteArray("\x02\x01\x02" "a\x0a\x02\x02" "b\x00\x03\x00", 11), ErrorCode::Unavailable},  // "b" twice in one inner map
+      {valid + QByteArray(1, '\0'), ErrorCode::Unavailable},  // a byte after the document
+      {valid.chopped(1), ErrorCode::Unavailable},
+      {QByteArray("\x02\x01\x02" "a\x07", 5), ErrorCode::Unavailable},  // no such kind
+  };
+  for (const auto& [record, expected] : records) {
+    EXPECT_EQ(outcome([&] { return decodeDocument(record); }), expected) << record.toHex().toStdString();
+    for (bool skipAll : {false, true}) {
+      EXPECT_EQ(outcome([&] { return readThrough(reader, record, skipAll); }), expected) << record.toHex().toStdString();
+    }
+  }
+
+  // Nested deeper than the store keeps, in the current format.
+  QByteArray deep("\x02\x01\x02k", 4);
+  for (int i = 0; i < kMaxStoredDepth + 1; ++i) deep.append("\x09\x01", 2);
+  deep.append(char(0));
+  EXPECT_EQ(outcome([&] { return decodeDocument(deep); }), ErrorCode::Unavailable);
+  EXPECT_EQ(outcome([&] { return readThrough(reader, deep, true); }), ErrorCode::Unavailable);
+  EXPECT_FALSE(RecordReader::canRead(QByteArray("\x01\x00", 2)));
 }
 
 }  // namespace

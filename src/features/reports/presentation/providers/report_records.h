@@ -52,6 +52,7 @@ struct ReportBillLine {
   double taxPercent = 0.0;
   double taxAmount = 0.0;
   double lineTotal = 0.0;
+  friend bool operator==(const ReportBillLine&, const ReportBillLine&) = default;
 };
 
 struct ReportBill {
@@ -74,6 +75,7 @@ struct ReportBill {
 
   // The fields the reports read of a bill, its stored totals as they are.
   static ReportBill of(const Bill& bill);
+  friend bool operator==(const ReportBill&, const ReportBill&) = default;
 };
 
 // The bills a report lists, newest first. It points into the bills the

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <span>
 
@@ -15,6 +16,7 @@
 #include "core/utils/money_rounding.h"
 #include "core/utils/stats_keys.h"
 #include "features/reports/presentation/utils/report_screen_rules.h"
+#include "platform/backend/store/value_codec.h"
 #include "shared/models/document_fields.h"
 #include "shared/models/firestore_timestamp_converter.h"
 #include "shared/models/model_read_error.h"
@@ -550,9 +552,18 @@ class ReportTexts {
     if (text) *text = (*this)(*text);
     return text;
   }
+  // The text of stored UTF-8 bytes, made once for each distinct text.
+  QString operator()(QByteArrayView utf8) {
+    const auto it = byBytes_.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
+    if (it != byBytes_.constEnd()) return *it;
+    QString text = (*this)(QString::fromUtf8(utf8));
+    byBytes_.insert(utf8.toByteArray(), text);
+    return text;
+  }
 
  private:
   QSet<QString> seen_;
+  QHash<QByteArray, QString> byBytes_;
 };
 
 constexpr QLatin1StringView kLineFields[] = {
@@ -636,6 +647,163 @@ ReportBill reportBillOf(const QString& billId, const ValueMap& m, ReportTexts& t
   return b;
 }
 
+// ---- a stored record read in place
+//
+// The same fields read straight from the record the store keeps, without a
+// tree of values. A record of any other form (a field of an unexpected kind,
+// a missing createdAt or product, a whole number stored as a double) is read
+// the long way, through reportBillOf, which gives its bill or its error.
+
+// Thrown inside the reader when a record needs the long way.
+struct NeedsTheLongWay {};
+
+class StoredBillReader {
+ public:
+  explicit StoredBillReader(ReportTexts& texts) : texts_(texts) {}
+
+  ReportBill read(const backend::StoredDocument& doc) {
+    if (doc.data) return reportBillOf(doc.id, *doc.data, texts_);
+    if (backend::store::RecordReader::canRead(doc.record)) {
+      try {
+        return readRecord(doc.id, doc.record);
+      } catch (const NeedsTheLongWay&) {
+      }
+    }
+    return reportBillOf(doc.id, backend::store::decodeDocument(doc.record), texts_);
+  }
+
+ private:
+  using Kind = backend::store::RecordReader::Kind;
+  // The fields of kBillFields, then those of kLineFields.
+  static constexpr int kLineField = static_cast<int>(std::size(kBillFields));
+  static constexpr int kUnknown = -1;
+  static constexpr int kNotLooked = -2;
+
+  static bool sameName(QLatin1StringView name, QByteArrayView key) {
+    return name.size() == key.size() && std::memcmp(name.data(), key.data(), static_cast<size_t>(key.size())) == 0;
+  }
+  static int fieldNamed(QByteArrayView key) {
+    for (int i = 0; i < kLineField; ++i)
+      if (sameName(kBillFields[i], key)) return i;
+    for (int i = 0; i < static_cast<int>(std::size(kLineFields)); ++i)
+      if (sameName(kLineFields[i], key)) return kLineField + i;
+    return kUnknown;
+  }
+  int fieldOf(const backend::store::RecordReader::Key& key) {
+    if (key.id >= fieldOfKey_.size()) fieldOfKey_.resize(key.id + 1, kNotLooked);
+    int& field = fieldOfKey_[key.id];
+    if (field == kNotLooked) field = fieldNamed(key.bytes);
+    return field;
+  }
+
+  std::optional<QByteArrayView> text() {
+    switch (reader_.next()) {
+      case Kind::Null: reader_.skip(); return std::nullopt;
+      case Kind::String: return reader_.text();
+      default: throw NeedsTheLongWay{};
+    }
+  }
+  std::optional<QString> sharedText() {
+    const std::optional<QByteArrayView> t = text();
+    if (!t) return std::nullopt;
+    return texts_(*t);
+  }
+  double real() {
+    switch (reader_.next()) {
+      case Kind::Null: reader_.skip(); return 0.0;
+      case Kind::Int: return static_cast<double>(reader_.integer());
+      case Kind::Double: return reader_.real();
+      default: throw NeedsTheLongWay{};
+    }
+  }
+
+  ReportBillLine readLine() {
+    ReportBillLine line;
+    bool hasId = false, hasName = false;
+    const std::uint64_t n = reader_.enterMap();
+    for (std::uint64_t i = 0; i < n; ++i) {
+      switch (fieldOf(reader_.key()) - kLineField) {
+        case 0: if (auto t = sharedText()) { line.productId = *t; hasId = true; } break;
+        case 1: if (auto t = sharedText()) { line.productName = *t; hasName = true; } break;
+        case 2: line.hsnCode = sharedText(); break;
+        case 3:
+          switch (reader_.next()) {
+            case Kind::Null: reader_.skip(); line.quantity = 1; break;
+            case Kind::Int: line.quantity = reader_.integer(); break;
+            default: throw NeedsTheLongWay{};
+          }
+          break;
+        case 4: line.sellingPrice = real(); break;
+        case 5: line.discount = real(); break;
+        case 6: line.taxPercent = real(); break;
+        case 7: line.taxAmount = real(); break;
+        case 8: line.lineTotal = real(); break;
+        default: reader_.skip(); break;
+      }
+    }
+    reader_.leave();
+    if (!hasId || !hasName) throw NeedsTheLongWay{};
+    return line;
+  }
+
+  void readItems(ReportBill& b) {
+    switch (reader_.next()) {
+      case Kind::Null: reader_.skip(); return;
+      case Kind::List: break;
+      default: throw NeedsTheLongWay{};
+    }
+    const std::uint64_t n = reader_.enterList();
+    b.items.reserve(static_cast<size_t>(std::min<std::uint64_t>(n, 4096)));
+    for (std::uint64_t i = 0; i < n; ++i) {
+      if (reader_.next() != Kind::Map) throw NeedsTheLongWay{};
+      b.items.push_back(readLine());
+    }
+    reader_.leave();
+  }
+
+  ReportBill readRecord(const QString& billId, QByteArrayView record) {
+    std::fill(fieldOfKey_.begin(), fieldOfKey_.end(), kNotLooked);
+    ReportBill b;
+    b.billId = billId;
+    bool hasCreatedAt = false;
+    const std::uint64_t n = reader_.openDocument(record);
+    for (std::uint64_t i = 0; i < n; ++i) {
+      switch (fieldOf(reader_.key())) {
+        case 0: if (auto t = text()) b.invoiceNumber = QString::fromUtf8(*t); else b.invoiceNumber.reset(); break;
+        case 1: b.customerName = sharedText(); break;
+        case 2: b.customerPhone = sharedText(); break;
+        case 3: b.customerGstin = sharedText(); break;
+        case 4: b.billType = sharedText().value_or(QStringLiteral("non_gst")); break;
+        case 5: b.paymentStatus = sharedText().value_or(QStringLiteral("unpaid")); break;
+        case 6: b.paymentMode = sharedText().value_or(QStringLiteral("cash")); break;
+        case 7: b.totalDiscount = real(); break;
+        case 8: b.taxableAmount = real(); break;
+        case 9: b.totalTax = real(); break;
+        case 10: b.grandTotal = real(); break;
+        case 11: b.paidAmount = real(); break;
+        case 12: b.dueAmount = real(); break;
+        case 13: readItems(b); break;
+        case 14: (void)text(); break;  // the query asked for finalized bills; still a text
+        case 15:
+          if (reader_.next() != Kind::Timestamp) throw NeedsTheLongWay{};
+          b.createdAt = DateTime::fromTimestamp(Timestamp::fromMicros(reader_.timestampMicros()), false);
+          hasCreatedAt = true;
+          break;
+        default: reader_.skip(); break;
+      }
+    }
+    reader_.finish();
+    if (!hasCreatedAt) throw NeedsTheLongWay{};
+    return b;
+  }
+
+  ReportTexts& texts_;
+  backend::store::RecordReader reader_;
+  // What each key of the record being read names (kBillFields, then
+  // kLineFields), looked up once per key.
+  std::vector<int> fieldOfKey_;
+};
+
 }  // namespace
 
 QCoro::Task<std::vector<Bill>> ReportsQueryService::cachedBills() {
@@ -668,23 +836,30 @@ namespace {
 // memory does not grow with the years of bills behind it.
 constexpr int kBillsPerRead = 1000;
 
-// Hands each stored bill of query to each, in createdAt order, a page at a
-// time.
-QCoro::Task<void> forEachStoredBill(backend::Query query, std::function<void(const backend::DocumentSnapshot&)> each) {
+// Hands each stored bill of query to each, as the store keeps it, in
+// createdAt order, a page at a time; each gives back the bill's createdAt
+// (a timestamp, as the range asks), where the next page starts.
+using StoredBillRead = std::function<Value(const backend::StoredDocument&)>;
+QCoro::Task<void> forEachStoredBill(backend::Query query, StoredBillRead each) {
   const backend::Query pages = query.orderBy("createdAt").limit(kBillsPerRead);
   std::optional<backend::DocumentSnapshot> last;
   for (;;) {
     const backend::Query page = last ? pages.startAfter(*last) : pages;
-    backend::QuerySnapshot snapshot = co_await page.get();
-    // The changes repeat every document: dropped first, so that each stored
-    // form goes as soon as it is read.
-    std::vector<backend::DocumentChange>().swap(snapshot.docChanges);
-    for (backend::DocumentSnapshot& doc : snapshot.docs) {
-      each(doc);
-      if (&doc != &snapshot.docs.back()) doc.data = ValueMap();
-    }
-    if (snapshot.docs.size() < static_cast<std::size_t>(kBillsPerRead)) co_return;
-    last = std::move(snapshot.docs.back());
+    std::size_t read = 0;
+    backend::DocumentSnapshot cursor;
+    Value lastCreatedAt;
+    const backend::StoredDocumentReader reader = [&](const backend::StoredDocument& doc) {
+      lastCreatedAt = each(doc);
+      ++read;
+      cursor.path = doc.path;
+      cursor.id = doc.id;
+    };
+    QCoro::Task<void> pageRead = page.readStored(reader);
+    co_await pageRead;
+    if (read < static_cast<std::size_t>(kBillsPerRead)) co_return;
+    cursor.exists = true;
+    cursor.data.insert(QStringLiteral("createdAt"), lastCreatedAt);
+    last = std::move(cursor);
   }
 }
 
@@ -698,10 +873,13 @@ QCoro::Task<std::vector<ReportBill>> ReportsQueryService::queryBills(ReportFilte
                                    .where("createdAt", "<", timestampOf(filter.endDate));
   std::vector<ReportBill> bills;
   ReportTexts texts;
-  const std::function<void(const backend::DocumentSnapshot&)> read = [&bills, &texts](const backend::DocumentSnapshot& doc) {
-    bills.push_back(reportBillOf(doc.id, doc.data, texts));
+  StoredBillReader reader(texts);
+  const StoredBillRead read = [&reader, &bills](const backend::StoredDocument& doc) {
+    bills.push_back(reader.read(doc));
+    return Value(bills.back().createdAt.toTimestamp());
   };
-  co_await forEachStoredBill(query, read);
+  QCoro::Task<void> load = forEachStoredBill(query, read);
+  co_await load;
   co_return bills;
 }
 
@@ -842,11 +1020,18 @@ QCoro::Task<std::int64_t> ReportsQueryService::newCustomersOnline(QSet<QString> 
                                    .where("status", "==", Value("finalized"))
                                    .where("createdAt", "<", timestampOf(periodStart));
   QSet<QString> earlier;
-  const std::function<void(const backend::DocumentSnapshot&)> read = [&earlier](const backend::DocumentSnapshot& doc) {
-    if (auto key = customerKey(textField(doc.data, "customerPhone"), textField(doc.data, "customerName")))
+  // Only the customer and the time of each earlier bill are decoded.
+  const backend::store::FieldSelection wanted(
+      {QStringLiteral("customerPhone"), QStringLiteral("customerName"), QStringLiteral("createdAt")});
+  backend::store::RecordReader records;
+  const StoredBillRead read = [&earlier, &wanted, &records](const backend::StoredDocument& doc) {
+    const ValueMap fields = doc.data ? *doc.data : records.fields(doc.record, wanted);
+    if (auto key = customerKey(textField(fields, "customerPhone"), textField(fields, "customerName")))
       earlier.insert(*key);
+    return fields.value(QStringLiteral("createdAt"));
   };
-  co_await forEachStoredBill(query, read);
+  QCoro::Task<void> load = forEachStoredBill(query, read);
+  co_await load;
   co_return static_cast<std::int64_t>(period.subtract(earlier).size());
 }
 

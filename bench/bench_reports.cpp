@@ -1,7 +1,9 @@
 // Computing each report over a year of 50,000 bills held in memory (the
 // bills bundle as the shared load hands it over), the bills bundle load of
 // such a year from the embedded backend, the first report of that year as a
-// screen gets it (a fresh provider container: every shared load runs), and,
+// screen gets it (a fresh provider container: every shared load runs), both
+// read as the program reads them, through the application's access rules for
+// the business's owner, and,
 // as the floor to compare with, plain SQLite reading and decoding the same
 // stored bills. The seeded store is kept in the temporary folder
 // (zk_bench_reports_year) and reused by later runs.
@@ -16,6 +18,7 @@
 
 #include "core/connectivity/connectivity_platform.h"
 #include "core/connectivity/connectivity_service.h"
+#include "core/platform/application_access_rules.h"
 #include "platform/async/task_probe.h"
 #include "platform/backend/embedded_document_store.h"
 #include "platform/backend/store/value_codec.h"
@@ -156,8 +159,9 @@ void BM_InventoryReport(benchmark::State& state) {
 
 QString yearFolder() { return QDir(QDir::tempPath()).filePath(QStringLiteral("zk_bench_reports_year")); }
 
-// The year's store: the business and its 50,000 finalized bills.
-std::shared_ptr<backend::EmbeddedDocumentStore> yearStore() {
+// Seeds the year's store once: the business and its 50,000 finalized bills,
+// written without the access rules.
+void seedYear() {
   const QString folder = yearFolder();
   const bool seeded = QFile::exists(QDir(folder).filePath("seeded"));
   if (!seeded) QDir(folder).removeRecursively();
@@ -165,8 +169,7 @@ std::shared_ptr<backend::EmbeddedDocumentStore> yearStore() {
   backend::EmbeddedDocumentStore::Options o;
   o.dataFolder = folder;
   o.uncheckedAdminAccess = true;
-  auto store = std::make_shared<backend::EmbeddedDocumentStore>(o);
-  store->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  backend::EmbeddedDocumentStore admin(o);
   // The business as the program stores it (written on every run, so a year
   // seeded before a change of the profile still reads).
   BusinessProfile profile;
@@ -175,18 +178,28 @@ std::shared_ptr<backend::EmbeddedDocumentStore> yearStore() {
   profile.ownerName = "Asha Rao";
   profile.businessName = "Shop";
   profile.businessType = "retailer";
-  blockingWait(store->doc("businesses/b1").set(profile.toJson()));
-  if (!seeded) {
-    const auto& bills = yearBills();
-    for (std::size_t start = 0; start < bills.size(); start += 500) {
-      backend::WriteBatch batch = store->batch();
-      for (std::size_t i = start; i < std::min(bills.size(), start + 500); ++i)
-        batch.set(store->doc("businesses/b1/bills/" + bills[i].billId), bills[i].toFirestoreJson());
-      blockingWait(batch.commit());
-    }
-    QFile mark(QDir(folder).filePath("seeded"));
-    mark.open(QIODevice::WriteOnly);
+  blockingWait(admin.doc("businesses/b1").set(profile.toJson()));
+  if (seeded) return;
+  const auto& bills = yearBills();
+  for (std::size_t start = 0; start < bills.size(); start += 500) {
+    backend::WriteBatch batch = admin.batch();
+    for (std::size_t i = start; i < std::min(bills.size(), start + 500); ++i)
+      batch.set(admin.doc("businesses/b1/bills/" + bills[i].billId), bills[i].toFirestoreJson());
+    blockingWait(batch.commit());
   }
+  QFile mark(QDir(folder).filePath("seeded"));
+  mark.open(QIODevice::WriteOnly);
+}
+
+// The year's store as the program opens it: the application's access rules,
+// judged for the business's owner u1.
+std::shared_ptr<backend::EmbeddedDocumentStore> yearStore() {
+  seedYear();
+  backend::EmbeddedDocumentStore::Options o;
+  o.dataFolder = yearFolder();
+  o.rules = applicationAccessRules();
+  auto store = std::make_shared<backend::EmbeddedDocumentStore>(std::move(o));
+  store->setCurrentUserProvider([] { return QStringLiteral("u1"); });
   return store;
 }
 
@@ -247,7 +260,7 @@ void BM_FirstOverviewOfYear(benchmark::State& state) { firstReportOfYear(state, 
 
 // The floor: the same stored bills read by plain SQLite and decoded into documents.
 void BM_PlainSqliteReadOfYear(benchmark::State& state) {
-  (void)yearStore();
+  seedYear();
   const QByteArray path = QDir(yearFolder()).filePath(QStringLiteral("documents.db")).toUtf8();
   for (auto _ : state) {
     sqlite3* db = nullptr;

@@ -53,6 +53,24 @@ bool matchFrom(const QStringList& pattern, qsizetype pi, const QStringList& segm
   return matchFrom(pattern, pi + 1, segments, si + 1, params);
 }
 
+// Whether the pattern can match at all, without capturing anything: most
+// rules' patterns fail on a literal segment, and this spares them building
+// the captures.
+bool couldMatch(const QStringList& pattern, qsizetype pi, const QStringList& segments, qsizetype si) {
+  if (pi == pattern.size()) return si == segments.size();
+  const QString& p = pattern[pi];
+  if (isRecursive(p, nullptr)) {
+    const qsizetype rest = segments.size() - si;
+    if (pi + 1 == pattern.size()) return rest >= 1;
+    for (qsizetype take = 0; take <= rest; ++take)
+      if (couldMatch(pattern, pi + 1, segments, si + take)) return true;
+    return false;
+  }
+  if (si >= segments.size()) return false;
+  if (!isCapture(p) && p != segments[si]) return false;
+  return couldMatch(pattern, pi + 1, segments, si + 1);
+}
+
 // A collection-group query covers collections under any parent: only a
 // pattern that starts with a recursive wildcard can speak for all of them.
 bool matchGroup(const QStringList& pattern, const QStringList& segments, RuleParams& params) {
@@ -132,8 +150,9 @@ bool AccessRules::allows(const AccessRequest& request) const {
   const bool group = request.anyParent;
   auto holds = [&](const Rule& rule) {
     RuleParams params;
-    const bool matched =
-        group ? matchGroup(rule.pattern, request.segments, params) : matchFrom(rule.pattern, 0, request.segments, 0, params);
+    const bool matched = group ? matchGroup(rule.pattern, request.segments, params)
+                               : couldMatch(rule.pattern, 0, request.segments, 0) &&
+                                     matchFrom(rule.pattern, 0, request.segments, 0, params);
     return matched && rule.predicate(request, params);
   };
   for (const Rule& rule : denials_) {

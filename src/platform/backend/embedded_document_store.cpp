@@ -557,7 +557,8 @@ struct EmbeddedDocumentStore::Impl {
 
   // ---- access rules ----------------------------------------------------------------
 
-  bool allowed(AccessRequest& r, Memo& memo) {
+  // Sets who asks, when, and how rules read other documents.
+  void prepare(AccessRequest& r, Memo& memo) {
     r.uid = self->currentUserId();
     r.time = now();
     r.getDocument = [this, &memo](const QString& p) -> std::optional<ValueMap> {
@@ -568,6 +569,10 @@ struct EmbeddedDocumentStore::Impl {
       memo.insert(p, data);
       return data;
     };
+  }
+
+  bool allowed(AccessRequest& r, Memo& memo) {
+    prepare(r, memo);
     return options.rules.allows(r);
   }
 
@@ -591,14 +596,40 @@ struct EmbeddedDocumentStore::Impl {
 
   // Every document a judged query returns must pass the rules as well; a rule
   // that passed the query but refuses one of its documents refuses the whole
-  // answer.
-  void checkResult(const QueryPlan& queryPlan, const QString& docPath, RuleDocument data, Memo& memo) {
-    if (options.uncheckedAdminAccess) return;
-    AccessRequest r = AccessRequest::forDocument(AccessOp::List, docPath);
-    r.resource = std::move(data);
-    r.query = &queryPlan;
-    if (!allowed(r, memo)) permissionDenied();
-  }
+  // answer. One request serves all of a query's documents: the user, the time
+  // and the documents rules read are the query's, each document's path and
+  // data are put in turn.
+  class ResultCheck {
+   public:
+    ResultCheck(Impl& store, const QueryPlan& queryPlan, Memo& memo) : store_(store) {
+      if (store.options.uncheckedAdminAccess) return;
+      r_.op = AccessOp::List;
+      r_.query = &queryPlan;
+      store.prepare(r_, memo);
+    }
+
+    void operator()(const QString& docPath, RuleDocument data) {
+      if (store_.options.uncheckedAdminAccess) return;
+      // The documents of one collection differ in their last segment only.
+      const qsizetype slash = docPath.lastIndexOf(QLatin1Char('/'));
+      const bool sameParent =
+          slash == parentLength_ && QStringView(docPath).left(slash) == QStringView(r_.path).left(slash);
+      r_.path = docPath;
+      if (sameParent) {
+        r_.segments.last() = docPath.mid(slash + 1);
+      } else {
+        r_.segments = splitPath(docPath);
+        parentLength_ = slash;
+      }
+      r_.resource = std::move(data);
+      if (!store_.options.rules.allows(r_)) permissionDenied();
+    }
+
+   private:
+    Impl& store_;
+    AccessRequest r_;
+    qsizetype parentLength_ = -1;  // of r_.path; -1 before the first document
+  };
 
   // ---- reads -------------------------------------------------------------------------
 
@@ -1064,13 +1095,13 @@ struct EmbeddedDocumentStore::Impl {
   void readRecords(const QueryPlan& queryPlan, bool fromCache, const StoredDocumentReader& read) {
     Memo memo;
     std::vector<Row> rows = answerRows(queryPlan, fromCache, true, memo);
+    ResultCheck check(*this, queryPlan, memo);
     for (const Row& row : rows) {
       ValueMap decoded;
-      checkResult(queryPlan, row.snap.path, RuleDocument::onFirstLook([&decoded, &row] {
-                    decoded = decodeDocument(row.record);
-                    return &decoded;
-                  }),
-                  memo);
+      check(row.snap.path, RuleDocument::onFirstLook([&decoded, &row] {
+              decoded = decodeDocument(row.record);
+              return &decoded;
+            }));
     }
     for (Row& row : rows) {
       read(StoredDocument{row.snap.id, row.snap.path, row.record, nullptr});
@@ -1083,8 +1114,9 @@ struct EmbeddedDocumentStore::Impl {
     std::vector<Row> rows = answerRows(queryPlan, fromCache, false, memo);
     std::vector<DocumentSnapshot> docs;
     docs.reserve(rows.size());
+    ResultCheck check(*this, queryPlan, memo);
     for (Row& row : rows) {
-      checkResult(queryPlan, row.snap.path, &row.snap.data, memo);
+      check(row.snap.path, &row.snap.data);
       docs.push_back(std::move(row.snap));
     }
     return docs;

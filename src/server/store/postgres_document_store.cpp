@@ -183,10 +183,13 @@ void appendScope(Statement& st, const QueryPlan& plan, const char* alias) {
 // prepared: its plan does not depend on its values (a walk of one index to a
 // fixed limit, documents by path), so that it is prepared and runs with the
 // one plan the database keeps for it (pg::Connection::exec).
+// keyedByFirstOrder: the fourth column is the first ordering's index key
+// (a single top-level field), whole for most values (wholeIndexKey).
 struct CandidateSql {
   Statement st;
   bool walked = false;
   bool prepared = false;
+  bool keyedByFirstOrder = false;
 };
 
 // The limit of a walk. A prepared walk names it in its text: the database's
@@ -296,6 +299,7 @@ CandidateSql candidateSql(const NormalizedQuery& q, std::optional<int> fetchLimi
     appendKeyProbes(st, sources);
     st.sql += QByteArray(" ORDER BY o.key") + dir + ", o.path" + dir;
     c.walked = true;
+    c.keyedByFirstOrder = true;
   } else {
     st.sql = QByteArray("SELECT d.path, d.revision, d.encoded, ") + (byName ? "convert_to(d.id, 'UTF8')" : "NULL::bytea");
     if (driver) {
@@ -764,6 +768,11 @@ struct PostgresDocumentStore::Impl {
     Reading reading = *readingOf(q, true);
     std::optional<int>& fetch = reading.fetch;
     QSet<QString> seen;  // a document met through several of its list's elements
+    // A candidate is read for the fields the query looks at, but for the
+    // first ordering's when the index returned its key whole: a page without
+    // filters then reads none of its records.
+    const FieldSelection allFields(q.fieldsUsed);
+    const FieldSelection otherFields(fieldsBesideFirstOrder(q));
     for (;;) {
       rows.clear();
       seen.clear();
@@ -786,13 +795,17 @@ struct PostgresDocumentStore::Impl {
           seen.insert(path);
         }
         const QByteArrayView record = r.bytes(i, 2);
-        ValueMap fields = decodeFields(record, q.fieldsUsed);
+        const QByteArrayView walkKey = r.isNull(i, 3) ? QByteArrayView() : r.bytes(i, 3);
+        const bool firstKeyKnown = c.keyedByFirstOrder && wholeIndexKey(walkKey);
+        const FieldSelection& wanted = firstKeyKnown ? otherFields : allFields;
+        const ValueMap fields = wanted.size() > 0 ? decodeFields(record, wanted) : ValueMap();
         if (!matchesFilters(q, path, fields)) continue;
-        std::optional<std::vector<QByteArray>> keys = orderKeys(q, path, fields);
+        std::optional<std::vector<QByteArray>> keys =
+            firstKeyKnown ? orderKeys(q, path, fields, walkKey) : orderKeys(q, path, fields);
         if (!keys || !withinCursors(q, *keys)) continue;
         Row row;
         row.keys = std::move(*keys);
-        if (!r.isNull(i, 3)) row.walkKey = r.bytes(i, 3).toByteArray();
+        row.walkKey = walkKey.toByteArray();
         row.snap.path = path;
         row.snap.id = splitDocumentPath(path).second;
         row.snap.exists = true;

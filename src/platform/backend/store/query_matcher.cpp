@@ -205,16 +205,42 @@ bool matchesFilters(const NormalizedQuery& q, const QString& path, const ValueMa
   return true;
 }
 
-std::optional<std::vector<QByteArray>> orderKeys(const NormalizedQuery& q, const QString& path,
-                                                 const ValueMap& data) {
-  std::vector<QByteArray> keys;
+namespace {
+
+// keys: those of the leading orderings, known already; the rest come from
+// the document.
+std::optional<std::vector<QByteArray>> completeOrderKeys(const NormalizedQuery& q, const QString& path,
+                                                         const ValueMap& data, std::vector<QByteArray> keys) {
   keys.reserve(q.orders.size());
-  for (const QueryOrder& o : q.orders) {
-    std::optional<QByteArray> k = fieldKey(o.field, path, data);
+  for (size_t i = keys.size(); i < q.orders.size(); ++i) {
+    std::optional<QByteArray> k = fieldKey(q.orders[i].field, path, data);
     if (!k) return std::nullopt;
     keys.push_back(std::move(*k));
   }
   return keys;
+}
+
+}  // namespace
+
+std::optional<std::vector<QByteArray>> orderKeys(const NormalizedQuery& q, const QString& path,
+                                                 const ValueMap& data) {
+  return completeOrderKeys(q, path, data, {});
+}
+
+std::optional<std::vector<QByteArray>> orderKeys(const NormalizedQuery& q, const QString& path,
+                                                 const ValueMap& data, QByteArrayView firstKey) {
+  return completeOrderKeys(q, path, data, {firstKey.toByteArray()});
+}
+
+QSet<QString> fieldsBesideFirstOrder(const NormalizedQuery& q) {
+  QSet<QString> fields;
+  for (const ResolvedFilter& r : q.filters) {
+    if (!r.filter.field.isDocumentId()) fields.insert(r.filter.field.segments().front());
+  }
+  for (size_t i = 1; i < q.orders.size(); ++i) {
+    if (!q.orders[i].field.isDocumentId()) fields.insert(q.orders[i].field.segments().front());
+  }
+  return fields;
 }
 
 int compareOrderKeys(const NormalizedQuery& q, const std::vector<QByteArray>& a,

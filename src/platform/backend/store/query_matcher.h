@@ -54,6 +54,13 @@ bool matchesFilters(const NormalizedQuery& q, const QString& path, const ValueMa
 // lacks an ordered field (such documents are not in the result).
 std::optional<std::vector<QByteArray>> orderKeys(const NormalizedQuery& q, const QString& path,
                                                  const ValueMap& data);
+// The same with the first ordering's key already known (an index that holds
+// it whole, wholeIndexKey): data needs only fieldsBesideFirstOrder.
+std::optional<std::vector<QByteArray>> orderKeys(const NormalizedQuery& q, const QString& path,
+                                                 const ValueMap& data, QByteArrayView firstKey);
+// The top-level fields the filters and every ordering but the first look at:
+// what a candidate whose first ordering key is known must still be read for.
+QSet<QString> fieldsBesideFirstOrder(const NormalizedQuery& q);
 
 // Compares two documents' keys under the query's orderings.
 int compareOrderKeys(const NormalizedQuery& q, const std::vector<QByteArray>& a,

@@ -817,9 +817,18 @@ QByteArray sortKey(const Value& v) {
 }
 
 QByteArray nameKey(const QString& path) {
+  // Each segment escaped and ended in turn, read straight from the path's
+  // UTF-8 ('/' is never part of another character's bytes).
+  const QByteArray utf8 = path.toUtf8();
   QByteArray out;
+  out.reserve(utf8.size() + 2 * (utf8.count('/') + 1) + 1);
   out.append(char(kSortReference));
-  for (const QString& segment : splitPath(path)) appendEscaped(out, segment.toUtf8());
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= utf8.size(); ++i) {
+    if (i < utf8.size() && utf8[i] != '/') continue;
+    appendEscaped(out, utf8.constData() + start, i - start);
+    start = i + 1;
+  }
   return out;
 }
 

@@ -169,5 +169,10 @@ inline QByteArray indexKey(const QByteArray& fullKey) {
   if (!fullKey.isEmpty() && static_cast<unsigned char>(fullKey.front()) >= kSortArray) return fullKey.left(1);
   return fullKey.left(kIndexKeyLimit);
 }
+// Whether an index entry's key is the value's whole sort key (indexKey cut
+// nothing from it), so that it orders exactly as the value.
+inline bool wholeIndexKey(QByteArrayView key) {
+  return !key.isEmpty() && key.size() < kIndexKeyLimit && static_cast<unsigned char>(key.front()) < kSortArray;
+}
 
 }  // namespace zk::backend::store

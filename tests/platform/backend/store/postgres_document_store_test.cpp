@@ -318,6 +318,56 @@ TEST_F(PostgresStoreTest, LimitedWalksStayExactWhenKeysTieOrTheMatcherRejects) {
   EXPECT_EQ(await(store->collection("long").orderBy("name", true).limit(3).get()).docs.at(0).id, "d00");
 }
 
+// A page walked along its ordering's index takes each candidate's key from
+// the index where it holds it whole, and from the record where it does not
+// (long texts, lists, maps): either way the page is in the store's order,
+// ties broken by name, and a second ordering still read from the records.
+TEST_F(PostgresStoreTest, PagesOrderByTheIndexKeyOrTheRecordAlike) {
+  const auto db = PostgresDatabase::open(info);
+  auto store = adminStore(db);
+  const QString longText(400, QLatin1Char('t'));
+  const std::vector<Value> values{Value(3),        Value(1.5),       Value(3),           Value(),
+                                  Value(true),     Value("b"),       Value(longText + "b"), Value(longText + "a"),
+                                  Value::list({2}), Value::list({1}), Value(ValueMap{{"k", 1}}), Value(3.0)};
+  backend::WriteBatch batch = store->batch();
+  for (size_t i = 0; i < values.size(); ++i) {
+    batch.set(store->doc(QStringLiteral("mixed/m%1").arg(i, 2, 10, QLatin1Char('0'))),
+              {{"v", values[i]}, {"w", static_cast<std::int64_t>(i % 4)}});
+  }
+  batch.set(store->doc("mixed/without"), {{"w", 0}});
+  await(batch.commit());
+
+  // The expected order from the sort keys themselves.
+  std::vector<std::pair<QByteArray, QString>> byKey;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const QString id = QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0'));
+    byKey.emplace_back(backend::store::sortKey(values[i]), id);
+  }
+  std::sort(byKey.begin(), byKey.end());
+  QStringList ascending;
+  for (const auto& [key, id] : byKey) ascending << id;
+  QStringList descending = ascending;
+  std::reverse(descending.begin(), descending.end());
+
+  const backend::CollectionReference c = store->collection("mixed");
+  for (int limit : {1, 3, 5, 12, 20}) {
+    SCOPED_TRACE(limit);
+    QStringList up, down;
+    for (const auto& d : await(c.orderBy("v").limit(limit).get()).docs) up << d.id;
+    for (const auto& d : await(c.orderBy("v", true).limit(limit).get()).docs) down << d.id;
+    EXPECT_EQ(up, ascending.mid(0, limit));
+    EXPECT_EQ(down, descending.mid(0, limit));
+  }
+  // The three equal numbers (3, 3 and 3.0) ordered by w, descending, then by name.
+  QStringList threes;
+  for (const auto& d : await(c.where("v", "==", 3).orderBy("v").orderBy("w", true).get()).docs) threes << d.id;
+  EXPECT_EQ(threes, (QStringList{"m11", "m02", "m00"}));
+  // Behind the map, the two lists and the three texts, the same numbers by w.
+  QStringList nine;
+  for (const auto& d : await(c.orderBy("v", true).orderBy("w").limit(9).get()).docs) nine << d.id;
+  EXPECT_EQ(nine.mid(6), (QStringList{"m00", "m02", "m11"}));
+}
+
 // A page's statement is prepared and keeps one plan for every collection:
 // that plan walks the ordering's index to the page's limit, for a collection
 // of thousands as for one of three, and the pages it finds are the right ones.

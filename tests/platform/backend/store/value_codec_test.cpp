@@ -33,6 +33,9 @@ TEST(ValueCodec, SortKeysCompareNumbersByValueAcrossIntegersAndDoubles) {
   EXPECT_LT(sortKey(Value("a")), sortKey(Value(QString(QStringLiteral("a")) + QChar(0))));
   EXPECT_LT(nameKey("a/b"), nameKey("a/b/c/d"));
   EXPECT_LT(nameKey("a/b/c/d"), nameKey("a/ba"));
+  // Each segment's UTF-8, a zero byte escaped, then the segment's end.
+  EXPECT_EQ(nameKey(QStringLiteral("ab/\u00e9")), QByteArray("\x70" "ab\0\1" "\xc3\xa9\0\1", 9));
+  EXPECT_EQ(nameKey(QStringLiteral("a") + QChar(0) + QStringLiteral("b/c")), QByteArray("\x70" "a\0\xff" "b\0\1" "c\0\1", 10));
 }
 
 TEST(ValueCodec, StorageFormRoundTripsEveryKindExactly) {

@@ -234,9 +234,7 @@ struct RemoteDocumentStore::Impl {
     Documents out;
     if (answer.contentType == wire::kDocumentsContentType) {
       wire::decodeDocumentBytes(answer.body, out.docs, out.records);
-      if (one && out.docs.size() != 1) {
-        throw BackendException(ErrorCode::Unavailable, QStringLiteral("The server sent an answer that cannot be read."));
-      }
+      if (one && out.docs.size() != 1) wire::throwUnreadableAnswer();
       co_return out;
     }
     const QJsonObject object = remote::answerObject(answer);
@@ -551,9 +549,7 @@ QCoro::Task<std::vector<DocumentSnapshot>> RemoteDocumentStore::getDocuments(std
     for (const QString& path : paths) snaps.push_back(self->cachedDocument(path));
     co_return snaps;
   }
-  if (snaps.size() != paths.size()) {
-    throw BackendException(QStringLiteral("unavailable"), QStringLiteral("The server sent an answer that cannot be read."));
-  }
+  if (snaps.size() != paths.size()) wire::throwUnreadableAnswer();
   self->rememberAll(snaps, records);
   co_return snaps;
 }

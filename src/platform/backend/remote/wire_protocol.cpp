@@ -251,17 +251,13 @@ void appendLittleEndian(QByteArray& out, T v) {
   out.append(b, sizeof(T));
 }
 
-[[noreturn]] void unreadableAnswer() {
-  throw BackendException(ErrorCode::Unavailable, QStringLiteral("The server sent an answer that cannot be read."));
-}
-
 // Reads an answer front to back, every read bounded by what is left.
 class ByteReader {
  public:
   explicit ByteReader(QByteArrayView bytes) : at_(bytes.data()), left_(bytes.size()) {}
 
   QByteArrayView take(qsizetype n) {
-    if (n < 0 || n > left_) unreadableAnswer();
+    if (n < 0 || n > left_) throwUnreadableAnswer();
     const QByteArrayView out(at_, n);
     at_ += n;
     left_ -= n;
@@ -284,11 +280,15 @@ QString strictUtf8(QByteArrayView bytes) {
     return QString::fromLatin1(bytes);
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = decoder(bytes);
-  if (decoder.hasError()) unreadableAnswer();
+  if (decoder.hasError()) throwUnreadableAnswer();
   return text;
 }
 
 }  // namespace
+
+void throwUnreadableAnswer() {
+  throw BackendException(ErrorCode::Unavailable, QStringLiteral("The server sent an answer that cannot be read."));
+}
 
 void appendDocumentsHead(QByteArray& out, std::uint32_t count) {
   out.append(kDocumentsMagic, 4);
@@ -316,9 +316,9 @@ void decodeDocumentBytes(QByteArrayView bytes, std::vector<DocumentSnapshot>& do
   // The smallest document: its lengths, flag and revision around an empty path.
   constexpr qsizetype kSmallestDocument = 4 + 1 + 8;
   ByteReader in(bytes);
-  if (in.take(4) != QByteArrayView(kDocumentsMagic, 4)) unreadableAnswer();
+  if (in.take(4) != QByteArrayView(kDocumentsMagic, 4)) throwUnreadableAnswer();
   const std::uint32_t count = in.number<std::uint32_t>();
-  if (count > static_cast<std::uint64_t>(in.left() / kSmallestDocument)) unreadableAnswer();
+  if (count > static_cast<std::uint64_t>(in.left() / kSmallestDocument)) throwUnreadableAnswer();
   docs.reserve(docs.size() + count);
   records.reserve(records.size() + count);
   try {
@@ -328,7 +328,7 @@ void decodeDocumentBytes(QByteArrayView bytes, std::vector<DocumentSnapshot>& do
       validateDocumentPath(s.path);
       s.id = s.path.mid(s.path.lastIndexOf(QLatin1Char('/')) + 1);
       const QByteArrayView flag = in.take(1);
-      if (flag[0] != 0 && flag[0] != 1) unreadableAnswer();
+      if (flag[0] != 0 && flag[0] != 1) throwUnreadableAnswer();
       s.exists = flag[0] == 1;
       s.revision = in.number<std::int64_t>();
       QByteArray record;
@@ -341,9 +341,9 @@ void decodeDocumentBytes(QByteArrayView bytes, std::vector<DocumentSnapshot>& do
     }
   } catch (const BackendException& e) {
     if (e.code() == ErrorCode::Unavailable) throw;
-    unreadableAnswer();  // a path or a record that is not well-formed
+    throwUnreadableAnswer();  // a path or a record that is not well-formed
   }
-  if (in.left() != 0) unreadableAnswer();
+  if (in.left() != 0) throwUnreadableAnswer();
 }
 
 QJsonObject encodeQuery(const QueryPlan& q) {

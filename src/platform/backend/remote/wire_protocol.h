@@ -80,6 +80,8 @@ void appendDocumentBytes(QByteArray& out, const DocumentSnapshot& s);
 // document). Anything but a well-formed answer (short, long, a bad path or
 // record) throws "unavailable": the server sent an answer that cannot be read.
 void decodeDocumentBytes(QByteArrayView bytes, std::vector<DocumentSnapshot>& docs, std::vector<QByteArray>& records);
+// Throws that "unavailable" error, for any answer of the server that is not what its call asks for.
+[[noreturn]] void throwUnreadableAnswer();
 
 QJsonObject encodeQuery(const QueryPlan& q);
 QueryPlan decodeQuery(const QJsonValue& v);

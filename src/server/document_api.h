@@ -37,11 +37,29 @@ struct ApiReply {
 // keeps one per user while it is in use.
 using StoreForUser = std::function<std::shared_ptr<backend::DocumentStore>(const QString& uid)>;
 
+// Where a commit call keeps its answer, written in the commit's own
+// transaction (commit_replies.h): the record's document and its fields for
+// an answer. written tells whether the commit stored it along.
+struct CommitRecord {
+  QString path;
+  std::function<ValueMap(const ApiReply&)> fieldsFor;
+  bool written = false;
+};
+// Thrown by a commit with a record when the record is there already: the
+// same commit ran before (on another server process, say) and nothing was
+// written now.
+struct CommitRecordFound {
+  backend::DocumentSnapshot record;
+};
+
 // Answers one call ("/v1/get", ...) for the store of the calling user. With
 // documentBytes (the program's Accept header asks for them), reads answer
 // in the documents' own bytes (wire::appendDocumentBytes) rather than JSON.
+// A commit call given a record keeps it with its writes; a batch too full to
+// hold one more write commits without it.
 QCoro::Task<ApiReply> answerDocumentCall(QString path, QByteArray body,
-                                         std::shared_ptr<backend::DocumentStore> store, bool documentBytes = false);
+                                         std::shared_ptr<backend::DocumentStore> store, bool documentBytes = false,
+                                         CommitRecord* record = nullptr);
 
 // Whether path names one of the document calls.
 bool isDocumentCall(const QString& path);

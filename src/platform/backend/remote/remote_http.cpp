@@ -190,8 +190,9 @@ QString poolKey(const CallSettings& settings) {
 
 bool usesTls(const CallSettings& settings) { return settings.serverUrl.scheme() != QLatin1String("http"); }
 
+// ageSeconds: how long ago a keyed call was first sent (negative: not told).
 QByteArray requestBytes(const CallSettings& settings, const QString& path, const QByteArray& body,
-                        const QString& bearerToken) {
+                        const QString& bearerToken, qint64 ageSeconds = -1) {
   QUrl url = settings.serverUrl;
   url.setPath(path);
   const quint16 port = static_cast<quint16>(url.port(usesTls(settings) ? 443 : 80));
@@ -200,6 +201,7 @@ QByteArray requestBytes(const CallSettings& settings, const QString& path, const
                    "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
   if (!bearerToken.isEmpty()) out += "Authorization: Bearer " + bearerToken.toLatin1() + "\r\n";
   if (!settings.idempotencyKey.isEmpty()) out += "Idempotency-Key: " + settings.idempotencyKey + "\r\n";
+  if (ageSeconds >= 0) out += "Idempotency-Age: " + QByteArray::number(ageSeconds) + "\r\n";
   if (!settings.accept.isEmpty()) out += "Accept: " + settings.accept + "\r\n";
   out += "\r\n";
   out += body;
@@ -355,7 +357,11 @@ struct ServerConnections::Impl {
     const qint64 now = nowMs();
     Socket found;
     for (auto it = kept.rbegin(); it != kept.rend() && !found; ++it) {
-      if (it->key == key && usable(*it, key, now)) found = std::move(it->socket);
+      if (it->key != key || !usable(*it, key, now)) continue;
+      // A close the server sent meanwhile may wait unread in the system: read
+      // now, so that a call is not written onto a connection already gone.
+      it->socket->waitForReadyRead(0);
+      if (usable(*it, key, now)) found = std::move(it->socket);
     }
     std::erase_if(kept, [&](const Kept& k) { return !k.socket || (k.key == key && !usable(k, key, now)); });
     return found;
@@ -479,14 +485,28 @@ QCoro::Task<ServerConnections::Answer> ServerConnections::post(CallSettings sett
   QCoro::Task<void> turn = self->turns->acquire();
   co_await turn;
   const Turns::Held held(self->turns);
-  const QByteArray request = requestBytes(settings, path, body, bearerToken);
   const QString key = poolKey(settings);
-  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+  // A keyed call is sent again until its answer comes whole, however the
+  // last sending fared, for as long as it may wait; once one may have reached
+  // the server, a server that cannot be reached no longer means "not
+  // applied", so the call waits for it to come back.
+  const bool keyed = !settings.idempotencyKey.isEmpty();
+  QElapsedTimer sending;
+  sending.start();
+  bool mayHaveArrived = false;
+  for (int attempt = 0; keyed || attempt < kMaxAttempts; ++attempt) {
     // A call that must not arrive twice never rides a kept connection, and
     // is never sent again.
     QCoro::Task<Socket> connecting = self->connectionFor(settings, key, attempt == 0 && settings.repeatable);
     Socket socket = co_await connecting;
-    if (!socket) break;
+    if (!socket) {
+      if (!keyed || !mayHaveArrived) break;
+      if (sending.elapsed() >= settings.keyedWaitMs) throw AnswerNeverCame{};
+      QCoro::Task<void> pause = pauseBeforeAnotherHandshake(attempt);
+      co_await pause;
+      continue;
+    }
+    const QByteArray request = requestBytes(settings, path, body, bearerToken, keyed ? sending.elapsed() / 1000 : -1);
     QCoro::Task<std::shared_ptr<Exchange>> exchanging = exchangeOn(socket.get(), request, settings.timeoutMs);
     const std::shared_ptr<Exchange> ex = co_await exchanging;
     if (ex->state == AnswerReader::State::Complete) {
@@ -494,6 +514,18 @@ QCoro::Task<ServerConnections::Answer> ServerConnections::post(CallSettings sett
         self->keep(std::move(socket), key, ex->reader.keepAliveMs());
       }
       co_return Answer{ex->reader.status(), ex->reader.takeBody(), ex->reader.contentType()};
+    }
+    if (keyed) {
+      socket->abort();
+      mayHaveArrived = true;
+      if (sending.elapsed() >= settings.keyedWaitMs) throw AnswerNeverCame{};
+      // Sent again at once the first time (most often the server let an idle
+      // connection go); after that a little later each time.
+      if (attempt > 0) {
+        QCoro::Task<void> pause = pauseBeforeAnotherHandshake(attempt);
+        co_await pause;
+      }
+      continue;
     }
     // The server closed the connection before a byte of the answer: it let
     // it go while it sat idle (a kept one, or a new one whose call had not

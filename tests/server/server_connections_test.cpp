@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/async/virtual_clock.h"
 #include "platform/backend/embedded_document_store.h"
 #include "platform/backend/remote/remote_http.h"
@@ -167,9 +169,47 @@ TEST(ServerConnectionsTest, ACallOnAKeptConnectionClosedBeforeItsAnswerGoesAgain
   EXPECT_TRUE(server.heads.back().contains("\r\nIdempotency-Key: k-1"));
 }
 
+// How a call ended: "answered", "unreachable" (never sent) or "unknown" (it
+// may have arrived); empty while it runs.
+QCoro::Task<void> postNoting(ServerConnections* connections, CallSettings settings, std::string* ended) {
+  try {
+    QCoro::Task<ServerConnections::Answer> post = connections->post(settings, QStringLiteral("/v1/commit"), "{}", {});
+    const ServerConnections::Answer answer = co_await post;
+    *ended = answer.body == "{\"committed\":true}" ? "answered" : "answered: " + answer.body.toStdString();
+  } catch (const backend::remote::ServerUnreachable&) {
+    *ended = "unreachable";
+  } catch (const backend::remote::AnswerNeverCame&) {
+    *ended = "unknown";
+  }
+}
+
+// The quiet time runs on the injectable clock: the test moves it on by one
+// quiet time for each of the turns it is asked, and never waits for real
+// time to pass. A request the server has read was written whole, so its
+// quiet time has started then for the last time.
+std::string settleMovingTime(VirtualClock& clock, ServerConnections& connections, const CallSettings& settings,
+                             const std::function<int()>& quietTurns) {
+  std::string ended;
+  int moved = 0;
+  QCoro::Task<void> call = postNoting(&connections, settings, &ended);
+  EXPECT_TRUE(test::waitUntil(
+      [&] {
+        if (quietTurns() > moved) {
+          ++moved;
+          clock.advance(std::chrono::milliseconds(settings.timeoutMs));
+        }
+        return !ended.empty();
+      },
+      60'000));
+  await(std::move(call));
+  return ended;
+}
+
 // A keyed call is sent again, with its key, whenever its answer did not come
 // whole; any other call fares as before: a quiet or half answer is the end.
 TEST(ServerConnectionsTest, AKeyedCallIsSentAgainUntilItsAnswerComesWhole) {
+  VirtualClock clock;
+  const ScopedClockOverride useClock(clock);
   struct Case {
     const char* what;
     std::set<int> ScriptedHttpsServer::*fault;
@@ -181,58 +221,49 @@ TEST(ServerConnectionsTest, AKeyedCallIsSentAgainUntilItsAnswerComesWhole) {
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     server.answerBody = "{\"committed\":true}";
     (server.*c.fault) = {1, 2};
+    const bool quiet = c.fault == &ScriptedHttpsServer::silentOn;
     ServerConnections connections;
     CallSettings commit = settingsFor(server);
-    commit.timeoutMs = 300;
     commit.repeatable = false;
     commit.idempotencyKey = "k-7";
-    QCoro::Task<ServerConnections::Answer> post = connections.post(commit, QStringLiteral("/v1/transaction"), "{}", {});
-    EXPECT_EQ(await(std::move(post)).body, "{\"committed\":true}");
-    ASSERT_EQ(server.requests, 3);
+    commit.keyedWaitMs = 24 * 60 * 60 * 1000;
+    // Time moves only once the server sits on a request it will not answer.
+    const auto waiting = [&] { return quiet ? std::min(server.requests, 2) : 0; };
+    EXPECT_EQ(settleMovingTime(clock, connections, commit, waiting), "answered");
+    EXPECT_EQ(server.requests, 3);
     for (const QByteArray& head : server.heads) {
       EXPECT_TRUE(head.contains("\r\nIdempotency-Key: k-7\r\n"));
       EXPECT_TRUE(head.contains("\r\nIdempotency-Age: ")) << head.toStdString();
     }
 
     // Without a key, nothing tells the server it is the same call.
-    (server.*c.fault) = {4};
-    CallSettings plain = settingsFor(server);
-    plain.timeoutMs = 300;
-    plain.repeatable = false;
-    EXPECT_FALSE(answered(connections, plain));
-    EXPECT_EQ(server.requests, 4);
-  }
-}
-
-// "answered", "unreachable" (never sent) or "unknown" (it may have arrived).
-std::string howItEnded(ServerConnections& connections, const CallSettings& settings) {
-  try {
-    QCoro::Task<ServerConnections::Answer> post = connections.post(settings, QStringLiteral("/v1/commit"), "{}", {});
-    await(std::move(post));
-    return "answered";
-  } catch (const backend::remote::ServerUnreachable&) {
-    return "unreachable";
-  } catch (const backend::remote::AnswerNeverCame&) {
-    return "unknown";
+    const int before = server.requests;
+    (server.*c.fault) = {before + 1};
+    CallSettings plain = commit;
+    plain.idempotencyKey.clear();
+    const auto once = [&] { return quiet && server.requests == before + 1 ? 1 : 0; };
+    EXPECT_EQ(settleMovingTime(clock, connections, plain, once), "unreachable");
+    EXPECT_EQ(server.requests, before + 1);
   }
 }
 
 TEST(ServerConnectionsTest, AKeyedCallThatMayHaveArrivedIsNeverReportedAsNotSent) {
+  VirtualClock clock;
+  const ScopedClockOverride useClock(clock);
   ScriptedHttpsServer server;
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   ServerConnections connections;
   CallSettings commit = settingsFor(server);
-  commit.timeoutMs = 200;
-  commit.keyedWaitMs = 1'000;
   commit.idempotencyKey = "k-8";
   // Sent, then the server goes for good: the call waits for it to come
-  // back, and at last says that it does not know.
+  // back for as long as it may, and then says that it does not know.
   server.closeOn = {1};
   server.goAfterClosing = true;
-  EXPECT_EQ(howItEnded(connections, commit), "unknown");
+  const auto gone = [&] { return server.requests == 1 ? std::numeric_limits<int>::max() : 0; };
+  EXPECT_EQ(settleMovingTime(clock, connections, commit, gone), "unknown");
   EXPECT_EQ(server.requests, 1);
   // Never sent at all: that is known.
-  EXPECT_EQ(howItEnded(connections, commit), "unreachable");
+  EXPECT_EQ(settleMovingTime(clock, connections, commit, [] { return 0; }), "unreachable");
 }
 
 TEST(ServerConnectionsTest, AKeptConnectionIsNotUsedPastTheServersKeepAliveTime) {

@@ -217,23 +217,30 @@ struct Exchange {
   bool done = false;
 };
 
+// The wait for a byte of the answer, on the injectable clock: started again
+// whenever a byte moves, it settles the exchange when it runs out.
+struct QuietTimer {
+  std::chrono::milliseconds after;
+  std::function<void()> onQuiet;
+  TimerHandle timer;
+  void restart() { timer = defaultClock().singleShot(after, onQuiet); }
+};
+
 QCoro::Task<std::shared_ptr<Exchange>> exchangeOn(QSslSocket* socket, QByteArray request, int timeoutMs) {
   auto ex = std::make_shared<Exchange>();
   Completer<void> settled;
   Scope scope(new QObject);
-  auto* quiet = new QTimer(scope.get());
-  quiet->setSingleShot(true);
-  quiet->setInterval(timeoutMs);
   auto settle = [ex, settled]() mutable {
     ex->done = true;
     settled.complete();
   };
+  auto quiet = std::make_shared<QuietTimer>(QuietTimer{std::chrono::milliseconds(timeoutMs), settle, {}});
   auto readSome = [ex, socket, quiet, settle]() mutable {
     if (ex->done) return;
     const QByteArray bytes = socket->readAll();
     if (!bytes.isEmpty()) {
       ex->heard = true;
-      quiet->start();
+      quiet->restart();
     }
     ex->state = ex->reader.feed(bytes);
     if (ex->state != AnswerReader::State::NeedMore) settle();
@@ -252,9 +259,10 @@ QCoro::Task<std::shared_ptr<Exchange>> exchangeOn(QSslSocket* socket, QByteArray
   QObject::connect(socket, &QIODevice::readyRead, scope.get(), readSome);
   QObject::connect(socket, &QAbstractSocket::disconnected, scope.get(), ended);
   QObject::connect(socket, &QAbstractSocket::errorOccurred, scope.get(), ended);
-  QObject::connect(quiet, &QTimer::timeout, scope.get(), settle);
-  QObject::connect(socket, &QIODevice::bytesWritten, quiet, qOverload<>(&QTimer::start));
-  quiet->start();
+  QObject::connect(socket, &QIODevice::bytesWritten, scope.get(), [quiet, ex] {
+    if (!ex->done) quiet->restart();
+  });
+  quiet->restart();
   if (socket->state() != QAbstractSocket::ConnectedState || socket->write(request) != request.size()) {
     ended();
   } else if (socket->bytesAvailable() > 0) {
@@ -262,8 +270,7 @@ QCoro::Task<std::shared_ptr<Exchange>> exchangeOn(QSslSocket* socket, QByteArray
   }
   if (!settled.isCompleted()) co_await settled;
   QObject::disconnect(socket, nullptr, scope.get(), nullptr);
-  QObject::disconnect(socket, nullptr, quiet, nullptr);
-  quiet->stop();
+  quiet->timer.cancel();
   co_return ex;
 }
 
@@ -491,8 +498,8 @@ QCoro::Task<ServerConnections::Answer> ServerConnections::post(CallSettings sett
   // the server, a server that cannot be reached no longer means "not
   // applied", so the call waits for it to come back.
   const bool keyed = !settings.idempotencyKey.isEmpty();
-  QElapsedTimer sending;
-  sending.start();
+  const qint64 firstSent = nowMs();
+  const auto sendingMs = [firstSent] { return nowMs() - firstSent; };
   bool mayHaveArrived = false;
   for (int attempt = 0; keyed || attempt < kMaxAttempts; ++attempt) {
     // A call that must not arrive twice never rides a kept connection, and
@@ -501,12 +508,12 @@ QCoro::Task<ServerConnections::Answer> ServerConnections::post(CallSettings sett
     Socket socket = co_await connecting;
     if (!socket) {
       if (!keyed || !mayHaveArrived) break;
-      if (sending.elapsed() >= settings.keyedWaitMs) throw AnswerNeverCame{};
+      if (sendingMs() >= settings.keyedWaitMs) throw AnswerNeverCame{};
       QCoro::Task<void> pause = pauseBeforeAnotherHandshake(attempt);
       co_await pause;
       continue;
     }
-    const QByteArray request = requestBytes(settings, path, body, bearerToken, keyed ? sending.elapsed() / 1000 : -1);
+    const QByteArray request = requestBytes(settings, path, body, bearerToken, keyed ? sendingMs() / 1000 : -1);
     QCoro::Task<std::shared_ptr<Exchange>> exchanging = exchangeOn(socket.get(), request, settings.timeoutMs);
     const std::shared_ptr<Exchange> ex = co_await exchanging;
     if (ex->state == AnswerReader::State::Complete) {
@@ -518,7 +525,7 @@ QCoro::Task<ServerConnections::Answer> ServerConnections::post(CallSettings sett
     if (keyed) {
       socket->abort();
       mayHaveArrived = true;
-      if (sending.elapsed() >= settings.keyedWaitMs) throw AnswerNeverCame{};
+      if (sendingMs() >= settings.keyedWaitMs) throw AnswerNeverCame{};
       // Sent again at once the first time (most often the server let an idle
       // connection go); after that a little later each time.
       if (attempt > 0) {

@@ -223,10 +223,11 @@ QCoro::Task<Bill> BillingFirestoreService::deleteFinalizedBill(QString billId) {
       throw AppException(QStringLiteral("Only finalized invoices can be deleted."), QStringLiteral("invalid-bill-delete"));
     }
     if (!InvoiceDeletePolicy::canDelete(bill, deletionTime)) throwDeleteWindowExpired();
-    // Money taken on the bill is counted in the payment report and the
-    // customer's payments through the bill; a cancelled bill would drop it
-    // from the one and leave the other paying for nothing.
-    if (roundMoney(bill.paidAmount) > 0) {
+    // A part-paid bill holds money the shop has taken towards a sale that is
+    // still owed: cancelling it would drop that cash from the payment report
+    // and leave the khata reversing a due it was already paid against. A bill
+    // paid in full is a sale undone whole, and may go.
+    if (roundMoney(bill.paidAmount) > 0 && roundMoney(bill.dueAmount) > 0) {
       throw AppException(
           QStringLiteral("This invoice cannot be deleted because a payment has already been received on it."),
           QStringLiteral("invoice-has-payments"));

@@ -295,8 +295,9 @@ TEST_F(BillDeletionTest, ReturnsStockAndReversesTheDue) {
   EXPECT_EQ(codeOf(service->recordInvoicePayment("bill-1", std::nullopt, "cash", 1)), "bill-deleted");
 }
 
-// Money received on a bill or through the khata keeps the bill: its
-// deletion would leave the khata's rows and the payments report short.
+// Money received towards a bill that is still owed, on it or through the
+// khata, keeps the bill: its deletion would leave the khata's rows and the
+// payments report short.
 TEST_F(BillDeletionTest, MoneyReceivedKeepsTheInvoice) {
   auto khata = std::make_shared<CustomerFirestoreService>(store, "b1", "u1", &clock);
   // The khata's balance as its rows add it up, and as the customer holds it.
@@ -362,8 +363,7 @@ TEST_F(BillDeletionTest, WindowAndCustomerRules) {
   put("businesses/b1/bills/late", late.toFirestoreJson());
   EXPECT_EQ(messageOf(service->deleteFinalizedBill("late")), "Invoices can only be deleted within 30 minutes of creation.");
 
-  // A deleted customer with something due: refused, as is a bill paid in
-  // full, whatever its customer.
+  // Nothing due and a deleted customer: deletable. Something due: refused.
   Customer gone = customer("c1");
   putCustomer(gone);
   Bill paid = draft("paid", {line("m", 1, 10, false)}, 10);
@@ -375,8 +375,7 @@ TEST_F(BillDeletionTest, WindowAndCustomerRules) {
   gone = storedCustomer("c1");
   gone.isDeleted = true;
   putCustomer(gone);
-  EXPECT_EQ(messageOf(service->deleteFinalizedBill("paid")),
-            "This invoice cannot be deleted because a payment has already been received on it.");
+  EXPECT_EQ(runTask(service->deleteFinalizedBill("paid")).status, "cancelled");
   EXPECT_EQ(codeOf(service->deleteFinalizedBill("owing")), "customer-unavailable");
 
   // A removed product blocks the deletion.

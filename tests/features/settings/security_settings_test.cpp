@@ -30,10 +30,10 @@ TEST(DeviceSessionLabels, ByAgeAndClock) {
       {now.addSecs(-60), "1 minute ago"},
       {now.addSecs(-120), "2 minutes ago"},
       {now.addSecs(-59 * 60 - 59), "59 minutes ago"},
-      {now.addSecs(-85 * 60), "Today, 12:05 am"},               // 90 minutes back is yesterday here
-      {now.addSecs(-3 * 3600), "04 Mar 2025, 10:30 pm"},        // across midnight
-      {QDateTime(QDate(2025, 3, 4), QTime(12, 7), kolkata), "04 Mar 2025, 12:07 pm"},
-      {QDateTime(QDate(2024, 12, 25), QTime(9, 5), kolkata), "25 Dec 2024, 9:05 am"},
+      {now.addSecs(-85 * 60), "Today, 12:05 AM"},               // 90 minutes back is yesterday here
+      {now.addSecs(-3 * 3600), "04 Mar 2025, 10:30 PM"},        // across midnight
+      {QDateTime(QDate(2025, 3, 4), QTime(12, 7), kolkata), "04 Mar 2025, 12:07 PM"},
+      {QDateTime(QDate(2024, 12, 25), QTime(9, 5), kolkata), "25 Dec 2024, 9:05 AM"},
   };
   for (const auto& c : cases) {
     DeviceSession s;
@@ -42,7 +42,7 @@ TEST(DeviceSessionLabels, ByAgeAndClock) {
   }
   DeviceSession noon;
   noon.lastActiveAt = QDateTime(QDate(2025, 3, 5), QTime(12, 0), kolkata);
-  EXPECT_EQ(noon.lastActiveLabel(QDateTime(QDate(2025, 3, 5), QTime(13, 30), kolkata)), "Today, 12:00 pm");
+  EXPECT_EQ(noon.lastActiveLabel(QDateTime(QDate(2025, 3, 5), QTime(13, 30), kolkata)), "Today, 12:00 PM");
   EXPECT_EQ(DeviceSession{}.lastActiveLabel(now), "Not available");
 }
 
@@ -61,8 +61,8 @@ TEST(DeviceSessionLabels, InHindi) {
       {now.addSecs(-10), "अभी-अभी"},
       {now.addSecs(-60), "1 मिनट पहले"},
       {now.addSecs(-300), "5 मिनट पहले"},
-      {QDateTime(QDate(2025, 3, 5), QTime(9, 5), kolkata), "आज, 9:05 am"},
-      {QDateTime(QDate(2024, 12, 25), QTime(21, 5), kolkata), "25 दिस॰ 2024, 9:05 pm"},
+      {QDateTime(QDate(2025, 3, 5), QTime(9, 5), kolkata), "आज, 9:05 AM"},
+      {QDateTime(QDate(2024, 12, 25), QTime(21, 5), kolkata), "25 दिस॰ 2024, 9:05 PM"},
   };
   for (const auto& c : cases) {
     DeviceSession s;

@@ -450,6 +450,16 @@ TEST(ShellLayoutTest, TheServerStripShowsWhileTheSharedServerDoesNotAnswer) {
             h.shell()->contentArea()->mapTo(&h.window, QPoint(0, 0)).y());
   reachability->setReachable(true);
   EXPECT_FALSE(banner->isVisible());
+  // A server that answers but cannot reach its records shows the same
+  // strip, with its own sentence; not answering at all says more.
+  reachability->setServing(false);
+  EXPECT_TRUE(banner->isVisible());
+  EXPECT_EQ(banner->textLabel()->text(), backend::remote::kServerNotServingMessage);
+  reachability->setReachable(false);
+  EXPECT_EQ(banner->textLabel()->text(), backend::remote::kServerUnreachableMessage);
+  reachability->setReachable(true);
+  reachability->setServing(true);
+  EXPECT_FALSE(banner->isVisible());
 }
 
 // The shell while the shared server does not answer, for review.

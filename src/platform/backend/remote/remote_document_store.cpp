@@ -203,11 +203,13 @@ struct RemoteDocumentStore::Impl {
       answer = co_await post;
     } catch (const remote::ServerUnreachable&) {
       unreachable = true;
-    } catch (const BackendException&) {
+    } catch (const BackendException& e) {
       online->setReachable(true);  // it answered, with an error
+      online->setServing(e.code() != QLatin1String("unavailable"));
       throw;
     }
     online->setReachable(!unreachable);
+    if (!unreachable) online->setServing(true);
     if (unreachable) throw RemoteNetworkDown{};
     co_return answer;
   }

@@ -25,6 +25,12 @@ struct ServerUnreachable {};
 inline const QString kServerUnreachableMessage =
     QStringLiteral("The shared server cannot be reached. What you change is not saved until it answers again.");
 
+// The message of every "unavailable" the server answered with: it is up but
+// cannot serve (its database is down, say). Whatever the server said is
+// detail for its operator's log, not for the person at the counter.
+inline const QString kServerNotServingMessage = QStringLiteral(
+    "The shared server cannot reach its records just now. What you change is not saved until it works again.");
+
 struct CallSettings {
   QUrl serverUrl;
   QSslCertificate pinnedCertificate;

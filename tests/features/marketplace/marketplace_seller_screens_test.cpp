@@ -102,15 +102,25 @@ TEST_F(MarketplaceSellerScreensTest, ApprovalSettingsAndProductsOnTheManagementS
   ASSERT_TRUE(visible);
   EXPECT_FALSE(visible->isInteractive());
 
+  // The full id the operator approves by, from before the request on.
+  EXPECT_EQ(w.textOf("approvalBusinessId"), "w1");
+
   QTest::mouseClick(w.find<AppButton>("requestApprovalButton"), Qt::LeftButton);
+  // While the request runs the card says so.
+  bool said = false;
+  for (QLabel* l : w.find<QWidget>("approvalStatusRow")->findChildren<QLabel*>())
+    said = said || l->text() == "Sending your approval request...";
+  EXPECT_TRUE(said);
   ASSERT_TRUE(waitUntil([&] { return w.textOf("headerApprovalPill") == "Approval pending"; }, 4000));
   EXPECT_EQ(adminGet("businesses/w1").value("approvalStatus").toString(), "pending");
   EXPECT_FALSE(w.find<AppButton>("requestApprovalButton"));
+  EXPECT_EQ(w.textOf("approvalBusinessId"), "w1");
 
   // Approved from outside: the screen follows.
   runTask(MarketplaceApprovalAdmin::setApproval(backendFolder, "w1", true));
   ASSERT_TRUE(waitUntil([&] { return w.textOf("headerApprovalPill") == "Approved"; }, 4000));
   ASSERT_TRUE(waitUntil([&] { return w.find<QWidget>("approvalVisibilityNotice") == nullptr; }, 4000));
+  EXPECT_FALSE(w.find<QWidget>("approvalBusinessIdRow"));
 
   // Edit and save: hide visibility, then set a minimum order amount.
   auto* amount = w.find<QLineEdit>("minimumOrderAmount-field");

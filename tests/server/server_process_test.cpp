@@ -206,28 +206,46 @@ CommandRun runServerCommand(const QStringList& args) {
           QString::fromLocal8Bit(process.readAllStandardError()), QString::fromLocal8Bit(process.readAllStandardOutput())};
 }
 
-TEST(ServerProcess, TheOperatorApprovesAndRejectsAWholesalerOnTheServersOwnDocuments) {
-  test::PostgresCluster& cluster = test::sharedPostgres();
-  const QString name = QStringLiteral("server_approval_%1_%2").arg(QCoreApplication::applicationPid()).arg(++gProcessDatabaseCounter);
-  cluster.createDatabase(name);
-  const QString info = cluster.connectionInfo(name);
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  PostgresDocumentStore::Options o;
-  o.uncheckedAdminAccess = true;
-  PostgresDocumentStore postgres(PostgresDatabase::open(info), std::move(o));
-  backend::EmbeddedDocumentStore::Options e;
-  e.dataFolder = dir.path();
-  e.uncheckedAdminAccess = true;
-  backend::EmbeddedDocumentStore folder(std::move(e));
+// The two places the operator's commands work on: a PostgreSQL database
+// of its own, and a data folder's documents; each with a store past the
+// access rules and the arguments that name it.
+class OperatorBackings {
+ public:
+  explicit OperatorBackings(const QString& prefix) {
+    test::PostgresCluster& cluster = test::sharedPostgres();
+    const QString name =
+        QStringLiteral("%1_%2_%3").arg(prefix).arg(QCoreApplication::applicationPid()).arg(++gProcessDatabaseCounter);
+    cluster.createDatabase(name);
+    info_ = cluster.connectionInfo(name);
+    PostgresDocumentStore::Options o;
+    o.uncheckedAdminAccess = true;
+    postgres_ = std::make_unique<PostgresDocumentStore>(PostgresDatabase::open(info_), std::move(o));
+    backend::EmbeddedDocumentStore::Options e;
+    e.dataFolder = dir_.path();
+    e.uncheckedAdminAccess = true;
+    folder_ = std::make_unique<backend::EmbeddedDocumentStore>(std::move(e));
+  }
 
   struct Backing {
     const char* what;
     backend::DocumentStore* store;
     QStringList where;
   };
-  for (const Backing& b : {Backing{"PostgreSQL", &postgres, {"--data", dir.path(), "--database", info}},
-                           Backing{"data folder", &folder, {"--data", dir.path()}}}) {
+  std::vector<Backing> both() const {
+    return {{"PostgreSQL", postgres_.get(), {"--data", dir_.path(), "--database", info_}},
+            {"data folder", folder_.get(), {"--data", dir_.path()}}};
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QString info_;
+  std::unique_ptr<PostgresDocumentStore> postgres_;
+  std::unique_ptr<backend::EmbeddedDocumentStore> folder_;
+};
+
+TEST(ServerProcess, TheOperatorApprovesAndRejectsAWholesalerOnTheServersOwnDocuments) {
+  OperatorBackings backings(QStringLiteral("server_approval"));
+  for (const OperatorBackings::Backing& b : backings.both()) {
     SCOPED_TRACE(b.what);
     await(b.store->doc("businesses/w1").set({{"ownerUid", "uw"}, {"approvalStatus", "pending"}, {"version", 3}}));
     await(b.store->doc("marketplace_businesses/w1").set({{"approvalStatus", "pending"}, {"acceptOrders", true}}));
@@ -266,27 +284,8 @@ TEST(ServerProcess, TheOperatorApprovesAndRejectsAWholesalerOnTheServersOwnDocum
 // "pending" lists who asked, oldest request first, with the full id that
 // approve takes; an approved business leaves the list.
 TEST(ServerProcess, TheOperatorListsTheBusinessesWaitingForApproval) {
-  test::PostgresCluster& cluster = test::sharedPostgres();
-  const QString name = QStringLiteral("server_pending_%1_%2").arg(QCoreApplication::applicationPid()).arg(++gProcessDatabaseCounter);
-  cluster.createDatabase(name);
-  const QString info = cluster.connectionInfo(name);
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  PostgresDocumentStore::Options o;
-  o.uncheckedAdminAccess = true;
-  PostgresDocumentStore postgres(PostgresDatabase::open(info), std::move(o));
-  backend::EmbeddedDocumentStore::Options e;
-  e.dataFolder = dir.path();
-  e.uncheckedAdminAccess = true;
-  backend::EmbeddedDocumentStore folder(std::move(e));
-
-  struct Backing {
-    const char* what;
-    backend::DocumentStore* store;
-    QStringList where;
-  };
-  for (const Backing& b : {Backing{"PostgreSQL", &postgres, {"--data", dir.path(), "--database", info}},
-                           Backing{"data folder", &folder, {"--data", dir.path()}}}) {
+  OperatorBackings backings(QStringLiteral("server_pending"));
+  for (const OperatorBackings::Backing& b : backings.both()) {
     SCOPED_TRACE(b.what);
     EXPECT_TRUE(runServerCommand(QStringList{"pending"} + b.where).output.contains("no business is waiting"));
     const auto asked = [](int day) { return Timestamp::fromDateTime(QDateTime(QDate(2025, 3, day), QTime(9, 30), Qt::UTC)); };

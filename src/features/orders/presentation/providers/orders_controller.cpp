@@ -69,6 +69,20 @@ void OrdersSortOption::sort(OrdersSort option, std::vector<Order>& orders) {
                    [option](const Order& a, const Order& b) { return compare(option, a, b); });
 }
 
+namespace {
+// The first page of the list the state describes: its filters and search.
+OrdersPageRequest firstPageRequest(const OrdersState& s) {
+  OrdersPageRequest request;
+  request.createdFrom = s.dateFrom;
+  request.pageSize = OrdersController::pageSize;
+  request.role = s.viewType;
+  request.status = s.status;
+  request.searchQuery = s.searchQuery;
+  request.paymentStatus = s.paymentStatus;
+  return request;
+}
+}  // namespace
+
 OrdersController::OrdersController(std::shared_ptr<OrdersRepository> repository, QString viewType,
                                    std::optional<QString> status)
     : Observable<OrdersState>(OrdersState::initial(std::move(viewType), std::move(status))),
@@ -90,14 +104,7 @@ QCoro::Task<void> OrdersController::loadInitial() {
     std::vector<Order> drafts;
     if (asked.viewType == QLatin1String("retailer")) drafts = co_await repo->getDraftOrders();
     if (!guard) co_return;
-    OrdersPageRequest request;
-    request.createdFrom = asked.dateFrom;
-    request.pageSize = pageSize;
-    request.role = asked.viewType;
-    request.status = asked.status;
-    request.searchQuery = asked.searchQuery;
-    request.paymentStatus = asked.paymentStatus;
-    OrderPage page = co_await repo->getOrdersPage(request);
+    OrderPage page = co_await repo->getOrdersPage(firstPageRequest(asked));
     if (!guard) co_return;
     OrdersState done = state();
     done.drafts = std::move(drafts);
@@ -241,14 +248,7 @@ QCoro::Task<void> OrdersController::refreshFirstPage() {
   auto repo = repository_;
   OrderPage page;
   try {
-    OrdersPageRequest request;
-    request.createdFrom = current.dateFrom;
-    request.pageSize = pageSize;
-    request.role = current.viewType;
-    request.status = current.status;
-    request.searchQuery = current.searchQuery;
-    request.paymentStatus = current.paymentStatus;
-    page = co_await repo->getOrdersPage(request);
+    page = co_await repo->getOrdersPage(firstPageRequest(current));
   } catch (...) {
     // The list keeps what it shows; the next change tries again.
     co_return;

@@ -73,7 +73,8 @@ QCoro::Task<std::vector<PendingMarketplaceApproval>> readPendingMarketplaceAppro
     std::shared_ptr<backend::DocumentStore> store) {
   const backend::Query pending = store->collection(QStringLiteral("businesses"))
                                      .where(QStringLiteral("approvalStatus"), "==", MarketplaceApprovalStatuses::pending);
-  const backend::QuerySnapshot found = co_await pending.get();
+  QCoro::Task<backend::QuerySnapshot> reading = pending.get();
+  const backend::QuerySnapshot found = co_await reading;
   std::vector<PendingMarketplaceApproval> out;
   for (const backend::DocumentSnapshot& doc : found.docs) {
     const auto text = [&doc](const char* key) {

@@ -104,7 +104,9 @@ QCoro::Task<void> OrdersController::loadInitial() {
     std::vector<Order> drafts;
     if (asked.viewType == QLatin1String("retailer")) drafts = co_await repo->getDraftOrders();
     if (!guard) co_return;
-    OrderPage page = co_await repo->getOrdersPage(firstPageRequest(asked));
+    const OrdersPageRequest request = firstPageRequest(asked);
+    QCoro::Task<OrderPage> reading = repo->getOrdersPage(request);
+    OrderPage page = co_await reading;
     if (!guard) co_return;
     OrdersState done = state();
     done.drafts = std::move(drafts);
@@ -248,7 +250,9 @@ QCoro::Task<void> OrdersController::refreshFirstPage() {
   auto repo = repository_;
   OrderPage page;
   try {
-    page = co_await repo->getOrdersPage(firstPageRequest(current));
+    const OrdersPageRequest request = firstPageRequest(current);
+    QCoro::Task<OrderPage> reading = repo->getOrdersPage(request);
+    page = co_await reading;
   } catch (...) {
     // The list keeps what it shows; the next change tries again.
     co_return;

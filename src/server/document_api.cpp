@@ -1,6 +1,9 @@
 #include "server/document_api.h"
 
+#include <QDateTime>
 #include <QJsonArray>
+
+#include <mutex>
 
 #include "platform/backend/remote/wire_protocol.h"
 #include "server/store/postgres_document_store.h"
@@ -14,7 +17,24 @@ using backend::Transaction;
 using backend::WriteOp;
 
 ApiReply ApiReply::error(const QString& code, const QString& message) {
-  return ApiReply{wire::httpStatusFor(code), wire::encodeError(code, message)};
+  return ApiReply{wire::httpStatusFor(code), wire::encodeError(code, messageForCaller(code, message))};
+}
+
+QString messageForCaller(const QString& code, const QString& message) {
+  if (code != QLatin1String("unavailable")) return message;
+  // Every call fails alike while the database is down: the log gets a line
+  // when the detail changes, and at most one a minute while it stays.
+  static std::mutex guard;
+  static QString lastLogged;
+  static QDateTime loggedAt;
+  const std::lock_guard lock(guard);
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  if (message != lastLogged || !loggedAt.isValid() || loggedAt.secsTo(now) >= 60) {
+    qWarning("zorvikavro-server: a call could not be served: %s", qPrintable(message));
+    lastLogged = message;
+    loggedAt = now;
+  }
+  return kCannotServeMessage;
 }
 
 bool isDocumentCall(const QString& path) {

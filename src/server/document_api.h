@@ -30,8 +30,17 @@ struct ApiReply {
   // sent in place of body.
   QByteArray json = {};
 
+  // The error as the caller is told it (see messageForCaller).
   static ApiReply error(const QString& code, const QString& message);
 };
+
+// What a caller is told of a failure with this code and message: an
+// "unavailable" (the database, or the server's own files, cannot be used)
+// becomes kCannotServeMessage, and its message, which may name sockets,
+// folders and the driver's own texts, goes to the server's log.
+inline const QString kCannotServeMessage =
+    QStringLiteral("The shared server cannot reach its database just now. Try again in a moment.");
+QString messageForCaller(const QString& code, const QString& message);
 
 // Opens the store that acts for one user (empty uid: signed out). The server
 // keeps one per user while it is in use.

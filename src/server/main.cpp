@@ -14,8 +14,10 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,6 +97,42 @@ std::optional<QString> readDatabaseFile(const QString& path, QString* error) {
   return QString::fromUtf8(f.readAll()).trimmed();
 }
 
+// "pending": the businesses waiting for an answer, one a line, with the
+// full id that approve and reject take.
+int runPendingCommand(const QStringList& arguments, const zk::server::BackendStore& backend) {
+  if (arguments.size() != 1) return fail(QStringLiteral("usage: pending --data FOLDER [--database CONNINFO | --database-file FILE]"));
+  std::vector<zk::PendingMarketplaceApproval> pending;
+  try {
+    QCoro::Task<std::vector<zk::PendingMarketplaceApproval>> read = zk::readPendingMarketplaceApprovals(backend());
+    pending = QCoro::waitFor(read);
+  } catch (const zk::BackendException& e) {
+    return fail(QStringLiteral("%1 (%2)").arg(e.message(), e.code()));
+  }
+  if (pending.empty()) {
+    std::fprintf(stdout, "zorvikavro-server: no business is waiting for marketplace approval\n");
+    return 0;
+  }
+  const QStringList header{QStringLiteral("BUSINESS ID"), QStringLiteral("NAME"), QStringLiteral("GSTIN"),
+                           QStringLiteral("ASKED AT (UTC)")};
+  std::vector<QStringList> rows{header};
+  for (const zk::PendingMarketplaceApproval& p : pending) {
+    rows.push_back({p.businessId, p.businessName.isEmpty() ? QStringLiteral("-") : p.businessName,
+                    p.gstNumber.isEmpty() ? QStringLiteral("-") : p.gstNumber,
+                    p.requestedAt.isValid() ? p.requestedAt.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                            : QStringLiteral("-")});
+  }
+  std::vector<qsizetype> widths(header.size(), 0);
+  for (const QStringList& row : rows)
+    for (qsizetype i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+  for (const QStringList& row : rows) {
+    QString line;
+    for (qsizetype i = 0; i < row.size(); ++i)
+      line += i + 1 < row.size() ? row[i].leftJustified(widths[i] + 2) : row[i];
+    std::fprintf(stdout, "%s\n", qPrintable(line));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,10 +192,12 @@ int main(int argc, char** argv) {
   const QCommandLineOption reasonOpt(QStringLiteral("reason"), QStringLiteral("Why a wholesaler is rejected (reject)."),
                                      QStringLiteral("text"));
   cli.addPositionalArgument(QStringLiteral("command"),
-                            QStringLiteral("Without one, serve. \"approve BUSINESS_ID\" or \"reject BUSINESS_ID "
-                                           "--reason TEXT\": answer a wholesaler's request for marketplace approval "
-                                           "in the documents of --database (or of --data without it), then exit."),
-                            QStringLiteral("[approve|reject BUSINESS_ID]"));
+                            QStringLiteral("Without one, serve. \"pending\": list the businesses waiting for "
+                                           "marketplace approval. \"approve BUSINESS_ID\" or \"reject BUSINESS_ID "
+                                           "--reason TEXT\": answer a wholesaler's request for marketplace approval. "
+                                           "Each works on the documents of --database (or of --data without it), "
+                                           "then exits."),
+                            QStringLiteral("[pending|approve|reject BUSINESS_ID]"));
   cli.addOptions({listenOpt, portOpt, certOpt, keyOpt, dataOpt, databaseOpt, databaseFileOpt, sessionKeyOpt, sessionLifetimeOpt, issuerOpt,
                   audienceOpt, jwksOpt, bodyOpt, idlePerClientOpt, pauseOpt, reasonOpt});
   cli.process(app);
@@ -178,13 +218,14 @@ int main(int argc, char** argv) {
 
   const QStringList command = cli.positionalArguments();
   if (!command.isEmpty()) {
-    if (command.first() != QLatin1String("approve") && command.first() != QLatin1String("reject"))
+    const bool listing = command.first() == QLatin1String("pending");
+    if (!listing && command.first() != QLatin1String("approve") && command.first() != QLatin1String("reject"))
       return fail(QStringLiteral("unknown command %1.").arg(command.first()));
     try {
       const zk::server::BackendStore backend =
           database ? zk::server::postgresBackendStoreOver(zk::server::PostgresDatabase::open(*database))
               : zk::server::embeddedBackendStoreIn(data);
-      return runApprovalCommand(command, cli.value(reasonOpt), backend);
+      return listing ? runPendingCommand(command, backend) : runApprovalCommand(command, cli.value(reasonOpt), backend);
     } catch (const zk::BackendException& e) {
       return fail(QStringLiteral("the database cannot be opened: %1").arg(e.message()));
     }

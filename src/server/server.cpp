@@ -495,7 +495,7 @@ class ListenSession : public QObject {
   void sendText(const QByteArray& text) { socket_->sendTextMessage(QString::fromUtf8(text)); }
 
   void sendError(qint64 id, const QString& code, const QString& message) {
-    QJsonObject out = wire::encodeError(code, message);
+    QJsonObject out = wire::encodeError(code, messageForCaller(code, message));
     out.insert(QStringLiteral("id"), id);
     send(out);
   }

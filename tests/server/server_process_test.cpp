@@ -364,34 +364,51 @@ TEST(ServerProcess, TheServersFolderIsPrivateAndItsDatabaseNeedNotBeOnItsCommand
 struct CommandRun {
   int exitCode = -1;
   QString errors;
+  QString output;
 };
 CommandRun runServerCommand(const QStringList& args) {
   QProcess process;
   process.start(QStringLiteral(ZK_SERVER_PROGRAM), args);
   EXPECT_TRUE(process.waitForFinished(60000));
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromLocal8Bit(process.readAllStandardError())};
+          QString::fromLocal8Bit(process.readAllStandardError()), QString::fromLocal8Bit(process.readAllStandardOutput())};
 }
 
-TEST(ServerProcess, TheOperatorApprovesAndRejectsAWholesalerOnTheServersOwnDocuments) {
-  const QString info = freshDatabase("server_approval");
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  PostgresDocumentStore::Options o;
-  o.uncheckedAdminAccess = true;
-  PostgresDocumentStore postgres(PostgresDatabase::open(info), std::move(o));
-  backend::EmbeddedDocumentStore::Options e;
-  e.dataFolder = dir.path();
-  e.uncheckedAdminAccess = true;
-  backend::EmbeddedDocumentStore folder(std::move(e));
+// The two places the operator's commands work on: a PostgreSQL database
+// of its own, and a data folder's documents; each with a store past the
+// access rules and the arguments that name it.
+class OperatorBackings {
+ public:
+  explicit OperatorBackings(const char* prefix) : info_(freshDatabase(prefix)) {
+    PostgresDocumentStore::Options o;
+    o.uncheckedAdminAccess = true;
+    postgres_ = std::make_unique<PostgresDocumentStore>(PostgresDatabase::open(info_), std::move(o));
+    backend::EmbeddedDocumentStore::Options e;
+    e.dataFolder = dir_.path();
+    e.uncheckedAdminAccess = true;
+    folder_ = std::make_unique<backend::EmbeddedDocumentStore>(std::move(e));
+  }
 
   struct Backing {
     const char* what;
     backend::DocumentStore* store;
     QStringList where;
   };
-  for (const Backing& b : {Backing{"PostgreSQL", &postgres, {"--data", dir.path(), "--database", info}},
-                           Backing{"data folder", &folder, {"--data", dir.path()}}}) {
+  std::vector<Backing> both() const {
+    return {{"PostgreSQL", postgres_.get(), {"--data", dir_.path(), "--database", info_}},
+            {"data folder", folder_.get(), {"--data", dir_.path()}}};
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QString info_;
+  std::unique_ptr<PostgresDocumentStore> postgres_;
+  std::unique_ptr<backend::EmbeddedDocumentStore> folder_;
+};
+
+TEST(ServerProcess, TheOperatorApprovesAndRejectsAWholesalerOnTheServersOwnDocuments) {
+  OperatorBackings backings("server_approval");
+  for (const OperatorBackings::Backing& b : backings.both()) {
     SCOPED_TRACE(b.what);
     await(b.store->doc("businesses/w1").set({{"ownerUid", "uw"}, {"approvalStatus", "pending"}, {"version", 3}}));
     await(b.store->doc("marketplace_businesses/w1").set({{"approvalStatus", "pending"}, {"acceptOrders", true}}));
@@ -424,6 +441,39 @@ TEST(ServerProcess, TheOperatorApprovesAndRejectsAWholesalerOnTheServersOwnDocum
     }
     EXPECT_EQ(await(b.store->doc("businesses/w1").get()).data["approvalStatus"], Value("rejected"));
     EXPECT_FALSE(await(b.store->doc("businesses/w9").get()).exists);
+  }
+}
+
+// "pending" lists who asked, oldest request first, with the full id that
+// approve takes; an approved business leaves the list.
+TEST(ServerProcess, TheOperatorListsTheBusinessesWaitingForApproval) {
+  OperatorBackings backings("server_pending");
+  for (const OperatorBackings::Backing& b : backings.both()) {
+    SCOPED_TRACE(b.what);
+    EXPECT_TRUE(runServerCommand(QStringList{"pending"} + b.where).output.contains("no business is waiting"));
+    const auto asked = [](int day) { return Timestamp::fromDateTime(QDateTime(QDate(2025, 3, day), QTime(9, 30), Qt::UTC)); };
+    await(b.store->doc("businesses/d74c891f-2a5e-4c1b-9d0e-5f3a7b2c1e90")
+              .set({{"businessName", "Deepak Traders"}, {"gstNumber", "27AAPFD1234C1Z5"}, {"approvalStatus", "pending"},
+                    {"approvalRequestedAt", asked(9)}}));
+    await(b.store->doc("businesses/w2").set({{"businessName", "Meena Wholesale"}, {"approvalStatus", "pending"},
+                                             {"approvalRequestedAt", asked(2)}}));
+    await(b.store->doc("businesses/w3").set({{"businessName", "Already Approved"}, {"approvalStatus", "approved"}}));
+    await(b.store->doc("businesses/r1").set({{"businessName", "A Retailer"}, {"approvalStatus", "not_requested"}}));
+
+    const CommandRun listed = runServerCommand(QStringList{"pending"} + b.where);
+    ASSERT_EQ(listed.exitCode, 0) << listed.errors.toStdString();
+    const QStringList lines = listed.output.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << listed.output.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("BUSINESS ID"));
+    EXPECT_EQ(lines[1].simplified(), "w2 Meena Wholesale - 2025-03-02 09:30");
+    EXPECT_EQ(lines[2].simplified(),
+              "d74c891f-2a5e-4c1b-9d0e-5f3a7b2c1e90 Deepak Traders 27AAPFD1234C1Z5 2025-03-09 09:30");
+
+    ASSERT_EQ(runServerCommand(QStringList{"approve", "w2"} + b.where).exitCode, 0);
+    const QString after = runServerCommand(QStringList{"pending"} + b.where).output;
+    EXPECT_FALSE(after.contains("w2 ")) << after.toStdString();
+    EXPECT_TRUE(after.contains("d74c891f-2a5e-4c1b-9d0e-5f3a7b2c1e90"));
+    EXPECT_NE(runServerCommand(QStringList{"pending", "extra"} + b.where).exitCode, 0);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "features/settings/data/repositories/security_alert_repository.h"
 #include "features/settings/data/repositories/session_security_repository.h"
 #include "features/settings/presentation/providers/security_provider.h"
+#include "platform/async/virtual_clock.h"
 #include "platform/backend/auth/task_runner.h"
 #include "shared/models/document_fields.h"
 #include "support/program_instance.h"
@@ -117,6 +118,33 @@ TEST(SecurityAlertReading, SwitchesUidAndTime) {
     EXPECT_EQ(s.uid, "u1");
     EXPECT_FALSE(s.updatedAt.has_value());
     EXPECT_TRUE(s.sessionRemovedAlert);
+  }
+}
+
+// "Last Login" and "Account Created" show "Not available" for a time that
+// cannot be one: the epoch an issuer sends for "not known", a wrong clock.
+TEST(SecurityInfoTimes, OnlyBelievableTimesAreShown) {
+  VirtualClock clock(QDateTime(QDate(2025, 6, 1), QTime(10, 0), Qt::UTC));
+  ScopedClockOverride use(clock);
+  const QDateTime now = clock.now();
+  const struct {
+    const char* what;
+    QDateTime at;
+    bool shown;
+  } cases[] = {
+      {"an hour ago", now.addSecs(-3600), true},
+      {"years ago", QDateTime(QDate(2003, 2, 1), QTime(9, 0), Qt::UTC), true},
+      {"the epoch", QDateTime::fromSecsSinceEpoch(0, Qt::UTC), false},
+      {"in 1999", QDateTime(QDate(1999, 12, 31), QTime(23, 0), Qt::UTC), false},
+      {"next year", now.addYears(1), false},
+  };
+  for (const auto& c : cases) {
+    AuthUser user;
+    user.uid = "u1";
+    user.lastSignInAt = c.at;
+    const SecurityInfo info = toSecurityInfo(user, ValueMap{{"createdAt", Timestamp::fromDateTime(c.at)}}, {}, {});
+    EXPECT_EQ(info.lastSignInAt.has_value(), c.shown) << c.what;
+    EXPECT_EQ(info.accountCreatedAt.has_value(), c.shown) << c.what;
   }
 }
 

@@ -225,11 +225,13 @@ struct RemoteDocumentStore::Impl {
       unreachable = true;
     } catch (const remote::AnswerNeverCame&) {
       unconfirmed = true;
-    } catch (const BackendException&) {
+    } catch (const BackendException& e) {
       online->setReachable(true);  // it answered, with an error
+      online->setServing(e.code() != QLatin1String("unavailable"));
       throw;
     }
     online->setReachable(!unreachable && !unconfirmed);
+    if (!unreachable && !unconfirmed) online->setServing(true);
     if (unreachable) throw RemoteNetworkDown{};
     // Never "not saved": it may have been.
     if (unconfirmed) throwStoreError(ErrorCode::DeadlineExceeded, remote::kChangeUnconfirmedMessage);

@@ -573,8 +573,9 @@ QJsonObject answerObject(const ServerConnections::Answer& answer) {
   QJsonObject object = doc.object();
   if (answer.status != 200 || object.contains(QStringLiteral("error"))) {
     const QJsonObject error = object.value(QStringLiteral("error")).toObject();
-    throw BackendException(error.value(QStringLiteral("code")).toString(QStringLiteral("unknown")),
-                           error.value(QStringLiteral("message")).toString());
+    const QString code = error.value(QStringLiteral("code")).toString(QStringLiteral("unknown"));
+    if (code == QLatin1String("unavailable")) throw BackendException(code, kServerNotServingMessage);
+    throw BackendException(code, error.value(QStringLiteral("message")).toString());
   }
   return object;
 }

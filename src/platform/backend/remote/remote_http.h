@@ -34,6 +34,12 @@ inline const QString kChangeUnconfirmedMessage =
     QStringLiteral("The shared server did not confirm this change. It may have been saved: look for it before "
                    "entering it again.");
 
+// The message of every "unavailable" the server answered with: it is up but
+// cannot serve (its database is down, say). Whatever the server said is
+// detail for its operator's log, not for the person at the counter.
+inline const QString kServerNotServingMessage = QStringLiteral(
+    "The shared server cannot reach its records just now. What you change is not saved until it works again.");
+
 struct CallSettings {
   QUrl serverUrl;
   QSslCertificate pinnedCertificate;

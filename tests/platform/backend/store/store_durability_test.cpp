@@ -130,10 +130,13 @@ TEST_F(StoreDurabilityTest, AWriterKilledAtRandomPointsKeepsEveryAcknowledgedCom
   }
 }
 
-// The folder's files, each with a digest of its bytes.
+// The folder's files, each with a digest of its bytes. SQLite's shared-memory
+// index (-shm) is left out: every reader of a log rebuilds it from the log, and
+// it holds nothing of the shop's.
 std::map<QString, QByteArray> folderDigest(const QString& folder) {
   std::map<QString, QByteArray> out;
   for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+    if (info.fileName().endsWith("-shm")) continue;
     QFile f(info.filePath());
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     out[info.fileName()] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
@@ -197,10 +200,15 @@ TEST_F(StoreDurabilityTest, ADamagedFileStopsTheOpenWithAPlainSentenceAndIsLeftA
        StoreDamage::Damaged},
       {"a scrambled page after the program died", &crashed,
        [&](const QString& f) {
+         // The page that holds the first bill, which the later commits left alone.
+         QFile db(f + "/documents.db");
+         ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+         const qint64 at = db.readAll().indexOf(bill(0)["customerName"].toString().toUtf8());
+         ASSERT_GT(at, 0);
          QByteArray garbage(8192, '\0');
          std::mt19937 random(7);
          for (char& c : garbage) c = static_cast<char>(random());
-         overwrite(f + "/documents.db", (databaseBytes / 8192 / 2) * 8192, garbage);
+         overwrite(f + "/documents.db", at / 8192 * 8192, garbage);
        },
        StoreDamage::Damaged},
       {"the log deleted", &crashed, [](const QString& f) { QFile::remove(f + "/documents.db-wal"); },

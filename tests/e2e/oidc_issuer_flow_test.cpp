@@ -50,19 +50,8 @@ quint16 freeOidcTestPort() {
   return probe.serverPort();
 }
 
-struct ToolRun {
-  int exitCode = -1;
-  QString output;
-};
-
-ToolRun runTool(const QString& program, const QStringList& args) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(program, args);
-  if (!process.waitForFinished(120'000)) process.kill();
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromLocal8Bit(process.readAll())};
-}
+using test::runTool;
+using test::ToolRun;
 
 // One HTTP exchange, waited for: status, body and the Location header.
 struct Exchange {

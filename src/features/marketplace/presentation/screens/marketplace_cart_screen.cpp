@@ -1,5 +1,6 @@
 #include "features/marketplace/presentation/screens/marketplace_cart_screen.h"
 #include "features/marketplace/presentation/widgets/marketplace_text.h"
+#include "core/constants/product_units.h"
 #include "core/widgets/layout_clearing.h"
 
 #include <QAbstractButton>
@@ -244,7 +245,7 @@ QWidget* MarketplaceCartScreen::buildLine(const MarketplaceCartItem& item, const
   info->addWidget(name);
   info->addWidget(marketplaceLabel(uiText("SKU: ") + (item.sku && !item.sku->isEmpty() ? *item.sku : uiText("N/A")), 12, false,
                             t.textSecondary));
-  info->addWidget(marketplaceLabel(CurrencyUtils::formatFull(item.sellingPrice, currency) + QStringLiteral(" / ") + item.unit,
+  info->addWidget(marketplaceLabel(CurrencyUtils::formatFull(item.sellingPrice, currency) + QStringLiteral(" / ") + ProductUnits::shownFor(item.unit),
                             12, false, t.textSecondary));
   info->addStretch(1);
   h->addLayout(info, 1);

@@ -209,6 +209,21 @@ TEST_F(BillScreensTest, ReceiptTextsAndQr) {
   EXPECT_EQ(QString::fromStdString(result.text()), *bill_receipt::qrData(data));
 }
 
+// For review: the bill details in light, dark and Hindi, 1280 and 800 wide.
+TEST_F(BillScreensTest, DISABLED_BillDetailsForReview) {
+  Bill bill = screenBill("r1", now().addMicroseconds(-3600'000'000LL));
+  bill.notes = "Deliver before noon";
+  repo->stored = {bill};
+  test::shootForReview("bill_details", [&] { return std::unique_ptr<QWidget>(new BillDetailsScreen(*container, "r1")); });
+  BillReceiptData data;
+  data.bill = bill;
+  data.profile = screenProfile();
+  test::shootForReview("bill_receipt_card", [&] {
+    auto card = std::make_unique<BillReceiptCard>(data, BillReceiptOptions{}, nullptr);
+    return std::unique_ptr<QWidget>(std::move(card));
+  });
+}
+
 TEST_F(BillScreensTest, DetailsDeleteTimerAndActionResults) {
   VirtualClock clock(QDateTime::currentDateTimeUtc());
   ScopedClockOverride useClock(clock);
@@ -243,6 +258,35 @@ TEST_F(BillScreensTest, DetailsDeleteTimerAndActionResults) {
   ASSERT_EQ(share->shared.size(), 1);
   EXPECT_TRUE(share->shared[0].endsWith("|image/png|Invoice: ZK-b1"));
   EXPECT_TRUE(BillDetailsScreen::isTemporaryPath(share->shared[0].section('|', 0, 0)));
+}
+
+// "Thermal PDF" tapped on the details offers its file as the A4 download does; a thermal save of
+// the print preview, which shares the actions, offers nothing here.
+TEST_F(BillScreensTest, TheThermalPdfOfTheDetailsIsOfferedLikeTheA4) {
+  repo->stored = {screenBill("b1", now().addMicroseconds(-3600'000'000LL))};
+  repo->pdfFile = QDir(AppCacheCleanupService().managedTemporaryFolder("invoices")).filePath("ZK-b1_thermal.pdf");
+  auto* screen = show(new BillDetailsScreen(*container, "b1"));
+  AppButton* thermal = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] {
+    thermal = screen->findChild<AppButton*>("billThermalPdfButton");
+    return thermal && thermal->isEnabled();
+  }));
+  test::runTask(container->read(billingActionProvider)->saveThermalPdf("b1", true));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ModalOverlay::topOverlay(screen->window()), nullptr);
+
+  ASSERT_TRUE(test::waitUntil([&] {
+    thermal = screen->findChild<AppButton*>("billThermalPdfButton");
+    return thermal && thermal->isEnabled();
+  }));
+  thermal->click();
+  ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topOverlay(screen->window()) != nullptr; }));
+  bool offersOpen = false;
+  for (QLabel* l : ModalOverlay::topOverlay(screen->window())->findChildren<QLabel*>())
+    offersOpen = offersOpen || l->text() == "Open PDF";
+  EXPECT_TRUE(offersOpen);
+  ModalOverlay::topOverlay(screen->window())->finish(-1);
+  QCoreApplication::processEvents();
 }
 
 TEST_F(BillScreensTest, RecordPaymentOpensThePaymentSheetFromDetailsAndList) {

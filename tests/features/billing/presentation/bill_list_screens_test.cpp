@@ -4,6 +4,7 @@
 #include <QToolButton>
 #include <QDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "core/app_control/app_control_providers.h"
 #include "core/connectivity/connectivity_providers.h"
 #include "core/services/app_cache_cleanup_service.h"
+#include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
 #include "core/widgets/modal_overlay.h"
 #include "features/billing/presentation/fake_bill_list_repository.h"
@@ -222,6 +224,31 @@ TEST_F(BillScreensTest, DISABLED_BillDetailsForReview) {
     auto card = std::make_unique<BillReceiptCard>(data, BillReceiptOptions{}, nullptr);
     return std::unique_ptr<QWidget>(std::move(card));
   });
+}
+
+// The receipt keeps its printed look in the dark theme, also under a page that paints its own
+// background (as the page layouts do): drawn there, it is the same picture as in the light theme.
+TEST_F(BillScreensTest, TheReceiptCardKeepsItsLightLookInTheDarkTheme) {
+  BillReceiptData data;
+  data.bill = screenBill("t1", now());
+  data.profile = screenProfile();
+  const auto draw = [&](AppThemeMode mode, const QString& pageSheet) {
+    ThemeController::instance().setMode(mode);
+    QWidget page;
+    page.setStyleSheet(pageSheet);
+    auto* layout = new QVBoxLayout(&page);
+    auto* card = new BillReceiptCard(data, {}, nullptr, &page);
+    layout->addWidget(card);
+    page.resize(720, card->sizeHint().height() + 40);
+    page.show();
+    QCoreApplication::processEvents();
+    // Without the rounded corners, where the page shows through.
+    return card->grab().toImage().copy(card->rect().adjusted(14, 14, -14, -14));
+  };
+  const QImage light = draw(AppThemeMode::light, QString());
+  const QImage dark = draw(AppThemeMode::dark, QStringLiteral("background:#0F172A;"));
+  ThemeController::instance().setMode(AppThemeMode::light);
+  EXPECT_EQ(light, dark);
 }
 
 TEST_F(BillScreensTest, DetailsDeleteTimerAndActionResults) {

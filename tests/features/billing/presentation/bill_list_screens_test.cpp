@@ -13,6 +13,7 @@
 #include "core/app_control/app_control_providers.h"
 #include "core/connectivity/connectivity_providers.h"
 #include "core/services/app_cache_cleanup_service.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
 #include "core/widgets/modal_overlay.h"
@@ -246,7 +247,10 @@ TEST_F(BillScreensTest, TheReceiptCardKeepsItsLightLookInTheDarkTheme) {
     return card->grab().toImage().copy(card->rect().adjusted(14, 14, -14, -14));
   };
   const QImage light = draw(AppThemeMode::light, QString());
+  const QPalette before = QApplication::palette();
+  QApplication::setPalette(AppTheme::buildPalette(AppColorScheme::forBrightness(AppBrightness::dark)));
   const QImage dark = draw(AppThemeMode::dark, QStringLiteral("background:#0F172A;"));
+  QApplication::setPalette(before);
   ThemeController::instance().setMode(AppThemeMode::light);
   EXPECT_EQ(light, dark);
 }

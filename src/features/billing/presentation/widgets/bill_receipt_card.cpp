@@ -227,12 +227,11 @@ BillReceiptCard::BillReceiptCard(BillReceiptData data, BillReceiptOptions option
   setObjectName(QStringLiteral("billReceiptCard"));
   setAttribute(Qt::WA_StyledBackground, true);
   // The receipt reads as a printed invoice in either theme, and "Share as Image" captures it so:
-  // its rows stay clear of a page background set above it, and its images' placeholders take the
-  // light palette.
+  // its rows stay clear of a page background set above it, and its images' placeholders keep the
+  // light theme's colours.
   setStyleSheet(QStringLiteral("QWidget#billReceiptCard { background:white; border:1px solid #E2E8F0;"
                                " border-radius:12px; }"
                                " QWidget#billReceiptCard QWidget { background:transparent; }"));
-  setPalette(AppTheme::buildPalette(AppColorScheme::forBrightness(AppBrightness::light)));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(12);
@@ -246,6 +245,9 @@ BillReceiptCard::BillReceiptCard(BillReceiptData data, BillReceiptOptions option
   column->addWidget(new ReceiptDottedLine(4, 3, this));
   column->addWidget(buildTotals());
   column->addWidget(buildFooter());
+  const QPalette light = AppTheme::buildPalette(AppColorScheme::forBrightness(AppBrightness::light));
+  for (StoredImage* image : findChildren<StoredImage*>())
+    image->setPlaceholderColors(light.color(QPalette::AlternateBase), light.color(QPalette::PlaceholderText));
 }
 
 QWidget* BillReceiptCard::buildHeader() {

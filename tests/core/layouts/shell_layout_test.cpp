@@ -518,6 +518,27 @@ TEST(ShellLayoutTest, DISABLED_ServerStripForReview) {
   applyAppLanguage(QLocale(QLocale::English));
 }
 
+// The shell while offline, for review.
+TEST(ShellLayoutTest, DISABLED_NoInternetStripForReview) {
+  ThemeController::instance().attach(qApp);
+  auto offline = std::make_shared<AsyncState<ConnectivityState>>();
+  offline->setState(AsyncValue<ConnectivityState>::data(ConnectivityState::offline()));
+  for (const test::ReviewLook& look : test::reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    for (const int width : {1280, 800}) {
+      Harness h(width, "/dashboard", {}, offline);
+      test::runEventsFor(300);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      test::runEventsFor(100);
+      h.window.grab().save(
+          QStringLiteral("%1/shell_offline_strip_%2_%3x800.png").arg(test::screenshotFolder(), look.name).arg(width));
+    }
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
+}
+
 TEST(ShellLayoutTest, DISABLED_ShellChromeForReview) {
   ThemeController::instance().attach(qApp);
   for (const test::ReviewLook& look : test::reviewLooks()) {

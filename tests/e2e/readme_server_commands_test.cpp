@@ -126,6 +126,7 @@ class ReadmeServerCommandsTest : public test::TempDirTest {
     p->setWorkingDirectory(repositoryRoot());
     p->setProcessChannelMode(QProcess::MergedChannels);
     p->start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("exec ") + command});
+    p->waitForStarted(30'000);
     return p;
   }
 

@@ -20,6 +20,7 @@
 #include "features/marketplace/presentation/widgets/marketplace_seller_tiles.h"
 #include "features/marketplace/marketplace_seller_window.h"
 #include "support/screenshots.h"
+#include "features/marketplace/presentation/providers/marketplace_visibility_controller.h"
 
 namespace zk {
 namespace {
@@ -106,11 +107,17 @@ TEST_F(MarketplaceSellerScreensTest, ApprovalSettingsAndProductsOnTheManagementS
   // The full id the operator approves by, from before the request on.
   EXPECT_EQ(w.textOf("approvalBusinessId"), "w1");
 
-  QTest::mouseClick(w.find<AppButton>("requestApprovalButton"), Qt::LeftButton);
-  // While the request runs the card says so.
+  // While the request runs the card says so: looked at when the controller
+  // says it runs, after the screen (which listened first) has drawn it.
   bool said = false;
-  for (QLabel* l : w.find<QWidget>("approvalStatusRow")->findChildren<QLabel*>())
-    said = said || l->text() == "Sending your approval request...";
+  wholesalerApp->container->listen(marketplaceVisibilityControllerProvider, &w.window,
+                                   [&](const MarketplaceVisibilityState& s) {
+                                     if (!s.isRequestingApproval) return;
+                                     for (QWidget* row : w.window.findChildren<QWidget*>("approvalStatusRow"))
+                                       for (QLabel* l : row->findChildren<QLabel*>())
+                                         said = said || l->text() == "Sending your approval request...";
+                                   });
+  QTest::mouseClick(w.find<AppButton>("requestApprovalButton"), Qt::LeftButton);
   EXPECT_TRUE(said);
   ASSERT_TRUE(waitUntil([&] { return w.textOf("headerApprovalPill") == "Approval pending"; }, 4000));
   EXPECT_EQ(adminGet("businesses/w1").value("approvalStatus").toString(), "pending");

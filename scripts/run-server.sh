@@ -43,7 +43,7 @@ while [ $# -gt 0 ]; do
 done
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-bash "$ROOT/scripts/install-deps.sh"
+bash "$ROOT/scripts/install-deps.sh" build server
 
 SERVER="$ROOT/build/zorvikavro-server"
 if [ ! -x "$SERVER" ]; then

@@ -63,6 +63,7 @@ fi
 desktop="$root/usr/share/applications/in.zorvikavro.ZorviKavro.desktop"
 command=$(sed -n 's/^Exec=//p' "$desktop")
 chroot "$root" useradd --create-home --shell /bin/sh shop
+chroot "$root" install -d -o shop -g shop -m 0700 /tmp/runtime-shop
 display=:$((90 + RANDOM % 400))
 mkdir -p "$out/fb" "$root/tmp/.X11-unix"
 Xvfb "$display" -screen 0 1280x1024x24 -fbdir "$out/fb" -nolisten tcp >"$out/xvfb.log" 2>&1 &
@@ -70,7 +71,7 @@ xvfb_pid=$!
 for _ in $(seq 300); do [ -S "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 chroot --userspec=shop:shop "$root" env -i HOME=/home/shop USER=shop LANG=C.UTF-8 PATH=/usr/bin:/bin \
-  DISPLAY="$display" XDG_RUNTIME_DIR=/tmp sh -c "exec $command" >"$out/program.log" 2>&1 &
+  DISPLAY="$display" XDG_RUNTIME_DIR=/tmp/runtime-shop sh -c "exec $command" >"$out/program.log" 2>&1 &
 program_pid=$!
 
 # The login screen is where a new user's start ends: the window first shows the

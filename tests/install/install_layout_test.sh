@@ -56,8 +56,10 @@ case "$env_file" in
   *) fail "the service reads its options from '$env_file'" ;;
 esac
 if command -v systemd-analyze >/dev/null; then
-  # The unit's own syntax; the user and the environment file exist only on a server.
-  out=$(systemd-analyze verify --root="$root" "$unit" 2>&1 | grep -v -e 'zorvikavro-server.env\|EnvironmentFile\|default/zorvikavro-server' || true)
+  # The unit's syntax, with its command pointed at the server as installed here.
+  mkdir "$root/unit"
+  sed "s|^ExecStart=$prefix/bin/|ExecStart=$p/bin/|" "$unit" >"$root/unit/zorvikavro-server.service"
+  out=$(systemd-analyze verify --man=no --recursive-errors=no "$root/unit/zorvikavro-server.service" 2>&1 || true)
   [ -z "$out" ] || fail "systemd-analyze: $out"
 fi
 

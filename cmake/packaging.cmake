@@ -65,7 +65,9 @@ set(CPACK_PACKAGE_NAME zorvikavro)
 set(CPACK_PACKAGE_VENDOR "The ZorviKavro developers")
 set(CPACK_PACKAGE_CONTACT "The ZorviKavro developers <zorvikavro@localhost>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The unit and the maintainer scripts name the configured prefix: the packages install there
+# (scripts/package.sh configures /usr).
+set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX "${CMAKE_BINARY_DIR}/packages")
 set(CPACK_COMPONENTS_ALL program server)
@@ -79,25 +81,25 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME zorvikavro)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION office)
-set(CPACK_COMPONENT_PROGRAM_DESCRIPTION
-  "Bills, GST invoices, stock and khata for small shops\n"
-  "ZorviKavro keeps the records of a small retail or wholesale shop in India, in\n"
-  "English or Hindi: bills and GST invoices, products and stock, customers and\n"
-  "their credit ledger (khata), orders and a marketplace of wholesalers, reports.")
+# One string: a list's separators would show in the package's description.
+set(CPACK_COMPONENT_PROGRAM_DESCRIPTION "Bills, GST invoices, stock and khata for small shops
+ZorviKavro keeps the records of a small retail or wholesale shop in India, in
+English or Hindi: bills and GST invoices, products and stock, customers and
+their credit ledger (khata), orders and a marketplace of wholesalers, reports.")
 # What the program loads at run time and no binary names: the X11 platform plugin,
 # the SQLite driver of its stores, image formats beyond Qt's own (WebP photos), the
 # SVG icon engine, location sources, and xdg-open for the sign-in browser.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS
   "qt6-qpa-plugins, libqt6sql6-sqlite, qt6-image-formats-plugins, libqt6svg6, libqt6positioning6-plugins, xdg-utils")
-set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS "qt6-wayland")
+# Bluetooth receipt printers need the system's Bluetooth service, A4 printing a print server.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "bluez, cups")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME zorvikavro-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
-set(CPACK_COMPONENT_SERVER_DESCRIPTION
-  "Shared backend of ZorviKavro\n"
-  "zorvikavro-server serves the documents, files and functions of ZorviKavro over\n"
-  "TLS to the programs of several shops, with their documents in PostgreSQL or in\n"
-  "its own data folder. The package runs it as a systemd service.")
+set(CPACK_COMPONENT_SERVER_DESCRIPTION "Shared backend of ZorviKavro
+zorvikavro-server serves the documents, files and functions of ZorviKavro over
+TLS to the programs of several shops, with their documents in PostgreSQL or in
+its own data folder. The package runs it as a systemd service.")
 # The embedded store (no --database) reads its files through Qt's SQLite driver;
 # the maintainer scripts make the service's user with adduser.
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "libqt6sql6-sqlite, adduser")

@@ -24,12 +24,13 @@ rm -f "$out"/*.png "$out"/*.log
 
 mirror=${ZK_DEBIAN_MIRROR:-}
 if [ -z "$mirror" ]; then
-  mirror=$(grep -rhoE '(URIs:|^deb) +https?://[^ ]+/debian( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null |
-           head -1 | awk '{print $2}')
+  mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
+           grep -oE '(URIs:|^deb) +https?://[^ ]+/debian( |$)' | awk 'NR == 1 {print $2}' || true)
 fi
 mirror=${mirror:-http://deb.debian.org/debian}
 
 root=$(mktemp -d /var/tmp/zorvikavro-package-test.XXXXXX)
+chmod 755 "$root"
 xvfb_pid=
 program_pid=
 cleanup() {

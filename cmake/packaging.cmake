@@ -47,6 +47,9 @@ install(FILES "${ZK_PACKAGING_OUT}/${ZK_APP_ID}.metainfo.xml"
 install(FILES "${ZK_PACKAGING_OUT}/zorvikavro.1" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 install(FILES "${ZK_PACKAGING_OUT}/program/copyright" "${CMAKE_SOURCE_DIR}/LICENSE"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zorvikavro COMPONENT program)
+# The shop's own backup and restore, for those who installed the package rather than the source tree.
+install(PROGRAMS "${CMAKE_SOURCE_DIR}/scripts/backup.sh" "${CMAKE_SOURCE_DIR}/scripts/restore.sh"
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/zorvikavro COMPONENT program)
 
 # ---- the shared server ----
 install(TARGETS zorvikavro-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
@@ -88,9 +91,10 @@ English or Hindi: bills and GST invoices, products and stock, customers and
 their credit ledger (khata), orders and a marketplace of wholesalers, reports.")
 # What the program loads at run time and no binary names: the X11 platform plugin,
 # the SQLite driver of its stores, image formats beyond Qt's own (WebP photos), the
-# SVG icon engine, location sources, and xdg-open for the sign-in browser.
+# SVG icon engine, location sources, xdg-open for the sign-in browser; and the sqlite3
+# program the backup scripts copy the documents with.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, libqt6sql6-sqlite, qt6-image-formats-plugins, libqt6svg6, libqt6positioning6-plugins, xdg-utils")
+  "qt6-qpa-plugins, libqt6sql6-sqlite, qt6-image-formats-plugins, libqt6svg6, libqt6positioning6-plugins, xdg-utils, sqlite3")
 # Bluetooth receipt printers need the system's Bluetooth service, A4 printing a print server.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "bluez, cups")
 

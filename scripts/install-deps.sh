@@ -19,6 +19,8 @@ BUILD=(
   fonts-noto-core fonts-noto-mono fonts-dancingscript fonts-roboto-unhinted fonts-material-design-icons-iconfont
   # loaded by the running program: WebP and other photos, location sources, the sign-in browser
   qt6-image-formats-plugins libqt6positioning6-plugins xdg-utils
+  # the shop's backup and restore (scripts/backup.sh, scripts/restore.sh)
+  sqlite3
 )
 TEST=(
   libgtest-dev libbenchmark-dev

@@ -7,16 +7,24 @@
 #   <folder>/data       the server's own files (session key)
 # Usage: scripts/run-server.sh <folder> [--listen ADDRESS] [--port PORT]
 #          [--hostname NAME] [--oidc-issuer URL --oidc-audience CLIENT_ID --oidc-jwks FILE]
+#          [any other option of zorvikavro-server: --session-key FILE,
+#           --session-lifetime SECONDS, --max-body-bytes BYTES,
+#           --max-idle-per-client COUNT, ...]
+#        scripts/run-server.sh <folder> pending
 #        scripts/run-server.sh <folder> approve BUSINESS_ID
 #        scripts/run-server.sh <folder> reject BUSINESS_ID --reason TEXT
 # Installs what is missing first, builds the server when it is not built, and
 # runs it in the foreground (Ctrl-C stops it; the database is stopped too).
-# approve and reject answer a wholesaler's request for marketplace approval
-# in the folder's database, beside a running server or without one, and exit.
+# --hostname is the only name in the certificate the script makes (besides
+# localhost and 127.0.0.1): the one every program's serverUrl must use.
+# pending lists the wholesalers waiting for marketplace approval; approve and
+# reject answer one, in the folder's database, beside a running server or
+# without one, and exit. As root the database runs as the user "postgres";
+# otherwise missing packages are installed with sudo.
 set -euo pipefail
 
-if [ $# -lt 1 ]; then
-  sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'
+if [ $# -lt 1 ] || [ "$1" = --help ]; then
+  sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 FOLDER=$(realpath -m "$1")
@@ -27,25 +35,35 @@ HOSTNAME_FOR_CERT=$(hostname)
 SERVER_ARGS=()
 COMMAND=()
 case "${1:-}" in
+  pending)
+    COMMAND=("$1"); shift ;;
   approve|reject)
     if [ $# -lt 2 ]; then echo "run-server: $1 needs a BUSINESS_ID" >&2; exit 2; fi
     COMMAND=("$1" "$2"); shift 2 ;;
 esac
 while [ $# -gt 0 ]; do
+  if [ $# -lt 2 ]; then echo "run-server: $1 needs a value" >&2; exit 2; fi
   case "$1" in
-    --reason) COMMAND+=(--reason "$2"); shift 2 ;;
-    --listen) LISTEN=$2; shift 2 ;;
-    --port) PORT=$2; shift 2 ;;
-    --hostname) HOSTNAME_FOR_CERT=$2; shift 2 ;;
-    --oidc-issuer|--oidc-audience|--oidc-jwks) SERVER_ARGS+=("$1" "$2"); shift 2 ;;
-    *) echo "run-server: unknown option $1" >&2; exit 2 ;;
+    --reason) COMMAND+=(--reason "$2") ;;
+    --listen) LISTEN=$2 ;;
+    --port) PORT=$2 ;;
+    --hostname) HOSTNAME_FOR_CERT=$2 ;;
+    # The folder decides these.
+    --cert|--key|--data|--database)
+      echo "run-server: $1 comes from the folder ($FOLDER); start zorvikavro-server itself to choose it" >&2
+      exit 2 ;;
+    # Everything else is the server's own: it checks the option and its value.
+    --*) SERVER_ARGS+=("$1" "$2") ;;
+    *) echo "run-server: unknown argument $1" >&2; exit 2 ;;
   esac
+  shift 2
 done
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 bash "$ROOT/scripts/install-deps.sh" build server
 
-SERVER="$ROOT/build/zorvikavro-server"
+# ZK_SERVER_PROGRAM: a server built elsewhere (a test build, say).
+SERVER=${ZK_SERVER_PROGRAM:-$ROOT/build/zorvikavro-server}
 if [ ! -x "$SERVER" ]; then
   cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$ROOT/build" --parallel 2 --target zorvikavro-server

@@ -1,6 +1,9 @@
 #include "server/document_api.h"
 
+#include <QDateTime>
 #include <QJsonArray>
+
+#include <mutex>
 
 #include "platform/backend/remote/wire_protocol.h"
 #include "server/store/postgres_document_store.h"
@@ -14,7 +17,24 @@ using backend::Transaction;
 using backend::WriteOp;
 
 ApiReply ApiReply::error(const QString& code, const QString& message) {
-  return ApiReply{wire::httpStatusFor(code), wire::encodeError(code, message)};
+  return ApiReply{wire::httpStatusFor(code), wire::encodeError(code, messageForCaller(code, message))};
+}
+
+QString messageForCaller(const QString& code, const QString& message) {
+  if (code != QLatin1String("unavailable")) return message;
+  // Every call fails alike while the database is down: the log gets a line
+  // when the detail changes, and at most one a minute while it stays.
+  static std::mutex guard;
+  static QString lastLogged;
+  static QDateTime loggedAt;
+  const std::lock_guard lock(guard);
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  if (message != lastLogged || !loggedAt.isValid() || loggedAt.secsTo(now) >= 60) {
+    qWarning("zorvikavro-server: a call could not be served: %s", qPrintable(message));
+    lastLogged = message;
+    loggedAt = now;
+  }
+  return kCannotServeMessage;
 }
 
 bool isDocumentCall(const QString& path) {
@@ -67,16 +87,27 @@ void applyToTransaction(backend::DocumentStore& store, Transaction& tx, const Wr
 
 // Commits the client's writes when every document it read still has the
 // revision it saw; the store's own transaction makes the check and the writes
-// one atomic step (and checks the reads again at its commit).
+// one atomic step (and checks the reads again at its commit). With a record,
+// the record is read first (found: CommitRecordFound) and written with them.
 QCoro::Task<bool> commitClientTransaction(std::shared_ptr<backend::DocumentStore> store,
-                                          std::vector<ClientRead> reads, std::vector<WriteOp> writes) {
-  auto body = [&store, &reads, &writes](Transaction& tx) -> QCoro::Task<void> {
-    for (const ClientRead& read : reads) {
-      const backend::DocumentReference ref = store->doc(read.path);
-      const DocumentSnapshot now = co_await tx.get(ref);
-      if (now.revision != read.revision) throw ReadChanged{};
+                                          std::vector<ClientRead> reads, std::vector<WriteOp> writes,
+                                          CommitRecord* record, ApiReply done) {
+  auto body = [&store, &reads, &writes, record, &done](Transaction& tx) -> QCoro::Task<void> {
+    std::vector<backend::DocumentReference> refs;
+    if (record) refs.push_back(store->doc(record->path));
+    for (const ClientRead& read : reads) refs.push_back(store->doc(read.path));
+    std::vector<DocumentSnapshot> now;
+    if (!refs.empty()) {
+      QCoro::Task<std::vector<DocumentSnapshot>> reading = tx.getAll(std::move(refs));
+      now = co_await reading;
+    }
+    const size_t first = record ? 1 : 0;
+    if (record && now[0].exists) throw CommitRecordFound{now[0]};
+    for (size_t i = 0; i < reads.size(); ++i) {
+      if (now[first + i].revision != reads[i].revision) throw ReadChanged{};
     }
     for (const WriteOp& w : writes) applyToTransaction(*store, tx, w);
+    if (record) tx.set(store->doc(record->path), record->fieldsFor(done));
   };
   bool committed = true;
   try {
@@ -85,6 +116,7 @@ QCoro::Task<bool> commitClientTransaction(std::shared_ptr<backend::DocumentStore
   } catch (const ReadChanged&) {
     committed = false;
   }
+  if (record && committed) record->written = true;
   co_return committed;
 }
 
@@ -173,10 +205,15 @@ QCoro::Task<ApiReply> runQuery(std::shared_ptr<backend::DocumentStore> store, ba
   co_return docsAnswer(result.docs, false, bytes);
 }
 
+// The record a commit keeps, when one more write still fits beside its own.
+CommitRecord* roomFor(CommitRecord* record, const std::vector<WriteOp>& writes) {
+  return writes.size() < static_cast<size_t>(backend::kMaxWritesPerBatch) ? record : nullptr;
+}
+
 }  // namespace
 
 QCoro::Task<ApiReply> answerDocumentCall(QString path, QByteArray body, std::shared_ptr<backend::DocumentStore> store,
-                                         bool documentBytes) {
+                                         bool documentBytes, CommitRecord* record) {
   ApiReply reply;
   try {
     const QJsonObject request = wire::parseObject(body);
@@ -204,13 +241,21 @@ QCoro::Task<ApiReply> answerDocumentCall(QString path, QByteArray body, std::sha
     } else if (path == QLatin1String("/v1/commit")) {
       std::vector<WriteOp> writes =
           wire::decodeWrites(request.value(QStringLiteral("writes")), backend::kMaxWritesPerBatch);
-      QCoro::Task<void> commit = store->commitWrites(std::move(writes));
-      co_await commit;
+      if (CommitRecord* kept = roomFor(record, writes)) {
+        QCoro::Task<bool> commit = commitClientTransaction(store, {}, std::move(writes), kept, reply);
+        co_await commit;
+      } else {
+        QCoro::Task<void> commit = store->commitWrites(std::move(writes));
+        co_await commit;
+      }
     } else if (path == QLatin1String("/v1/transaction")) {
       std::vector<ClientRead> reads = decodeReads(request.value(QStringLiteral("reads")));
       std::vector<WriteOp> writes =
           wire::decodeWrites(request.value(QStringLiteral("writes")), backend::kMaxWritesPerBatch);
-      QCoro::Task<bool> commit = commitClientTransaction(store, std::move(reads), std::move(writes));
+      ApiReply done;
+      done.body.insert(QStringLiteral("committed"), true);
+      CommitRecord* kept = roomFor(record, writes);
+      QCoro::Task<bool> commit = commitClientTransaction(store, std::move(reads), std::move(writes), kept, done);
       const bool committed = co_await commit;
       reply.body.insert(QStringLiteral("committed"), committed);
     } else {

@@ -30,18 +30,45 @@ struct ApiReply {
   // sent in place of body.
   QByteArray json = {};
 
+  // The error as the caller is told it (see messageForCaller).
   static ApiReply error(const QString& code, const QString& message);
 };
+
+// What a caller is told of a failure with this code and message: an
+// "unavailable" (the database, or the server's own files, cannot be used)
+// becomes kCannotServeMessage, and its message, which may name sockets,
+// folders and the driver's own texts, goes to the server's log.
+inline const QString kCannotServeMessage =
+    QStringLiteral("The shared server cannot reach its database just now. Try again in a moment.");
+QString messageForCaller(const QString& code, const QString& message);
 
 // Opens the store that acts for one user (empty uid: signed out). The server
 // keeps one per user while it is in use.
 using StoreForUser = std::function<std::shared_ptr<backend::DocumentStore>(const QString& uid)>;
 
+// Where a commit call keeps its answer, written in the commit's own
+// transaction (commit_replies.h): the record's document and its fields for
+// an answer. written tells whether the commit stored it along.
+struct CommitRecord {
+  QString path;
+  std::function<ValueMap(const ApiReply&)> fieldsFor;
+  bool written = false;
+};
+// Thrown by a commit with a record when the record is there already: the
+// same commit ran before (on another server process, say) and nothing was
+// written now.
+struct CommitRecordFound {
+  backend::DocumentSnapshot record;
+};
+
 // Answers one call ("/v1/get", ...) for the store of the calling user. With
 // documentBytes (the program's Accept header asks for them), reads answer
 // in the documents' own bytes (wire::appendDocumentBytes) rather than JSON.
+// A commit call given a record keeps it with its writes; a batch too full to
+// hold one more write commits without it.
 QCoro::Task<ApiReply> answerDocumentCall(QString path, QByteArray body,
-                                         std::shared_ptr<backend::DocumentStore> store, bool documentBytes = false);
+                                         std::shared_ptr<backend::DocumentStore> store, bool documentBytes = false,
+                                         CommitRecord* record = nullptr);
 
 // Whether path names one of the document calls.
 bool isDocumentCall(const QString& path);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSslCertificate>
@@ -13,8 +14,12 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/platform/marketplace_approval.h"
@@ -57,9 +62,82 @@ int runApprovalCommand(const QStringList& arguments, const QString& reason, cons
   return 0;
 }
 
+// The server's data folder holds its users' documents and files, their
+// sign-in times and the session signing key: only the server's own user may
+// enter it. Files made earlier with wider modes are narrowed too.
+bool makePrivate(const QString& folder) {
+  constexpr QFile::Permissions kFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+  constexpr QFile::Permissions kFile = QFile::ReadOwner | QFile::WriteOwner;
+  if (!QFile::setPermissions(folder, kFolder)) return false;
+  for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    if (entry.isSymLink()) continue;
+    QFile::setPermissions(entry.filePath(), entry.isDir() ? kFolder : kFile);
+  }
+  return true;
+}
+
+// The connection string kept in a file, so that it (and any password in it)
+// is not on the command line for every local user to read. The file must be
+// private to its owner, as libpq asks of ~/.pgpass.
+std::optional<QString> readDatabaseFile(const QString& path, QString* error) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+    *error = QStringLiteral("--database-file %1 cannot be read.").arg(path);
+    return std::nullopt;
+  }
+  if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    *error = QStringLiteral("--database-file %1 may be read by other users; make it private (chmod 600).").arg(path);
+    return std::nullopt;
+  }
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    *error = QStringLiteral("--database-file %1 cannot be read.").arg(path);
+    return std::nullopt;
+  }
+  return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+// "pending": the businesses waiting for an answer, one a line, with the
+// full id that approve and reject take.
+int runPendingCommand(const QStringList& arguments, const zk::server::BackendStore& backend) {
+  if (arguments.size() != 1) return fail(QStringLiteral("usage: pending --data FOLDER [--database CONNINFO | --database-file FILE]"));
+  std::vector<zk::PendingMarketplaceApproval> pending;
+  try {
+    QCoro::Task<std::vector<zk::PendingMarketplaceApproval>> read = zk::readPendingMarketplaceApprovals(backend());
+    pending = QCoro::waitFor(read);
+  } catch (const zk::BackendException& e) {
+    return fail(QStringLiteral("%1 (%2)").arg(e.message(), e.code()));
+  }
+  if (pending.empty()) {
+    std::fprintf(stdout, "zorvikavro-server: no business is waiting for marketplace approval\n");
+    return 0;
+  }
+  const QStringList header{QStringLiteral("BUSINESS ID"), QStringLiteral("NAME"), QStringLiteral("GSTIN"),
+                           QStringLiteral("ASKED AT (UTC)")};
+  std::vector<QStringList> rows{header};
+  for (const zk::PendingMarketplaceApproval& p : pending) {
+    rows.push_back({p.businessId, p.businessName.isEmpty() ? QStringLiteral("-") : p.businessName,
+                    p.gstNumber.isEmpty() ? QStringLiteral("-") : p.gstNumber,
+                    p.requestedAt.isValid() ? p.requestedAt.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                            : QStringLiteral("-")});
+  }
+  std::vector<qsizetype> widths(header.size(), 0);
+  for (const QStringList& row : rows)
+    for (qsizetype i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+  for (const QStringList& row : rows) {
+    QString line;
+    for (qsizetype i = 0; i < row.size(); ++i)
+      line += i + 1 < row.size() ? row[i].leftJustified(widths[i] + 2) : row[i];
+    std::fprintf(stdout, "%s\n", qPrintable(line));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Everything the server creates is its own user's alone.
+  ::umask(077);
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("zorvikavro-server"));
 
@@ -76,8 +154,14 @@ int main(int argc, char** argv) {
                                    QStringLiteral("folder"));
   const QCommandLineOption databaseOpt(QStringLiteral("database"),
                                        QStringLiteral("PostgreSQL connection string of the documents' database "
-                                                      "(without it, the documents stay in the data folder)."),
+                                                      "(without it, the documents stay in the data folder). What "
+                                                      "it leaves out, libpq takes from PGHOST, PGUSER, ... and "
+                                                      "~/.pgpass; an empty one takes all of it from there."),
                                        QStringLiteral("conninfo"));
+  const QCommandLineOption databaseFileOpt(QStringLiteral("database-file"),
+                                           QStringLiteral("A file (mode 600) holding the connection string, in "
+                                                          "place of --database."),
+                                           QStringLiteral("file"));
   const QCommandLineOption sessionKeyOpt(QStringLiteral("session-key"),
                                          QStringLiteral("Session signing key, shared by every server process "
                                                         "(default: <data>/session.key)."),
@@ -108,28 +192,40 @@ int main(int argc, char** argv) {
   const QCommandLineOption reasonOpt(QStringLiteral("reason"), QStringLiteral("Why a wholesaler is rejected (reject)."),
                                      QStringLiteral("text"));
   cli.addPositionalArgument(QStringLiteral("command"),
-                            QStringLiteral("Without one, serve. \"approve BUSINESS_ID\" or \"reject BUSINESS_ID "
-                                           "--reason TEXT\": answer a wholesaler's request for marketplace approval "
-                                           "in the documents of --database (or of --data without it), then exit."),
-                            QStringLiteral("[approve|reject BUSINESS_ID]"));
-  cli.addOptions({listenOpt, portOpt, certOpt, keyOpt, dataOpt, databaseOpt, sessionKeyOpt, sessionLifetimeOpt, issuerOpt,
+                            QStringLiteral("Without one, serve. \"pending\": list the businesses waiting for "
+                                           "marketplace approval. \"approve BUSINESS_ID\" or \"reject BUSINESS_ID "
+                                           "--reason TEXT\": answer a wholesaler's request for marketplace approval. "
+                                           "Each works on the documents of --database (or of --data without it), "
+                                           "then exits."),
+                            QStringLiteral("[pending|approve|reject BUSINESS_ID]"));
+  cli.addOptions({listenOpt, portOpt, certOpt, keyOpt, dataOpt, databaseOpt, databaseFileOpt, sessionKeyOpt, sessionLifetimeOpt, issuerOpt,
                   audienceOpt, jwksOpt, bodyOpt, idlePerClientOpt, pauseOpt, reasonOpt});
   cli.process(app);
 
   if (!cli.isSet(dataOpt)) return fail(QStringLiteral("--data is required."));
   const QString data = cli.value(dataOpt);
   QDir().mkpath(data);
+  if (!makePrivate(data)) return fail(QStringLiteral("the data folder %1 cannot be made private to this user.").arg(data));
+  std::optional<QString> database;
+  if (cli.isSet(databaseFileOpt)) {
+    if (cli.isSet(databaseOpt)) return fail(QStringLiteral("give --database or --database-file, not both."));
+    QString error;
+    database = readDatabaseFile(cli.value(databaseFileOpt), &error);
+    if (!database) return fail(error);
+  } else if (cli.isSet(databaseOpt)) {
+    database = cli.value(databaseOpt);
+  }
 
   const QStringList command = cli.positionalArguments();
   if (!command.isEmpty()) {
-    if (command.first() != QLatin1String("approve") && command.first() != QLatin1String("reject"))
+    const bool listing = command.first() == QLatin1String("pending");
+    if (!listing && command.first() != QLatin1String("approve") && command.first() != QLatin1String("reject"))
       return fail(QStringLiteral("unknown command %1.").arg(command.first()));
     try {
       const zk::server::BackendStore backend =
-          cli.isSet(databaseOpt)
-              ? zk::server::postgresBackendStoreOver(zk::server::PostgresDatabase::open(cli.value(databaseOpt)))
+          database ? zk::server::postgresBackendStoreOver(zk::server::PostgresDatabase::open(*database))
               : zk::server::embeddedBackendStoreIn(data);
-      return runApprovalCommand(command, cli.value(reasonOpt), backend);
+      return listing ? runPendingCommand(command, backend) : runApprovalCommand(command, cli.value(reasonOpt), backend);
     } catch (const zk::BackendException& e) {
       return fail(QStringLiteral("the database cannot be opened: %1").arg(e.message()));
     }
@@ -167,21 +263,20 @@ int main(int argc, char** argv) {
     if (options.idTokens->keyCount() == 0) return fail(QStringLiteral("--oidc-jwks holds no usable RSA key."));
   }
   options.dataFolder = data;
-  if (cli.isSet(databaseOpt)) {
+  if (database) {
     try {
-      const std::shared_ptr<zk::server::PostgresDatabase> database =
-          zk::server::PostgresDatabase::open(cli.value(databaseOpt));
+      const std::shared_ptr<zk::server::PostgresDatabase> postgres = zk::server::PostgresDatabase::open(*database);
       if (cli.isSet(pauseOpt)) {
-        database->setCommitStepHook([](int written) {
+        postgres->setCommitStepHook([](int written) {
           if (written != 1) return;
           std::fprintf(stdout, "zorvikavro-server: paused mid-commit\n");
           std::fflush(stdout);
           for (;;) ::pause();
         });
       }
-      options.storeForUser = zk::server::postgresStoresOver(database);
-      options.functions = zk::server::serverFunctions(zk::server::postgresBackendStoreOver(database));
-      options.deviceSessions = zk::server::postgresBackendStoreOver(database);
+      options.storeForUser = zk::server::postgresStoresOver(postgres);
+      options.functions = zk::server::serverFunctions(zk::server::postgresBackendStoreOver(postgres));
+      options.deviceSessions = zk::server::postgresBackendStoreOver(postgres);
     } catch (const zk::BackendException& e) {
       return fail(QStringLiteral("the database cannot be opened: %1").arg(e.message()));
     }

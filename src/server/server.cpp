@@ -13,6 +13,7 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <algorithm>
 #include <list>
 #include <map>
 
@@ -275,8 +276,12 @@ struct Server::Impl {
       }
       const QString commitKey = QString::fromLatin1(request.header("idempotency-key"));
       if (!commitKey.isEmpty() && isCommitCall(path)) {
-        auto once = [path, body = request.body, store]() { return answerDocumentCallOrError(path, body, store); };
-        QCoro::Task<ApiReply> answer = commitReplies.answerOnce(*uid, commitKey, std::move(once));
+        // How long ago the program first sent it (its own clock), in seconds.
+        constexpr qint64 kMaxAgeSeconds = 100LL * 365 * 24 * 60 * 60;
+        const qint64 ageSeconds = request.header("idempotency-age").toLongLong();
+        CommitReplies::Call call{*uid, commitKey, std::clamp<qint64>(ageSeconds, 0, kMaxAgeSeconds) * 1000, path, request.body,
+                                 std::move(store)};
+        QCoro::Task<ApiReply> answer = commitReplies.answerOnce(std::move(call));
         co_return co_await answer;
       }
       const bool documentBytes = request.header("accept").contains(wire::kDocumentsContentType);
@@ -289,19 +294,6 @@ struct Server::Impl {
 
   static bool isCommitCall(const QString& path) {
     return path == QLatin1String("/v1/commit") || path == QLatin1String("/v1/transaction");
-  }
-
-  // A document call whose refusal is its answer too (kept for a repeat).
-  static QCoro::Task<ApiReply> answerDocumentCallOrError(QString path, QByteArray body,
-                                                         std::shared_ptr<backend::DocumentStore> store) {
-    std::optional<ApiReply> refused;
-    try {
-      QCoro::Task<ApiReply> answer = answerDocumentCall(path, body, std::move(store));
-      co_return co_await answer;
-    } catch (const BackendException& e) {
-      refused = ApiReply::error(e.code(), e.message());
-    }
-    co_return *refused;
   }
 
   QCoro::Task<ApiReply> openSession(QByteArray body) {
@@ -503,7 +495,7 @@ class ListenSession : public QObject {
   void sendText(const QByteArray& text) { socket_->sendTextMessage(QString::fromUtf8(text)); }
 
   void sendError(qint64 id, const QString& code, const QString& message) {
-    QJsonObject out = wire::encodeError(code, message);
+    QJsonObject out = wire::encodeError(code, messageForCaller(code, message));
     out.insert(QStringLiteral("id"), id);
     send(out);
   }

@@ -24,8 +24,12 @@ class SignInTimes {
   QHash<QString, QDateTime> memory_;
 };
 
-// The sign-in time an ID token vouches for: its "auth_time", else its "iat";
-// invalid when it names neither.
-QDateTime signInTimeOf(const QString& idToken);
+// The sign-in time an ID token vouches for: its "auth_time" when that is a
+// believable time at or before the token's "iat" (and at most
+// kLongestProviderSessionDays before it), else its "iat"; invalid when
+// neither is a believable time at `now`.
+inline constexpr int kClockSkewSeconds = 60;
+inline constexpr int kLongestProviderSessionDays = 400;
+QDateTime signInTimeOf(const QString& idToken, const QDateTime& now = QDateTime::currentDateTimeUtc());
 
 }  // namespace zk::server

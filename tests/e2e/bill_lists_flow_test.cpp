@@ -18,6 +18,7 @@
 #include "core/providers/service_providers.h"
 #include "core/services/whatsapp_share_service.h"
 #include "core/widgets/app_button.h"
+#include "core/widgets/snack_bar.h"
 #include "features/billing/data/services/invoice_pdf_service_provider.h"
 #include "features/billing/data/services/pdf/invoice_pdf_service_impl.h"
 #include "features/billing/data/services/pdf/pdf_file_service.h"
@@ -173,14 +174,23 @@ TEST_F(BillListsFlowTest, ADraftIsFinalisedPaidSharedAndDeletedThenAFastBillIsRu
   ASSERT_TRUE(test::waitUntil([&] { return !shared->isEmpty(); }, 15000));
   EXPECT_TRUE(shared->first().endsWith(".pdf|application/pdf")) << shared->first().toStdString();
 
-  // Deleted within its first half hour: the stock comes back.
+  // Within its first half hour, but money was received on it: the deletion
+  // is refused with the reason, and the bill and its stock stay.
   ASSERT_TRUE(test::waitUntil([&] { return visible<QToolButton>("billDeleteButton") && visible<QToolButton>("billDeleteButton")->isEnabled(); }, 8000));
   QTest::mouseClick(visible<QToolButton>("billDeleteButton"), Qt::LeftButton);
   ASSERT_TRUE(test::waitUntil([&] { return visible<AppButton>("confirmationAction_delete_invoice") != nullptr; }));
   visible<AppButton>("confirmationAction_delete_invoice")->click();
-  ASSERT_TRUE(test::waitUntil([&] { return location().section(QLatin1Char('?'), 0, 0) == "/billing"; }, 10000))
-      << location().toStdString();
-  EXPECT_EQ(storedStock("p0"), 40);
+  const auto snackShown = [](const QString& text) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (const SnackBar* bar : top->findChildren<SnackBar*>())
+        if (bar->message() == text) return true;
+    return false;
+  };
+  ASSERT_TRUE(test::waitUntil(
+      [&] { return snackShown("This invoice cannot be deleted because a payment has already been received on it."); },
+      10000));
+  EXPECT_EQ(storedBill("draft-1")->status, "finalized");
+  EXPECT_EQ(storedStock("p0"), 37);
 
   // The fast bill by keyboard alone: five scans, then Ctrl+S.
   router()->go("/fast-bill");
@@ -203,7 +213,9 @@ TEST_F(BillListsFlowTest, ADraftIsFinalisedPaidSharedAndDeletedThenAFastBillIsRu
   counter->setFocus();
   QTest::keyClick(counter, Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(test::waitUntil([&] { return storedStock("p4") == 39; }, 10000));
-  for (const Product& p : products) EXPECT_EQ(storedStock(p.productId), 39) << p.productId.toStdString();
+  // p0 also carries the three of the kept invoice.
+  for (const Product& p : products)
+    EXPECT_EQ(storedStock(p.productId), p.productId == "p0" ? 36 : 39) << p.productId.toStdString();
   ASSERT_TRUE(test::waitUntil([&] { return visible<QWidget>("fastBillEmpty") != nullptr; }));
 }
 

@@ -13,6 +13,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTimer>
@@ -48,19 +50,8 @@ quint16 freeOidcTestPort() {
   return probe.serverPort();
 }
 
-struct ToolRun {
-  int exitCode = -1;
-  QString output;
-};
-
-ToolRun runTool(const QString& program, const QStringList& args) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(program, args);
-  if (!process.waitForFinished(120'000)) process.kill();
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromLocal8Bit(process.readAll())};
-}
+using test::runTool;
+using test::ToolRun;
 
 // One HTTP exchange, waited for: status, body and the Location header.
 struct Exchange {
@@ -190,12 +181,8 @@ class IssuerBrowser : public LinkLauncher {
     const QString callback =
         QUrlQuery(first.location).queryItemValue(QStringLiteral("callback_url"), QUrl::FullyDecoded);
     if (first.status != 302 || callback.isEmpty()) return;
-    // The login page and its settings load before the person types.
-    for (const QUrl& page : {first.location, first.location.resolved(QUrl(QStringLiteral("config.json")))}) {
-      const Exchange shown = GlewlwydIssuer::get(nam_, page);
-      steps << QStringLiteral("page %1: %2").arg(page.path()).arg(shown.status);
-      if (shown.status != 200) return;
-    }
+    // The login page loads as a browser loads it before the person types.
+    if (!loadPage(first.location)) return;
     QUrl api = authorize.adjusted(QUrl::RemoveQuery);
     api.setPath(QStringLiteral("/api/auth/"));
     QNetworkRequest login(api);
@@ -213,9 +200,49 @@ class IssuerBrowser : public LinkLauncher {
     landedPage = QString::fromUtf8(landed.body);
   }
 
+  // The page and everything it needs, the way a browser fetches them: the
+  // styles, scripts and icon the page names, the fonts and pictures its
+  // styles name, and what its script asks for before it shows the form
+  // (its settings and its English texts). True when every one answers 200;
+  // what failed is in steps.
+  bool loadPage(const QUrl& page) {
+    const Exchange html = GlewlwydIssuer::get(nam_, page);
+    steps << QStringLiteral("page %1: %2").arg(page.path()).arg(html.status);
+    if (html.status != 200) return false;
+    QList<QUrl> assets;
+    static const QRegularExpression linked(QStringLiteral(R"re((?:href|src)\s*=\s*"([^"#]+)")re"));
+    for (const QRegularExpressionMatch& m : linked.globalMatch(QString::fromUtf8(html.body)))
+      assets << page.resolved(QUrl(m.captured(1)));
+    assets << page.resolved(QUrl(QStringLiteral("config.json")))
+           << page.resolved(QUrl(QStringLiteral("locales/en/translations.json")));
+    QStringList failed;
+    QSet<QUrl> fetched;
+    for (qsizetype i = 0; i < assets.size(); ++i) {
+      const QUrl asset = assets[i].adjusted(QUrl::RemoveFragment);
+      if (fetched.contains(asset)) continue;
+      fetched.insert(asset);
+      const Exchange got = GlewlwydIssuer::get(nam_, asset);
+      if (got.status != 200) failed << QStringLiteral("%1 -> %2").arg(asset.path()).arg(got.status);
+      if (!asset.path().endsWith(QLatin1String(".css"))) continue;
+      static const QRegularExpression named(QStringLiteral(R"re(url\(\s*['"]?([^'")]+)['"]?\s*\))re"));
+      for (const QRegularExpressionMatch& m : named.globalMatch(QString::fromUtf8(got.body))) {
+        if (!m.captured(1).startsWith(QLatin1String("data:"))) assets << asset.resolved(QUrl(m.captured(1)));
+      }
+    }
+    steps << QStringLiteral("assets: %1 fetched").arg(fetched.size());
+    if (!failed.isEmpty()) steps << QStringLiteral("assets that did not load: ") + failed.join(QStringLiteral(", "));
+    pageAssets = static_cast<int>(fetched.size());
+    pageFailures = failed;
+    return failed.isEmpty();
+  }
+
   QString username_;
   QString password_;
   QNetworkAccessManager nam_;
+
+ public:
+  int pageAssets = 0;
+  QStringList pageFailures;
 };
 
 class OidcIssuerFlowTest : public test::TempDirTest {
@@ -335,6 +362,9 @@ TEST_F(OidcIssuerFlowTest, TwoShopsSignInAtTheIssuerAndAnApprovedWholesalersProd
   EXPECT_FALSE(sent.queryItemValue("nonce").isEmpty());
   EXPECT_EQ(sent.queryItemValue("redirect_uri", QUrl::FullyDecoded), issuer_->redirectUri());
   EXPECT_TRUE(wholesalerApp.browser->landedPage.contains("Login successful"));
+  // The issuer's login page loaded whole: its scripts, styles and fonts.
+  EXPECT_TRUE(wholesalerApp.browser->pageFailures.isEmpty()) << wholesalerApp.browser->pageFailures.join(", ").toStdString();
+  EXPECT_GE(wholesalerApp.browser->pageAssets, 14);
   // The server took the issuer's subject as the uid, and its name and e-mail.
   EXPECT_FALSE(wasim.uid.isEmpty());
   EXPECT_NE(wasim.uid, rekha.uid);

@@ -22,12 +22,15 @@ for f in bin/zorvikavro bin/zorvikavro-server \
          share/applications/$app.desktop share/icons/hicolor/scalable/apps/$app.svg \
          share/metainfo/$app.metainfo.xml share/man/man1/zorvikavro.1 share/man/man1/zorvikavro-server.1 \
          lib/systemd/system/zorvikavro-server.service share/zorvikavro-server/zorvikavro-server.env \
-         share/doc/zorvikavro/copyright share/doc/zorvikavro-server/copyright; do
+         share/doc/zorvikavro/copyright share/doc/zorvikavro-server/copyright \
+         share/zorvikavro/backup.sh share/zorvikavro/restore.sh; do
   [ -f "$p/$f" ] || fail "$f is not installed"
 done
-# Nothing of tests/ or bench/: the two programs are the only executables laid out.
-extra=$(cd "$root" && find . -type f -perm -u+x | sed 's|^\./||' | grep -vxF -e "${prefix#/}/bin/zorvikavro" -e "${prefix#/}/bin/zorvikavro-server" || true)
-[ -z "$extra" ] || fail "executables beyond the two programs: $extra"
+# Nothing of tests/ or bench/: the two programs and the shop's backup scripts are the only executables.
+extra=$(cd "$root" && find . -type f -perm -u+x | sed 's|^\./||' |
+        grep -vxF -e "${prefix#/}/bin/zorvikavro" -e "${prefix#/}/bin/zorvikavro-server" \
+                  -e "${prefix#/}/share/zorvikavro/backup.sh" -e "${prefix#/}/share/zorvikavro/restore.sh" || true)
+[ -z "$extra" ] || fail "executables beyond the programs and the backup scripts: $extra"
 
 desktop="$p/share/applications/$app.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate refuses the desktop entry"

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/async/virtual_clock.h"
 #include "platform/backend/embedded_document_store.h"
 #include "platform/backend/remote/remote_http.h"
@@ -32,12 +34,18 @@ using backend::remote::CallSettings;
 using backend::remote::ServerConnections;
 
 // An HTTPS server that answers "{}" to each request, or closes the
-// connection unanswered for the requests (counted from 1) named in closeOn.
+// connection unanswered for the requests (counted from 1) named in closeOn,
+// never answers those in silentOn, and sends half an answer and closes for
+// those in halfOn.
 // It drops the first dropConnections connections as they come, and while
 // holdHandshakes is set it starts no TLS handshake until startHeld().
 class ScriptedHttpsServer : public QTcpServer {
  public:
   std::set<int> closeOn;
+  std::set<int> silentOn;
+  std::set<int> halfOn;
+  // Stops listening once it closed a connection of closeOn (a server gone).
+  bool goAfterClosing = false;
   int keepAliveSeconds = 60;
   int requests = 0;
   int connections = 0;
@@ -94,11 +102,19 @@ class ScriptedHttpsServer : public QTcpServer {
         if (closeOn.count(++requests)) {
           socket->abort();
           socket->deleteLater();
+          if (goAfterClosing) close();
           return;
         }
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + answerType + "\r\nContent-Length: " +
-                      QByteArray::number(answerBody.size()) + "\r\nKeep-Alive: timeout=" +
-                      QByteArray::number(keepAliveSeconds) + "\r\n\r\n" + answerBody);
+        if (silentOn.count(requests)) continue;
+        const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Type: " + answerType + "\r\nContent-Length: " +
+                                  QByteArray::number(answerBody.size()) + "\r\nKeep-Alive: timeout=" +
+                                  QByteArray::number(keepAliveSeconds) + "\r\n\r\n" + answerBody;
+        if (halfOn.count(requests)) {
+          socket->write(answer.left(answer.size() - answerBody.size() / 2 - 1));
+          socket->disconnectFromHost();
+          return;
+        }
+        socket->write(answer);
       }
     });
     connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
@@ -151,6 +167,103 @@ TEST(ServerConnectionsTest, ACallOnAKeptConnectionClosedBeforeItsAnswerGoesAgain
   commit.idempotencyKey = "k-1";
   EXPECT_TRUE(answered(connections, commit));
   EXPECT_TRUE(server.heads.back().contains("\r\nIdempotency-Key: k-1"));
+}
+
+// How a call ended: "answered", "unreachable" (never sent) or "unknown" (it
+// may have arrived); empty while it runs.
+QCoro::Task<void> postNoting(ServerConnections* connections, CallSettings settings, std::string* ended) {
+  try {
+    QCoro::Task<ServerConnections::Answer> post = connections->post(settings, QStringLiteral("/v1/commit"), "{}", {});
+    const ServerConnections::Answer answer = co_await post;
+    *ended = answer.body == "{\"committed\":true}" ? "answered" : "answered: " + answer.body.toStdString();
+  } catch (const backend::remote::ServerUnreachable&) {
+    *ended = "unreachable";
+  } catch (const backend::remote::AnswerNeverCame&) {
+    *ended = "unknown";
+  }
+}
+
+// The quiet time runs on the injectable clock: the test moves it on by one
+// quiet time for each of the turns it is asked, and never waits for real
+// time to pass. A request the server has read was written whole, so its
+// quiet time has started then for the last time.
+std::string settleMovingTime(VirtualClock& clock, ServerConnections& connections, const CallSettings& settings,
+                             const std::function<int()>& quietTurns) {
+  std::string ended;
+  int moved = 0;
+  QCoro::Task<void> call = postNoting(&connections, settings, &ended);
+  EXPECT_TRUE(test::waitUntil(
+      [&] {
+        if (quietTurns() > moved) {
+          ++moved;
+          clock.advance(std::chrono::milliseconds(settings.timeoutMs));
+        }
+        return !ended.empty();
+      },
+      60'000));
+  await(std::move(call));
+  return ended;
+}
+
+// A keyed call is sent again, with its key, whenever its answer did not come
+// whole; any other call fares as before: a quiet or half answer is the end.
+TEST(ServerConnectionsTest, AKeyedCallIsSentAgainUntilItsAnswerComesWhole) {
+  VirtualClock clock;
+  const ScopedClockOverride useClock(clock);
+  struct Case {
+    const char* what;
+    std::set<int> ScriptedHttpsServer::*fault;
+  };
+  for (const Case& c : {Case{"quiet", &ScriptedHttpsServer::silentOn}, Case{"half an answer", &ScriptedHttpsServer::halfOn},
+                        Case{"closed", &ScriptedHttpsServer::closeOn}}) {
+    SCOPED_TRACE(c.what);
+    ScriptedHttpsServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    server.answerBody = "{\"committed\":true}";
+    (server.*c.fault) = {1, 2};
+    const bool quiet = c.fault == &ScriptedHttpsServer::silentOn;
+    ServerConnections connections;
+    CallSettings commit = settingsFor(server);
+    commit.repeatable = false;
+    commit.idempotencyKey = "k-7";
+    commit.keyedWaitMs = 24 * 60 * 60 * 1000;
+    // Time moves only once the server sits on a request it will not answer.
+    const auto waiting = [&] { return quiet ? std::min(server.requests, 2) : 0; };
+    EXPECT_EQ(settleMovingTime(clock, connections, commit, waiting), "answered");
+    EXPECT_EQ(server.requests, 3);
+    for (const QByteArray& head : server.heads) {
+      EXPECT_TRUE(head.contains("\r\nIdempotency-Key: k-7\r\n"));
+      EXPECT_TRUE(head.contains("\r\nIdempotency-Age: ")) << head.toStdString();
+    }
+
+    // Without a key, nothing tells the server it is the same call.
+    const int before = server.requests;
+    (server.*c.fault) = {before + 1};
+    CallSettings plain = commit;
+    plain.idempotencyKey.clear();
+    const auto once = [&] { return quiet && server.requests == before + 1 ? 1 : 0; };
+    EXPECT_EQ(settleMovingTime(clock, connections, plain, once), "unreachable");
+    EXPECT_EQ(server.requests, before + 1);
+  }
+}
+
+TEST(ServerConnectionsTest, AKeyedCallThatMayHaveArrivedIsNeverReportedAsNotSent) {
+  VirtualClock clock;
+  const ScopedClockOverride useClock(clock);
+  ScriptedHttpsServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  ServerConnections connections;
+  CallSettings commit = settingsFor(server);
+  commit.idempotencyKey = "k-8";
+  // Sent, then the server goes for good: the call waits for it to come
+  // back for as long as it may, and then says that it does not know.
+  server.closeOn = {1};
+  server.goAfterClosing = true;
+  const auto gone = [&] { return server.requests == 1 ? std::numeric_limits<int>::max() : 0; };
+  EXPECT_EQ(settleMovingTime(clock, connections, commit, gone), "unknown");
+  EXPECT_EQ(server.requests, 1);
+  // Never sent at all: that is known.
+  EXPECT_EQ(settleMovingTime(clock, connections, commit, [] { return 0; }), "unreachable");
 }
 
 TEST(ServerConnectionsTest, AKeptConnectionIsNotUsedPastTheServersKeepAliveTime) {
@@ -284,6 +397,64 @@ TEST(ServerConnectionsTest, DocumentReadsAreReadFromBytesOrJsonAndDamagedAnswers
   }
   // The cache keeps what the last readable answers brought.
   EXPECT_EQ(await(store.doc(QStringLiteral("users/u2")).get(Source::Cache)).revision, 8);
+}
+
+// An answer without the member its call must carry, or with one of another
+// type, is no answer: never an empty page, a count of 0 or "not committed".
+TEST(ServerConnectionsTest, AnAnswerLackingWhatItsCallMustCarryIsUnavailable) {
+  ScriptedHttpsServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  backend::RemoteDocumentStore::Options o;
+  o.serverUrl = server.url();
+  o.pinnedCertificate = test::testCertificate().certificate;
+  backend::RemoteDocumentStore store(std::move(o));
+  const std::function<void()> get = [&] { await(store.doc(QStringLiteral("users/u1")).get(Source::Server)); };
+  const std::function<void()> getAll = [&] {
+    await(store.getDocuments({QStringLiteral("users/u1"), QStringLiteral("users/u2")}, Source::Server));
+  };
+  const std::function<void()> query = [&] { await(store.collection(QStringLiteral("users")).get(Source::Server)); };
+  const std::function<void()> count = [&] { await(store.collection(QStringLiteral("users")).count()); };
+  const std::function<void()> transaction = [&] {
+    await(store.runTransaction([&store](backend::Transaction& tx) -> QCoro::Task<void> {
+      tx.set(store.doc(QStringLiteral("users/u1")), ValueMap{{"n", 1}});
+      co_return;
+    }));
+  };
+  QByteArray other = "{\"doc\":";
+  backend::DocumentSnapshot missing;
+  missing.path = QStringLiteral("users/u9");
+  backend::wire::appendSnapshotJson(other, missing);
+  other += '}';
+  struct Case {
+    const char* call;
+    const std::function<void()>* run;
+    QByteArray answer;
+  };
+  const std::vector<Case> cases{
+      {"get", &get, "{}"},
+      {"get", &get, "{\"doc\":[]}"},
+      {"get", &get, "{\"doc\":{\"path\":\"users/u1\"}}"},
+      {"get", &get, other},
+      {"getAll", &getAll, "{}"},
+      {"getAll", &getAll, "{\"docs\":{}}"},
+      {"query", &query, "{}"},
+      {"query", &query, "{\"docs\":\"none\"}"},
+      {"count", &count, "{}"},
+      {"count", &count, "{\"count\":3}"},
+      {"count", &count, "{\"count\":\"three\"}"},
+      {"transaction", &transaction, "{}"},
+      {"transaction", &transaction, "{\"committed\":\"yes\"}"},
+  };
+  server.answerType = "application/json";
+  for (const Case& c : cases) {
+    server.answerBody = c.answer;
+    EXPECT_EQ(errorCodeOf(*c.run), ErrorCode::Unavailable) << c.call << " " << c.answer.constData();
+  }
+  // What each call must carry, it reads.
+  server.answerBody = "{\"count\":\"3\"}";
+  EXPECT_EQ(await(store.collection(QStringLiteral("users")).count()), 3);
+  server.answerBody = "{\"committed\":true}";
+  transaction();
 }
 
 // ---- against the real server ---------------------------------------------------------

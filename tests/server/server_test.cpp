@@ -1,6 +1,8 @@
 // zorvikavro-server against hostile input and bad tokens, and the remote
 // store when the server goes away and comes back.
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -17,6 +19,7 @@
 #include "platform/backend/store/value_codec.h"
 #include "../platform/backend/store/store_test_support.h"
 #include "server/id_token_verifier.h"
+#include "server/sign_in_times.h"
 #include "server/store/postgres_database.h"
 #include "server/store_backing.h"
 #include "support/postgres_cluster.h"
@@ -561,6 +564,50 @@ TEST_F(ServerTest, TheServerKeepsEachUsersLastSignInAcrossRenewalsAndRestarts) {
   EXPECT_EQ(lastSignInFor(restarted, morning), now - 1000);
 }
 
+// An issuer that sends "auth_time": 0 (glewlwyd does), or a time its clock
+// got wrong, gives no sign-in time: the token's "iat" stands in for it.
+TEST(SignInTimeOfTest, AnUnbelievableAuthTimeFallsBackToTheTokensIssueTime) {
+  const QDateTime now = QDateTime::fromSecsSinceEpoch(1'760'000'000, Qt::UTC);
+  const qint64 iat = now.toSecsSinceEpoch() - 5;
+  const auto token = [](QJsonObject claims) {
+    return QString::fromLatin1(base64UrlNoPadding(R"({"alg":"RS256"})") + "." +
+                               base64UrlNoPadding(QJsonDocument(claims).toJson(QJsonDocument::Compact)) + ".c2ln");
+  };
+  struct Case {
+    const char* what;
+    QJsonObject claims;
+    qint64 expected;  // 0: no time at all
+  };
+  const std::vector<Case> cases{
+      {"a believable auth_time", {{"auth_time", iat - 600}, {"iat", iat}}, iat - 600},
+      {"auth_time 0", {{"auth_time", 0}, {"iat", iat}}, iat},
+      {"auth_time in 1999", {{"auth_time", 946'684'799}, {"iat", iat}}, iat},
+      {"auth_time after the token was issued", {{"auth_time", iat + 3600}, {"iat", iat}}, iat},
+      {"auth_time years before the token", {{"auth_time", iat - 3LL * 365 * 86400}, {"iat", iat}}, iat},
+      {"auth_time far in the future", {{"auth_time", iat + 40LL * 365 * 86400}, {"iat", iat}}, iat},
+      {"no auth_time", {{"iat", iat}}, iat},
+      {"a believable auth_time and no iat", {{"auth_time", iat - 60}}, iat - 60},
+      {"both 0", {{"auth_time", 0}, {"iat", 0}}, 0},
+  };
+  for (const Case& c : cases) {
+    const QDateTime at = signInTimeOf(token(c.claims), now);
+    if (c.expected == 0) {
+      EXPECT_FALSE(at.isValid()) << c.what;
+    } else {
+      EXPECT_EQ(at.toSecsSinceEpoch(), c.expected) << c.what;
+    }
+  }
+}
+
+TEST_F(ServerTest, AFutureSignInTimeKeptOnDiskDoesNotHideLaterSignIns) {
+  QFile kept(QDir(dir_.path()).filePath("sign_ins.json"));
+  ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+  kept.write(R"({"user-7":"2199-01-01T00:00:00.000Z"})");
+  kept.close();
+  const QDateTime signedIn = QDateTime::currentDateTimeUtc().addSecs(-30);
+  EXPECT_EQ(SignInTimes(dir_.path()).record("user-7", signedIn).toSecsSinceEpoch(), signedIn.toSecsSinceEpoch());
+}
+
 }  // namespace
 }  // namespace zk::server
 
@@ -597,6 +644,68 @@ TEST(TwoServersOverOneDatabase, AListenerOnOneSeesAWriteThroughTheOther) {
   auto stranger = test::InProcessServer::openStore(second);
   stranger->setCurrentUserProvider([] { return QStringLiteral("u2"); });
   EXPECT_EQ(errorCodeOf([&] { await(stranger->collection("users/u1/notes").get()); }), ErrorCode::PermissionDenied);
+}
+
+}  // namespace
+}  // namespace zk::server
+
+namespace zk::server {
+namespace {
+
+// PostgreSQL stops while the server runs: the server answers "unavailable"
+// in a plain sentence and keeps the driver's text (a socket path) for its
+// log; the program says it in its own words, and the strip over its pages
+// shows until a call is served again.
+TEST(DatabaseOutage, TheCallerIsToldInPlainWordsAndTheLogKeepsTheDetail) {
+  test::PostgresCluster own;
+  own.createDatabase(QStringLiteral("outage"));
+  QTemporaryDir dir;
+  auto server = std::make_shared<test::InProcessServer>(
+      dir.path(), postgresStoresOver(PostgresDatabase::open(own.connectionInfo(QStringLiteral("outage")))));
+  auto remote = test::InProcessServer::openStore(server);
+  remote->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  const std::shared_ptr<backend::ServerReachability> reachability = remote->reachability();
+  await(remote->doc("users/u1/notes/n1").set({{"text", "before"}}));
+
+  static QStringList logged;
+  logged.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& message) { logged << message; });
+  own.killServer();
+  const QString token = server->sessions().issue(QStringLiteral("u1"), 600, QString());
+  const RawAnswer raw =
+      postTo(server->url(), "/v1/get", json({{"path", "users/u1/notes/n1"}}), token);
+  EXPECT_EQ(raw.code, "unavailable");
+  EXPECT_EQ(raw.status, 503);
+  const QString said = raw.body.value("error").toObject().value("message").toString();
+  EXPECT_EQ(said, kCannotServeMessage);
+  EXPECT_FALSE(said.contains(own.folder()));
+  try {
+    await(remote->doc("users/u1/notes/n2").set({{"text", "during"}}));
+    ADD_FAILURE() << "a write went through without the database";
+  } catch (const BackendException& e) {
+    EXPECT_EQ(e.code(), ErrorCode::Unavailable);
+    EXPECT_EQ(e.message(), backend::remote::kServerNotServingMessage);
+  }
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const QString& line) {
+    return line.contains("could not be served") && line.contains(own.folder());
+  })) << logged.join('\n').toStdString();
+  EXPECT_TRUE(reachability->isReachable());
+  EXPECT_FALSE(reachability->isServing());
+
+  own.start();
+  ASSERT_TRUE(test::waitUntil(
+      [&] {
+        try {
+          await(remote->doc("users/u1/notes/n2").set({{"text", "after"}}));
+          return true;
+        } catch (const BackendException&) {
+          return false;
+        }
+      },
+      30'000));
+  EXPECT_TRUE(reachability->isServing());
 }
 
 }  // namespace

@@ -15,10 +15,14 @@
 #       zorvikavro-server takes as --oidc-jwks.
 #   glewlwyd_issuer.sh add-user FOLDER USERNAME PASSWORD NAME EMAIL
 #       A person who signs in with a password.
+#   glewlwyd_issuer.sh admin-password FOLDER NEW_PASSWORD
+#       With the issuer running: gives the administrator a new password.
 #
 # The administrator is the schema's own (admin, password "password" unless
-# GLEWLWYD_ADMIN_PASSWORD says otherwise): change it before anyone else can
-# reach the issuer. Needs glewlwyd, sqlite3, openssl, curl and jq.
+# GLEWLWYD_ADMIN_PASSWORD says otherwise): change it with admin-password
+# before anyone else can reach the issuer, and pass the new one in
+# GLEWLWYD_ADMIN_PASSWORD from then on. Needs glewlwyd, sqlite3, openssl,
+# curl and jq.
 set -euo pipefail
 
 schema=/usr/share/doc/glewlwyd/database/init.sqlite3.sql.gz
@@ -62,10 +66,13 @@ prepare() {
   openssl genrsa -out "$folder/oidc-private.pem" 2048 2>/dev/null
   openssl rsa -in "$folder/oidc-private.pem" -pubout -out "$folder/oidc-public.pem" 2>/dev/null
   printf '%s' "$url" >"$folder/external_url"
-  # The package ships the web pages' config.json as a folder holding the
+  # The package's pages link their scripts, styles and fonts (jquery,
+  # bootstrap, popper, fork-awesome) from other packages by relative
+  # symbolic links, which dangle in a copy: the copy takes the files
+  # themselves (-L). The package ships config.json as a folder holding the
   # file; the copy puts the file in its place.
   rm -rf "$folder/webapp"
-  cp -r /usr/share/glewlwyd/webapp "$folder/webapp"
+  cp -rL /usr/share/glewlwyd/webapp "$folder/webapp"
   if [ -d "$folder/webapp/config.json" ]; then
     mv "$folder/webapp/config.json" "$folder/webapp/config.json.d"
     cp "$folder/webapp/config.json.d/config.json" "$folder/webapp/config.json"
@@ -99,7 +106,11 @@ static_files_mime_types = (
   { extension = ".png" mime_type = "image/png" },
   { extension = ".ico" mime_type = "image/x-icon" },
   { extension = ".woff2" mime_type = "font/woff2" },
-  { extension = ".ttf" mime_type = "font/ttf" }
+  { extension = ".ttf" mime_type = "font/ttf" },
+  { extension = ".woff" mime_type = "font/woff" },
+  { extension = ".eot" mime_type = "application/vnd.ms-fontobject" },
+  { extension = ".svg" mime_type = "image/svg+xml" },
+  { extension = ".map" mime_type = "application/json" }
 )
 database = {
   type = "sqlite3"
@@ -137,9 +148,19 @@ add_user() {
       username: $u, password: $p, name: $n, email: $e, enabled: true, scope: ["openid"]}')"
 }
 
+admin_new_password() {
+  local folder=$1 new=$2
+  [ ${#new} -ge 8 ] || die "the new password needs 8 characters or more"
+  admin_login "$folder"
+  admin_call "$folder" PUT profile/password "$(jq -n --arg old "$admin_password" --arg new "$new" '{
+      old_password: $old, password: $new}')"
+  echo "glewlwyd_issuer: the administrator's password is changed; pass it in GLEWLWYD_ADMIN_PASSWORD from now on"
+}
+
 case "${1:-}" in
   prepare) [ $# -ge 3 ] || die "usage: $0 prepare FOLDER PORT [EXTERNAL_URL]"; prepare "$2" "$3" "${4:-}" ;;
   configure) [ $# -eq 4 ] || die "usage: $0 configure FOLDER CLIENT_ID REDIRECT_URI"; configure "$2" "$3" "$4" ;;
   add-user) [ $# -eq 6 ] || die "usage: $0 add-user FOLDER USERNAME PASSWORD NAME EMAIL"; add_user "$2" "$3" "$4" "$5" "$6" ;;
-  *) die "usage: $0 prepare|configure|add-user ..." ;;
+  admin-password) [ $# -eq 3 ] || die "usage: $0 admin-password FOLDER NEW_PASSWORD"; admin_new_password "$2" "$3" ;;
+  *) die "usage: $0 prepare|configure|add-user|admin-password ..." ;;
 esac

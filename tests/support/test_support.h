@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -43,5 +44,13 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs = kEventBoundMs)
 // Runs the Qt event loop for ms of real time: for a screen to settle before a
 // grab, or to give something that must not happen the chance to.
 void runEventsFor(int ms);
+
+// A program run to its end (killed after two minutes): its exit code, -1 when
+// it did not end by itself, and what it wrote to stdout and stderr together.
+struct ToolRun {
+  int exitCode = -1;
+  QString output;
+};
+ToolRun runTool(const QString& program, const QStringList& args);
 
 }  // namespace zk::test

@@ -31,14 +31,23 @@ SharedServerBanner::SharedServerBanner(std::shared_ptr<backend::ServerReachabili
   row->addWidget(text_, 0, Qt::AlignVCenter);
   row->addStretch();
   connect(&ThemeController::instance(), &ThemeController::themeChanged, this, [this] { applyTheme(); });
-  onAppLanguageChange(this, [this] { text_->setText(uiText(backend::remote::kServerUnreachableMessage)); });
-  text_->setText(uiText(backend::remote::kServerUnreachableMessage));
+  onAppLanguageChange(this, [this] { follow(); });
   applyTheme();
-  setVisible(reachability_ && !reachability_->isReachable());
+  follow();
   if (reachability_) {
-    connect(reachability_.get(), &backend::ServerReachability::reachableChanged, this,
-            [this](bool reachable) { setVisible(!reachable); });
+    connect(reachability_.get(), &backend::ServerReachability::reachableChanged, this, [this] { follow(); });
+    connect(reachability_.get(), &backend::ServerReachability::servingChanged, this, [this] { follow(); });
   }
+}
+
+void SharedServerBanner::follow() {
+  // A server that does not answer at all says more than one that answers
+  // without its records: that sentence wins while both hold.
+  const bool unreachable = reachability_ && !reachability_->isReachable();
+  const bool notServing = reachability_ && !reachability_->isServing();
+  text_->setText(uiText(unreachable || !notServing ? backend::remote::kServerUnreachableMessage
+                                                   : backend::remote::kServerNotServingMessage));
+  setVisible(unreachable || notServing);
 }
 
 void SharedServerBanner::applyTheme() {

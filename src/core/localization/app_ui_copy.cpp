@@ -196,8 +196,14 @@ QString AppUiCopy::errorMessage(const std::optional<QString>& code, const QStrin
       return texts.pleaseSelectCustomer();
     if (c == u"empty-bill" || c == u"empty_bill") return texts.addItemBeforeInvoice();
     if (c == u"offline") return translate(texts, QStringLiteral("No internet connection. Please try again."));
-    if (c == u"invalid-payment-amount" || c == u"invalid-paid-amount" || c == u"invalid-amount")
+    if (c == u"invalid-payment-amount" || c == u"invalid-paid-amount" || c == u"invalid-amount") {
+      // The specific reason ("Paid amount cannot be greater than bill total.")
+      // tells the owner what to change; the general sentence only stands in
+      // for a reason that has no Hindi text.
+      const QString specific = translate(texts, trimmed);
+      if (!trimmed.isEmpty() && specific != trimmed) return specific;
       return translate(texts, QStringLiteral("Please enter a valid amount."));
+    }
   }
 
   if (!trimmed.isEmpty()) {

@@ -56,9 +56,9 @@ bool onlyPublicFields(const ValueMap& doc) {
   return true;
 }
 
-// The public copies of a wholesaler's shown products: read by every signed-in
-// shop while shown, kept by the owner of the business, and carrying nothing
-// beyond what the marketplace shows.
+// The public copies of a wholesaler's products: got by every signed-in shop,
+// listed only while shown, kept by the owner of the business, and carrying
+// nothing beyond what the marketplace shows.
 void addMarketplaceProductRules(backend::AccessRules& rules) {
   rules.allow(QStringLiteral("marketplace_businesses/{businessId}/products/{productId}"),
               [](const AccessRequest& r, const RuleParams& params) {
@@ -66,7 +66,9 @@ void addMarketplaceProductRules(backend::AccessRules& rules) {
                 const QString businessId = params.value(QStringLiteral("businessId"));
                 switch (r.op) {
                   case AccessOp::Get:
-                    return r.resource == nullptr || showsOnlyListed(r.resource);
+                    // A copy carries only public fields; one no longer shown
+                    // only why it is gone, which a buyer's cart may ask.
+                    return true;
                   case AccessOp::List:
                     return showsOnlyListed(r.resource);
                   case AccessOp::Create:
@@ -89,18 +91,37 @@ bool isDeleted(const ValueMap* data) {
   return data && data->value(QStringLiteral("isDeleted")) == Value(true);
 }
 
-// The program checks the window with its own clock; a wrong clock must not
-// delete an old invoice, so the store checks it again with its own time.
+// The program checks the window with its own clock, counted from the
+// createdAt it wrote; a wrong clock must not delete an old invoice, so the
+// store checks it again with its own time, counted from serverCreatedAt: the
+// moment the store stamped when the invoice was created. Only the store sets
+// that stamp: a write may not put it in the future nor change it afterwards.
+// An invoice stored before the stamp existed counts from its createdAt.
+const QString kServerCreatedAt = QStringLiteral("serverCreatedAt");
+
+bool sameValue(const Value* a, const Value* b) {
+  if (!a || !b) return a == b;
+  return *a == *b;
+}
+
+bool deniesInvoiceWrite(const backend::AccessRequest& r) {
+  if (!r.newData) return false;
+  const Value* stamped = r.newData->find(kServerCreatedAt);
+  if (r.op == backend::AccessOp::Create) {
+    return stamped && (!stamped->isTimestamp() || r.time.toMicros() < stamped->toTimestamp().toMicros());
+  }
+  if (r.op != backend::AccessOp::Update || !r.resource) return false;
+  if (!sameValue(r.resource->find(kServerCreatedAt), stamped)) return true;
+  if (isDeleted(r.resource) || !isDeleted(r.newData)) return false;
+  const Value* from = stamped && stamped->isTimestamp() ? stamped : r.resource->find(QStringLiteral("createdAt"));
+  if (!from || !from->isTimestamp()) return true;  // no window can be told: refused
+  const std::int64_t closes = from->toTimestamp().toMicros() + kInvoiceDeleteWindowSeconds * 1'000'000;
+  return r.time.toMicros() > closes;
+}
+
 void addInvoiceDeleteWindowRule(backend::AccessRules& rules) {
   rules.deny(QStringLiteral("businesses/{businessId}/bills/{billId}"),
-             [](const backend::AccessRequest& r, const backend::RuleParams&) {
-               if (r.op != backend::AccessOp::Update || !r.resource || isDeleted(r.resource) || !isDeleted(r.newData))
-                 return false;
-               const Value* created = r.resource->find(QStringLiteral("createdAt"));
-               if (!created || !created->isTimestamp()) return true;  // no window can be told: refused
-               const std::int64_t closes = created->toTimestamp().toMicros() + kInvoiceDeleteWindowSeconds * 1'000'000;
-               return r.time.toMicros() > closes;
-             });
+             [](const backend::AccessRequest& r, const backend::RuleParams&) { return deniesInvoiceWrite(r); });
 }
 
 }  // namespace

@@ -128,6 +128,12 @@ void FirebaseService::ensureInitialized() {
     app->functions = std::make_shared<backend::remote::RemoteCloudFunctions>(connection);
     app->remoteConfig = std::make_shared<RemoteConfig>(std::make_shared<backend::remote::RemoteConfigFetch>(connection));
   } else {
+    // The store first: a damaged data file stops the start before anything
+    // else writes into the folder.
+    backend::EmbeddedDocumentStore::Options storeOptions;
+    storeOptions.dataFolder = folder;
+    storeOptions.rules = applicationAccessRules();
+    app->store = std::make_shared<backend::EmbeddedDocumentStore>(std::move(storeOptions));
     app->configuredProvider = readConfiguredProvider(folder);
     const QString clientId =
         app->configuredProvider ? app->configuredProvider->clientId : kLocalIdentityProviderClientId;
@@ -138,10 +144,6 @@ void FirebaseService::ensureInitialized() {
       return live ? live->currentUid() : QString();
     };
     app->auth = std::move(auth);
-    backend::EmbeddedDocumentStore::Options storeOptions;
-    storeOptions.dataFolder = folder;
-    storeOptions.rules = applicationAccessRules();
-    app->store = std::make_shared<backend::EmbeddedDocumentStore>(std::move(storeOptions));
     app->store->setCurrentUserProvider(currentUid);
     app->storage = std::make_shared<EmbeddedFileStorage>(folder);
     auto functions = std::make_shared<EmbeddedCloudFunctions>(currentUid);

@@ -1,5 +1,7 @@
 #include "core/platform/marketplace_approval.h"
 
+#include <algorithm>
+
 #include "platform/async/clock.h"
 #include "shared/models/marketplace_settings.h"
 
@@ -65,6 +67,28 @@ QCoro::Task<bool> writeMarketplaceApproval(std::shared_ptr<backend::DocumentStor
     co_return true;
   };
   return store->runTransaction(std::move(body));
+}
+
+QCoro::Task<std::vector<PendingMarketplaceApproval>> readPendingMarketplaceApprovals(
+    std::shared_ptr<backend::DocumentStore> store) {
+  const backend::Query pending = store->collection(QStringLiteral("businesses"))
+                                     .where(QStringLiteral("approvalStatus"), "==", MarketplaceApprovalStatuses::pending);
+  QCoro::Task<backend::QuerySnapshot> reading = pending.get();
+  const backend::QuerySnapshot found = co_await reading;
+  std::vector<PendingMarketplaceApproval> out;
+  for (const backend::DocumentSnapshot& doc : found.docs) {
+    const auto text = [&doc](const char* key) {
+      const Value& v = doc.data.value(QLatin1String(key));
+      return v.isString() ? v.toString().trimmed() : QString();
+    };
+    out.push_back({doc.id, text("businessName"), text("gstNumber"),
+                   doc.data.value(QStringLiteral("approvalRequestedAt")).toDateTime()});
+  }
+  std::stable_sort(out.begin(), out.end(), [](const PendingMarketplaceApproval& a, const PendingMarketplaceApproval& b) {
+    if (a.requestedAt.isValid() != b.requestedAt.isValid()) return a.requestedAt.isValid();
+    return a.requestedAt < b.requestedAt;
+  });
+  co_return out;
 }
 
 }  // namespace zk

@@ -4,11 +4,13 @@
 // shared server's own database (zorvikavro-server approve / reject).
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/backend/document_store.h"
 
@@ -26,5 +28,19 @@ namespace zk {
 // False, with nothing written, when there is no such business.
 QCoro::Task<bool> writeMarketplaceApproval(std::shared_ptr<backend::DocumentStore> store, QString businessId,
                                            bool approved, QString rejectionReason);
+
+// A business waiting for the operator's answer: what the operator needs to
+// recognise it and the full id the commands take.
+struct PendingMarketplaceApproval {
+  QString businessId;
+  QString businessName;
+  QString gstNumber;     // empty when the business gave none
+  QDateTime requestedAt;  // UTC; invalid when the request carries no time
+};
+
+// Every business whose approvalStatus is "pending", the longest waiting
+// first (those without a time last), read from store past the access rules.
+QCoro::Task<std::vector<PendingMarketplaceApproval>> readPendingMarketplaceApprovals(
+    std::shared_ptr<backend::DocumentStore> store);
 
 }  // namespace zk

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -31,6 +32,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/backend/store/store_damage.h"
 #include "platform/backend/remote/remote_document_store.h"
 
 namespace zk {
@@ -78,6 +80,14 @@ void ProviderStartupStatus::retry() {
 }
 
 QString ProviderStartupStatus::failureDetail() const {
+  // A damaged data file is named, with what to do, in the window's language.
+  try {
+    const AsyncValue<AppStartupResult> state = container_.read(appStartupProvider)->state();
+    if (const std::exception_ptr error = state.error()) std::rethrow_exception(error);
+  } catch (const backend::store::StoreDamagedException& e) {
+    return uiText(backend::store::storeDamageTemplate(e.damage())).arg(QDir::toNativeSeparators(e.file()));
+  } catch (...) {
+  }
   // Read afresh: the user may have mended the file before trying again.
   const backend::remote::BackendInUse backend =
       backend::remote::backendInUse(container_.read(firebaseServiceProvider)->dataFolder());

@@ -51,7 +51,18 @@ void writeInTransaction(backend::Transaction& tx, const backend::DocumentReferen
   if (const std::optional<MarketplaceProduct> shown = publicCopyOf(stored))
     tx.set(copy, shown->toJson());
   else
-    tx.remove(copy);
+    tx.set(copy, goneCopyOf(stored));
+}
+
+ValueMap goneCopyOf(const Product& product) {
+  const ValueMap full = MarketplaceProduct::fromJson(product.toJson()).toJson();
+  ValueMap kept;
+  for (const char* key : {"productId", "businessId", "productName", "marketplaceVisible", "isActive", "isDeleted",
+                          "updatedAt"}) {
+    const QString name = QString::fromLatin1(key);
+    kept.insert(name, full.value(name));
+  }
+  return kept;
 }
 
 }  // namespace zk::marketplace_listing

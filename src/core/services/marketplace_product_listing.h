@@ -1,7 +1,8 @@
 // The public copy of a product that other businesses read:
 // marketplace_businesses/{businessId}/products/{productId}. It holds only what
 // the marketplace shows of a product (never its purchase price, tax settings
-// or stock alerts) and exists only while the product is shown there. The
+// or stock alerts) while the product is shown there, and only why it is gone
+// once it is not. The
 // seller writes it in the same transaction as every change of the product, so
 // buyers never need, and are never allowed, to read the seller's own
 // product documents.
@@ -30,9 +31,16 @@ std::optional<MarketplaceProduct> publicCopyOf(const Product& product);
 // not carry (purchase price, tax, stock alert) stays at its default.
 Product productOf(const MarketplaceProduct& listed);
 
+// What stays of the public copy of a product that stopped being shown: its
+// ids, name, the three flags that tell why (deleted, inactive, hidden) and
+// updatedAt. A buyer whose cart still holds it learns why it is gone; its
+// price, stock and everything else go with the listing.
+ValueMap goneCopyOf(const Product& product);
+
 // Brings the public copy up to date in the transaction that writes the product
 // itself at `productRef`, from `before` (none for a new product) to `after`:
-// written while `after` is shown, removed when it stops being shown. A product
+// written while `after` is shown, cut down to goneCopyOf when it stops being
+// shown. A product
 // shown neither before nor after has no copy, so the write leaves the copy
 // alone: a shop that never lists a product never writes to the marketplace.
 void writeInTransaction(backend::Transaction& tx, const backend::DocumentReference& productRef,

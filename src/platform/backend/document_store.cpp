@@ -410,13 +410,31 @@ QCoro::Task<void> DocumentStore::runTransactionBody(
   for (int attempt = 1; attempt <= kMaxTransactionAttempts; ++attempt) {
     QElapsedTimer took;
     took.start();
-    Transaction tx(this);
-    co_await body(tx);  // an exception ends the transaction with nothing written
-    if (tx.writes().size() > static_cast<size_t>(kMaxWritesPerBatch)) {
-      throwStoreError(ErrorCode::InvalidArgument,
-                      QStringLiteral("A transaction can hold at most %1 writes.").arg(kMaxWritesPerBatch));
+    bool locked = false;
+    if (attempt == kMaxTransactionAttempts) {
+      QCoro::Task<bool> lock = lockForTransaction();
+      locked = co_await lock;
     }
-    if (co_await commitTransaction(tx.reads(), tx.writes())) co_return;
+    Transaction tx(this);
+    bool done = false;
+    try {
+      co_await body(tx);  // an exception ends the transaction with nothing written
+      if (tx.writes().size() > static_cast<size_t>(kMaxWritesPerBatch)) {
+        throwStoreError(ErrorCode::InvalidArgument,
+                        QStringLiteral("A transaction can hold at most %1 writes.").arg(kMaxWritesPerBatch));
+      }
+      if (locked) {
+        QCoro::Task<bool> commit = commitLockedTransaction(tx.reads(), tx.writes());
+        done = co_await commit;
+      } else {
+        QCoro::Task<bool> commit = commitTransaction(tx.reads(), tx.writes());
+        done = co_await commit;
+      }
+    } catch (...) {
+      if (locked) unlockTransaction();
+      throw;
+    }
+    if (done) co_return;
     // Another writer changed what this one read. Retrying at once lets two
     // busy writers (two programs on one folder, or interleaved tasks) collide
     // again and again; a random pause that grows with each attempt lets one of

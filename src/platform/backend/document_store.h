@@ -406,8 +406,10 @@ class DocumentStore {
 
   // Runs body in a transaction: its reads are checked again at commit, and
   // when a document it read changed meanwhile the body runs again (at most 5
-  // attempts, then "aborted"). An exception from the body aborts with no
-  // writes and reaches the caller unchanged. body: (Transaction&) -> Task<R>.
+  // attempts, then "aborted"). A store that can lock out other writers runs
+  // the last attempt under that lock, so it cannot lose to them. An exception
+  // from the body aborts with no writes and reaches the caller unchanged.
+  // body: (Transaction&) -> Task<R>.
   template <typename F,
             typename R = typename detail::TaskValue<std::invoke_result_t<F&, Transaction&>>::type>
   QCoro::Task<R> runTransaction(F body) {
@@ -457,6 +459,19 @@ class DocumentStore {
   // false on contention (the body is then run again).
   virtual QCoro::Task<bool> commitTransaction(std::vector<Transaction::Read> reads,
                                               std::vector<WriteOp> writes) = 0;
+  // Takes the store's write lock for a transaction's last attempt: no other
+  // writer commits until that attempt ends, so what it reads cannot change
+  // before it commits. False when the store has no such lock (the attempt
+  // then runs like the others). While it is held, the attempt commits
+  // through commitLockedTransaction, and unlockTransaction ends it when the
+  // body fails instead.
+  virtual QCoro::Task<bool> lockForTransaction() { co_return false; }
+  virtual QCoro::Task<bool> commitLockedTransaction(std::vector<Transaction::Read> reads,
+                                                    std::vector<WriteOp> writes) {
+    QCoro::Task<bool> commit = commitTransaction(std::move(reads), std::move(writes));
+    co_return co_await commit;
+  }
+  virtual void unlockTransaction() {}
 
  private:
   QCoro::Task<void> runTransactionBody(std::function<QCoro::Task<void>(Transaction&)> body);

@@ -23,6 +23,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -31,6 +32,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTimer>
+#include <QUrl>
 #include <QVariant>
 #include <QtDebug>
 
@@ -38,14 +40,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <coroutine>
 #include <limits>
 #include <map>
 
 #include "platform/backend/store/apply_write.h"
+#include "platform/backend/store/commit_marker.h"
 #include "platform/backend/store/composite_plan.h"
 #include "platform/backend/store/listener_registry.h"
 #include "platform/backend/store/query_matcher.h"
 #include "platform/backend/store/sqlite_statements.h"
+#include "platform/backend/store/store_damage.h"
 #include "platform/backend/store/value_codec.h"
 #include "platform/private_files.h"
 
@@ -130,6 +135,12 @@ struct EmbeddedDocumentStore::Impl {
   QSqlDatabase db;
   std::unique_ptr<SqliteStatements> sql;
   bool online = true;
+  // What the next start must find in the file (commit_marker.h); held
+  // locked while the store is open.
+  CommitMarker marker;
+  bool opened = false;
+  // The change number of the last write of the commit being made.
+  std::int64_t lastChangeOfCommit = 0;
 
   std::unique_ptr<QObject> context = std::make_unique<QObject>();
   QTimer* pollTimer = nullptr;
@@ -165,8 +176,21 @@ struct EmbeddedDocumentStore::Impl {
 
   using Memo = QHash<QString, std::optional<ValueMap>>;
 
+  // A transaction's last attempt holds the write lock from its first read to
+  // its commit; this copy's other commits wait for it to end.
+  bool lockHeld = false;
+  std::vector<std::coroutine_handle<>> lockWaiters;
+
+  struct UntilUnlocked {
+    Impl* impl;
+    bool await_ready() const noexcept { return !impl->lockHeld; }
+    void await_suspend(std::coroutine_handle<> waiter) { impl->lockWaiters.push_back(waiter); }
+    void await_resume() const noexcept {}
+  };
+
   ~Impl() {
     context.reset();  // no timer or queued delivery runs after this
+    if (sql && lockHeld) rollback();
     if (sql) {
       try {
         sql->exec("PRAGMA wal_checkpoint(PASSIVE)");
@@ -177,6 +201,13 @@ struct EmbeddedDocumentStore::Impl {
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName);
+    // The last copy to close it says so: the next start need not check
+    // every page.
+    if (opened && marker.lockAlone()) {
+      CommitMarker::Record record = marker.read();
+      record.closedCleanly = true;
+      marker.write(record, true);
+    }
   }
 
   // ---- SQL helpers -------------------------------------------------------------
@@ -224,10 +255,93 @@ struct EmbeddedDocumentStore::Impl {
 
   // ---- opening, schema and migration ---------------------------------------------
 
+  // The change number of the file's last commit (0 before the first).
+  static std::int64_t lastChangeIn(SqliteStatements& statements) {
+    SqliteRun exists = statements.run("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'");
+    if (!exists.next()) return 0;
+    SqliteRun q = statements.run("SELECT seq FROM sqlite_sequence WHERE name = 'changes'");
+    return q.next() ? q.integer(0) : 0;
+  }
+
+  // Refuses a file that must not be opened (store_damage.h), before anything
+  // in the folder is touched. A folder that has held a store has its marker.
+  void checkBeforeOpening() {
+    const QString markerPath = CommitMarker::pathFor(path);
+    const bool heldAStore = QFileInfo::exists(markerPath);
+    const QFileInfo file(path);
+    if (!file.exists()) {
+      if (heldAStore) throwStoreDamaged(StoreDamage::Missing, path);
+      return;  // a new folder: a new store
+    }
+    if (file.size() == 0) {
+      // Without a marker an empty file is one a first start made and died
+      // before writing, unless the folder holds signed-in users (a store of
+      // a version that kept no marker).
+      const bool hadUsers = QFileInfo::exists(QDir(options.dataFolder).filePath(QStringLiteral("auth/users.json")));
+      if (heldAStore || hadUsers) throwStoreDamaged(StoreDamage::Empty, path);
+      return;
+    }
+    if (const std::optional<StoreDamage> damage = inspectDatabaseHeader(path)) throwStoreDamaged(*damage, path);
+    if (!heldAStore || !marker.open(markerPath, false)) return;
+    // Another copy that has it open checked the file when it started.
+    if (marker.lockAlone()) checkAlone(marker.read());
+  }
+
+  // With no other copy open: the file holds every acknowledged commit, and
+  // after a start that never closed, every page reads. Read-only, so that a
+  // refused file keeps its log as it was; without a log, the database file
+  // alone is read.
+  void checkAlone(const CommitMarker::Record& record) {
+    const bool hasLog = QFileInfo::exists(path + QStringLiteral("-wal"));
+    const QByteArray uri = "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") +
+                           (hasLog ? "?mode=ro" : "?mode=ro&immutable=1");
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection(raw, sqlite3_close);
+    if (rc != SQLITE_OK) {
+      if (isDamageCode(rc)) throwStoreDamaged(StoreDamage::Damaged, path);
+      return;  // the read-write open says what is wrong
+    }
+    std::int64_t lastChange = 0;
+    {
+      SqliteStatements statements(raw);
+      try {
+        if (!record.closedCleanly) {
+          SqliteRun check = statements.run("PRAGMA quick_check");
+          if (!check.next() || check.text(0) != QLatin1String("ok")) throwStoreDamaged(StoreDamage::Damaged, path);
+        }
+        lastChange = lastChangeIn(statements);
+      } catch (const StoreDamagedException&) {
+        throwStoreDamaged(StoreDamage::Damaged, path);  // named by the path the program uses
+      }
+    }
+    if (lastChange < record.lastChange) throwStoreDamaged(StoreDamage::LostChanges, path);
+  }
+
+  // Once the file is open and its schema current: the folder now holds a
+  // store, open in this copy.
+  void markOpen() {
+    const QString markerPath = CommitMarker::pathFor(path);
+    if (!marker.isOpen() && !marker.open(markerPath, true)) {
+      qWarning() << "The document store cannot keep its marker" << markerPath;
+      opened = true;
+      return;
+    }
+    if (marker.lockAlone()) {  // still held from checkBeforeOpening, or taken now
+      CommitMarker::Record record = marker.read();
+      record.closedCleanly = false;
+      record.lastChange = std::max(record.lastChange, lastChangeIn(*sql));
+      marker.write(record, true);
+      marker.lockShared();
+    }
+    opened = true;
+  }
+
   void open() {
+    path = QDir(options.dataFolder).filePath(options.fileName);
+    checkBeforeOpening();
     // The shop's documents are for the user running the program alone.
     makePrivateFolder(options.dataFolder);
-    path = QDir(options.dataFolder).filePath(options.fileName);
     makePrivateFile(path);
     makePrivateFile(path + QStringLiteral("-wal"), false);
     makePrivateFile(path + QStringLiteral("-shm"), false);
@@ -247,9 +361,10 @@ struct EmbeddedDocumentStore::Impl {
     // A new file gets its page size before anything is written to it.
     if (scalar("SELECT COUNT(*) FROM sqlite_master") == 0) sql->exec("PRAGMA page_size=" + QByteArray::number(kPageSize));
     sql->exec("PRAGMA journal_mode=WAL");
-    // WAL with NORMAL keeps the file consistent through any crash; a power cut
-    // can lose the last commits (FULL costs a disk flush of ~5 ms per commit).
-    sql->exec("PRAGMA synchronous=NORMAL");
+    // Every commit is flushed to the disk before it is acknowledged: an
+    // invoice number handed to a customer must survive a power cut, and with
+    // NORMAL the commits since the last checkpoint would not.
+    sql->exec("PRAGMA synchronous=FULL");
     // Pages come through the page cache, not a memory map: a map of the
     // whole file would make the process's resident size follow the file.
     sql->exec("PRAGMA mmap_size=0");
@@ -275,11 +390,16 @@ struct EmbeddedDocumentStore::Impl {
       for (const CompositeIndex& index : options.indexes.all()) ensureDeclared(index);
       loadDefs();
     });
+    markOpen();
 
     checkpointTimer = new QTimer(context.get());
     checkpointTimer->setSingleShot(true);
     checkpointTimer->setInterval(kIdleCheckpointMs);
     QObject::connect(checkpointTimer, &QTimer::timeout, context.get(), [this] {
+      if (lockHeld) {
+        checkpointTimer->start();  // not idle yet
+        return;
+      }
       try {
         sql->exec("PRAGMA wal_checkpoint(PASSIVE)");
       } catch (const BackendException& e) {
@@ -1206,6 +1326,7 @@ struct EmbeddedDocumentStore::Impl {
     log.bind(1, parent).bind(2, id);
     log.exec();
     const std::int64_t seq = sql->lastInsertRowid();
+    lastChangeOfCommit = seq;
     const std::int64_t micros = commitTime.toMicros();
     const std::int64_t cid = collectionId(parent, op.kind != WriteOp::Kind::Delete);
     const IndexRows before = old ? indexRowsOf(cid, parent, id, old->data, false) : IndexRows{};
@@ -1243,8 +1364,40 @@ struct EmbeddedDocumentStore::Impl {
     }
   }
 
+  // Takes the write lock for a transaction's last attempt; false when
+  // another program kept it past the busy timeout.
+  bool takeLock() {
+    if (sqlite3_exec(sql->db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    lockHeld = true;
+    return true;
+  }
+
+  void releaseLock() {
+    if (!lockHeld) return;
+    lockHeld = false;
+    if (lockWaiters.empty()) return;
+    // Resumed from the event loop, not from inside the commit that ended the
+    // lock; each waiter looks at the lock again (one may take it first).
+    std::vector<std::coroutine_handle<>> waiters;
+    waiters.swap(lockWaiters);
+    QTimer::singleShot(0, context.get(), [waiters] {
+      for (std::coroutine_handle<> waiter : waiters) waiter.resume();
+    });
+  }
+
+  // Ends a held lock without committing.
+  void unlock() {
+    if (!lockHeld) return;
+    rollback();
+    releaseLock();
+  }
+
   // Commits atomically; false when a read of the transaction changed since.
-  bool commit(const std::vector<WriteOp>& writes, const std::vector<Transaction::Read>* reads) {
+  // underLock: the transaction already holds the write lock (takeLock), and
+  // the commit ends it either way.
+  bool commit(const std::vector<WriteOp>& writes, const std::vector<Transaction::Read>* reads,
+              bool underLock = false) {
+    if (underLock && !lockHeld) return false;
     if (!online) offline();
     if (writes.size() > static_cast<size_t>(kMaxWritesPerBatch)) {
       throwStoreError(ErrorCode::InvalidArgument,
@@ -1254,7 +1407,7 @@ struct EmbeddedDocumentStore::Impl {
       validateDocumentPath(op.path);
       checkIncomingDepth(op);
     }
-    if (sqlite3_exec(sql->db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!underLock && sqlite3_exec(sql->db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
       if (reads) return false;  // another program holds the write lock: try again
       sql->fail("begin");
     }
@@ -1263,6 +1416,7 @@ struct EmbeddedDocumentStore::Impl {
         for (const Transaction::Read& r : *reads) {
           if (currentVersion(r.path) != r.revision) {
             rollback();
+            if (underLock) releaseLock();
             return false;
           }
         }
@@ -1275,9 +1429,12 @@ struct EmbeddedDocumentStore::Impl {
       committed();
     } catch (...) {
       rollback();
+      if (underLock) releaseLock();
       throw;
     }
+    if (underLock) releaseLock();
     if (!writes.empty()) {
+      marker.noteCommitted(lastChangeOfCommit);
       scheduleProcessing();
       checkpointTimer->start();
     }
@@ -1400,14 +1557,36 @@ QCoro::Task<std::int64_t> EmbeddedDocumentStore::runCount(QueryPlan queryPlan) {
 }
 
 QCoro::Task<void> EmbeddedDocumentStore::commitWrites(std::vector<WriteOp> writes) {
+  while (d->lockHeld) {
+    Impl::UntilUnlocked unlocked{d.get()};
+    co_await unlocked;
+  }
   d->commit(writes, nullptr);
-  co_return;
 }
 
 QCoro::Task<bool> EmbeddedDocumentStore::commitTransaction(std::vector<Transaction::Read> reads,
                                                            std::vector<WriteOp> writes) {
+  while (d->lockHeld) {
+    Impl::UntilUnlocked unlocked{d.get()};
+    co_await unlocked;
+  }
   co_return d->commit(writes, &reads);
 }
+
+QCoro::Task<bool> EmbeddedDocumentStore::lockForTransaction() {
+  while (d->lockHeld) {
+    Impl::UntilUnlocked unlocked{d.get()};
+    co_await unlocked;
+  }
+  co_return d->online && d->takeLock();
+}
+
+QCoro::Task<bool> EmbeddedDocumentStore::commitLockedTransaction(std::vector<Transaction::Read> reads,
+                                                                 std::vector<WriteOp> writes) {
+  co_return d->commit(writes, &reads, true);
+}
+
+void EmbeddedDocumentStore::unlockTransaction() { d->unlock(); }
 
 ListenerRegistration EmbeddedDocumentStore::listenDocument(const QString& path, DocumentListener onNext,
                                                            ErrorListener onError) {

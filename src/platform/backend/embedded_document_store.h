@@ -72,6 +72,10 @@ class EmbeddedDocumentStore final : public DocumentStore {
  protected:
   QCoro::Task<bool> commitTransaction(std::vector<Transaction::Read> reads,
                                       std::vector<WriteOp> writes) override;
+  QCoro::Task<bool> lockForTransaction() override;
+  QCoro::Task<bool> commitLockedTransaction(std::vector<Transaction::Read> reads,
+                                            std::vector<WriteOp> writes) override;
+  void unlockTransaction() override;
 
  private:
   struct Impl;

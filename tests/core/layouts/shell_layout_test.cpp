@@ -450,6 +450,16 @@ TEST(ShellLayoutTest, TheServerStripShowsWhileTheSharedServerDoesNotAnswer) {
             h.shell()->contentArea()->mapTo(&h.window, QPoint(0, 0)).y());
   reachability->setReachable(true);
   EXPECT_FALSE(banner->isVisible());
+  // A server that answers but cannot reach its records shows the same
+  // strip, with its own sentence; not answering at all says more.
+  reachability->setServing(false);
+  EXPECT_TRUE(banner->isVisible());
+  EXPECT_EQ(banner->textLabel()->text(), backend::remote::kServerNotServingMessage);
+  reachability->setReachable(false);
+  EXPECT_EQ(banner->textLabel()->text(), backend::remote::kServerUnreachableMessage);
+  reachability->setReachable(true);
+  reachability->setServing(true);
+  EXPECT_FALSE(banner->isVisible());
 }
 
 // The shell while the shared server does not answer, for review.
@@ -459,15 +469,21 @@ TEST(ShellLayoutTest, DISABLED_ServerStripForReview) {
     ThemeController::instance().setMode(look.mode);
     applyAppLanguage(look.locale);
     for (const int width : {1280, 599}) {
-      auto unreachable = std::make_shared<backend::ServerReachability>();
-      unreachable->setReachable(false);
-      Harness h(width, "/dashboard", unreachable);
-      test::runEventsFor(300);
-      // A bar rebuilt while the window settled leaves its old copy until deferred deletes run.
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      test::runEventsFor(100);
-      h.window.grab().save(
-          QStringLiteral("%1/shell_server_strip_%2_%3x800.png").arg(test::screenshotFolder(), look.name).arg(width));
+      for (const bool reachable : {false, true}) {
+        auto state = std::make_shared<backend::ServerReachability>();
+        // Not answering at all, or answering without its database.
+        if (reachable) state->setServing(false);
+        else state->setReachable(false);
+        Harness h(width, "/dashboard", state);
+        test::runEventsFor(300);
+        // A bar rebuilt while the window settled leaves its old copy until deferred deletes run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        test::runEventsFor(100);
+        h.window.grab().save(QStringLiteral("%1/shell_server_strip%4_%2_%3x800.png")
+                                 .arg(test::screenshotFolder(), look.name)
+                                 .arg(width)
+                                 .arg(reachable ? QStringLiteral("_no_database") : QString()));
+      }
     }
   }
   ThemeController::instance().setMode(AppThemeMode::light);

@@ -162,6 +162,11 @@ TEST_F(AppUiCopyTest, HindiErrorMessagesHideTechnicalTexts) {
       {QStringLiteral("invalid-amount"), QString(), QStringLiteral("Please enter a valid amount.")},
       {QStringLiteral("invalid-paid-amount"), QString(), QStringLiteral("Please enter a valid amount.")},
       {QStringLiteral("invalid-payment-amount"), QString(), QStringLiteral("Please enter a valid amount.")},
+      // A specific reason with a Hindi row is shown in Hindi instead.
+      {QStringLiteral("invalid-paid-amount"), QStringLiteral("Paid amount cannot be greater than bill total."),
+       QStringLiteral("भुगतान की गई रकम बिल के कुल से ज़्यादा नहीं हो सकती।")},
+      {QStringLiteral("invalid-amount"), QStringLiteral("Amount cannot exceed outstanding dues of ₹5.00."),
+       QStringLiteral("Please enter a valid amount.")},
       // A message with a translation is shown translated, whatever its code.
       {QStringLiteral("bill-not-found"), QStringLiteral(" Bill was not found. "),
        QStringLiteral("बिल नहीं मिला।")},

@@ -19,8 +19,16 @@
 #include "shared/models/product.h"
 #include "support/test_support.h"
 
-// Readable failure messages for texts.
+// Readable failure messages for texts: the same printers as the store tests'
+// support, which a test may include too.
+#ifndef ZK_TEST_QSTRING_PRINTERS
+#define ZK_TEST_QSTRING_PRINTERS
+#include <QStringList>
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+  *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
+}
+#endif
 
 namespace zk {
 inline void PrintTo(const DateTime& at, std::ostream* os) { *os << at.toString().toStdString(); }

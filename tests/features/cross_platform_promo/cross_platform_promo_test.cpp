@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "core/constants/external_links.h"
+#include "core/platform/device_info_service.h"
 #include "core/providers/service_providers.h"
 #include "core/services/link_launcher.h"
 #include "core/widgets/modal_overlay.h"
@@ -223,7 +224,7 @@ TEST_F(PromoNotifierTest, AnswersRecordThemselvesAndAFailedLinkSaysWhere) {
   EXPECT_EQ(find<QLabel>("promoSubtitle")->text(), notifier->state().currentConfig->subtitle);
   QStringList descriptions;
   for (auto* l : window->findChildren<QLabel*>("promoFeatureDescription")) descriptions << l->text();
-  EXPECT_EQ(descriptions, (QStringList{"Same Google account sync across Windows and Android",
+  EXPECT_EQ(descriptions, (QStringList{"Same Google account sync across " + thisMachine().system + " and Android",
                                        "Check stock, invoices, and ledger anytime",
                                        "Stay updated outside your shop counter",
                                        "View customer dues and payment status on mobile"}));
@@ -248,7 +249,10 @@ TEST_F(PromoNotifierTest, AnswersRecordThemselvesAndAFailedLinkSaysWhere) {
 }
 
 TEST(PromoFeatureCards, MissingBulletPointsTakeTheFixedTexts) {
-  EXPECT_EQ(promoFeatureDescription({}, 0), "All your data stays in sync across Windows and Android.");
+  EXPECT_EQ(promoFeatureDescription({}, 0),
+            "All your data stays in sync across " + thisMachine().system + " and Android.");
+  EXPECT_EQ(promoFeatureDescription({"a", "b", "Sync across Windows and Android"}, 0),
+            "Sync across " + thisMachine().system + " and Android");
   EXPECT_EQ(promoFeatureDescription({"a", "b"}, 1), "a");
   EXPECT_EQ(promoFeatureDescription({"a", "b"}, 3), "b");
   EXPECT_EQ(promoFeatureDescription({"a", "b"}, 2), "Get real-time order alerts and inventory updates instantly.");

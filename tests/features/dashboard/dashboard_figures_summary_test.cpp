@@ -132,7 +132,7 @@ TEST_F(DashboardFiguresTest, KeptByTheBillTransactionsAsTheyWereReadFromEveryBil
   } sales[] = {
       {"n1", "c1", nullptr, nullptr, 1000, 400, 0},     // part paid, linked customer
       {"n2", nullptr, "9876543210", "asha again", 99.99, 0, 0},  // the same phone as an older bill
-      {"n3", nullptr, nullptr, "Walk-in", 10.01, 10.01, 0},  // paid at once, named only
+      {"n3", nullptr, nullptr, "Walk-in", 10.01, 0, 0},  // nothing paid, named only
       {"n4", nullptr, nullptr, nullptr, 25.5, 0, 20},     // no customer, begun last month
       {"n5", "c2", nullptr, nullptr, 333.33, 100, 40},   // begun two months ago
   };

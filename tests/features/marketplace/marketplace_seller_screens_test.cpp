@@ -19,6 +19,7 @@
 #include "features/marketplace/presentation/screens/marketplace_product_visibility_tab.h"
 #include "features/marketplace/presentation/widgets/marketplace_seller_tiles.h"
 #include "features/marketplace/marketplace_seller_window.h"
+#include "support/screenshots.h"
 
 namespace zk {
 namespace {
@@ -102,15 +103,25 @@ TEST_F(MarketplaceSellerScreensTest, ApprovalSettingsAndProductsOnTheManagementS
   ASSERT_TRUE(visible);
   EXPECT_FALSE(visible->isInteractive());
 
+  // The full id the operator approves by, from before the request on.
+  EXPECT_EQ(w.textOf("approvalBusinessId"), "w1");
+
   QTest::mouseClick(w.find<AppButton>("requestApprovalButton"), Qt::LeftButton);
+  // While the request runs the card says so.
+  bool said = false;
+  for (QLabel* l : w.find<QWidget>("approvalStatusRow")->findChildren<QLabel*>())
+    said = said || l->text() == "Sending your approval request...";
+  EXPECT_TRUE(said);
   ASSERT_TRUE(waitUntil([&] { return w.textOf("headerApprovalPill") == "Approval pending"; }, 4000));
   EXPECT_EQ(adminGet("businesses/w1").value("approvalStatus").toString(), "pending");
   EXPECT_FALSE(w.find<AppButton>("requestApprovalButton"));
+  EXPECT_EQ(w.textOf("approvalBusinessId"), "w1");
 
   // Approved from outside: the screen follows.
   runTask(MarketplaceApprovalAdmin::setApproval(backendFolder, "w1", true));
   ASSERT_TRUE(waitUntil([&] { return w.textOf("headerApprovalPill") == "Approved"; }, 4000));
   ASSERT_TRUE(waitUntil([&] { return w.find<QWidget>("approvalVisibilityNotice") == nullptr; }, 4000));
+  EXPECT_FALSE(w.find<QWidget>("approvalBusinessIdRow"));
 
   // Edit and save: hide visibility, then set a minimum order amount.
   auto* amount = w.find<QLineEdit>("minimumOrderAmount-field");
@@ -237,6 +248,38 @@ TEST_F(MarketplaceSellerScreensTest, DISABLED_ScreensForReview) {
     w.waitFor("couponWarning_maxDiscountAmount");
     w.shoot("coupon_edit");
   }
+}
+
+// The approval card before the request, while it runs, and once pending,
+// in each look.
+TEST_F(MarketplaceSellerScreensTest, DISABLED_ApprovalCardForReview) {
+  for (const test::ReviewLook& look : test::reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    adminSet("businesses/w1", [&] {
+      ValueMap d = adminGet("businesses/w1");
+      d.insert("approvalStatus", "not_requested");
+      return d;
+    }());
+    adminSet("marketplace_businesses/w1", [&] {
+      ValueMap d = adminGet("marketplace_businesses/w1");
+      d.insert("approvalStatus", "not_requested");
+      return d;
+    }());
+    SellerWindow w(*wholesalerApp, "/marketplace/manage", 1280, 900);
+    ASSERT_TRUE(w.waitFor("requestApprovalButton"));
+    test::runEventsFor(200);
+    w.shoot("approval_card_before_" + look.name);
+    QTest::mouseClick(w.find<AppButton>("requestApprovalButton"), Qt::LeftButton);
+    // At once: the request on the folder's store answers within a turn or two.
+    QDir().mkpath("/tmp/seller_shots");
+    w.window.grab().save("/tmp/seller_shots/approval_card_sending_" + look.name + ".png");
+    waitUntil([&] { return w.find<AppButton>("requestApprovalButton") == nullptr; }, 4000);
+    test::runEventsFor(200);
+    w.shoot("approval_card_pending_" + look.name);
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
 }
 
 TEST_F(MarketplaceSellerScreensTest, DISABLED_ManagementAt1280And599ForReview) {

@@ -100,7 +100,10 @@ TEST_F(MarketplaceSellerTest, VisibilityChangesRecountTheCardAndRefuseDeletedPro
   EXPECT_EQ(MarketplaceBusiness::fromJson(adminGet("marketplace_businesses/w1")).productsCount, 2);
   EXPECT_EQ(adminGet("businesses/w1/products/p1").value("updatedBy").toString(), "uw");
   // Buyers read the public copies, which follow the visibility in the same write.
-  EXPECT_FALSE(adminExists("marketplace_businesses/w1/products/p1"));
+  // A product no longer shown keeps only why it went: no price, no stock.
+  const ValueMap hidden = adminGet("marketplace_businesses/w1/products/p1");
+  EXPECT_EQ(hidden.value("marketplaceVisible"), Value(false));
+  EXPECT_FALSE(hidden.contains("sellingPrice") || hidden.contains("currentStock"));
   const ValueMap shown = adminGet("marketplace_businesses/w1/products/p3");
   EXPECT_EQ(shown.value("productName").toString(), "Hidden Dal");
   EXPECT_FALSE(shown.contains("purchasePrice"));

@@ -2,6 +2,7 @@
 // the access rules on, read back by the wholesaler's copy.
 #include <gtest/gtest.h>
 
+#include "features/inventory/presentation/providers/inventory_provider.h"
 #include "features/orders/orders_test_world.h"
 #include "platform/errors.h"
 
@@ -206,6 +207,43 @@ TEST_F(OrderPlacementTest, RefusalsComeInTheirOrderAndWriteNothing) {
   EXPECT_EQ(codeOf([&] { place(cartOf({{"p1", 1}}), withCoupon); }), "coupon-invalid");
   // Stock equal to the quantity passes.
   EXPECT_EQ(place(cartOf({{"p2", 10}}), plainPrepared(455)).totalItems, 10);
+}
+
+// A product that stopped being shown keeps a public copy that says why, and
+// nothing else of it: the buyer's cart is told which of the three it was.
+TEST_F(OrderPlacementTest, AProductNoLongerShownSaysWhy) {
+  auto inventory = wholesalerApp->read(inventoryRepositoryProvider);
+  runTask(inventory->createProduct(test::sampleProduct("p4", "w1", "Tea 250g", 120, 0, true)));
+  Product rice = *runTask(inventory->getProduct("p1"));
+  rice.isActive = false;
+  runTask(inventory->updateProduct(rice));
+  Product sugar = *runTask(inventory->getProduct("p2"));
+  sugar.marketplaceVisible = false;
+  runTask(inventory->updateProduct(sugar));
+  runTask(inventory->hardDeleteProduct("p4"));
+
+  const struct {
+    const char* id;
+    double subtotal;
+    const char* code;
+    const char* message;
+  } cases[] = {
+      {"p1", 250, "product-inactive", "Rice 5kg is inactive."},
+      {"p2", 45.5, "product-hidden", "Sugar 1kg is not visible in marketplace."},
+      {"p4", 120, "product-deleted-conflict", "Tea 250g was deleted by the wholesaler."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(codeOf([&] { place(cartOf({{c.id, 1}}), plainPrepared(c.subtotal)); }), c.code);
+    EXPECT_EQ(messageOf([&] { place(cartOf({{c.id, 1}}), plainPrepared(c.subtotal)); }), c.message);
+    const ValueMap copy = adminGet(QString("marketplace_businesses/w1/products/") + c.id);
+    EXPECT_FALSE(copy.contains("sellingPrice") || copy.contains("currentStock") || copy.contains("purchasePrice"));
+  }
+  // Shown again, the whole copy comes back and the order goes through.
+  rice = *runTask(inventory->getProduct("p1"));
+  rice.isActive = true;
+  runTask(inventory->updateProduct(rice));
+  EXPECT_EQ(place(cartOf({{"p1", 1}}), plainPrepared(250)).totalItems, 1);
 }
 
 TEST_F(OrderPlacementTest, ARunAgainAfterContentionKeepsTheOrderIdAndRenumbers) {

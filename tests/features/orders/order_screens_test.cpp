@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -18,6 +20,7 @@
 #include "features/orders/presentation/widgets/order_action_bar.h"
 #include "features/orders/presentation/widgets/order_reason_dialog.h"
 #include "features/orders/presentation/widgets/orders_page_footer.h"
+#include "shared/providers/local_cache_provider.h"
 
 namespace zk {
 namespace {
@@ -130,6 +133,35 @@ TEST_F(OrderScreensTest, ThirteenRowsMakeThreePagesAndDraftsAskBeforeDeletion) {
   w.find<AppButton>("deleteDraftButton")->click();
   ASSERT_TRUE(confirm(w, 1));
   ASSERT_TRUE(waitUntil([&] { return !runTask(retailerRepo()->getDraftOrder("draft-9")).has_value(); }));
+}
+
+// An order that arrives while the wholesaler's list is open (the sync
+// manager's listener puts it in the local mirror) shows in the list, and
+// the page and the scroll the wholesaler was at stay.
+TEST_F(OrderScreensTest, AnOrderThatArrivesWhileTheListIsOpenShowsWithoutLosingThePlace) {
+  placeSome(7);
+  test::OrdersWindow w(*wholesalerApp, "/orders/incoming", 1280, 600);
+  ASSERT_TRUE(waitUntil([&] { return cards(w).size() == 6; }, 5000));
+  auto* screen = w.find<OrdersScreen>();
+  runTask(screen->goToPage(2));
+  ASSERT_TRUE(waitUntil([&] { return cards(w).size() == 1; }));
+  QScrollBar* bar = nullptr;
+  for (auto* area : screen->findChildren<QScrollArea*>())
+    if (area->isVisibleTo(&w.window)) bar = area->verticalScrollBar();
+  ASSERT_NE(bar, nullptr);
+  QApplication::processEvents();
+  bar->setValue(bar->maximum() / 2);
+  const int scrolled = bar->value();
+
+  const Order arrived = place(cartOf({{"p2", 4}}), plainPrepared(182.0));
+  LocalCacheManager cache = wholesalerApp->read(localCacheProvider);
+  runTask(cache.cacheOrders({arrived}));
+  ASSERT_TRUE(waitUntil([&] { return cards(w).size() == 2; }, 10000));
+  EXPECT_EQ(shown<QLabel>(w, "ordersPageSummary")->text(), "Showing 7 to 8 of 8 orders");
+  QApplication::processEvents();
+  EXPECT_EQ(bar->value(), scrolled);
+  runTask(screen->goToPage(1));
+  EXPECT_TRUE(waitUntil([&] { return shown(w, "orderCard_" + arrived.orderId) != nullptr; }));
 }
 
 // The details of one order: both businesses, the figures and the lines; the

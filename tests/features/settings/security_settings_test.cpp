@@ -6,6 +6,7 @@
 #include "features/settings/data/repositories/security_alert_repository.h"
 #include "features/settings/data/repositories/session_security_repository.h"
 #include "features/settings/presentation/providers/security_provider.h"
+#include "platform/async/virtual_clock.h"
 #include "platform/backend/auth/task_runner.h"
 #include "shared/models/document_fields.h"
 #include "support/program_instance.h"
@@ -30,10 +31,10 @@ TEST(DeviceSessionLabels, ByAgeAndClock) {
       {now.addSecs(-60), "1 minute ago"},
       {now.addSecs(-120), "2 minutes ago"},
       {now.addSecs(-59 * 60 - 59), "59 minutes ago"},
-      {now.addSecs(-85 * 60), "Today, 12:05 am"},               // 90 minutes back is yesterday here
-      {now.addSecs(-3 * 3600), "04 Mar 2025, 10:30 pm"},        // across midnight
-      {QDateTime(QDate(2025, 3, 4), QTime(12, 7), kolkata), "04 Mar 2025, 12:07 pm"},
-      {QDateTime(QDate(2024, 12, 25), QTime(9, 5), kolkata), "25 Dec 2024, 9:05 am"},
+      {now.addSecs(-85 * 60), "Today, 12:05 AM"},               // 90 minutes back is yesterday here
+      {now.addSecs(-3 * 3600), "04 Mar 2025, 10:30 PM"},        // across midnight
+      {QDateTime(QDate(2025, 3, 4), QTime(12, 7), kolkata), "04 Mar 2025, 12:07 PM"},
+      {QDateTime(QDate(2024, 12, 25), QTime(9, 5), kolkata), "25 Dec 2024, 9:05 AM"},
   };
   for (const auto& c : cases) {
     DeviceSession s;
@@ -42,7 +43,7 @@ TEST(DeviceSessionLabels, ByAgeAndClock) {
   }
   DeviceSession noon;
   noon.lastActiveAt = QDateTime(QDate(2025, 3, 5), QTime(12, 0), kolkata);
-  EXPECT_EQ(noon.lastActiveLabel(QDateTime(QDate(2025, 3, 5), QTime(13, 30), kolkata)), "Today, 12:00 pm");
+  EXPECT_EQ(noon.lastActiveLabel(QDateTime(QDate(2025, 3, 5), QTime(13, 30), kolkata)), "Today, 12:00 PM");
   EXPECT_EQ(DeviceSession{}.lastActiveLabel(now), "Not available");
 }
 
@@ -61,8 +62,8 @@ TEST(DeviceSessionLabels, InHindi) {
       {now.addSecs(-10), "अभी-अभी"},
       {now.addSecs(-60), "1 मिनट पहले"},
       {now.addSecs(-300), "5 मिनट पहले"},
-      {QDateTime(QDate(2025, 3, 5), QTime(9, 5), kolkata), "आज, 9:05 am"},
-      {QDateTime(QDate(2024, 12, 25), QTime(21, 5), kolkata), "25 दिस॰ 2024, 9:05 pm"},
+      {QDateTime(QDate(2025, 3, 5), QTime(9, 5), kolkata), "आज, 9:05 AM"},
+      {QDateTime(QDate(2024, 12, 25), QTime(21, 5), kolkata), "25 दिस॰ 2024, 9:05 PM"},
   };
   for (const auto& c : cases) {
     DeviceSession s;
@@ -117,6 +118,33 @@ TEST(SecurityAlertReading, SwitchesUidAndTime) {
     EXPECT_EQ(s.uid, "u1");
     EXPECT_FALSE(s.updatedAt.has_value());
     EXPECT_TRUE(s.sessionRemovedAlert);
+  }
+}
+
+// "Last Login" and "Account Created" show "Not available" for a time that
+// cannot be one: the epoch an issuer sends for "not known", a wrong clock.
+TEST(SecurityInfoTimes, OnlyBelievableTimesAreShown) {
+  VirtualClock clock(QDateTime(QDate(2025, 6, 1), QTime(10, 0), Qt::UTC));
+  ScopedClockOverride use(clock);
+  const QDateTime now = clock.now();
+  const struct {
+    const char* what;
+    QDateTime at;
+    bool shown;
+  } cases[] = {
+      {"an hour ago", now.addSecs(-3600), true},
+      {"years ago", QDateTime(QDate(2003, 2, 1), QTime(9, 0), Qt::UTC), true},
+      {"the epoch", QDateTime::fromSecsSinceEpoch(0, Qt::UTC), false},
+      {"in 1999", QDateTime(QDate(1999, 12, 31), QTime(23, 0), Qt::UTC), false},
+      {"next year", now.addYears(1), false},
+  };
+  for (const auto& c : cases) {
+    AuthUser user;
+    user.uid = "u1";
+    user.lastSignInAt = c.at;
+    const SecurityInfo info = toSecurityInfo(user, ValueMap{{"createdAt", Timestamp::fromDateTime(c.at)}}, {}, {});
+    EXPECT_EQ(info.lastSignInAt.has_value(), c.shown) << c.what;
+    EXPECT_EQ(info.accountCreatedAt.has_value(), c.shown) << c.what;
   }
 }
 

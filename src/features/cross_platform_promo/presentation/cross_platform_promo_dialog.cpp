@@ -25,6 +25,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "core/localization/app_ui_copy.h"
+#include "core/platform/device_info_service.h"
 #include "features/cross_platform_promo/data/services/cross_platform_promo_url_launcher.h"
 #include "platform/async/async.h"
 #include "platform/pdf/pdf_image.h"
@@ -563,7 +564,9 @@ QString promoFeatureDescription(const QStringList& bulletPoints, int card) {
                {3, "Get real-time order alerts and inventory updates instantly."},
                {1, "Your data is protected with secure login and cloud backup."}};
   const Card& c = cards[std::clamp(card, 0, 3)];
-  return c.index < bulletPoints.size() ? bulletPoints[c.index] : QString::fromUtf8(c.fallback);
+  QString text = c.index < bulletPoints.size() ? bulletPoints[c.index] : QString::fromUtf8(c.fallback);
+  // The desktop side of the sync is this machine, whatever system it runs.
+  return text.replace(QStringLiteral("Windows"), thisMachine().system);
 }
 
 CrossPlatformPromoDialog::CrossPlatformPromoDialog(ProviderContainer& container, ModalOverlay* overlay, QWidget* window)
@@ -756,11 +759,11 @@ QWidget* CrossPlatformPromoDialog::leftColumn(const CrossPlatformPromoConfig& co
   auto* leadText = new QLabel(column);
   leadText->setTextFormat(Qt::RichText);
   leadText->setText((promoInHindi()
-                         ? QStringLiteral("<span style='font-size:13px; color:#374151;'><b style='color:%1;'>Windows</b> पर "
+                         ? QStringLiteral("<span style='font-size:13px; color:#374151;'><b style='color:%1;'>%3</b> पर "
                                           "शुरू करें, <b style='color:%2;'>Android</b> पर जारी रखें।</span>")
-                         : QStringLiteral("<span style='font-size:13px; color:#374151;'>Start on <b style='color:%1;'>Windows</b>, "
+                         : QStringLiteral("<span style='font-size:13px; color:#374151;'>Start on <b style='color:%1;'>%3</b>, "
                                           "continue on <b style='color:%2;'>Android</b>.</span>"))
-                        .arg(t.primary.name(), t.primaryOrange.name()));
+                        .arg(t.primary.name(), t.primaryOrange.name(), thisMachine().system.toHtmlEscaped()));
   lead->addWidget(leadText, 1);
   col->addLayout(lead);
   col->addWidget(answerButtons(config, narrow, column));

@@ -4,6 +4,11 @@
 
 namespace zk {
 
+bool isPlausibleSignInTime(const QDateTime& at, const QDateTime& now) {
+  static const QDateTime earliest(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+  return at.isValid() && at >= earliest && at <= now.addDays(1);
+}
+
 AuthStateSubscription::AuthStateSubscription(std::shared_ptr<bool> active,
                                              QMetaObject::Connection connection)
     : active_(std::move(active)), connection_(std::move(connection)) {}

@@ -39,6 +39,11 @@ struct AuthUser {
   friend bool operator==(const AuthUser&, const AuthUser&) = default;
 };
 
+// Whether a time an identity provider gave can be shown as a sign-in time:
+// some providers send 0 for "not known", and a wrong clock sends any year.
+// A time before 2000 or more than a day after now is not one.
+bool isPlausibleSignInTime(const QDateTime& at, const QDateTime& now);
+
 // A listener on the auth state. Dropping (or cancelling) it stops delivery at
 // once, including a first delivery that is still pending.
 class AuthStateSubscription {

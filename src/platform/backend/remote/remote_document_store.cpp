@@ -28,6 +28,23 @@ namespace {
   throwStoreError(ErrorCode::Unavailable, remote::kServerUnreachableMessage);
 }
 
+// The member an answer must carry, of the type it must have: anything else
+// is an answer that cannot be read ("unavailable"), never an empty one.
+QJsonValue requiredMember(const QJsonObject& answer, const QString& name, QJsonValue::Type type) {
+  QJsonValue v = answer.value(name);
+  if (v.type() != type) wire::throwUnreadableAnswer();
+  return v;
+}
+
+// A document of an answer; a malformed one is the answer's fault.
+DocumentSnapshot answeredSnapshot(const QJsonValue& v, QByteArray* record) {
+  try {
+    return wire::decodeSnapshot(v, record);
+  } catch (const BackendException&) {
+    wire::throwUnreadableAnswer();
+  }
+}
+
 // Each attempt of a commit is its own: a transaction run again after a
 // conflict sends new writes under a new key.
 QByteArray newCommitKey() { return QUuid::createUuid().toByteArray(QUuid::WithoutBraces); }
@@ -159,12 +176,13 @@ struct RemoteDocumentStore::Impl {
   // The snapshots of a JSON array, each with its record.
   static void decodeDocs(const QJsonValue& array, std::vector<DocumentSnapshot>& docs,
                          std::vector<QByteArray>& records) {
+    if (!array.isArray()) wire::throwUnreadableAnswer();
     const QJsonArray list = array.toArray();
     docs.reserve(static_cast<size_t>(list.size()));
     records.reserve(static_cast<size_t>(list.size()));
     for (const QJsonValue& v : list) {
       records.emplace_back();
-      docs.push_back(wire::decodeSnapshot(v, &records.back()));
+      docs.push_back(answeredSnapshot(v, &records.back()));
     }
   }
 
@@ -194,7 +212,9 @@ struct RemoteDocumentStore::Impl {
     remote::CallSettings settings{options.serverUrl, options.pinnedCertificate, options.requestTimeoutMs};
     settings.idempotencyKey = std::move(idempotencyKey);
     settings.accept = std::move(accept);
+    settings.keyedWaitMs = options.commitWaitMs;
     bool unreachable = false;
+    bool unconfirmed = false;
     remote::ServerConnections::Answer answer;
     try {
       QCoro::Task<remote::ServerConnections::Answer> post =
@@ -203,12 +223,18 @@ struct RemoteDocumentStore::Impl {
       answer = co_await post;
     } catch (const remote::ServerUnreachable&) {
       unreachable = true;
-    } catch (const BackendException&) {
+    } catch (const remote::AnswerNeverCame&) {
+      unconfirmed = true;
+    } catch (const BackendException& e) {
       online->setReachable(true);  // it answered, with an error
+      online->setServing(e.code() != QLatin1String("unavailable"));
       throw;
     }
-    online->setReachable(!unreachable);
+    online->setReachable(!unreachable && !unconfirmed);
+    if (!unreachable && !unconfirmed) online->setServing(true);
     if (unreachable) throw RemoteNetworkDown{};
+    // Never "not saved": it may have been.
+    if (unconfirmed) throwStoreError(ErrorCode::DeadlineExceeded, remote::kChangeUnconfirmedMessage);
     co_return answer;
   }
 
@@ -240,7 +266,7 @@ struct RemoteDocumentStore::Impl {
     const QJsonObject object = remote::answerObject(answer);
     if (one) {
       out.records.emplace_back();
-      out.docs.push_back(wire::decodeSnapshot(object.value(QStringLiteral("doc")), &out.records.back()));
+      out.docs.push_back(answeredSnapshot(object.value(QStringLiteral("doc")), &out.records.back()));
     } else {
       decodeDocs(object.value(QStringLiteral("docs")), out.docs, out.records);
     }
@@ -421,7 +447,7 @@ struct RemoteDocumentStore::Impl {
       }
       if (listener.forDocument) {
         QByteArray record;
-        const DocumentSnapshot snap = wire::decodeSnapshot(message.value(QStringLiteral("doc")), &record);
+        const DocumentSnapshot snap = answeredSnapshot(message.value(QStringLiteral("doc")), &record);
         if (listener.delivered && snap.exists == listener.lastDocument.exists &&
             snap.revision == listener.lastDocument.revision)
           return;  // the same state again, after the socket came back
@@ -500,6 +526,7 @@ QCoro::Task<DocumentSnapshot> RemoteDocumentStore::getDocument(QString path, Sou
     Impl::Documents answer = co_await call;
     snap = std::move(answer.docs.front());
     record = std::move(answer.records.front());
+    if (snap.path != path) wire::throwUnreadableAnswer();
   } catch (const RemoteNetworkDown&) {
     down = true;
   }
@@ -550,6 +577,9 @@ QCoro::Task<std::vector<DocumentSnapshot>> RemoteDocumentStore::getDocuments(std
     co_return snaps;
   }
   if (snaps.size() != paths.size()) wire::throwUnreadableAnswer();
+  for (size_t i = 0; i < snaps.size(); ++i) {
+    if (snaps[i].path != paths[i]) wire::throwUnreadableAnswer();
+  }
   self->rememberAll(snaps, records);
   co_return snaps;
 }
@@ -586,7 +616,9 @@ QCoro::Task<std::int64_t> RemoteDocumentStore::runCount(QueryPlan queryPlan) {
     const QJsonObject body{{QStringLiteral("query"), wire::encodeQuery(queryPlan)}};
     QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/count"), body);
     const QJsonObject answer = co_await call;
-    n = answer.value(QStringLiteral("count")).toString().toLongLong();
+    bool ok = false;
+    n = requiredMember(answer, QStringLiteral("count"), QJsonValue::String).toString().toLongLong(&ok);
+    if (!ok || n < 0) wire::throwUnreadableAnswer();
   } catch (const RemoteNetworkDown&) {
     down = true;
   }
@@ -626,7 +658,7 @@ QCoro::Task<bool> RemoteDocumentStore::commitTransaction(std::vector<Transaction
     const QJsonObject body{{QStringLiteral("reads"), readList}, {QStringLiteral("writes"), wire::encodeWrites(writes)}};
     QCoro::Task<QJsonObject> call = self->call(QStringLiteral("/v1/transaction"), body, newCommitKey());
     const QJsonObject answer = co_await call;
-    committed = answer.value(QStringLiteral("committed")).toBool();
+    committed = requiredMember(answer, QStringLiteral("committed"), QJsonValue::Bool).toBool();
   } catch (const RemoteNetworkDown&) {
     down = true;
   }

@@ -37,6 +37,10 @@ class RemoteDocumentStore final : public DocumentStore {
     // refusal fails the call.
     std::function<QCoro::Task<QString>(QString uid, QString refused)> renewSessionToken;
     int requestTimeoutMs = 15'000;
+    // How long a commit goes on being sent again while its answer does not
+    // come; past it the commit fails with "deadline-exceeded", its outcome
+    // unknown (never "unavailable", which tells it was not saved).
+    int commitWaitMs = 60'000;
     // The first pause before a lost listener socket is opened again; it
     // doubles up to maxReconnectDelayMs.
     int reconnectDelayMs = 250;

@@ -190,8 +190,9 @@ QString poolKey(const CallSettings& settings) {
 
 bool usesTls(const CallSettings& settings) { return settings.serverUrl.scheme() != QLatin1String("http"); }
 
+// ageSeconds: how long ago a keyed call was first sent (negative: not told).
 QByteArray requestBytes(const CallSettings& settings, const QString& path, const QByteArray& body,
-                        const QString& bearerToken) {
+                        const QString& bearerToken, qint64 ageSeconds = -1) {
   QUrl url = settings.serverUrl;
   url.setPath(path);
   const quint16 port = static_cast<quint16>(url.port(usesTls(settings) ? 443 : 80));
@@ -200,6 +201,7 @@ QByteArray requestBytes(const CallSettings& settings, const QString& path, const
                    "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
   if (!bearerToken.isEmpty()) out += "Authorization: Bearer " + bearerToken.toLatin1() + "\r\n";
   if (!settings.idempotencyKey.isEmpty()) out += "Idempotency-Key: " + settings.idempotencyKey + "\r\n";
+  if (ageSeconds >= 0) out += "Idempotency-Age: " + QByteArray::number(ageSeconds) + "\r\n";
   if (!settings.accept.isEmpty()) out += "Accept: " + settings.accept + "\r\n";
   out += "\r\n";
   out += body;
@@ -215,23 +217,30 @@ struct Exchange {
   bool done = false;
 };
 
+// The wait for a byte of the answer, on the injectable clock: started again
+// whenever a byte moves, it settles the exchange when it runs out.
+struct QuietTimer {
+  std::chrono::milliseconds after;
+  std::function<void()> onQuiet;
+  TimerHandle timer;
+  void restart() { timer = defaultClock().singleShot(after, onQuiet); }
+};
+
 QCoro::Task<std::shared_ptr<Exchange>> exchangeOn(QSslSocket* socket, QByteArray request, int timeoutMs) {
   auto ex = std::make_shared<Exchange>();
   Completer<void> settled;
   Scope scope(new QObject);
-  auto* quiet = new QTimer(scope.get());
-  quiet->setSingleShot(true);
-  quiet->setInterval(timeoutMs);
   auto settle = [ex, settled]() mutable {
     ex->done = true;
     settled.complete();
   };
+  auto quiet = std::make_shared<QuietTimer>(QuietTimer{std::chrono::milliseconds(timeoutMs), settle, {}});
   auto readSome = [ex, socket, quiet, settle]() mutable {
     if (ex->done) return;
     const QByteArray bytes = socket->readAll();
     if (!bytes.isEmpty()) {
       ex->heard = true;
-      quiet->start();
+      quiet->restart();
     }
     ex->state = ex->reader.feed(bytes);
     if (ex->state != AnswerReader::State::NeedMore) settle();
@@ -250,9 +259,10 @@ QCoro::Task<std::shared_ptr<Exchange>> exchangeOn(QSslSocket* socket, QByteArray
   QObject::connect(socket, &QIODevice::readyRead, scope.get(), readSome);
   QObject::connect(socket, &QAbstractSocket::disconnected, scope.get(), ended);
   QObject::connect(socket, &QAbstractSocket::errorOccurred, scope.get(), ended);
-  QObject::connect(quiet, &QTimer::timeout, scope.get(), settle);
-  QObject::connect(socket, &QIODevice::bytesWritten, quiet, qOverload<>(&QTimer::start));
-  quiet->start();
+  QObject::connect(socket, &QIODevice::bytesWritten, scope.get(), [quiet, ex] {
+    if (!ex->done) quiet->restart();
+  });
+  quiet->restart();
   if (socket->state() != QAbstractSocket::ConnectedState || socket->write(request) != request.size()) {
     ended();
   } else if (socket->bytesAvailable() > 0) {
@@ -260,8 +270,7 @@ QCoro::Task<std::shared_ptr<Exchange>> exchangeOn(QSslSocket* socket, QByteArray
   }
   if (!settled.isCompleted()) co_await settled;
   QObject::disconnect(socket, nullptr, scope.get(), nullptr);
-  QObject::disconnect(socket, nullptr, quiet, nullptr);
-  quiet->stop();
+  quiet->timer.cancel();
   co_return ex;
 }
 
@@ -355,7 +364,11 @@ struct ServerConnections::Impl {
     const qint64 now = nowMs();
     Socket found;
     for (auto it = kept.rbegin(); it != kept.rend() && !found; ++it) {
-      if (it->key == key && usable(*it, key, now)) found = std::move(it->socket);
+      if (it->key != key || !usable(*it, key, now)) continue;
+      // A close the server sent meanwhile may wait unread in the system: read
+      // now, so that a call is not written onto a connection already gone.
+      it->socket->waitForReadyRead(0);
+      if (usable(*it, key, now)) found = std::move(it->socket);
     }
     std::erase_if(kept, [&](const Kept& k) { return !k.socket || (k.key == key && !usable(k, key, now)); });
     return found;
@@ -479,14 +492,28 @@ QCoro::Task<ServerConnections::Answer> ServerConnections::post(CallSettings sett
   QCoro::Task<void> turn = self->turns->acquire();
   co_await turn;
   const Turns::Held held(self->turns);
-  const QByteArray request = requestBytes(settings, path, body, bearerToken);
   const QString key = poolKey(settings);
-  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+  // A keyed call is sent again until its answer comes whole, however the
+  // last sending fared, for as long as it may wait; once one may have reached
+  // the server, a server that cannot be reached no longer means "not
+  // applied", so the call waits for it to come back.
+  const bool keyed = !settings.idempotencyKey.isEmpty();
+  const qint64 firstSent = nowMs();
+  const auto sendingMs = [firstSent] { return nowMs() - firstSent; };
+  bool mayHaveArrived = false;
+  for (int attempt = 0; keyed || attempt < kMaxAttempts; ++attempt) {
     // A call that must not arrive twice never rides a kept connection, and
     // is never sent again.
     QCoro::Task<Socket> connecting = self->connectionFor(settings, key, attempt == 0 && settings.repeatable);
     Socket socket = co_await connecting;
-    if (!socket) break;
+    if (!socket) {
+      if (!keyed || !mayHaveArrived) break;
+      if (sendingMs() >= settings.keyedWaitMs) throw AnswerNeverCame{};
+      QCoro::Task<void> pause = pauseBeforeAnotherHandshake(attempt);
+      co_await pause;
+      continue;
+    }
+    const QByteArray request = requestBytes(settings, path, body, bearerToken, keyed ? sendingMs() / 1000 : -1);
     QCoro::Task<std::shared_ptr<Exchange>> exchanging = exchangeOn(socket.get(), request, settings.timeoutMs);
     const std::shared_ptr<Exchange> ex = co_await exchanging;
     if (ex->state == AnswerReader::State::Complete) {
@@ -494,6 +521,18 @@ QCoro::Task<ServerConnections::Answer> ServerConnections::post(CallSettings sett
         self->keep(std::move(socket), key, ex->reader.keepAliveMs());
       }
       co_return Answer{ex->reader.status(), ex->reader.takeBody(), ex->reader.contentType()};
+    }
+    if (keyed) {
+      socket->abort();
+      mayHaveArrived = true;
+      if (sendingMs() >= settings.keyedWaitMs) throw AnswerNeverCame{};
+      // Sent again at once the first time (most often the server let an idle
+      // connection go); after that a little later each time.
+      if (attempt > 0) {
+        QCoro::Task<void> pause = pauseBeforeAnotherHandshake(attempt);
+        co_await pause;
+      }
+      continue;
     }
     // The server closed the connection before a byte of the answer: it let
     // it go while it sat idle (a kept one, or a new one whose call had not
@@ -534,8 +573,9 @@ QJsonObject answerObject(const ServerConnections::Answer& answer) {
   QJsonObject object = doc.object();
   if (answer.status != 200 || object.contains(QStringLiteral("error"))) {
     const QJsonObject error = object.value(QStringLiteral("error")).toObject();
-    throw BackendException(error.value(QStringLiteral("code")).toString(QStringLiteral("unknown")),
-                           error.value(QStringLiteral("message")).toString());
+    const QString code = error.value(QStringLiteral("code")).toString(QStringLiteral("unknown"));
+    if (code == QLatin1String("unavailable")) throw BackendException(code, kServerNotServingMessage);
+    throw BackendException(code, error.value(QStringLiteral("message")).toString());
   }
   return object;
 }

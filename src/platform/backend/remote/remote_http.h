@@ -17,13 +17,28 @@ class QNetworkReply;
 namespace zk::backend::remote {
 
 // Thrown when the server did not answer at all (refused, unreachable, timed
-// out): the caller decides between its cache and "unavailable".
+// out) and the call cannot have reached it: the caller decides between its
+// cache and "unavailable".
 struct ServerUnreachable {};
+// Thrown when a call with an idempotency key may have reached the server but
+// no answer came in all the time it was sent again: whether the server
+// applied it is not known.
+struct AnswerNeverCame {};
 
 // The message of every "unavailable" while the server does not answer: what
 // the program shows the user for a write it refused meanwhile.
 inline const QString kServerUnreachableMessage =
     QStringLiteral("The shared server cannot be reached. What you change is not saved until it answers again.");
+// The message of a change whose answer never came (AnswerNeverCame).
+inline const QString kChangeUnconfirmedMessage =
+    QStringLiteral("The shared server did not confirm this change. It may have been saved: look for it before "
+                   "entering it again.");
+
+// The message of every "unavailable" the server answered with: it is up but
+// cannot serve (its database is down, say). Whatever the server said is
+// detail for its operator's log, not for the person at the counter.
+inline const QString kServerNotServingMessage = QStringLiteral(
+    "The shared server cannot reach its records just now. What you change is not saved until it works again.");
 
 struct CallSettings {
   QUrl serverUrl;
@@ -35,6 +50,11 @@ struct CallSettings {
   // idempotency key. Any other call goes on a connection of its own.
   bool repeatable = true;
   QByteArray idempotencyKey;
+  // How long a call with an idempotency key goes on being sent again while
+  // no answer comes (a quiet connection, half an answer, a server that went
+  // away for a moment): the server applies it once however often it arrives.
+  // Each sending tells the server how long ago the first one went.
+  int keyedWaitMs = 60'000;
   // The Accept header, when the call takes an answer other than JSON.
   QByteArray accept;
 };
@@ -48,7 +68,9 @@ struct CallSettings {
 // a handshake the server let go all the same (other machines behind the same
 // address) is tried again after a pause, for as long as the call's timeout.
 // A call that may go again (repeatable) and whose connection the server
-// closed before answering is sent again on a new connection.
+// closed before answering is sent again on a new connection. A call with an
+// idempotency key is sent again whenever its answer did not come whole, for
+// as long as settings.keyedWaitMs allows.
 class ServerConnections {
  public:
   static constexpr int kMaxConnections = 6;
@@ -64,7 +86,8 @@ class ServerConnections {
     QByteArray body;
     QByteArray contentType;  // as the server named it, in lower case
   };
-  // One POST of a JSON body. Throws ServerUnreachable when no answer came.
+  // One POST of a JSON body. Throws ServerUnreachable when no answer came,
+  // AnswerNeverCame for a keyed call that may have arrived.
   QCoro::Task<Answer> post(CallSettings settings, QString path, QByteArray body, QString bearerToken);
 
   // Connections opened so far (each a TCP and TLS handshake).

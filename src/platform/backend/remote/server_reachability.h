@@ -1,6 +1,8 @@
 // Whether the shared server answers, as the remote store last found out (a
-// call answered or not, the listener socket up or broken), with a signal
-// when that changes, so that whoever shows it follows without asking.
+// call answered or not, the listener socket up or broken), and whether it
+// could serve what it was asked (a server whose database is down answers
+// every call with "unavailable"), with a signal when either changes, so that
+// whoever shows it follows without asking.
 #pragma once
 
 #include <QObject>
@@ -13,18 +15,28 @@ class ServerReachability : public QObject {
   explicit ServerReachability(QObject* parent = nullptr) : QObject(parent) {}
 
   bool isReachable() const { return reachable_; }
+  // Whether the last answer the server gave was not an "unavailable".
+  bool isServing() const { return serving_; }
   // Emits reachableChanged when the state differs from the last one.
   void setReachable(bool reachable) {
     if (reachable == reachable_) return;
     reachable_ = reachable;
     Q_EMIT reachableChanged(reachable);
   }
+  // Emits servingChanged when the state differs from the last one.
+  void setServing(bool serving) {
+    if (serving == serving_) return;
+    serving_ = serving;
+    Q_EMIT servingChanged(serving);
+  }
 
  Q_SIGNALS:
   void reachableChanged(bool reachable);
+  void servingChanged(bool serving);
 
  private:
   bool reachable_ = true;  // until a call says otherwise
+  bool serving_ = true;
 };
 
 }  // namespace zk::backend

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/backend/document_store.h"
+#include "platform/backend/store/store_damage.h"
 
 namespace zk::backend::store {
 
@@ -74,7 +75,14 @@ SqliteStatements::~SqliteStatements() {
   for (sqlite3_stmt* s : std::as_const(cache_)) sqlite3_finalize(s);
 }
 
+void SqliteStatements::failIfDamaged(int code) const {
+  // A damaged file is told as such, in a sentence that names it, never in
+  // SQLite's own words.
+  if (isDamageCode(code)) throwStoreDamaged(StoreDamage::Damaged, QString::fromUtf8(sqlite3_db_filename(db_, "main")));
+}
+
 void SqliteStatements::fail(const char* what) const {
+  failIfDamaged(sqlite3_extended_errcode(db_));
   throwStoreError(ErrorCode::Unavailable, QStringLiteral("The document database failed (%1): %2")
                                               .arg(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(db_))));
 }
@@ -97,9 +105,10 @@ SqliteRun SqliteStatements::run(const QByteArray& sql) {
 
 void SqliteStatements::exec(const QByteArray& sql) {
   char* error = nullptr;
-  if (sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+  if (const int code = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &error); code != SQLITE_OK) {
     const QString message = QString::fromUtf8(error ? error : "");
     sqlite3_free(error);
+    failIfDamaged(code);
     throwStoreError(ErrorCode::Unavailable, QStringLiteral("The document database failed: %1").arg(message));
   }
 }

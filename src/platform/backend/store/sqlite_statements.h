@@ -1,7 +1,8 @@
 // Prepared statements on the SQLite connection of the embedded document
 // store, used directly: rows are read in place (a blob column is decoded from
 // SQLite's own buffer) and values are bound without conversions. Every
-// failure is BackendException("unavailable").
+// failure is BackendException("unavailable"), except a damaged file
+// (StoreDamagedException, "data-loss").
 #pragma once
 
 #include <QByteArray>
@@ -71,6 +72,8 @@ class SqliteStatements {
   sqlite3* db() const { return db_; }
 
   [[noreturn]] void fail(const char* what) const;
+  // Throws StoreDamagedException when the result code says the file is damaged.
+  void failIfDamaged(int code) const;
 
  private:
   sqlite3_stmt* prepare(const QByteArray& sql, bool persistent);

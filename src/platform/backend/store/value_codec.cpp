@@ -224,6 +224,53 @@ std::vector<std::vector<ReaderKey>>& spareKeyTables() {
   throwStoreError(ErrorCode::Unavailable, QStringLiteral("A stored document is damaged."));
 }
 
+// Whether the bytes are well-formed UTF-8: no stray or missing continuation
+// byte, no overlong form, no surrogate, nothing past U+10FFFF. The encoder
+// writes nothing else; a text or key that is not would be read with
+// replacement characters, so two different keys could come out as one.
+bool isUtf8(QByteArrayView bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = p + bytes.size();
+  while (p < end) {
+    // Most texts are plain ASCII: eight bytes at a time.
+    while (end - p >= 8) {
+      std::uint64_t chunk;
+      std::memcpy(&chunk, p, 8);
+      if (chunk & 0x8080808080808080ULL) break;
+      p += 8;
+    }
+    if (p >= end) break;
+    const unsigned char b = *p;
+    if (b < 0x80) {
+      ++p;
+      continue;
+    }
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+      length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      length = 3;
+      if (b == 0xE0) low = 0xA0;   // overlong
+      if (b == 0xED) high = 0x9F;  // surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      length = 4;
+      if (b == 0xF0) low = 0x90;   // overlong
+      if (b == 0xF4) high = 0x8F;  // past U+10FFFF
+    } else {
+      return false;
+    }
+    if (end - p < length) return false;
+    if (p[1] < low || p[1] > high) return false;
+    for (int i = 2; i < length; ++i) {
+      if (p[i] < 0x80 || p[i] > 0xBF) return false;
+    }
+    p += length;
+  }
+  return true;
+}
+
 // The pieces of a record, read from p on and never past end.
 std::uint64_t readVarint(const char*& p, const char* end) {
   std::uint64_t v = 0;
@@ -290,7 +337,12 @@ struct Reader {
   std::int64_t zigzag() { return unzigzag(varint()); }
   std::uint64_t fixed64() { return readFixed64(p, end); }
   QByteArrayView take(std::uint64_t n) { return readBytes(p, end, n); }
-  QString string() { return QString::fromUtf8(take(varint())); }
+  QByteArrayView utf8() {
+    const QByteArrayView bytes = take(varint());
+    if (!isUtf8(bytes)) damaged();
+    return bytes;
+  }
+  QString string() { return QString::fromUtf8(utf8()); }
 
   // The index of the next key in the key table (format 2).
   size_t keyIndex() {
@@ -299,11 +351,13 @@ struct Reader {
       if ((k >> 1) >= keys.size()) damaged();
       return static_cast<size_t>(k >> 1);
     }
-    keys.push_back(Key{take(k >> 1), QString(), false});
+    const QByteArrayView bytes = take(k >> 1);
+    if (!isUtf8(bytes)) damaged();
+    keys.push_back(Key{bytes, QString(), false});
     return keys.size() - 1;
   }
   QString key() {
-    if (format == kFormatPlainKeys) return keyInterner().get(take(varint()));
+    if (format == kFormatPlainKeys) return keyInterner().get(utf8());
     Key& k = keys[keyIndex()];
     if (!k.made) {
       k.text = keyInterner().get(k.bytes);
@@ -313,13 +367,13 @@ struct Reader {
   }
   void skipKey() {
     if (format == kFormatPlainKeys) {
-      take(varint());
+      utf8();
     } else {
       keyIndex();
     }
   }
   QByteArrayView peekKeyBytes(size_t* index) {
-    if (format == kFormatPlainKeys) return take(varint());
+    if (format == kFormatPlainKeys) return utf8();
     *index = keyIndex();
     return keys[*index].bytes;
   }
@@ -361,7 +415,8 @@ struct Reader {
       case kTagNull: case kTagFalse: case kTagTrue: return;
       case kTagInt: case kTagTimestamp: varint(); return;
       case kTagDouble: take(8); return;
-      case kTagString: case kTagBytes: take(varint()); return;
+      case kTagString: utf8(); return;
+      case kTagBytes: take(varint()); return;
       case kTagList: {
         enter();
         const std::uint64_t n = varint();
@@ -542,10 +597,11 @@ RecordReader::Kind RecordReader::next() {
 // the next new one.
 std::uint32_t RecordReader::idOfNewKey(QByteArrayView bytes) {
   const size_t at = keys_.size();
-  keys_.push_back(bytes);
   if (asBefore_ == at && at < previousKeys_.size()) {
     const auto [offset, size] = previousKeys_[at];
+    // The bytes of the record before were checked when it was read.
     if (size == bytes.size() && std::memcmp(previousBytes_.constData() + offset, bytes.data(), static_cast<size_t>(size)) == 0) {
+      keys_.push_back(bytes);
       ++asBefore_;
       const std::uint32_t id = previousIds_[at];
       nextId_ = std::max(nextId_, id + 1);
@@ -553,6 +609,8 @@ std::uint32_t RecordReader::idOfNewKey(QByteArrayView bytes) {
       return id;
     }
   }
+  if (!isUtf8(bytes)) damaged();
+  keys_.push_back(bytes);
   for (size_t i = 0; i < at; ++i) {
     if (keys_[i].size() == bytes.size() && std::memcmp(keys_[i].data(), bytes.data(), static_cast<size_t>(bytes.size())) == 0) {
       ids_.push_back(ids_[i]);
@@ -601,8 +659,11 @@ double RecordReader::real() {
 }
 
 QByteArrayView RecordReader::text() {
+  const bool isText = static_cast<unsigned char>(*p_) == kTagString;
   ++p_;
-  return take(varint());
+  const QByteArrayView bytes = take(varint());
+  if (isText && !isUtf8(bytes)) damaged();
+  return bytes;
 }
 
 void RecordReader::enter(bool map) {
@@ -687,7 +748,8 @@ void RecordReader::skip() {
     case Kind::Null: case Kind::False: case Kind::True: ++p_; return;
     case Kind::Int: case Kind::Timestamp: ++p_; varint(); return;
     case Kind::Double: ++p_; take(8); return;
-    case Kind::String: case Kind::Bytes: ++p_; take(varint()); return;
+    case Kind::String: text(); return;
+    case Kind::Bytes: ++p_; take(varint()); return;
     case Kind::List: {
       const std::uint64_t n = enterList();
       for (std::uint64_t i = 0; i < n; ++i) skip();

@@ -164,6 +164,22 @@ TEST_F(BillFormControllerTest, PaymentDetails) {
   }
 }
 
+// ₹550 received, then the bill shrinks to ₹275: the editor warns at once, and
+// the warning goes once the total covers the payment again.
+TEST_F(BillFormControllerTest, APaymentLeftAboveAFallenTotalIsFlagged) {
+  controller->addProduct(editorProduct("a", 275));
+  controller->addProduct(editorProduct("a", 275));
+  controller->updatePaymentDetails({}, "550", "cash", "0");
+  EXPECT_EQ(errorCode(), "<none>");
+  controller->updateItem("a", 1, 275, 0, 0, std::nullopt);
+  EXPECT_DOUBLE_EQ(state().bill.grandTotal, 275);
+  EXPECT_DOUBLE_EQ(state().bill.paidAmount, 550);
+  EXPECT_EQ(errorCode(), "invalid-paid-amount");
+  EXPECT_EQ(errorMessage(), "Paid amount cannot be greater than bill total.");
+  controller->addProduct(editorProduct("a", 275));
+  EXPECT_EQ(errorCode(), "<none>");
+}
+
 TEST_F(BillFormControllerTest, ExtraChargesAndNotesRules) {
   BillExtraCharge zero{"", "Transport", 0, std::nullopt, false, 0, std::nullopt};
   EXPECT_EQ(BillFormController::validateExtraCharges({zero}), "Charge amount must be greater than zero.");

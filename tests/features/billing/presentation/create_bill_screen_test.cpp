@@ -264,6 +264,8 @@ TEST_F(CreateBillScreenTest, DISABLED_EditorScreensForReview) {
     screen->findChild<QLineEdit*>("paidAmountField")->setText("100");
     QApplication::processEvents();
     screen->grab().save(QStringLiteral("%1/bill_editor_%2.png").arg(folder).arg(size.width()));
+    screen->findChild<QWidget*>("paidAmountCard")->grab().save(
+        QStringLiteral("%1/bill_editor_paid_%2.png").arg(folder).arg(size.width()));
   }
   auto screen = open();
   const auto shot = [&](const QString& name) {

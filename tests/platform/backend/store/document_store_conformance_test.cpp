@@ -28,6 +28,9 @@ struct StoreFactory {
   const char* name;
   // Opens a store on the data folder; admin stores skip the access rules.
   std::function<std::unique_ptr<DocumentStore>(const QString& folder, bool admin)> open;
+  // Whether a transaction's last attempt holds the store's write lock, so
+  // that no other writer can change what it read.
+  bool locksLastAttempt = false;
 };
 
 class DocumentStoreConformance : public ::testing::TestWithParam<StoreFactory> {
@@ -625,22 +628,31 @@ TEST_P(DocumentStoreConformance, TransactionReadsSeveralDocumentsTogether) {
   EXPECT_TRUE(await(user->getDocuments({}, Source::Server)).empty());
 }
 
-TEST_P(DocumentStoreConformance, TransactionAbortsAfterFiveContendedAttempts) {
+// A store that locks other writers out of the last attempt commits it (the
+// other writer could only wait, so it does not write then); any other store
+// gives up after the fifth.
+TEST_P(DocumentStoreConformance, TransactionContendedAtEveryAttemptEndsAtTheFifth) {
   put("counters/main", {{"n", 0}});
   std::unique_ptr<DocumentStore> other = openAnother(true);
+  const bool locked = GetParam().locksLastAttempt;
   int attempts = 0;
   const QString code = errorCodeOf([&] {
     await(admin->runTransaction([&](Transaction& tx) -> QCoro::Task<void> {
       ++attempts;
-      co_await tx.get(admin->doc("counters/main"));
+      const DocumentSnapshot counter = co_await tx.get(admin->doc("counters/main"));
       ValueMap contending{{"n", attempts}};
-      co_await other->doc("counters/main").set(contending);
-      tx.set(admin->doc("counters/written"), {{"by", "tx"}});
+      if (!locked || attempts < kMaxTransactionAttempts) co_await other->doc("counters/main").set(contending);
+      tx.set(admin->doc("counters/written"), {{"by", "tx"}, {"read", counter.data["n"]}});
     }));
   });
-  EXPECT_EQ(code, ErrorCode::Aborted);
   EXPECT_EQ(attempts, 5);
-  EXPECT_FALSE(await(admin->doc("counters/written").get()).exists);
+  if (locked) {
+    EXPECT_EQ(code, QString());
+    EXPECT_EQ(read("counters/written")["read"], Value(4));
+  } else {
+    EXPECT_EQ(code, ErrorCode::Aborted);
+    EXPECT_FALSE(await(admin->doc("counters/written").get()).exists);
+  }
 }
 
 TEST_P(DocumentStoreConformance, TransactionBodyErrorsAbortWithNothingWritten) {
@@ -811,7 +823,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      o.dataFolder = folder;
                                      o.uncheckedAdminAccess = admin;
                                      return std::make_unique<EmbeddedDocumentStore>(std::move(o));
-                                   }},
+                                   },
+                                   true},
                       StoreFactory{"Postgres",
                                    [](const QString& folder, bool admin) -> std::unique_ptr<DocumentStore> {
                                      server::PostgresDocumentStore::Options o;

@@ -148,6 +148,18 @@ TEST(ValueCodec, ARecordReadInPlaceReadsAndRefusesAsDecodingItWhole) {
       {valid + QByteArray(1, '\0'), ErrorCode::Unavailable},  // a byte after the document
       {valid.chopped(1), ErrorCode::Unavailable},
       {QByteArray("\x02\x01\x02" "a\x07", 5), ErrorCode::Unavailable},  // no such kind
+      // Keys and texts are UTF-8: anything else is damage, read alike both ways
+      // (read with replacement characters, "a\xff" and "a\xfe" would be one key).
+      {QByteArray("\x02\x01\x02\xff\x00", 5), ErrorCode::Unavailable},
+      {QByteArray("\x02\x02\x04" "a\xff\x00\x04" "a\xfe\x00", 10), ErrorCode::Unavailable},
+      {QByteArray("\x02\x01\x02" "a\x0a\x01\x02\xff\x00", 9), ErrorCode::Unavailable},  // in an inner map
+      {QByteArray("\x02\x01\x02" "a\x05\x01\xc3", 7), ErrorCode::Unavailable},            // cut short
+      {QByteArray("\x02\x01\x02" "a\x05\x02\xc0\x80", 8), ErrorCode::Unavailable},       // overlong
+      {QByteArray("\x02\x01\x02" "a\x05\x03\xed\xa0\x80", 9), ErrorCode::Unavailable},  // a surrogate
+      {QByteArray("\x02\x01\x02" "a\x05\x04\xf4\x90\x80\x80", 10), ErrorCode::Unavailable},  // past U+10FFFF
+      {QByteArray("\x02\x01\x02" "a\x09\x01\x05\x01\x80", 9), ErrorCode::Unavailable},  // in a list
+      {QByteArray("\x02\x01\x02" "a\x05\x04\xf0\x9f\x98\x80", 10), "read"},
+      {QByteArray("\x02\x01\x02" "a\x08\x01\xff", 7), "read"},  // bytes are bytes
   };
   for (const auto& [record, expected] : records) {
     EXPECT_EQ(outcome([&] { return decodeDocument(record); }), expected) << record.toHex().toStdString();
@@ -163,6 +175,11 @@ TEST(ValueCodec, ARecordReadInPlaceReadsAndRefusesAsDecodingItWhole) {
   EXPECT_EQ(outcome([&] { return decodeDocument(deep); }), ErrorCode::Unavailable);
   EXPECT_EQ(outcome([&] { return readThrough(reader, deep, true); }), ErrorCode::Unavailable);
   EXPECT_FALSE(RecordReader::canRead(QByteArray("\x01\x00", 2)));
+  // A record of the first format, with a key that is not UTF-8.
+  const QByteArray oldFormat("\x01\x01\x01\xff\x00", 5);
+  EXPECT_EQ(outcome([&] { return decodeDocument(oldFormat); }), ErrorCode::Unavailable);
+  EXPECT_EQ(outcome([&] { return reader.fields(oldFormat, FieldSelection({QStringLiteral("a")})); }),
+            ErrorCode::Unavailable);
 }
 
 }  // namespace

@@ -278,7 +278,11 @@ QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
       tx.set(ledgerRef(charged.customerId).doc(entry.transactionId), entry.toJson());
     }
 
-    tx.set(storedBillRef, *storedBill);
+    // The deletion window is judged by the store from the moment it stamps
+    // here with its own clock; the createdAt the device wrote may be wrong.
+    ValueMap written = *storedBill;
+    written.insert(QStringLiteral("serverCreatedAt"), backend::FieldValue::serverTimestamp());
+    tx.set(storedBillRef, std::move(written));
     figures.write(tx);
     tx.set(counterRef,
            ValueMap{{QStringLiteral("currentNumber"), serial},

@@ -1,11 +1,14 @@
 // Money received later against a finalised invoice, and the cancellation of a
 // finalised invoice within its window. Each is one transaction.
+#include <memory>
+
 #include "core/constants/payment_modes.h"
 #include "core/errors/app_exception.h"
 #include "core/utils/money_rounding.h"
 #include "core/utils/validators.h"
 #include "features/billing/data/services/billing_firestore_service.h"
 #include "features/billing/domain/services/invoice_delete_policy.h"
+#include "platform/errors.h"
 #include "shared/models/ledger_transaction.h"
 #include "shared/models/stock_movement.h"
 
@@ -89,6 +92,11 @@ Customer reverseCustomerOutstanding(Customer customer, const DateTime& deletionT
   customer.updatedAt = deletionTime;
   customer.updatedBy = userId;
   return customer;
+}
+
+[[noreturn]] void throwDeleteWindowExpired() {
+  throw AppException(QStringLiteral("Invoices can only be deleted within 30 minutes of creation."),
+                     QStringLiteral("invoice-delete-window-expired"));
 }
 
 }  // namespace
@@ -197,7 +205,11 @@ QCoro::Task<Bill> BillingFirestoreService::recordInvoicePayment(QString billId, 
 
 QCoro::Task<Bill> BillingFirestoreService::deleteFinalizedBill(QString billId) {
   const DateTime deletionTime = now();
-  auto body = [this, billId, deletionTime](backend::Transaction& tx) -> QCoro::Task<DeleteOutcome> {
+  // Set once a run of the body has made its writes: a refusal of the commit
+  // after that is the store's own judgement of the window.
+  auto wroteAll = std::make_shared<bool>(false);
+  auto body = [this, billId, deletionTime, wroteAll](backend::Transaction& tx) -> QCoro::Task<DeleteOutcome> {
+    *wroteAll = false;
     const backend::DocumentReference ref = billRef(billId);
     const backend::DocumentSnapshot billSnapshot = co_await tx.get(ref);
     if (!billSnapshot.exists) throw AppException(QStringLiteral("Invoice was not found."), QStringLiteral("bill-not-found"));
@@ -210,9 +222,15 @@ QCoro::Task<Bill> BillingFirestoreService::deleteFinalizedBill(QString billId) {
     if (bill.status != QLatin1String("finalized")) {
       throw AppException(QStringLiteral("Only finalized invoices can be deleted."), QStringLiteral("invalid-bill-delete"));
     }
-    if (!InvoiceDeletePolicy::canDelete(bill, deletionTime)) {
-      throw AppException(QStringLiteral("Invoices can only be deleted within 30 minutes of creation."),
-                         QStringLiteral("invoice-delete-window-expired"));
+    if (!InvoiceDeletePolicy::canDelete(bill, deletionTime)) throwDeleteWindowExpired();
+    // A part-paid bill holds money the shop has taken towards a sale that is
+    // still owed: cancelling it would drop that cash from the payment report
+    // and leave the khata reversing a due it was already paid against. A bill
+    // paid in full is a sale undone whole, and may go.
+    if (roundMoney(bill.paidAmount) > 0 && roundMoney(bill.dueAmount) > 0) {
+      throw AppException(
+          QStringLiteral("This invoice cannot be deleted because a payment has already been received on it."),
+          QStringLiteral("invoice-has-payments"));
     }
     std::vector<ReturnContext> returns;
     for (const BillItem& line : bill.items) {
@@ -240,6 +258,14 @@ QCoro::Task<Bill> BillingFirestoreService::deleteFinalizedBill(QString billId) {
         throw AppException(
             QStringLiteral("Linked customer is inactive or deleted. Outstanding balance could not be reversed."),
             QStringLiteral("customer-unavailable"));
+      }
+      // The customer's balance is below what the bill still owes: payments
+      // made through the khata went to this bill, and reversing all of its due
+      // would swallow them (the balance never goes below nothing).
+      if (roundMoney(read.dueAmount + read.overdueAmount) < roundMoney(bill.dueAmount)) {
+        throw AppException(QStringLiteral("This invoice cannot be deleted because the customer has already paid "
+                                          "towards it through the khata."),
+                           QStringLiteral("invoice-paid-through-khata"));
       }
       customer = read;
     }
@@ -284,9 +310,20 @@ QCoro::Task<Bill> BillingFirestoreService::deleteFinalizedBill(QString billId) {
     outcome.bill.isDeleted = true;
     outcome.bill.updatedAt = deletionTime;
     outcome.bill.version = bill.version + 1;
+    *wroteAll = true;
     co_return outcome;
   };
-  DeleteOutcome committed = co_await store_->runTransaction(body);
+  DeleteOutcome committed;
+  try {
+    DeleteOutcome done = co_await store_->runTransaction(body);
+    committed = std::move(done);
+  } catch (const BackendException& e) {
+    // The store counts the window with its own clock from the time it
+    // stamped on the invoice, so a device whose clock is wrong learns here,
+    // and the owner reads why rather than a bare refusal.
+    if (e.code() != backend::ErrorCode::PermissionDenied || !*wroteAll) throw;
+    throwDeleteWindowExpired();
+  }
   for (const Product& product : committed.updatedProducts) co_await notifyStockChangeSafely(product);
   co_return committed.bill;
 }

@@ -109,11 +109,25 @@ void BillFormController::fail(const QString& message, std::optional<QString> cod
   publish(std::move(next));
 }
 
+namespace {
+
+// A paid amount kept while the total fell below it (a line removed, a
+// discount given) is as wrong as one typed too high: the editor says so at
+// once rather than leaving it to the finalisation.
+std::optional<Failure> overpaidFailure(const Bill& recalculated) {
+  if (recalculated.paidAmount <= recalculated.grandTotal) return std::nullopt;
+  return Failure{QStringLiteral("Paid amount cannot be greater than bill total."),
+                 QStringLiteral("invalid-paid-amount"),
+                 {}};
+}
+
+}  // namespace
+
 void BillFormController::commit(Bill bill) {
   bill.updatedAt = nowUtc();
   BillFormState next = state();
   next.bill = bill.recalculated();
-  next.error.reset();
+  next.error = overpaidFailure(next.bill);
   next.savedDraft.reset();
   publish(std::move(next));
 }
@@ -445,12 +459,10 @@ void BillFormController::updatePaymentDetails(const std::vector<BillExtraCharge>
     if (charge.isValid()) bill.extraCharges.push_back(charge);
   }
   const Bill recalculated = bill.recalculated();
-  if (recalculated.paidAmount > recalculated.grandTotal) {
+  if (std::optional<Failure> overpaid = overpaidFailure(recalculated)) {
     BillFormState next = state();
     next.bill = recalculated;
-    next.error = Failure{QStringLiteral("Paid amount cannot be greater than bill total."),
-                         QStringLiteral("invalid-paid-amount"),
-                         {}};
+    next.error = std::move(overpaid);
     publish(std::move(next));
     return;
   }

@@ -977,7 +977,9 @@ QWidget* CreateBillScreen::buildPaidAmountCard() {
                                       withOpacity(t.textSecondary, 0.6).name(QColor::HexArgb)));
   installInputFormatters(paidAmount_, FieldInputFormatters::generalMoney());
   boxRow->addWidget(paidAmount_);
-  fullPaid_ = new AppButton(QString(),
+  // Labelled, not a bare icon: pressing it replaces whatever was typed with
+  // the whole total, so the owner must see what it does.
+  fullPaid_ = new AppButton(billCopy("Full Paid"),
                             [this] {
                               const double total = controller_->state().bill.grandTotal;
                               paidAmount_->setText(total == std::floor(total) ? QString::number(total, 'f', 0)
@@ -987,6 +989,7 @@ QWidget* CreateBillScreen::buildPaidAmountCard() {
                             kBillDoneAll, AppButtonVariant::text);
   fullPaid_->setObjectName(QStringLiteral("fullPaidButton"));
   fullPaid_->setToolTip(billCopy("Full Paid"));
+  fullPaid_->setAccessibleName(billCopy("Full Paid"));
   boxRow->addWidget(fullPaid_);
   boxColumn->addLayout(boxRow);
   auto* info = billText(billCopy("Deducted from Grand Total"), 12, 400, t.textSecondary);

@@ -497,6 +497,26 @@ QWidget* ManageMarketplaceVisibilityScreen::buildHeader(const MarketplaceSetting
   return header;
 }
 
+QWidget* ManageMarketplaceVisibilityScreen::approvalBusinessIdRow(const QString& businessId) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* box = new QWidget();
+  box->setObjectName(QStringLiteral("approvalBusinessIdRow"));
+  auto* col = new QVBoxLayout(box);
+  col->setContentsMargins(16, 10, 16, 12);
+  col->setSpacing(3);
+  col->addWidget(sellerLabel(uiText("Business ID for approval"), 12, 600, t.textSecondary, box));
+  auto* id = sellerLabel(businessId, 14, 700, t.textPrimary, box);
+  id->setObjectName(QStringLiteral("approvalBusinessId"));
+  id->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  id->setCursor(Qt::IBeamCursor);
+  col->addWidget(id);
+  auto* hint = sellerLabel(uiText("Give this ID to whoever approves shops on your shared server."), 12, 400,
+                           t.textSecondary, box);
+  hint->setWordWrap(true);
+  col->addWidget(hint);
+  return box;
+}
+
 QWidget* ManageMarketplaceVisibilityScreen::buildApprovalCard() {
   const AppThemeExtension t = appThemeTokens();
   const MarketplaceProfile& p = profile_.value();
@@ -542,9 +562,15 @@ QWidget* ManageMarketplaceVisibilityScreen::buildApprovalCard() {
     }
     trailing = button;
   }
+  const bool requesting = visibility_->state().isRequestingApproval;
+  if (requesting) message = uiText("Sending your approval request...");
   QWidget* row = sellerRow(icon, accent, title, message, trailing);
   row->setObjectName(QStringLiteral("approvalStatusRow"));
-  QFrame* card = sellerGroup({row});
+  QList<QWidget*> rows{row};
+  // The operator approves by the business's full id: the owner reads it
+  // here (and may copy it) to pass it on.
+  if (code != QLatin1String("approved")) rows.push_back(approvalBusinessIdRow(business_->businessId));
+  QFrame* card = sellerGroup(rows);
   card->setObjectName(QStringLiteral("sellerGroup"));
   return card;
 }

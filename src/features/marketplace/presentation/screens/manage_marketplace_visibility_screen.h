@@ -49,6 +49,8 @@ class ManageMarketplaceVisibilityScreen : public QWidget {
   void onVisibilityState(const MarketplaceVisibilityState& state);
   bool online() const { return online_.value_or(true); }
   QWidget* buildHeader(const MarketplaceSettings& shown);
+  // The business id an operator approves by, selectable, with who to give it to.
+  QWidget* approvalBusinessIdRow(const QString& businessId);
   QWidget* buildApprovalCard();
   QWidget* buildSections(const MarketplaceSettings& shown, bool canEdit);
   QWidget* buildSavePanel(const ManageMarketplaceSettingsState& state);

@@ -1,11 +1,14 @@
 #include "features/orders/presentation/providers/orders_controller.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 #include "core/errors/error_handler.h"
 #include "core/providers/account_session_providers.h"
 #include "core/utils/validators.h"
 #include "platform/async/fire_and_forget.h"
+#include "shared/providers/local_cache_provider.h"
 
 namespace zk {
 
@@ -66,6 +69,20 @@ void OrdersSortOption::sort(OrdersSort option, std::vector<Order>& orders) {
                    [option](const Order& a, const Order& b) { return compare(option, a, b); });
 }
 
+namespace {
+// The first page of the list the state describes: its filters and search.
+OrdersPageRequest firstPageRequest(const OrdersState& s) {
+  OrdersPageRequest request;
+  request.createdFrom = s.dateFrom;
+  request.pageSize = OrdersController::pageSize;
+  request.role = s.viewType;
+  request.status = s.status;
+  request.searchQuery = s.searchQuery;
+  request.paymentStatus = s.paymentStatus;
+  return request;
+}
+}  // namespace
+
 OrdersController::OrdersController(std::shared_ptr<OrdersRepository> repository, QString viewType,
                                    std::optional<QString> status)
     : Observable<OrdersState>(OrdersState::initial(std::move(viewType), std::move(status))),
@@ -87,14 +104,9 @@ QCoro::Task<void> OrdersController::loadInitial() {
     std::vector<Order> drafts;
     if (asked.viewType == QLatin1String("retailer")) drafts = co_await repo->getDraftOrders();
     if (!guard) co_return;
-    OrdersPageRequest request;
-    request.createdFrom = asked.dateFrom;
-    request.pageSize = pageSize;
-    request.role = asked.viewType;
-    request.status = asked.status;
-    request.searchQuery = asked.searchQuery;
-    request.paymentStatus = asked.paymentStatus;
-    OrderPage page = co_await repo->getOrdersPage(request);
+    const OrdersPageRequest request = firstPageRequest(asked);
+    QCoro::Task<OrderPage> reading = repo->getOrdersPage(request);
+    OrderPage page = co_await reading;
     if (!guard) co_return;
     OrdersState done = state();
     done.drafts = std::move(drafts);
@@ -230,6 +242,48 @@ QCoro::Task<void> OrdersController::deleteDraft(QString draftId) {
   setState(std::move(next));
 }
 
+QCoro::Task<void> OrdersController::refreshFirstPage() {
+  const OrdersState current = state();
+  if (current.isLoading || current.isLoadingMore) co_return;
+  // A load started meanwhile (a new filter, a search) supersedes this.
+  const AsyncGuard guard(this, loads_.token());
+  auto repo = repository_;
+  OrderPage page;
+  try {
+    const OrdersPageRequest request = firstPageRequest(current);
+    QCoro::Task<OrderPage> reading = repo->getOrdersPage(request);
+    page = co_await reading;
+  } catch (...) {
+    // The list keeps what it shows; the next change tries again.
+    co_return;
+  }
+  if (!guard) co_return;
+  OrdersState next = state();
+  if (next.isLoading || next.isLoadingMore) co_return;
+  std::vector<Order> arrived;
+  for (Order& fresh : page.orders) {
+    const auto shown = std::find_if(next.orders.begin(), next.orders.end(),
+                                    [&](const Order& o) { return o.orderId == fresh.orderId; });
+    if (shown != next.orders.end()) {
+      *shown = std::move(fresh);
+    } else {
+      arrived.push_back(std::move(fresh));
+    }
+  }
+  if (next.status) {
+    std::erase_if(next.orders, [&](const Order& o) { return o.status != *next.status; });
+  }
+  next.orders.insert(next.orders.begin(), std::make_move_iterator(arrived.begin()),
+                     std::make_move_iterator(arrived.end()));
+  // A list that had not reached a second page yet now ends where this page does.
+  if (!next.lastDocument && !next.localCursor) {
+    next.lastDocument = page.lastDocument;
+    next.localCursor = page.localCursor;
+    next.hasMore = page.hasMore;
+  }
+  setState(std::move(next));
+}
+
 QString ordersRoleFor(const std::optional<QString>& businessType) {
   return businessType && *businessType == QLatin1String("wholesaler") ? QStringLiteral("wholesaler")
                                                                       : QStringLiteral("retailer");
@@ -242,6 +296,26 @@ std::shared_ptr<OrdersController> makeOrdersController(Ref& ref) {
   else type = ref.watch(localStorageServiceProvider)->businessType();
   auto controller = std::make_shared<OrdersController>(ref.watch(ordersRepositoryProvider), ordersRoleFor(type));
   fireAndForget(controller->loadInitial(), QStringLiteral("Orders list"));
+  // The sync manager's live listeners put every new or changed order into
+  // the local mirror: an open list takes it into its first page then, so
+  // an order that arrives shows without reopening the screen.
+  LocalCacheManager cache = ref.watch(localCacheProvider);
+  std::weak_ptr<OrdersController> weak = controller;
+  auto seen = std::make_shared<std::optional<QHash<QString, qint64>>>();
+  auto subscription = std::make_shared<localdb::Subscription>(
+      cache.watchCachedRecentOrders([weak, seen](const std::vector<Order>& orders) {
+        QHash<QString, qint64> now;
+        for (const Order& o : orders) now.insert(o.orderId, o.updatedAt.microsecondsSinceEpoch());
+        bool changed = false;
+        if (*seen) {
+          for (auto it = now.cbegin(); it != now.cend() && !changed; ++it)
+            changed = (*seen)->value(it.key(), -1) != it.value();
+        }
+        *seen = std::move(now);
+        if (!changed) return;
+        if (auto live = weak.lock()) fireAndForget(live->refreshFirstPage(), QStringLiteral("Orders arrival"));
+      }));
+  ref.onDispose([subscription] { subscription->cancel(); });
   return controller;
 }
 

@@ -67,6 +67,11 @@ class OrdersController : public Observable<OrdersState> {
   QCoro::Task<void> clearExtraFilters();
   QCoro::Task<void> updateRole(QString role);
   QCoro::Task<void> deleteDraft(QString draftId);
+  // Reads the first page again and takes in what changed there: an order
+  // not shown yet goes to the top, one shown is replaced where it stands
+  // (and leaves a status tab it no longer matches); the rows further down
+  // and the cursor to the next page stay. Nothing while a load runs.
+  QCoro::Task<void> refreshFirstPage();
 
  protected:
   void replace(OrdersState next) { setState(std::move(next)); }

@@ -3,6 +3,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -210,6 +211,21 @@ std::vector<Order> OrdersScreen::pageOrders() const {
 
 void OrdersScreen::rebuildList() {
   if (!listArea_) return;
+  // A rebuild (an order arrived, a status changed) leaves the reader where
+  // they were: the scroll is put back once the new rows are laid out.
+  struct KeepScroll {
+    QPointer<QScrollArea> area;
+    int value;
+    ~KeepScroll() {
+      if (!area || value == 0) return;
+      if (QWidget* inner = area->widget(); inner && inner->layout()) inner->layout()->activate();
+      area->verticalScrollBar()->setValue(value);
+      // The scroll range follows the new rows' size a turn later.
+      QTimer::singleShot(0, area, [area = area, value = value] {
+        if (area) area->verticalScrollBar()->setValue(value);
+      });
+    }
+  } keep{scroll_, scroll_ ? scroll_->verticalScrollBar()->value() : 0};
   clearLayoutItems(listArea_, search_);
   const OrdersState state = controller()->state();
   const std::vector<Order> visible = state.visibleOrders();

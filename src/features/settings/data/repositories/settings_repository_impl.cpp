@@ -153,11 +153,15 @@ QCoro::Task<BusinessProfile> SettingsRepositoryImpl::updatePaymentDetails(QStrin
   failIfInvalid(Validators::textLength(accountNumber.trimmed(), QStringLiteral("Account number"), 34));
   const QString ifsc = ifscCode.trimmed().toUpper();
   if (!ifsc.isEmpty()) failIfInvalid(Validators::ifscCode(ifsc));
+  const BusinessProfile readFrom = profile;
   profile.upiId = upiId.trimmed();
   profile.bankName = trimmedOrNone(bankName);
   profile.accountNumber = trimmedOrNone(accountNumber);
   profile.ifscCode = trimmedOrNone(ifsc);
-  BusinessProfile saved = co_await service_->updateBusinessProfile(std::move(profile), ProfileFieldGroups::payment());
+  QCoro::Task<BusinessProfile> update =
+      service_->updateBusinessProfile(std::move(profile), ProfileFieldGroups::payment(), ValueMap(),
+                                      SettingsFirestoreService::VersionCheck::fieldsAsRead, readFrom);
+  BusinessProfile saved = co_await update;
   co_return saved;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/errors/app_exception.h"
+#include "core/platform/device_info_service.h"
 #include "shared/models/app_notification.h"
 #include "shared/models/date_time.h"
 
@@ -34,7 +35,9 @@ QString securityAlertSettingKey(SecurityAlertPreference preference) {
 QString SecurityNotificationService::deviceLabel(const QString& deviceType) {
   const QString type = deviceType.toLower();
   if (type == QStringLiteral("android")) return QStringLiteral("Android device");
-  if (type == QStringLiteral("windows")) return QStringLiteral("Windows device");
+  // The desktop program's sessions are all of the "windows" kind; the notice
+  // names the system the program actually signed in on.
+  if (type == QStringLiteral("windows")) return thisMachine().system + QStringLiteral(" device");
   return QStringLiteral("device");
 }
 

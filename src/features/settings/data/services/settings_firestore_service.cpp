@@ -34,6 +34,24 @@ const QString kOnlyOwnerEditsSettings = QStringLiteral("Only the business owner 
   throw;
 }
 
+// The same moment, however each side's time was read.
+bool sameMoment(const std::optional<DateTime>& a, const std::optional<DateTime>& b) {
+  if (!a || !b) return a.has_value() == b.has_value();
+  return a->toTimestamp() == b->toTimestamp();
+}
+
+// A settings save starts from the document as it was read (its updatedAt):
+// when another device or window saved it meanwhile, the save is refused rather
+// than silently undoing that change. No stored document: nothing to undo.
+void refuseStaleSettingsSave(bool stored, const std::optional<DateTime>& storedAt,
+                             const std::optional<DateTime>& editedFrom, const char* which) {
+  if (!stored || sameMoment(storedAt, editedFrom)) return;
+  throw AppException(QStringLiteral("The %1 settings were changed on another device while you edited them. "
+                                    "Check the settings shown now and save again.")
+                         .arg(QLatin1String(which)),
+                     QStringLiteral("settings-version-conflict"));
+}
+
 BusinessProfile profileFromSnapshot(const backend::DocumentSnapshot& snapshot) {
   ValueMap data = snapshot.data;
   data.insert(QStringLiteral("businessId"), snapshot.id);
@@ -141,14 +159,16 @@ backend::ListenerRegistration SettingsFirestoreService::watchBusinessProfile(
 }
 
 QCoro::Task<BusinessProfile> SettingsFirestoreService::updateBusinessProfile(BusinessProfile edited, QStringList fields,
-                                                                             ValueMap extra, VersionCheck check) {
+                                                                             ValueMap extra, VersionCheck check,
+                                                                             std::optional<BusinessProfile> readFrom) {
   backend::DocumentStore* store = store_.get();
   const backend::DocumentReference ref = businessRef();
   const backend::DocumentReference cardRef = marketplaceRef();
   const QString uid = uid_;
   const DateTime now = nowUtc();
   if (fields.contains(QStringLiteral("gstNumber"))) edited.gstNumber = storedGstin(edited.gstNumber);
-  auto body = [store, ref, cardRef, uid, now, edited, fields, extra, check](backend::Transaction& tx) -> QCoro::Task<BusinessProfile> {
+  auto body = [store, ref, cardRef, uid, now, edited, fields, extra, check,
+               readFrom](backend::Transaction& tx) -> QCoro::Task<BusinessProfile> {
     (void)store;
     const backend::DocumentSnapshot snapshot = co_await tx.get(ref);
     if (!snapshot.exists) failBusinessNotFound();
@@ -160,6 +180,16 @@ QCoro::Task<BusinessProfile> SettingsFirestoreService::updateBusinessProfile(Bus
       throw AppException(QStringLiteral("The business profile was changed on another device while you edited it. "
                                         "Check the details shown now and save again."),
                          QStringLiteral("profile-version-conflict"));
+    }
+    if (check == VersionCheck::fieldsAsRead && readFrom) {
+      const ValueMap storedJson = stored.toJson();
+      const ValueMap readJson = readFrom->toJson();
+      for (const QString& field : fields) {
+        if (storedJson.value(field) == readJson.value(field)) continue;
+        throw AppException(QStringLiteral("The payment settings were changed on another device while you edited "
+                                          "them. Check the details shown now and save again."),
+                           QStringLiteral("settings-version-conflict"));
+      }
     }
     const bool readCard = shouldReadMarketplaceForBusinessUpdate(stored.businessType);
     std::optional<MarketplaceBusiness> card;
@@ -304,11 +334,15 @@ QCoro::Task<void> SettingsFirestoreService::saveInvoiceSettings(InvoiceSettings 
   const backend::DocumentReference ref = businessRef();
   const backend::DocumentReference settingsRef = settingsDoc(QStringLiteral("invoice"));
   const QString uid = uid_;
-  auto body = [ref, settingsRef, uid, now, form](backend::Transaction& tx) -> QCoro::Task<void> {
+  const std::optional<DateTime> editedFrom = settings.updatedAt;
+  auto body = [ref, settingsRef, uid, now, form, editedFrom](backend::Transaction& tx) -> QCoro::Task<void> {
     const backend::DocumentSnapshot snapshot = co_await tx.get(ref);
     if (!snapshot.exists) failBusinessNotFound();
     const BusinessProfile profile = profileFromSnapshot(snapshot);
     ensureSettingsOwner(profile, uid);
+    const backend::DocumentSnapshot current = co_await tx.get(settingsRef);
+    refuseStaleSettingsSave(current.exists, current.exists ? InvoiceSettings::fromJson(current.data).updatedAt : std::nullopt,
+                            editedFrom, "invoice");
     InvoiceSettings stored = form;
     stored.currencyCode = profile.currencyCode;
     tx.set(settingsRef, stored.toJson());
@@ -347,10 +381,15 @@ QCoro::Task<void> SettingsFirestoreService::saveInventorySettings(InventorySetti
   const backend::DocumentReference ref = businessRef();
   const backend::DocumentReference settingsRef = settingsDoc(QStringLiteral("inventory"));
   const QString uid = uid_;
-  auto body = [ref, settingsRef, uid, form](backend::Transaction& tx) -> QCoro::Task<void> {
+  const std::optional<DateTime> editedFrom = settings.updatedAt;
+  auto body = [ref, settingsRef, uid, form, editedFrom](backend::Transaction& tx) -> QCoro::Task<void> {
     const backend::DocumentSnapshot snapshot = co_await tx.get(ref);
     if (!snapshot.exists) failBusinessNotFound();
     ensureSettingsOwner(profileFromSnapshot(snapshot), uid);
+    const backend::DocumentSnapshot current = co_await tx.get(settingsRef);
+    refuseStaleSettingsSave(current.exists,
+                            current.exists ? InventorySettings::fromJson(current.data).updatedAt : std::nullopt,
+                            editedFrom, "inventory");
     tx.set(settingsRef, form.toJson());
   };
   try {

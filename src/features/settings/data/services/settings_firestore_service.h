@@ -56,16 +56,22 @@ class SettingsFirestoreService : public std::enable_shared_from_this<SettingsFir
   // Whether a save is refused when the stored profile moved on since edited
   // was read: the editor's save would otherwise overwrite, field by field,
   // what another device saved meanwhile.
-  enum class VersionCheck { againstEdited, none };
+  // fieldsAsRead judges only the named fields: a save of the payment
+  // details is refused when another device changed them, not when anything
+  // else in the profile moved on.
+  enum class VersionCheck { againstEdited, fieldsAsRead, none };
 
   // One owner-checked transaction: merges the named fields of edited (and
   // extra, stored as given) into the stored profile, raises version and
   // stamps updatedAt; keeps the wholesaler's marketplace card in step.
   // Returns the stored profile after the commit. With a version check, a
-  // stored version other than edited's fails with "profile-version-conflict".
+  // stored version other than edited's fails with "profile-version-conflict";
+  // with fieldsAsRead, a named field stored otherwise than in readFrom (the
+  // profile the edit started from) fails with "settings-version-conflict".
   QCoro::Task<BusinessProfile> updateBusinessProfile(BusinessProfile edited, QStringList fields,
                                                      ValueMap extra = {},
-                                                     VersionCheck check = VersionCheck::none);
+                                                     VersionCheck check = VersionCheck::none,
+                                                     std::optional<BusinessProfile> readFrom = std::nullopt);
   QCoro::Task<BusinessProfile> updateBranding(std::optional<QString> logoUrl, BusinessProfile profile);
   QCoro::Task<BusinessProfile> updateSignatureUrl(BusinessProfile profile, std::optional<QString> signatureUrl);
 

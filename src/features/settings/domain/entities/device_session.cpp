@@ -8,8 +8,15 @@ namespace zk::settings {
 
 bool DeviceSession::isSameDay(const QDateTime& a, const QDateTime& b) { return a.date() == b.date(); }
 
+// The sessions list writes its own day period, "9:05 AM", in capitals,
+// unlike the lower-case "am" / "pm" of the shared time formatter.
 QString DeviceSession::formatTime(const QDateTime& local) {
-  return DateTimeUtils::formatTime(local, TimeHour::noLeadingZero);
+  const int hour = local.time().hour();
+  const int twelve = hour % 12 == 0 ? 12 : hour % 12;
+  return QStringLiteral("%1:%2 %3")
+      .arg(twelve)
+      .arg(local.time().minute(), 2, 10, QLatin1Char('0'))
+      .arg(hour < 12 ? QLatin1String("AM") : QLatin1String("PM"));
 }
 
 QString DeviceSession::lastActiveLabel(const std::optional<QDateTime>& now) const {

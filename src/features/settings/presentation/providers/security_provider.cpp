@@ -8,6 +8,7 @@
 #include "features/settings/data/services/security_notification_service.h"
 #include "features/settings/domain/entities/security_value_readers.h"
 #include "features/settings/presentation/providers/account_user_id.h"
+#include "platform/async/clock.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {
@@ -58,8 +59,14 @@ SecurityInfo toSecurityInfo(const AuthUser& user, const std::optional<ValueMap>&
   info.photoUrl = firstText(user.photoUrl, userData, "photoUrl");
   // The sign-in service records the time of each sign-in; it keeps no
   // creation time of its own, so the user document's stands in for that.
-  info.lastSignInAt = user.lastSignInAt;
-  if (userData) info.accountCreatedAt = security_values::dateTime(userData->value(QStringLiteral("createdAt")));
+  // A time nobody can believe (the epoch an issuer sent for "not known")
+  // is shown as none.
+  const QDateTime now = defaultClock().now();
+  const auto believable = [&now](std::optional<QDateTime> at) {
+    return at && isPlausibleSignInTime(*at, now) ? at : std::nullopt;
+  };
+  info.lastSignInAt = believable(user.lastSignInAt);
+  if (userData) info.accountCreatedAt = believable(security_values::dateTime(userData->value(QStringLiteral("createdAt"))));
   info.activeBusinessId = activeBusinessId;
   if (businessData) {
     info.businessName = security_values::text(businessData->value(QStringLiteral("businessName")));

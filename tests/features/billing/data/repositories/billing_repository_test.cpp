@@ -235,9 +235,10 @@ TEST_F(BillingRepositoryTest, WritesNeedTheNetwork) {
   finalize(draft("bill-1", {line("m", 1, 10, false)}));
   const Bill paid = runTask(repository->recordInvoicePayment("bill-1", "", "cash", 4));
   EXPECT_EQ(runTask(cache().getCachedBill("bill-1"))->paidAmount, paid.paidAmount);
-  const std::optional<Bill> deleted = runTask(repository->deleteFinalizedBill("bill-1"));
+  finalize(draft("unpaid", {line("m", 1, 10, false)}));
+  const std::optional<Bill> deleted = runTask(repository->deleteFinalizedBill("unpaid"));
   EXPECT_TRUE(deleted && deleted->isDeleted);
-  EXPECT_FALSE(runTask(cache().getCachedBill("bill-1")));
+  EXPECT_FALSE(runTask(cache().getCachedBill("unpaid")));
 
   finalize(draft("bill-2", {line("m", 1, 10, false)}));
   goOffline();
@@ -344,10 +345,15 @@ TEST_F(BillingRepositoryTest, TheLocalCustomerFollowsEveryBillChange) {
   runTask(repository->recordInvoicePayment("bill-1", "", "cash", 20));
   EXPECT_EQ(cachedDue(), 500);
 
+  Bill more = draft("bill-2", {line("m", 1, 80, false)});
+  more.customerId = "c1";
+  more.customerName = ravi.name;
+  runTask(repository->finalizeBill(more));
+  EXPECT_EQ(cachedDue(), 580);
   clock.advance(std::chrono::minutes(1));
-  runTask(repository->deleteFinalizedBill("bill-1"));
-  EXPECT_EQ(storedCustomer("c1").dueAmount, 0);
-  EXPECT_EQ(cachedDue(), 0);
+  runTask(repository->deleteFinalizedBill("bill-2"));
+  EXPECT_EQ(storedCustomer("c1").dueAmount, 500);
+  EXPECT_EQ(cachedDue(), 500);
 }
 
 }  // namespace

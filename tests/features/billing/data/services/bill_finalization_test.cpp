@@ -55,7 +55,12 @@ TEST_F(BillFinalizationTest, WritesEveryDocumentOfTheSale) {
             "upi://pay?pa=sharma%40okaxis&pn=Sharma+Stores&am=600.00&cu=INR&tn=Invoice+ZK-2026-000042");
   const backend::DocumentSnapshot stored = get("businesses/b1/bills/bill-1");
   ASSERT_TRUE(stored.exists);
-  EXPECT_EQ(stored.data, result.toFirestoreJson());
+  // Beside the bill, the store's own time of the finalisation, which the
+  // delete window counts from.
+  ValueMap written = stored.data;
+  EXPECT_TRUE(written.value("serverCreatedAt").isTimestamp());
+  written.remove("serverCreatedAt");
+  EXPECT_EQ(written, result.toFirestoreJson());
   EXPECT_EQ(stored.data.value("invoiceNumberSearch"), Value("zk-2026-000042"));
 
   // Stock: two sale movements and two product updates; the manual line none.

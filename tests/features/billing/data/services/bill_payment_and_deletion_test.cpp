@@ -3,6 +3,11 @@
 #include <QDir>
 
 #include "core/platform/application_access_rules.h"
+#include "core/services/dashboard_figures_summary.h"
+#include "core/utils/money_rounding.h"
+#include "features/customer/data/services/customer_firestore_service.h"
+#include "features/customer/domain/repositories/customer_repository.h"
+#include "features/billing/domain/services/invoice_delete_policy.h"
 #include "features/billing/billing_fixture.h"
 #include "shared/models/ledger_transaction.h"
 #include "shared/models/stock_movement.h"
@@ -179,36 +184,52 @@ TEST_F(BillPaymentTest, PaidThisMonthStartsOverInANewMonth) {
 class BillDeletionTest : public test::BillingFixture {};
 
 TEST_F(BillDeletionTest, TheStoreJudgesTheWindowWithItsOwnTime) {
-  // The program's clock stands still; the store's own clock may run ahead of it.
-  std::int64_t storeAheadMicros = 0;
+  // The store's clock runs offset from the program's.
+  std::int64_t storeOffsetMicros = 0;
   backend::EmbeddedDocumentStore::Options options;
   options.dataFolder = file("judged");
   QDir().mkpath(options.dataFolder);
   options.rules = applicationAccessRules();
-  options.clock = [&] { return Timestamp::fromMicros(clock.nowMicros() + storeAheadMicros); };
+  options.clock = [&] { return Timestamp::fromMicros(clock.nowMicros() + storeOffsetMicros); };
   auto judged = std::make_shared<backend::EmbeddedDocumentStore>(std::move(options));
   judged->setCurrentUserProvider([] { return QStringLiteral("u1"); });
   runTask(judged->doc("businesses/b1").set(get("businesses/b1").data));
   auto billing = makeService(judged);
-  auto deniedCode = [](QCoro::Task<Bill> task) {
-    try {
-      runTask(std::move(task));
-    } catch (const BackendException& e) {
-      return e.code();
-    }
-    return QString();
-  };
+  const QString windowClosed = "Invoices can only be deleted within 30 minutes of creation.";
 
-  runTask(billing->finalizeBill(draft("old", {line("m", 1, 10, false)}, 10)));
-  runTask(billing->finalizeBill(draft("new", {line("m", 1, 10, false)}, 10)));
+  runTask(billing->finalizeBill(draft("old", {line("m", 1, 10, false)})));
+  runTask(billing->finalizeBill(draft("new", {line("m", 1, 10, false)})));
+  EXPECT_EQ(runTask(judged->doc("businesses/b1/bills/new").get()).data.value("serverCreatedAt"),
+            Value(Timestamp::fromMicros(clock.nowMicros())));
   // A program clock that says "one minute later" when the store knows two hours have passed.
   clock.advance(std::chrono::minutes(1));
-  storeAheadMicros = std::int64_t(2) * 3600 * 1'000'000;
-  EXPECT_EQ(deniedCode(billing->deleteFinalizedBill("old")), "permission-denied");
+  storeOffsetMicros = std::int64_t(2) * 3600 * 1'000'000;
+  EXPECT_EQ(messageOf(billing->deleteFinalizedBill("old")), windowClosed);
   EXPECT_FALSE(runTask(billing->getBill("old"))->isDeleted);
   // Within the window by both clocks: deleted.
-  storeAheadMicros = std::int64_t(20) * 60 * 1'000'000;
+  storeOffsetMicros = std::int64_t(20) * 60 * 1'000'000;
   EXPECT_TRUE(runTask(billing->deleteFinalizedBill("new")).isDeleted);
+
+  // Made on a device three hours fast, deleted an hour later from one whose
+  // clock is right: the createdAt written lies in the future, the store's
+  // stamp does not.
+  storeOffsetMicros = -std::int64_t(3) * 3600 * 1'000'000;
+  runTask(billing->finalizeBill(draft("fast", {line("m", 1, 10, false)})));
+  clock.advance(std::chrono::hours(1));
+  VirtualClock rightClock{QDateTime::fromMSecsSinceEpoch((clock.nowMicros() + storeOffsetMicros) / 1000, QTimeZone::utc())};
+  auto rightDevice = std::make_shared<BillingFirestoreService>(judged, "b1", "u1", notifications, UpiQrService{},
+                                                               [] { return QStringLiteral("mv"); }, &rightClock);
+  const Bill fast = *runTask(rightDevice->getBill("fast"));
+  EXPECT_TRUE(InvoiceDeletePolicy::canDelete(fast, DateTime::fromMicrosecondsSinceEpoch(rightClock.nowMicros(), true)));
+  EXPECT_EQ(messageOf(rightDevice->deleteFinalizedBill("fast")), windowClosed);
+
+  // A write may neither move the stamp nor put one in the future.
+  ValueMap moved = runTask(judged->doc("businesses/b1/bills/fast").get()).data;
+  moved.insert("serverCreatedAt", Timestamp::fromMicros(rightClock.nowMicros()));
+  EXPECT_THROW(runTask(judged->doc("businesses/b1/bills/fast").set(moved)), BackendException);
+  moved.insert("billId", "ahead");
+  moved.insert("serverCreatedAt", Timestamp::fromMicros(rightClock.nowMicros() + 3600'000'000LL));
+  EXPECT_THROW(runTask(judged->doc("businesses/b1/bills/ahead").set(moved)), BackendException);
 }
 
 TEST_F(BillDeletionTest, ReturnsStockAndReversesTheDue) {
@@ -274,12 +295,67 @@ TEST_F(BillDeletionTest, ReturnsStockAndReversesTheDue) {
   EXPECT_EQ(codeOf(service->recordInvoicePayment("bill-1", std::nullopt, "cash", 1)), "bill-deleted");
 }
 
+// Money received towards a bill that is still owed, on it or through the
+// khata, keeps the bill: its deletion would leave the khata's rows and the
+// payments report short.
+TEST_F(BillDeletionTest, MoneyReceivedKeepsTheInvoice) {
+  auto khata = std::make_shared<CustomerFirestoreService>(store, "b1", "u1", &clock);
+  // The khata's balance as its rows add it up, and as the customer holds it.
+  auto rowsAndBalance = [&](const QString& id) {
+    double rows = 0;
+    for (const auto& doc : list("businesses/b1/customers/" + id + "/ledger_transactions")) {
+      const LedgerTransaction entry = LedgerTransaction::fromJson(doc.data, now());
+      rows += entry.type == "sale" ? entry.amount : -entry.amount;
+    }
+    const Customer c = storedCustomer(id);
+    return std::pair(roundMoney(rows), roundMoney(c.dueAmount + c.overdueAmount));
+  };
+  auto billFor = [&](const QString& id, const QString& customerId, double paid) {
+    Bill b = draft(id, {line("m", 1, 500, false)}, paid);
+    b.customerId = customerId;
+    b.customerName = "Ravi " + customerId;
+    b.customerPhone = storedCustomer(customerId).phone;
+    return finalize(b);
+  };
+  putCustomer(customer("c1"));
+  putCustomer(customer("c2"));
+  putCustomer(customer("c3"));
+
+  // ₹500 with ₹200 paid in cash, then ₹50 through the khata.
+  billFor("part-paid", "c1", 200);
+  clock.advance(std::chrono::minutes(2));
+  runTask(khata->recordLedgerTransaction("c1", now(), "", "Cash", "", 50, LedgerEntryTypes::credit));
+  clock.advance(std::chrono::minutes(2));
+  EXPECT_EQ(codeOf(service->deleteFinalizedBill("part-paid")), "invoice-has-payments");
+  EXPECT_EQ(rowsAndBalance("c1"), std::pair(250.0, 250.0));
+  const Bill kept = *runTask(service->getBill("part-paid"));
+  EXPECT_EQ(kept.status, "finalized");
+  EXPECT_FALSE(kept.isDeleted);
+  EXPECT_EQ(kept.paidAmount, 200);  // what the payments report counts as cash
+  EXPECT_EQ(kept.paymentMode, "cash");
+
+  // Nothing paid on the bill, ₹50 through the khata: the customer's ₹450 cannot take a ₹500 reversal.
+  billFor("khata-paid", "c2", 0);
+  runTask(khata->recordLedgerTransaction("c2", now(), "", "UPI", "", 50, LedgerEntryTypes::credit));
+  EXPECT_EQ(messageOf(service->deleteFinalizedBill("khata-paid")),
+            "This invoice cannot be deleted because the customer has already paid towards it through the khata.");
+  EXPECT_EQ(rowsAndBalance("c2"), std::pair(450.0, 450.0));
+
+  // Nothing received at all: deleted, and the rows still add up to the balance.
+  billFor("unpaid", "c3", 0);
+  EXPECT_TRUE(runTask(service->deleteFinalizedBill("unpaid")).isDeleted);
+  EXPECT_EQ(rowsAndBalance("c3"), std::pair(0.0, 0.0));
+
+  // Two customers still buy from the shop's kept invoices.
+  EXPECT_EQ(runTask(loadDashboardBillFigures(store, "b1", clock.now())).customers[0], 2);
+}
+
 TEST_F(BillDeletionTest, WindowAndCustomerRules) {
-  finalize(draft("w", {line("m", 1, 10, false)}, 10));
+  finalize(draft("w", {line("m", 1, 10, false)}));
   clock.advance(std::chrono::seconds(1800));
   EXPECT_EQ(runTask(service->deleteFinalizedBill("w")).status, "cancelled");
 
-  finalize(draft("late", {line("m", 1, 10, false)}, 10));
+  finalize(draft("late", {line("m", 1, 10, false)}));
   clock.advance(std::chrono::seconds(1800));
   // One microsecond more and the window is closed.
   Bill late = *runTask(service->getBill("late"));
@@ -304,7 +380,7 @@ TEST_F(BillDeletionTest, WindowAndCustomerRules) {
 
   // A removed product blocks the deletion.
   putProduct(product("p1", 5));
-  finalize(draft("stock", {line("p1", 1, 10)}, 10));
+  finalize(draft("stock", {line("p1", 1, 10)}));
   runTask(store->doc("businesses/b1/products/p1").remove());
   EXPECT_EQ(messageOf(service->deleteFinalizedBill("stock")), "Could not restore stock for Product p1. Product was not found.");
 

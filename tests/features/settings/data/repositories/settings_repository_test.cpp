@@ -193,7 +193,7 @@ TEST_F(SettingsRepositoryTest, PaymentDetailsRules) {
   EXPECT_TRUE(stored.value("bankName").isNull());
   EXPECT_EQ(stored.value("upiId").toString(), "shop@okhdfc");
 
-  runTask(settings->updatePaymentDetails("1234567890", "State Bank", "sbin0001234", profile(), "shop@okhdfc"));
+  runTask(settings->updatePaymentDetails("1234567890", "State Bank", "sbin0001234", saved, "shop@okhdfc"));
   EXPECT_EQ(doc("businesses/b1").value("ifscCode").toString(), "SBIN0001234");
 
   AppException longName =
@@ -205,6 +205,57 @@ TEST_F(SettingsRepositoryTest, PaymentDetailsRules) {
   setOnline(false);
   AppException offline = failureOf(settings->updatePaymentDetails("", "", "", profile(), "shop@okhdfc"));
   EXPECT_EQ(offline.message(), "Internet is required to save payment settings.");
+}
+
+// Two devices read the same settings; the one that saves second is refused
+// instead of undoing the first one's change, and goes through once it has
+// read them again.
+TEST_F(SettingsRepositoryTest, AStaleSettingsSaveIsRefused) {
+  auto otherDevice = repositoryFor("u1");
+  auto refusedAs = [](const AppException& e, const char* which, const char* look) {
+    EXPECT_EQ(e.codeOr(), "settings-version-conflict") << which;
+    EXPECT_EQ(e.message(), QString("The %1 settings were changed on another device while you edited them. "
+                                   "Check the %2 shown now and save again.")
+                               .arg(which, look));
+  };
+
+  InvoiceSettings first;
+  first.termsAndConditions = "Pay within a week.";
+  runTask(settings->saveInvoiceSettings(first));
+  const InvoiceSettings invoiceRead = runTask(settings->getInvoiceSettings());
+  clock.advance(std::chrono::seconds(1));
+  InvoiceSettings elsewhere = invoiceRead;
+  elsewhere.defaultDueDays = 30;
+  runTask(otherDevice->saveInvoiceSettings(elsewhere));
+  InvoiceSettings here = invoiceRead;
+  here.showQrCode = !invoiceRead.showQrCode;
+  refusedAs(failureOf(settings->saveInvoiceSettings(here)), "invoice", "settings");
+  EXPECT_EQ(doc("businesses/b1/settings/invoice").value("defaultDueDays").toInt(), 30);
+  here = runTask(settings->getInvoiceSettings());
+  here.showQrCode = !invoiceRead.showQrCode;
+  clock.advance(std::chrono::seconds(1));
+  runTask(settings->saveInvoiceSettings(here));
+  EXPECT_EQ(doc("businesses/b1/settings/invoice").value("showQrCode").toBool(), here.showQrCode);
+
+  InventorySettings stock;
+  runTask(settings->saveInventorySettings(stock));
+  const InventorySettings stockRead = InventorySettings::fromJson(doc("businesses/b1/settings/inventory"));
+  clock.advance(std::chrono::seconds(1));
+  InventorySettings stockElsewhere = stockRead;
+  stockElsewhere.defaultMinimumStockAlert = 9;
+  runTask(otherDevice->saveInventorySettings(stockElsewhere));
+  InventorySettings stockHere = stockRead;
+  stockHere.defaultUnit = "kg";
+  refusedAs(failureOf(settings->saveInventorySettings(stockHere)), "inventory", "settings");
+  EXPECT_EQ(doc("businesses/b1/settings/inventory").value("defaultMinimumStockAlert").toInt(), 9);
+
+  // The payment details are judged by themselves: the invoice settings saved
+  // above moved the profile on, and still the first payment save passes.
+  const BusinessProfile profileRead = profile();
+  runTask(otherDevice->updatePaymentDetails("", "State Bank", "", profileRead, "ravi@okaxis"));
+  refusedAs(failureOf(settings->updatePaymentDetails("", "", "", profileRead, "shop@okhdfc")), "payment", "details");
+  EXPECT_EQ(doc("businesses/b1").value("upiId").toString(), "ravi@okaxis");
+  EXPECT_EQ(doc("businesses/b1").value("bankName").toString(), "State Bank");
 }
 
 TEST_F(SettingsRepositoryTest, NextInvoiceNumberPreview) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/errors/app_exception.h"
+#include "core/platform/device_info_service.h"
 #include "platform/async/virtual_clock.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/backend/embedded_document_store.h"
@@ -60,7 +61,7 @@ TEST_F(SecurityNotificationServiceTest, NewDeviceNoticeIsStoredWithEveryField) {
   EXPECT_TRUE(d.value("uid").isNull());
   EXPECT_EQ(d.value("type"), Value("security_new_device_login"));
   EXPECT_EQ(d.value("title"), Value("New device login"));
-  EXPECT_EQ(d.value("body"), Value("Your account was opened on a new Windows device."));
+  EXPECT_EQ(d.value("body"), Value("Your account was opened on a new " + thisMachine().system + " device."));
   EXPECT_EQ(d.value("data"), Value(ValueMap{{"deviceType", "Windows"}}));
   EXPECT_EQ(d.value("isRead"), Value(false));
   EXPECT_EQ(d.value("createdAt"), Value(Timestamp::fromMicros(micros)));
@@ -82,8 +83,10 @@ TEST_F(SecurityNotificationServiceTest, DeviceLabelsAndSessionReplacedText) {
     const char* deviceType;
     const char* label;
   };
+  // The desktop's sessions are of the "windows" kind, named by the system it runs.
+  const QByteArray desktop = (thisMachine().system + " device").toUtf8();
   for (const Case& c : {Case{"android", "Android device"}, Case{"ANDROID", "Android device"},
-                        Case{"Android", "Android device"}, Case{"windows", "Windows device"},
+                        Case{"Android", "Android device"}, Case{"windows", desktop.constData()},
                         Case{"linux", "device"}, Case{"", "device"}})
     EXPECT_EQ(SecurityNotificationService::deviceLabel(c.deviceType), c.label) << c.deviceType;
 

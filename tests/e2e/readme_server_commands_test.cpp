@@ -1,0 +1,262 @@
+// The commands of the README's server sections, run as an operator would
+// type them: read from README.md itself, with the example names replaced by
+// local ones (/srv by a folder of the test, the host names by localhost and
+// 127.0.0.1, the ports by free ones, BUSINESS_ID by a business that asked).
+// The issuer is set up, the server runs with every option the README shows,
+// and the approval commands answer on the server's database and on a
+// program's backend folder.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "platform/backend/auth/task_runner.h"
+#include "platform/backend/embedded_document_store.h"
+#include "server/store/postgres_database.h"
+#include "server/store/postgres_document_store.h"
+#include "support/test_support.h"
+
+namespace zk {
+namespace {
+
+// The folder that holds README.md: two above the issuer script.
+QString repositoryRoot() {
+  QDir dir = QFileInfo(QStringLiteral(ZK_GLEWLWYD_SCRIPT)).absoluteDir();
+  dir.cdUp();
+  dir.cdUp();
+  return dir.absolutePath();
+}
+
+quint16 freeReadmePort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+// The shell commands of the README between its server sections: indented
+// lines (continued by a trailing backslash) that start a program, outside
+// fenced blocks.
+QStringList serverSectionCommands(const QString& readme) {
+  const qsizetype from = readme.indexOf(QStringLiteral("## Marketplace approval"));
+  const qsizetype worked = readme.indexOf(QStringLiteral("### A worked example: Debian's glewlwyd"));
+  if (from < 0 || worked < from) return {};
+  qsizetype to = readme.indexOf(QStringLiteral("\n## "), worked);
+  if (to < 0) to = readme.size();
+  static const QStringList starts{QStringLiteral("scripts/"), QStringLiteral("tests/support/"),
+                                  QStringLiteral("zorvikavro-server "), QStringLiteral("glewlwyd "),
+                                  QStringLiteral("export ")};
+  QStringList out;
+  bool fenced = false;
+  QString pending;
+  for (const QString& line : readme.mid(from, to - from).split(QLatin1Char('\n'))) {
+    if (line.startsWith(QLatin1String("```"))) fenced = !fenced;
+    if (fenced) continue;
+    if (!pending.isEmpty()) {
+      pending += QLatin1Char(' ') + line.trimmed();
+    } else if (line.startsWith(QLatin1String("    ")) &&
+               std::any_of(starts.begin(), starts.end(), [&](const QString& s) { return line.trimmed().startsWith(s); })) {
+      pending = line.trimmed();
+    } else {
+      continue;
+    }
+    if (pending.endsWith(QLatin1Char('\\'))) {
+      pending.chop(1);
+      pending = pending.trimmed();
+      continue;
+    }
+    out << pending;
+    pending.clear();
+  }
+  return out;
+}
+
+struct Ran {
+  int exitCode = -1;
+  QString output;
+};
+
+class ReadmeServerCommandsTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    // The database runs as the postgres user when the test runs as root: it
+    // must pass through the test's folders.
+    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                      QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    idPort_ = freeReadmePort();
+    serverPort_ = freeReadmePort();
+    environment_ = QProcessEnvironment::systemEnvironment();
+    const QString server = QStringLiteral(ZK_SERVER_PROGRAM);
+    environment_.insert(QStringLiteral("ZK_SERVER_PROGRAM"), server);
+    environment_.insert(QStringLiteral("PATH"), QFileInfo(server).absolutePath() + QLatin1Char(':') +
+                                                    environment_.value(QStringLiteral("PATH")));
+    environment_.insert(QStringLiteral("HOME"), file(QStringLiteral("home")));
+  }
+
+  void TearDown() override {
+    for (QProcess* p : background_) stop(*p);
+    qDeleteAll(background_);
+    TempDirTest::TearDown();
+  }
+
+  // The command as it runs here.
+  QString local(QString command) const {
+    const QString id = QStringLiteral("http://127.0.0.1:%1").arg(idPort_);
+    command.replace(QStringLiteral("/srv/"), path() + QStringLiteral("/srv/"));
+    command.replace(QStringLiteral("~/.local/share/ZorviKavro/ZorviKavro/backend"), file(QStringLiteral("backend")));
+    command.replace(QStringLiteral("https://id.shop.example"), id);
+    command.replace(QStringLiteral(" 4593 "), QStringLiteral(" %1 ").arg(idPort_));
+    command.replace(QStringLiteral("backend.shop.example"), QStringLiteral("localhost"));
+    command.replace(QStringLiteral("--listen 0.0.0.0"), QStringLiteral("--listen 127.0.0.1"));
+    command.replace(QStringLiteral("--port 8443"), QStringLiteral("--port %1").arg(serverPort_));
+    command.replace(QStringLiteral("BUSINESS_ID"), QStringLiteral("w1"));
+    return command;
+  }
+
+  QProcess* start(const QString& command) {
+    auto* p = new QProcess;
+    p->setProcessEnvironment(environment_);
+    p->setWorkingDirectory(repositoryRoot());
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("exec ") + command});
+    return p;
+  }
+
+  Ran run(const QString& command) {
+    std::unique_ptr<QProcess> p(start(command));
+    if (!p->waitForFinished(240'000)) p->kill();
+    p->waitForFinished(10'000);
+    return {p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1, QString::fromLocal8Bit(p->readAll())};
+  }
+
+  // Stops a serving command: its own children first (the server the script
+  // runs in the foreground), so the script stops the database on its way out.
+  static void stop(QProcess& p) {
+    if (p.state() == QProcess::NotRunning) return;
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(p.processId()));
+    int stopped = 0;
+    if (children.open(QIODevice::ReadOnly)) {
+      for (const QByteArray& child : children.readAll().split(' ')) {
+        if (const int pid = child.trimmed().toInt(); pid > 0 && ::kill(pid, SIGTERM) == 0) ++stopped;
+      }
+    }
+    if (stopped == 0 || !p.waitForFinished(60'000)) {
+      p.terminate();
+      if (!p.waitForFinished(10'000)) p.kill();
+    }
+  }
+
+  quint16 idPort_ = 0;
+  quint16 serverPort_ = 0;
+  QProcessEnvironment environment_;
+  std::vector<QProcess*> background_;
+};
+
+TEST_F(ReadmeServerCommandsTest, EveryCommandOfTheServerSectionsRunsAsWritten) {
+  if (QStandardPaths::findExecutable(QStringLiteral("glewlwyd")).isEmpty())
+    GTEST_SKIP() << "glewlwyd is not installed (scripts/install-deps.sh installs it)";
+  QFile readme(repositoryRoot() + QStringLiteral("/README.md"));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  const QStringList commands = serverSectionCommands(QString::fromUtf8(readme.readAll()));
+  ASSERT_GE(commands.size(), 12) << commands.join('\n').toStdString();
+  QDir(path()).mkpath(QStringLiteral("srv"));
+
+  const auto is = [](const QString& c, const char* start) { return c.startsWith(QLatin1String(start)); };
+  const auto serving = [&](const QString& c) {
+    return is(c, "scripts/run-server.sh") && !QRegularExpression(QStringLiteral(R"( (pending|approve|reject)\b)")).match(c).hasMatch();
+  };
+
+  // The issuer first: everything else needs its key set.
+  for (const QString& c : commands) {
+    if (!is(c, "tests/support/glewlwyd_issuer.sh") && !is(c, "glewlwyd ") && !is(c, "export ")) continue;
+    SCOPED_TRACE(c.toStdString());
+    if (is(c, "export ")) {
+      const QString assignment = c.mid(7);
+      const qsizetype eq = assignment.indexOf(QLatin1Char('='));
+      QString value = assignment.mid(eq + 1);
+      if (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\''))) value = value.mid(1, value.size() - 2);
+      environment_.insert(assignment.left(eq), value);
+      continue;
+    }
+    if (c.endsWith(QLatin1String(" &"))) {
+      QProcess* issuer = start(local(c.chopped(2)));
+      background_.push_back(issuer);
+      // glewlwyd answers once its modules are loaded.
+      ASSERT_TRUE(test::waitUntil(
+          [&] {
+            return run(QStringLiteral("curl -sf -o /dev/null http://127.0.0.1:%1/config").arg(idPort_)).exitCode == 0 ||
+                   issuer->state() != QProcess::Running;
+          },
+          60'000));
+      ASSERT_EQ(issuer->state(), QProcess::Running) << issuer->readAll().toStdString();
+      continue;
+    }
+    const Ran ran = run(local(c));
+    ASSERT_EQ(ran.exitCode, 0) << ran.output.toStdString();
+  }
+  ASSERT_TRUE(QFile::exists(path() + QStringLiteral("/srv/id/jwks.json")));
+
+  // Each way the README starts the server: it takes every option and serves.
+  const QString socket = path() + QStringLiteral("/srv/zorvikavro/postgres-socket");
+  bool seeded = false;
+  for (const QString& c : commands) {
+    if (!serving(c)) continue;
+    SCOPED_TRACE(c.toStdString());
+    std::unique_ptr<QProcess> server(start(local(c)));
+    QByteArray said;
+    const bool up = test::waitUntil(
+        [&] {
+          said += server->readAll();
+          return said.contains("listening on port") || server->state() != QProcess::Running;
+        },
+        240'000);
+    EXPECT_TRUE(up && said.contains("listening on port")) << said.toStdString();
+    if (up && !seeded) {
+      // A wholesaler asks for approval, on the server's database.
+      server::PostgresDocumentStore::Options o;
+      o.uncheckedAdminAccess = true;
+      server::PostgresDocumentStore store(
+          server::PostgresDatabase::open(QStringLiteral("host=%1 dbname=postgres user=zorvikavro").arg(socket)),
+          std::move(o));
+      test::runTask(store.doc("businesses/w1").set({{"businessName", "Wasim Traders"}, {"approvalStatus", "pending"}}));
+      seeded = true;
+    }
+    stop(*server);
+    EXPECT_EQ(server->exitStatus(), QProcess::NormalExit) << said.toStdString();
+  }
+  ASSERT_TRUE(seeded);
+
+  // The same on a program's backend folder, for the commands that name one.
+  {
+    backend::EmbeddedDocumentStore::Options e;
+    e.dataFolder = file(QStringLiteral("backend"));
+    e.uncheckedAdminAccess = true;
+    backend::EmbeddedDocumentStore folder(std::move(e));
+    test::runTask(folder.doc("businesses/w1").set({{"businessName", "Wasim Traders"}, {"approvalStatus", "pending"}}));
+  }
+
+  // The approval commands, in the README's order: pending lists w1, approve
+  // and reject answer it.
+  int approvals = 0;
+  for (const QString& c : commands) {
+    if (serving(c) || (!is(c, "scripts/run-server.sh") && !is(c, "zorvikavro-server "))) continue;
+    SCOPED_TRACE(c.toStdString());
+    const Ran ran = run(local(c));
+    EXPECT_EQ(ran.exitCode, 0) << ran.output.toStdString();
+    if (c.contains(QLatin1String(" pending"))) {
+      EXPECT_TRUE(ran.output.contains(QLatin1String("w1"))) << ran.output.toStdString();
+    }
+    ++approvals;
+  }
+  EXPECT_GE(approvals, 6);
+}
+
+}  // namespace
+}  // namespace zk

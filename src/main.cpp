@@ -7,6 +7,7 @@
 #include "core/services/debug_log.h"
 #include "core/routing/provider_app_environment.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/scrolling_form_wheel_guard.h"
 #include "platform/state/provider_container.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   zk::installApplicationFonts();
   zk::installGlobalErrorHandlers();
   zk::ThemeController::instance().attach(&app);
+  zk::installScrollingFormWheelGuard(app);
 
   // The language choice is kept in the local settings store.
   zk::ProviderContainer container(zk::programOverrides());

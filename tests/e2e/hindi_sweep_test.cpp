@@ -1,8 +1,8 @@
-// The shop's screens for a person to look at, over a window with sample records. With Hindi chosen,
-// the sweeps walk the main screens of a retailer's and a wholesaler's window and print every visible
-// text that still holds English words (names, numbers and the brand and technical words that stay in
-// Latin letters left out); the grabs write the shop's screens in every look. All disabled: they
-// compare nothing (run them with --gtest_also_run_disabled_tests).
+// The shop's screens in Hindi, over a window with sample records. The sweeps walk every route of a
+// retailer's and of a wholesaler's window and fail on any visible text that still holds English
+// words (names, numbers and the brand and technical words that stay in Latin letters left out),
+// printing each. The grabs write the shop's screens in every look for a person to look at; they
+// compare nothing and are disabled (run them with --gtest_also_run_disabled_tests).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,7 +13,6 @@
 #include <QScrollArea>
 #include <QToolButton>
 
-#include <iostream>
 #include <set>
 
 #include "app.h"
@@ -23,10 +22,12 @@
 #include "core/routing/provider_app_environment.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/modal_overlay.h"
+#include "features/templates/data/services/invoice_template_registry.h"
 #include "platform/routing/router.h"
 #include "shared/models/customer.h"
 #include "shared/models/ledger_transaction.h"
 #include "shared/models/marketplace_coupon.h"
+#include "shared/models/order.h"
 #include "support/program_instance.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
@@ -37,10 +38,19 @@ namespace {
 // Words that stay in Latin letters in Hindi, and the sample records' own names.
 const QStringList& latinWordsKept() {
   static const QStringList words{
+      // The sample shops' owners, named after their shops.
+      "Ravi Stores Owner", "Wasim Traders Owner",
       "ZorviKavro", "Zorvi", "Kavro", "GSTIN", "GST", "CGST", "SGST", "IGST", "UPI", "PDF", "QR", "USB", "OTG",
       "ESC/POS", "Google", "WhatsApp", "Wi-Fi", "HSN", "SAC", "SKU", "MRP", "ID", "OK", "A4", "mm", "Bluetooth",
-      "Ravi Stores", "Ravi", "Wasim Traders", "Wasim", "Owner", "Pune", "Mumbai", "Maharashtra", "Market Road",
-      "Basmati rice", "Toor dal", "kg", "km", "Asha Patil", "Asha", "Walk-in", "shop@okaxis", "example.in", "INV", "ORD", "Email", "Facebook",
+      "Ravi Stores", "Ravi", "Wasim Traders", "Wasim", "Pune", "Mumbai", "Maharashtra", "Market Road",
+      "Basmati rice", "Toor dal", "kg", "km", "Asha Patil", "Asha", "shop@okaxis", "example.in", "INV", "ORD",
+      "DIWALI10", "Festive", "Facebook", "SMS", "zorvikavro.in",
+      // The initials of the sample names on their avatars.
+      "AP", "WT",
+      // The language screen names English in English.
+      "English",
+      // Sample entries the forms show as hints.
+      "SBIN0001234", "23ABCDE1234F1Z5", "WELCOME50",
       "Instagram", "Telegram", "X",
       // File formats, codes and units the forms name as they are.
       "PNG", "JPG", "JPEG", "FSSAI", "IFSC", "INR", "IN", "px",
@@ -57,7 +67,18 @@ QString englishLeft(QString text) {
   const ThisMachine machine = thisMachine();
   text.remove(machine.product, Qt::CaseSensitive);
   text.remove(machine.system, Qt::CaseSensitive);
+  // The invoice designs' own names, as the catalogue gives them.
+  for (const InvoiceTemplate& t : InvoiceTemplateRegistry::templates()) text.remove(t.name, Qt::CaseSensitive);
   for (const QString& w : latinWordsKept()) text.remove(w, Qt::CaseSensitive);
+  // Invoice numbers, dates in the invoice date format the shop chose ("05 Jan 2025") and the
+  // on-screen receipt's amount in words, which read as on the printed invoice.
+  static const QRegularExpression invoiceNumber(QStringLiteral("\\b[A-Z]{2,}-\\d{4}-\\d+\\b"));
+  static const QRegularExpression invoiceDate(
+      QStringLiteral("\\b\\d{1,2} (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \\d{4}\\b"));
+  static const QRegularExpression receiptWords(QStringLiteral("\\([A-Za-z ]+ Only\\)"));
+  text.remove(invoiceNumber);
+  text.remove(invoiceDate);
+  text.remove(receiptWords);
   return text;
 }
 
@@ -117,7 +138,8 @@ class HindiSweepTest : public test::TempDirTest {
     entry.createdAt = now;
     test::runTask(admin.doc(root + "customers/c1/ledger_transactions/t1").set(entry.toJson()));
     test::writeSampleBills(admin, businessId, uid, 6, now, [](Bill& b, int i) {
-      b.customerName = i % 2 ? QStringLiteral("Asha Patil") : QStringLiteral("Walk-in");
+      // Every other bill is a counter sale without a customer.
+      b.customerName = i % 2 ? std::optional<QString>(QStringLiteral("Asha Patil")) : std::nullopt;
       if (i % 2) b.customerId = QStringLiteral("c1");
       b.billType = QStringLiteral("gst");
       b.paymentMode = i % 3 == 0 ? QStringLiteral("cash") : QStringLiteral("upi");
@@ -146,11 +168,13 @@ class HindiSweepTest : public test::TempDirTest {
     TempDirTest::TearDown();
   }
 
+  // Walks the paths in Hindi; fails naming each page and text that still holds English.
   void sweep(const QStringList& paths) {
     ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000));
     applyAppLanguage(QLocale(QLocale::Hindi));
     for (const QString& path : paths) {
       go(path);
+      SCOPED_TRACE(path.toStdString() + " (" + location().toStdString() + ")");
       std::set<QString> found;
       for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible()) continue;
@@ -161,9 +185,62 @@ class HindiSweepTest : public test::TempDirTest {
         if (!w->toolTip().isEmpty() && holdsEnglish(w->toolTip())) found.insert(QStringLiteral("[tip] ") + w->toolTip());
         if (holdsEnglish(text)) found.insert(text.simplified());
       }
-      std::cout << "== " << path.toStdString() << " (" << location().toStdString() << ")\n";
-      for (const QString& text : found) std::cout << "   " << text.toStdString() << std::endl;
+      for (const QString& text : found) ADD_FAILURE() << "English left: " << text.toStdString();
     }
+  }
+  // An order from the retailer to the wholesaler, in both copies, pending.
+  static void seedOrder(backend::DocumentStore& admin) {
+    Order o;
+    o.orderId = QStringLiteral("o1");
+    o.orderNumber = QStringLiteral("ORD-2026-0001");
+    o.retailerBusinessId = QStringLiteral("r1");
+    o.retailerBusinessName = QStringLiteral("Ravi Stores");
+    o.retailerOwnerUid = QStringLiteral("ur");
+    o.retailerCity = QStringLiteral("Pune");
+    o.wholesalerBusinessId = QStringLiteral("w1");
+    o.wholesalerBusinessName = QStringLiteral("Wasim Traders");
+    o.wholesalerOwnerUid = QStringLiteral("uw");
+    o.wholesalerCity = QStringLiteral("Mumbai");
+    OrderItem item;
+    item.productId = QStringLiteral("wp1");
+    item.productName = QStringLiteral("Basmati rice 25 kg");
+    item.unit = QStringLiteral("bag");
+    item.quantity = 2;
+    item.sellingPrice = 1550;
+    item.subtotal = 3100;
+    o.items = {item};
+    o.subtotal = o.totalAmount = o.grandTotal = 3100;
+    o.createdBy = QStringLiteral("ur");
+    o.createdAt = o.updatedAt = DateTime(QDateTime::currentDateTimeUtc());
+    o.placedAt = o.createdAt;
+    test::runTask(admin.doc("businesses/r1/orders/o1").set(o.toJson()));
+    test::runTask(admin.doc("businesses/w1/incoming_orders/o1").set(o.toJson()));
+  }
+  static void seedCoupon(backend::DocumentStore& admin) {
+    MarketplaceCoupon c;
+    c.couponId = c.code = QStringLiteral("DIWALI10");
+    c.businessId = QStringLiteral("w1");
+    c.title = QStringLiteral("Festive 10");
+    c.discountValue = 10;
+    c.startAt = DateTime::utc(2026, 10, 20);
+    c.expiresAt = DateTime::utc(2027, 1, 5);
+    c.createdAt = c.updatedAt = DateTime::utc(2026, 10, 1);
+    c.createdBy = QStringLiteral("uw");
+    test::runTask(admin.doc("businesses/w1/marketplace_coupons/DIWALI10").set(c.toJson()));
+  }
+  // The routes both kinds of shop have, with the sample records' ids.
+  static QStringList sharedRoutes(const QString& billId) {
+    return {"/dashboard", "/billing", "/billing/create", "/billing/" + billId, "/billing/preview/" + billId,
+            "/billing/" + billId + "/thermal-preview", "/fast-bill", "/templates", "/templates/modern_gst_pro/preview",
+            "/inventory", "/inventory/add", "/inventory/p1/edit", "/inventory/p1", "/customers", "/customers/add",
+            "/customers/c1", "/customers/c1/edit", "/khata-ledger", "/khata-ledger/c1/transactions", "/reports",
+            "/reports/sales", "/reports/gst", "/reports/inventory", "/reports/payments", "/reports/profit-loss",
+            "/reports/profit-loss/entries", "/orders", "/orders/o1", "/notifications", "/settings",
+            "/settings/security", "/settings/security/account-deletion", "/settings/appearance", "/settings/language",
+            "/settings/business-profile", "/settings/invoice", "/settings/inventory", "/settings/payment",
+            "/settings/notifications", "/settings/sync", "/settings/printer-connection", "/about", "/help-support",
+            "/help-support/knowledge-base", "/help-support/video-tutorials", "/help-support/faqs",
+            "/help-support/user-guide"};
   }
 
   // Grabs each path in every look at 1280 and 800 (and the extra widths), as <name>_<look>_<W>x<H>.png;
@@ -195,22 +272,30 @@ class HindiSweepTest : public test::TempDirTest {
   std::unique_ptr<ZorviKavroApp> window;
 };
 
-TEST_F(HindiSweepTest, DISABLED_RetailerScreensForReview) {
+TEST_F(HindiSweepTest, EveryRouteOfARetailerIsInHindi) {
   open("retailer", "ur", "r1", "Ravi Stores");
   approveSampleWholesaler();
-  sweep({"/orders/marketplace", "/marketplace/wholesaler/w1", "/dashboard", "/billing", "/billing/create", "/fast-bill", "/inventory", "/inventory/add",
-         "/inventory/p1/edit", "/inventory/p1", "/customers", "/customers/add", "/khata-ledger", "/reports",
-         "/reports/sales", "/reports/gst", "/reports/inventory", "/reports/payments", "/reports/profit-loss",
-         "/reports/profit-loss/entries", "/settings", "/settings/appearance", "/settings/language", "/settings/printer-connection", "/settings/security", "/settings/invoice", "/settings/inventory",
-         "/settings/payment", "/settings/notifications", "/settings/sync", "/settings/business-profile", "/orders",
-         "/notifications", "/help-support", "/help-support/faqs", "/help-support/user-guide",
-         "/help-support/knowledge-base", "/help-support/video-tutorials", "/about", "/templates"});
+  {
+    auto admin = test::adminStore(file("backend"));
+    seedOrder(*admin);
+  }
+  QStringList routes = sharedRoutes(QStringLiteral("bill-1"));
+  routes << "/orders/my" << "/orders/purchase-history" << "/orders/marketplace" << "/marketplace/wholesaler/w1"
+         << "/orders/create/w1" << "/marketplace/cart";
+  sweep(routes);
 }
 
-TEST_F(HindiSweepTest, DISABLED_WholesalerScreensForReview) {
+TEST_F(HindiSweepTest, EveryRouteOfAWholesalerIsInHindi) {
   open("wholesaler", "uw", "w1", "Wasim Traders");
-  sweep({"/dashboard", "/orders", "/orders/incoming", "/marketplace/manage", "/marketplace/coupons",
-         "/marketplace/coupons/create"});
+  {
+    auto admin = test::adminStore(file("backend"));
+    seedOrder(*admin);
+    seedCoupon(*admin);
+  }
+  QStringList routes = sharedRoutes(QStringLiteral("bill-1"));
+  routes << "/orders/incoming" << "/marketplace/manage" << "/marketplace/coupons" << "/marketplace/coupons/create"
+         << "/marketplace/coupons/edit/DIWALI10";
+  sweep(routes);
 }
 
 // The shop's screens with data, light, dark and in Hindi, at 1280 and 800 wide.
@@ -290,16 +375,7 @@ TEST_F(HindiSweepTest, DISABLED_WholesalerCouponsForReview) {
   open("wholesaler", "uw", "w1", "Wasim Traders");
   ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000));
   auto admin = test::adminStore(file("backend"));
-  MarketplaceCoupon c;
-  c.couponId = c.code = QStringLiteral("DIWALI10");
-  c.businessId = QStringLiteral("w1");
-  c.title = QStringLiteral("Festive 10");
-  c.discountValue = 10;
-  c.startAt = DateTime::utc(2026, 10, 20);
-  c.expiresAt = DateTime::utc(2027, 1, 5);
-  c.createdAt = c.updatedAt = DateTime::utc(2026, 10, 1);
-  c.createdBy = QStringLiteral("uw");
-  test::runTask(admin->doc("businesses/w1/marketplace_coupons/DIWALI10").set(c.toJson()));
+  seedCoupon(*admin);
   shoot("side_coupons", "/marketplace/coupons");
   shoot("side_coupon_create", "/marketplace/coupons/create");
 }

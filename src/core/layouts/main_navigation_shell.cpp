@@ -9,6 +9,7 @@
 #include "core/layouts/app_shell.h"
 #include "core/layouts/dashboard_navigation_panel.h"
 #include "core/layouts/dashboard_topbar.h"
+#include "core/layouts/no_internet_banner.h"
 #include "core/layouts/shared_server_banner.h"
 #include "core/layouts/shell_context.h"
 #include "core/localization/app_language_switch.h"
@@ -81,6 +82,9 @@ MainNavigationShell::MainNavigationShell(ShellContext* context, QWidget* parent)
   if (context_) {
     if (std::shared_ptr<backend::ServerReachability> reachability = context_->sharedServerReachability())
       column->addWidget(new SharedServerBanner(std::move(reachability), body));
+    // Above every page, so that writes refused offline are explained before they are tried.
+    if (std::shared_ptr<AsyncState<ConnectivityState>> states = context_->connectivityStates())
+      column->addWidget(new NoInternetBanner(std::move(states), body));
   }
   column->addWidget(contentArea(), 1);
 

@@ -9,11 +9,6 @@ namespace zk {
 
 namespace {
 
-std::function<QWidget*()>& bannerFactory() {
-  static std::function<QWidget*()> factory;
-  return factory;
-}
-
 QVBoxLayout* column(QWidget* owner, QWidget* topBanner, std::optional<QColor> background) {
   if (background) {
     owner->setAttribute(Qt::WA_StyledBackground);
@@ -24,9 +19,6 @@ QVBoxLayout* column(QWidget* owner, QWidget* topBanner, std::optional<QColor> ba
   auto* layout = new QVBoxLayout(owner);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  if (bannerFactory()) {
-    if (QWidget* banner = bannerFactory()()) layout->addWidget(banner);
-  }
   if (topBanner) layout->addWidget(topBanner);
   return layout;
 }
@@ -105,10 +97,6 @@ QWidget* ResponsiveScaffold::bodyFor(Form form) const {
 }
 
 QWidget* ResponsiveScaffold::currentBody() const { return bodyFor(form_); }
-
-void ResponsiveScaffold::setConnectivityBannerFactory(std::function<QWidget*()> factory) {
-  bannerFactory() = std::move(factory);
-}
 
 void ResponsiveScaffold::arrange(int width) {
   const Form form = formFor(width, options_.tabletBody != nullptr);

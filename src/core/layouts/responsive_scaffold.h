@@ -1,5 +1,6 @@
-// The page layout of feature screens inside the shell: the connectivity banner, an optional top
-// banner, and the body (width-limited on a wide window when asked).
+// The page layout of feature screens inside the shell: an optional top banner and the body
+// (width-limited on a wide window when asked). The shell's no-internet strip stands above it,
+// as above every page.
 #pragma once
 
 #include <QColor>
@@ -50,9 +51,6 @@ class ResponsiveScaffold : public QWidget {
   Form form() const { return form_; }
   // The body currently shown.
   QWidget* currentBody() const;
-
-  // The connectivity banner at the top of every page (the program installs it).
-  static void setConnectivityBannerFactory(std::function<QWidget*()> factory);
 
  protected:
   void resizeEvent(QResizeEvent* e) override;

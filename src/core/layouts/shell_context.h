@@ -13,7 +13,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "core/connectivity/connectivity_state.h"
 #include "core/layouts/app_control_views.h"
+#include "platform/state/async_value.h"
 
 namespace zk::backend {
 class ServerReachability;
@@ -54,6 +56,8 @@ class ShellContext : public QObject {
   // Whether the shared server answers, and when that changes; none on the
   // built-in backend.
   virtual std::shared_ptr<backend::ServerReachability> sharedServerReachability() const { return {}; }
+  // The connectivity service's states, for the no-internet strip over the pages; none: no strip.
+  virtual std::shared_ptr<AsyncState<ConnectivityState>> connectivityStates() const { return {}; }
   virtual ShellAccountStatus accountStatus() const { return ShellAccountStatus::usable; }
   virtual QString supportEmail() const;
   // Whether local drafts would be lost by a logout (the logout question warns about them).

@@ -12,6 +12,7 @@
 #include "core/analytics/analytics_providers.h"
 #include "core/app_control/app_control_providers.h"
 #include "core/auth/account_status_service.h"
+#include "core/connectivity/connectivity_providers.h"
 #include "core/crash/crash_providers.h"
 #include "core/layouts/account_deleted_view.h"
 #include "core/localization/app_language_switch.h"
@@ -101,6 +102,10 @@ std::shared_ptr<backend::ServerReachability> ProviderShellContext::sharedServerR
   const auto remote = std::dynamic_pointer_cast<backend::RemoteDocumentStore>(
       container_.read(firebaseServiceProvider)->documentStore());
   return remote ? remote->reachability() : nullptr;
+}
+
+std::shared_ptr<AsyncState<ConnectivityState>> ProviderShellContext::connectivityStates() const {
+  return container_.read(appConnectivityStateProvider);
 }
 
 ProviderShellContext::ProviderShellContext(ProviderContainer& container, std::shared_ptr<const PageRegistry> pages,

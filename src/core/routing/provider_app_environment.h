@@ -43,6 +43,7 @@ class ProviderShellContext : public ShellContext {
   std::optional<QString> businessId() const override;
   QString businessLogoUrl() const override { return profileLogo_; }
   std::shared_ptr<backend::ServerReachability> sharedServerReachability() const override;
+  std::shared_ptr<AsyncState<ConnectivityState>> connectivityStates() const override;
   std::shared_ptr<NetworkImageCache> imageCache() const override;
   int cartItemCount() const override;
   bool cartBelongsElsewhere() const override;

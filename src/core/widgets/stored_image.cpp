@@ -86,7 +86,7 @@ void StoredImage::paintEvent(QPaintEvent*) {
   QPainterPath clip;
   clip.addRoundedRect(QRectF(rect()), radius_, radius_);
   p.setClipPath(clip);
-  const QColor base = palette().color(QPalette::AlternateBase);
+  const QColor base = placeholderFill_.value_or(palette().color(QPalette::AlternateBase));
   if (status_ == Status::shown && !pixmap_.isNull()) {
     const QPixmap scaled = pixmap_.scaled(
         size(), fit_ ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
@@ -96,7 +96,14 @@ void StoredImage::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), base);
   if (status_ == Status::loading) return;
   const int iconSize = std::max(12, std::min(width(), height()) / 2);
-  paintMaterialIcon(p, QRectF(rect()), fallbackIcon_, palette().color(QPalette::PlaceholderText), iconSize);
+  paintMaterialIcon(p, QRectF(rect()), fallbackIcon_, placeholderIcon_.value_or(palette().color(QPalette::PlaceholderText)),
+                    iconSize);
+}
+
+void StoredImage::setPlaceholderColors(const QColor& fill, const QColor& icon) {
+  placeholderFill_ = fill;
+  placeholderIcon_ = icon;
+  update();
 }
 
 }  // namespace zk

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace zk {
 
@@ -26,6 +27,9 @@ class StoredImage : public QWidget {
   void setCornerRadius(int radius);
   // Scales the whole image inside the control (the rest stays clear) instead of filling it.
   void setScaledToFit(bool fit);
+  // Fixed colours for the fill and the fallback icon, in place of the palette's (a part that keeps
+  // one look in every theme).
+  void setPlaceholderColors(const QColor& fill, const QColor& icon);
 
   enum class Status { empty, loading, shown, failed };
   Status status() const { return status_; }
@@ -46,6 +50,8 @@ class StoredImage : public QWidget {
   Status status_ = Status::empty;
   int radius_ = 8;
   bool fit_ = false;
+  std::optional<QColor> placeholderFill_;
+  std::optional<QColor> placeholderIcon_;
   int generation_ = 0;
 };
 

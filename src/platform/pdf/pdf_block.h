@@ -44,8 +44,13 @@ class LayoutContext {
   double overflow() const { return overflow_; }
   void resetOverflow() { overflow_ = 0; }
 
+  // The body height of the page being filled, while a flowing page cuts blocks (0 otherwise).
+  double pageBodyHeight() const { return pageBodyHeight_; }
+  void setPageBodyHeight(double height) { pageBodyHeight_ = height; }
+
  private:
   double overflow_ = 0;
+  double pageBodyHeight_ = 0;
 };
 
 // Whether a flowing page may cut a block in two when it reaches the end of a page.
@@ -111,5 +116,20 @@ std::shared_ptr<T> breaking(std::shared_ptr<T> block, BreakMode mode = BreakMode
 }
 
 using Blocks = std::vector<BlockPtr>;
+
+// Whether a part of a block being cut at a page's end may itself be cut: a part that may be cut
+// only when taller than a page moves whole to the next page while it fits one, wherever it
+// stands, so a section kept together is never torn for want of room at the foot of a page.
+inline bool mayCutPart(const Block& part, const LayoutContext& ctx) {
+  switch (part.breakMode()) {
+    case BreakMode::never:
+      return false;
+    case BreakMode::betweenParts:
+      return true;
+    case BreakMode::whenTallerThanPage:
+      return ctx.pageBodyHeight() <= 0 || part.size().height() > ctx.pageBodyHeight() + kFitTolerance;
+  }
+  return false;
+}
 
 }  // namespace zk::pdf

@@ -144,6 +144,11 @@ struct Document::Impl {
   }
 
   void layoutSection(const MultiPage& s) {
+    // The page height the cuts consult holds only while this section flows.
+    struct PageHeightReset {
+      LayoutContext& context;
+      ~PageHeightReset() { context.setPageBodyHeight(0); }
+    } reset{ctx};
     const QSizeF body = s.format.bodySize();
     const Constraints itemConstraints{s.crossAxis == CrossAxisAlignment::stretch ? body.width() : 0, body.width(),
                                       0, kUnbounded};
@@ -168,6 +173,7 @@ struct Document::Impl {
       top = s.format.margins.top + headerHeight;
       available = body.height() - headerHeight - footerHeight;
       if (available <= 1) throw LayoutError(QStringLiteral("The header and footer leave no room for the page body"));
+      ctx.setPageBodyHeight(available);
       y = 0;
       placedAny = false;
     };

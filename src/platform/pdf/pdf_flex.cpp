@@ -36,7 +36,7 @@ class PlacedGroup : public Block {
         continue;
       }
       const BlockPtr& inner = unwrapFlexible(p.block);
-      if (inner->breakMode() == BreakMode::never || maxHeight - p.y <= 0) return std::nullopt;
+      if (!mayCutPart(*inner, ctx) || maxHeight - p.y <= 0) return std::nullopt;
       auto cut = inner->split(ctx, maxHeight - p.y);
       if (!cut) return std::nullopt;
       head.push_back(Part{cut->head, p.x, p.y, p.width});
@@ -181,7 +181,7 @@ std::optional<SplitParts> Flex::splitColumn(LayoutContext& ctx, double maxHeight
     Blocks tail;
     const BlockPtr& inner = unwrapFlexible(children_[i]);
     std::optional<SplitParts> cut;
-    if (inner->breakMode() != BreakMode::never && maxHeight - y > 0) cut = inner->split(ctx, maxHeight - y);
+    if (mayCutPart(*inner, ctx) && maxHeight - y > 0) cut = inner->split(ctx, maxHeight - y);
     if (cut) {
       head.push_back(cut->head);
       tail.push_back(cut->tail);

@@ -58,6 +58,11 @@ struct SampleInvoiceData {
   std::optional<QString> paymentStatus;  // "paid", "partial", "unpaid"
   std::optional<QString> paymentMode;    // "cash", "upi", "bank_transfer", ...
   QString customerGstin;
+  std::optional<QString> ownerName;
+  // What a bill made from a marketplace order recorded of the order in its notes.
+  std::optional<QString> orderId;
+  std::optional<QString> orderStatus;
+  std::optional<QString> expectedDelivery;
   QString currencyCode = QStringLiteral("INR");
   bool isDemo = false;
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
+#include "core/connectivity/connectivity_providers.h"
 #include "core/constants/external_links.h"
 #include "core/layouts/account_deleted_view.h"
 #include "core/layouts/app_bottom_navigation_bar.h"
@@ -18,6 +19,7 @@
 #include "core/layouts/dashboard_navigation_panel.h"
 #include "core/layouts/dashboard_topbar.h"
 #include "core/layouts/main_navigation_shell.h"
+#include "core/layouts/no_internet_banner.h"
 #include "core/layouts/responsive_scaffold.h"
 #include "core/layouts/shell_context.h"
 #include "core/layouts/shared_server_banner.h"
@@ -25,6 +27,7 @@
 #include "core/services/network_image_cache.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/snack_bar.h"
+#include "platform/async/task_probe.h"
 #include "platform/async/virtual_clock.h"
 #include "platform/routing/router.h"
 #include "platform/backend/remote/remote_http.h"
@@ -58,6 +61,8 @@ class TestShellContext : public ShellContext {
   std::shared_ptr<backend::ServerReachability> sharedServerReachability() const override { return serverReachable; }
   // None: the built-in backend.
   std::shared_ptr<backend::ServerReachability> serverReachable;
+  std::shared_ptr<AsyncState<ConnectivityState>> connectivityStates() const override { return connectivity; }
+  std::shared_ptr<AsyncState<ConnectivityState>> connectivity;
   QString name;
   std::optional<QString> id;
   QString logo;
@@ -80,8 +85,10 @@ T* shown(QWidget* root, const char* name) {
 }
 
 struct Harness {
-  Harness(int width, QString initial, std::shared_ptr<backend::ServerReachability> serverReachable = {}) {
+  Harness(int width, QString initial, std::shared_ptr<backend::ServerReachability> serverReachable = {},
+          std::shared_ptr<AsyncState<ConnectivityState>> connectivity = {}) {
     context.serverReachable = std::move(serverReachable);
+    context.connectivity = std::move(connectivity);
     AppRouteEnvironment env;
     TestShellContext* ctx = &context;
     env.shellBuilder = [ctx](const routing::RouteState&) { return new MainNavigationShell(ctx); };
@@ -462,6 +469,43 @@ TEST(ShellLayoutTest, TheServerStripShowsWhileTheSharedServerDoesNotAnswer) {
   EXPECT_FALSE(banner->isVisible());
 }
 
+// The no-internet strip stands over the pages while the connectivity service says offline or
+// unstable; checking, online and no state yet show nothing.
+TEST(ShellLayoutTest, TheNoInternetStripFollowsTheConnectivityService) {
+  using S = ConnectivityState;
+  using V = AsyncValue<ConnectivityState>;
+  EXPECT_FALSE(NoInternetBanner::shownFor(V::loading()));
+  EXPECT_FALSE(NoInternetBanner::shownFor(V::data(S::checking())));
+  EXPECT_FALSE(NoInternetBanner::shownFor(V::data(S::online("wifi"))));
+  EXPECT_TRUE(NoInternetBanner::shownFor(V::data(S::offline())));
+  EXPECT_TRUE(NoInternetBanner::shownFor(V::data(S::unstable("wifi", ConnectivityMessages::notReachable))));
+
+  {
+    Harness without(1280, "/dashboard");
+    EXPECT_EQ(without.window.findChild<NoInternetBanner*>(), nullptr);
+  }
+  bool online = true;
+  ProviderContainer container({override(backendOnlineProvider, std::function<bool()>([&online] { return online; }))});
+  for (const char* page : {"/dashboard", "/inventory"}) {
+    SCOPED_TRACE(page);
+    Harness h(800, page, {}, container.read(appConnectivityStateProvider));
+    auto* banner = h.window.findChild<NoInternetBanner*>("noInternetBanner");
+    ASSERT_NE(banner, nullptr);
+    blockingWait(container.read(appConnectivityServiceProvider)->checkStatus());
+    EXPECT_FALSE(banner->isVisible());
+    online = false;
+    blockingWait(container.read(appConnectivityServiceProvider)->checkStatus());
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_EQ(banner->textLabel()->text(), "No internet connection. Some actions are disabled.");
+    QApplication::processEvents();
+    EXPECT_LT(banner->mapTo(&h.window, QPoint(0, 0)).y(),
+              h.shell()->contentArea()->mapTo(&h.window, QPoint(0, 0)).y());
+    online = true;
+    blockingWait(container.read(appConnectivityServiceProvider)->checkStatus());
+    EXPECT_FALSE(banner->isVisible());
+  }
+}
+
 // The shell while the shared server does not answer, for review.
 TEST(ShellLayoutTest, DISABLED_ServerStripForReview) {
   ThemeController::instance().attach(qApp);
@@ -484,6 +528,27 @@ TEST(ShellLayoutTest, DISABLED_ServerStripForReview) {
                                  .arg(width)
                                  .arg(reachable ? QStringLiteral("_no_database") : QString()));
       }
+    }
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
+}
+
+// The shell while offline, for review.
+TEST(ShellLayoutTest, DISABLED_NoInternetStripForReview) {
+  ThemeController::instance().attach(qApp);
+  auto offline = std::make_shared<AsyncState<ConnectivityState>>();
+  offline->setState(AsyncValue<ConnectivityState>::data(ConnectivityState::offline()));
+  for (const test::ReviewLook& look : test::reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    for (const int width : {1280, 800}) {
+      Harness h(width, "/dashboard", {}, offline);
+      test::runEventsFor(300);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      test::runEventsFor(100);
+      h.window.grab().save(
+          QStringLiteral("%1/shell_offline_strip_%2_%3x800.png").arg(test::screenshotFolder(), look.name).arg(width));
     }
   }
   ThemeController::instance().setMode(AppThemeMode::light);

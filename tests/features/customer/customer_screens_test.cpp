@@ -40,6 +40,23 @@ TEST_F(CustomerScreenTest, TheListSaysWhyItIsEmpty) {
   EXPECT_TRUE(list->totals()->isShown());
 }
 
+// The search bar of the customer list and the khata: its clear button only while there is text.
+TEST_F(CustomerScreenTest, TheSearchClearButtonShowsOnlyWithText) {
+  open("/customers");
+  ASSERT_TRUE(settle([&] { return page<CustomerListScreen>() != nullptr; }));
+  CustomerSearchBar* bar = page<CustomerListScreen>()->searchBar();
+  auto* clear = bar->findChild<QToolButton*>("clearSearchButton");
+  ASSERT_NE(clear, nullptr);
+  const auto clearShown = [&] { return clear->isVisibleTo(bar->window()); };
+  ASSERT_TRUE(bar->isVisibleTo(bar->window()));
+  EXPECT_FALSE(clearShown());
+  QTest::keyClicks(bar->field(), "as");
+  EXPECT_TRUE(clearShown());
+  clear->click();
+  EXPECT_TRUE(bar->field()->text().isEmpty());
+  EXPECT_FALSE(clearShown());
+}
+
 TEST_F(CustomerScreenTest, RowsShowTheirStatusAmountAndOpenTheDetails) {
   seedCustomer(customer("c1", "Overdue Shop", 500, 50));
   seedCustomer(customer("c2", "Settled Shop"));

@@ -83,7 +83,7 @@ TEST(HelpContent, ArticleFilterSearchesTitleAndSummaryOnly) {
   } cases[] = {
       {"", all, {"pop_1", "pop_2", "pop_3", "pop_4", "pop_5"}, {"rec_1", "rec_2", "rec_3"}},
       {"backup", all, {}, {"rec_2"}},
-      {"gst", all, {"pop_1"}, {"rec_3"}},
+      {"gst", all, {}, {"rec_3"}},
       {"whatsapp", all, {}, {}},
       {"", QString("marketplace"), {}, {}},
       {"", QString("getting_started"), {"pop_5"}, {"rec_2", "rec_3"}},

@@ -22,10 +22,12 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/stored_image.h"
 #include "features/marketplace/presentation/marketplace_buyer_pages.h"
+#include "features/marketplace/presentation/providers/checkout_calculation_provider.h"
 #include "features/marketplace/presentation/screens/marketplace_cart_screen.h"
 #include "features/marketplace/presentation/screens/marketplace_screen.h"
 #include "features/marketplace/presentation/screens/wholesaler_shop_screen.h"
 #include "features/marketplace/marketplace_test_window.h"
+#include "platform/async/completer.h"
 #include "platform/async/fire_and_forget.h"
 #include "support/fake_link_launcher.h"
 
@@ -74,6 +76,70 @@ MarketplaceBusiness shopCard(const QString& id, const QString& name) {
   return b;
 }
 
+// Answers through the program's repository; while `productsGate` is set, a read of a product page
+// waits for it (and fails when it fails), so a test sees the shop while its products load.
+class GatedShopRepository : public MarketplaceRepository {
+ public:
+  explicit GatedShopRepository(std::shared_ptr<MarketplaceRepository> inner, std::shared_ptr<std::optional<Completer<>>> gate)
+      : inner_(std::move(inner)), gate_(std::move(gate)) {}
+  QCoro::Task<MarketplaceProductPage> getWholesalerProductsPage(QString a, std::optional<QString> b,
+                                                                std::optional<backend::DocumentSnapshot> c) override {
+    if (*gate_) {
+      Completer<> wait = **gate_;
+      co_await wait;
+    }
+    MarketplaceProductPage page = co_await inner_->getWholesalerProductsPage(a, b, c);
+    co_return page;
+  }
+  QCoro::Task<std::vector<MarketplaceProduct>> searchWholesalerProductsBySku(QString a, QString b,
+                                                                             std::optional<QString> c) override {
+    return inner_->searchWholesalerProductsBySku(a, b, c);
+  }
+  QCoro::Task<std::vector<MarketplaceProduct>> searchWholesalerProductsByBarcode(QString a, QString b,
+                                                                                 std::optional<QString> c) override {
+    return inner_->searchWholesalerProductsByBarcode(a, b, c);
+  }
+  QCoro::Task<QStringList> getWholesalerProductCategories(QString a) override {
+    return inner_->getWholesalerProductCategories(a);
+  }
+  QCoro::Task<std::optional<MarketplaceBusiness>> getWholesalerById(QString a) override {
+    return inner_->getWholesalerById(a);
+  }
+  QCoro::Task<std::vector<MarketplaceProduct>> getWholesalerProductsByIds(QString a, QStringList b) override {
+    return inner_->getWholesalerProductsByIds(a, b);
+  }
+  Subscription watchWholesalerProductsPage(QString a, std::optional<QString> b,
+                                           MarketplaceProductPageHandlers c) override {
+    return inner_->watchWholesalerProductsPage(a, b, c);
+  }
+  QCoro::Task<MarketplaceWholesalerPage> getWholesalersPage(QString a, std::optional<QString> b, std::optional<double> c,
+                                                            int d, QString e, QString f, std::optional<double> g,
+                                                            std::optional<double> h,
+                                                            std::optional<backend::DocumentSnapshot> i) override {
+    return inner_->getWholesalersPage(a, b, c, d, e, f, g, h, i);
+  }
+  QCoro::Task<std::vector<MarketplaceBusiness>> getCachedWholesalers(QString a, std::optional<QString> b) override {
+    return inner_->getCachedWholesalers(a, b);
+  }
+  Subscription watchMarketplaceProfile(QString a, MarketplaceProfileListener b, MarketplaceErrorListener c) override {
+    return inner_->watchMarketplaceProfile(a, b, c);
+  }
+  QCoro::Task<void> requestMarketplaceApproval(BusinessProfile a, QString b) override {
+    return inner_->requestMarketplaceApproval(a, b);
+  }
+  QCoro::Task<MarketplaceProductManagementPage> getProductsForMarketplaceManagementPage(
+      QString a, int b, QString c, std::optional<backend::DocumentSnapshot> d) override {
+    return inner_->getProductsForMarketplaceManagementPage(a, b, c, d);
+  }
+  QCoro::Task<void> updateProductMarketplaceVisibility(QString a, QString b, bool c) override {
+    return inner_->updateProductMarketplaceVisibility(a, b, c);
+  }
+
+ private:
+  std::shared_ptr<MarketplaceRepository> inner_;
+  std::shared_ptr<std::optional<Completer<>>> gate_;
+};
+
 TEST(MarketplaceShopPagerTest, PagesOfSixAndTheirButtons) {
   struct Case {
     int visible, current;
@@ -110,8 +176,13 @@ class MarketplaceScreensTest : public test::TradeWorld {
                             std::shared_ptr<const MarketplaceLocationService>(std::make_shared<test::PuneLocation>())));
     for (auto& o : test::windowOverrides(file(name + "-window"))) list.push_back(std::move(o));
     list.push_back(override(linkLauncherProvider, std::shared_ptr<LinkLauncher>(links)));
+    list.push_back(override(marketplaceRepositoryProvider, [gate = productsGate](Ref& ref) {
+      return std::shared_ptr<MarketplaceRepository>(
+          std::make_shared<GatedShopRepository>(makeMarketplaceRepository(ref), gate));
+    }));
     return list;
   }
+  std::shared_ptr<std::optional<Completer<>>> productsGate = std::make_shared<std::optional<Completer<>>>();
   std::shared_ptr<test::FakeLinkLauncher> links = std::make_shared<test::FakeLinkLauncher>();
   void withTermsAndCoupon() {
     MarketplaceSettings s = MarketplaceSettings::defaultSettings("w1", "uw", QString("approved"));
@@ -289,6 +360,56 @@ TEST_F(MarketplaceScreensTest, TheShopsSearchAndChipsComeWithItsProducts) {
   EXPECT_NE(w.find<QWidget>("shopSortChip"), nullptr);
 }
 
+// Once the wholesaler's card is known the shop stands, card, search and chips, and only the
+// product area shows that its products load or failed; a retry there reads them again.
+TEST_F(MarketplaceScreensTest, TheShopStandsWhileItsProductsLoadOrFail) {
+  *productsGate = Completer<>();
+  test::MarketWindow w(*retailerApp, "/marketplace/wholesaler/w1");
+  ASSERT_TRUE(test::waitUntil([&] { return showsText(&w.window, "Loading products..."); }, 5000));
+  const auto shown = [&](const char* name) {  // a rebuilt part leaves its hidden copy until deleted
+    for (QWidget* widget : w.window.findChildren<QWidget*>(name))
+      if (widget->isVisibleTo(&w.window)) return true;
+    return false;
+  };
+  for (const char* name : {"shopWholesalerHeader", "shopSearchField", "shopSortChip", "shopFilterChip", "shopSearchButton"})
+    EXPECT_TRUE(shown(name)) << name;
+  EXPECT_FALSE(showsText(&w.window, "Loading wholesaler shop..."));
+
+  Completer<> loading = **productsGate;
+  productsGate->reset();
+  loading.fail(std::make_exception_ptr(AppException("Products could not be read.", "unavailable")));
+  ASSERT_TRUE(test::waitUntil([&] { return showsText(&w.window, "Products could not be read."); }, 5000));
+  for (const char* name : {"shopWholesalerHeader", "shopSearchField", "shopSortChip"}) EXPECT_TRUE(shown(name)) << name;
+  EXPECT_FALSE(showsText(&w.window, "Loading products..."));
+
+  auto* retry = w.find<QAbstractButton>("tryAgainButton");
+  ASSERT_NE(retry, nullptr);
+  retry->click();
+  EXPECT_TRUE(test::waitUntil([&] { return shown("productCard_p1") && shown("shopWholesalerHeader"); }, 5000));
+}
+
+// The filter chip carries its icon; the product tiles stand 14 apart.
+TEST_F(MarketplaceScreensTest, TheFilterChipHasItsIconAndTilesStand14Apart) {
+  test::MarketWindow w(*retailerApp, "/marketplace/wholesaler/w1");
+  ASSERT_TRUE(w.waitFor("productCard_p2"));
+  auto* filter = w.find<QToolButton>("shopFilterChip");
+  ASSERT_NE(filter, nullptr);
+  EXPECT_FALSE(filter->icon().isNull());
+  EXPECT_EQ(filter->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  EXPECT_TRUE(w.find<QToolButton>("shopSortChip")->icon().isNull());
+  auto* grid = w.find<QWidget>("shopProductGrid");
+  ASSERT_NE(grid, nullptr);
+  QApplication::processEvents();
+  const auto place = [&](const char* name) {
+    auto* card = w.find<QWidget>(name);
+    return QRect(card->mapTo(grid, QPoint(0, 0)), card->size());
+  };
+  const QRect a = place("productCard_p1");
+  const QRect b = place("productCard_p2");
+  ASSERT_EQ(a.top(), b.top());  // side by side
+  EXPECT_EQ(std::max(a.left(), b.left()) - std::min(a.right(), b.right()) - 1, 14);
+}
+
 // What the shop's filter chips say: their tips, the categories by label
 // (an id that is no business category reads "Other"), and a brand menu that
 // offers "All Brands" only once there are brands.
@@ -423,6 +544,32 @@ TEST_F(MarketplaceScreensTest, CartLinesLayoutPriceSheetAndConfirmation) {
   EXPECT_TRUE(test::waitUntil(priceInList));
   w.window.resize(1280, 800);
   EXPECT_TRUE(test::waitUntil([&] { return !priceInList(); }));
+}
+
+// Every typed character rebuilds the checkout; the coupon field keeps the keyboard throughout.
+TEST_F(MarketplaceScreensTest, TheCouponFieldKeepsTheKeyboardWhileTyping) {
+  withTermsAndCoupon();
+  auto cart = retailerApp->read(marketplaceCartProvider);
+  ASSERT_EQ(cart->addProductToCart(retailer, shopProduct("p1", "w1", 250), 1, shopCard("w1", "Wasim Traders")),
+            CartAddResult::added);
+  test::MarketWindow w(*retailerApp, "/marketplace/cart", 1280, 800);
+  QLineEdit* field = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] {
+    field = w.find<QLineEdit>("checkoutCouponField");
+    return field && field->isEnabled() && field->isVisibleTo(&w.window);
+  }, 5000));
+  w.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+  field->setFocus();
+  for (const char c : std::string("first100")) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, field) << "after \"" << field->text().toStdString() << "\"";
+    QTest::keyClick(focused, c);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(field->text(), "FIRST100");
+  EXPECT_EQ(retailerApp->read(checkoutCalculationProvider)->state().couponCode, "FIRST100");
+  EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 TEST_F(MarketplaceScreensTest, DISABLED_Screenshots) {

@@ -281,6 +281,28 @@ TEST_F(BusinessSettingsScreensTest, ProfileEditorHasNoDefaultStateAndFillsOnlyWh
   EXPECT_EQ(find<AppTextField>("profileState")->text(), "Madhya Pradesh");
 }
 
+// A shop whose state is outside the list stands under "Other": its number shows as stored, takes
+// more than ten digits, and a save keeps it.
+TEST_F(BusinessSettingsScreensTest, ProfileEditorKeepsTheNumberOfAShopAbroad) {
+  storeAs("businesses/b1", ValueMap{{"state", "Bagmati"}, {"city", "Kathmandu"}, {"pincode", "440001"},
+                                    {"phone", "+977 980-1234567"}});
+  auto& editor = open<BusinessProfileEditScreen>();
+  ASSERT_TRUE(test::waitUntil([&] { return formShown("profileSave"); }, 5000));
+  ASSERT_EQ(editor.country(), "Other");
+  auto* phone = find<AppTextField>("profilePhone");
+  EXPECT_EQ(phone->text(), "+977 980-1234567");
+  EXPECT_EQ(find<QLabel>("profilePhoneNote")->text(), "Include country code if needed");
+  EXPECT_FALSE(editor.hasUnsavedChanges());
+  phone->lineEdit()->clear();
+  QTest::keyClicks(phone->lineEdit(), "+977 9801234568x");
+  EXPECT_EQ(phone->text(), "+977 9801234568");
+
+  QTest::mouseClick(find<AppButton>("profileSave"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return snackShows("Business profile saved."); }, 5000));
+  const ValueMap doc = stored("businesses/b1");
+  EXPECT_EQ(doc.value("phone").toString(), "+977 9801234568");
+}
+
 TEST_F(BusinessSettingsScreensTest, ProfileEditorAskedBeforeLeavingWithEditsAndAStoredStateOutsideTheListIsTyped) {
   storeAs("businesses/b1", ValueMap{{"state", "MP"}});
   auto& editor = open<BusinessProfileEditScreen>();

@@ -153,6 +153,9 @@ TEST_F(TemplateScreens, DISABLED_Screenshots) {
   data.ifscCode = "SBIN0001234";
   data.termsAndConditions = "Goods once sold are not taken back.";
   data.notes = {"Deliver before noon", "Call on arrival"};
+  data.paymentStatus = "partial";
+  data.paymentMode = "upi";
+  data.ownerName = "Asha Devi";
   SampleInvoiceData many = data;
   for (int i = 0; i < 6; ++i) many.items.push_back({"Salt 1kg", "2501", 1, "pcs", 20, 0, 0, 20});
   for (const auto& [look, mode] : {std::pair{"light", AppThemeMode::light}, std::pair{"dark", AppThemeMode::dark}}) {

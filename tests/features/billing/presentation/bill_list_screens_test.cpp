@@ -4,6 +4,7 @@
 #include <QToolButton>
 #include <QDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include "core/app_control/app_control_providers.h"
 #include "core/connectivity/connectivity_providers.h"
 #include "core/services/app_cache_cleanup_service.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
 #include "core/widgets/modal_overlay.h"
 #include "features/billing/presentation/fake_bill_list_repository.h"
@@ -209,6 +212,49 @@ TEST_F(BillScreensTest, ReceiptTextsAndQr) {
   EXPECT_EQ(QString::fromStdString(result.text()), *bill_receipt::qrData(data));
 }
 
+// For review: the bill details in light, dark and Hindi, 1280 and 800 wide.
+TEST_F(BillScreensTest, DISABLED_BillDetailsForReview) {
+  Bill bill = screenBill("r1", now().addMicroseconds(-3600'000'000LL));
+  bill.notes = "Deliver before noon";
+  repo->stored = {bill};
+  test::shootForReview("bill_details", [&] { return std::unique_ptr<QWidget>(new BillDetailsScreen(*container, "r1")); });
+  BillReceiptData data;
+  data.bill = bill;
+  data.profile = screenProfile();
+  test::shootForReview("bill_receipt_card", [&] {
+    auto card = std::make_unique<BillReceiptCard>(data, BillReceiptOptions{}, nullptr);
+    return std::unique_ptr<QWidget>(std::move(card));
+  });
+}
+
+// The receipt keeps its printed look in the dark theme, also under a page that paints its own
+// background (as the page layouts do): drawn there, it is the same picture as in the light theme.
+TEST_F(BillScreensTest, TheReceiptCardKeepsItsLightLookInTheDarkTheme) {
+  BillReceiptData data;
+  data.bill = screenBill("t1", now());
+  data.profile = screenProfile();
+  const auto draw = [&](AppThemeMode mode, const QString& pageSheet) {
+    ThemeController::instance().setMode(mode);
+    QWidget page;
+    page.setStyleSheet(pageSheet);
+    auto* layout = new QVBoxLayout(&page);
+    auto* card = new BillReceiptCard(data, {}, nullptr, &page);
+    layout->addWidget(card);
+    page.resize(720, card->sizeHint().height() + 40);
+    page.show();
+    QCoreApplication::processEvents();
+    // Without the rounded corners, where the page shows through.
+    return card->grab().toImage().copy(card->rect().adjusted(14, 14, -14, -14));
+  };
+  const QImage light = draw(AppThemeMode::light, QString());
+  const QPalette before = QApplication::palette();
+  QApplication::setPalette(AppTheme::buildPalette(AppColorScheme::forBrightness(AppBrightness::dark)));
+  const QImage dark = draw(AppThemeMode::dark, QStringLiteral("background:#0F172A;"));
+  QApplication::setPalette(before);
+  ThemeController::instance().setMode(AppThemeMode::light);
+  EXPECT_EQ(light, dark);
+}
+
 TEST_F(BillScreensTest, DetailsDeleteTimerAndActionResults) {
   VirtualClock clock(QDateTime::currentDateTimeUtc());
   ScopedClockOverride useClock(clock);
@@ -243,6 +289,35 @@ TEST_F(BillScreensTest, DetailsDeleteTimerAndActionResults) {
   ASSERT_EQ(share->shared.size(), 1);
   EXPECT_TRUE(share->shared[0].endsWith("|image/png|Invoice: ZK-b1"));
   EXPECT_TRUE(BillDetailsScreen::isTemporaryPath(share->shared[0].section('|', 0, 0)));
+}
+
+// "Thermal PDF" tapped on the details offers its file as the A4 download does; a thermal save of
+// the print preview, which shares the actions, offers nothing here.
+TEST_F(BillScreensTest, TheThermalPdfOfTheDetailsIsOfferedLikeTheA4) {
+  repo->stored = {screenBill("b1", now().addMicroseconds(-3600'000'000LL))};
+  repo->pdfFile = QDir(AppCacheCleanupService().managedTemporaryFolder("invoices")).filePath("ZK-b1_thermal.pdf");
+  auto* screen = show(new BillDetailsScreen(*container, "b1"));
+  AppButton* thermal = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] {
+    thermal = screen->findChild<AppButton*>("billThermalPdfButton");
+    return thermal && thermal->isEnabled();
+  }));
+  test::runTask(container->read(billingActionProvider)->saveThermalPdf("b1", true));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ModalOverlay::topOverlay(screen->window()), nullptr);
+
+  ASSERT_TRUE(test::waitUntil([&] {
+    thermal = screen->findChild<AppButton*>("billThermalPdfButton");
+    return thermal && thermal->isEnabled();
+  }));
+  thermal->click();
+  ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topOverlay(screen->window()) != nullptr; }));
+  bool offersOpen = false;
+  for (QLabel* l : ModalOverlay::topOverlay(screen->window())->findChildren<QLabel*>())
+    offersOpen = offersOpen || l->text() == "Open PDF";
+  EXPECT_TRUE(offersOpen);
+  ModalOverlay::topOverlay(screen->window())->finish(-1);
+  QCoreApplication::processEvents();
 }
 
 TEST_F(BillScreensTest, RecordPaymentOpensThePaymentSheetFromDetailsAndList) {

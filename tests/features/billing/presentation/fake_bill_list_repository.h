@@ -91,10 +91,20 @@ class FakeBillListRepository : public BillingRepository {
     calls << QStringLiteral("delete ") + billId;
     co_return std::nullopt;
   }
-  QCoro::Task<QString> generateBillPdf(QString) override { co_return pdfFile; }
-  QCoro::Task<QString> generateThermalBillPdf(QString, bool, ThermalPdfSettings) override { co_return pdfFile; }
+  // Each answers a copy: GCC 12 moves a member named in a co_return, which would empty it.
+  QCoro::Task<QString> generateBillPdf(QString) override {
+    QString file = pdfFile;
+    co_return file;
+  }
+  QCoro::Task<QString> generateThermalBillPdf(QString, bool, ThermalPdfSettings) override {
+    QString file = pdfFile;
+    co_return file;
+  }
   QCoro::Task<bool> isThermalBillPdfCurrent(QString, ThermalPdfSettings) override { co_return false; }
-  QCoro::Task<QString> saveTempPdfToDownloads(QString, QString) override { co_return pdfFile; }
+  QCoro::Task<QString> saveTempPdfToDownloads(QString, QString) override {
+    QString file = pdfFile;
+    co_return file;
+  }
   QCoro::Task<bool> checkPdfExists(QString) override { co_return false; }
   QCoro::Task<void> shareBillPdf(QString billId) override {
     calls << QStringLiteral("share ") + billId;

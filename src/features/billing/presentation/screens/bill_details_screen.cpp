@@ -283,7 +283,10 @@ QWidget* BillDetailsScreen::buildActions(const Bill& watched, QWidget* parent) {
       {"Download A4 PDF", "Downloading...", BillingActionType::generatePdf, BillListIcons::download,
        "billDownloadButton", [this, id] { fireAndForget(actions_->generatePdf(id), QStringLiteral("Generate PDF")); }},
       {"Thermal PDF", "Saving...", BillingActionType::saveThermalPdf, BillListIcons::receipt, "billThermalPdfButton",
-       [this, id] { fireAndForget(actions_->saveThermalPdf(id, false), QStringLiteral("Thermal PDF")); }},
+       [this, id] {
+         thermalRequested_ = true;
+         fireAndForget(actions_->saveThermalPdf(id, false), QStringLiteral("Thermal PDF"));
+       }},
   };
   if (watched.isDraft()) {
     entries.push_back({"Edit Invoice", "Please wait...", std::nullopt, BillListIcons::edit, "billEditButton", [this, id] {
@@ -357,8 +360,9 @@ void BillDetailsScreen::onActionState(const BillingActionState& state) {
       showSnackBar(this, AppUiCopy::errorMessage(state.error->code, state.error->message), appThemeTokens().error);
     }
   }
-  if (state.generatedFile && state.activeAction != BillingActionType::saveThermalPdf &&
-      state.generatedFile != previous.generatedFile) {
+  const bool thermal = state.activeAction == BillingActionType::saveThermalPdf;
+  if (state.generatedFile && (!thermal || thermalRequested_) && state.generatedFile != previous.generatedFile) {
+    if (thermal) thermalRequested_ = false;
     const QString file = *state.generatedFile;
     if (isTemporaryPath(file)) {
       fireAndForget(showPdfReady(file), QStringLiteral("PDF ready"));
@@ -375,6 +379,7 @@ void BillDetailsScreen::onActionState(const BillingActionState& state) {
     container_.invalidate(billingControllerProvider);
     showSnackBar(this, uiText("Payment recorded."), appThemeTokens().success);
   }
+  if (!state.isBusy) thermalRequested_ = false;
 }
 
 QCoro::Task<void> BillDetailsScreen::confirmDelete(Bill bill) {

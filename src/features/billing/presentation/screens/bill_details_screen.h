@@ -55,6 +55,9 @@ class BillDetailsScreen : public QWidget {
   Clock* clock_;
   std::shared_ptr<BillingActionController> actions_;
   BillingActionState lastAction_;
+  // "Thermal PDF" was tapped here: its file is offered like a downloaded invoice. Thermal saves
+  // of the print preview above share the controller and are not this screen's to answer.
+  bool thermalRequested_ = false;
   QVBoxLayout* root_ = nullptr;
   QWidget* content_ = nullptr;
   QPointer<BillReceiptCard> receipt_;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/constants/product_units.h"
 #include "core/navigation/back_press.h"
 #include "core/navigation/route_back_source.h"
 #include "core/localization/app_ui_copy.h"
@@ -1176,7 +1177,7 @@ QWidget* CreateBillScreen::buildItemRow(const BillItem& item, bool compact) {
   stepRow->addWidget(qty, 1);
   stepRow->addWidget(plus);
   qtyColumn->addWidget(stepper);
-  qtyColumn->addWidget(billText(item.unit, 11, 400, t.textSecondary, qtyPart), 0, Qt::AlignHCenter);
+  qtyColumn->addWidget(billText(ProductUnits::shownFor(item.unit), 11, 400, t.textSecondary, qtyPart), 0, Qt::AlignHCenter);
   layout->addWidget(qtyPart, 3);
 
   auto* pricePart = new QWidget(row);
@@ -1185,7 +1186,7 @@ QWidget* CreateBillScreen::buildItemRow(const BillItem& item, bool compact) {
   priceColumn->setSpacing(2);
   const QString price = CurrencyUtils::format(item.sellingPrice);
   priceColumn->addWidget(billText(price, 14, 600, t.textPrimary, pricePart));
-  priceColumn->addWidget(billText(QStringLiteral("(%1/%2)").arg(price, item.unit), 11, 400, t.textSecondary, pricePart));
+  priceColumn->addWidget(billText(QStringLiteral("(%1/%2)").arg(price, ProductUnits::shownFor(item.unit)), 11, 400, t.textSecondary, pricePart));
   layout->addWidget(pricePart, 3);
 
   auto* amount = billText(CurrencyUtils::format(item.lineTotal), 15, 700, t.textPrimary, row);

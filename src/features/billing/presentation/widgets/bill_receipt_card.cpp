@@ -102,11 +102,10 @@ class ReceiptDottedLine : public QWidget {
 };
 
 QWidget* receiptCalcRow(const QString& label, const QString& value, const QColor& valueColor, QWidget* parent) {
-  const AppThemeExtension t = appThemeTokens();
   auto* row = new QWidget(parent);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(receiptText(label, 13, 400, t.textSecondary, row), 1);
+  layout->addWidget(receiptText(label, 13, 400, QColor("#64748B"), row), 1);
   auto* v = receiptText(value, 13, 600, valueColor, row);
   v->setAlignment(Qt::AlignRight);
   layout->addWidget(v);
@@ -227,8 +226,12 @@ BillReceiptCard::BillReceiptCard(BillReceiptData data, BillReceiptOptions option
     : QWidget(parent), data_(std::move(data)), options_(options), images_(std::move(images)) {
   setObjectName(QStringLiteral("billReceiptCard"));
   setAttribute(Qt::WA_StyledBackground, true);
+  // The receipt reads as a printed invoice in either theme, and "Share as Image" captures it so:
+  // its rows stay clear of a page background set above it, and its images' placeholders keep the
+  // light theme's colours.
   setStyleSheet(QStringLiteral("QWidget#billReceiptCard { background:white; border:1px solid #E2E8F0;"
-                               " border-radius:12px; }"));
+                               " border-radius:12px; }"
+                               " QWidget#billReceiptCard QWidget { background:transparent; }"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(12);
@@ -242,6 +245,9 @@ BillReceiptCard::BillReceiptCard(BillReceiptData data, BillReceiptOptions option
   column->addWidget(new ReceiptDottedLine(4, 3, this));
   column->addWidget(buildTotals());
   column->addWidget(buildFooter());
+  const QPalette light = AppTheme::buildPalette(AppColorScheme::forBrightness(AppBrightness::light));
+  for (StoredImage* image : findChildren<StoredImage*>())
+    image->setPlaceholderColors(light.color(QPalette::AlternateBase), light.color(QPalette::PlaceholderText));
 }
 
 QWidget* BillReceiptCard::buildHeader() {

@@ -27,6 +27,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "features/customer/presentation/widgets/customer_widgets.h"
+#include "features/customer/presentation/widgets/ledger_entry_text.h"
 #include "features/khata/presentation/widgets/add_credit_debit_transaction_dialog.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/router.h"
@@ -390,9 +391,9 @@ void CustomerDetailsScreen::renderHistory() {
     line->addWidget(box);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    texts->addWidget(makeCustomerLabel(e.title, 14, 700, t.textPrimary, row));
+    texts->addWidget(makeCustomerLabel(ledgerEntryText(e.title), 14, 700, t.textPrimary, row));
     auto* subtitle = makeCustomerLabel(e.subtitle, 12, 400, t.textSecondary, row);
-    subtitle->setText(subtitle->fontMetrics().elidedText(e.subtitle, Qt::ElideRight, 380));
+    subtitle->setText(subtitle->fontMetrics().elidedText(ledgerEntryText(e.subtitle), Qt::ElideRight, 380));
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
     QString amount = CurrencyUtils::formatWhole(e.amount);

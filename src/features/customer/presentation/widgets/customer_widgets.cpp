@@ -303,10 +303,16 @@ CustomerSearchBar::CustomerSearchBar(QWidget* parent) : QWidget(parent) {
   auto* clearAction = new QWidgetAction(field_);
   clearAction->setDefaultWidget(clear_);
   field_->addAction(clearAction, QLineEdit::TrailingPosition);
-  clearAction->setVisible(false);
+  // The line edit lays the button out but leaves its visibility alone: a child it is, and a
+  // child not hidden by hand shows with its parent, empty field or not.
+  const auto showClear = [this, clearAction](bool shown) {
+    clearAction->setVisible(shown);
+    clear_->setVisible(shown);
+  };
+  showClear(false);
   connect(clear_, &QToolButton::clicked, field_, &QLineEdit::clear);
-  connect(field_, &QLineEdit::textChanged, this, [this, clearAction](const QString& text) {
-    clearAction->setVisible(!text.isEmpty());
+  connect(field_, &QLineEdit::textChanged, this, [this, showClear](const QString& text) {
+    showClear(!text.isEmpty());
     Q_EMIT searchChanged(text);
   });
 

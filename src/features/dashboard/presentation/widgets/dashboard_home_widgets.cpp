@@ -277,7 +277,7 @@ class RecentRow : public QWidget {
     titleRow->setSpacing(6);
     titleRow->addWidget(textLabel(title, 14, 700, t.textPrimary));
     if (fast) {
-      auto* chip = textLabel(QStringLiteral("⚡ FAST"), 10, 800, QColor(0xFF6F00));
+      auto* chip = textLabel(QStringLiteral("⚡ ") + uiText("FAST"), 10, 800, QColor(0xFF6F00));
       chip->setObjectName(QStringLiteral("fastBillChip"));
       chip->setStyleSheet(QStringLiteral("color: #FF6F00; background: #FFF3E0; border: 1px solid %1; "
                                          "border-radius: 6px; padding: 1px 5px;")

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/constants/product_units.h"
 #include "core/constants/route_constants.h"
 #include "core/errors/app_exception.h"
 #include "core/localization/app_ui_copy.h"
@@ -307,7 +308,7 @@ QWidget* FastBillScreen::buildLine(const BillItem& item, bool full, QWidget* par
   stepper->addWidget(minus);
   stepper->addWidget(qty);
   stepper->addWidget(plus);
-  stepper->addWidget(makeBillLabel(item.unit, 11, 400, t.textSecondary, card));
+  stepper->addWidget(makeBillLabel(ProductUnits::shownFor(item.unit), 11, 400, t.textSecondary, card));
 
   auto* total = makeBillLabel(CurrencyUtils::format(item.lineTotal), 14, 800, t.textPrimary, card);
   total->setObjectName(QStringLiteral("fastBillLineTotal"));
@@ -323,7 +324,7 @@ QWidget* FastBillScreen::buildLine(const BillItem& item, bool full, QWidget* par
     auto* price = new QVBoxLayout;
     price->addWidget(makeBillLabel(CurrencyUtils::format(item.sellingPrice), 13, 600, t.textPrimary, card));
     price->addWidget(makeBillLabel(QStringLiteral("(") + CurrencyUtils::format(item.sellingPrice) + QStringLiteral("/") +
-                                       item.unit + QStringLiteral(")"),
+                                       ProductUnits::shownFor(item.unit) + QStringLiteral(")"),
                                    11, 400, t.textSecondary, card));
     first->addLayout(price);
     total->setMinimumWidth(100);
@@ -336,7 +337,7 @@ QWidget* FastBillScreen::buildLine(const BillItem& item, bool full, QWidget* par
   outer->addLayout(first);
   auto* second = new QHBoxLayout;
   second->addWidget(makeBillLabel(uiText("Price") + QStringLiteral(" ") + CurrencyUtils::format(item.sellingPrice) +
-                                      QStringLiteral(" ") + uiText("per") + QStringLiteral(" ") + item.unit,
+                                      QStringLiteral(" ") + uiText("per") + QStringLiteral(" ") + ProductUnits::shownFor(item.unit),
                                   12, 400, t.textSecondary, card));
   second->addStretch(1);
   second->addLayout(stepper);

@@ -140,7 +140,7 @@ const std::vector<GuideData>& guideTable() {
              "Fill in your business name, business type, category and address.",
              "Add your GST number (optional), your logo and your signature.",
              "You are all set! Explore your dashboard and add your first product."}),
-      guide("2", "Billing & Invoices", "Create, print and manage GST invoices.", "6 min read", "billing_invoice",
+      guide("2", "Billing & Invoices", "Create, print and manage invoices.", "6 min read", "billing_invoice",
             MaterialIcons::description, kOrange,
             {"Choose \"Create Invoice\" on the dashboard or in Billing.",
              "Select an existing customer or add a new customer quickly.",
@@ -215,11 +215,11 @@ std::vector<HelpHeroFigure> guideHeroFigures() {
 
 const std::vector<ArticleData>& popularArticles() {
   static const std::vector<ArticleData> list{
-      article("pop_1", "How to create an invoice", "Learn how to create GST invoices for your customers.", "5 min read",
+      article("pop_1", "How to create an invoice", "Learn how to create invoices for your customers.", "5 min read",
               "billing_invoice", 0xe037, 0x2563EB, 0xEFF6FF,
               {"Open Billing from the main navigation menu.",
                "Choose \"Create Invoice\" and select a customer or add a new one.",
-               "Add items to the bill with prices, quantities, and GST rates.",
+               "Add items to the bill with their prices and quantities.",
                "Review payment options, choose Cash, UPI, Bank Transfer, or Credit.",
                "Finish the bill (this needs the internet), then print it or save it as a PDF."}),
       article("pop_2", "How to add a new product", "Add new products, set prices, stock quantity and manage categories.",
@@ -231,7 +231,8 @@ const std::vector<ArticleData>& popularArticles() {
       article("pop_3", "How to add a customer", "Add customer details and manage your customer list easily.",
               "3 min read", "customers_khata", 0xe7fb, 0x16A34A, 0xF0FDF4,
               {"Go to Customers & Khata.", "Choose \"Add Customer\".",
-               "Fill in Customer Name, Phone Number, and optional GSTIN/Address.",
+               "Fill in Customer Name, Phone Number and the full address (billing address, state, city, "
+               "pincode); GSTIN is optional.",
                "Set opening credit or advance balance if applicable.",
                "Save customer. Their bills and payments now appear in their khata."}),
       article("pop_4", "How to record a payment", "Record payments received from customers and manage transactions.",
@@ -308,7 +309,7 @@ const std::vector<HelpTopicData>& helpPopularTopics() {
       {"How to create an invoice?", MaterialIcons::description, QColor(0xF59E0B),
        {"1. Go to the Billing tab from the menu.", "2. Click Create Invoice.",
         "3. Search and select a customer or add a new customer.",
-        "4. Select products from your inventory and specify quantities.", "5. Apply discounts or taxes if necessary.",
+        "4. Select products from your inventory and specify quantities.", "5. Apply a discount or add a charge if necessary.",
         "6. Select payment mode (Cash, UPI, Bank Transfer, or Credit) and finish the bill (this needs the internet)."}},
       {"How to record a payment?", MaterialIcons::accountBalanceWallet, QColor(0x10B981),
        {"1. Navigate to the Customers screen and select the customer.", "2. Click Record Payment / Collect.",

@@ -19,6 +19,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "features/customer/presentation/widgets/customer_widgets.h"
+#include "features/customer/presentation/widgets/ledger_entry_text.h"
 #include "features/khata/presentation/utils/ledger_statement_export_service.h"
 #include "features/khata/presentation/widgets/add_credit_debit_transaction_dialog.h"
 #include "platform/async/fire_and_forget.h"
@@ -333,10 +334,10 @@ QWidget* KhataLedgerTransactionsScreen::buildRow(const LedgerTransaction& e) {
   auto* texts = new QVBoxLayout();
   texts->setSpacing(0);
   auto* title = makeCustomerLabel(QString(), 13, 700, t.textPrimary, row);
-  title->setText(title->fontMetrics().elidedText(e.title, Qt::ElideRight, 220));
+  title->setText(title->fontMetrics().elidedText(ledgerEntryText(e.title), Qt::ElideRight, 220));
   texts->addWidget(title);
   auto* subtitle = makeCustomerLabel(QString(), 11, 400, t.textSecondary, row);
-  subtitle->setText(subtitle->fontMetrics().elidedText(e.subtitle, Qt::ElideRight, 220));
+  subtitle->setText(subtitle->fontMetrics().elidedText(ledgerEntryText(e.subtitle), Qt::ElideRight, 220));
   texts->addWidget(subtitle);
   particulars->addLayout(texts, 1);
   grid->addLayout(particulars, 4);

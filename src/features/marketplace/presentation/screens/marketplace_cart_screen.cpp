@@ -1,8 +1,10 @@
 #include "features/marketplace/presentation/screens/marketplace_cart_screen.h"
 #include "features/marketplace/presentation/widgets/marketplace_text.h"
+#include "core/constants/product_units.h"
 #include "core/widgets/layout_clearing.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -244,7 +246,7 @@ QWidget* MarketplaceCartScreen::buildLine(const MarketplaceCartItem& item, const
   info->addWidget(name);
   info->addWidget(marketplaceLabel(uiText("SKU: ") + (item.sku && !item.sku->isEmpty() ? *item.sku : uiText("N/A")), 12, false,
                             t.textSecondary));
-  info->addWidget(marketplaceLabel(CurrencyUtils::formatFull(item.sellingPrice, currency) + QStringLiteral(" / ") + item.unit,
+  info->addWidget(marketplaceLabel(CurrencyUtils::formatFull(item.sellingPrice, currency) + QStringLiteral(" / ") + ProductUnits::shownFor(item.unit),
                             12, false, t.textSecondary));
   info->addStretch(1);
   h->addLayout(info, 1);
@@ -714,8 +716,12 @@ QCoro::Task<void> MarketplaceCartScreen::placeOrder() {
 }
 
 void MarketplaceCartScreen::rebuild() {
-  // The coupon box outlives the page, so its field keeps what is typed and the focus.
+  // The coupon box outlives the page, so its field keeps what is typed. Taking it out of the old
+  // page takes the keyboard from it, so whatever in it had the focus gets it back once it is shown
+  // again: every typed character rebuilds the page.
+  QPointer<QWidget> typing;
   if (couponBox_) {
+    if (QWidget* focused = QApplication::focusWidget(); focused && couponBox_->isAncestorOf(focused)) typing = focused;
     couponBox_->setParent(this);
     couponBox_->hide();
   }
@@ -766,7 +772,14 @@ void MarketplaceCartScreen::rebuild() {
     return;
   }
   const auto online = container_.read(connectivityProvider)->state();
-  area_->addWidget(buildCheckout(cart, *card.value(), online.hasValue() ? online.value() : true), 1);
+  QWidget* checkout = buildCheckout(cart, *card.value(), online.hasValue() ? online.value() : true);
+  area_->addWidget(checkout, 1);
+  if (typing) {
+    // The layout would show the new page only after this event; the next keystroke must already
+    // find the field shown and focused.
+    if (isVisible()) checkout->show();
+    if (typing->isVisible() && typing->isEnabled()) typing->setFocus(Qt::OtherFocusReason);
+  }
   if (scrolled > 0)
     QTimer::singleShot(0, this, [area = QPointer<QScrollArea>(scroll_), scrolled] {
       if (area) area->verticalScrollBar()->setValue(scrolled);

@@ -51,6 +51,8 @@ const QColor kShopRed(0xC62828);
 const QColor kShopBlue(0x1565C0);
 const QColor kShopWhatsAppGreen(0x16A34A);
 
+constexpr char16_t kFilterIcon = 0xe152;  // filter_list
+
 QWidget* shopPanel(QWidget* view) {
   auto* box = new QWidget;
   box->setObjectName(QStringLiteral("shopStatePanel"));
@@ -508,7 +510,8 @@ QWidget* WholesalerShopScreen::buildChips(const WholesalerShopState& state,
   row->setSpacing(8);
   // Each chip opens its own menu. A choice rebuilds the chips, so it runs
   // once the menu has closed, never while the menu that offered it is open.
-  const auto chip = [row](const QString& name, const QString& text, const QString& tooltip, bool active) {
+  const auto chip = [row](const QString& name, const QString& text, const QString& tooltip, bool active,
+                          char16_t icon = 0) {
     auto* b = new QToolButton;
     b->setObjectName(name);
     b->setText(text + QStringLiteral("  ▾"));
@@ -521,6 +524,11 @@ QWidget* WholesalerShopScreen::buildChips(const WholesalerShopState& state,
                                     " QToolButton::menu-indicator { image: none; width: 0; }")
                          .arg((active ? t.primary : t.border).name(), active ? t.primary.name() : QStringLiteral("transparent"),
                               active ? QStringLiteral("#FFFFFF") : t.textPrimary.name()));
+    if (icon) {
+      b->setIcon(materialIcon(icon, 16, active ? QColor(Qt::white) : t.textPrimary));
+      b->setIconSize(QSize(16, 16));
+      b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
     b->setMenu(new QMenu(b));
     row->addWidget(b);
     return b->menu();
@@ -579,7 +587,7 @@ QWidget* WholesalerShopScreen::buildChips(const WholesalerShopState& state,
   const int active = (state.selectedCategory ? 1 : 0) + (brand_ ? 1 : 0) + (sort_ ? 1 : 0);
   QMenu* filter = chip(QStringLiteral("shopFilterChip"),
                        active ? uiText("Filter (") + QString::number(active) + QStringLiteral(")") : uiText("Filter"),
-                       uiText("Clear Filters"), active > 0);
+                       uiText("Clear Filters"), active > 0, kFilterIcon);
   QAction* clear = choice(filter, active ? uiText("Clear All Filters") : uiText("No Active Filters"), [this] {
     brand_.reset();
     sort_.reset();
@@ -626,17 +634,22 @@ QWidget* WholesalerShopScreen::buildFooter(int pages, int shownCount, int visibl
 
 QWidget* WholesalerShopScreen::statePanel(const WholesalerShopState& state) {
   if (!state.wholesaler && state.isLoading) return shopPanel(new AppLoader(uiText("Loading wholesaler shop...")));
+  if (!state.wholesaler && state.error) {
+    // Nothing of the shop is known: a new controller starts from the card again.
+    return shopPanel(new AppErrorView(state.error->message, [this] { container_.invalidate(wholesalerShopProvider(businessId_)); }));
+  }
   if (state.unavailableMessage)
     return shopPanel(new EmptyStateView(uiText("Shop unavailable"), *state.unavailableMessage, MaterialIcons::storefront));
+  return nullptr;
+}
+
+QWidget* WholesalerShopScreen::productsPanel(const WholesalerShopState& state) {
+  if (state.isLoading && state.products.empty()) return shopPanel(new AppLoader(uiText("Loading products...")));
   if (state.error && state.products.empty()) {
     return shopPanel(new AppErrorView(state.error->message, [this] {
-      if (controller()->state().wholesaler)
-        fireAndForget(controller()->loadInitialProducts(), QStringLiteral("Shop retry"));
-      else
-        container_.invalidate(wholesalerShopProvider(businessId_));
+      fireAndForget(controller()->loadInitialProducts(), QStringLiteral("Shop retry"));
     }));
   }
-  if (state.isLoading) return shopPanel(new AppLoader(uiText("Loading products...")));
   return nullptr;
 }
 
@@ -657,9 +670,9 @@ void WholesalerShopScreen::rebuild() {
   titles->addWidget(marketplaceLineLabel(uiText("Wholesaler Shop"), 24, true, t.textPrimary));
   titles->addWidget(marketplaceLineLabel(uiText("Buy in bulk at best prices"), 14, false, t.textSecondary));
   headerRow->addLayout(titles, 1);
+  // Until the shop itself can be shown, its panel stands in for everything from the card down.
   QWidget* panel = statePanel(state);
-  if (!panel) controlsShown_ = true;
-  if (controlsShown_) {
+  if (!panel) {
     auto* searchButton = new AppButton(QString(), [this] { search_->setFocus(Qt::ShortcutFocusReason); }, MaterialIcons::search,
                                        AppButtonVariant::text);
     searchButton->setObjectName(QStringLiteral("shopSearchButton"));
@@ -681,37 +694,39 @@ void WholesalerShopScreen::rebuild() {
     area_->addWidget(banner);
   }
 
-  if (state.wholesaler) area_->addWidget(buildWholesalerCard(*state.wholesaler));
-
-  if (controlsShown_) {
-    auto* searchRow = new QHBoxLayout;
-    search_->setPlaceholderText(modeHint(mode_));
-    searchRow->addWidget(search_, 1);
-    search_->show();
-    auto* modeButton = new QToolButton;
-    modeButton->setObjectName(QStringLiteral("shopSearchModeButton"));
-    modeButton->setToolTip(uiText("Search mode"));
-    modeButton->setText(modeLabel(mode_) + QStringLiteral("  ▾"));
-    modeButton->setFixedHeight(44);
-    connect(modeButton, &QToolButton::clicked, this, [this, modeButton] {
-      QMenu menu(this);
-      for (auto m : {MarketplaceProductSearchMode::product, MarketplaceProductSearchMode::barcode,
-                     MarketplaceProductSearchMode::sku})
-        connect(menu.addAction(modeLabel(m)), &QAction::triggered, this, [this, m] {
-          mode_ = m;
-          page_ = 1;
-          searchNow();
-          rebuild();
-        });
-      menu.exec(modeButton->mapToGlobal(QPoint(0, modeButton->height())));
-    });
-    searchRow->addWidget(modeButton);
-    area_->addLayout(searchRow);
-    area_->addWidget(buildChips(state, state.products));
-  }
-
   if (panel) {
     area_->addWidget(panel);
+    return;
+  }
+  if (state.wholesaler) area_->addWidget(buildWholesalerCard(*state.wholesaler));
+
+  auto* searchRow = new QHBoxLayout;
+  search_->setPlaceholderText(modeHint(mode_));
+  searchRow->addWidget(search_, 1);
+  search_->show();
+  auto* modeButton = new QToolButton;
+  modeButton->setObjectName(QStringLiteral("shopSearchModeButton"));
+  modeButton->setToolTip(uiText("Search mode"));
+  modeButton->setText(modeLabel(mode_) + QStringLiteral("  ▾"));
+  modeButton->setFixedHeight(44);
+  connect(modeButton, &QToolButton::clicked, this, [this, modeButton] {
+    QMenu menu(this);
+    for (auto m : {MarketplaceProductSearchMode::product, MarketplaceProductSearchMode::barcode,
+                   MarketplaceProductSearchMode::sku})
+      connect(menu.addAction(modeLabel(m)), &QAction::triggered, this, [this, m] {
+        mode_ = m;
+        page_ = 1;
+        searchNow();
+        rebuild();
+      });
+    menu.exec(modeButton->mapToGlobal(QPoint(0, modeButton->height())));
+  });
+  searchRow->addWidget(modeButton);
+  area_->addLayout(searchRow);
+  area_->addWidget(buildChips(state, state.products));
+
+  if (QWidget* products = productsPanel(state)) {
+    area_->addWidget(products);
     return;
   }
   const std::vector<MarketplaceProduct> visible = visibleProducts(state);
@@ -728,7 +743,7 @@ void WholesalerShopScreen::rebuild() {
   gridBox->setObjectName(QStringLiteral("shopProductGrid"));
   auto* grid = new QGridLayout(gridBox);
   grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(12);
+  grid->setSpacing(14);
   int shownCount = 0;
   for (int i = (page - 1) * pageSize; i < std::min<int>(page * pageSize, static_cast<int>(visible.size())); ++i) {
     const MarketplaceProduct& p = visible[static_cast<size_t>(i)];

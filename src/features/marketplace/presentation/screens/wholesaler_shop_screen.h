@@ -59,9 +59,12 @@ class WholesalerShopScreen : public QWidget {
   void contactOnWhatsApp(const QString& phone);
   QWidget* buildChips(const WholesalerShopState& state, const std::vector<MarketplaceProduct>& loaded);
   QWidget* buildFooter(int pages, int shownCount, int visible, bool hasMore);
-  // The loader, error or unavailable panel the state calls for; none once the products (or
-  // the empty view of a search) are to be shown.
+  // The loader, error or unavailable panel that stands in for the whole shop while its card is
+  // unknown or the shop cannot be shown; none once the shop is shown.
   QWidget* statePanel(const WholesalerShopState& state);
+  // Inside a shown shop, the loader or error panel of a product list still empty; none once
+  // there are products, or nothing to wait for.
+  QWidget* productsPanel(const WholesalerShopState& state);
   enum class NoticeKind { success, error, info };
   void toast(const QString& message, NoticeKind kind);
   void searchNow();
@@ -79,9 +82,6 @@ class WholesalerShopScreen : public QWidget {
   std::map<QString, std::int64_t> chosenQty_;
   int page_ = 1;
   int lastColumns_ = -1;
-  // The search field and the chips appear with the first products and stay from then on, so a
-  // search that reloads keeps the field being typed in.
-  bool controlsShown_ = false;
   QPointer<QWidget> notice_;
 };
 

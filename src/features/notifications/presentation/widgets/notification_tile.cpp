@@ -11,6 +11,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
+#include "features/notifications/presentation/widgets/notice_text.h"
 
 namespace zk {
 namespace {
@@ -131,7 +132,8 @@ NotificationTile::NotificationTile(const AppNotification& notification, const QS
   head->setSpacing(8);
   auto* titleLabel = tileLabel({}, 14, notification.isRead ? 600 : 700, t.textPrimary);
   titleLabel->setObjectName(QStringLiteral("notificationTitle"));
-  elideToLines(titleLabel, notification.title, 2);
+  const NoticeText shown = noticeText(notification);
+  elideToLines(titleLabel, shown.title, 2);
   head->addWidget(titleLabel, 1);
   if (notification.priority > 2) {
     auto* pill = tileLabel(uiText("High"), 10, 800, QColor(0xE65100));
@@ -148,7 +150,7 @@ NotificationTile::NotificationTile(const AppNotification& notification, const QS
   bodyLabel->setTextFormat(Qt::RichText);
   bodyLabel->setFont(AppTheme::font(13, 400));
   bodyLabel->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-  elideToLines(bodyLabel, buildStyledBody(notification.body, notification.title, t.textPrimary, t.textSecondary), 3);
+  elideToLines(bodyLabel, buildStyledBody(shown.body, shown.title, t.textPrimary, t.textSecondary), 3);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(bodyLabel, 1);
   if (!notification.isRead) {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/constants/product_units.h"
 #include "core/connectivity/connectivity_providers.h"
 #include "core/navigation/app_back_navigation.h"
 #include "core/navigation/back_press.h"
@@ -330,7 +331,7 @@ void CreateOrderScreen::rebuildParts() {
       row->setContentsMargins(14, 10, 10, 10);
       auto* texts = new QVBoxLayout;
       texts->addWidget(orderLabel(p.name, 14, 600));
-      QString meta = p.unit;
+      QString meta = ProductUnits::shownFor(p.unit);
       if (p.barcode && !p.barcode->isEmpty()) meta += QStringLiteral(" | ") + *p.barcode;
       texts->addWidget(orderLabel(meta, 12, 400, t.textSecondary));
       row->addLayout(texts, 1);
@@ -368,7 +369,7 @@ void CreateOrderScreen::rebuildParts() {
     top->addWidget(name, 1);
     top->addWidget(orderLabel(orderMoney(line.subtotal), 14, 700));
     column->addLayout(top);
-    QString meta = QString::number(line.quantity) + QLatin1Char(' ') + line.unit + QStringLiteral(" | ") + orderMoney(line.sellingPrice);
+    QString meta = QString::number(line.quantity) + QLatin1Char(' ') + ProductUnits::shownFor(line.unit) + QStringLiteral(" | ") + orderMoney(line.sellingPrice);
     if (line.barcode && !line.barcode->isEmpty()) meta += QStringLiteral(" | ") + *line.barcode;
     auto* controls = new QHBoxLayout;
     controls->addWidget(orderLabel(meta, 12, 400, t.textSecondary), 1);

@@ -347,7 +347,7 @@ QWidget* OrderDetailsScreen::businessCard(const Order& o, bool wholesaler) {
   nameLabel->setObjectName(QStringLiteral("businessCardName"));
   texts->addWidget(nameLabel);
   if (!category.isEmpty()) {
-    auto* c = orderLabel(category, 12, 500, t.textSecondary);
+    auto* c = orderLabel(uiText(category), 12, 500, t.textSecondary);
     c->setObjectName(QStringLiteral("businessCardCategory"));
     texts->addWidget(c);
   }
@@ -391,7 +391,7 @@ QWidget* OrderDetailsScreen::metadataCard(const Order& o) {
   grid->addWidget(rowOf(uiText("Order Date"),
                         orderLabel(DateTimeUtils::formatDateTime(o.createdAt.toLocal().toQDateTime()), 14, 600)),
                   1, 0);
-  grid->addWidget(rowOf(uiText("Payment Method"), orderLabel(o.paymentMode.toUpper(), 14, 600)), 2, 0);
+  grid->addWidget(rowOf(uiText("Payment Method"), orderLabel(uiText(QString(o.paymentMode).replace(QLatin1Char('_'), QLatin1Char(' ')).toUpper()), 14, 600)), 2, 0);
   const bool paid = o.paymentStatus.toLower() == QLatin1String("paid");
   auto* payChip = new OrderChip(paid ? uiText("Paid") : uiText("Unpaid"), paid ? QColor(0x107B40) : QColor(0xCA5B00),
                                 paid ? QColor(0xE2F6EA) : QColor(0xFFF0E0));

@@ -20,10 +20,10 @@ OrderStatusTone orderListBadge(const QString& status) {
 }
 
 OrderStatusTone orderShortBadge(const QString& status) {
-  if (status == QLatin1String("delivered")) return {QStringLiteral("DELIV"), QColor(0x2E7D32), QColor(0xE8F5E9)};
-  if (status == QLatin1String("cancelled")) return {QStringLiteral("CANCL"), QColor(0xC53030), QColor(0xFFEBEE)};
-  if (status == QLatin1String("rejected")) return {QStringLiteral("RETRN"), QColor(0x7C3AED), QColor(0xF3E8FF)};
-  return {QStringLiteral("PROC"), QColor(0xD97706), QColor(0xFFF7ED)};
+  if (status == QLatin1String("delivered")) return {uiText("DELIV"), QColor(0x2E7D32), QColor(0xE8F5E9)};
+  if (status == QLatin1String("cancelled")) return {uiText("CANCL"), QColor(0xC53030), QColor(0xFFEBEE)};
+  if (status == QLatin1String("rejected")) return {uiText("RETRN"), QColor(0x7C3AED), QColor(0xF3E8FF)};
+  return {uiText("PROC"), QColor(0xD97706), QColor(0xFFF7ED)};
 }
 
 OrderStatusTone orderDetailsChip(const QString& status) {

@@ -458,7 +458,9 @@ QWidget* ReportsScreen::buildBody() {
       h->addWidget(avatar);
       auto* names = new QVBoxLayout;
       names->setSpacing(1);
-      names->addWidget(reportPlainLabel(c.name, 13, 700, t.textPrimary));
+      // A bill without a customer counts under the report's own name for it, shown in the language.
+      const QString name = c.name == QLatin1String("Anonymous") ? uiText("Anonymous") : c.name;
+      names->addWidget(reportPlainLabel(name, 13, 700, t.textPrimary));
       auto* changeRow = new QHBoxLayout;
       changeRow->setSpacing(2);
       const QColor color = reportArrowChangeColor(c.changePercent);

@@ -280,6 +280,13 @@ QString indiaPhoneInput(const QString& before, const QString& after) {
   return digits.left(20);
 }
 
+QString profilePhoneInput(const QString& country, const QString& before, const QString& after) {
+  if (country == QLatin1String("India")) return indiaPhoneInput(before, after);
+  // A number of another country keeps its own length; only what a phone number is written with stays.
+  static const AppTextField::InputFormatter anyCountry = fieldKeystrokes(FieldInputFormatters::phone());
+  return anyCountry(before, after);
+}
+
 QString profilePhoneForEditor(const QString& stored) {
   // The reductions of the field's own keystroke rule, so that a longer
   // number from another country is never cut to ten digits.
@@ -348,9 +355,19 @@ void BusinessProfileEditScreen::applyDocument(const BusinessProfileDocument& doc
   if (!form_) buildForm();
   applying_ = true;
   appliedKey_ = key;
+  if (!formInitialised_) {
+    // The location choice is made once, from the stored state: a name outside
+    // the list is typed; an empty state stays empty (the list shows its hint).
+    // The phone field's rule follows it, so it is made before the phone is shown.
+    formInitialised_ = true;
+    const QString stateText = profile.state.trimmed();
+    if (!stateText.isEmpty() && !indianStateNames().contains(stateText)) country_ = QStringLiteral("Other");
+    category_ = edit_->state().selectedCategory.value_or(profile.category);
+    businessType_ = edit_->state().selectedBusinessType.value_or(profile.businessType);
+  }
   businessName_->setText(profile.businessName);
   ownerName_->setText(profile.ownerName);
-  phone_->setText(profilePhoneForEditor(profile.phone));
+  phone_->setText(country_ == QLatin1String("India") ? profilePhoneForEditor(profile.phone) : profile.phone);
   email_->setText(profile.email.value_or(QString()));
   gstNumber_->setText(profile.gstNumber.value_or(QString()));
   address_->setText(profile.address);
@@ -366,15 +383,6 @@ void BusinessProfileEditScreen::applyDocument(const BusinessProfileDocument& doc
                           : QStringLiteral("English");
   choices_.contact = BusinessContactPreferences::fromJson(stored.value(QStringLiteral("contactPreferences")));
   fssai_->setText(choices_.fssaiNumber);
-  if (!formInitialised_) {
-    // The location choice is made once, from the stored state: a name outside
-    // the list is typed; an empty state stays empty (the list shows its hint).
-    formInitialised_ = true;
-    const QString stateText = profile.state.trimmed();
-    if (!stateText.isEmpty() && !indianStateNames().contains(stateText)) country_ = QStringLiteral("Other");
-    category_ = edit_->state().selectedCategory.value_or(profile.category);
-    businessType_ = edit_->state().selectedBusinessType.value_or(profile.businessType);
-  }
   baseline_ = snapshotOf(profile.businessType, profile.category);
   applying_ = false;
 }
@@ -593,15 +601,16 @@ QWidget* BusinessProfileEditScreen::buildBasicCard() {
   phone_ = new AppTextField(
       QString(), QStringLiteral("Enter mobile number"),
       [this](const QString& text) { return Validators::requiredPhoneForCountry(text, country_); }, true, 1,
-      {indiaPhoneInput, fieldKeystrokes(FieldInputFormatters::maxLength(20))});
+      {[this](const QString& before, const QString& after) { return profilePhoneInput(country_, before, after); },
+       fieldKeystrokes(FieldInputFormatters::maxLength(20))});
   phone_->setObjectName(QStringLiteral("profilePhone"));
   uncaptioned(phone_);
   phone_->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   phoneLine->addWidget(phone_, 1);
   phoneColumn->addLayout(phoneLine);
-  auto* phoneNote = settingsText(QStringLiteral("10 digit mobile number"), 11, 500, t.textSecondary);
-  phoneNote->setObjectName(QStringLiteral("profilePhoneNote"));
-  phoneColumn->addWidget(phoneNote);
+  phoneNote_ = settingsText(QStringLiteral("10 digit mobile number"), 11, 500, t.textSecondary);
+  phoneNote_->setObjectName(QStringLiteral("profilePhoneNote"));
+  phoneColumn->addWidget(phoneNote_);
 
   email_ = new AppTextField(QStringLiteral("Email Address *"), QStringLiteral("owner@example.com"),
                             [](const QString& text) { return Validators::email(text); }, false, 1,
@@ -818,6 +827,7 @@ void BusinessProfileEditScreen::updateControls() {
   phone_->setFieldEnabled(enabled);
   countryField_->setValue(country_ == QLatin1String("India") ? std::optional<QString>(country_) : std::nullopt);
   const bool india = country_ == QLatin1String("India");
+  phoneNote_->setText(uiText(india ? QStringLiteral("10 digit mobile number") : QStringLiteral("Include country code if needed")));
   stateField_->setVisible(india);
   state_->setVisible(!india);
   const QString stateText = state_->text().trimmed();

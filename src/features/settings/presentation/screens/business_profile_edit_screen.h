@@ -46,6 +46,10 @@ ParsedProfileAddress parseProfileAddress(const QString& address);
 // and a 0 before eleven are dropped; more than ten digits otherwise keeps
 // the previous text.
 QString indiaPhoneInput(const QString& before, const QString& after);
+// The mobile field's keystroke rule for the form's country: the Indian rule
+// above for "India"; for any other country the characters a phone number is
+// written with (digits, "+", "-", spaces), at any length the field allows.
+QString profilePhoneInput(const QString& country, const QString& before, const QString& after);
 
 // How a stored phone shows in the mobile field: a number written with
 // "+91", a leading 0, spaces or dashes shows as its ten national digits; a
@@ -121,6 +125,7 @@ class BusinessProfileEditScreen : public BusinessSettingsFrame {
   AppTextField* pincode_ = nullptr;
   AppTextField* fssai_ = nullptr;
   QWidget* phoneBox_ = nullptr;
+  QLabel* phoneNote_ = nullptr;
   QWidget* wholesalerCard_ = nullptr;
   QWidget* retailerCard_ = nullptr;
   CustomDropdownField* categoryField_ = nullptr;

@@ -4,6 +4,9 @@
 #include <QRegularExpression>
 
 #include "core/utils/money_rounding.h"
+#include "features/billing/data/services/pdf/context/invoice_pdf_context_builder.h"
+#include "features/billing/data/services/pdf/templates/marketplace_order_invoice_pdf_template.h"
+#include "features/billing/data/services/pdf/templates/modern_gst_pro_pdf_template.h"
 #include "features/billing/domain/models/billing_ui_metadata.h"
 
 namespace zk {
@@ -35,25 +38,33 @@ QDateTime localOf(const DateTime& date) { return date.toQDateTime().toLocalTime(
 
 }  // namespace
 
-SampleInvoiceData buildTemplatePreviewData(const Bill& source, const BusinessProfile& profile) {
+SampleInvoiceData buildTemplatePreviewData(const Bill& source, const BusinessProfile& profile,
+                                           const std::optional<InvoiceSettings>& settings) {
   const Bill bill = source.recalculated();
   const BillingUiMetadata metadata = BillingUiMetadata::fromNotes(bill.notes);
   SampleInvoiceData d;
-  d.invoiceDate = localOf(bill.invoiceDate ? *bill.invoiceDate : metadata.invoiceDate ? *metadata.invoiceDate : bill.createdAt);
-  if (bill.dueDate) {
-    d.dueDate = localOf(*bill.dueDate);
-  } else if (metadata.dueDate) {
-    d.dueDate = localOf(*metadata.dueDate);
-  }
+  // The dates by the invoice PDF's own rules, so a preview shows what the bill's PDF prints; without
+  // settings there are no default due days to add.
+  const InvoicePdfParsedMetadata printed = InvoicePdfMetadataParser::parse(bill.notes);
+  InvoiceSettings noDefaultDays;
+  noDefaultDays.defaultDueDays = 0;
+  const DateTime invoiceDate = InvoicePdfContextBuilder::resolveInvoiceDate(bill, printed);
+  const std::optional<DateTime> dueDate =
+      InvoicePdfContextBuilder::resolveDueDate(bill, printed, invoiceDate, settings.value_or(noDefaultDays));
+  d.invoiceDate = localOf(invoiceDate);
+  if (dueDate) d.dueDate = localOf(*dueDate);
   d.invoiceNumber = firstNonBlank(bill.invoiceNumber, metadata.invoiceNumber).value_or(bill.billId);
   d.termsAndConditions =
-      firstNonBlank(bill.termsAndConditions, std::optional<QString>(profile.termsAndConditions)).value_or(QString());
+      (settings ? InvoicePdfContextBuilder::resolveTerms(bill, *settings)
+                : firstNonBlank(bill.termsAndConditions, std::optional<QString>(profile.termsAndConditions)))
+          .value_or(QString());
   d.businessName = profile.businessName.trimmed();
   d.businessPhone = profile.phone.trimmed();
   d.businessAddress = joinNonBlank({profile.address, profile.city, profile.state, profile.pincode, profile.country});
   d.businessEmail = blankToNull(profile.email);
   d.businessGstin = blankToNull(profile.gstNumber).value_or(QString());
-  d.paymentTerms = SampleInvoiceData::paymentTermsFor(d.invoiceDate, d.dueDate);
+  const QString terms = ModernGstProPdfTemplate::paymentTerms(invoiceDate, dueDate);
+  if (!terms.isEmpty()) d.paymentTerms = terms;
   d.reference = bill.billId;
   d.customerName = blankToNull(bill.customerName).value_or(QStringLiteral("Walk-in customer"));
   d.customerPhone = blankToNull(bill.customerPhone).value_or(QString());
@@ -87,14 +98,29 @@ SampleInvoiceData buildTemplatePreviewData(const Bill& source, const BusinessPro
     const QString trimmed = note.trimmed();
     if (!trimmed.isEmpty()) d.notes << trimmed;
   }
+  d.ownerName = blankToNull(profile.ownerName);
+  const MarketplaceOrderInvoicePdfTemplate::OrderValues order = MarketplaceOrderInvoicePdfTemplate::orderValues(bill.notes);
+  d.orderId = order.orderId;
+  d.orderStatus = order.status;
+  d.expectedDelivery = order.expectedDelivery;
   d.paymentStatus = blankToNull(bill.paymentStatus);
   d.paymentMode = blankToNull(bill.paymentMode);
   d.currencyCode = profile.currencyCode.trimmed().isEmpty() ? QStringLiteral("INR") : profile.currencyCode.trimmed().toUpper();
   return d;
 }
 
-QCoro::Task<std::optional<SampleInvoiceData>> loadTemplatePreviewData(LocalCacheManager cache) {
+QCoro::Task<std::optional<SampleInvoiceData>> loadTemplatePreviewData(
+    LocalCacheManager cache, std::shared_ptr<InvoiceTemplateRepository> settingsSource, QString businessId) {
   std::optional<SampleInvoiceData> result;
+  std::optional<InvoiceSettings> settings;
+  if (settingsSource) {
+    try {
+      settings = co_await settingsSource->getInvoiceSettings(businessId);
+    } catch (...) {
+      qDebug().noquote() << "Template preview settings unavailable; the bill's own dates are shown.";
+      settings.reset();
+    }
+  }
   try {
     const std::optional<BusinessProfile> profile = co_await cache.getCachedBusinessProfile();
     const std::vector<Bill> bills = co_await cache.getCachedBills();
@@ -106,7 +132,7 @@ QCoro::Task<std::optional<SampleInvoiceData>> loadTemplatePreviewData(LocalCache
           break;
         }
       }
-      result = buildTemplatePreviewData(*chosen, *profile);
+      result = buildTemplatePreviewData(*chosen, *profile, settings);
     }
   } catch (const std::exception& e) {
     qDebug().noquote() << "Template preview data unavailable:" << e.what();

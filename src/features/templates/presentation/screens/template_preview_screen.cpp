@@ -429,7 +429,7 @@ void TemplatePreviewScreen::render() {
     name->setObjectName(QStringLiteral("templatePreviewName"));
     name->setWordWrap(true);
     cardLayout->addWidget(name);
-    auto* description = previewLabel(shown.description, 14, 400, t.textSecondary, card);
+    auto* description = previewLabel(uiText(shown.description), 14, 400, t.textSecondary, card);
     description->setWordWrap(true);
     cardLayout->addWidget(description);
     cardLayout->addWidget(previewLabel(uiText("TEMPLATE CAPABILITIES"), 11, 800, t.textSecondary, card));
@@ -463,7 +463,7 @@ void TemplatePreviewScreen::render() {
   auto* name = previewLabel(shown.name, 20, 900, t.textPrimary, card);
   name->setObjectName(QStringLiteral("templatePreviewName"));
   cardLayout->addWidget(name);
-  auto* description = previewLabel(shown.description, 13, 400, t.textSecondary, card);
+  auto* description = previewLabel(uiText(shown.description), 13, 400, t.textSecondary, card);
   description->setWordWrap(true);
   cardLayout->addWidget(description);
   cardLayout->addWidget(buildChips(card, shown));

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "core/widgets/material_icon.h"
+#include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
+#include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
 #include "platform/pdf/pdf_image.h"
 
 namespace zk {
@@ -91,6 +93,40 @@ void fillBox(QPainter& p, const QRectF& rect, const std::optional<QColor>& fill,
 QString datePlusDays(const QDateTime& date, int days) {
   // Whole calendar days, so a daylight-saving change never moves the date.
   return date.date().addDays(days).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString dueDate(const SampleInvoiceData& data, int sampleDays) {
+  if (data.isDemo) return datePlusDays(data.invoiceDate, sampleDays);
+  return data.dueDate ? data.dueDate->date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString paymentMode(const SampleInvoiceData& data, const QString& sample) {
+  return sampleOr(data, sample, PdfInvoiceLayout::upperWords(data.paymentMode.value_or(QString())));
+}
+
+QString paymentStatus(const SampleInvoiceData& data, const QString& sample) {
+  return sampleOr(data, sample, PdfInvoiceLayout::upperWords(data.paymentStatus.value_or(QString())));
+}
+
+QColor statusColour(const SampleInvoiceData& data, const QColor& paid, const QColor& other) {
+  return data.isDemo || paymentStatus(data, {}) == QLatin1String("PAID") ? paid : other;
+}
+
+QString sellerGstin(const SampleInvoiceData& data) {
+  return sampleOr(data, QStringLiteral("10ABCDE1234F1Z5"), data.businessGstin.trimmed());
+}
+
+QString amountInWords(const SampleInvoiceData& data, const QString& sample) {
+  if (data.isDemo) return sample;
+  if (data.currencyCode.trimmed().toUpper() != QLatin1String("INR")) return {};
+  return PdfInvoiceAmountWords::convert(data.grandTotal);
+}
+
+QString halfTaxLabel(const SampleInvoiceData& data, const QString& name, const QString& sample) {
+  if (data.isDemo) return sample;
+  const std::optional<double> rate = data.sharedTaxPercent();
+  if (!rate || *rate <= 0) return name;
+  return name + QStringLiteral(" (") + PdfInvoiceFormatters::formatPercentage(*rate / 2) + QLatin1Char(')');
 }
 
 QString wholeQuantity(double quantity) { return QString::number(std::llround(quantity)); }
@@ -201,7 +237,12 @@ constexpr char16_t kBagIcon = 0xe54c;     // local_mall
 }  // namespace
 
 CardInvoicePreview::CardInvoicePreview(CardPageDesign design, SampleInvoiceData data, bool compact, QWidget* parent)
-    : InvoicePreview(std::move(data), compact, parent), design_(std::move(design)) {}
+    : InvoicePreview(std::move(data), compact, parent), design_(std::move(design)) {
+  // A fact the bill does not have is left out, as its PDF leaves it out.
+  if (!this->data().isDemo) {
+    std::erase_if(design_.details, [](const CardPageDesign::Detail& d) { return d.value.trimmed().isEmpty(); });
+  }
+}
 
 void CardInvoicePreview::paintPage(QPainter& p, const QSizeF& size) const {
   const CardPageDesign& s = design_;

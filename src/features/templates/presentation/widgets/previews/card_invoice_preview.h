@@ -255,6 +255,26 @@ void fillBox(QPainter& p, const QRectF& rect, const std::optional<QColor>& fill,
              double borderWidth, double radius);
 // The date `days` calendar days after `date`, as dd/MM/yyyy.
 QString datePlusDays(const QDateTime& date, int days);
+
+// The bill's own facts, written as its PDF writes them. The demo keeps each template's sample
+// texts; a real bill never shows them: a fact it does not have is empty, and a card leaves a
+// details pair with an empty value out.
+inline QString sampleOr(const SampleInvoiceData& data, const QString& sample, const QString& own) {
+  return data.isDemo ? sample : own;
+}
+// The due date as dd/MM/yyyy; the demo's lies `sampleDays` after its invoice date.
+QString dueDate(const SampleInvoiceData& data, int sampleDays);
+// "UPI", "BANK TRANSFER", ...; "PAID", "PARTIAL", "UNPAID".
+QString paymentMode(const SampleInvoiceData& data, const QString& sample);
+QString paymentStatus(const SampleInvoiceData& data, const QString& sample);
+// `paid` for a paid bill and for the demo's sample status, `other` for any other status.
+QColor statusColour(const SampleInvoiceData& data, const QColor& paid, const QColor& other);
+// The seller's GSTIN: the demo's sample one, else the business's own (empty when it has none).
+QString sellerGstin(const SampleInvoiceData& data);
+// The grand total in words; empty for an invoice not in rupees.
+QString amountInWords(const SampleInvoiceData& data, const QString& sample);
+// "CGST (9%)": half the rate every line shares, or the bare name when the lines differ.
+QString halfTaxLabel(const SampleInvoiceData& data, const QString& name, const QString& sample);
 // A quantity rounded to a whole number, halves away from zero.
 QString wholeQuantity(double quantity);
 // The cells of a card's item rows, one row per item in order: the line number from 1, the name,

@@ -24,7 +24,8 @@ CardPageDesign CleanRetailInvoicePreview::pageDesign(const SampleInvoiceData& d,
   s.ink = ink;
 
   s.headerName = run(d.businessName, c(12, 20), QFont::Bold, accent);
-  s.headerSub = run(QStringLiteral("Prop: Harvin Solak"), c(6.5, 10), QFont::Medium, muted);
+  const QString owner = d.ownerName ? QStringLiteral("Prop: ") + *d.ownerName : QString();
+  s.headerSub = run(preview::sampleOr(d, QStringLiteral("Prop: Harvin Solak"), owner), c(6.5, 10), QFont::Medium, muted);
   s.headerTitle = run(QStringLiteral("INVOICE"), c(12, 20), QFont::Bold, ink);
   s.headerNumber = run(d.invoiceNumber, c(8, 13), QFont::Bold, accent);
   s.headerGap = c(8, 16);
@@ -39,9 +40,10 @@ CardPageDesign CleanRetailInvoicePreview::pageDesign(const SampleInvoiceData& d,
   s.partyPhone = run({}, c(7, 10.5), QFont::Medium, muted);
 
   s.details = {{QStringLiteral("DATE"), d.formattedDate(), ink},
-               {QStringLiteral("DUE DATE"), preview::datePlusDays(d.invoiceDate, 15), ink},
-               {QStringLiteral("MODE"), QStringLiteral("CASH"), ink},
-               {QStringLiteral("STATUS"), QStringLiteral("PAID"), success}};
+               {QStringLiteral("DUE DATE"), preview::dueDate(d, 15), ink},
+               {QStringLiteral("MODE"), preview::paymentMode(d, QStringLiteral("CASH")), ink},
+               {QStringLiteral("STATUS"), preview::paymentStatus(d, QStringLiteral("PAID")),
+                preview::statusColour(d, success, ink)}};
   s.setDetailsBox({.fill = panel, .border = hairline, .borderWidth = 0.6, .radius = c(4, 8), .padX = c(10, 16),
                    .padY = c(6, 10), .labelSize = c(6.5, 9), .valueSize = c(8, 11), .labelColor = muted, .gap = 2});
 

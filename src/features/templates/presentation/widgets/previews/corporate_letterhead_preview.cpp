@@ -26,7 +26,8 @@ CardPageDesign CorporateLetterheadPreview::pageDesign(const SampleInvoiceData& d
   s.logoFill = navy;
   s.logoGap = c(8, 12);
   s.headerName = run(d.businessName, c(12, 20), QFont::Bold, navy);
-  s.headerSub = run(QStringLiteral("GSTIN: 10ABCDE1234F1Z5"), c(6.5, 10), QFont::Medium, muted);
+  const QString gstin = preview::sellerGstin(d);
+  s.headerSub = run(gstin.isEmpty() ? QString() : QStringLiteral("GSTIN: ") + gstin, c(6.5, 10), QFont::Medium, muted);
   s.headerTitle = run(QStringLiteral("TAX INVOICE"), c(12, 20), QFont::Bold, navy);
   s.headerNumber = run(QStringLiteral("No. ") + d.invoiceNumber, body, QFont::Bold, ink);
   s.ruleSpace = c(8, 16);
@@ -42,9 +43,9 @@ CardPageDesign CorporateLetterheadPreview::pageDesign(const SampleInvoiceData& d
   s.partyPhone = run({}, c(7, 10), QFont::Medium, muted);
 
   s.details = {{QStringLiteral("INVOICE DATE"), d.formattedDate(), ink},
-               {QStringLiteral("DUE DATE"), preview::datePlusDays(d.invoiceDate, 15), ink},
-               {QStringLiteral("PAYMENT MODE"), QStringLiteral("BANK TRANSFER"), ink},
-               {QStringLiteral("STATUS"), QStringLiteral("PAID"), ink}};
+               {QStringLiteral("DUE DATE"), preview::dueDate(d, 15), ink},
+               {QStringLiteral("PAYMENT MODE"), preview::paymentMode(d, QStringLiteral("BANK TRANSFER")), ink},
+               {QStringLiteral("STATUS"), preview::paymentStatus(d, QStringLiteral("PAID")), ink}};
 
   s.columns = {{QStringLiteral("#"), 1, Qt::AlignHCenter},     {QStringLiteral("Item Name"), 4, Qt::AlignLeft},
                {QStringLiteral("HSN"), 2, Qt::AlignLeft},      {QStringLiteral("Qty"), 1, Qt::AlignHCenter},
@@ -68,8 +69,10 @@ CardPageDesign CorporateLetterheadPreview::pageDesign(const SampleInvoiceData& d
   const GstHalves halves = splitGstHalves(d.taxAmount);
   s.totals = {{QStringLiteral("Sub Total"), SampleInvoiceData::money(d.subtotal), ink},
               {QStringLiteral("Discount"), QStringLiteral("- ") + SampleInvoiceData::money(d.discount), ink},
-              {QStringLiteral("CGST (6%)"), SampleInvoiceData::money(halves.cgst), ink},
-              {QStringLiteral("SGST (6%)"), SampleInvoiceData::money(halves.sgst), ink}};
+              {preview::halfTaxLabel(d, QStringLiteral("CGST"), QStringLiteral("CGST (6%)")),
+               SampleInvoiceData::money(halves.cgst), ink},
+              {preview::halfTaxLabel(d, QStringLiteral("SGST"), QStringLiteral("SGST (6%)")),
+               SampleInvoiceData::money(halves.sgst), ink}};
   s.grandLabel = run(QStringLiteral("GRAND TOTAL"), c(8, 12), QFont::Bold, navy);
   s.grandValue = run(SampleInvoiceData::money(d.grandTotal), c(10, 15), QFont::Bold, navy);
 

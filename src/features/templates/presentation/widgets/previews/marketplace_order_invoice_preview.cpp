@@ -35,17 +35,21 @@ CardPageDesign MarketplaceOrderInvoicePreview::pageDesign(const SampleInvoiceDat
   s.ruleColor = blue;
 
   // The order summary stands where the clean card has its invoice facts; no due date here.
-  s.details = {{QStringLiteral("ORDER ID"), QStringLiteral("ORD-2026-99A"), ink},
+  // A bill shows what its notes recorded of the order, as its PDF does.
+  s.details = {{QStringLiteral("ORDER ID"),
+                preview::sampleOr(d, QStringLiteral("ORD-2026-99A"), d.orderId.value_or(QStringLiteral("N/A"))), ink},
                {QStringLiteral("ORDER DATE"), d.formattedDate(), ink},
-               {QStringLiteral("EXPECTED DELIVERY"), QStringLiteral("05 Days"), ink},
-               {QStringLiteral("STATUS"), QStringLiteral("DELIVERED"), green}};
+               {QStringLiteral("EXPECTED DELIVERY"),
+                preview::sampleOr(d, QStringLiteral("05 Days"), d.expectedDelivery.value_or(QString())), ink},
+               {QStringLiteral("STATUS"),
+                preview::sampleOr(d, QStringLiteral("DELIVERED"), d.orderStatus.value_or(QString()).toUpper()), green}};
   s.setDetailsBox({.fill = panel, .border = hairline, .borderWidth = 0.5, .radius = c(4, 8), .padX = c(10, 14),
                    .padY = c(6, 10), .labelSize = c(5.5, 8.5), .valueSize = c(7.5, 11), .labelColor = muted,
                    .gap = c(1.5, 3)});
 
   s.from = {QStringLiteral("Seller (Bill From)"), d.businessName, d.businessAddress, d.businessPhone, d.businessGstin};
   s.to = {QStringLiteral("Buyer (Bill To)"), d.customerName, d.customerAddress, d.customerPhone,
-          QStringLiteral("10ABCDE5678F2Z4")};
+          preview::sampleOr(d, QStringLiteral("10ABCDE5678F2Z4"), d.customerGstin.trimmed())};
   s.partyTitle = run({}, c(6, 9), QFont::Bold, blue);
   s.partyTitleGap = c(2, 4);
   s.partyName = run({}, c(8, 12), QFont::Bold, ink);
@@ -72,7 +76,8 @@ CardPageDesign MarketplaceOrderInvoicePreview::pageDesign(const SampleInvoiceDat
 
   s.wordsLabel = run(QStringLiteral("AMOUNT IN WORDS"), c(6, 9), QFont::Bold, muted);
   s.wordsGap = c(1.5, 3);
-  s.wordsValue = run(QStringLiteral("Five Thousand Three Hundred Twenty Two Rupees Only"), c(6.5, 9.5), QFont::Bold, ink, 2);
+  s.wordsValue = run(preview::amountInWords(d, QStringLiteral("Five Thousand Three Hundred Twenty Two Rupees Only")),
+                     c(6.5, 9.5), QFont::Bold, ink, 2);
   CardPageDesign::Payment pay;
   pay.gapAbove = c(10, 16);
   pay.panel = panel;
@@ -93,8 +98,10 @@ CardPageDesign MarketplaceOrderInvoicePreview::pageDesign(const SampleInvoiceDat
   if (d.discount > 0) {
     s.totals.push_back({QStringLiteral("Discount"), QStringLiteral("- ") + SampleInvoiceData::money(d.discount), ink});
   }
-  s.totals.push_back({QStringLiteral("CGST (9%)"), SampleInvoiceData::money(halves.cgst), ink});
-  s.totals.push_back({QStringLiteral("SGST (9%)"), SampleInvoiceData::money(halves.sgst), ink});
+  s.totals.push_back({preview::halfTaxLabel(d, QStringLiteral("CGST"), QStringLiteral("CGST (9%)")),
+                      SampleInvoiceData::money(halves.cgst), ink});
+  s.totals.push_back({preview::halfTaxLabel(d, QStringLiteral("SGST"), QStringLiteral("SGST (9%)")),
+                      SampleInvoiceData::money(halves.sgst), ink});
   s.grandLabel = run(QStringLiteral("GRAND TOTAL"), c(8, 12), QFont::Bold, blue);
   s.grandValue = run(SampleInvoiceData::money(d.grandTotal), c(10, 15), QFont::Bold, orange);
 

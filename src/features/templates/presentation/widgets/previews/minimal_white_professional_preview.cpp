@@ -33,9 +33,9 @@ CardPageDesign MinimalWhiteProfessionalPreview::pageDesign(const SampleInvoiceDa
   s.partyPhone = run({}, c(7, 10), QFont::Medium, muted);
 
   s.details = {{QStringLiteral("DATE"), d.formattedDate(), ink},
-               {QStringLiteral("DUE DATE"), preview::datePlusDays(d.invoiceDate, 7), ink},
-               {QStringLiteral("MODE"), QStringLiteral("CASH"), ink},
-               {QStringLiteral("STATUS"), QStringLiteral("PAID"), ink}};
+               {QStringLiteral("DUE DATE"), preview::dueDate(d, 7), ink},
+               {QStringLiteral("MODE"), preview::paymentMode(d, QStringLiteral("CASH")), ink},
+               {QStringLiteral("STATUS"), preview::paymentStatus(d, QStringLiteral("PAID")), ink}};
   // No box: the facts stand on the page.
   s.setDetailsBox({.labelSize = c(6, 8.5), .valueSize = c(7.5, 10.5), .labelColor = muted, .gap = 1});
 

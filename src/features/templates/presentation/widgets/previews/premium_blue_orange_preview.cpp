@@ -38,9 +38,8 @@ CardPageDesign PremiumBlueOrangePreview::pageDesign(const SampleInvoiceData& d, 
   s.headerNumber = run(d.invoiceNumber, 10, QFont::Bold, Qt::white);
   s.headerGap = n(16, 8);
 
-  // The seller card carries the sample GSTIN; the buyer card the customer's own, when the bill has one.
-  s.from = {QStringLiteral("Bill From"), d.businessName, d.businessAddress, d.businessPhone,
-            QStringLiteral("10ABCDE1234F1Z5")};
+  // The demo's seller card carries the sample GSTIN; a bill's cards the GSTINs it has.
+  s.from = {QStringLiteral("Bill From"), d.businessName, d.businessAddress, d.businessPhone, preview::sellerGstin(d)};
   s.to = {QStringLiteral("Bill To"), d.customerName, d.customerAddress, d.customerPhone, d.customerGstin.trimmed()};
   s.partyGap = n(16, 8);
   s.partyFill = QColor(Qt::white);
@@ -57,9 +56,10 @@ CardPageDesign PremiumBlueOrangePreview::pageDesign(const SampleInvoiceData& d, 
   s.partyGstin = run({}, n(10, 7), QFont::Bold, ink);
 
   s.details = {{QStringLiteral("INVOICE DATE"), d.formattedDate(), ink},
-               {QStringLiteral("DUE DATE"), preview::datePlusDays(d.invoiceDate, 15), ink},
-               {QStringLiteral("PAYMENT MODE"), QStringLiteral("CASH"), ink},
-               {QStringLiteral("STATUS"), QStringLiteral("PAID"), success}};
+               {QStringLiteral("DUE DATE"), preview::dueDate(d, 15), ink},
+               {QStringLiteral("PAYMENT MODE"), preview::paymentMode(d, QStringLiteral("CASH")), ink},
+               {QStringLiteral("STATUS"), preview::paymentStatus(d, QStringLiteral("PAID")),
+                preview::statusColour(d, success, ink)}};
   s.setDetailsBox({.fill = QColor(0xF0F4F8), .border = hairline, .borderWidth = 0.6, .radius = n(8, 4),
                    .padX = n(16, 8), .padY = n(10, 6), .labelSize = n(9, 6.5), .valueSize = n(11, 8),
                    .labelColor = muted, .gap = 2});
@@ -105,8 +105,10 @@ CardPageDesign PremiumBlueOrangePreview::pageDesign(const SampleInvoiceData& d, 
   const GstHalves halves = splitGstHalves(d.taxAmount);
   s.totals = {{QStringLiteral("Sub Total"), SampleInvoiceData::money(d.subtotal), ink},
               {QStringLiteral("Discount"), QStringLiteral("- ") + SampleInvoiceData::money(d.discount), success},
-              {QStringLiteral("CGST (6%)"), SampleInvoiceData::money(halves.cgst), ink},
-              {QStringLiteral("SGST (6%)"), SampleInvoiceData::money(halves.sgst), ink}};
+              {preview::halfTaxLabel(d, QStringLiteral("CGST"), QStringLiteral("CGST (6%)")),
+               SampleInvoiceData::money(halves.cgst), ink},
+              {preview::halfTaxLabel(d, QStringLiteral("SGST"), QStringLiteral("SGST (6%)")),
+               SampleInvoiceData::money(halves.sgst), ink}};
   s.totalLabelFont = preview::font(n(10, 7), QFont::Medium);
   s.totalValueFont = preview::font(n(10, 7), QFont::Bold);
   s.totalLabelColor = muted;

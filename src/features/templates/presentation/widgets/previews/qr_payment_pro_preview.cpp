@@ -40,9 +40,9 @@ CardPageDesign QrPaymentProPreview::pageDesign(const SampleInvoiceData& d, bool 
   s.partyPhone = run({}, n(10, 7), QFont::Medium, muted);
 
   s.details = {{QStringLiteral("INVOICE DATE"), d.formattedDate(), ink},
-               {QStringLiteral("PAYMENT DUE"), preview::datePlusDays(d.invoiceDate, 7), ink},
-               {QStringLiteral("COLLECTION MODE"), QStringLiteral("UPI / ONLINE"), ink},
-               {QStringLiteral("STATUS"), QStringLiteral("PARTIAL"), ink}};
+               {QStringLiteral("PAYMENT DUE"), preview::dueDate(d, 7), ink},
+               {QStringLiteral("COLLECTION MODE"), preview::paymentMode(d, QStringLiteral("UPI / ONLINE")), ink},
+               {QStringLiteral("STATUS"), preview::paymentStatus(d, QStringLiteral("PARTIAL")), ink}};
   s.detailsFill = lightBlue;
   s.detailsBorder = blue;
   s.detailsBorderWidth = 0.5;

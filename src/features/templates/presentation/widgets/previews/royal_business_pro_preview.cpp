@@ -284,8 +284,8 @@ void RoyalBusinessProPreview::paintPage(QPainter& p, const QSizeF& size) const {
       {QStringLiteral("Sub Total"), SampleInvoiceData::money(d.subtotal)},
       {QStringLiteral("Discount"), QStringLiteral("- ") + SampleInvoiceData::money(d.discount)},
       {QStringLiteral("Taxable Amount"), SampleInvoiceData::money(d.subtotal - d.discount)},
-      {QStringLiteral("CGST (9%)"), SampleInvoiceData::money(halves.cgst)},
-      {QStringLiteral("SGST (9%)"), SampleInvoiceData::money(halves.sgst)}};
+      {preview::halfTaxLabel(d, QStringLiteral("CGST"), QStringLiteral("CGST (9%)")), SampleInvoiceData::money(halves.cgst)},
+      {preview::halfTaxLabel(d, QStringLiteral("SGST"), QStringLiteral("SGST (9%)")), SampleInvoiceData::money(halves.sgst)}};
   const QRectF sum = summary.adjusted(8 * s, 6 * s, -8 * s, 0);
   yy = sum.top();
   auto summaryLine_ = [&](const QString& label, const QString& value) {
@@ -331,7 +331,8 @@ void RoyalBusinessProPreview::paintPage(QPainter& p, const QSizeF& size) const {
   const double cx = words.left() + 12 * s + ih;
   preview::centred(p, QRectF(cx, words.top(), cw, words.height()), caption, bodyBold, kRoyalNavy);
   preview::centred(p, QRectF(cx + cw, words.top(), words.right() - cx - cw - 8 * s, words.height()),
-                   QStringLiteral("Rupees Twenty Nine Thousand Only"), font(9, QFont::Bold, true), kRoyalText);
+                   preview::amountInWords(d, QStringLiteral("Rupees Twenty Nine Thousand Only")), font(9, QFont::Bold, true),
+                   kRoyalText);
   y = words.bottom() + 10 * s;
 
   // Footer: signature, thanks and scan to pay, aligned at the bottom.
@@ -341,8 +342,9 @@ void RoyalBusinessProPreview::paintPage(QPainter& p, const QSizeF& size) const {
     const QFont sign = font(16, QFont::Normal, false, PreviewFace::script);
     double fy = footer.bottom() - preview::lineHeight(sign) - 3 * s - line * 2 - 2 * s;
     const double gw = 120 * s;
-    preview::text(p, QRectF(footer.left(), fy, gw, preview::lineHeight(sign)), QStringLiteral("Tervil"), sign, Qt::black,
-                  Qt::AlignHCenter);
+    // The demo's sample signature; a bill's PDF carries the shop's own signature picture.
+    preview::text(p, QRectF(footer.left(), fy, gw, preview::lineHeight(sign)),
+                  preview::sampleOr(d, QStringLiteral("Tervil"), {}), sign, Qt::black, Qt::AlignHCenter);
     fy += preview::lineHeight(sign) + 2 * s;
     p.fillRect(QRectF(footer.left() + (gw - 80 * s) / 2, fy, 80 * s, 0.8 * s), kRoyalText);
     fy += 2 * s;

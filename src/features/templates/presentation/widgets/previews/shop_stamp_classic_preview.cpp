@@ -22,16 +22,17 @@ CardPageDesign ShopStampClassicPreview::pageDesign(const SampleInvoiceData& d, b
 
   s.headerName = run(d.businessName.toUpper(), n(21, 13), QFont::Bold, dark);
   s.headerName.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-  s.headerSub = run(QStringLiteral("ESTD. 2018 | RETAILER & WHOLESALER"), n(9, 6), QFont::Bold, slate);
+  s.headerSub = run(preview::sampleOr(d, QStringLiteral("ESTD. 2018 | RETAILER & WHOLESALER"), {}), n(9, 6), QFont::Bold,
+                    slate);
   s.headerTitle = run(QStringLiteral("TAX INVOICE"), n(18, 11), QFont::Bold, dark);
 
   s.from = {QStringLiteral("Seller details"), d.businessName, d.businessAddress, d.businessPhone, {}};
   s.to = {QStringLiteral("Buyer details"), d.customerName, d.customerAddress, d.customerPhone, {}};
 
   s.details = {{QStringLiteral("DATE OF ISSUE"), d.formattedDate(), ink},
-               {QStringLiteral("PAYMENT DUE"), preview::datePlusDays(d.invoiceDate, 15), ink},
-               {QStringLiteral("DISPATCH MODE"), QStringLiteral("HAND DELIVERY"), ink},
-               {QStringLiteral("STATUS"), QStringLiteral("PAID"), ink}};
+               {QStringLiteral("PAYMENT DUE"), preview::dueDate(d, 15), ink},
+               {QStringLiteral("DISPATCH MODE"), preview::sampleOr(d, QStringLiteral("HAND DELIVERY"), {}), ink},
+               {QStringLiteral("STATUS"), preview::paymentStatus(d, QStringLiteral("PAID")), ink}};
 
   s.columns = {{QStringLiteral("#"), 1, Qt::AlignHCenter},   {QStringLiteral("Item Name"), 5, Qt::AlignLeft},
                {QStringLiteral("HSN"), 2, Qt::AlignLeft},    {QStringLiteral("Qty"), 2, Qt::AlignHCenter},

@@ -26,9 +26,10 @@ CardPageDesign WholesaleProInvoicePreview::pageDesign(const SampleInvoiceData& d
   s.partyGstin = run({}, n(9.5, 7), QFont::Bold, ink);
 
   s.details = {{QStringLiteral("DATE OF ISSUE"), d.formattedDate(), ink},
-               {QStringLiteral("PAYMENT DUE"), preview::datePlusDays(d.invoiceDate, 15), ink},
-               {QStringLiteral("DISPATCH MODE"), QStringLiteral("ROAD TRANSPORT"), ink},
-               {QStringLiteral("STATUS"), QStringLiteral("PAID"), teal}};
+               {QStringLiteral("PAYMENT DUE"), preview::dueDate(d, 15), ink},
+               {QStringLiteral("DISPATCH MODE"), preview::sampleOr(d, QStringLiteral("ROAD TRANSPORT"), {}), ink},
+               {QStringLiteral("STATUS"), preview::paymentStatus(d, QStringLiteral("PAID")),
+                preview::statusColour(d, teal, ink)}};
 
   s.columns = {{QStringLiteral("#"), 1, Qt::AlignHCenter},   {QStringLiteral("Item Name"), 5, Qt::AlignLeft},
                {QStringLiteral("HSN"), 2, Qt::AlignLeft},    {QStringLiteral("Qty"), 2, Qt::AlignHCenter},

@@ -122,8 +122,9 @@ void ZorviBlueProPreview::paintPage(QPainter& p, const QSizeF& size) const {
     iy = pill.bottom() + c(10, 22);
     const std::pair<QString, QString> meta[] = {
         {QStringLiteral("Invoice Date"), d.formattedDate()},
-        {QStringLiteral("Due Date"), preview::datePlusDays(d.invoiceDate, 14)},
-        {QStringLiteral("Payment Terms"), QStringLiteral("Due on Receipt")}};
+        {QStringLiteral("Due Date"), preview::dueDate(d, 14)},
+        {QStringLiteral("Payment Terms"),
+         preview::sampleOr(d, QStringLiteral("Due on Receipt"), d.paymentTerms.value_or(QString()))}};
     const double metaHalf = (half - c(8, 16)) / 2;
     for (const auto& [label, value] : meta) {
       iy += c(5, 11);
@@ -229,8 +230,10 @@ void ZorviBlueProPreview::paintPage(QPainter& p, const QSizeF& size) const {
         {QStringLiteral("Sub Total"), SampleInvoiceData::money(d.subtotal), kZorviNavy},
         {QStringLiteral("Discount"), QStringLiteral("- ") + SampleInvoiceData::money(d.discount), kZorviGreen},
         {QStringLiteral("Taxable Amount"), SampleInvoiceData::money(d.subtotal - d.discount), kZorviNavy},
-        {QStringLiteral("CGST (6%)"), SampleInvoiceData::money(halves.cgst), kZorviNavy},
-        {QStringLiteral("SGST (6%)"), SampleInvoiceData::money(halves.sgst), kZorviNavy}};
+        {preview::halfTaxLabel(d, QStringLiteral("CGST"), QStringLiteral("CGST (6%)")),
+         SampleInvoiceData::money(halves.cgst), kZorviNavy},
+        {preview::halfTaxLabel(d, QStringLiteral("SGST"), QStringLiteral("SGST (6%)")),
+         SampleInvoiceData::money(halves.sgst), kZorviNavy}};
     double ry = totals.top();
     for (const auto& [label, value, color] : lines) {
       const QRectF row(totals.left(), ry, totals.width(), totalLine);

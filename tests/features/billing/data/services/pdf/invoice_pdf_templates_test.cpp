@@ -5,7 +5,9 @@
 
 #include "core/constants/invoice_template_ids.h"
 #include "core/errors/app_exception.h"
+#include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
+#include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
 #include "features/billing/data/services/pdf/invoice_pdf_service_impl.h"
 #include "features/billing/data/services/pdf/pdf_template_factory.h"
 #include "features/billing/data/services/pdf/templates/modern_gst_pro_pdf_template.h"
@@ -104,6 +106,50 @@ TEST_F(InvoicePdfTemplates, TheRollIsExactlyAsWideAsItsPaper) {
     EXPECT_GT(sizes[0].height(), 300);
   }
   EXPECT_TRUE(test::pdfText(narrow).contains(QStringLiteral("TOTAL AMOUNT")));
+}
+
+// A shop's everyday bill, with its pictures, GST breakup, notes, payment details and the usual
+// three lines of terms, on one A4 page in every design.
+TEST_F(InvoicePdfTemplates, AThreeLineBillFitsOnePage) {
+  Bill bill = test::invoiceBill();
+  ASSERT_EQ(bill.items.size(), 3u);
+  bill.notes = QStringLiteral("Deliver before noon\nCall at the back gate");
+  InvoiceSettings settings;
+  settings.termsAndConditions =
+      QStringLiteral("1. Goods once sold will not be taken back.\n2. Subject to Indore jurisdiction.\n3. E. & O. E.");
+  const InvoicePdfRenderContext context = buildContext(bill, businessWithPictures(), settings, pictures());
+  ASSERT_TRUE(context.showTerms);
+  for (const QString& id : InvoiceTemplateIds::all()) {
+    if (id == InvoiceTemplateIds::thermal58mm) continue;
+    SCOPED_TRACE(id.toStdString());
+    const QByteArray pdf = render(id, context);
+    keepSample(id + QStringLiteral("_three_lines"), pdf);
+    EXPECT_EQ(test::pdfPageCount(pdf), 1);
+  }
+}
+
+// Wherever the page ends, a heading goes on to the next page with its first line, never alone.
+TEST_F(InvoicePdfTemplates, AHeadingNeverStandsAloneAtAPagesFoot) {
+  PdfInvoiceTheme theme;
+  theme.textColor = theme.mutedColor = Qt::black;
+  const double body = pdf::PageFormat::a4(pdf::Insets::all(36)).bodySize().height();
+  for (double room = 2; room <= 40; room += 2) {
+    SCOPED_TRACE(room);
+    pdf::Document document = createInvoicePdfDocument();
+    pdf::MultiPage page;
+    page.format = pdf::PageFormat::a4(pdf::Insets::all(36));
+    page.body = {pdf::vspace(body - room),
+                 PdfInvoiceTextHelpers::headedLines(pdf::text(QStringLiteral("Terms & Conditions"), theme.style(9, Qt::black, true)),
+                                                    4, QStringLiteral("First line\nSecond line"), theme, 8)};
+    document.add(std::move(page));
+    const QByteArray bytes = document.save();
+    const int pages = test::pdfPageCount(bytes);
+    for (int p = 1; p <= pages; ++p) {
+      const QString text = test::pdfText(bytes, p);
+      EXPECT_EQ(text.contains(QStringLiteral("Terms & Conditions")), text.contains(QStringLiteral("First line")))
+          << "page " << p;
+    }
+  }
 }
 
 TEST_F(InvoicePdfTemplates, FortyLinesTakeTwoPagesWithTheHeaderRowRepeated) {

@@ -192,15 +192,15 @@ pdf::BlockPtr PdfInvoicePaymentQrBlock::buildBlock(const InvoicePdfRenderContext
 pdf::BlockPtr PdfInvoiceTermsFooter::buildNotes(const InvoicePdfRenderContext& c, const PdfInvoiceTheme& theme) {
   using namespace zk::pdf;
   if (c.notes.trimmed().isEmpty()) return vspace(0);
-  return breaking(column({invoice_pdf_blocks::sectionTitle(QStringLiteral("Notes"), theme), vspace(4),
-                          PdfInvoiceTextHelpers::multilineBlock(c.notes, theme, theme.baseFontSize - 1)}));
+  return PdfInvoiceTextHelpers::headedLines(invoice_pdf_blocks::sectionTitle(QStringLiteral("Notes"), theme), 4, c.notes,
+                                            theme, theme.baseFontSize - 1);
 }
 
 pdf::BlockPtr PdfInvoiceTermsFooter::buildTerms(const InvoicePdfRenderContext& c, const PdfInvoiceTheme& theme) {
   using namespace zk::pdf;
   if (!c.showTerms || !c.terms || c.terms->trimmed().isEmpty()) return vspace(0);
-  return breaking(column({invoice_pdf_blocks::sectionTitle(QStringLiteral("Terms & Conditions"), theme), vspace(4),
-                          PdfInvoiceTextHelpers::multilineBlock(c.terms, theme, theme.baseFontSize - 1)}));
+  return PdfInvoiceTextHelpers::headedLines(invoice_pdf_blocks::sectionTitle(QStringLiteral("Terms & Conditions"), theme),
+                                            4, c.terms, theme, theme.baseFontSize - 1);
 }
 
 pdf::BlockPtr PdfInvoiceTermsFooter::buildPaymentInstructions(const InvoicePdfRenderContext& c,

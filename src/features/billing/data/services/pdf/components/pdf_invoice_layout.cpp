@@ -13,10 +13,12 @@ pdf::BlockPtr PdfInvoiceTextHelpers::text(const QString& value, const PdfInvoice
   return pdf::text(value, style, {.align = align});
 }
 
-pdf::BlockPtr PdfInvoiceTextHelpers::multilineBlock(const std::optional<QString>& value, const PdfInvoiceTheme& theme,
-                                                    double fontSize) {
-  if (!value || value->trimmed().isEmpty()) return pdf::vspace(0);
+namespace {
+
+// One text block per line of `value` that is not blank, each free to continue on the next page.
+pdf::Blocks lineBlocks(const std::optional<QString>& value, const PdfInvoiceTheme& theme, double fontSize) {
   pdf::Blocks lines;
+  if (!value) return lines;
   const pdf::TextStyle style = theme.mutedTextStyle().withSize(fontSize);
   for (const QString& line : value->split(QLatin1Char('\n'))) {
     QString l = line;
@@ -24,8 +26,27 @@ pdf::BlockPtr PdfInvoiceTextHelpers::multilineBlock(const std::optional<QString>
     if (l.trimmed().isEmpty()) continue;
     lines.push_back(pdf::breaking(std::make_shared<pdf::Text>(l, style)));
   }
+  return lines;
+}
+
+}  // namespace
+
+pdf::BlockPtr PdfInvoiceTextHelpers::multilineBlock(const std::optional<QString>& value, const PdfInvoiceTheme& theme,
+                                                    double fontSize) {
+  pdf::Blocks lines = lineBlocks(value, theme, fontSize);
+  if (lines.empty()) return pdf::vspace(0);
   // Long notes and terms may continue on the next page, line by line.
   return pdf::breaking(pdf::column(std::move(lines)));
+}
+
+pdf::BlockPtr PdfInvoiceTextHelpers::headedLines(pdf::BlockPtr heading, double gap,
+                                                 const std::optional<QString>& value, const PdfInvoiceTheme& theme,
+                                                 double fontSize) {
+  pdf::Blocks lines = lineBlocks(value, theme, fontSize);
+  if (lines.empty()) return pdf::vspace(0);
+  pdf::Blocks parts{pdf::column({std::move(heading), pdf::vspace(gap), lines.front()})};
+  parts.insert(parts.end(), lines.begin() + 1, lines.end());
+  return pdf::breaking(pdf::column(std::move(parts)));
 }
 
 QString PdfInvoiceLayout::invoiceNumber(const Bill& bill) { return invoiceDisplayNumber(bill); }

@@ -20,6 +20,10 @@ class PdfInvoiceTextHelpers {
   // The lines of a text that are not blank, muted, stacked; nothing for a blank text.
   static pdf::BlockPtr multilineBlock(const std::optional<QString>& value, const PdfInvoiceTheme& theme,
                                       double fontSize);
+  // A heading over the lines of `value`: the lines may continue on the next page, but the heading
+  // never stands alone at a page's foot, it moves on with its first line.
+  static pdf::BlockPtr headedLines(pdf::BlockPtr heading, double gap, const std::optional<QString>& value,
+                                   const PdfInvoiceTheme& theme, double fontSize);
 };
 
 class PdfInvoiceLayout {

@@ -36,12 +36,6 @@ std::vector<InvoicePdfChargeLine> chargesFromBill(const Bill& bill) {
   return lines;
 }
 
-std::optional<QString> resolveTerms(const Bill& bill, const InvoiceSettings& settings) {
-  if (!settings.showTerms) return std::nullopt;
-  if (auto own = blankToNull(bill.termsAndConditions)) return own;
-  return blankToNull(settings.termsAndConditions);
-}
-
 pdf::PdfImage safeMemoryImage(const std::optional<QByteArray>& bytes) {
   if (!bytes || bytes->isEmpty()) return nullptr;
   auto decoded = pdf::decodeImage(*bytes);
@@ -49,6 +43,27 @@ pdf::PdfImage safeMemoryImage(const std::optional<QByteArray>& bytes) {
 }
 
 }  // namespace invoice_pdf_context
+
+std::optional<QString> InvoicePdfContextBuilder::resolveTerms(const Bill& bill, const InvoiceSettings& settings) {
+  using invoice_pdf_context::blankToNull;
+  if (!settings.showTerms) return std::nullopt;
+  if (auto own = blankToNull(bill.termsAndConditions)) return own;
+  return blankToNull(settings.termsAndConditions);
+}
+
+DateTime InvoicePdfContextBuilder::resolveInvoiceDate(const Bill& bill, const InvoicePdfParsedMetadata& meta) {
+  if (bill.invoiceDate) return *bill.invoiceDate;
+  return meta.invoiceDate ? *meta.invoiceDate : bill.createdAt;
+}
+
+std::optional<DateTime> InvoicePdfContextBuilder::resolveDueDate(const Bill& bill, const InvoicePdfParsedMetadata& meta,
+                                                                 const DateTime& invoiceDate,
+                                                                 const InvoiceSettings& settings) {
+  if (bill.dueDate) return bill.dueDate;
+  if (meta.dueDate) return meta.dueDate;
+  if (settings.defaultDueDays > 0) return invoiceDate.addMicroseconds(settings.defaultDueDays * 86'400'000'000LL);
+  return std::nullopt;
+}
 
 InvoicePdfContextBuilder::InvoicePdfContextBuilder(std::shared_ptr<const PdfAssetsLoader> assets)
     : assets_(assets ? std::move(assets) : std::make_shared<const PdfAssetsLoader>()) {}
@@ -101,14 +116,8 @@ QCoro::Task<InvoicePdfRenderContext> InvoicePdfContextBuilder::build(Bill source
   } else {
     c.invoiceNumber = invoiceNumberForBill(bill);
   }
-  c.invoiceDate = bill.invoiceDate ? *bill.invoiceDate : (meta.invoiceDate ? *meta.invoiceDate : bill.createdAt);
-  if (bill.dueDate) {
-    c.dueDate = bill.dueDate;
-  } else if (meta.dueDate) {
-    c.dueDate = meta.dueDate;
-  } else if (settings.defaultDueDays > 0) {
-    c.dueDate = c.invoiceDate.addMicroseconds(settings.defaultDueDays * 86'400'000'000LL);
-  }
+  c.invoiceDate = resolveInvoiceDate(bill, meta);
+  c.dueDate = resolveDueDate(bill, meta, c.invoiceDate, settings);
 
   const bool fromBill = !bill.extraCharges.empty();
   c.charges = fromBill ? chargesFromBill(bill) : meta.charges;

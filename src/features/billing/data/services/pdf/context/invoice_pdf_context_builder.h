@@ -29,6 +29,16 @@ class InvoicePdfContextBuilder {
                                                           std::optional<QString> signatureUrl,
                                                           std::optional<QString> stampUrl);
 
+  // The dates every invoice of the bill shows, its PDF and its on-screen previews alike: the bill's
+  // own, else those of its notes; without either, the invoice date is the bill's creation and the
+  // due date lies the settings' default days after it (none for 0 days).
+  static DateTime resolveInvoiceDate(const Bill& bill, const InvoicePdfParsedMetadata& metadata);
+  static std::optional<DateTime> resolveDueDate(const Bill& bill, const InvoicePdfParsedMetadata& metadata,
+                                                const DateTime& invoiceDate, const InvoiceSettings& settings);
+  // The terms printed on the invoice: none when the settings hide them, else the bill's own, else
+  // the settings'.
+  static std::optional<QString> resolveTerms(const Bill& bill, const InvoiceSettings& settings);
+
   // The payment link of the QR codes: none when the switch is off or the invoice is not in
   // rupees; otherwise the bill's payment link as it is now (for what is still owed).
   static std::optional<QString> resolveQrData(const Bill& bill, const BusinessProfile& profile,

@@ -17,6 +17,12 @@ const PdfInvoiceTheme& CorporateLetterheadPdfTemplate::theme() const {
   return t;
 }
 
+PdfCardInvoiceTemplate::PaymentLayout CorporateLetterheadPdfTemplate::paymentLayout() const {
+  PaymentLayout p;
+  p.qrBesideInstructions = true;
+  return p;
+}
+
 pdf::BlockPtr CorporateLetterheadPdfTemplate::buildHeader(const InvoicePdfRenderContext& c) const {
   const PdfInvoiceTheme& t = theme();
   pdf::BlockPtr mark = logo(c, 38, 12);

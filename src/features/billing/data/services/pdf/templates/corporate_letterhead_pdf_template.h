@@ -11,6 +11,7 @@ class CorporateLetterheadPdfTemplate : public PdfCardInvoiceTemplate {
 
  protected:
   const PdfInvoiceTheme& theme() const override;
+  PaymentLayout paymentLayout() const override;
   pdf::BlockPtr buildHeader(const InvoicePdfRenderContext& context) const override;
   pdf::BlockPtr buildFooter() const override;
   pdf::BlockPtr buildInvoiceDetailsCard(const InvoicePdfRenderContext& context) const override;

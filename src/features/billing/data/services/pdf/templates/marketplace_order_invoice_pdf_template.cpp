@@ -27,7 +27,12 @@ const MarketplaceOrderInvoicePdfTemplate& MarketplaceOrderInvoicePdfTemplate::in
 
 MarketplaceOrderInvoicePdfTemplate::OrderValues MarketplaceOrderInvoicePdfTemplate::orderValues(
     const InvoicePdfRenderContext& c) {
-  const InvoicePdfParsedMetadata meta = InvoicePdfMetadataParser::parse(c.bill.notes);
+  return orderValues(c.bill.notes);
+}
+
+MarketplaceOrderInvoicePdfTemplate::OrderValues MarketplaceOrderInvoicePdfTemplate::orderValues(
+    const std::optional<QString>& billNotes) {
+  const InvoicePdfParsedMetadata meta = InvoicePdfMetadataParser::parse(billNotes);
   using marketplace_invoice_pdf::firstPresent;
   return {firstPresent(meta.values, {"orderId", "marketplaceOrderId", "sourceOrderId", "orderNumber"}),
           firstPresent(meta.values, {"deliveryStatus", "orderStatus"}),

@@ -17,6 +17,7 @@ class MarketplaceOrderInvoicePdfTemplate : public PdfCardInvoiceTemplate {
     std::optional<QString> expectedDelivery;
   };
   static OrderValues orderValues(const InvoicePdfRenderContext& context);
+  static OrderValues orderValues(const std::optional<QString>& billNotes);
 
  protected:
   const PdfInvoiceTheme& theme() const override;

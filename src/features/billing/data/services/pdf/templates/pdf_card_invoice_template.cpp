@@ -106,17 +106,24 @@ pdf::BlockPtr PdfCardInvoiceTemplate::buildAmountInWords(const InvoicePdfRenderC
 
 pdf::Blocks PdfCardInvoiceTemplate::buildPaymentBlocks(const InvoicePdfRenderContext& c) const {
   const PaymentLayout p = paymentLayout();
+  pdf::BlockPtr qr = c.showQr && c.assets.hasQr() ? PdfInvoicePaymentQrBlock::buildBlock(c, theme(), p.qrSize) : nullptr;
+  pdf::BlockPtr instructions =
+      c.settings.showPaymentInstructions ? PdfInvoiceTermsFooter::buildPaymentInstructions(c, theme()) : nullptr;
+  if (instructions && instructions->isSpacer()) instructions = nullptr;
   pdf::Blocks blocks;
-  if (c.showQr && c.assets.hasQr()) {
-    blocks.push_back(PdfInvoicePaymentQrBlock::buildBlock(c, theme(), p.qrSize));
+  if (qr && instructions && p.qrBesideInstructions) {
+    blocks.push_back(pdf::row({qr, pdf::hspace(p.gapAfterQr), pdf::expanded(instructions)},
+                              {.crossAxis = pdf::CrossAxisAlignment::start}));
+    blocks.push_back(pdf::vspace(p.gapAfterInstructions));
+    return blocks;
+  }
+  if (qr) {
+    blocks.push_back(qr);
     blocks.push_back(pdf::vspace(p.gapAfterQr));
   }
-  if (c.settings.showPaymentInstructions) {
-    pdf::BlockPtr instructions = PdfInvoiceTermsFooter::buildPaymentInstructions(c, theme());
-    if (!instructions->isSpacer()) {
-      blocks.push_back(instructions);
-      blocks.push_back(pdf::vspace(p.gapAfterInstructions));
-    }
+  if (instructions) {
+    blocks.push_back(instructions);
+    blocks.push_back(pdf::vspace(p.gapAfterInstructions));
   }
   return blocks;
 }

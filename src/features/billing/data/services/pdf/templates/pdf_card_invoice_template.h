@@ -77,6 +77,10 @@ class PdfCardInvoiceTemplate : public PdfInvoiceTemplateRenderer {
     double totalsWidth = 220;
     bool totalsBorder = true;
     double columnsGap = 20;
+    // The QR block and the payment instructions in one row rather than one under the other: the
+    // taller headers and boxed parties of some designs leave too little room for the stack, and
+    // an everyday bill should still keep to one page.
+    bool qrBesideInstructions = false;
   };
 
   virtual const PdfInvoiceTheme& theme() const = 0;

@@ -17,6 +17,12 @@ const PdfInvoiceTheme& PremiumBlueOrangePdfTemplate::theme() const {
   return t;
 }
 
+PdfCardInvoiceTemplate::PaymentLayout PremiumBlueOrangePdfTemplate::paymentLayout() const {
+  PaymentLayout p;
+  p.qrBesideInstructions = true;
+  return p;
+}
+
 pdf::BlockPtr PremiumBlueOrangePdfTemplate::buildHeader(const InvoicePdfRenderContext& c) const {
   const PdfInvoiceTheme& t = theme();
   const QColor white(0xFFFFFF);

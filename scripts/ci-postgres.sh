@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 BUILD="${1:-build-test}"
 BIN="${ZK_POSTGRES_BIN:-/usr/lib/postgresql/15/bin}"
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh build test
 if [ ! -x "$BIN/initdb" ] || [ ! -x "$BIN/pg_ctl" ]; then
   echo "ci-postgres: no PostgreSQL server binaries in $BIN (install postgresql-15 or set ZK_POSTGRES_BIN)" >&2
   exit 1

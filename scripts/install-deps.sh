@@ -1,24 +1,50 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the program need.
-# Idempotent: quiet and quick when everything is already present. Every name
-# is a real package (a virtual one never shows as installed, so it would be
-# installed again on every run).
+# Installs the Debian packages of the parts named: scripts/install-deps.sh [PART...]
+#   build    building the program and the server, and running the program (scripts/run.sh)
+#   test     the test programs and the benchmarks, and what the tests start (scripts/test.sh)
+#   server   running the shared server (scripts/run-server.sh)
+#   package  making and trying the Debian packages (scripts/package.sh, scripts/package-test.sh)
+# Without a part, every part. Idempotent: quiet and quick when everything is
+# already present. Every name is a real package (a virtual one never shows as
+# installed, so it would be installed again on every run).
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake ninja-build ccache lld pkg-config git
+BUILD=(
+  build-essential cmake ninja-build ccache lld pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev qt6-svg-dev
-  qt6-charts-dev qt6-connectivity-dev qt6-positioning-dev qt6-multimedia-dev
-  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-pdf-dev
-  qcoro-qt6-dev libicu-dev libqrencode-dev libzxing-dev
-  qt6-httpserver-dev qt6-websockets-dev libqt6sql6-psql libssl-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-noto-core fonts-noto-mono fonts-dancingscript fonts-roboto-unhinted fonts-material-design-icons-iconfont
+  qt6-charts-dev qt6-connectivity-dev qt6-positioning-dev qt6-multimedia-dev qt6-pdf-dev
+  qt6-websockets-dev qcoro-qt6-dev libicu-dev libqrencode-dev libzxing-dev libssl-dev libpq-dev
   libgl-dev libxkbcommon-dev
-  xvfb xauth poppler-utils qpdf xdg-utils
-  libpq-dev postgresql-15
-  glewlwyd sqlite3 openssl curl jq nginx
+  # compiled into the program
+  fonts-noto-core fonts-noto-mono fonts-dancingscript fonts-roboto-unhinted fonts-material-design-icons-iconfont
+  # loaded by the running program: WebP and other photos, location sources, the sign-in browser
+  qt6-image-formats-plugins libqt6positioning6-plugins xdg-utils
+  # the shop's backup and restore (scripts/backup.sh, scripts/restore.sh)
+  sqlite3
 )
+TEST=(
+  libgtest-dev libbenchmark-dev
+  poppler-utils qpdf
+  # the shared server's database, its TLS proxy and an OpenID Connect issuer
+  postgresql-15 nginx glewlwyd sqlite3 openssl curl jq
+  # the installed layout's validators
+  desktop-file-utils appstream groff-base
+)
+SERVER=(postgresql-15 openssl)
+PACKAGE=(dpkg-dev desktop-file-utils appstream debootstrap xvfb netpbm)
+
+parts=("$@")
+[ ${#parts[@]} -gt 0 ] || parts=(build test server package)
+PACKAGES=()
+for part in "${parts[@]}"; do
+  case "$part" in
+    build) PACKAGES+=("${BUILD[@]}") ;;
+    test) PACKAGES+=("${TEST[@]}") ;;
+    server) PACKAGES+=("${SERVER[@]}") ;;
+    package) PACKAGES+=("${PACKAGE[@]}") ;;
+    *) echo "install-deps: unknown part $part (build, test, server, package)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -30,6 +56,7 @@ done
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

@@ -60,7 +60,7 @@ while [ $# -gt 0 ]; do
 done
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-bash "$ROOT/scripts/install-deps.sh"
+bash "$ROOT/scripts/install-deps.sh" build server
 
 # ZK_SERVER_PROGRAM: a server built elsewhere (a test build, say).
 SERVER=${ZK_SERVER_PROGRAM:-$ROOT/build/zorvikavro-server}

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh build
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 [ -f build/CMakeCache.txt ] || cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

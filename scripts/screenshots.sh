@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folder=${1:-build-test/screenshots}
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh build test
 bash scripts/build.sh build-test Test
 mkdir -p "$folder"
 folder=$(cd "$folder" && pwd)

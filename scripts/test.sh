@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh build test
 bash scripts/build.sh build-test Test "$jobs"
 cd build-test
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" --timeout 300

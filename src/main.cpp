@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 
 #include "app.h"
 #include "app_pages.h"
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
   QCoreApplication::setOrganizationName(QStringLiteral("ZorviKavro"));
   QCoreApplication::setApplicationName(QStringLiteral("ZorviKavro"));
   QCoreApplication::setApplicationVersion(QStringLiteral(ZK_VERSION));
+  // The desktop matches the window to its menu entry by this name, and shows the entry's icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("in.zorvikavro.ZorviKavro"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zorvikavro.svg")));
   // Developer messages go to the debug log, not to the shop owner's terminal.
   zk::installDebugLog(zk::defaultDebugLogPath());
   zk::installApplicationFonts();

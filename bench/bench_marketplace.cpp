@@ -4,8 +4,8 @@
 // 1 ms for 250 products).
 #include <benchmark/benchmark.h>
 
+#include "core/providers/marketplace_cart_provider.h"
 #include "features/marketplace/domain/services/marketplace_calculation_service.h"
-#include "features/marketplace/presentation/marketplace_cart_provider.h"
 #include "features/marketplace/presentation/providers/wholesaler_shop_provider.h"
 
 using namespace zk;

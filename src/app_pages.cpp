@@ -65,6 +65,8 @@ void startAppLogout(ProviderContainer& container, const QString& reason) {
   }
 }
 
+std::shared_ptr<SessionSignOut> watchAppSessionSignOut(Ref& ref) { return ref.watch(authRepositoryProvider); }
+
 void followAppAppearance(ProviderContainer& container, QObject* owner) {
   container.listen(appearanceSettingsProvider, owner, [](const AppearanceSettings& settings) {
     ThemeController& theme = ThemeController::instance();

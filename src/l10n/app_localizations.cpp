@@ -1,8 +1,8 @@
 #include "l10n/app_localizations.h"
 
-#include "core/errors/app_exception.h"
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_hi.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

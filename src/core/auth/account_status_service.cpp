@@ -1,7 +1,7 @@
 #include "core/auth/account_status_service.h"
 
-#include "core/utils/value_text.h"
 #include "platform/value/json.h"
+#include "shared/models/value_text.h"
 
 namespace zk {
 

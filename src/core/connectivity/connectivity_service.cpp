@@ -1,7 +1,7 @@
 #include "core/connectivity/connectivity_service.h"
 
-#include "core/errors/app_exception.h"
 #include "platform/async/fire_and_forget.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

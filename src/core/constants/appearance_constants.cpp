@@ -1,6 +1,6 @@
 #include "core/constants/appearance_constants.h"
 
-#include "core/utils/value_text.h"
+#include "shared/models/value_text.h"
 
 namespace zk {
 

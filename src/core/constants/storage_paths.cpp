@@ -1,6 +1,6 @@
 #include "core/constants/storage_paths.h"
 
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -6,8 +6,8 @@
 
 #include <typeinfo>
 
-#include "core/errors/app_exception.h"
 #include "platform/errors.h"
+#include "shared/models/app_exception.h"
 
 #include <cxxabi.h>
 

@@ -5,7 +5,7 @@
 
 #include <exception>
 
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "core/errors/app_exception.h"
 #include "core/localization/app_language.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -6,9 +6,9 @@
 
 #include <limits>
 
-#include "core/errors/app_exception.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/snack_bar.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

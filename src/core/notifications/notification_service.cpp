@@ -5,11 +5,11 @@
 #include <QRegularExpression>
 
 #include "core/constants/route_constants.h"
+#include "core/notifications/notification_firestore_service.h"
 #include "core/providers/account_session_providers.h"
-#include "features/notifications/data/services/notification_firestore_service.h"
+#include "core/sync/sync_status_provider.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/value/json.h"
-#include "shared/providers/sync_status_provider.h"
 
 namespace zk {
 namespace {

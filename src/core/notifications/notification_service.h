@@ -13,10 +13,10 @@
 #include <optional>
 
 #include "core/notifications/local_notification_service.h"
+#include "core/notifications/notification_data_providers.h"
 #include "core/providers/backend_providers.h"
 #include "core/providers/service_providers.h"
 #include "core/sync/sync_manager_status.h"
-#include "features/notifications/data/notification_data_providers.h"
 #include "platform/async/clock.h"
 #include "shared/models/product.h"
 

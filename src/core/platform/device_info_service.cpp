@@ -8,8 +8,8 @@
 #include <QSysInfo>
 #include <QUuid>
 
-#include "core/errors/app_exception.h"
 #include "core/localization/app_ui_copy.h"
+#include "shared/models/app_exception.h"
 
 #ifndef ZK_BUILD_NUMBER
 #define ZK_BUILD_NUMBER "1"

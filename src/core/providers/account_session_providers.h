@@ -2,11 +2,11 @@
 // guard of every account-scoped provider, and the active business.
 #pragma once
 
-#include "core/errors/app_exception.h"
 #include "core/providers/account_session.h"
+#include "core/providers/business_providers.h"
 #include "core/providers/service_providers.h"
-#include "features/business_setup/data/business_providers.h"
 #include "platform/state/async_value.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/providers/account_session_providers.h"
+#include "core/providers/business_providers.h"
 #include "core/providers/live_state.h"
-#include "features/business_setup/data/business_providers.h"
 
 namespace zk {
 

@@ -7,6 +7,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
+#include "core/security/session_sign_out.h"
 #include "platform/state/provider_container.h"
 
 namespace zk {
@@ -14,6 +17,10 @@ namespace zk {
 // Signs the account out as the logout use case does: the session first, then the repository's
 // clean-up and sign-out (the session document marked inactive with the reason).
 void startAppLogout(ProviderContainer& container, const QString& reason);
+
+// The sign-in's repository as the session checks sign out through it, watched by `ref` so the
+// session security is rebuilt with it.
+std::shared_ptr<SessionSignOut> watchAppSessionSignOut(Ref& ref);
 
 // Keeps the restore of a stored account session running (it re-runs on every sign-in change) for
 // as long as `owner` lives.

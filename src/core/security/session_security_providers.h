@@ -6,9 +6,9 @@
 
 #include "core/notifications/notification_service.h"
 #include "core/providers/account_session_providers.h"
+#include "core/routing/app_feature_hooks.h"
 #include "core/security/session_security_service.h"
 #include "core/sync/sync_providers.h"
-#include "features/auth/data/auth_providers.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {
@@ -26,7 +26,7 @@ inline const Provider<std::shared_ptr<DeviceSessionMonitor>> deviceSessionMonito
 inline const Provider<std::shared_ptr<SessionSecurityService>> sessionSecurityServiceProvider{
     QStringLiteral("sessionSecurityService"), [](Ref& ref) {
       auto service = std::make_shared<SessionSecurityService>(ref.watch(deviceSessionMonitorProvider),
-                                                              ref.watch(authRepositoryProvider),
+                                                              watchAppSessionSignOut(ref),
                                                               ref.watch(notificationServiceProvider));
       service->attach();
       ref.onDispose([service] { service->dispose(); });

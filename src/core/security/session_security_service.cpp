@@ -7,7 +7,7 @@
 namespace zk {
 
 SessionSecurityService::SessionSecurityService(std::shared_ptr<DeviceSessionMonitor> monitor,
-                                               std::shared_ptr<AuthRepository> auth,
+                                               std::shared_ptr<SessionSignOut> auth,
                                                std::shared_ptr<NotificationService> notifications)
     : monitor_(std::move(monitor)), auth_(std::move(auth)), notifications_(std::move(notifications)) {}
 

@@ -6,13 +6,13 @@
 
 #include "core/notifications/notification_service.h"
 #include "core/security/device_session_monitor.h"
-#include "features/auth/data/repositories/auth_repository.h"
+#include "core/security/session_sign_out.h"
 
 namespace zk {
 
 class SessionSecurityService : public std::enable_shared_from_this<SessionSecurityService> {
  public:
-  SessionSecurityService(std::shared_ptr<DeviceSessionMonitor> monitor, std::shared_ptr<AuthRepository> auth,
+  SessionSecurityService(std::shared_ptr<DeviceSessionMonitor> monitor, std::shared_ptr<SessionSignOut> auth,
                          std::shared_ptr<NotificationService> notifications);
   ~SessionSecurityService();
 
@@ -35,7 +35,7 @@ class SessionSecurityService : public std::enable_shared_from_this<SessionSecuri
   QCoro::Task<> onMonitorEvent(SessionSecurityEvent event);
 
   std::shared_ptr<DeviceSessionMonitor> monitor_;
-  std::shared_ptr<AuthRepository> auth_;
+  std::shared_ptr<SessionSignOut> auth_;
   std::shared_ptr<NotificationService> notifications_;
   EventStream<SessionSecurityEvent> events_;
   Subscription monitorSub_;

@@ -14,7 +14,7 @@
 #include <exception>
 #include <optional>
 
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include "core/constants/business_currency.h"
-#include "core/errors/app_exception.h"
 #include "core/utils/currency_utils.h"
-#include "core/utils/value_text.h"
 #include "platform/localdb/key_value_store.h"
+#include "shared/models/app_exception.h"
+#include "shared/models/business_currency.h"
+#include "shared/models/value_text.h"
 
 namespace zk {
 

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "core/errors/app_exception.h"
 #include "core/sync/local_cache_manager_support.h"
 #include "shared/local_models/cached_bill.h"
 #include "shared/local_models/local_database_service.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "core/errors/app_exception.h"
 #include "platform/async/timeout_exception.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -3,12 +3,12 @@
 
 #include <QDebug>
 
-#include "core/errors/app_exception.h"
 #include "core/services/local_storage_service.h"
 #include "core/sync/sync_queue_service.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/localdb/box.h"
 #include "shared/local_models/local_database_service.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -8,10 +8,10 @@
 #include "core/services/local_storage_service.h"
 #include "core/sync/cache_scope.h"
 #include "core/sync/local_cache_manager.h"
-#include "core/utils/money_rounding.h"
 #include "platform/async/fire_and_forget.h"
 #include "shared/local_models/local_database_service.h"
 #include "shared/models/customer.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

@@ -1,12 +1,12 @@
 // The session check, the forced logout and the error dispatch.
 #include "core/sync/sync_manager.h"
 
-#include "core/errors/app_exception.h"
 #include "core/services/local_storage_service.h"
 #include "core/sync/cache_lifecycle_service.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/backend/auth/auth_backend.h"
 #include "shared/local_models/local_database_service.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

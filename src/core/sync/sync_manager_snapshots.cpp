@@ -2,10 +2,10 @@
 #include "core/sync/sync_manager.h"
 
 #include "core/sync/local_cache_manager.h"
-#include "core/utils/money_rounding.h"
 #include "shared/local_models/local_database_service.h"
 #include "shared/models/bill.h"
 #include "shared/models/business_profile.h"
+#include "shared/models/money_rounding.h"
 #include "shared/models/order.h"
 #include "shared/models/product.h"
 

@@ -2,5 +2,5 @@
 // the start-up services include.
 #pragma once
 
-#include "shared/providers/sync_cache_lifecycle_provider.h"
-#include "shared/providers/sync_status_provider.h"
+#include "core/sync/sync_cache_lifecycle_provider.h"
+#include "core/sync/sync_status_provider.h"

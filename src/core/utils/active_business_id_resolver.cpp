@@ -1,6 +1,6 @@
 #include "core/utils/active_business_id_resolver.h"
 
-#include "core/utils/value_text.h"
+#include "shared/models/value_text.h"
 
 namespace zk {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/constants/business_currency.h"
+#include "shared/models/business_currency.h"
 
 namespace zk {
 

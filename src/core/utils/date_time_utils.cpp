@@ -52,15 +52,6 @@ QString DateTimeUtils::formatDateTime(const QDateTime& dateTime, DateLanguage la
   return formatDate(dateTime, language) + QStringLiteral(", ") + formatTime(dateTime);
 }
 
-QString DateTimeUtils::formatTime(const QDateTime& dateTime, TimeHour hour) {
-  if (!dateTime.isValid()) return {};
-  const QTime time = dateTime.time();
-  const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-  const QString period = time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
-  return (hour == TimeHour::twoDigits ? twoDigits(hour12) : QString::number(hour12)) + QLatin1Char(':') +
-         twoDigits(time.minute()) + QLatin1Char(' ') + period;
-}
-
 QString DateTimeUtils::format(const QDateTime& dateTime, const QString& pattern, DateLanguage language) {
   if (!dateTime.isValid()) return {};
   return locale(language).toString(dateTime, pattern);

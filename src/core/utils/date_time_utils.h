@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QString>
 
+#include "shared/models/clock_time.h"
+
 namespace zk {
 
 enum class DateLanguage {
@@ -16,24 +18,14 @@ enum class DateLanguage {
   english,  // documents and anything else that must not change with the language
 };
 
-// How formatTime writes the hour: "03:07 pm" or "3:07 pm".
-enum class TimeHour {
-  twoDigits,
-  noLeadingZero,
-};
-
-class DateTimeUtils {
+// formatTime, the time of day written alike in every language, comes from ClockTime.
+class DateTimeUtils : public ClockTime {
  public:
   // "dd MMM yyyy": 05 Sept 2025 (the Indian English short month names), 05 सित॰ 2025 in
   // Hindi; an invalid value gives "".
   static QString formatDate(const QDateTime& dateTime, DateLanguage language = DateLanguage::app);
   // "dd MMM yyyy, hh:mm a": 05 Sept 2025, 03:07 pm; an invalid value gives "".
   static QString formatDateTime(const QDateTime& dateTime, DateLanguage language = DateLanguage::app);
-  // The time of day as formatDateTime writes it, "hh:mm a" on a 12-hour clock with the day
-  // period in small letters (00:00 is "12:00 am", 12:00 "12:00 pm", 23:59 "11:59 pm"). Both
-  // languages write it alike, as the Hindi locale writes its own day periods; an invalid value
-  // gives "".
-  static QString formatTime(const QDateTime& dateTime, TimeHour hour = TimeHour::twoDigits);
   // The short month name of month 1..12 ("Sept" for September in English), "" otherwise.
   static QString shortMonthName(int month, DateLanguage language = DateLanguage::app);
 

@@ -1,6 +1,6 @@
 #include "core/utils/gst_halves.h"
 
-#include "core/utils/money_rounding.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

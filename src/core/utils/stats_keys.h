@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "core/utils/value_text.h"
 #include "platform/value/value.h"
+#include "shared/models/value_text.h"
 
 namespace zk {
 

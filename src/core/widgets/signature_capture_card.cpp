@@ -9,7 +9,6 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "core/errors/app_exception.h"
 #include "core/services/network_image_cache.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_button.h"
@@ -18,6 +17,7 @@
 #include "core/widgets/photo_picker/app_photo_picker.h"
 #include "core/widgets/signature_pad.h"
 #include "core/widgets/ui_text.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QStringList>
 
-#include "core/utils/date_time_utils.h"
+#include "shared/models/clock_time.h"
 #include "shared/models/document_fields.h"
 
 namespace zk {
@@ -61,7 +61,7 @@ QString AppNotification::formattedTime(const DateTime& now, const QLocale& local
   const QDateTime created = createdAt.toLocal().toQDateTime();
   const QDate today = now.toLocal().date();
   const QDate yesterday = today.addDays(-1);
-  const QString clock = DateTimeUtils::formatTime(created);
+  const QString clock = ClockTime::formatTime(created);
   const QDate day = created.date();
   if (day == today) return clock;
   if (day == yesterday) return yesterdayWord + QStringLiteral(", ") + clock;

@@ -1,7 +1,7 @@
 #include "shared/models/bill.h"
 
 #include "shared/models/document_fields.h"
-#include "core/utils/money_rounding.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

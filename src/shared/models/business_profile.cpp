@@ -1,7 +1,7 @@
 #include "shared/models/business_profile.h"
 
 #include "shared/models/document_fields.h"
-#include "core/constants/business_currency.h"
+#include "shared/models/business_currency.h"
 
 namespace zk {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/constants/business_categories.h"
+#include "shared/models/business_categories.h"
 
 namespace zk {
 

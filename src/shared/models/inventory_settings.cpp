@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "shared/models/document_fields.h"
-#include "core/constants/product_categories.h"
-#include "core/constants/product_units.h"
+#include "shared/models/product_categories.h"
+#include "shared/models/product_unit_catalog.h"
 
 namespace zk {
 
@@ -14,7 +14,7 @@ InventorySettings InventorySettings::fromJson(const ValueMap& m) {
   InventorySettings s;
   s.defaultCategory =
       normalizedText(m, "defaultCategory", QStringLiteral("hardware"), ProductCategories::isSupported);
-  s.defaultUnit = normalizedText(m, "defaultUnit", QStringLiteral("piece"), ProductUnits::isSupported);
+  s.defaultUnit = normalizedText(m, "defaultUnit", QStringLiteral("piece"), ProductUnitCatalog::isSupported);
   s.defaultMinimumStockAlert = boundedInt(m, "defaultMinimumStockAlert", 0, 0,
                                           std::numeric_limits<std::int64_t>::max());
   s.updatedAt = optionalTime(m, "updatedAt");

@@ -2,8 +2,8 @@
 
 #include "shared/models/document_fields.h"
 #include "shared/models/invoice_formats.h"
-#include "core/constants/business_currency.h"
-#include "core/constants/invoice_template_ids.h"
+#include "shared/models/business_currency.h"
+#include "shared/models/invoice_template_ids.h"
 
 namespace zk {
 

@@ -1,6 +1,6 @@
 #include "shared/models/marketplace_business.h"
 
-#include "core/constants/business_currency.h"
+#include "shared/models/business_currency.h"
 
 namespace zk {
 

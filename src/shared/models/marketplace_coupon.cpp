@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

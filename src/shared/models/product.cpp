@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "shared/models/document_fields.h"
-#include "core/utils/money_rounding.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

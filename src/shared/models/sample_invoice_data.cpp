@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/utils/money_rounding.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

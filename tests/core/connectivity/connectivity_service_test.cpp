@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/errors/app_exception.h"
 #include "platform/async/task_probe.h"
 #include "platform/async/virtual_clock.h"
+#include "shared/models/app_exception.h"
 #include "support/test_support.h"
 
 namespace zk {

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "core/constants/appearance_constants.h"
-#include "core/constants/business_categories.h"
-#include "core/constants/invoice_template_ids.h"
 #include "core/constants/marketplace_coupon_constants.h"
 #include "core/constants/payment_modes.h"
-#include "core/constants/product_categories.h"
 #include "core/constants/product_units.h"
 #include "core/constants/storage_paths.h"
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
+#include "shared/models/business_categories.h"
+#include "shared/models/invoice_template_ids.h"
+#include "shared/models/product_categories.h"
 
 namespace zk {
 namespace {

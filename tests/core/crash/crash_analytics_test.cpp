@@ -4,7 +4,7 @@
 
 #include "core/analytics/app_analytics_service.h"
 #include "core/crash/app_crashlytics_service.h"
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 #include "platform/errors.h"
 #include "platform/async/task_probe.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/errors/app_exception.h"
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_hi.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 namespace {

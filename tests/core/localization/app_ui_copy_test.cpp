@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/constants/product_categories.h"
 #include "core/constants/product_units.h"
 #include "core/localization/app_ui_copy_rows.h"
 #include "core/localization/business_form_sample_hints.h"
 #include "core/platform/device_info_service.h"
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_hi.h"
+#include "shared/models/product_categories.h"
 
 namespace zk {
 namespace {

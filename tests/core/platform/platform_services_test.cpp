@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "core/background/background_sync_service.h"
-#include "core/errors/app_exception.h"
 #include "core/permissions/permission_service.h"
 #include "core/platform/device_info_service.h"
 #include "core/services/auto_location_service.h"
 #include "platform/async/task_probe.h"
 #include "platform/async/timeout_exception.h"
+#include "shared/models/app_exception.h"
 #include "support/test_support.h"
 
 namespace zk {

@@ -4,8 +4,8 @@
 
 #include <QTest>
 
+#include "core/providers/business_providers.h"
 #include "core/providers/navigation_business_profile_provider.h"
-#include "features/business_setup/data/business_providers.h"
 #include "features/settings/presentation/providers/settings_provider.h"
 #include "platform/async/task_probe.h"
 #include "platform/backend/embedded_document_store.h"

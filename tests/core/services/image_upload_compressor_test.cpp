@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/errors/app_exception.h"
 #include "platform/async/task_probe.h"
+#include "shared/models/app_exception.h"
 #include "support/test_support.h"
 
 namespace zk {

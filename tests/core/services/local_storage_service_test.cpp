@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/errors/app_exception.h"
 #include "core/utils/currency_utils.h"
 #include "platform/async/task_probe.h"
+#include "shared/models/app_exception.h"
 #include "support/test_support.h"
 
 namespace zk {

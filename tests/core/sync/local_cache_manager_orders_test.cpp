@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/errors/app_exception.h"
 #include "core/sync/local_cache_manager_fixture.h"
 #include "shared/local_models/cached_bill.h"
 #include "shared/local_models/cached_order.h"
 #include "shared/local_models/local_record_rows.h"
+#include "shared/models/app_exception.h"
 
 namespace zk::test {
 namespace {

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QTest>
 
-#include "core/errors/app_exception.h"
 #include "core/services/app_cache_cleanup_service.h"
 #include "core/services/local_storage_service.h"
 #include "core/sync/cache_scope.h"
@@ -24,6 +23,7 @@
 #include "shared/local_models/cached_customer_ledger_summary.h"
 #include "shared/local_models/cached_product.h"
 #include "shared/local_models/local_database_service.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/bill.h"
 #include "shared/models/business_profile.h"
 #include "shared/models/customer.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/constants/business_currency.h"
 #include "core/utils/date_time_utils.h"
-#include "core/utils/money_rounding.h"
+#include "shared/models/business_currency.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/utils/money_rounding.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 namespace {

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/errors/app_exception.h"
 #include "core/services/network_image_cache.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/signature_pad.h"
+#include "shared/models/app_exception.h"
 #include "widget_test_support.h"
 
 namespace zk {

@@ -17,11 +17,11 @@
 
 #include <memory>
 
-#include "core/errors/app_exception.h"
 #include "platform/backend/auth/embedded_auth_backend.h"
 #include "platform/backend/auth/local_identity_provider.h"
 #include "platform/backend/auth/loopback_http.h"
 #include "platform/backend/auth/task_runner.h"
+#include "shared/models/app_exception.h"
 #include "support/loopback_browser.h"
 #include "support/test_support.h"
 

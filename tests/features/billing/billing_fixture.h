@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/errors/app_exception.h"
 #include "features/billing/data/services/billing_firestore_service.h"
 #include "platform/async/virtual_clock.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/backend/embedded_document_store.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/customer.h"
 #include "shared/models/product.h"
 #include "support/test_support.h"

@@ -12,7 +12,6 @@
 
 #include <memory>
 
-#include "core/errors/app_exception.h"
 #include "core/platform/firebase_service.h"
 #include "core/providers/account_session_providers.h"
 #include "core/providers/service_providers.h"
@@ -26,6 +25,7 @@
 #include "platform/backend/embedded_document_store.h"
 #include "platform/routing/router.h"
 #include "shared/local_models/local_database_service.h"
+#include "shared/models/app_exception.h"
 #include "support/test_support.h"
 
 namespace zk::test {

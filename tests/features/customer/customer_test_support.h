@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/connectivity/connectivity_platform.h"
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/sync/local_cache_manager.h"
 #include "features/customer/data/repositories/customer_repository_impl.h"

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/errors/app_exception.h"
 #include "features/customer/domain/repositories/customer_repository.h"
 #include "platform/async/completer.h"
+#include "shared/models/app_exception.h"
 
 namespace zk::test {
 

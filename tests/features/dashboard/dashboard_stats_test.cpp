@@ -3,7 +3,6 @@
 #include <QTimeZone>
 
 #include "core/connectivity/connectivity_providers.h"
-#include "core/errors/app_exception.h"
 #include "core/sync/cache_scope.h"
 #include "features/dashboard/presentation/providers/dashboard_cache_envelope.h"
 #include "features/dashboard/presentation/providers/dashboard_providers.h"
@@ -11,6 +10,7 @@
 #include "platform/async/virtual_clock.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/value/json.h"
+#include "shared/models/app_exception.h"
 #include "support/program_instance.h"
 #include "support/test_support.h"
 

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "core/connectivity/connectivity_service.h"
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 #include "core/notifications/notification_service.h"
 #include "core/sync/local_cache_manager.h"
 #include "features/inventory/data/repositories/inventory_repository_impl.h"

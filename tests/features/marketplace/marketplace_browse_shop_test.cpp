@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "features/marketplace/presentation/providers/marketplace_browse_provider.h"
-#include "features/marketplace/presentation/marketplace_cart_provider.h"
+#include "core/providers/marketplace_cart_provider.h"
 #include "features/marketplace/presentation/providers/wholesaler_shop_provider.h"
 #include "features/orders/orders_test_world.h"
 

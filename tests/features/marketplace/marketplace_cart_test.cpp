@@ -2,7 +2,7 @@
 // units a line, at most 50 lines, and a cart bound to its retailer.
 #include <gtest/gtest.h>
 
-#include "features/marketplace/presentation/marketplace_cart_provider.h"
+#include "core/providers/marketplace_cart_provider.h"
 
 namespace zk {
 namespace {

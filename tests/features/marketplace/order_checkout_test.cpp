@@ -2,7 +2,7 @@
 // one placement at a time, and the cart emptied after the order is placed.
 #include <gtest/gtest.h>
 
-#include "features/marketplace/presentation/marketplace_cart_provider.h"
+#include "core/providers/marketplace_cart_provider.h"
 #include "features/marketplace/presentation/providers/order_checkout_provider.h"
 #include "features/orders/orders_test_world.h"
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "core/notifications/notification_data_providers.h"
 #include "core/notifications/notification_service.h"
 #include "core/sync/cache_scope.h"
-#include "features/notifications/data/notification_data_providers.h"
 #include "platform/backend/auth/task_runner.h"
 #include <QSet>
 #include <QTimeZone>
 
-#include "core/errors/app_exception.h"
 #include "platform/async/virtual_clock.h"
 #include "platform/value/json.h"
+#include "shared/models/app_exception.h"
 #include "support/program_instance.h"
 #include "support/test_support.h"
 

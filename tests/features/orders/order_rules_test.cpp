@@ -6,7 +6,7 @@
 #include "features/marketplace/domain/services/marketplace_calculation_service.h"
 #include "features/orders/data/services/orders_firestore_service.h"
 #include "features/orders/domain/order_statuses.h"
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 #include "platform/errors.h"
 #include "support/test_support.h"
 

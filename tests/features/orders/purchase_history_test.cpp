@@ -5,8 +5,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include "core/providers/marketplace_cart_provider.h"
 #include "core/widgets/confirmation_dialog.h"
-#include "features/marketplace/presentation/marketplace_cart_provider.h"
 #include "features/orders/orders_test_world.h"
 #include "features/orders/presentation/screens/purchase_history_screen.h"
 #include "features/orders/presentation/widgets/purchase_history_order_card.h"

@@ -9,14 +9,14 @@
 
 #include <memory>
 
-#include "core/errors/app_exception.h"
-#include "core/utils/money_rounding.h"
 #include "features/inventory/inventory_fixture.h"
 #include "features/reports/presentation/providers/reports_provider.h"
 #include "platform/async/virtual_clock.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/backend/embedded_document_store.h"
 #include "shared/local_models/local_database_service.h"
+#include "shared/models/app_exception.h"
+#include "shared/models/money_rounding.h"
 #include "support/test_support.h"
 
 namespace zk::test {

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 #include "core/platform/firebase_service.h"
 #include "core/providers/account_session_providers.h"
 #include "core/providers/service_providers.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/models/bill.h"
-#include "core/utils/money_rounding.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 namespace {

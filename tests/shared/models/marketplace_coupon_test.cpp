@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/model_read_error.h"
 
 namespace zk {

@@ -6,6 +6,7 @@
 #include "core/crash/crash_providers.h"
 #include "core/providers/account_session_providers.h"
 #include "core/providers/backend_providers.h"
+#include "core/providers/business_providers.h"
 #include "core/providers/service_providers.h"
 #include "core/services/link_launcher.h"
 #include "core/sync/sync_providers.h"
@@ -14,7 +15,6 @@
 #include "features/auth/data/services/windows_google_oauth_service.h"
 #include "features/auth/presentation/providers/auth_processing_controller.h"
 #include "features/auth/presentation/providers/logout_controller.h"
-#include "features/business_setup/data/business_providers.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {

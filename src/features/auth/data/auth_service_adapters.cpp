@@ -1,6 +1,6 @@
 #include "features/auth/data/auth_service_adapters.h"
 
-#include "features/notifications/data/services/fcm_token_service.h"
+#include "core/notifications/fcm_token_service.h"
 
 #include "core/sync/sync_manager.h"
 #include "features/auth/data/auth_providers.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "core/utils/money_rounding.h"
 #include "core/utils/validators.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

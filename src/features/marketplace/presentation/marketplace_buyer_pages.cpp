@@ -2,8 +2,8 @@
 
 #include <QDebug>
 
+#include "core/providers/marketplace_cart_provider.h"
 #include "core/providers/service_providers.h"
-#include "features/marketplace/presentation/marketplace_cart_provider.h"
 
 #include "features/marketplace/presentation/screens/marketplace_cart_screen.h"
 #include "features/marketplace/presentation/screens/marketplace_screen.h"

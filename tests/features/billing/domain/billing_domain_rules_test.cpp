@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/errors/app_exception.h"
 #include "features/billing/domain/models/billing_summary.h"
 #include "features/billing/domain/models/thermal_pdf_settings.h"
 #include "features/billing/domain/services/invoice_delete_policy.h"
 #include "features/billing/domain/services/invoice_numbering.h"
+#include "shared/models/app_exception.h"
 #include "support/test_support.h"
 
 namespace zk {

@@ -29,7 +29,7 @@
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "platform/async/virtual_clock.h"
 #include "platform/pdf_view/pdf_pages_view.h"
-#include "shared/providers/sync_status_provider.h"
+#include "core/sync/sync_status_provider.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
 

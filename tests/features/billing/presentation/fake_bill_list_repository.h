@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/errors/app_exception.h"
 #include "features/billing/domain/repositories/billing_repository.h"
 #include "platform/async/completer.h"
+#include "shared/models/app_exception.h"
 
 namespace zk::test {
 

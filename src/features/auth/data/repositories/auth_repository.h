@@ -11,12 +11,13 @@
 #include <memory>
 #include <optional>
 
-#include "core/errors/app_exception.h"
+#include "core/security/session_sign_out.h"
 #include "features/auth/data/services/windows_google_oauth_service.h"
 #include "features/auth/domain/auth_dependencies.h"
 #include "platform/async/clock.h"
 #include "platform/backend/auth/auth_backend.h"
 #include "platform/backend/document_store.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/app_user.h"
 #include "shared/models/business_profile.h"
 #include "shared/models/device_session.h"
@@ -34,7 +35,7 @@ inline const QString kReplacedByNewLogin = QStringLiteral("replaced_by_new_login
 // user's own logout.
 SignInCleanupReason cleanupReasonForLogout(const QString& logoutReason);
 
-class AuthRepository {
+class AuthRepository : public SessionSignOut {
  public:
   struct Dependencies {
     std::shared_ptr<AuthBackend> auth;
@@ -49,9 +50,9 @@ class AuthRepository {
   };
 
   explicit AuthRepository(Dependencies dependencies);
-  virtual ~AuthRepository() = default;
+  ~AuthRepository() override = default;
 
-  virtual std::optional<AuthUser> currentUser() const { return deps_.auth->currentUser(); }
+  std::optional<AuthUser> currentUser() const override { return deps_.auth->currentUser(); }
   // Throws only AppException.
   virtual QCoro::Task<AuthUser> signInWithGoogle();
   virtual QCoro::Task<AppUser> getOrCreateUserProfile(AuthUser user);
@@ -60,7 +61,7 @@ class AuthRepository {
   virtual QCoro::Task<bool> isBusinessProfileCompleted(QString uid);
   virtual QCoro::Task<std::optional<BusinessProfile>> getBusinessProfile(QString businessId);
   // Every clean-up step runs; the first failure is rethrown at the end.
-  virtual QCoro::Task<void> logout(bool markSessionLoggedOut, QString logoutReason = logout_reason::kUserLogout);
+  QCoro::Task<void> logout(bool markSessionLoggedOut, QString logoutReason = logout_reason::kUserLogout) override;
 
   // The failure table of the sign-in, public for the tests.
   static AppException mapSignInFailure(std::exception_ptr error);

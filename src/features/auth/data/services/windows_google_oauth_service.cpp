@@ -21,11 +21,11 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/errors/app_exception.h"
 #include "platform/async/completer.h"
 #include "platform/async/timeout_exception.h"
 #include "platform/backend/auth/loopback_http.h"
 #include "platform/backend/remote/backend_settings.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -13,10 +13,10 @@
 #include <optional>
 
 #include "core/auth/account_status_service.h"
-#include "core/errors/app_exception.h"
 #include "features/auth/data/repositories/auth_repository.h"
 #include "features/business_setup/presentation/providers/business_setup_controller.h"
 #include "platform/state/observable.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -2,9 +2,9 @@
 
 #include <deque>
 
-#include "core/errors/app_exception.h"
 #include "features/customer/data/cache/customer_cache_mirror.h"
 #include "platform/async/fire_and_forget.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -3,10 +3,10 @@
 #include <QCryptographicHash>
 #include <QFile>
 
-#include "core/errors/app_exception.h"
 #include "features/billing/data/repositories/billing_repository_impl.h"
 #include "features/billing/data/services/invoice_file_name.h"
 #include "platform/value/json.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

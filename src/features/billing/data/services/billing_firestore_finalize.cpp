@@ -3,16 +3,16 @@
 // ledger entry, and stores the bill and the counter.
 #include <set>
 
-#include "core/errors/app_exception.h"
-#include "core/utils/money_rounding.h"
 #include "core/utils/validators.h"
-#include "core/utils/value_text.h"
 #include "features/billing/data/services/billing_firestore_service.h"
 #include "features/billing/domain/models/billing_ui_metadata.h"
 #include "features/billing/domain/services/invoice_numbering.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/invoice_settings_from_profile.h"
 #include "shared/models/ledger_transaction.h"
+#include "shared/models/money_rounding.h"
 #include "shared/models/stock_movement.h"
+#include "shared/models/value_text.h"
 
 namespace zk {
 

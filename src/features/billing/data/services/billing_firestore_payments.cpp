@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "core/constants/payment_modes.h"
-#include "core/errors/app_exception.h"
-#include "core/utils/money_rounding.h"
 #include "core/utils/validators.h"
 #include "features/billing/data/services/billing_firestore_service.h"
 #include "features/billing/domain/services/invoice_delete_policy.h"
 #include "platform/errors.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/ledger_transaction.h"
+#include "shared/models/money_rounding.h"
 #include "shared/models/stock_movement.h"
 
 namespace zk {

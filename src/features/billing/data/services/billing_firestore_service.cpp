@@ -6,8 +6,8 @@
 #include <QTime>
 #include <QUuid>
 
-#include "core/errors/app_exception.h"
 #include "core/services/marketplace_product_listing.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/invoice_settings_from_profile.h"
 #include "shared/models/stock_movement.h"
 

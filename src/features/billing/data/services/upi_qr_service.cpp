@@ -2,9 +2,9 @@
 
 #include <QUrl>
 
-#include "core/constants/business_currency.h"
-#include "core/errors/app_exception.h"
-#include "core/utils/money_rounding.h"
+#include "shared/models/app_exception.h"
+#include "shared/models/business_currency.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/utils/money_rounding.h"
-#include "core/utils/value_text.h"
 #include "platform/value/json.h"
 #include "shared/models/firestore_timestamp_converter.h"
+#include "shared/models/money_rounding.h"
+#include "shared/models/value_text.h"
 
 namespace zk {
 

@@ -1,6 +1,6 @@
 #include "features/billing/domain/services/invoice_numbering.h"
 
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -15,7 +15,6 @@
 #include <optional>
 #include <vector>
 
-#include "core/errors/app_exception.h"
 #include "core/providers/account_session_providers.h"
 #include "features/billing/domain/repositories/billing_repository.h"
 #include "features/billing/presentation/providers/billing_repository_providers.h"
@@ -23,6 +22,7 @@
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "platform/async/clock.h"
 #include "platform/state/observable.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/bill.h"
 #include "shared/models/invoice_settings.h"
 #include "shared/models/product.h"

@@ -14,12 +14,12 @@
 
 #include "core/crash/app_crashlytics_service.h"
 #include "core/crash/crash_providers.h"
-#include "core/errors/app_exception.h"
 #include "core/services/link_launcher.h"
 #include "features/billing/domain/models/thermal_pdf_settings.h"
 #include "features/billing/domain/repositories/billing_repository.h"
 #include "features/billing/presentation/providers/billing_repository_providers.h"
 #include "platform/state/observable.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/bill.h"
 
 namespace zk {

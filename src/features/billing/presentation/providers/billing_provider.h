@@ -13,7 +13,6 @@
 #include <optional>
 #include <vector>
 
-#include "core/errors/app_exception.h"
 #include "core/sync/local_page_cursor.h"
 #include "features/billing/domain/models/bill_page.h"
 #include "features/billing/domain/models/billing_summary.h"
@@ -23,6 +22,7 @@
 #include "platform/backend/document_store.h"
 #include "platform/state/observable.h"
 #include "platform/state/subscription.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/bill.h"
 #include "shared/models/date_time.h"
 

@@ -7,8 +7,8 @@
 
 #include "core/localization/app_ui_copy.h"
 #include "core/utils/field_input_formatters.h"
-#include "core/utils/money_rounding.h"
 #include "core/utils/validators.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

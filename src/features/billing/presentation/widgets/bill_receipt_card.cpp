@@ -18,7 +18,7 @@
 #include "core/utils/currency_utils.h"
 #include "core/utils/date_time_utils.h"
 #include "core/utils/gst_halves.h"
-#include "core/utils/money_rounding.h"
+#include "shared/models/money_rounding.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/stored_image.h"

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "core/constants/product_categories.h"
 #include "core/localization/app_ui_copy.h"
 #include "core/services/network_image_cache.h"
 #include "core/theme/theme_controller.h"
@@ -18,6 +17,7 @@
 #include "core/widgets/stored_image.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "platform/routing/router.h"
+#include "shared/models/product_categories.h"
 
 namespace zk {
 

@@ -3,11 +3,11 @@
 #include <QRegularExpression>
 #include <QUuid>
 
-#include "core/constants/business_categories.h"
-#include "core/constants/business_currency.h"
 #include "core/errors/error_handler.h"
 #include "core/utils/validators.h"
 #include "platform/async/fire_and_forget.h"
+#include "shared/models/business_categories.h"
+#include "shared/models/business_currency.h"
 #include "shared/models/business_types.h"
 
 namespace zk {

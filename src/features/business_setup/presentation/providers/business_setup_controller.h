@@ -14,11 +14,11 @@
 #include <memory>
 #include <optional>
 
-#include "core/errors/app_exception.h"
+#include "core/services/business_repository.h"
 #include "features/auth/domain/auth_dependencies.h"
-#include "features/business_setup/data/repositories/business_repository.h"
 #include "platform/backend/auth/auth_backend.h"
 #include "platform/state/observable.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/business_profile.h"
 
 namespace zk {

@@ -18,9 +18,9 @@
 #include <QVBoxLayout>
 
 #include "core/localization/app_language_switch.h"
-#include "core/constants/business_currency.h"
+#include "shared/models/business_currency.h"
 #include "core/constants/route_constants.h"
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 #include "core/errors/error_handler.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"

@@ -8,8 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/constants/business_categories.h"
-#include "core/constants/business_currency.h"
+#include "shared/models/business_categories.h"
+#include "shared/models/business_currency.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/field_input_formatters.h"

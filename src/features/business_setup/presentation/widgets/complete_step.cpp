@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "core/constants/business_currency.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/validators.h"
@@ -12,6 +11,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
 #include "features/business_setup/presentation/widgets/wizard_field_builders.h"
+#include "shared/models/business_currency.h"
 
 namespace zk {
 

@@ -1,6 +1,6 @@
 #include "features/customer/data/cache/customer_cache_mirror.h"
 
-#include "core/utils/money_rounding.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

@@ -2,9 +2,9 @@
 
 #include <QDebug>
 
-#include "core/errors/app_exception.h"
 #include "features/customer/data/cache/customer_cache_mirror.h"
 #include "features/customer/domain/customer_ledger_rules.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

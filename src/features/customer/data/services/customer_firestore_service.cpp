@@ -1,11 +1,11 @@
 #include "features/customer/data/services/customer_firestore_service.h"
 
-#include "core/errors/app_exception.h"
 #include "core/utils/currency_utils.h"
-#include "core/utils/money_rounding.h"
 #include "core/utils/validators.h"
 #include "features/customer/domain/customer_ledger_rules.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/document_fields.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

@@ -12,11 +12,11 @@
 #include "core/connectivity/connectivity_providers.h"
 #include "core/providers/account_session_providers.h"
 #include "core/providers/backend_providers.h"
+#include "core/sync/sync_status_provider.h"
 #include "features/customer/data/repositories/customer_repository_impl.h"
 #include "platform/async/completer.h"
 #include "platform/state/async_value.h"
 #include "shared/providers/local_cache_provider.h"
-#include "shared/providers/sync_status_provider.h"
 
 namespace zk {
 

@@ -11,12 +11,12 @@
 #include <memory>
 #include <optional>
 
-#include "core/errors/app_exception.h"
 #include "core/services/image_upload_compressor.h"
 #include "features/customer/presentation/providers/customer_data_providers.h"
 #include "platform/async/clock.h"
 #include "platform/backend/storage/file_storage.h"
 #include "platform/state/observable.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/errors/app_exception.h"
 #include "features/customer/presentation/providers/customer_data_providers.h"
 #include "platform/state/observable.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -3,9 +3,9 @@
 #include <QDebug>
 
 #include "core/sync/cache_scope.h"
-#include "core/utils/value_text.h"
 #include "platform/async/clock.h"
 #include "platform/value/json.h"
+#include "shared/models/value_text.h"
 
 namespace zk {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <exception>
 
-#include "core/errors/app_exception.h"
 #include "core/services/dashboard_figures_summary.h"
 #include "core/utils/stats_keys.h"
 #include "features/dashboard/presentation/providers/dashboard_cache_envelope.h"
 #include "platform/async/clock.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/utils/value_text.h"
+#include "shared/models/value_text.h"
 
 namespace zk {
 namespace {

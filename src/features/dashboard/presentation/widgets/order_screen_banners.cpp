@@ -18,7 +18,7 @@
 #include "core/widgets/app_button.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
-#include "shared/providers/sync_status_provider.h"
+#include "core/sync/sync_status_provider.h"
 
 namespace zk {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "core/constants/payment_modes.h"
-#include "core/errors/app_exception.h"
-#include "core/utils/money_rounding.h"
 #include "core/utils/validators.h"
 #include "platform/value/json.h"
+#include "shared/models/app_exception.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

@@ -11,7 +11,6 @@
 
 #include "core/constants/product_units.h"
 #include "core/constants/route_constants.h"
-#include "core/errors/app_exception.h"
 #include "core/localization/app_ui_copy.h"
 #include "core/navigation/app_back_navigation.h"
 #include "core/navigation/route_back_source.h"
@@ -34,6 +33,7 @@
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/generation.h"
 #include "platform/routing/router.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

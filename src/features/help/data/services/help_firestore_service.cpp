@@ -1,7 +1,7 @@
 #include "features/help/data/services/help_firestore_service.h"
 
-#include "core/errors/app_exception.h"
 #include "core/utils/validators.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/constants/external_links.h"
-#include "core/utils/value_text.h"
+#include "shared/models/value_text.h"
 
 namespace zk {
 namespace {

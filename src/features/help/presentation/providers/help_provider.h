@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "core/connectivity/connectivity_service.h"
-#include "core/errors/app_exception.h"
 #include "core/providers/account_session_providers.h"
 #include "core/providers/backend_providers.h"
 #include "core/providers/live_state.h"
 #include "features/help/data/services/help_firestore_service.h"
 #include "platform/async/clock.h"
 #include "platform/state/state.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

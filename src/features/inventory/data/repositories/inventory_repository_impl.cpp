@@ -4,8 +4,8 @@
 
 #include <deque>
 
-#include "core/errors/app_exception.h"
 #include "platform/async/fire_and_forget.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

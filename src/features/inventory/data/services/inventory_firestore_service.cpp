@@ -3,11 +3,11 @@
 #include <QDebug>
 #include <QUuid>
 
-#include "core/errors/app_exception.h"
 #include "core/notifications/notification_service.h"
 #include "core/services/marketplace_product_listing.h"
-#include "core/utils/money_rounding.h"
 #include "core/utils/validators.h"
+#include "shared/models/app_exception.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

@@ -12,9 +12,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/errors/app_exception.h"
 #include "features/inventory/domain/repositories/inventory_repository.h"
 #include "platform/state/observable.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

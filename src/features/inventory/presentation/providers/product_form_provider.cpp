@@ -4,13 +4,13 @@
 #include <QPointer>
 #include <QUuid>
 
-#include "core/constants/product_categories.h"
 #include "core/constants/product_units.h"
 #include "core/constants/route_constants.h"
 #include "core/constants/storage_paths.h"
 #include "core/errors/error_handler.h"
 #include "core/utils/validators.h"
 #include "shared/models/document_fields.h"
+#include "shared/models/product_categories.h"
 
 namespace zk {
 

@@ -14,13 +14,13 @@
 #include <optional>
 
 #include "core/crash/crash_providers.h"
-#include "core/errors/app_exception.h"
 #include "core/services/image_upload_compressor.h"
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "platform/async/clock.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/backend/storage/file_storage.h"
 #include "platform/state/observable.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/inventory_settings.h"
 
 namespace zk {

@@ -17,10 +17,8 @@
 #include "core/analytics/analytics_providers.h"
 #include "core/connectivity/connectivity_providers.h"
 #include "core/connectivity/guard_online_action.h"
-#include "core/constants/product_categories.h"
 #include "core/constants/product_units.h"
 #include "core/constants/route_constants.h"
-#include "core/errors/app_exception.h"
 #include "core/navigation/back_press.h"
 #include "core/navigation/route_back_source.h"
 #include "core/providers/service_providers.h"
@@ -44,7 +42,9 @@
 #include "features/inventory/presentation/widgets/inventory_visuals.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/router.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/document_fields.h"
+#include "shared/models/product_categories.h"
 
 namespace zk {
 

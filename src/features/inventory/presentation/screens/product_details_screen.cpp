@@ -18,7 +18,6 @@
 
 #include "core/connectivity/connectivity_providers.h"
 #include "core/connectivity/guard_online_action.h"
-#include "core/constants/product_categories.h"
 #include "core/constants/product_units.h"
 #include "core/constants/route_constants.h"
 #include "core/errors/error_handler.h"
@@ -45,6 +44,7 @@
 #include "features/inventory/presentation/widgets/inventory_visuals.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/router.h"
+#include "shared/models/product_categories.h"
 
 namespace zk {
 

@@ -8,7 +8,6 @@
 
 #include "core/connectivity/connectivity_providers.h"
 #include "core/connectivity/guard_online_action.h"
-#include "core/constants/product_categories.h"
 #include "core/constants/route_constants.h"
 #include "core/services/network_image_cache.h"
 #include "core/theme/app_theme.h"
@@ -22,6 +21,7 @@
 #include "features/inventory/presentation/providers/inventory_provider.h"
 #include "features/inventory/presentation/widgets/inventory_visuals.h"
 #include "platform/routing/router.h"
+#include "shared/models/product_categories.h"
 
 namespace zk {
 

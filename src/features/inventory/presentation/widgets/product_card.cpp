@@ -6,7 +6,6 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "core/constants/product_categories.h"
 #include "core/constants/product_units.h"
 #include "core/services/network_image_cache.h"
 #include "core/theme/app_theme.h"
@@ -16,6 +15,7 @@
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
 #include "features/inventory/presentation/widgets/inventory_visuals.h"
+#include "shared/models/product_categories.h"
 
 namespace zk {
 

@@ -1,8 +1,8 @@
 #include "features/khata/presentation/utils/ledger_statement_export_service.h"
 
-#include "core/constants/business_currency.h"
 #include "core/utils/currency_utils.h"
 #include "platform/async/clock.h"
+#include "shared/models/business_currency.h"
 
 namespace zk {
 

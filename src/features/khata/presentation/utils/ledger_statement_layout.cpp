@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/utils/money_rounding.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
 #include "features/khata/presentation/utils/ledger_statement_export_service.h"
 #include "platform/pdf/pdf.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

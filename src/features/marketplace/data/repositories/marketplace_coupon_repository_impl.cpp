@@ -1,6 +1,6 @@
 #include "features/marketplace/data/repositories/marketplace_coupon_repository_impl.h"
 
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

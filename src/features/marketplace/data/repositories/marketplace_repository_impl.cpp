@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "core/connectivity/connectivity_providers.h"
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 #include "core/services/marketplace_product_listing.h"
 #include "features/marketplace/domain/services/marketplace_filter_service.h"
 #include "platform/async/fire_and_forget.h"

@@ -1,7 +1,7 @@
 #include "features/marketplace/data/services/checkout_marketplace_data_service.h"
 
 #include "core/constants/marketplace_coupon_constants.h"
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

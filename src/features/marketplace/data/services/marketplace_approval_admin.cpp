@@ -1,8 +1,8 @@
 #include "features/marketplace/data/services/marketplace_approval_admin.h"
 
-#include "core/errors/app_exception.h"
 #include "core/platform/marketplace_approval.h"
 #include "platform/backend/embedded_document_store.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

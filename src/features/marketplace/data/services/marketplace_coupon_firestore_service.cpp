@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "core/constants/marketplace_coupon_constants.h"
-#include "core/errors/app_exception.h"
 #include "core/errors/error_handler.h"
 #include "features/marketplace/domain/services/coupon_validation_service.h"
 #include "platform/async/clock.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -2,8 +2,8 @@
 
 #include <QDebug>
 
-#include "core/errors/app_exception.h"
 #include "core/services/marketplace_product_listing.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/firestore_timestamp_converter.h"
 
 namespace zk {

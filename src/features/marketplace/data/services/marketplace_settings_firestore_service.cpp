@@ -1,7 +1,7 @@
 #include "features/marketplace/data/services/marketplace_settings_firestore_service.h"
 
-#include "core/errors/app_exception.h"
 #include "platform/async/clock.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

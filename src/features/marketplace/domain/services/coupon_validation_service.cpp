@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/constants/marketplace_coupon_constants.h"
-#include "core/utils/money_rounding.h"
 #include "core/utils/validators.h"
 #include "platform/value/json.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

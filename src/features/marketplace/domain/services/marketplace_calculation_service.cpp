@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/utils/money_rounding.h"
 #include "features/marketplace/domain/services/coupon_validation_service.h"
 #include "platform/async/clock.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

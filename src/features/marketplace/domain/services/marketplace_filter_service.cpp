@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/constants/business_categories.h"
 #include "core/utils/distance_utils.h"
+#include "shared/models/business_categories.h"
 
 namespace zk {
 

@@ -13,12 +13,12 @@
 #include <optional>
 #include <vector>
 
-#include "core/errors/app_exception.h"
 #include "features/marketplace/data/services/checkout_marketplace_data_service.h"
 #include "features/marketplace/domain/services/coupon_validation_service.h"
 #include "features/marketplace/domain/services/marketplace_calculation_service.h"
 #include "platform/state/observable.h"
 #include "platform/state/provider_container.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/prepared_order.h"
 
 namespace zk {

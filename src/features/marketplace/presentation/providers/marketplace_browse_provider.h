@@ -11,13 +11,13 @@
 #include <optional>
 #include <vector>
 
-#include "core/errors/app_exception.h"
 #include "features/marketplace/data/repositories/marketplace_repository_impl.h"
 #include "features/marketplace/data/services/marketplace_location_service.h"
 #include "platform/async/generation.h"
 #include "platform/state/async_value.h"
 #include "platform/state/observable.h"
 #include "platform/state/provider_container.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/business_profile.h"
 
 namespace zk {

@@ -12,12 +12,12 @@
 #include <optional>
 #include <vector>
 
-#include "core/errors/app_exception.h"
 #include "features/marketplace/domain/repositories/marketplace_seller_operations.h"
 #include "platform/async/generation.h"
 #include "platform/state/async_value.h"
 #include "platform/state/observable.h"
 #include "platform/state/provider_container.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

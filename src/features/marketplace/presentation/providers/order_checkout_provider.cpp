@@ -10,14 +10,14 @@
 #include "core/crash/crash_providers.h"
 #include "core/errors/error_handler.h"
 #include "core/providers/account_session_providers.h"
+#include "core/providers/business_providers.h"
+#include "core/providers/marketplace_cart_provider.h"
 #include "core/providers/navigation_business_profile_provider.h"
 #include "core/providers/service_providers.h"
+#include "core/sync/sync_cache_lifecycle_provider.h"
 #include "core/utils/validators.h"
-#include "features/business_setup/data/business_providers.h"
-#include "features/marketplace/presentation/marketplace_cart_provider.h"
 #include "features/orders/data/orders_providers.h"
 #include "platform/async/fire_and_forget.h"
-#include "shared/providers/sync_cache_lifecycle_provider.h"
 
 namespace zk {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/errors/app_exception.h"
 #include "platform/state/observable.h"
 #include "platform/state/provider_container.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/order.h"
 #include "shared/models/prepared_order.h"
 

@@ -12,12 +12,12 @@
 #include <optional>
 #include <vector>
 
-#include "core/errors/app_exception.h"
 #include "features/marketplace/data/repositories/marketplace_repository_impl.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/generation.h"
 #include "platform/state/observable.h"
 #include "platform/state/provider_container.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/marketplace_product.h"
 
 namespace zk {

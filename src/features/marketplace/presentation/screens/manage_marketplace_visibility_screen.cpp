@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/constants/business_categories.h"
 #include "core/constants/route_constants.h"
 #include "core/errors/error_handler.h"
 #include "core/navigation/app_back_navigation.h"
@@ -35,6 +34,7 @@
 #include "features/marketplace/presentation/screens/marketplace_product_visibility_tab.h"
 #include "features/marketplace/presentation/widgets/marketplace_seller_tiles.h"
 #include "platform/async/fire_and_forget.h"
+#include "shared/models/business_categories.h"
 
 namespace zk {
 

@@ -9,7 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "features/marketplace/presentation/marketplace_cart_provider.h"
+#include "core/providers/marketplace_cart_provider.h"
 #include "features/marketplace/presentation/providers/checkout_calculation_provider.h"
 #include "features/marketplace/presentation/providers/order_checkout_provider.h"
 #include "features/marketplace/presentation/widgets/checkout_coupon_box.h"

@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/constants/product_categories.h"
 #include "core/constants/product_units.h"
 #include "core/services/network_image_cache.h"
 #include "core/theme/app_theme_extension.h"
@@ -25,6 +24,7 @@
 #include "core/widgets/ui_text.h"
 #include "features/marketplace/presentation/widgets/marketplace_seller_tiles.h"
 #include "platform/async/fire_and_forget.h"
+#include "shared/models/product_categories.h"
 
 namespace zk {
 

@@ -17,7 +17,6 @@
 #include <cmath>
 
 #include "core/connectivity/connectivity_providers.h"
-#include "core/constants/business_categories.h"
 #include "core/layouts/responsive_scaffold.h"
 #include "core/navigation/back_press.h"
 #include "core/navigation/route_back_source.h"
@@ -35,6 +34,7 @@
 #include "features/marketplace/presentation/widgets/wholesaler_card.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/router.h"
+#include "shared/models/business_categories.h"
 
 namespace zk {
 

@@ -20,7 +20,6 @@
 #include <cmath>
 
 #include "core/connectivity/connectivity_providers.h"
-#include "core/constants/business_categories.h"
 #include "core/constants/external_links.h"
 #include "core/layouts/responsive_scaffold.h"
 #include "core/navigation/back_press.h"
@@ -41,6 +40,7 @@
 #include "core/widgets/ui_text.h"
 #include "features/marketplace/presentation/widgets/wholesaler_card.h"
 #include "platform/async/fire_and_forget.h"
+#include "shared/models/business_categories.h"
 
 namespace zk {
 

@@ -14,7 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "features/marketplace/presentation/marketplace_cart_provider.h"
+#include "core/providers/marketplace_cart_provider.h"
 #include "features/marketplace/presentation/providers/wholesaler_shop_provider.h"
 #include "platform/async/clock.h"
 #include "platform/state/provider_container.h"

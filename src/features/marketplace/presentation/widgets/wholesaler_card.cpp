@@ -9,12 +9,12 @@
 
 #include <cmath>
 
-#include "core/constants/business_categories.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
+#include "shared/models/business_categories.h"
 
 namespace zk {
 

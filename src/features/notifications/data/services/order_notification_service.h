@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "features/notifications/data/notification_data_providers.h"
+#include "core/notifications/notification_data_providers.h"
 #include "platform/backend/document_store.h"
 #include "platform/state/provider.h"
 #include "shared/models/order.h"

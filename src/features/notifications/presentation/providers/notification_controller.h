@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/app_control/app_control_providers.h"
-#include "core/errors/app_exception.h"
 #include "features/notifications/presentation/providers/unread_notifications_count_controller.h"
 #include "platform/state/observable.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

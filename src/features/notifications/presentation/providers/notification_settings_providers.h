@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "features/notifications/data/notification_data_providers.h"
+#include "core/notifications/notification_data_providers.h"
 #include "platform/state/async_value.h"
 
 namespace zk {

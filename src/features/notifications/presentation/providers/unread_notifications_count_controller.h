@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "features/notifications/data/notification_data_providers.h"
+#include "core/notifications/notification_data_providers.h"
 #include "platform/async/completer.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"

@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QFontDatabase>
 
-#include "core/constants/business_categories.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
 #include "features/orders/data/services/order_invoice_pdf_service.h"
 #include "platform/pdf/pdf.h"
+#include "shared/models/business_categories.h"
 
 namespace zk {
 

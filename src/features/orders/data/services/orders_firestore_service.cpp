@@ -3,10 +3,10 @@
 #include <QDebug>
 
 #include "core/services/marketplace_product_listing.h"
-#include "core/utils/money_rounding.h"
 #include "core/utils/validators.h"
 #include "features/orders/data/services/orders_firestore_support.h"
 #include "platform/errors.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

@@ -7,8 +7,8 @@
 #include <exception>
 #include <optional>
 
-#include "core/errors/app_exception.h"
 #include "platform/backend/document_store.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/business_profile.h"
 #include "shared/models/marketplace_business.h"
 #include "shared/models/marketplace_coupon.h"

@@ -10,10 +10,10 @@
 #include <memory>
 #include <optional>
 
-#include "core/errors/app_exception.h"
 #include "features/orders/data/orders_providers.h"
 #include "platform/async/generation.h"
 #include "platform/state/observable.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <tuple>
 
-#include "features/business_setup/data/business_providers.h"
+#include "core/providers/business_providers.h"
 #include "features/orders/data/orders_providers.h"
 #include "platform/state/async_value.h"
 

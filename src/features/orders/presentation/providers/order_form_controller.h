@@ -13,11 +13,11 @@
 #include <optional>
 #include <vector>
 
-#include "core/errors/app_exception.h"
-#include "features/business_setup/data/business_providers.h"
+#include "core/providers/business_providers.h"
 #include "features/orders/data/orders_providers.h"
 #include "platform/async/generation.h"
 #include "platform/state/observable.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

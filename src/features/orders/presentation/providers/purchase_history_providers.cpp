@@ -1,7 +1,7 @@
 #include "features/orders/presentation/providers/purchase_history_providers.h"
 
-#include "core/utils/money_rounding.h"
 #include "platform/async/fire_and_forget.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

@@ -8,7 +8,6 @@
 #include <QUrlQuery>
 
 #include "core/connectivity/connectivity_providers.h"
-#include "core/constants/business_categories.h"
 #include "core/errors/error_handler.h"
 #include "core/navigation/back_press.h"
 #include "core/providers/account_session_providers.h"
@@ -30,6 +29,7 @@
 #include "features/orders/presentation/widgets/order_ui.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/generation.h"
+#include "shared/models/business_categories.h"
 
 namespace zk {
 

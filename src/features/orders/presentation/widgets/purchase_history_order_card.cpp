@@ -7,10 +7,10 @@
 
 #include "core/theme/theme_controller.h"
 #include "core/utils/date_time_utils.h"
-#include "core/utils/money_rounding.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
 #include "features/orders/presentation/widgets/order_snapshot_cards.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

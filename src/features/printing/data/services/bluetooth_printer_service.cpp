@@ -1,7 +1,7 @@
 #include "features/printing/data/services/bluetooth_printer_service.h"
 
-#include "core/utils/value_text.h"
 #include "platform/async/async.h"
+#include "shared/models/value_text.h"
 
 namespace zk {
 

@@ -10,8 +10,6 @@
 #include <cmath>
 #include <memory>
 
-#include "core/constants/business_currency.h"
-#include "core/errors/app_exception.h"
 #include "core/services/network_image_cache.h"
 #include "core/utils/date_time_utils.h"
 #include "core/utils/gst_halves.h"
@@ -20,6 +18,8 @@
 #include "features/printing/data/services/thermal_receipt_layout.h"
 #include "platform/async/async.h"
 #include "platform/escpos/escpos_builder.h"
+#include "shared/models/app_exception.h"
+#include "shared/models/business_currency.h"
 
 namespace zk {
 

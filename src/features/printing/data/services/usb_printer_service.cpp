@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "core/utils/value_text.h"
+#include "shared/models/value_text.h"
 
 namespace zk {
 

@@ -11,15 +11,15 @@
 #include <map>
 #include <span>
 
-#include "core/errors/app_exception.h"
 #include "core/utils/gst_halves.h"
-#include "core/utils/money_rounding.h"
 #include "core/utils/stats_keys.h"
 #include "features/reports/presentation/utils/report_screen_rules.h"
 #include "platform/backend/store/value_codec.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/document_fields.h"
 #include "shared/models/firestore_timestamp_converter.h"
 #include "shared/models/model_read_error.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

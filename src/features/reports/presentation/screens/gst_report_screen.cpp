@@ -10,7 +10,6 @@
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
-#include "core/utils/money_rounding.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
 #include "features/reports/presentation/screens/report_screen_parts.h"
@@ -18,6 +17,7 @@
 #include "features/reports/presentation/widgets/report_controls.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/router.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

@@ -12,7 +12,6 @@
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/date_time_utils.h"
-#include "core/utils/money_rounding.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
 #include "features/reports/presentation/screens/report_screen_parts.h"
@@ -20,6 +19,7 @@
 #include "features/reports/presentation/widgets/report_controls.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/router.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

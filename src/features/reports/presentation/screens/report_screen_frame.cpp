@@ -14,6 +14,7 @@
 #include "core/providers/navigation_business_profile_provider.h"
 #include "core/providers/service_providers.h"
 #include "core/services/link_launcher.h"
+#include "core/sync/sync_status_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
@@ -25,7 +26,6 @@
 #include "features/reports/presentation/widgets/report_controls.h"
 #include "features/reports/presentation/widgets/report_date_range_selector.h"
 #include "platform/async/fire_and_forget.h"
-#include "shared/providers/sync_status_provider.h"
 
 namespace zk {
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/constants/product_categories.h"
 #include "core/localization/app_ui_copy.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/date_time_utils.h"
-#include "core/utils/money_rounding.h"
+#include "shared/models/money_rounding.h"
+#include "shared/models/product_categories.h"
 
 namespace zk {
 

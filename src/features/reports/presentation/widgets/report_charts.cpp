@@ -24,10 +24,10 @@
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
-#include "core/utils/money_rounding.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
 #include "features/reports/presentation/widgets/report_controls.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

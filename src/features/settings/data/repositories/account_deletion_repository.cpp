@@ -2,8 +2,8 @@
 
 #include <QtDebug>
 
-#include "core/errors/app_exception.h"
 #include "core/utils/validators.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/errors/app_exception.h"
 #include "features/settings/data/services/account_deletion_firestore_service.h"
 #include "features/settings/data/services/security_notification_service.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "core/constants/external_links.h"
-#include "core/errors/app_exception.h"
 #include "features/settings/domain/entities/security_value_readers.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -2,9 +2,9 @@
 // repository.
 #include "features/settings/data/repositories/settings_repository_impl.h"
 
-#include "core/errors/app_exception.h"
 #include "core/sync/cache_scope.h"
 #include "core/sync/local_cache_manager.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -3,15 +3,15 @@
 #include <QDebug>
 #include <QLocale>
 
-#include "core/constants/business_currency.h"
-#include "core/constants/invoice_template_ids.h"
-#include "core/constants/product_categories.h"
 #include "core/constants/product_units.h"
-#include "core/errors/app_exception.h"
 #include "core/sync/cache_scope.h"
 #include "core/utils/validators.h"
 #include "features/billing/domain/services/invoice_numbering.h"
+#include "shared/models/app_exception.h"
+#include "shared/models/business_currency.h"
 #include "shared/models/invoice_formats.h"
+#include "shared/models/invoice_template_ids.h"
+#include "shared/models/product_categories.h"
 
 namespace zk {
 

@@ -1,7 +1,7 @@
 #include "features/settings/data/services/appearance_local_service.h"
 
-#include "core/errors/app_exception.h"
 #include "platform/localdb/box.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "core/constants/storage_paths.h"
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/date_time.h"
 
 namespace zk {

@@ -10,10 +10,10 @@
 #include <functional>
 #include <memory>
 
-#include "core/errors/app_exception.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/backend/document_store.h"
 #include "platform/errors.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "core/errors/app_exception.h"
 #include "core/platform/device_info_service.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/app_notification.h"
 #include "shared/models/date_time.h"
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <optional>
 
-#include "core/errors/app_exception.h"
 #include "core/providers/live_state.h"
 #include "features/settings/data/repositories/account_deletion_repository.h"
 #include "features/settings/domain/entities/security_info.h"
 #include "platform/state/observable.h"
 #include "platform/state/provider_container.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -4,9 +4,9 @@
 
 #include <QString>
 
-#include "core/errors/app_exception.h"
 #include "core/providers/backend_providers.h"
 #include "platform/state/provider_container.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <optional>
 
-#include "core/errors/app_exception.h"
 #include "core/providers/service_providers.h"
 #include "features/settings/data/repositories/appearance_repository_impl.h"
 #include "platform/state/observable.h"
 #include "platform/state/provider_container.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -2,9 +2,9 @@
 
 #include <QDebug>
 
-#include "core/constants/business_categories.h"
 #include "core/errors/error_handler.h"
 #include "core/utils/validators.h"
+#include "shared/models/business_categories.h"
 #include "shared/models/business_types.h"
 
 namespace zk {

@@ -11,10 +11,10 @@
 #include <memory>
 #include <optional>
 
-#include "core/errors/app_exception.h"
 #include "core/services/local_storage_service.h"
 #include "features/settings/domain/repositories/settings_repository.h"
 #include "platform/state/observable.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

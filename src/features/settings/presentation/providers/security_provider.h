@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "core/errors/app_exception.h"
 #include "core/errors/error_handler.h"
 #include "core/providers/live_state.h"
 #include "core/services/link_launcher.h"
@@ -18,6 +17,7 @@
 #include "platform/backend/auth/auth_backend.h"
 #include "platform/state/observable.h"
 #include "platform/state/provider_container.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -2,9 +2,9 @@
 
 #include <QDebug>
 
-#include "core/errors/app_exception.h"
 #include "core/utils/active_business_id_resolver.h"
 #include "platform/errors.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/business_profile.h"
 
 namespace zk {

@@ -15,7 +15,7 @@
 #include "platform/async/clock.h"
 #include "platform/async/fire_and_forget.h"
 #include "shared/models/inventory_settings.h"
-#include "shared/providers/sync_cache_lifecycle_provider.h"
+#include "core/sync/sync_cache_lifecycle_provider.h"
 
 namespace zk {
 

@@ -14,8 +14,6 @@
 
 #include "core/connectivity/connectivity_providers.h"
 #include "core/connectivity/guard_online_action.h"
-#include "core/constants/business_categories.h"
-#include "core/constants/business_currency.h"
 #include "core/errors/error_handler.h"
 #include "core/navigation/back_press.h"
 #include "core/services/network_image_cache.h"
@@ -35,6 +33,8 @@
 #include "core/widgets/unsaved_changes_guard.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/router.h"
+#include "shared/models/business_categories.h"
+#include "shared/models/business_currency.h"
 #include "shared/models/business_types.h"
 
 namespace zk {

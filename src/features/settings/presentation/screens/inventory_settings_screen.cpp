@@ -8,7 +8,6 @@
 
 #include "core/connectivity/connectivity_providers.h"
 #include "core/connectivity/guard_online_action.h"
-#include "core/constants/product_categories.h"
 #include "core/constants/product_units.h"
 #include "core/errors/error_handler.h"
 #include "core/permissions/permission_service.h"
@@ -24,6 +23,7 @@
 #include "features/notifications/presentation/providers/notification_settings_providers.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/value/json.h"
+#include "shared/models/product_categories.h"
 
 namespace zk {
 

@@ -10,7 +10,6 @@
 
 #include "core/connectivity/connectivity_providers.h"
 #include "core/connectivity/guard_online_action.h"
-#include "core/constants/business_currency.h"
 #include "core/errors/error_handler.h"
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
@@ -27,6 +26,7 @@
 #include "features/templates/presentation/widgets/sample_invoice_preview.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/value/json.h"
+#include "shared/models/business_currency.h"
 #include "shared/models/invoice_formats.h"
 
 namespace zk {

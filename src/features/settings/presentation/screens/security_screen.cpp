@@ -28,7 +28,7 @@
 #include "features/settings/presentation/widgets/account_deletion_status_card.h"
 #include "features/settings/presentation/widgets/account_settings_widgets.h"
 #include "platform/async/fire_and_forget.h"
-#include "shared/providers/sync_status_provider.h"
+#include "core/sync/sync_status_provider.h"
 #include "core/widgets/app_button.h"
 #include "platform/routing/router.h"
 

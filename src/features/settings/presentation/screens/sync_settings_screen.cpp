@@ -9,6 +9,7 @@
 #include "core/connectivity/guard_online_action.h"
 #include "core/errors/error_handler.h"
 #include "core/localization/app_language_switch.h"
+#include "core/sync/sync_status_provider.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/date_time_utils.h"
 #include "core/widgets/app_button.h"
@@ -20,7 +21,6 @@
 #include "features/settings/presentation/providers/sync_settings_provider.h"
 #include "features/settings/presentation/widgets/account_settings_widgets.h"
 #include "platform/async/fire_and_forget.h"
-#include "shared/providers/sync_status_provider.h"
 
 namespace zk {
 namespace {

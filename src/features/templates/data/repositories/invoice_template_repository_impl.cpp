@@ -2,10 +2,10 @@
 
 #include <QDebug>
 
-#include "core/errors/app_exception.h"
 #include "core/sync/cache_scope.h"
 #include "features/templates/data/services/invoice_template_registry.h"
 #include "platform/async/fire_and_forget.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/business_profile.h"
 #include "shared/models/invoice_formats.h"
 #include "shared/models/invoice_settings_from_profile.h"

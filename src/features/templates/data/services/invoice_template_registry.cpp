@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/constants/invoice_template_ids.h"
+#include "shared/models/invoice_template_ids.h"
 #include "features/templates/presentation/widgets/previews/template_preview_builders.h"
 #include "features/billing/data/services/pdf/templates/clean_retail_invoice_pdf_template.h"
 #include "features/billing/data/services/pdf/templates/corporate_letterhead_pdf_template.h"

@@ -3,11 +3,11 @@
 #include <QDebug>
 #include <QRegularExpression>
 
-#include "core/utils/money_rounding.h"
 #include "features/billing/data/services/pdf/context/invoice_pdf_context_builder.h"
 #include "features/billing/data/services/pdf/templates/marketplace_order_invoice_pdf_template.h"
 #include "features/billing/data/services/pdf/templates/modern_gst_pro_pdf_template.h"
 #include "features/billing/domain/models/billing_ui_metadata.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

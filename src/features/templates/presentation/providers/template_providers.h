@@ -12,7 +12,6 @@
 
 #include "core/app_control/app_control_providers.h"
 #include "core/connectivity/connectivity_providers.h"
-#include "core/errors/app_exception.h"
 #include "core/providers/account_session_providers.h"
 #include "core/providers/backend_providers.h"
 #include "core/providers/live_state.h"
@@ -20,6 +19,7 @@
 #include "features/templates/data/repositories/invoice_template_repository_impl.h"
 #include "features/templates/data/services/invoice_template_registry.h"
 #include "platform/state/observable.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

@@ -4,7 +4,7 @@
 
 #include "core/platform/application_access_rules.h"
 #include "core/services/dashboard_figures_summary.h"
-#include "core/utils/money_rounding.h"
+#include "shared/models/money_rounding.h"
 #include "features/customer/data/services/customer_firestore_service.h"
 #include "features/customer/domain/repositories/customer_repository.h"
 #include "features/billing/domain/services/invoice_delete_policy.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/errors/app_exception.h"
 #include "features/billing/data/services/invoice_file_name.h"
 #include "features/billing/data/services/thermal_pdf_save_record_storage.h"
 #include "features/billing/data/services/upi_qr_service.h"
 #include "platform/backend/auth/task_runner.h"
+#include "shared/models/app_exception.h"
 #include "support/test_support.h"
 
 namespace zk {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/services/business_repository.h"
 #include "core/sync/cache_scope.h"
-#include "features/business_setup/data/repositories/business_repository.h"
 #include "features/inventory/inventory_fixture.h"
 #include "features/marketplace/data/services/marketplace_approval_admin.h"
 #include "platform/backend/storage/embedded_file_storage.h"

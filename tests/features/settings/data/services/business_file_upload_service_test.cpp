@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/errors/app_exception.h"
 #include "platform/async/virtual_clock.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/backend/storage/embedded_file_storage.h"
+#include "shared/models/app_exception.h"
 #include "support/test_support.h"
 
 namespace zk {

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/errors/app_exception.h"
 #include "core/platform/device_info_service.h"
 #include "platform/async/virtual_clock.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/backend/embedded_document_store.h"
+#include "shared/models/app_exception.h"
 #include "shared/models/app_notification.h"
 #include "support/test_support.h"
 

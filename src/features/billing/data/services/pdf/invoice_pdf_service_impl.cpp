@@ -1,11 +1,11 @@
 #include "features/billing/data/services/pdf/invoice_pdf_service_impl.h"
 
-#include "core/constants/invoice_template_ids.h"
+#include "shared/models/invoice_template_ids.h"
 #include "core/services/app_cache_cleanup_service.h"
 #include "core/services/link_launcher.h"
 #include "core/services/whatsapp_share_service.h"
 #include "features/billing/data/services/invoice_pdf_service_provider.h"
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 #include "features/billing/data/services/pdf/pdf_template_factory.h"
 
 namespace zk {

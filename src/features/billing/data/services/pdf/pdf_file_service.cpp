@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "core/errors/app_exception.h"
 #include "core/services/app_cache_cleanup_service.h"
 #include "core/services/link_launcher.h"
 #include "core/services/whatsapp_share_service.h"
 #include "features/billing/data/services/invoice_file_name.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

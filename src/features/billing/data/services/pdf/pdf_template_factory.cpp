@@ -2,8 +2,8 @@
 
 #include <QDebug>
 
-#include "core/constants/invoice_template_ids.h"
 #include "features/templates/data/services/invoice_template_registry.h"
+#include "shared/models/invoice_template_ids.h"
 
 namespace zk {
 

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/utils/money_rounding.h"
 #include "features/templates/presentation/widgets/previews/card_invoice_preview.h"
 #include "features/templates/presentation/widgets/previews/template_preview_builders.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/constants/invoice_template_ids.h"
-#include "core/errors/app_exception.h"
 #include "core/services/app_cache_cleanup_service.h"
 #include "core/services/link_launcher.h"
 #include "core/services/whatsapp_share_service.h"
 #include "features/billing/data/services/pdf/invoice_pdf_service_impl.h"
 #include "invoice_pdf_fixtures.h"
+#include "shared/models/app_exception.h"
+#include "shared/models/invoice_template_ids.h"
 #include "support/pdf_tools.h"
 #include "support/test_support.h"
 

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/constants/invoice_template_ids.h"
-#include "core/errors/app_exception.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
@@ -13,6 +11,8 @@
 #include "features/billing/data/services/pdf/templates/modern_gst_pro_pdf_template.h"
 #include "features/templates/data/services/invoice_template_registry.h"
 #include "invoice_pdf_fixtures.h"
+#include "shared/models/app_exception.h"
+#include "shared/models/invoice_template_ids.h"
 #include "support/pdf_tools.h"
 #include "support/test_support.h"
 

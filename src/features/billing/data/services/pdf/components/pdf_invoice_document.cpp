@@ -2,7 +2,7 @@
 
 #include <QFontDatabase>
 
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 
 static void zkInitInvoicePdfFontResources() { Q_INIT_RESOURCE(fonts); }
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "core/constants/business_currency.h"
-#include "core/utils/money_rounding.h"
+#include "shared/models/business_currency.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

@@ -1,7 +1,7 @@
 #include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
 
-#include "core/constants/business_currency.h"
 #include "features/billing/data/services/invoice_file_name.h"
+#include "shared/models/business_currency.h"
 
 namespace zk {
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/constants/business_currency.h"
-#include "core/utils/money_rounding.h"
 #include "features/billing/data/services/upi_qr_service.h"
+#include "shared/models/business_currency.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

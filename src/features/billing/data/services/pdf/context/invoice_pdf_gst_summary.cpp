@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/utils/gst_halves.h"
-#include "core/utils/money_rounding.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/utils/money_rounding.h"
-#include "core/utils/value_text.h"
 #include "features/billing/domain/models/billing_ui_metadata.h"
 #include "platform/value/json.h"
+#include "shared/models/money_rounding.h"
+#include "shared/models/value_text.h"
 
 namespace zk {
 

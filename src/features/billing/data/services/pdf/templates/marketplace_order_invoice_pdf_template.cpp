@@ -1,8 +1,8 @@
 #include "features/billing/data/services/pdf/templates/marketplace_order_invoice_pdf_template.h"
 
-#include "core/utils/value_text.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
 #include "platform/value/json.h"
+#include "shared/models/value_text.h"
 
 namespace zk {
 

@@ -5,11 +5,11 @@
 
 #include <set>
 
-#include "core/constants/business_currency.h"
-#include "core/utils/money_rounding.h"
 #include "core/utils/validators.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
+#include "shared/models/business_currency.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

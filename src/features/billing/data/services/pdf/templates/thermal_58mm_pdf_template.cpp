@@ -6,13 +6,13 @@
 
 #include <cmath>
 
-#include "core/constants/business_currency.h"
 #include "core/utils/gst_halves.h"
-#include "core/utils/money_rounding.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
 #include "features/billing/data/services/pdf/templates/modern_gst_pro_pdf_template.h"
 #include "features/printing/data/services/thermal_receipt_layout.h"
+#include "shared/models/business_currency.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

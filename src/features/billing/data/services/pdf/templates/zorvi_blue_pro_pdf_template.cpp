@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/constants/business_currency.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
 #include "features/billing/data/services/pdf/templates/modern_gst_pro_pdf_template.h"
+#include "shared/models/business_currency.h"
 
 namespace zk {
 

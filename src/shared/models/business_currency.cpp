@@ -1,6 +1,6 @@
-#include "core/constants/business_currency.h"
+#include "shared/models/business_currency.h"
 
-#include "core/utils/value_text.h"
+#include "shared/models/value_text.h"
 
 namespace zk {
 

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "core/connectivity/connectivity_providers.h"
+#include "core/notifications/fcm_token_service.h"
 #include "core/notifications/local_notification_service.h"
+#include "core/notifications/notification_repository.h"
 #include "core/providers/backend_providers.h"
 #include "core/providers/service_providers.h"
-#include "features/notifications/data/repositories/notification_repository.h"
-#include "features/notifications/data/services/fcm_token_service.h"
 
 namespace zk {
 

@@ -1,4 +1,4 @@
-#include "core/utils/value_text.h"
+#include "shared/models/value_text.h"
 
 #include <charconv>
 #include <cmath>

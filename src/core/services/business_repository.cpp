@@ -1,6 +1,6 @@
-#include "features/business_setup/data/repositories/business_repository.h"
+#include "core/services/business_repository.h"
 
-#include "core/errors/app_exception.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 

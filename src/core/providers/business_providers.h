@@ -3,7 +3,7 @@
 
 #include "core/providers/backend_providers.h"
 #include "core/providers/live_state.h"
-#include "features/business_setup/data/repositories/business_repository.h"
+#include "core/services/business_repository.h"
 
 namespace zk {
 

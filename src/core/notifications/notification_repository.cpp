@@ -1,4 +1,4 @@
-#include "features/notifications/data/repositories/notification_repository.h"
+#include "core/notifications/notification_repository.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "core/constants/route_constants.h"
-#include "core/errors/app_exception.h"
 #include "core/sync/cache_scope.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/value/json.h"
+#include "shared/models/app_exception.h"
 
 namespace zk {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "core/providers/account_session_providers.h"
 #include "core/providers/app_startup_provider.h"
+#include "core/providers/marketplace_cart_provider.h"
 #include "core/providers/service_providers.h"
 #include "core/sync/cache_lifecycle_service.h"
-#include "features/marketplace/presentation/marketplace_cart_provider.h"
-#include "shared/providers/sync_status_provider.h"
+#include "core/sync/sync_status_provider.h"
 
 namespace zk {
 

@@ -1,6 +1,6 @@
-#include "core/constants/product_categories.h"
+#include "shared/models/product_categories.h"
 
-#include "core/constants/option_label.h"
+#include "shared/models/option_label.h"
 
 namespace zk {
 

@@ -1,4 +1,4 @@
-#include "features/notifications/data/services/fcm_token_service.h"
+#include "core/notifications/fcm_token_service.h"
 
 namespace zk {
 

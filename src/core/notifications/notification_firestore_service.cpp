@@ -1,4 +1,4 @@
-#include "features/notifications/data/services/notification_firestore_service.h"
+#include "core/notifications/notification_firestore_service.h"
 
 #include <QDebug>
 

@@ -1,9 +1,9 @@
-#include "features/marketplace/presentation/marketplace_cart_provider.h"
+#include "core/providers/marketplace_cart_provider.h"
 
 #include <algorithm>
 
-#include "core/utils/money_rounding.h"
 #include "platform/async/clock.h"
+#include "shared/models/money_rounding.h"
 
 namespace zk {
 

@@ -1,4 +1,4 @@
-#include "core/constants/option_label.h"
+#include "shared/models/option_label.h"
 
 #include <QRegularExpression>
 #include <QStringList>

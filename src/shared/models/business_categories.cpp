@@ -1,4 +1,4 @@
-#include "core/constants/business_categories.h"
+#include "shared/models/business_categories.h"
 
 namespace zk {
 

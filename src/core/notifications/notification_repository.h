@@ -17,8 +17,8 @@
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/notifications/local_notification_service.h"
+#include "core/notifications/notification_firestore_service.h"
 #include "core/services/local_storage_service.h"
-#include "features/notifications/data/services/notification_firestore_service.h"
 #include "platform/async/clock.h"
 #include "platform/async/completer.h"
 #include "platform/backend/auth/auth_backend.h"

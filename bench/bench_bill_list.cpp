@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "features/billing/domain/models/billing_summary.h"
-#include "features/billing/presentation/providers/billing_provider.h"
+#include "features/billing/domain/providers/billing_provider.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/connectivity/connectivity_platform.h"
 #include "core/connectivity/connectivity_service.h"
 #include "features/customer/data/repositories/customer_repository_impl.h"
-#include "features/customer/presentation/providers/customer_provider.h"
+#include "features/customer/domain/providers/customer_provider.h"
 #include "features/khata/presentation/utils/ledger_statement_export_service.h"
 #include "platform/async/task_probe.h"
 #include "platform/backend/embedded_document_store.h"

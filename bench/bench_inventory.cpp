@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/sync/local_cache_manager.h"
-#include "features/inventory/presentation/providers/inventory_controller.h"
+#include "features/inventory/domain/providers/inventory_controller.h"
 #include "platform/async/task_probe.h"
 #include "shared/local_models/local_database_service.h"
 

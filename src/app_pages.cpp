@@ -5,19 +5,22 @@
 #include "core/routing/app_feature_hooks.h"
 #include "features/auth/data/auth_providers.h"
 #include "features/auth/presentation/account_session_bootstrap_provider.h"
-#include "features/settings/presentation/providers/appearance_provider.h"
+#include "features/settings/domain/providers/appearance_provider.h"
 #include "core/theme/theme_controller.h"
 #include "platform/async/fire_and_forget.h"
 
 // One include and one call per feature.
+#include "features/about/presentation/about_pages.h"
 #include "features/auth/presentation/auth_pages.h"
 #include "features/billing/presentation/bill_editor_pages.h"
 #include "features/billing/presentation/bill_list_pages.h"
 #include "features/business_setup/presentation/business_setup_pages.h"
 #include "features/customer/presentation/customer_pages.h"
 #include "features/dashboard/presentation/dashboard_pages.h"
+#include "features/fast_bill/presentation/fast_bill_pages.h"
 #include "features/help/presentation/help_pages.h"
 #include "features/inventory/presentation/inventory_pages.h"
+#include "features/khata/presentation/khata_pages.h"
 #include "features/marketplace/presentation/marketplace_buyer_pages.h"
 #include "features/marketplace/presentation/marketplace_seller_pages.h"
 #include "features/notifications/presentation/notifications_pages.h"
@@ -38,9 +41,12 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   registerBusinessSetupPages(*registry, container);
   registerBillEditorPages(*registry, container);
   registerBillListPages(*registry, container);
+  registerFastBillPages(*registry, container);
   registerCustomerPages(*registry, container);
+  registerKhataPages(*registry, container);
   registerDashboardPages(*registry, container);
   registerHelpPages(*registry, container);
+  registerAboutPages(*registry, container);
   registerInventoryPages(*registry, container);
   registerMarketplaceBuyerPages(*registry, container);
   registerMarketplaceSellerPages(*registry, container);

@@ -11,7 +11,7 @@
 #include "app_pages.h"
 #include "core/routing/provider_app_environment.h"
 #include "core/widgets/app_button.h"
-#include "features/billing/presentation/providers/billing_repository_providers.h"
+#include "features/billing/domain/providers/billing_repository_providers.h"
 #include "features/printing/presentation/providers/printer_provider.h"
 #include "features/printing/presentation/screens/printer_connection_screen.h"
 #include "features/printing/presentation/screens/thermal_print_preview_screen.h"

@@ -6,7 +6,7 @@
 
 #include "core/providers/business_providers.h"
 #include "core/providers/navigation_business_profile_provider.h"
-#include "features/settings/presentation/providers/settings_provider.h"
+#include "features/settings/domain/providers/settings_provider.h"
 #include "platform/async/task_probe.h"
 #include "platform/backend/embedded_document_store.h"
 #include "shared/providers/local_cache_provider.h"

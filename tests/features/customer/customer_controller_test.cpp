@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "features/customer/domain/providers/customer_provider.h"
 #include "features/customer/fake_customer_repository.h"
-#include "features/customer/presentation/providers/customer_provider.h"
 #include "platform/async/task_probe.h"
 #include "platform/async/virtual_clock.h"
 #include "support/test_support.h"

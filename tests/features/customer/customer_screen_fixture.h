@@ -19,8 +19,9 @@
 #include "core/services/link_launcher.h"
 #include "core/utils/currency_utils.h"
 #include "core/widgets/snack_bar.h"
+#include "features/customer/domain/providers/customer_provider.h"
 #include "features/customer/presentation/customer_pages.h"
-#include "features/customer/presentation/providers/customer_provider.h"
+#include "features/khata/presentation/khata_pages.h"
 #include "platform/async/task_probe.h"
 #include "platform/backend/embedded_document_store.h"
 #include "platform/routing/router.h"
@@ -95,6 +96,7 @@ class CustomerScreenTest : public TempDirTest {
     if (!router) {
       auto pages = std::make_shared<PageRegistry>();
       registerCustomerPages(*pages, *container);
+      registerKhataPages(*pages, *container);
       AppRouteEnvironment env;
       env.pages = pages;
       routing::RouterConfig config;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "features/customer/domain/providers/customer_provider.h"
+#include "features/customer/domain/providers/customer_transactions_provider.h"
 #include "features/customer/fake_customer_repository.h"
-#include "features/customer/presentation/providers/customer_provider.h"
-#include "features/customer/presentation/providers/customer_transactions_provider.h"
 #include "platform/async/task_probe.h"
 #include "support/test_support.h"
 

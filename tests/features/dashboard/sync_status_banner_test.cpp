@@ -7,7 +7,7 @@
 #include "core/sync/sync_status_provider.h"
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
-#include "features/dashboard/presentation/widgets/order_screen_banners.h"
+#include "core/widgets/order_screen_banners.h"
 #include "platform/async/virtual_clock.h"
 #include "support/screenshots.h"
 

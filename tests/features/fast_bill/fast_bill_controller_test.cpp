@@ -13,7 +13,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/app_button.h"
 #include "features/billing/presentation/widgets/select_product_popup.h"
-#include "features/inventory/presentation/providers/inventory_provider.h"
+#include "features/inventory/domain/providers/inventory_provider.h"
 #include "platform/async/completer.h"
 #include "platform/async/virtual_clock.h"
 #include "support/test_support.h"

@@ -20,7 +20,7 @@
 #include "features/about/presentation/screens/about_screen.h"
 #include "features/help/presentation/help_pages.h"
 #include "features/help/presentation/screens/help_support_screen.h"
-#include "features/help/presentation/widgets/help_widgets.h"
+#include "core/widgets/help_widgets.h"
 #include "platform/async/task_probe.h"
 #include "platform/routing/router.h"
 #include "features/help/help_screen_fixture.h"

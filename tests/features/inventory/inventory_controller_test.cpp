@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "features/inventory/domain/providers/inventory_controller.h"
 #include "features/inventory/inventory_fixture.h"
-#include "features/inventory/presentation/providers/inventory_controller.h"
 
 namespace zk {
 namespace {

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "core/widgets/app_button.h"
+#include "core/widgets/barcode_scan_button.h"
 #include "core/widgets/neumorphic_toggle_switch.h"
 #include "features/inventory/inventory_screens_fixture.h"
 #include "features/inventory/presentation/screens/add_edit_product_screen.h"
 #include "features/inventory/presentation/screens/inventory_screen.h"
 #include "features/inventory/presentation/screens/product_details_screen.h"
-#include "features/inventory/presentation/widgets/barcode_scan_button.h"
 #include "features/inventory/presentation/widgets/delete_product_confirmation_dialog.h"
 #include "features/inventory/presentation/widgets/product_card.h"
 

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "core/localization/app_ui_copy.h"
+#include "core/widgets/barcode_scan_button.h"
 #include "features/inventory/inventory_screens_fixture.h"
 #include "features/inventory/presentation/screens/add_edit_product_screen.h"
 #include "features/inventory/presentation/screens/inventory_screen.h"
 #include "features/inventory/presentation/screens/product_details_screen.h"
-#include "features/inventory/presentation/widgets/barcode_scan_button.h"
 #include "features/inventory/presentation/widgets/delete_product_confirmation_dialog.h"
 
 namespace zk {

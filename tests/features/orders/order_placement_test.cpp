@@ -2,7 +2,7 @@
 // the access rules on, read back by the wholesaler's copy.
 #include <gtest/gtest.h>
 
-#include "features/inventory/presentation/providers/inventory_provider.h"
+#include "features/inventory/domain/providers/inventory_provider.h"
 #include "features/orders/orders_test_world.h"
 #include "platform/errors.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/localization/app_ui_copy.h"
 #include "core/theme/theme_controller.h"
-#include "features/settings/presentation/providers/appearance_provider.h"
+#include "features/settings/domain/providers/appearance_provider.h"
 #include "features/settings/presentation/screens/appearance_screen.h"
 #include "features/settings/presentation/screens/language_screen.h"
 #include "platform/backend/auth/task_runner.h"

@@ -11,7 +11,7 @@
 #include "core/services/local_storage_service.h"
 #include "core/sync/cache_lifecycle_service.h"
 #include "features/auth/domain/auth_dependencies.h"
-#include "features/business_setup/presentation/providers/business_setup_controller.h"
+#include "features/business_setup/domain/providers/business_setup_controller.h"
 #include "features/settings/data/services/business_file_upload_service.h"
 #include "features/settings/data/services/security_notification_service.h"
 

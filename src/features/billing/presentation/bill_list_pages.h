@@ -1,4 +1,4 @@
-// The pages of the invoice list, bill details and preview, and the fast bill.
+// The pages of the invoice list, bill details and preview.
 #pragma once
 
 #include "core/routing/page_registry.h"

@@ -1,5 +1,5 @@
-// The pages of the customer and khata routes: "customers", "addCustomer",
-// "editCustomer", "customerDetails", "khataLedger" and "khataLedgerTransactions".
+// The pages of the customer routes: "customers", "addCustomer", "editCustomer" and
+// "customerDetails".
 #pragma once
 
 #include "core/routing/page_registry.h"

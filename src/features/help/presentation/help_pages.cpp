@@ -1,7 +1,6 @@
 #include "features/help/presentation/help_pages.h"
 
 #include "core/routing/page_registry.h"
-#include "features/about/presentation/screens/about_screen.h"
 #include "features/help/presentation/screens/faqs_screen.h"
 #include "features/help/presentation/screens/help_support_screen.h"
 #include "features/help/presentation/screens/knowledge_base_screen.h"
@@ -21,7 +20,6 @@ void registerHelpPages(PageRegistry& registry, ProviderContainer& container) {
                [c](const routing::RouteState&) -> QWidget* { return new UserGuideScreen(*c); });
   registry.add(QStringLiteral("knowledgeBase"),
                [c](const routing::RouteState&) -> QWidget* { return new KnowledgeBaseScreen(*c); });
-  registry.add(QStringLiteral("about"), [c](const routing::RouteState&) -> QWidget* { return new AboutScreen(*c); });
 }
 
 }  // namespace zk

@@ -1,4 +1,4 @@
-// The pages of the help routes: "helpSupport" and its four areas, and "about".
+// The pages of the help routes: "helpSupport" and its four areas.
 #pragma once
 
 #include "core/routing/page_registry.h"

@@ -2,7 +2,7 @@
 
 #include "core/platform/firebase_service.h"
 #include "features/billing/billing_fixture.h"
-#include "features/billing/presentation/providers/billing_action_controller.h"
+#include "features/billing/domain/providers/billing_action_controller.h"
 #include "shared/local_models/local_database_service.h"
 
 namespace zk {

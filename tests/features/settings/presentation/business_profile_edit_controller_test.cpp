@@ -1,4 +1,4 @@
-#include "features/settings/presentation/providers/business_profile_edit_controller.h"
+#include "features/settings/domain/providers/business_profile_edit_controller.h"
 
 #include <QDir>
 

@@ -1,5 +1,5 @@
 // Which business the settings open, and the retries of refused access.
-#include "features/settings/presentation/providers/settings_provider.h"
+#include "features/settings/domain/providers/settings_provider.h"
 
 #include <QFile>
 #include <QTimeZone>

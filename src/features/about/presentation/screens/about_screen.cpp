@@ -13,11 +13,11 @@
 #include "core/routing/app_router.h"
 #include "core/services/link_launcher.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/help_widgets.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "features/help/domain/entities/help_texts.h"
-#include "features/help/presentation/widgets/help_widgets.h"
 
 namespace zk {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "core/auth/account_status_service.h"
 #include "features/auth/data/repositories/auth_repository.h"
-#include "features/business_setup/presentation/providers/business_setup_controller.h"
+#include "features/business_setup/domain/providers/business_setup_controller.h"
 #include "platform/state/observable.h"
 #include "shared/models/app_exception.h"
 

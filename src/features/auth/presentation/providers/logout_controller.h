@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "features/auth/data/repositories/auth_repository.h"
-#include "features/business_setup/presentation/providers/business_setup_controller.h"
+#include "features/business_setup/domain/providers/business_setup_controller.h"
 
 namespace zk {
 

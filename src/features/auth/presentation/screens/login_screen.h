@@ -16,7 +16,7 @@
 
 #include "core/services/link_launcher.h"
 #include "features/auth/data/repositories/auth_repository.h"
-#include "features/business_setup/presentation/providers/business_setup_controller.h"
+#include "features/business_setup/domain/providers/business_setup_controller.h"
 #include "platform/backend/remote/backend_settings.h"
 
 namespace zk {

@@ -1,4 +1,4 @@
-#include "features/billing/presentation/providers/billing_action_controller.h"
+#include "features/billing/domain/providers/billing_action_controller.h"
 
 #include <QPointer>
 

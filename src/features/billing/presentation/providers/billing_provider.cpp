@@ -1,4 +1,4 @@
-#include "features/billing/presentation/providers/billing_provider.h"
+#include "features/billing/domain/providers/billing_provider.h"
 
 #include <QPointer>
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "features/billing/presentation/providers/billing_action_controller.h"
+#include "features/billing/domain/providers/billing_action_controller.h"
 #include "platform/state/provider_container.h"
 #include "shared/models/bill.h"
 

@@ -33,7 +33,7 @@
 #include "features/billing/domain/services/invoice_delete_policy.h"
 #include "features/billing/presentation/widgets/bill_list_widgets.h"
 #include "features/billing/presentation/widgets/bill_payment_entry.h"
-#include "features/dashboard/presentation/widgets/order_screen_banners.h"
+#include "core/widgets/order_screen_banners.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/generation.h"
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "features/billing/presentation/providers/billing_action_controller.h"
-#include "features/billing/presentation/providers/billing_provider.h"
+#include "features/billing/domain/providers/billing_action_controller.h"
+#include "features/billing/domain/providers/billing_provider.h"
 #include "platform/state/provider_container.h"
 
 class QLabel;

@@ -29,7 +29,7 @@
 #include "core/widgets/stored_image.h"
 #include "core/widgets/unsaved_changes_guard.h"
 #include "features/billing/domain/models/billing_ui_metadata.h"
-#include "features/billing/presentation/providers/billing_provider.h"
+#include "features/billing/domain/providers/billing_provider.h"
 #include "features/billing/presentation/widgets/add_bill_item_dialog.h"
 #include "features/billing/presentation/widgets/barcode_bill_scan_button.h"
 #include "features/billing/presentation/widgets/bill_editor_fields.h"

@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "features/inventory/presentation/widgets/barcode_scan_button.h"
+#include "core/widgets/barcode_scan_button.h"
 
 namespace zk {
 

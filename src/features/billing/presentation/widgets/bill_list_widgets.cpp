@@ -9,7 +9,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/material_icon.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
-#include "features/billing/presentation/providers/billing_provider.h"
+#include "features/billing/domain/providers/billing_provider.h"
 
 namespace zk {
 

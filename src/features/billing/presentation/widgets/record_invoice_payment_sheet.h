@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/billing/presentation/providers/billing_action_controller.h"
+#include "features/billing/domain/providers/billing_action_controller.h"
 #include "shared/models/bill.h"
 
 namespace zk {

@@ -16,7 +16,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/stored_image.h"
-#include "features/customer/presentation/providers/customer_provider.h"
+#include "features/customer/domain/providers/customer_provider.h"
 #include "platform/routing/router.h"
 
 namespace zk {

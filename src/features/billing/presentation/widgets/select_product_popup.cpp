@@ -15,7 +15,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/stored_image.h"
-#include "features/inventory/presentation/providers/inventory_provider.h"
+#include "features/inventory/domain/providers/inventory_provider.h"
 #include "platform/routing/router.h"
 #include "shared/models/product_categories.h"
 

@@ -1,4 +1,4 @@
-#include "features/business_setup/presentation/providers/business_setup_controller.h"
+#include "features/business_setup/domain/providers/business_setup_controller.h"
 
 #include <QRegularExpression>
 #include <QUuid>

@@ -19,7 +19,7 @@
 #include <memory>
 #include <optional>
 
-#include "features/business_setup/presentation/providers/business_setup_controller.h"
+#include "features/business_setup/domain/providers/business_setup_controller.h"
 #include "platform/backend/auth/auth_backend.h"
 
 namespace zk {

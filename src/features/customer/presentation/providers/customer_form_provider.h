@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "core/services/image_upload_compressor.h"
-#include "features/customer/presentation/providers/customer_data_providers.h"
+#include "features/customer/domain/providers/customer_data_providers.h"
 #include "platform/async/clock.h"
 #include "platform/backend/storage/file_storage.h"
 #include "platform/state/observable.h"

@@ -1,4 +1,4 @@
-#include "features/customer/presentation/providers/customer_transactions_provider.h"
+#include "features/customer/domain/providers/customer_transactions_provider.h"
 
 #include <QPointer>
 

@@ -16,8 +16,8 @@
 #include <optional>
 
 #include "core/services/image_upload_compressor.h"
+#include "features/customer/domain/providers/customer_provider.h"
 #include "features/customer/presentation/providers/customer_form_provider.h"
-#include "features/customer/presentation/providers/customer_provider.h"
 #include "platform/state/provider_container.h"
 
 namespace zk {

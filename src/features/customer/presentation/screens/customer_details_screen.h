@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "features/customer/presentation/providers/customer_provider.h"
+#include "features/customer/domain/providers/customer_provider.h"
 #include "platform/state/provider_container.h"
 
 namespace zk {

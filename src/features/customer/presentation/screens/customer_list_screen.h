@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "features/customer/presentation/providers/customer_provider.h"
+#include "features/customer/domain/providers/customer_provider.h"
 #include "features/customer/presentation/widgets/customer_widgets.h"
 #include "platform/state/provider_container.h"
 

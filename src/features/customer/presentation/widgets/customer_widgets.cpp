@@ -19,7 +19,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/currency_utils.h"
-#include "features/customer/presentation/providers/customer_provider.h"
+#include "features/customer/domain/providers/customer_provider.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/circular_progress.h"
 #include "core/widgets/material_icon.h"

@@ -12,7 +12,7 @@
 #include "features/dashboard/presentation/providers/dashboard_providers.h"
 #include "features/dashboard/presentation/widgets/dashboard_home_widgets.h"
 #include "features/cross_platform_promo/presentation/cross_platform_promo_dialog.h"
-#include "features/dashboard/presentation/widgets/order_screen_banners.h"
+#include "core/widgets/order_screen_banners.h"
 #include "platform/routing/router.h"
 
 namespace zk {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/providers/account_session_providers.h"
+#include "features/billing/domain/providers/billing_repository_providers.h"
 #include "features/billing/domain/repositories/billing_repository.h"
-#include "features/billing/presentation/providers/billing_repository_providers.h"
+#include "features/inventory/domain/providers/inventory_provider.h"
 #include "features/inventory/domain/repositories/inventory_repository.h"
-#include "features/inventory/presentation/providers/inventory_provider.h"
 #include "platform/async/clock.h"
 #include "platform/state/observable.h"
 #include "shared/models/bill.h"

@@ -13,7 +13,7 @@
 #include "core/widgets/material_icon.h"
 #include "features/help/domain/entities/faq_data.h"
 #include "features/help/domain/entities/help_texts.h"
-#include "features/help/presentation/widgets/help_widgets.h"
+#include "core/widgets/help_widgets.h"
 
 namespace zk {
 namespace {

@@ -8,12 +8,12 @@
 
 #include "core/navigation/back_press.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/help_widgets.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/ui_text.h"
 #include "features/help/domain/entities/article_data.h"
 #include "features/help/domain/entities/help_texts.h"
-#include "features/help/presentation/widgets/help_widgets.h"
 #include "platform/routing/router.h"
 
 namespace zk {

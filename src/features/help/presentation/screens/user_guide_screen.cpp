@@ -11,12 +11,12 @@
 #include "core/navigation/back_press.h"
 #include "core/routing/app_router.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/help_widgets.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/ui_text.h"
 #include "features/help/domain/entities/guide_data.h"
 #include "features/help/domain/entities/help_texts.h"
-#include "features/help/presentation/widgets/help_widgets.h"
 
 namespace zk {
 namespace {

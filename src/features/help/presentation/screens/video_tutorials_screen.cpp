@@ -27,7 +27,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/stored_image.h"
-#include "features/help/presentation/widgets/help_widgets.h"
+#include "core/widgets/help_widgets.h"
 #include "platform/async/async.h"
 
 namespace zk {

@@ -1,4 +1,4 @@
-#include "features/inventory/presentation/providers/inventory_controller.h"
+#include "features/inventory/domain/providers/inventory_controller.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "features/inventory/presentation/providers/inventory_provider.h"
+#include "features/inventory/domain/providers/inventory_provider.h"
 
 namespace zk::inventory_detail {
 

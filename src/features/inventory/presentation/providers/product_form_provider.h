@@ -15,7 +15,7 @@
 
 #include "core/crash/crash_providers.h"
 #include "core/services/image_upload_compressor.h"
-#include "features/inventory/presentation/providers/inventory_provider.h"
+#include "features/inventory/domain/providers/inventory_provider.h"
 #include "platform/async/clock.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/backend/storage/file_storage.h"

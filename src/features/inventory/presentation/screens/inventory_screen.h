@@ -17,7 +17,7 @@
 #include <memory>
 #include <optional>
 
-#include "features/inventory/presentation/providers/inventory_controller.h"
+#include "features/inventory/domain/providers/inventory_controller.h"
 #include "platform/state/provider_container.h"
 
 namespace zk {

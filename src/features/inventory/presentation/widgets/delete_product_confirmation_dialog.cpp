@@ -18,7 +18,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
-#include "features/inventory/presentation/providers/inventory_provider.h"
+#include "features/inventory/domain/providers/inventory_provider.h"
 #include "features/inventory/presentation/widgets/inventory_visuals.h"
 #include "platform/routing/router.h"
 #include "shared/models/product_categories.h"

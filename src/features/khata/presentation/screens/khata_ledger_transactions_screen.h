@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "features/customer/presentation/providers/customer_provider.h"
-#include "features/customer/presentation/providers/customer_transactions_provider.h"
+#include "features/customer/domain/providers/customer_provider.h"
+#include "features/customer/domain/providers/customer_transactions_provider.h"
 #include "platform/state/provider_container.h"
 
 namespace zk {

@@ -15,7 +15,7 @@
 #include "core/widgets/neumorphic_toggle_switch.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
-#include "features/notifications/presentation/providers/notification_settings_providers.h"
+#include "features/notifications/domain/providers/notification_settings_providers.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {

@@ -1,4 +1,4 @@
-#include "features/settings/presentation/providers/appearance_provider.h"
+#include "features/settings/domain/providers/appearance_provider.h"
 
 #include "core/errors/error_handler.h"
 

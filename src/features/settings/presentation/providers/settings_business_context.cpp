@@ -1,4 +1,4 @@
-#include "features/settings/presentation/providers/settings_business_context.h"
+#include "features/settings/domain/providers/settings_business_context.h"
 
 #include <QDebug>
 

@@ -1,4 +1,4 @@
-#include "features/settings/presentation/providers/settings_controller.h"
+#include "features/settings/domain/providers/settings_controller.h"
 
 #include "core/errors/error_handler.h"
 

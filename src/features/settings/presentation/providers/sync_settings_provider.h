@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "features/settings/presentation/providers/settings_provider.h"
+#include "features/settings/domain/providers/settings_provider.h"
 #include "shared/models/sync_settings.h"
 
 namespace zk {

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "features/settings/presentation/providers/appearance_provider.h"
+#include "features/settings/domain/providers/appearance_provider.h"
 #include "features/settings/presentation/widgets/settings_page_frame.h"
 #include "platform/state/provider_container.h"
 

@@ -9,8 +9,8 @@
 
 #include <optional>
 
-#include "features/settings/presentation/providers/business_profile_edit_controller.h"
-#include "features/settings/presentation/providers/settings_provider.h"
+#include "features/settings/domain/providers/business_profile_edit_controller.h"
+#include "features/settings/domain/providers/settings_provider.h"
 #include "features/settings/presentation/screens/business_settings_snapshots.h"
 #include "features/settings/presentation/widgets/business_settings_widgets.h"
 #include "platform/state/async_value.h"

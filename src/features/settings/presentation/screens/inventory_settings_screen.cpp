@@ -20,7 +20,7 @@
 #include "core/widgets/neumorphic_toggle_switch.h"
 #include "core/widgets/ui_text.h"
 #include "core/widgets/unsaved_changes_guard.h"
-#include "features/notifications/presentation/providers/notification_settings_providers.h"
+#include "features/notifications/domain/providers/notification_settings_providers.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/value/json.h"
 #include "shared/models/product_categories.h"

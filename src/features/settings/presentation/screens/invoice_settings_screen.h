@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "features/settings/presentation/providers/settings_provider.h"
+#include "features/settings/domain/providers/settings_provider.h"
 #include "features/settings/presentation/screens/business_settings_snapshots.h"
 #include "features/settings/presentation/widgets/business_settings_widgets.h"
 #include "platform/state/async_value.h"

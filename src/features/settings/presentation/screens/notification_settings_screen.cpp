@@ -14,9 +14,9 @@
 #include "core/widgets/app_loader.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
-#include "features/notifications/presentation/providers/notification_settings_providers.h"
+#include "features/notifications/domain/providers/notification_settings_providers.h"
 #include "features/notifications/presentation/widgets/notification_settings_controls.h"
-#include "features/settings/presentation/providers/settings_provider.h"
+#include "features/settings/domain/providers/settings_provider.h"
 #include "features/settings/presentation/widgets/account_settings_widgets.h"
 #include "platform/async/fire_and_forget.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "core/sync/sync_manager_status.h"
-#include "features/settings/presentation/providers/settings_controller.h"
+#include "features/settings/domain/providers/settings_controller.h"
 #include "features/settings/presentation/widgets/settings_page_frame.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"

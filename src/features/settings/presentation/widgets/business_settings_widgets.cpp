@@ -20,8 +20,8 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "core/widgets/unsaved_changes_guard.h"
-#include "features/billing/presentation/providers/billing_repository_providers.h"
-#include "features/settings/presentation/providers/settings_provider.h"
+#include "features/billing/domain/providers/billing_repository_providers.h"
+#include "features/settings/domain/providers/settings_provider.h"
 
 namespace zk {
 

@@ -18,7 +18,7 @@
 
 #include "core/utils/text_input_formatter.h"
 #include "core/widgets/app_text_field.h"
-#include "features/settings/presentation/providers/settings_controller.h"
+#include "features/settings/domain/providers/settings_controller.h"
 #include "platform/state/provider_container.h"
 
 class QBoxLayout;

@@ -1,4 +1,4 @@
-#include "features/customer/presentation/widgets/ledger_entry_text.h"
+#include "core/widgets/ledger_entry_text.h"
 
 #include <QRegularExpression>
 

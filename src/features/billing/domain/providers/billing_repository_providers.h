@@ -12,7 +12,7 @@
 #include "core/providers/service_providers.h"
 #include "features/billing/data/repositories/billing_repository_impl.h"
 #include "features/billing/data/services/invoice_pdf_service_provider.h"
-#include "features/settings/presentation/providers/settings_provider.h"
+#include "features/settings/domain/providers/settings_provider.h"
 #include "platform/state/async_value.h"
 #include "shared/providers/local_cache_provider.h"
 

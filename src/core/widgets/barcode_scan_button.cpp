@@ -1,4 +1,4 @@
-#include "features/inventory/presentation/widgets/barcode_scan_button.h"
+#include "core/widgets/barcode_scan_button.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -14,11 +14,11 @@
 #include "core/utils/field_input_formatters.h"
 #include "core/utils/validators.h"
 #include "core/widgets/app_button.h"
+#include "core/widgets/input_formatting.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
-#include "features/inventory/presentation/widgets/input_formatting.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {

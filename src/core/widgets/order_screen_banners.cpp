@@ -1,4 +1,4 @@
-#include "features/dashboard/presentation/widgets/order_screen_banners.h"
+#include "core/widgets/order_screen_banners.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

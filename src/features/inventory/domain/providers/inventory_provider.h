@@ -11,7 +11,7 @@
 #include "core/providers/account_session_providers.h"
 #include "core/providers/backend_providers.h"
 #include "features/inventory/data/repositories/inventory_repository_impl.h"
-#include "features/inventory/presentation/providers/inventory_controller.h"
+#include "features/inventory/domain/providers/inventory_controller.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/providers/local_cache_provider.h"

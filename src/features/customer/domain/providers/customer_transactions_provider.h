@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/customer/presentation/providers/customer_data_providers.h"
+#include "features/customer/domain/providers/customer_data_providers.h"
 #include "platform/state/observable.h"
 #include "shared/models/app_exception.h"
 

@@ -1,4 +1,4 @@
-#include "features/help/presentation/widgets/help_widgets.h"
+#include "core/widgets/help_widgets.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

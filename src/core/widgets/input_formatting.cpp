@@ -1,4 +1,4 @@
-#include "features/inventory/presentation/widgets/input_formatting.h"
+#include "core/widgets/input_formatting.h"
 
 #include <QTextCursor>
 

@@ -11,7 +11,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "features/customer/data/repositories/customer_repository_impl.h"
 #include "features/customer/domain/providers/customer_provider.h"
-#include "features/khata/presentation/utils/ledger_statement_export_service.h"
+#include "features/khata/data/services/ledger_statement_export_service.h"
 #include "platform/async/task_probe.h"
 #include "platform/backend/embedded_document_store.h"
 #include "shared/local_models/local_database_service.h"

@@ -14,7 +14,7 @@
 
 #include "core/connectivity/connectivity_platform.h"
 #include "core/connectivity/connectivity_service.h"
-#include "features/dashboard/presentation/providers/dashboard_query_service.h"
+#include "features/dashboard/data/dashboard_query_service.h"
 #include "platform/async/task_probe.h"
 #include "platform/backend/embedded_document_store.h"
 #include "shared/local_models/local_database_service.h"

@@ -24,7 +24,7 @@
 #include "platform/backend/store/value_codec.h"
 #include "platform/state/provider_container.h"
 #include "features/reports/presentation/providers/reports_provider.h"
-#include "features/reports/presentation/providers/reports_query_service.h"
+#include "features/reports/data/services/reports_query_service.h"
 
 namespace zk {
 namespace {

@@ -10,9 +10,9 @@
 #include "features/customer/presentation/screens/add_edit_customer_screen.h"
 #include "features/customer/presentation/screens/customer_details_screen.h"
 #include "features/customer/presentation/screens/customer_list_screen.h"
+#include "features/khata/data/services/ledger_statement_export_service.h"
 #include "features/khata/presentation/screens/khata_ledger_dashboard_screen.h"
 #include "features/khata/presentation/screens/khata_ledger_transactions_screen.h"
-#include "features/khata/presentation/utils/ledger_statement_export_service.h"
 #include "features/khata/presentation/widgets/add_credit_debit_transaction_dialog.h"
 
 namespace zk {

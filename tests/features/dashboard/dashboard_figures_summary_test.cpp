@@ -6,7 +6,7 @@
 #include "core/utils/firestore_query_utils.h"
 #include "core/utils/stats_keys.h"
 #include "features/billing/billing_fixture.h"
-#include "features/dashboard/presentation/providers/dashboard_query_service.h"
+#include "features/dashboard/data/dashboard_query_service.h"
 
 namespace zk {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "core/connectivity/connectivity_providers.h"
 #include "core/sync/cache_scope.h"
-#include "features/dashboard/presentation/providers/dashboard_cache_envelope.h"
+#include "features/dashboard/data/dashboard_cache_envelope.h"
+#include "features/dashboard/data/dashboard_query_service.h"
 #include "features/dashboard/presentation/providers/dashboard_providers.h"
-#include "features/dashboard/presentation/providers/dashboard_query_service.h"
 #include "platform/async/virtual_clock.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/value/json.h"

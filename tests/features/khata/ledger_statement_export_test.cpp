@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/utils/currency_utils.h"
-#include "features/khata/presentation/utils/ledger_statement_export_service.h"
+#include "features/khata/data/services/ledger_statement_export_service.h"
 #include "platform/async/task_probe.h"
 #include "platform/async/virtual_clock.h"
 #include "support/pdf_tools.h"

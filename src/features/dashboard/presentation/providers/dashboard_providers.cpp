@@ -10,7 +10,7 @@
 #include "core/providers/service_providers.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/stats_keys.h"
-#include "features/dashboard/presentation/providers/dashboard_cache_envelope.h"
+#include "features/dashboard/data/dashboard_cache_envelope.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/with_timeout.h"
 #include "shared/providers/local_cache_provider.h"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/dashboard/presentation/providers/dashboard_query_service.h"
+#include "features/dashboard/data/dashboard_query_service.h"
 #include "platform/async/clock.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"

@@ -20,7 +20,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "features/customer/presentation/widgets/customer_widgets.h"
-#include "features/khata/presentation/utils/ledger_statement_export_service.h"
+#include "features/khata/data/services/ledger_statement_export_service.h"
 #include "features/khata/presentation/widgets/add_credit_debit_transaction_dialog.h"
 #include "platform/async/fire_and_forget.h"
 

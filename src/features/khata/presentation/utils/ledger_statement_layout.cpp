@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
-#include "features/khata/presentation/utils/ledger_statement_export_service.h"
+#include "features/khata/data/services/ledger_statement_export_service.h"
 #include "platform/pdf/pdf.h"
 #include "shared/models/money_rounding.h"
 

@@ -16,7 +16,7 @@
 #include "core/connectivity/connectivity_providers.h"
 #include "core/providers/account_session_providers.h"
 #include "core/providers/backend_providers.h"
-#include "features/reports/presentation/providers/reports_query_service.h"
+#include "features/reports/data/services/reports_query_service.h"
 #include "platform/async/clock.h"
 #include "platform/async/completer.h"
 #include "platform/state/async_value.h"

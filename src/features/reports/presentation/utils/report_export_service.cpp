@@ -11,7 +11,7 @@
 #include "core/services/app_cache_cleanup_service.h"
 #include "core/utils/currency_utils.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
-#include "features/reports/presentation/providers/reports_query_service.h"
+#include "features/reports/data/services/reports_query_service.h"
 #include "features/reports/presentation/utils/report_screen_rules.h"
 #include "platform/async/clock.h"
 #include "platform/pdf/pdf.h"

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/reports/presentation/providers/report_records.h"
+#include "features/reports/domain/report_records.h"
 
 namespace zk {
 

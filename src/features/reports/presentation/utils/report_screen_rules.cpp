@@ -10,7 +10,6 @@
 #include "core/utils/currency_utils.h"
 #include "core/utils/date_time_utils.h"
 #include "shared/models/money_rounding.h"
-#include "shared/models/product_categories.h"
 
 namespace zk {
 
@@ -268,11 +267,6 @@ QString reportTrendBucketLabel(const ReportFilter& filter) {
 bool isPaidStatus(const QString& paymentStatus) { return paymentStatus.toLower() == QLatin1String("paid"); }
 
 // ---- categories
-
-QString reportCategoryLabel(const QString& category) {
-  if (category == QLatin1String("Others")) return category;
-  return ProductCategories::labelFor(category);
-}
 
 // ---- inventory
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "features/reports/presentation/providers/report_records.h"
+#include "features/reports/domain/report_records.h"
 #include "features/reports/presentation/utils/report_date_range.h"
 
 namespace zk {
@@ -113,12 +113,7 @@ QString reportTrendBucketLabel(const ReportFilter& filter);
 // Profit and loss (both screens): "Paid" for any casing of "paid", else "Pending".
 bool isPaidStatus(const QString& paymentStatus);
 
-// ---- categories
-
-// The English name a report shows for a product's category: the product
-// form's label of a category id ("kirana" -> "Kirana"), the reports' own
-// bucket "Others" as it is. Screens pass it through the copy table.
-QString reportCategoryLabel(const QString& category);
+// ---- categories (reportCategoryLabel is in report_records.h)
 
 // ---- inventory
 

@@ -18,6 +18,7 @@
 #include "shared/models/business_profile.h"
 #include "shared/models/date_time.h"
 #include "shared/models/product.h"
+#include "shared/models/product_categories.h"
 #include "shared/models/report_filter.h"
 #include "shared/models/stock_movement.h"
 
@@ -433,5 +434,13 @@ struct InventoryReport {
   std::int64_t fastMovingCount = 0;
   std::int64_t deadStockCount = 0;
 };
+
+// The English name a report shows for a product's category: the product
+// form's label of a category id ("kirana" -> "Kirana"), the reports' own
+// bucket "Others" as it is. Screens pass it through the copy table.
+inline QString reportCategoryLabel(const QString& category) {
+  if (category == QLatin1String("Others")) return category;
+  return ProductCategories::labelFor(category);
+}
 
 }  // namespace zk

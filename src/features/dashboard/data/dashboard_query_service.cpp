@@ -1,4 +1,4 @@
-#include "features/dashboard/presentation/providers/dashboard_query_service.h"
+#include "features/dashboard/data/dashboard_query_service.h"
 
 #include <QTimeZone>
 
@@ -6,7 +6,7 @@
 
 #include "core/services/dashboard_figures_summary.h"
 #include "core/utils/stats_keys.h"
-#include "features/dashboard/presentation/providers/dashboard_cache_envelope.h"
+#include "features/dashboard/data/dashboard_cache_envelope.h"
 #include "platform/async/clock.h"
 #include "shared/models/app_exception.h"
 

@@ -1,4 +1,4 @@
-#include "features/khata/presentation/utils/ledger_statement_export_service.h"
+#include "features/khata/data/services/ledger_statement_export_service.h"
 
 #include "core/utils/currency_utils.h"
 #include "platform/async/clock.h"

@@ -1,4 +1,4 @@
-#include "features/dashboard/presentation/providers/dashboard_stats.h"
+#include "features/dashboard/data/dashboard_stats.h"
 
 #include <cmath>
 

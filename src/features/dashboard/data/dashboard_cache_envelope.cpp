@@ -1,4 +1,4 @@
-#include "features/dashboard/presentation/providers/dashboard_cache_envelope.h"
+#include "features/dashboard/data/dashboard_cache_envelope.h"
 
 #include <QDebug>
 

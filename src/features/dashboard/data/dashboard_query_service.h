@@ -11,7 +11,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/services/local_storage_service.h"
 #include "core/sync/local_cache_manager.h"
-#include "features/dashboard/presentation/providers/dashboard_stats.h"
+#include "features/dashboard/data/dashboard_stats.h"
 #include "platform/backend/document_store.h"
 #include "shared/models/dashboard_summary.h"
 

@@ -18,7 +18,7 @@
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/sync/local_cache_manager.h"
-#include "features/reports/presentation/providers/report_records.h"
+#include "features/reports/domain/report_records.h"
 #include "platform/backend/document_store.h"
 #include "shared/models/order.h"
 

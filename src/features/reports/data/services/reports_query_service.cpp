@@ -1,4 +1,4 @@
-#include "features/reports/presentation/providers/reports_query_service.h"
+#include "features/reports/data/services/reports_query_service.h"
 
 #include <QDate>
 #include <QLocale>
@@ -13,7 +13,6 @@
 
 #include "core/utils/gst_halves.h"
 #include "core/utils/stats_keys.h"
-#include "features/reports/presentation/utils/report_screen_rules.h"
 #include "platform/backend/store/value_codec.h"
 #include "shared/models/app_exception.h"
 #include "shared/models/document_fields.h"

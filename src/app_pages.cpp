@@ -3,10 +3,16 @@
 #include <QDebug>
 
 #include "core/routing/app_feature_hooks.h"
+#include "core/routing/feature_links.h"
 #include "features/auth/data/auth_providers.h"
 #include "features/auth/presentation/account_session_bootstrap_provider.h"
+#include "features/billing/presentation/widgets/select_customer_popup.h"
+#include "features/billing/presentation/widgets/select_product_popup.h"
+#include "features/cross_platform_promo/presentation/cross_platform_promo_dialog.h"
+#include "features/khata/presentation/widgets/add_credit_debit_transaction_dialog.h"
 #include "features/settings/domain/providers/appearance_provider.h"
 #include "core/theme/theme_controller.h"
+#include "features/templates/presentation/widgets/sample_invoice_preview.h"
 #include "platform/async/fire_and_forget.h"
 
 // One include and one call per feature.
@@ -85,6 +91,29 @@ void followAppAppearance(ProviderContainer& container, QObject* owner) {
 }
 
 QCoro::Task<void> warmAppDashboard(ProviderContainer& container) { co_await warmDashboardCache(container); }
+
+// ---- what one feature shows of another ------------------------------------------
+
+void attachAppCrossPlatformPromo(QWidget* dashboard, ProviderContainer& container) {
+  attachCrossPlatformPromo(dashboard, container);
+}
+
+QCoro::Task<void> showAppLedgerEntryDialog(QWidget* context, ProviderContainer& container, Customer customer) {
+  return AddCreditDebitTransactionDialog::show(context, container, std::move(customer));
+}
+
+QCoro::Task<std::optional<Customer>> showAppCustomerPicker(QWidget* context, ProviderContainer& container,
+                                                           std::optional<QString> initialCustomerIdentifier) {
+  return SelectCustomerPopup::show(context, container, std::move(initialCustomerIdentifier));
+}
+
+QCoro::Task<std::optional<std::vector<Product>>> showAppProductPicker(QWidget* context, ProviderContainer& container) {
+  return SelectProductPopup::show(context, container);
+}
+
+QWidget* makeAppSampleInvoicePreview(const QString& templateId) {
+  return new SampleInvoicePreview(templateId, false, 1.0, true, std::nullopt);
+}
 
 void listenToAccountSessionRestore(ProviderContainer& container, QObject* owner) {
   container.listen(accountSessionBootstrapProvider, owner, [](const bool&) {});

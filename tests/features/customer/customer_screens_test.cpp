@@ -8,11 +8,11 @@
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/customer_widgets.h"
 #include "features/customer/customer_screen_fixture.h"
 #include "features/customer/presentation/screens/add_edit_customer_screen.h"
 #include "features/customer/presentation/screens/customer_details_screen.h"
 #include "features/customer/presentation/screens/customer_list_screen.h"
-#include "features/customer/presentation/widgets/customer_widgets.h"
 #include "platform/backend/storage/file_storage.h"
 
 namespace zk {

@@ -4,8 +4,8 @@
 
 #include "core/utils/date_time_utils.h"
 #include "core/widgets/app_button.h"
+#include "core/widgets/customer_widgets.h"
 #include "features/customer/customer_screen_fixture.h"
-#include "features/customer/presentation/widgets/customer_widgets.h"
 #include "features/khata/presentation/screens/khata_ledger_dashboard_screen.h"
 #include "features/khata/presentation/screens/khata_ledger_transactions_screen.h"
 #include "features/khata/presentation/widgets/add_credit_debit_transaction_dialog.h"

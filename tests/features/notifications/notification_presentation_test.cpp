@@ -7,11 +7,11 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include "core/widgets/notification_settings_controls.h"
 #include "features/notifications/presentation/providers/notification_controller.h"
 #include "features/notifications/presentation/screens/notifications_screen.h"
 #include "features/notifications/presentation/utils/notification_route_resolver.h"
 #include "features/notifications/presentation/widgets/notification_badges.h"
-#include "features/notifications/presentation/widgets/notification_settings_controls.h"
 #include "features/notifications/presentation/widgets/notification_tile.h"
 #include "platform/backend/auth/task_runner.h"
 #include "support/program_instance.h"

@@ -22,7 +22,7 @@
 #include "core/widgets/neumorphic_toggle_switch.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/unsaved_changes_guard.h"
-#include "features/notifications/domain/providers/notification_settings_providers.h"
+#include "core/notifications/notification_settings_providers.h"
 #include "features/settings/presentation/screens/business_profile_edit_screen.h"
 #include "features/settings/presentation/screens/inventory_settings_screen.h"
 #include "features/settings/presentation/screens/invoice_settings_screen.h"

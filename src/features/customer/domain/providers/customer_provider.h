@@ -17,20 +17,9 @@
 #include "platform/async/clock.h"
 #include "platform/state/observable.h"
 #include "shared/models/app_exception.h"
+#include "shared/models/customer_stats.h"
 
 namespace zk {
-
-// Totals over the customers held; plain sums, not rounded.
-struct CustomerStats {
-  int totalCustomers = 0;
-  double totalReceivable = 0.0;
-  int receivableCount = 0;
-  double totalOverdue = 0.0;
-  int overdueCount = 0;
-  double paidThisMonth = 0.0;
-  int paidThisMonthCount = 0;
-  friend bool operator==(const CustomerStats&, const CustomerStats&) = default;
-};
 
 // The tabs and sort keys the screens hand to the controller.
 namespace CustomerTabs {

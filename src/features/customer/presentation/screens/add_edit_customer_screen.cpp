@@ -25,11 +25,11 @@
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/auto_location_button.h"
+#include "core/widgets/customer_widgets.h"
 #include "core/widgets/photo_picker/app_photo_picker.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
-#include "features/customer/presentation/widgets/customer_widgets.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/router.h"
 

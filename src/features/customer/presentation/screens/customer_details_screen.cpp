@@ -14,6 +14,7 @@
 #include "core/errors/error_handler.h"
 #include "core/navigation/back_press.h"
 #include "core/navigation/route_back_source.h"
+#include "core/routing/feature_links.h"
 #include "core/services/link_launcher.h"
 #include "core/services/network_image_cache.h"
 #include "core/theme/app_theme.h"
@@ -23,12 +24,11 @@
 #include "core/utils/whatsapp_link.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/customer_widgets.h"
 #include "core/widgets/ledger_entry_text.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
-#include "features/customer/presentation/widgets/customer_widgets.h"
-#include "features/khata/presentation/widgets/add_credit_debit_transaction_dialog.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/router.h"
 
@@ -253,7 +253,7 @@ QWidget* CustomerDetailsScreen::buildCustomerView(const Customer& c) {
                                 QStringLiteral("paidThisMonthCard"), content));
   if (c.dueAmount > 0 || c.overdueAmount > 0) {
     auto* collect = new AppButton(uiText("Record Payment / Collect"), [this, customer] {
-      fireAndForget(AddCreditDebitTransactionDialog::show(this, container_, customer), QStringLiteral("Entry dialog"));
+      fireAndForget(showAppLedgerEntryDialog(this, container_, customer), QStringLiteral("Entry dialog"));
     }, CustomerIcons::payment, AppButtonVariant::primary, false, true, QColor("#2563EB"), QColor(Qt::white), content);
     collect->setObjectName(QStringLiteral("recordPaymentButton"));
     column->addWidget(collect);

@@ -11,8 +11,8 @@
 
 #include <memory>
 
+#include "core/widgets/customer_widgets.h"
 #include "features/customer/domain/providers/customer_provider.h"
-#include "features/customer/presentation/widgets/customer_widgets.h"
 #include "platform/state/provider_container.h"
 
 namespace zk {

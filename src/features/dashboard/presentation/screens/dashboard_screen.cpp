@@ -9,9 +9,9 @@
 #include "core/navigation/back_press.h"
 #include "core/providers/backend_providers.h"
 #include "core/providers/service_providers.h"
+#include "core/routing/feature_links.h"
 #include "features/dashboard/presentation/providers/dashboard_providers.h"
 #include "features/dashboard/presentation/widgets/dashboard_home_widgets.h"
-#include "features/cross_platform_promo/presentation/cross_platform_promo_dialog.h"
 #include "core/widgets/order_screen_banners.h"
 #include "platform/routing/router.h"
 
@@ -95,7 +95,7 @@ DashboardScreen::DashboardScreen(ProviderContainer& container, QWidget* parent)
   rebuildDeletion();
   applyLayout();
   // Each opening counts towards the invitation to the mobile edition.
-  attachCrossPlatformPromo(this, container_);
+  attachAppCrossPlatformPromo(this, container_);
 }
 
 std::optional<QString> DashboardScreen::businessType() const {

@@ -14,21 +14,20 @@
 #include "core/localization/app_ui_copy.h"
 #include "core/navigation/app_back_navigation.h"
 #include "core/navigation/route_back_source.h"
+#include "core/routing/feature_links.h"
 #include "core/services/network_image_cache.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/barcode_scan_button.h"
+#include "core/widgets/bill_list_widgets.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
 #include "features/billing/domain/providers/billing_provider.h"
-#include "features/billing/presentation/widgets/bill_list_widgets.h"
-#include "features/billing/presentation/widgets/select_customer_popup.h"
-#include "features/billing/presentation/widgets/select_product_popup.h"
 #include "features/fast_bill/presentation/widgets/add_manual_item_dialog.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/generation.h"
@@ -450,7 +449,7 @@ void FastBillScreen::onPaymentChoice(const QString& mode) {
 QCoro::Task<void> FastBillScreen::selectDueCustomer() {
   const AsyncGuard guard(this);
   const std::optional<QString> before = controller_->state().selectedCustomerId;
-  const std::optional<Customer> chosen = co_await SelectCustomerPopup::show(this, container_, before);
+  const std::optional<Customer> chosen = co_await showAppCustomerPicker(this, container_, before);
   if (!guard) co_return;
   if (chosen) {
     controller_->selectCustomer(chosen->customerId, chosen->name, chosen->phone, chosen->address, chosen->gstin);
@@ -483,7 +482,7 @@ QCoro::Task<void> FastBillScreen::addManualItem() {
 
 QCoro::Task<void> FastBillScreen::pickProducts() {
   const AsyncGuard guard(this);
-  const std::optional<std::vector<Product>> chosen = co_await SelectProductPopup::show(this, container_);
+  const std::optional<std::vector<Product>> chosen = co_await showAppProductPicker(this, container_);
   if (!guard || !chosen) co_return;
   for (const Product& p : *chosen) controller_->addProduct(p);
 }

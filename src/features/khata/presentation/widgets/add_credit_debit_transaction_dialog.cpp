@@ -15,11 +15,11 @@
 #include "core/utils/field_input_formatters.h"
 #include "core/utils/validators.h"
 #include "core/widgets/app_button.h"
+#include "core/widgets/customer_widgets.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
-#include "features/customer/presentation/widgets/customer_widgets.h"
 #include "platform/async/fire_and_forget.h"
 #include "shared/models/document_fields.h"
 

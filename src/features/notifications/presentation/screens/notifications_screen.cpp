@@ -27,7 +27,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "features/notifications/presentation/utils/notification_route_resolver.h"
-#include "features/notifications/presentation/widgets/notification_settings_controls.h"
+#include "core/widgets/notification_settings_controls.h"
 #include "features/notifications/presentation/widgets/notification_tile.h"
 #include "platform/async/clock.h"
 #include "platform/async/fire_and_forget.h"

@@ -11,6 +11,7 @@
 #include "core/connectivity/connectivity_providers.h"
 #include "core/connectivity/guard_online_action.h"
 #include "core/errors/error_handler.h"
+#include "core/routing/feature_links.h"
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/field_input_formatters.h"
@@ -23,7 +24,6 @@
 #include "core/widgets/ui_text.h"
 #include "core/widgets/unsaved_changes_guard.h"
 #include "features/templates/data/services/invoice_template_registry.h"
-#include "features/templates/presentation/widgets/sample_invoice_preview.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/value/json.h"
 #include "shared/models/business_currency.h"
@@ -390,7 +390,7 @@ void InvoiceSettingsScreen::showPreview() {
   // the form's switches and prefix do not enter it.
   const QString templateId =
       applied_ ? selectableInvoiceTemplateId(applied_->defaultInvoiceTemplateId) : form_.templateId;
-  auto* preview = new SampleInvoicePreview(templateId, false, 1.0, true, std::nullopt);
+  QWidget* preview = makeAppSampleInvoicePreview(templateId);
   preview->setObjectName(QStringLiteral("invoicePreviewFrame"));
   preview->setMinimumHeight(560);
   scroll->setWidget(preview);

@@ -32,7 +32,7 @@
 #include "core/widgets/ui_text.h"
 #include "features/auth/data/auth_providers.h"
 #include "features/settings/presentation/providers/account_user_id.h"
-#include "features/notifications/domain/providers/notification_settings_providers.h"
+#include "core/notifications/notification_settings_providers.h"
 #include "features/settings/domain/providers/appearance_provider.h"
 #include "features/settings/domain/providers/settings_provider.h"
 #include "features/settings/presentation/screens/language_screen.h"

@@ -1,4 +1,4 @@
-#include "features/customer/presentation/utils/customer_display.h"
+#include "core/widgets/customer_display.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "features/customer/presentation/widgets/customer_widgets.h"
+#include "core/widgets/customer_widgets.h"
 #include "core/widgets/layout_clearing.h"
 
 #include <QAction>
@@ -19,7 +19,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/currency_utils.h"
-#include "features/customer/domain/providers/customer_provider.h"
+#include "shared/models/customer_stats.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/circular_progress.h"
 #include "core/widgets/material_icon.h"

@@ -1,4 +1,4 @@
-#include "features/notifications/presentation/widgets/notification_settings_controls.h"
+#include "core/widgets/notification_settings_controls.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/errors/error_handler.h"
+#include "core/notifications/notification_settings_providers.h"
 #include "core/providers/account_session_providers.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
@@ -15,7 +16,6 @@
 #include "core/widgets/neumorphic_toggle_switch.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
-#include "features/notifications/domain/providers/notification_settings_providers.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {

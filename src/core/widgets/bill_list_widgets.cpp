@@ -1,4 +1,4 @@
-#include "features/billing/presentation/widgets/bill_list_widgets.h"
+#include "core/widgets/bill_list_widgets.h"
 #include "core/widgets/layout_clearing.h"
 
 #include <QLayout>
@@ -8,8 +8,6 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/material_icon.h"
-#include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
-#include "features/billing/domain/providers/billing_provider.h"
 
 namespace zk {
 
@@ -82,7 +80,5 @@ BillStatusColors billIconTileColors(const QString& s) {
   if (s == QLatin1String("Partial") || s == QLatin1String("Overdue")) return {QColor("#FF5B0A"), QColor("#FFF0DE")};
   return {QColor("#7C3AED"), QColor("#F0E7FF")};
 }
-
-QString billDisplayNumber(const Bill& bill) { return PdfInvoiceLayout::invoiceNumber(bill); }
 
 }  // namespace zk

@@ -22,7 +22,7 @@
 
 #include <QScrollArea>
 
-#include "features/customer/presentation/utils/customer_display.h"
+#include "core/widgets/customer_display.h"
 
 namespace zk {
 

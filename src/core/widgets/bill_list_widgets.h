@@ -1,4 +1,4 @@
-// Small pieces the invoice list, bill details and bill preview screens share:
+// Small pieces the bill screens (the invoice list, bill details, bill preview, fast bill) share:
 // labels, cards, the status of a bill as the rows show it.
 #pragma once
 
@@ -82,9 +82,5 @@ struct BillStatusColors {
 QString billDisplayStatus(const Bill& bill, const DateTime& now);
 BillStatusColors billStatusBadgeColors(const QString& displayStatus);
 BillStatusColors billIconTileColors(const QString& displayStatus);
-
-// The display number: the trimmed invoice number, else "DRAFT-" or "INV-"
-// with the first 8 characters of the bill id.
-QString billDisplayNumber(const Bill& bill);
 
 }  // namespace zk

@@ -575,31 +575,30 @@ QWidget* ManageMarketplaceVisibilityScreen::buildApprovalCard() {
   return card;
 }
 
-QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSettings& s, bool canEdit) {
-  const AppThemeExtension t = appThemeTokens();
-  const ManageMarketplaceSettingsState& state = editor_->state();
-  const bool approved = s.approvalStatus == MarketplaceApprovalStatuses::approved;
-  auto edit = [this](MarketplaceSettingsUpdater updater) {
-    if (editor_) editor_->updateDraft(updater);
-  };
-  const auto errorOf = [&state](const char* key) { return state.validationErrors.message(QString::fromLatin1(key)); };
-  const QString currency = CurrencyUtils::symbol(business_->currencyCode) + QStringLiteral(" ");
-  // A text field of the current revision: its typed text survives rebuilds.
-  const auto textOf = [this](const QString& key, const QString& stored) { return typed_.value(key, stored); };
-  const auto remember = [this](const QString& key) {
-    return [this, key](const QString& text) { typed_.insert(key, text); };
-  };
+// The tile builders the sections of the settings tab share: a tile edits the draft, and a text
+// tile keeps its typed text across rebuilds.
+struct ManageMarketplaceVisibilityScreen::SectionTiles {
+  std::function<void(MarketplaceSettingsUpdater)> edit;
+  std::function<QString(const QString& key, const QString& stored)> textOf;
+  std::function<std::function<void(const QString&)>(const QString& key)> remember;
+  const ManageMarketplaceSettingsState& state;
+  bool canEdit;
+  QString currency;
+  AppThemeExtension theme;
+
+  QString errorOf(const char* key) const { return state.validationErrors.message(QString::fromLatin1(key)); }
   // The draft edit that stores one typed or chosen value with `set`.
-  const auto applying = [edit](auto set) {
-    return [edit, set](auto value) {
+  template <typename Set>
+  auto applying(Set set) const {
+    return [edit = edit, set](auto value) {
       edit([set, value](MarketplaceSettings d) {
         set(d, value);
         return d;
       });
     };
-  };
+  }
   // A text tile of the current revision: the typed text survives rebuilds and goes to `apply`.
-  const auto fieldTile = [&](SellerTextFieldLook look, const QString& stored, std::function<void(const QString&)> apply) {
+  QWidget* fieldTile(SellerTextFieldLook look, const QString& stored, std::function<void(const QString&)> apply) const {
     look.text = textOf(look.fieldKey, stored);
     look.error = state.validationErrors.message(look.fieldKey);
     auto keep = remember(look.fieldKey);
@@ -608,10 +607,11 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
       apply(text);
     };
     return sellerTextFieldTile(look);
-  };
+  }
   // The head every tile shares: key, icon badge, title, subtitle and whether it takes edits.
-  const auto withHead = [](auto l, const char* key, char16_t icon, const QColor& accent, const QString& title,
-                           const QString& subtitle, bool enabled) {
+  template <typename Look>
+  static Look withHead(Look l, const char* key, char16_t icon, const QColor& accent, const QString& title,
+                       const QString& subtitle, bool enabled) {
     l.fieldKey = QString::fromLatin1(key);
     l.icon = icon;
     l.accent = accent;
@@ -619,35 +619,34 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
     l.subtitle = subtitle;
     l.enabled = enabled;
     return l;
-  };
-  const auto look = [&withHead](const char* key, char16_t icon, const QColor& accent, const QString& title,
-                                const QString& subtitle, bool enabled) {
+  }
+  static SellerTextFieldLook look(const char* key, char16_t icon, const QColor& accent, const QString& title,
+                                  const QString& subtitle, bool enabled) {
     return withHead(SellerTextFieldLook{}, key, icon, accent, title, subtitle, enabled);
-  };
-  const auto moneyField = [&](const char* key, char16_t icon, const QColor& accent, const QString& title,
-                              const QString& subtitle, double value, bool enabled, const QString& prefix,
-                              const QString& suffix, std::function<void(MarketplaceSettings&, double)> set) {
+  }
+  QWidget* moneyField(const char* key, char16_t icon, const QColor& accent, const QString& title,
+                      const QString& subtitle, double value, bool enabled, const QString& prefix, const QString& suffix,
+                      std::function<void(MarketplaceSettings&, double)> set) const {
     SellerTextFieldLook l = look(key, icon, accent, title, subtitle, enabled);
     l.formatters = sellerMoneyFormatters();
     l.prefix = prefix;
     l.suffix = suffix;
     auto store = applying(set);
     return fieldTile(l, sellerFormatNumber(value), [store](const QString& text) { sellerUpdateDouble(text, store); });
-  };
-  const auto textField = [&](const char* key, char16_t icon, const QColor& accent, const QString& title,
-                             const QString& subtitle, const QString& value, const QString& hint, int maxLength,
-                             int maxLines, std::function<void(MarketplaceSettings&, const QString&)> set) {
+  }
+  QWidget* textField(const char* key, char16_t icon, const QColor& accent, const QString& title,
+                     const QString& subtitle, const QString& value, const QString& hint, int maxLength, int maxLines,
+                     std::function<void(MarketplaceSettings&, const QString&)> set) const {
     SellerTextFieldLook l = look(key, icon, accent, title, subtitle, canEdit);
     l.hint = hint;
     l.maxLines = maxLines;
     if (maxLength > 0) l.formatters = FieldInputFormatters::maxLength(maxLength);
     auto store = applying(set);
     return fieldTile(l, value, [store](const QString& text) { store(text); });
-  };
-  const auto dropdown = [&](const char* key, char16_t icon, const QColor& accent, const QString& title,
-                            const QString& subtitle, const QString& current, const QStringList& items,
-                            std::function<QString(const QString&)> label,
-                            std::function<void(MarketplaceSettings&, const QString&)> set) {
+  }
+  QWidget* dropdown(const char* key, char16_t icon, const QColor& accent, const QString& title, const QString& subtitle,
+                    const QString& current, const QStringList& items, std::function<QString(const QString&)> label,
+                    std::function<void(MarketplaceSettings&, const QString&)> set) const {
     SellerDropdownLook l = withHead(SellerDropdownLook{}, key, icon, accent, title, subtitle, canEdit);
     l.current = current;
     l.items = items;
@@ -656,238 +655,301 @@ QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSetti
     auto store = applying(set);
     l.onChanged = [store](const QString& code) { store(code); };
     return sellerDropdownTile(l);
-  };
-  const auto toggle = [&](const QString& key, char16_t icon, const QColor& accent, const QString& title,
-                          const QString& subtitle, bool value, bool enabled,
-                          std::function<void(MarketplaceSettings&, bool)> set) {
+  }
+  QWidget* toggle(const QString& key, char16_t icon, const QColor& accent, const QString& title,
+                  const QString& subtitle, bool value, bool enabled,
+                  std::function<void(MarketplaceSettings&, bool)> set) const {
     auto store = applying(set);
     return sellerSwitchTile(key, icon, accent, title, subtitle, value, enabled, [store](bool v) { store(v); });
-  };
+  }
   // A section's action button at the right of its own row.
-  const auto buttonRow = [](AppButton* button) {
+  static QWidget* buttonRow(AppButton* button) {
     auto* row = new QWidget();
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(16, 8, 16, 8);
     line->addStretch(1);
     line->addWidget(button);
     return row;
+  }
+};
+
+QWidget* ManageMarketplaceVisibilityScreen::buildSections(const MarketplaceSettings& s, bool canEdit) {
+  const ManageMarketplaceSettingsState& state = editor_->state();
+  const bool approved = s.approvalStatus == MarketplaceApprovalStatuses::approved;
+  auto edit = [this](MarketplaceSettingsUpdater updater) {
+    if (editor_) editor_->updateDraft(updater);
   };
+  // A text field of the current revision: its typed text survives rebuilds.
+  const auto textOf = [this](const QString& key, const QString& stored) { return typed_.value(key, stored); };
+  const auto remember = [this](const QString& key) {
+    return std::function<void(const QString&)>([this, key](const QString& text) { typed_.insert(key, text); });
+  };
+  const QString currency = CurrencyUtils::symbol(business_->currencyCode) + QStringLiteral(" ");
+  const SectionTiles k{edit, textOf, remember, state, canEdit, currency, appThemeTokens()};
 
   QList<QWidget*> left;
   QList<QWidget*> right;
-  left << sellerSection(
-      uiText("Marketplace Status"), std::nullopt,
-      {toggle(QStringLiteral("marketplace-visible-switch"), SellerIcons::visibility, t.primary, uiText("Marketplace Visible"),
-              approved ? uiText("Control whether retailers can discover your shop.")
-                       : uiText("Approval is required before your shop can be visible."),
-              approved && s.marketplaceVisible, canEdit && approved,
-              [](MarketplaceSettings& d, bool v) { d.marketplaceVisible = v; }),
-       toggle(QStringLiteral("accept-orders-switch"), SellerIcons::shoppingBag, t.primary, uiText("Accept Orders"),
-              s.acceptOrders ? uiText("Retailers can place orders from your shop.")
-                             : uiText("Retailers can browse your shop, but ordering will be disabled."),
-              s.acceptOrders, canEdit, [](MarketplaceSettings& d, bool v) { d.acceptOrders = v; }),
-       toggle({}, SellerIcons::inventory, t.warning, uiText("Hide Out of Stock Products"),
-              uiText("Keep unavailable items out of retailer browsing."), s.hideOutOfStockProducts, canEdit,
-              [](MarketplaceSettings& d, bool v) { d.hideOutOfStockProducts = v; }),
-       toggle({}, SellerIcons::checklist, t.info, uiText("Show Only Marketplace Visible Products"),
-              uiText("Use product-level visibility when listing items."), s.showOnlyMarketplaceVisibleProducts, canEdit,
-              [](MarketplaceSettings& d, bool v) { d.showOnlyMarketplaceVisibleProducts = v; })});
+  left << statusSection(k, s, approved);
+  left << orderSection(k, s);
+  left << deliverySection(k, s);
+  left << productVisibilitySection(k, s);
+  right << contactSection(k, s);
+  right << chargesSection(k, s);
+  right << gstSection(k, s);
+  right << couponsSection(k, s);
+  right << businessHoursSection(k, s);
+  right << orderTermsSection(k, s);
+  return sectionColumns(left, right);
+}
 
-  {
-    SellerTextFieldLook quantity = look("minimumOrderQuantity", SellerIcons::numbered, t.primary,
-                                        uiText("Minimum Order Quantity"),
-                                        uiText("Minimum total quantity expected per order."), canEdit);
-    quantity.formatters = FieldInputFormatters::digitsOnly(5);
-    auto storeQuantity = applying([](MarketplaceSettings& d, std::int64_t v) { d.minimumOrderQuantity = v; });
-    QWidget* quantityTile = fieldTile(quantity, QString::number(s.minimumOrderQuantity),
+QWidget* ManageMarketplaceVisibilityScreen::statusSection(const SectionTiles& k, const MarketplaceSettings& s,
+                                                          bool approved) {
+  const AppThemeExtension& t = k.theme;
+  const bool canEdit = k.canEdit;
+  return sellerSection(
+      uiText("Marketplace Status"), std::nullopt,
+      {k.toggle(QStringLiteral("marketplace-visible-switch"), SellerIcons::visibility, t.primary,
+                uiText("Marketplace Visible"),
+                approved ? uiText("Control whether retailers can discover your shop.")
+                         : uiText("Approval is required before your shop can be visible."),
+                approved && s.marketplaceVisible, canEdit && approved,
+                [](MarketplaceSettings& d, bool v) { d.marketplaceVisible = v; }),
+       k.toggle(QStringLiteral("accept-orders-switch"), SellerIcons::shoppingBag, t.primary, uiText("Accept Orders"),
+                s.acceptOrders ? uiText("Retailers can place orders from your shop.")
+                               : uiText("Retailers can browse your shop, but ordering will be disabled."),
+                s.acceptOrders, canEdit, [](MarketplaceSettings& d, bool v) { d.acceptOrders = v; }),
+       k.toggle({}, SellerIcons::inventory, t.warning, uiText("Hide Out of Stock Products"),
+                uiText("Keep unavailable items out of retailer browsing."), s.hideOutOfStockProducts, canEdit,
+                [](MarketplaceSettings& d, bool v) { d.hideOutOfStockProducts = v; }),
+       k.toggle({}, SellerIcons::checklist, t.info, uiText("Show Only Marketplace Visible Products"),
+                uiText("Use product-level visibility when listing items."), s.showOnlyMarketplaceVisibleProducts,
+                canEdit, [](MarketplaceSettings& d, bool v) { d.showOnlyMarketplaceVisibleProducts = v; })});
+}
+
+QWidget* ManageMarketplaceVisibilityScreen::orderSection(const SectionTiles& k, const MarketplaceSettings& s) {
+  const AppThemeExtension& t = k.theme;
+  const bool canEdit = k.canEdit;
+  const QString& currency = k.currency;
+  SellerTextFieldLook quantity =
+      k.look("minimumOrderQuantity", SellerIcons::numbered, t.primary, uiText("Minimum Order Quantity"),
+             uiText("Minimum total quantity expected per order."), canEdit);
+  quantity.formatters = FieldInputFormatters::digitsOnly(5);
+  auto storeQuantity = k.applying([](MarketplaceSettings& d, std::int64_t v) { d.minimumOrderQuantity = v; });
+  QWidget* quantityTile = k.fieldTile(quantity, QString::number(s.minimumOrderQuantity),
                                       [storeQuantity](const QString& text) { sellerUpdateInt(text, storeQuantity); });
-    left << sellerSection(
-        uiText("Order Settings"), std::nullopt,
-        {moneyField("minimumOrderAmount", SellerIcons::rupee, t.primary, uiText("Minimum Order Amount"),
+  return sellerSection(
+      uiText("Order Settings"), std::nullopt,
+      {k.moneyField("minimumOrderAmount", SellerIcons::rupee, t.primary, uiText("Minimum Order Amount"),
                     uiText("Retailer orders must meet this value."), s.minimumOrderAmount, canEdit, currency, {},
                     [](MarketplaceSettings& d, double v) { d.minimumOrderAmount = v; }),
-         quantityTile,
-         toggle({}, SellerIcons::cancelSchedule, t.warning, uiText("Allow Order Cancellation"),
+       quantityTile,
+       k.toggle({}, SellerIcons::cancelSchedule, t.warning, uiText("Allow Order Cancellation"),
                 uiText("Retailers can cancel only while order is pending."), s.allowOrderCancellation, canEdit,
                 [](MarketplaceSettings& d, bool v) { d.allowOrderCancellation = v; }),
-         sellerSwitchTile({}, SellerIcons::bolt, t.textSecondary, uiText("Auto Accept Orders"),
-                          uiText("Coming later. Keep OFF until order automation exists."), false, false, {})});
-  }
+       sellerSwitchTile({}, SellerIcons::bolt, t.textSecondary, uiText("Auto Accept Orders"),
+                        uiText("Coming later. Keep OFF until order automation exists."), false, false, {})});
+}
 
-  {
-    QList<QWidget*> rows;
-    rows << dropdown("deliveryType", SellerIcons::truck, t.primary, uiText("Delivery Type"),
-                     uiText("Choose pickup, delivery, or both."), s.deliveryType, MarketplaceDeliveryTypes::values(),
-                     [](const QString& c) { return uiText(MarketplaceDeliveryTypes::label(c)); },
-                     [](MarketplaceSettings& d, const QString& v) { d.deliveryType = v; });
-    if (s.deliveryType == MarketplaceDeliveryTypes::delivery || s.deliveryType == MarketplaceDeliveryTypes::both) {
-      rows << toggle({}, SellerIcons::payments, t.success, uiText("Delivery Charge Enabled"),
+QWidget* ManageMarketplaceVisibilityScreen::deliverySection(const SectionTiles& k, const MarketplaceSettings& s) {
+  const AppThemeExtension& t = k.theme;
+  const bool canEdit = k.canEdit;
+  const QString& currency = k.currency;
+  QList<QWidget*> rows;
+  rows << k.dropdown(
+      "deliveryType", SellerIcons::truck, t.primary, uiText("Delivery Type"),
+      uiText("Choose pickup, delivery, or both."), s.deliveryType, MarketplaceDeliveryTypes::values(),
+      [](const QString& c) { return uiText(MarketplaceDeliveryTypes::label(c)); },
+      [](MarketplaceSettings& d, const QString& v) { d.deliveryType = v; });
+  if (s.deliveryType == MarketplaceDeliveryTypes::delivery || s.deliveryType == MarketplaceDeliveryTypes::both) {
+    rows << k.toggle({}, SellerIcons::payments, t.success, uiText("Delivery Charge Enabled"),
                      uiText("Apply a fixed delivery charge to delivery orders."), s.deliveryChargeEnabled, canEdit,
                      [](MarketplaceSettings& d, bool v) { d.deliveryChargeEnabled = v; });
-      rows << moneyField("fixedDeliveryCharge", SellerIcons::rupee, t.primary, uiText("Fixed Delivery Charge"),
+    rows << k.moneyField("fixedDeliveryCharge", SellerIcons::rupee, t.primary, uiText("Fixed Delivery Charge"),
                          uiText("Charge added when delivery is selected."), s.fixedDeliveryCharge,
                          canEdit && s.deliveryChargeEnabled, currency, {},
                          [](MarketplaceSettings& d, double v) { d.fixedDeliveryCharge = v; });
-      rows << moneyField("freeDeliveryAboveAmount", SellerIcons::gift, t.success, uiText("Free Delivery Above"),
+    rows << k.moneyField("freeDeliveryAboveAmount", SellerIcons::gift, t.success, uiText("Free Delivery Above"),
                          uiText("Set 0 to disable free delivery threshold."), s.freeDeliveryAboveAmount, canEdit,
                          currency, {}, [](MarketplaceSettings& d, double v) { d.freeDeliveryAboveAmount = v; });
-      rows << moneyField("deliveryRadiusKm", SellerIcons::radar, t.info, uiText("Delivery Radius Km"),
+    rows << k.moneyField("deliveryRadiusKm", SellerIcons::radar, t.info, uiText("Delivery Radius Km"),
                          uiText("Approximate service radius for delivery."), s.deliveryRadiusKm, canEdit, {},
                          uiText("km"), [](MarketplaceSettings& d, double v) { d.deliveryRadiusKm = v; });
-    }
-    left << sellerSection(uiText("Delivery & Pickup"),
-                          uiText("Retailer will choose from the options you enable during checkout."), rows);
   }
+  return sellerSection(uiText("Delivery & Pickup"),
+                       uiText("Retailer will choose from the options you enable during checkout."), rows);
+}
 
-  {
-    const auto& products = visibility_->state().products;
-    const int visible = static_cast<int>(std::count_if(products.begin(), products.end(),
-                                                       [](const Product& p) { return p.marketplaceVisible; }));
-    const int hidden = std::max(0, static_cast<int>(products.size()) - visible);
-    const QString summary = products.empty()
-                                ? uiText("No products loaded yet. Manage product visibility below.")
-                                : QString::number(visible) + uiText(" visible, ") + QString::number(hidden) +
-                                      uiText(" hidden in the loaded product list.");
-    auto* manage = new AppButton(uiText("Manage Product Visibility"), [this] { switchToProductTab(); }, SellerIcons::tune,
-                                 AppButtonVariant::secondary);
-    manage->setObjectName(QStringLiteral("manageProductVisibilityButton"));
-    QWidget* summaryRow = sellerRow(SellerIcons::inventory, t.primary, uiText("Product visibility summary"), summary,
-                                    s.hideOutOfStockProducts ? sellerPill(uiText("Out of stock hidden"), t.success)
-                                                             : sellerPill(uiText("Out of stock shown"), t.warning));
-    summaryRow->setObjectName(QStringLiteral("productVisibilitySummary"));
-    left << sellerSection(uiText("Product Visibility"), std::nullopt, {summaryRow, buttonRow(manage)});
-  }
+QWidget* ManageMarketplaceVisibilityScreen::productVisibilitySection(const SectionTiles& k,
+                                                                     const MarketplaceSettings& s) {
+  const AppThemeExtension& t = k.theme;
+  const auto& products = visibility_->state().products;
+  const int visible = static_cast<int>(
+      std::count_if(products.begin(), products.end(), [](const Product& p) { return p.marketplaceVisible; }));
+  const int hidden = std::max(0, static_cast<int>(products.size()) - visible);
+  const QString summary = products.empty() ? uiText("No products loaded yet. Manage product visibility below.")
+                                           : QString::number(visible) + uiText(" visible, ") + QString::number(hidden) +
+                                                 uiText(" hidden in the loaded product list.");
+  auto* manage = new AppButton(
+      uiText("Manage Product Visibility"), [this] { switchToProductTab(); }, SellerIcons::tune,
+      AppButtonVariant::secondary);
+  manage->setObjectName(QStringLiteral("manageProductVisibilityButton"));
+  QWidget* summaryRow = sellerRow(SellerIcons::inventory, t.primary, uiText("Product visibility summary"), summary,
+                                  s.hideOutOfStockProducts ? sellerPill(uiText("Out of stock hidden"), t.success)
+                                                           : sellerPill(uiText("Out of stock shown"), t.warning));
+  summaryRow->setObjectName(QStringLiteral("productVisibilitySummary"));
+  return sellerSection(uiText("Product Visibility"), std::nullopt, {summaryRow, k.buttonRow(manage)});
+}
 
-  right << sellerSection(
-      uiText("Contact Visibility"), uiText("Control which contact details retailers can see in your marketplace shop."),
-      {toggle({}, SellerIcons::chat, t.success, uiText("Show WhatsApp Number"),
-              uiText("Let retailers contact you on WhatsApp before ordering."), s.showWhatsappNumber, canEdit,
-              [](MarketplaceSettings& d, bool v) { d.showWhatsappNumber = v; }),
-       toggle({}, SellerIcons::phone, t.primary, uiText("Show Call Number"),
-              uiText("Let retailers call your shop from marketplace."), s.showCallNumber, canEdit,
-              [](MarketplaceSettings& d, bool v) { d.showCallNumber = v; }),
-       toggle({}, SellerIcons::place, t.primary, uiText("Show Address"),
-              uiText("Display business address for pickup and trust."), s.showAddress, canEdit,
-              [](MarketplaceSettings& d, bool v) { d.showAddress = v; }),
-       toggle({}, SellerIcons::schedule, t.info, uiText("Show Business Hours"),
-              uiText("Display the configured business hours to retailers."), s.showBusinessHours, canEdit,
-              [](MarketplaceSettings& d, bool v) { d.showBusinessHours = v; })});
+QWidget* ManageMarketplaceVisibilityScreen::contactSection(const SectionTiles& k, const MarketplaceSettings& s) {
+  const AppThemeExtension& t = k.theme;
+  const bool canEdit = k.canEdit;
+  return sellerSection(uiText("Contact Visibility"),
+                       uiText("Control which contact details retailers can see in your marketplace shop."),
+                       {k.toggle({}, SellerIcons::chat, t.success, uiText("Show WhatsApp Number"),
+                                 uiText("Let retailers contact you on WhatsApp before ordering."), s.showWhatsappNumber,
+                                 canEdit, [](MarketplaceSettings& d, bool v) { d.showWhatsappNumber = v; }),
+                        k.toggle({}, SellerIcons::phone, t.primary, uiText("Show Call Number"),
+                                 uiText("Let retailers call your shop from marketplace."), s.showCallNumber, canEdit,
+                                 [](MarketplaceSettings& d, bool v) { d.showCallNumber = v; }),
+                        k.toggle({}, SellerIcons::place, t.primary, uiText("Show Address"),
+                                 uiText("Display business address for pickup and trust."), s.showAddress, canEdit,
+                                 [](MarketplaceSettings& d, bool v) { d.showAddress = v; }),
+                        k.toggle({}, SellerIcons::schedule, t.info, uiText("Show Business Hours"),
+                                 uiText("Display the configured business hours to retailers."), s.showBusinessHours,
+                                 canEdit, [](MarketplaceSettings& d, bool v) { d.showBusinessHours = v; })});
+}
 
-  {
-    QList<QWidget*> rows;
-    rows << toggle({}, SellerIcons::inventory, t.warning, uiText("Packing Charge Enabled"),
+QWidget* ManageMarketplaceVisibilityScreen::chargesSection(const SectionTiles& k, const MarketplaceSettings& s) {
+  const AppThemeExtension& t = k.theme;
+  const bool canEdit = k.canEdit;
+  const QString& currency = k.currency;
+  QList<QWidget*> rows;
+  rows << k.toggle({}, SellerIcons::inventory, t.warning, uiText("Packing Charge Enabled"),
                    uiText("Add packing or handling charge to order estimates."), s.packingChargeEnabled, canEdit,
                    [](MarketplaceSettings& d, bool v) { d.packingChargeEnabled = v; });
-    if (s.packingChargeEnabled) {
-      rows << dropdown("packingChargeType", SellerIcons::percent, t.warning, uiText("Packing Charge Type"),
+  if (s.packingChargeEnabled) {
+    rows << k.dropdown("packingChargeType", SellerIcons::percent, t.warning, uiText("Packing Charge Type"),
                        uiText("Choose fixed amount or percentage."), s.packingChargeType,
                        MarketplacePackingChargeTypes::values(), packingChargeLabel,
                        [](MarketplaceSettings& d, const QString& v) { d.packingChargeType = v; });
-      const bool fixed = s.packingChargeType == MarketplacePackingChargeTypes::fixed;
-      rows << moneyField("packingChargeValue", SellerIcons::rupee, t.warning, uiText("Packing Charge Value"),
+    const bool fixed = s.packingChargeType == MarketplacePackingChargeTypes::fixed;
+    rows << k.moneyField("packingChargeValue", SellerIcons::rupee, t.warning, uiText("Packing Charge Value"),
                          uiText("Percentage packing charge must be 100 or less."), s.packingChargeValue, canEdit,
                          fixed ? currency : QString(), fixed ? QString() : QStringLiteral("%"),
                          [](MarketplaceSettings& d, double v) { d.packingChargeValue = v; });
-    }
-    rows << toggle({}, SellerIcons::card, t.info, uiText("Other Charge Enabled"),
+  }
+  rows << k.toggle({}, SellerIcons::card, t.info, uiText("Other Charge Enabled"),
                    uiText("Use for loading, handling, or similar charges."), s.otherChargeEnabled, canEdit,
                    [](MarketplaceSettings& d, bool v) { d.otherChargeEnabled = v; });
-    if (s.otherChargeEnabled) {
-      rows << textField("otherChargeName", SellerIcons::note, t.info, uiText("Other Charge Name"),
-                        uiText("Example: Loading charge / Handling charge"), s.otherChargeName, uiText("Loading charge"),
-                        50, 1, [](MarketplaceSettings& d, const QString& v) { d.otherChargeName = v; });
-      rows << moneyField("otherChargeAmount", SellerIcons::rupee, t.info, uiText("Other Charge Amount"),
+  if (s.otherChargeEnabled) {
+    rows << k.textField("otherChargeName", SellerIcons::note, t.info, uiText("Other Charge Name"),
+                        uiText("Example: Loading charge / Handling charge"), s.otherChargeName,
+                        uiText("Loading charge"), 50, 1,
+                        [](MarketplaceSettings& d, const QString& v) { d.otherChargeName = v; });
+    rows << k.moneyField("otherChargeAmount", SellerIcons::rupee, t.info, uiText("Other Charge Amount"),
                          uiText("Fixed amount added to the order estimate."), s.otherChargeAmount, canEdit, currency,
                          {}, [](MarketplaceSettings& d, double v) { d.otherChargeAmount = v; });
-    }
-    right << sellerSection(uiText("Additional Charges"), std::nullopt, rows);
   }
+  return sellerSection(uiText("Additional Charges"), std::nullopt, rows);
+}
 
-  {
-    QList<QWidget*> rows;
-    rows << toggle(QStringLiteral("gst-enabled-switch"), SellerIcons::receipt, t.primary,
+QWidget* ManageMarketplaceVisibilityScreen::gstSection(const SectionTiles& k, const MarketplaceSettings& s) {
+  const AppThemeExtension& t = k.theme;
+  const bool canEdit = k.canEdit;
+  QList<QWidget*> rows;
+  rows << k.toggle(QStringLiteral("gst-enabled-switch"), SellerIcons::receipt, t.primary,
                    uiText("GST Enabled for Marketplace Orders"), uiText("Show tax-aware order estimate settings."),
                    s.gstEnabled, canEdit, [](MarketplaceSettings& d, bool v) { d.gstEnabled = v; });
-    if (s.gstEnabled) {
-      rows << toggle(QStringLiteral("prices-include-gst-switch"), SellerIcons::priceCheck, t.success,
+  if (s.gstEnabled) {
+    rows << k.toggle(QStringLiteral("prices-include-gst-switch"), SellerIcons::priceCheck, t.success,
                      uiText("Prices Include GST"), uiText("Use this when marketplace prices are tax-inclusive."),
                      s.pricesIncludeGst, canEdit, [](MarketplaceSettings& d, bool v) { d.pricesIncludeGst = v; });
-      rows << toggle(QStringLiteral("show-gst-breakup-switch"), SellerIcons::summary, t.info,
+    rows << k.toggle(QStringLiteral("show-gst-breakup-switch"), SellerIcons::summary, t.info,
                      uiText("Show GST Breakup"), uiText("Display GST estimate details where supported later."),
                      s.showGstBreakup, canEdit, [](MarketplaceSettings& d, bool v) { d.showGstBreakup = v; });
-    }
-    right << sellerSection(uiText("GST / Tax Settings"),
-                           uiText("GST settings are used for order estimate and invoice display. Please verify tax "
-                                  "details before final invoice."),
-                           rows);
   }
+  return sellerSection(uiText("GST / Tax Settings"),
+                       uiText("GST settings are used for order estimate and invoice display. Please verify tax "
+                              "details before final invoice."),
+                       rows);
+}
 
-  {
-    std::optional<int> total;
-    std::optional<int> active;
-    if (coupons_.hasValue()) {
-      total = static_cast<int>(coupons_.value().size());
-      active = static_cast<int>(std::count_if(coupons_.value().begin(), coupons_.value().end(),
-                                              [](const MarketplaceCoupon& c) { return c.canApply(); }));
-    }
-    auto* manage = new AppButton(uiText("Manage Coupons"),
-                                 [this] { RouteBackSource::pushWithSource(this, QStringLiteral("/marketplace/coupons")); },
-                                 SellerIcons::forward, AppButtonVariant::secondary);
-    manage->setObjectName(QStringLiteral("manageCouponsButton"));
-    QWidget* counts = sellerRow(SellerIcons::ticket, t.info, uiText("Active Coupons"),
-                                total ? QString::number(*total) + uiText(" total") : uiText("Loading"),
-                                sellerPill(active ? QString::number(*active) + uiText(" active") : uiText("Loading coupons"),
-                                           t.info));
-    counts->setObjectName(QStringLiteral("couponSummaryCounts"));
-    right << sellerSection(
-        uiText("Coupons"), uiText("Create discount coupons for retailer checkout."),
-        {toggle(QStringLiteral("coupons-enabled-switch"), SellerIcons::tag, t.primaryOrange, uiText("Coupons Enabled"),
-                s.couponsEnabled ? uiText("Retailer checkout can use active coupons later.")
-                                 : uiText("Coupons are disabled. Enable coupons to allow retailers to apply active coupons."),
+QWidget* ManageMarketplaceVisibilityScreen::couponsSection(const SectionTiles& k, const MarketplaceSettings& s) {
+  const AppThemeExtension& t = k.theme;
+  const bool canEdit = k.canEdit;
+  std::optional<int> total;
+  std::optional<int> active;
+  if (coupons_.hasValue()) {
+    total = static_cast<int>(coupons_.value().size());
+    active = static_cast<int>(std::count_if(coupons_.value().begin(), coupons_.value().end(),
+                                            [](const MarketplaceCoupon& c) { return c.canApply(); }));
+  }
+  auto* manage = new AppButton(
+      uiText("Manage Coupons"),
+      [this] { RouteBackSource::pushWithSource(this, QStringLiteral("/marketplace/coupons")); }, SellerIcons::forward,
+      AppButtonVariant::secondary);
+  manage->setObjectName(QStringLiteral("manageCouponsButton"));
+  QWidget* counts =
+      sellerRow(SellerIcons::ticket, t.info, uiText("Active Coupons"),
+                total ? QString::number(*total) + uiText(" total") : uiText("Loading"),
+                sellerPill(active ? QString::number(*active) + uiText(" active") : uiText("Loading coupons"), t.info));
+  counts->setObjectName(QStringLiteral("couponSummaryCounts"));
+  return sellerSection(
+      uiText("Coupons"), uiText("Create discount coupons for retailer checkout."),
+      {k.toggle(QStringLiteral("coupons-enabled-switch"), SellerIcons::tag, t.primaryOrange, uiText("Coupons Enabled"),
+                s.couponsEnabled
+                    ? uiText("Retailer checkout can use active coupons later.")
+                    : uiText("Coupons are disabled. Enable coupons to allow retailers to apply active coupons."),
                 s.couponsEnabled, canEdit, [](MarketplaceSettings& d, bool v) { d.couponsEnabled = v; }),
-         counts, buttonRow(manage)});
-  }
+       counts, k.buttonRow(manage)});
+}
 
-  {
-    QList<QWidget*> rows;
-    rows << toggle({}, SellerIcons::schedule, t.primary, uiText("Enable Business Hours"),
+QWidget* ManageMarketplaceVisibilityScreen::businessHoursSection(const SectionTiles& k, const MarketplaceSettings& s) {
+  const AppThemeExtension& t = k.theme;
+  const bool canEdit = k.canEdit;
+  QList<QWidget*> rows;
+  rows << k.toggle({}, SellerIcons::schedule, t.primary, uiText("Enable Business Hours"),
                    uiText("Set opening, closing, and weekly off day."), s.businessHoursEnabled, canEdit,
                    [](MarketplaceSettings& d, bool v) { d.businessHoursEnabled = v; });
-    if (s.businessHoursEnabled) {
-      rows << dropdown("weeklyOffDay", SellerIcons::calendarClosed, t.warning, uiText("Weekly Off Day"),
-                       uiText("Choose the regular weekly closed day."), MarketplaceWeeklyOffDays::normalize(s.weeklyOffDay),
-                       MarketplaceWeeklyOffDays::values(), weeklyOffDayLabel,
-                       [](MarketplaceSettings& d, const QString& v) { d.weeklyOffDay = v; });
-      rows << textField("openingTime", SellerIcons::sun, t.warning, uiText("Opening Time"), uiText("Use 24-hour HH:mm format."),
-                        s.openingTime, QStringLiteral("09:00"), 0, 1,
+  if (s.businessHoursEnabled) {
+    rows << k.dropdown("weeklyOffDay", SellerIcons::calendarClosed, t.warning, uiText("Weekly Off Day"),
+                       uiText("Choose the regular weekly closed day."),
+                       MarketplaceWeeklyOffDays::normalize(s.weeklyOffDay), MarketplaceWeeklyOffDays::values(),
+                       weeklyOffDayLabel, [](MarketplaceSettings& d, const QString& v) { d.weeklyOffDay = v; });
+    rows << k.textField("openingTime", SellerIcons::sun, t.warning, uiText("Opening Time"),
+                        uiText("Use 24-hour HH:mm format."), s.openingTime, QStringLiteral("09:00"), 0, 1,
                         [](MarketplaceSettings& d, const QString& v) { d.openingTime = v; });
-      rows << textField("closingTime", SellerIcons::moon, t.info, uiText("Closing Time"), uiText("Use 24-hour HH:mm format."),
-                        s.closingTime, QStringLiteral("20:00"), 0, 1,
+    rows << k.textField("closingTime", SellerIcons::moon, t.info, uiText("Closing Time"),
+                        uiText("Use 24-hour HH:mm format."), s.closingTime, QStringLiteral("20:00"), 0, 1,
                         [](MarketplaceSettings& d, const QString& v) { d.closingTime = v; });
-    }
-    right << sellerSection(uiText("Business Hours"), std::nullopt, rows);
   }
+  return sellerSection(uiText("Business Hours"), std::nullopt, rows);
+}
 
-  right << sellerSection(
+QWidget* ManageMarketplaceVisibilityScreen::orderTermsSection(const SectionTiles& k, const MarketplaceSettings& s) {
+  const AppThemeExtension& t = k.theme;
+  return sellerSection(
       uiText("Order Terms & Notes"), std::nullopt,
-      {textField("orderTerms", SellerIcons::rule, t.primary, uiText("Order Terms"),
-                 uiText("Example: Minimum order confirmation by phone."), s.orderTerms,
-                 uiText("Minimum order confirmation by phone."), 2000, 3,
-                 [](MarketplaceSettings& d, const QString& v) { d.orderTerms = v; }),
-       textField("deliveryNote", SellerIcons::truck, t.info, uiText("Delivery Note"),
-                 uiText("Example: Delivery available within city limits."), s.deliveryNote,
-                 uiText("Delivery available within city limits."), 300, 3,
-                 [](MarketplaceSettings& d, const QString& v) { d.deliveryNote = v; }),
-       textField("paymentNote", SellerIcons::payments, t.success, uiText("Payment Note"),
-                 uiText("Example: Payment on delivery / UPI accepted."), s.paymentNote,
-                 uiText("Payment on delivery / UPI accepted."), 300, 3,
-                 [](MarketplaceSettings& d, const QString& v) { d.paymentNote = v; }),
-       textField("returnPolicyNote", SellerIcons::returnIcon, t.warning, uiText("Return Policy Note"),
-                 uiText("Example: Damaged items return within 24 hours."), s.returnPolicyNote,
-                 uiText("Damaged items return within 24 hours."), 500, 3,
-                 [](MarketplaceSettings& d, const QString& v) { d.returnPolicyNote = v; })});
+      {k.textField("orderTerms", SellerIcons::rule, t.primary, uiText("Order Terms"),
+                   uiText("Example: Minimum order confirmation by phone."), s.orderTerms,
+                   uiText("Minimum order confirmation by phone."), 2000, 3,
+                   [](MarketplaceSettings& d, const QString& v) { d.orderTerms = v; }),
+       k.textField("deliveryNote", SellerIcons::truck, t.info, uiText("Delivery Note"),
+                   uiText("Example: Delivery available within city limits."), s.deliveryNote,
+                   uiText("Delivery available within city limits."), 300, 3,
+                   [](MarketplaceSettings& d, const QString& v) { d.deliveryNote = v; }),
+       k.textField("paymentNote", SellerIcons::payments, t.success, uiText("Payment Note"),
+                   uiText("Example: Payment on delivery / UPI accepted."), s.paymentNote,
+                   uiText("Payment on delivery / UPI accepted."), 300, 3,
+                   [](MarketplaceSettings& d, const QString& v) { d.paymentNote = v; }),
+       k.textField("returnPolicyNote", SellerIcons::returnIcon, t.warning, uiText("Return Policy Note"),
+                   uiText("Example: Damaged items return within 24 hours."), s.returnPolicyNote,
+                   uiText("Damaged items return within 24 hours."), 500, 3,
+                   [](MarketplaceSettings& d, const QString& v) { d.returnPolicyNote = v; })});
+}
 
-  // Two equal columns from 900 points of content width, else one.
+// Two equal columns from 900 points of content width, else one.
+QWidget* ManageMarketplaceVisibilityScreen::sectionColumns(const QList<QWidget*>& left, const QList<QWidget*>& right) {
   lastLayoutWidth_ = width();
   const bool wide = width() - 40 >= 900;
   auto* box = new QWidget();

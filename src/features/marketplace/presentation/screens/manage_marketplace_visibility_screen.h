@@ -53,6 +53,19 @@ class ManageMarketplaceVisibilityScreen : public QWidget {
   QWidget* approvalBusinessIdRow(const QString& businessId);
   QWidget* buildApprovalCard();
   QWidget* buildSections(const MarketplaceSettings& shown, bool canEdit);
+  // The steps of the settings tab: its sections over the shared tile builders, then the columns.
+  struct SectionTiles;
+  QWidget* statusSection(const SectionTiles& k, const MarketplaceSettings& s, bool approved);
+  QWidget* orderSection(const SectionTiles& k, const MarketplaceSettings& s);
+  QWidget* deliverySection(const SectionTiles& k, const MarketplaceSettings& s);
+  QWidget* productVisibilitySection(const SectionTiles& k, const MarketplaceSettings& s);
+  QWidget* contactSection(const SectionTiles& k, const MarketplaceSettings& s);
+  QWidget* chargesSection(const SectionTiles& k, const MarketplaceSettings& s);
+  QWidget* gstSection(const SectionTiles& k, const MarketplaceSettings& s);
+  QWidget* couponsSection(const SectionTiles& k, const MarketplaceSettings& s);
+  QWidget* businessHoursSection(const SectionTiles& k, const MarketplaceSettings& s);
+  QWidget* orderTermsSection(const SectionTiles& k, const MarketplaceSettings& s);
+  QWidget* sectionColumns(const QList<QWidget*>& left, const QList<QWidget*>& right);
   QWidget* buildSavePanel(const ManageMarketplaceSettingsState& state);
 
   ProviderContainer& container_;

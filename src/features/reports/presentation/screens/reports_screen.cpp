@@ -221,7 +221,6 @@ void ReportsScreen::exportOverview() {
 
 QWidget* ReportsScreen::buildBody() {
   const ViewReportsOverviewData& o = *report();
-  const AppThemeExtension t = appThemeTokens();
   const int w = width();
   const int inner = bodyWidth();
   std::shared_ptr<NetworkImageCache> images;
@@ -229,27 +228,41 @@ QWidget* ReportsScreen::buildBody() {
     images = container_.read(networkImageCacheProvider);
   } catch (...) {
   }
-  QPointer<ReportsScreen> self(this);
   QVBoxLayout* col = nullptr;
   QWidget* body = reportBodyColumn(col, 24);
   col->addWidget(header());
 
-  if (offline_) {
-    auto* banner = new QFrame;
-    banner->setObjectName(QStringLiteral("reportsOfflineBanner"));
-    banner->setStyleSheet(QStringLiteral("#reportsOfflineBanner { background: #FFF3E0; border: 1px solid #FFCC80; "
-                                         "border-radius: 12px; }"));
-    auto* h = new QHBoxLayout(banner);
-    h->setContentsMargins(14, 10, 14, 10);
-    h->addWidget(new IconLabel(ReportIcons::wifiOff, 18, QColor(0xEF6C00)));
-    h->addWidget(reportLabel(QStringLiteral("Offline Mode: showing locally cached report data."), 13, 600,
-                             QColor(0xE65100), true),
-                 1);
-    col->addWidget(banner);
-  }
-
-  // Metrics.
+  if (offline_) col->addWidget(offlineBanner());
   const QString comparison = getComparisonPeriodText(storedRange_);
+  col->addWidget(metricCards(o, comparison, w, inner));
+  col->addWidget(reportLabel(QStringLiteral("Quick Reports"), 18, 800, appThemeTokens().textPrimary));
+  col->addWidget(quickReports(w, inner));
+  col->addWidget(salesOverview(o, comparison, inner));
+  QWidget* sellers = bestSellers(o, images);
+  QWidget* customers = topCustomers(o);
+  col->addWidget(reportPair(sellers, customers, w >= 900, 20));
+  col->addWidget(generateReportBanner(o, w));
+  col->addStretch(1);
+  return body;
+}
+
+QWidget* ReportsScreen::offlineBanner() {
+  auto* banner = new QFrame;
+  banner->setObjectName(QStringLiteral("reportsOfflineBanner"));
+  banner->setStyleSheet(QStringLiteral("#reportsOfflineBanner { background: #FFF3E0; border: 1px solid #FFCC80; "
+                                       "border-radius: 12px; }"));
+  auto* h = new QHBoxLayout(banner);
+  h->setContentsMargins(14, 10, 14, 10);
+  h->addWidget(new IconLabel(ReportIcons::wifiOff, 18, QColor(0xEF6C00)));
+  h->addWidget(reportLabel(QStringLiteral("Offline Mode: showing locally cached report data."), 13, 600,
+                           QColor(0xE65100), true),
+               1);
+  return banner;
+}
+
+// The four metrics: a grid from 600 points, else a row that scrolls sideways.
+QWidget* ReportsScreen::metricCards(const ViewReportsOverviewData& o, const QString& comparison, int w, int inner) {
+  const AppThemeExtension t = appThemeTokens();
   struct Metric {
     const char* title;
     QString value;
@@ -294,7 +307,7 @@ QWidget* ReportsScreen::buildBody() {
     const int columns = w >= 900 ? 4 : 2;
     const double ratio = w >= 900 ? 1.75 : 2.45;
     const int tile = (inner - 12 * (columns - 1)) / columns;
-    col->addWidget(reportGrid(cards, columns, static_cast<int>(tile / ratio), 12));
+    return reportGrid(cards, columns, static_cast<int>(tile / ratio), 12);
   } else {
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
@@ -314,11 +327,14 @@ QWidget* ReportsScreen::buildBody() {
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->setWidget(row);
     scroll->setFixedHeight(150);
-    col->addWidget(scroll);
+    return scroll;
   }
+}
 
-  // Quick reports.
-  col->addWidget(reportLabel(QStringLiteral("Quick Reports"), 18, 800, t.textPrimary));
+// The shortcuts to the reports, each opening its route.
+QWidget* ReportsScreen::quickReports(int w, int inner) {
+  const AppThemeExtension t = appThemeTokens();
+  QPointer<ReportsScreen> self(this);
   struct Shortcut {
     const char* label;
     char16_t icon;
@@ -357,9 +373,13 @@ QWidget* ReportsScreen::buildBody() {
   const int quickTile = (inner - 12 * (quickColumns - 1)) / quickColumns;
   QWidget* quick = reportGrid(tiles, quickColumns, static_cast<int>(quickTile / 1.05), 12);
   quick->setObjectName(QStringLiteral("reportsQuickGrid"));
-  col->addWidget(quick);
+  return quick;
+}
 
-  // Sales overview.
+// The sales or revenue of the range with its change and trend chart.
+QWidget* ReportsScreen::salesOverview(const ViewReportsOverviewData& o, const QString& comparison, int inner) {
+  const AppThemeExtension t = appThemeTokens();
+  QPointer<ReportsScreen> self(this);
   const bool revenue = chartGroup_ == QLatin1String("Total Revenue");
   QFrame* overview = rhHomeCard(QStringLiteral("reportsSalesOverview"));
   auto* ov = new QVBoxLayout(overview);
@@ -393,9 +413,13 @@ QWidget* ReportsScreen::buildBody() {
                                          revenue ? QStringLiteral("No revenue data available for this date range.")
                                                  : QStringLiteral("No sales data available for this date range."),
                                          anyNegative));
-  col->addWidget(overview);
+  return overview;
+}
 
-  // Best sellers.
+QWidget* ReportsScreen::bestSellers(const ViewReportsOverviewData& o,
+                                    const std::shared_ptr<NetworkImageCache>& images) {
+  const AppThemeExtension t = appThemeTokens();
+  QPointer<ReportsScreen> self(this);
   QFrame* sellers = rhHomeCard(QStringLiteral("reportsBestSellers"));
   auto* sv = new QVBoxLayout(sellers);
   sv->setContentsMargins(20, 18, 20, 18);
@@ -429,8 +453,12 @@ QWidget* ReportsScreen::buildBody() {
     }
   }
   sv->addStretch(1);
+  return sellers;
+}
 
-  // Top customers.
+QWidget* ReportsScreen::topCustomers(const ViewReportsOverviewData& o) {
+  const AppThemeExtension t = appThemeTokens();
+  QPointer<ReportsScreen> self(this);
   QFrame* customers = rhHomeCard(QStringLiteral("reportsTopCustomers"));
   auto* cv = new QVBoxLayout(customers);
   cv->setContentsMargins(20, 18, 20, 18);
@@ -475,9 +503,13 @@ QWidget* ReportsScreen::buildBody() {
     }
   }
   cv->addStretch(1);
-  col->addWidget(reportPair(sellers, customers, w >= 900, 20));
+  return customers;
+}
 
-  // Detailed analysis banner.
+// The call to export the overview PDF of the range.
+QWidget* ReportsScreen::generateReportBanner(const ViewReportsOverviewData& o, int w) {
+  const AppThemeExtension t = appThemeTokens();
+  QPointer<ReportsScreen> self(this);
   const bool narrow = w < 600;
   QFrame* banner = rhHomeCard(QStringLiteral("reportsGenerateBanner"), 14);
   auto* bv = new QVBoxLayout(banner);
@@ -543,9 +575,7 @@ QWidget* ReportsScreen::buildBody() {
     h->addWidget(generate, 0, Qt::AlignVCenter);
     bv->addLayout(h);
   }
-  col->addWidget(banner);
-  col->addStretch(1);
-  return body;
+  return banner;
 }
 
 }  // namespace zk

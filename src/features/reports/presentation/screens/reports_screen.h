@@ -9,6 +9,8 @@
 
 namespace zk {
 
+class NetworkImageCache;
+
 inline const Provider<std::shared_ptr<StateController<ReportRangeOption>>> selectedReportRangeOptionProvider{
     QStringLiteral("selectedReportRangeOption"),
     [](Ref&) { return std::make_shared<StateController<ReportRangeOption>>(ReportRangeOption::thisMonth); },
@@ -44,6 +46,14 @@ class ReportsScreen : public ReportScreen<ViewReportsOverviewData> {
 
  private:
   QWidget* header();
+  // The steps of the body, top to bottom.
+  static QWidget* offlineBanner();
+  QWidget* metricCards(const ViewReportsOverviewData& o, const QString& comparison, int w, int inner);
+  QWidget* quickReports(int w, int inner);
+  QWidget* salesOverview(const ViewReportsOverviewData& o, const QString& comparison, int inner);
+  QWidget* bestSellers(const ViewReportsOverviewData& o, const std::shared_ptr<NetworkImageCache>& images);
+  QWidget* topCustomers(const ViewReportsOverviewData& o);
+  QWidget* generateReportBanner(const ViewReportsOverviewData& o, int w);
   QString chartGroup_ = QStringLiteral("Total Sales");
   ReportDateRange storedRange_;
 };

@@ -33,51 +33,34 @@ QString royalPlain(double amount) { return SampleInvoiceData::money(amount).remo
 
 QString royalTruncated(double value) { return QString::number(static_cast<long long>(std::trunc(value))); }
 
-}  // namespace
+// What every block of the page paints with: the painter, the sample, the scale, the page's
+// content area and its body text.
+struct RoyalPage {
+  QPainter& p;
+  const SampleInvoiceData& d;
+  double s;
+  QRectF content;
+  QFont body;
+  QFont bodyBold;
+  double line;
 
-RoyalBusinessProPreview::RoyalBusinessProPreview(SampleInvoiceData data, bool compact, QWidget* parent)
-    : InvoicePreview(std::move(data), compact, parent) {}
-
-QStringList RoyalBusinessProPreview::itemCells(const SampleInvoiceItem& item, int position) {
-  return {QString::number(position),        item.name,
-          item.hsnCode,                     royalTruncated(item.quantity),
-          royalPlain(item.rate),            royalPlain(item.discount),
-          royalTruncated(item.taxPercent) + QStringLiteral("%"), royalPlain(item.amount)};
-}
-
-void RoyalBusinessProPreview::paintPage(QPainter& p, const QSizeF& size) const {
-  const SampleInvoiceData& d = data();
-  const double s = compact() ? 0.6 : 1.0;
-  auto font = [s](double size, int weight = QFont::Medium, bool italic = false, PreviewFace face = PreviewFace::sans) {
+  QFont font(double size, int weight = QFont::Medium, bool italic = false, PreviewFace face = PreviewFace::sans) const {
     return preview::font(size * s, weight, italic, face);
-  };
-  p.save();
-  p.fillRect(QRectF(QPointF(0, 0), size), kRoyalLine);
-  const double margin = compact() ? 8 : 20;
-  double pw = size.width() - 2 * margin;
-  double ph = pw / kRoyalRatio;
-  if (ph > size.height() - 2 * margin) {
-    ph = size.height() - 2 * margin;
-    pw = ph * kRoyalRatio;
   }
-  const QRectF page((size.width() - pw) / 2, margin, pw, ph);
-  preview::softShadow(p, page, 4 * s, QColor(0, 0, 0, 20), 6 * s, 16 * s);
-  preview::fillBox(p, page, QColor(Qt::white), std::nullopt, 0, 4 * s);
-  QPainterPath clip;
-  clip.addRoundedRect(page, 4 * s, 4 * s);
-  p.setClipPath(clip);
-  p.save();
-  p.translate(page.right() - 80 * s, page.top());
-  TopRightRibbonPainter{kRoyalGold, kRoyalNavy}.paint(p, QSizeF(80 * s, 80 * s));
-  p.restore();
+};
 
-  const QRectF content = page.adjusted(16 * s, 16 * s, -16 * s, -16 * s);
-  const QFont body = font(9);
-  const QFont bodyBold = font(9, QFont::Bold);
-  const double line = preview::lineHeight(body);
-
-  // Header: the emblem and the business on the left, the invoice tab and facts on the right.
-  double y = content.top();
+// The emblem and the business on the left, the invoice tab and facts on the right; the
+// height below them.
+double paintRoyalHeader(const RoyalPage& g, double y) {
+  QPainter& p = g.p;
+  const SampleInvoiceData& d = g.d;
+  const double s = g.s;
+  const QRectF& content = g.content;
+  const QFont& body = g.body;
+  const QFont& bodyBold = g.bodyBold;
+  const double line = g.line;
+  const auto font = [&g](double size, int weight = QFont::Medium, bool italic = false,
+                          PreviewFace face = PreviewFace::sans) { return g.font(size, weight, italic, face); };
   const double leftWidth = content.width() * 0.6;
   const QRectF emblem(content.left(), y, 54 * s, 64 * s);
   p.save();
@@ -141,9 +124,19 @@ void RoyalBusinessProPreview::paintPage(QPainter& p, const QSizeF& size) const {
     preview::text(p, QRectF(right.right() - vw - lw, ry, lw, line), label, bodyBold, kRoyalNavy);
     ry += line + 3 * s;
   }
-  y = std::max({emblem.bottom(), ly, ry}) + 10 * s;
+  return std::max({emblem.bottom(), ly, ry}) + 10 * s;
+}
 
-  // Billed to and the four figures.
+// Billed to and the four figures; the height below them.
+double paintRoyalBilledTo(const RoyalPage& g, double y) {
+  QPainter& p = g.p;
+  const SampleInvoiceData& d = g.d;
+  const double s = g.s;
+  const QRectF& content = g.content;
+  const QFont& body = g.body;
+  const double line = g.line;
+  const auto font = [&g](double size, int weight = QFont::Medium, bool italic = false,
+                          PreviewFace face = PreviewFace::sans) { return g.font(size, weight, italic, face); };
   p.fillRect(QRectF(content.left(), y, content.width(), s), kRoyalLine);
   y += s + 8 * s;
   const double billedWidth = content.width() * 5 / 11;
@@ -209,21 +202,19 @@ void RoyalBusinessProPreview::paintPage(QPainter& p, const QSizeF& size) const {
                   value, tone);
     if (i > 0) p.fillRect(QRectF(figures.left() + i * fw, figures.center().y() - 12 * s, 0.8 * s, 24 * s), kRoyalLine);
   }
-  y = std::max(by, figures.bottom()) + 12 * s;
+  return std::max(by, figures.bottom()) + 12 * s;
+}
 
-  // The bottom blocks take their own heights; the table takes what is left above them.
-  const QFont summaryFont = font(9);
-  const double summaryLine = preview::lineHeight(summaryFont) + 5 * s;
-  const double bandHeight = preview::lineHeight(font(10, QFont::Bold)) + 8 * s;
-  const double bottomHeight = summaryLine * 6 + 2 * bandHeight + 16 * s;
-  const double wordsHeight = preview::lineHeight(bodyBold) + 14 * s;
-  const double footerHeight = 16 * s * 1.6 + line * 3 + 6 * s;
-  const double tableBottom = content.bottom() - footerHeight - 10 * s - wordsHeight - 8 * s - bottomHeight - 10 * s;
-  const QRectF table(content.left(), y, content.width(), std::max(0.0, tableBottom - y));
-  paintItems(p, table, s);
-  y = table.bottom() + 10 * s;
-
-  // Bank details, payment methods with notes, and the summary.
+// Bank details, payment methods with notes, and the summary, `bottomHeight` high.
+void paintRoyalBottomBlocks(const RoyalPage& g, double y, double bottomHeight, const QFont& summaryFont,
+                            double summaryLine, double bandHeight) {
+  QPainter& p = g.p;
+  const SampleInvoiceData& d = g.d;
+  const double s = g.s;
+  const QRectF& content = g.content;
+  const double line = g.line;
+  const auto font = [&g](double size, int weight = QFont::Medium, bool italic = false,
+                          PreviewFace face = PreviewFace::sans) { return g.font(size, weight, italic, face); };
   const QRectF bank(content.left(), y, content.width() * 3 / 11 - 6 * s, bottomHeight);
   const QRectF middle(bank.right() + 8 * s, y, content.width() * 4 / 11 - 8 * s, bottomHeight);
   const QRectF summary(middle.right() + 8 * s, y, content.right() - middle.right() - 8 * s, bottomHeight);
@@ -319,9 +310,17 @@ void RoyalBusinessProPreview::paintPage(QPainter& p, const QSizeF& size) const {
     preview::centred(p, payable.adjusted(8 * s, 0, -8 * s, 0), SampleInvoiceData::money(d.grandTotal), bandFont,
                      Qt::white, Qt::AlignRight);
   }
-  y += bottomHeight + 8 * s;
+}
 
-  // Amount in words: a fixed sample sentence.
+// Amount in words, a fixed sample sentence; the height below it.
+double paintRoyalAmountInWords(const RoyalPage& g, double y, double wordsHeight) {
+  QPainter& p = g.p;
+  const SampleInvoiceData& d = g.d;
+  const double s = g.s;
+  const QRectF& content = g.content;
+  const QFont& bodyBold = g.bodyBold;
+  const auto font = [&g](double size, int weight = QFont::Medium, bool italic = false,
+                          PreviewFace face = PreviewFace::sans) { return g.font(size, weight, italic, face); };
   const QRectF words(content.left(), y, content.width(), wordsHeight);
   preview::fillBox(p, words, kRoyalPanel, kRoyalLine, 0.8 * s, 4 * s);
   const double ih = preview::lineHeight(bodyBold);
@@ -333,9 +332,19 @@ void RoyalBusinessProPreview::paintPage(QPainter& p, const QSizeF& size) const {
   preview::centred(p, QRectF(cx + cw, words.top(), words.right() - cx - cw - 8 * s, words.height()),
                    preview::amountInWords(d, QStringLiteral("Rupees Twenty Nine Thousand Only")), font(9, QFont::Bold, true),
                    kRoyalText);
-  y = words.bottom() + 10 * s;
+  return words.bottom() + 10 * s;
+}
 
-  // Footer: signature, thanks and scan to pay, aligned at the bottom.
+// Signature, thanks and scan to pay, aligned at the bottom.
+void paintRoyalFooter(const RoyalPage& g, double y) {
+  QPainter& p = g.p;
+  const SampleInvoiceData& d = g.d;
+  const double s = g.s;
+  const QRectF& content = g.content;
+  const QFont& bodyBold = g.bodyBold;
+  const double line = g.line;
+  const auto font = [&g](double size, int weight = QFont::Medium, bool italic = false,
+                          PreviewFace face = PreviewFace::sans) { return g.font(size, weight, italic, face); };
   const QRectF footer(content.left(), y, content.width(), content.bottom() - y);
   const double third = footer.width() / 3;
   {
@@ -373,6 +382,70 @@ void RoyalBusinessProPreview::paintPage(QPainter& p, const QSizeF& size) const {
     preview::text(p, QRectF(tx, code.top() + 12 * s + line, footer.right() - tx, line),
                   QStringLiteral("UPI ID: ") + d.upiId, font(8), kRoyalText);
   }
+}
+
+}  // namespace
+
+RoyalBusinessProPreview::RoyalBusinessProPreview(SampleInvoiceData data, bool compact, QWidget* parent)
+    : InvoicePreview(std::move(data), compact, parent) {}
+
+QStringList RoyalBusinessProPreview::itemCells(const SampleInvoiceItem& item, int position) {
+  return {QString::number(position),        item.name,
+          item.hsnCode,                     royalTruncated(item.quantity),
+          royalPlain(item.rate),            royalPlain(item.discount),
+          royalTruncated(item.taxPercent) + QStringLiteral("%"), royalPlain(item.amount)};
+}
+
+void RoyalBusinessProPreview::paintPage(QPainter& p, const QSizeF& size) const {
+  const SampleInvoiceData& d = data();
+  const double s = compact() ? 0.6 : 1.0;
+  p.save();
+  p.fillRect(QRectF(QPointF(0, 0), size), kRoyalLine);
+  const double margin = compact() ? 8 : 20;
+  double pw = size.width() - 2 * margin;
+  double ph = pw / kRoyalRatio;
+  if (ph > size.height() - 2 * margin) {
+    ph = size.height() - 2 * margin;
+    pw = ph * kRoyalRatio;
+  }
+  const QRectF page((size.width() - pw) / 2, margin, pw, ph);
+  preview::softShadow(p, page, 4 * s, QColor(0, 0, 0, 20), 6 * s, 16 * s);
+  preview::fillBox(p, page, QColor(Qt::white), std::nullopt, 0, 4 * s);
+  QPainterPath clip;
+  clip.addRoundedRect(page, 4 * s, 4 * s);
+  p.setClipPath(clip);
+  p.save();
+  p.translate(page.right() - 80 * s, page.top());
+  TopRightRibbonPainter{kRoyalGold, kRoyalNavy}.paint(p, QSizeF(80 * s, 80 * s));
+  p.restore();
+
+  const QRectF content = page.adjusted(16 * s, 16 * s, -16 * s, -16 * s);
+  const QFont body = preview::font(9 * s, QFont::Medium, false, PreviewFace::sans);
+  const RoyalPage g{p, d, s, content, body, preview::font(9 * s, QFont::Bold, false, PreviewFace::sans),
+                    preview::lineHeight(body)};
+  const auto font = [&g](double size, int weight = QFont::Medium) { return g.font(size, weight); };
+  const QFont& bodyBold = g.bodyBold;
+  const double line = g.line;
+
+  double y = paintRoyalHeader(g, content.top());
+  y = paintRoyalBilledTo(g, y);
+
+  // The bottom blocks take their own heights; the table takes what is left above them.
+  const QFont summaryFont = font(9);
+  const double summaryLine = preview::lineHeight(summaryFont) + 5 * s;
+  const double bandHeight = preview::lineHeight(font(10, QFont::Bold)) + 8 * s;
+  const double bottomHeight = summaryLine * 6 + 2 * bandHeight + 16 * s;
+  const double wordsHeight = preview::lineHeight(bodyBold) + 14 * s;
+  const double footerHeight = 16 * s * 1.6 + line * 3 + 6 * s;
+  const double tableBottom = content.bottom() - footerHeight - 10 * s - wordsHeight - 8 * s - bottomHeight - 10 * s;
+  const QRectF table(content.left(), y, content.width(), std::max(0.0, tableBottom - y));
+  paintItems(p, table, s);
+  y = table.bottom() + 10 * s;
+
+  paintRoyalBottomBlocks(g, y, bottomHeight, summaryFont, summaryLine, bandHeight);
+  y += bottomHeight + 8 * s;
+  y = paintRoyalAmountInWords(g, y, wordsHeight);
+  paintRoyalFooter(g, y);
   p.restore();
 }
 

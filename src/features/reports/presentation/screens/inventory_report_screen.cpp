@@ -87,7 +87,6 @@ void InventoryReportScreen::exportReport() {
 
 QWidget* InventoryReportScreen::buildBody() {
   const InventoryReport& r = *report();
-  const AppThemeExtension t = appThemeTokens();
   const int w = width();
   std::shared_ptr<NetworkImageCache> images;
   try {
@@ -144,7 +143,20 @@ QWidget* InventoryReportScreen::buildBody() {
                                      new ReportMultiLineChart(_stockMovementSeries(r), 210,
                                                               QStringLiteral("No stock movement data available for this range."))));
 
-  // Category card: the stock value of each category, the product count in the hole.
+  QWidget* categoryCard = categoryBreakdown(r);
+  QWidget* moving = topMovingCard(r);
+  col->addWidget(reportPair(categoryCard, moving, w > 900, 20));
+
+  col->addWidget(stockHealth(r));
+
+  col->addWidget(recentActivity(r, images));
+  col->addStretch(1);
+  return body;
+}
+
+// The stock value of each category, the product count in the hole.
+QWidget* InventoryReportScreen::categoryBreakdown(const InventoryReport& r) {
+  const AppThemeExtension t = appThemeTokens();
   auto* categoryCard = new ReportCard(QStringLiteral("inventoryCategoryCard"), QStringLiteral("Inventory by Category"));
   std::vector<ReportPieEntry> slices;
   for (std::size_t i = 0; i < r.categoryValues.size(); ++i)
@@ -192,8 +204,12 @@ QWidget* InventoryReportScreen::buildBody() {
   }
   lc->addStretch(1);
   categoryCard->body()->addWidget(reportPair(donut, legend, true, 20, 0, 1));
+  return categoryCard;
+}
 
-  // Top moving products: the range's sale movements.
+// The range's sale movements, the most units first.
+QWidget* InventoryReportScreen::topMovingCard(const InventoryReport& r) {
+  const AppThemeExtension t = appThemeTokens();
   auto* moving = new ReportCard(QStringLiteral("inventoryTopProductsCard"), QStringLiteral("Top Moving Products"));
   const auto top = topMovingProducts(r);
   if (top.empty()) {
@@ -221,9 +237,11 @@ QWidget* InventoryReportScreen::buildBody() {
     }
   }
   moving->body()->addStretch(1);
-  col->addWidget(reportPair(categoryCard, moving, w > 900, 20));
+  return moving;
+}
 
-  // Stock health.
+QWidget* InventoryReportScreen::stockHealth(const InventoryReport& r) {
+  const AppThemeExtension t = appThemeTokens();
   auto* health = new ReportCard(QStringLiteral("inventoryHealthCard"), QStringLiteral("Stock Health Overview"));
   health->body()->setSpacing(14);
   for (const StockHealthRow& row : stockHealthSplit(r.totalProducts, r.lowStockCount, r.outOfStockCount)) {
@@ -250,9 +268,13 @@ QWidget* InventoryReportScreen::buildBody() {
     h->addWidget(share);
     health->body()->addWidget(line);
   }
-  col->addWidget(health);
+  return health;
+}
 
-  // Recent activity.
+// The latest stock movements, with the export.
+QWidget* InventoryReportScreen::recentActivity(const InventoryReport& r,
+                                               const std::shared_ptr<NetworkImageCache>& images) {
+  const AppThemeExtension t = appThemeTokens();
   QPointer<InventoryReportScreen> self(this);
   auto* exportButton = new QPushButton(materialIcon(ReportIcons::download, 18, QColor(0x2563EB)), uiText("Export Report"));
   exportButton->setObjectName(QStringLiteral("inventoryExportButton"));
@@ -316,9 +338,7 @@ QWidget* InventoryReportScreen::buildBody() {
     }
     activity->body()->addWidget(reportSideScroll(list, 720, bodyWidth() - 40));
   }
-  col->addWidget(activity);
-  col->addStretch(1);
-  return body;
+  return activity;
 }
 
 }  // namespace zk

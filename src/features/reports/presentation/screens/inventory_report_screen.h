@@ -7,6 +7,8 @@
 
 namespace zk {
 
+class NetworkImageCache;
+
 class InventoryReportScreen : public ReportScreen<InventoryReport> {
   Q_OBJECT
  public:
@@ -16,6 +18,13 @@ class InventoryReportScreen : public ReportScreen<InventoryReport> {
  protected:
   QWidget* buildBody() override;
   int layoutKey(int width) const override;
+
+ private:
+  // The cards of the body below the metrics and the trend.
+  static QWidget* categoryBreakdown(const InventoryReport& r);
+  static QWidget* topMovingCard(const InventoryReport& r);
+  static QWidget* stockHealth(const InventoryReport& r);
+  QWidget* recentActivity(const InventoryReport& r, const std::shared_ptr<NetworkImageCache>& images);
 };
 
 // The products with the most units sold in the range's sale movements,

@@ -81,7 +81,6 @@ void ProfitAndLossReportScreen::exportReport() {
 
 QWidget* ProfitAndLossReportScreen::buildBody() {
   const ProfitAndLossReport& r = *report();
-  const AppThemeExtension t = appThemeTokens();
   const int w = width();
   std::shared_ptr<NetworkImageCache> images;
   try {
@@ -128,7 +127,25 @@ QWidget* ProfitAndLossReportScreen::buildBody() {
                                                               QStringLiteral("No profit trend data available for this range."),
                                                               true)));
 
-  // Revenue against expenses.
+  QWidget* versus = revenueVersusExpense(r);
+  QWidget* expenses = expenseBreakdown(r);
+  col->addWidget(reportPair(versus, expenses, w > 900));
+
+  QWidget* products = topProfitProducts(r, images);
+  QWidget* entries = recentEntries(r, w);
+  col->addWidget(reportPair(products, entries, w > 900));
+
+  QPointer<ProfitAndLossReportScreen> self(this);
+  col->addWidget(exportButton([self] {
+    if (self) self->exportReport();
+  }));
+  col->addStretch(1);
+  return body;
+}
+
+// Revenue and expenses as one donut with their shares.
+QWidget* ProfitAndLossReportScreen::revenueVersusExpense(const ProfitAndLossReport& r) {
+  const AppThemeExtension t = appThemeTokens();
   auto* versus = new ReportCard(QStringLiteral("pnlRevenueVsExpenseCard"), QStringLiteral("Revenue vs Expense"));
   const double sum = roundMoney(r.totalRevenue + r.totalExpenses);
   const double revenueShare = sum > 0 ? r.totalRevenue / sum * 100 : 0;
@@ -173,8 +190,11 @@ QWidget* ProfitAndLossReportScreen::buildBody() {
   lc->addWidget(legendItem(QColor(0xF97316), "Expense", expenseShare, r.totalExpenses));
   lc->addStretch(1);
   versus->body()->addWidget(reportPair(donut, legend, true, 20, 4, 5));
+  return versus;
+}
 
-  // Expense breakdown.
+QWidget* ProfitAndLossReportScreen::expenseBreakdown(const ProfitAndLossReport& r) {
+  const AppThemeExtension t = appThemeTokens();
   auto* expenses = new ReportCard(QStringLiteral("pnlExpenseBreakdownCard"), QStringLiteral("Expense Breakdown"));
   static const QRgb palette[] = {0x2563EB, 0xF97316, 0x10B981, 0x8B5CF6, 0x06B6D4};
   for (std::size_t i = 0; i < r.expenseCategories.size(); ++i) {
@@ -195,9 +215,12 @@ QWidget* ProfitAndLossReportScreen::buildBody() {
     expenses->body()->addWidget(row);
   }
   expenses->body()->addStretch(1);
-  col->addWidget(reportPair(versus, expenses, w > 900));
+  return expenses;
+}
 
-  // Top profit products.
+QWidget* ProfitAndLossReportScreen::topProfitProducts(const ProfitAndLossReport& r,
+                                                      const std::shared_ptr<NetworkImageCache>& images) {
+  const AppThemeExtension t = appThemeTokens();
   auto* products = new ReportCard(QStringLiteral("pnlTopProductsCard"), QStringLiteral("Top Profit Products"));
   static const char* emoji[] = {"🌾", "🧴", "🍵", "🧼", "🍪"};
   for (std::size_t i = 0; i < r.topProducts.size(); ++i) {
@@ -217,8 +240,12 @@ QWidget* ProfitAndLossReportScreen::buildBody() {
     products->body()->addWidget(row);
   }
   products->body()->addStretch(1);
+  return products;
+}
 
-  // Recent entries.
+// The latest entries as a table, with the way to all of them.
+QWidget* ProfitAndLossReportScreen::recentEntries(const ProfitAndLossReport& r, int w) {
+  const AppThemeExtension t = appThemeTokens();
   auto* entries = new ReportCard(QStringLiteral("pnlRecentEntriesCard"), QStringLiteral("Recent Profit Entries"));
   auto* table = new QWidget;
   auto* tv = new QVBoxLayout(table);
@@ -277,13 +304,7 @@ QWidget* ProfitAndLossReportScreen::buildBody() {
       if (auto* router = routing::Router::of(self)) router->push(self->entriesLocation());
   });
   entries->body()->addWidget(viewAll, 0, Qt::AlignLeft);
-  col->addWidget(reportPair(products, entries, w > 900));
-
-  col->addWidget(exportButton([self] {
-    if (self) self->exportReport();
-  }));
-  col->addStretch(1);
-  return body;
+  return entries;
 }
 
 }  // namespace zk

@@ -7,6 +7,8 @@
 
 namespace zk {
 
+class NetworkImageCache;
+
 class ProfitAndLossReportScreen : public ReportScreen<ProfitAndLossReport> {
   Q_OBJECT
  public:
@@ -18,6 +20,13 @@ class ProfitAndLossReportScreen : public ReportScreen<ProfitAndLossReport> {
  protected:
   QWidget* buildBody() override;
   int layoutKey(int width) const override;
+
+ private:
+  // The cards of the body below the metrics and the trend.
+  static QWidget* revenueVersusExpense(const ProfitAndLossReport& r);
+  static QWidget* expenseBreakdown(const ProfitAndLossReport& r);
+  static QWidget* topProfitProducts(const ProfitAndLossReport& r, const std::shared_ptr<NetworkImageCache>& images);
+  QWidget* recentEntries(const ProfitAndLossReport& r, int w);
 };
 
 // The query of the entries route for a range: "range", and "start" / "end"

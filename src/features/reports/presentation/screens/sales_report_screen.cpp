@@ -110,7 +110,6 @@ void SalesReportScreen::exportReport() {
 
 QWidget* SalesReportScreen::buildBody() {
   const SalesReport& r = *report();
-  const AppThemeExtension t = appThemeTokens();
   const int w = width();
   QVBoxLayout* col = nullptr;
   QWidget* body = reportBodyColumn(col);
@@ -162,7 +161,21 @@ QWidget* SalesReportScreen::buildBody() {
                                                               QStringLiteral("No sales trend data available for this range."),
                                                               false)));
 
-  // Category card.
+  QWidget* categoryCard = categoryBreakdown(r, w);
+  QWidget* products = topProducts(r);
+  QWidget* cards = reportPair(categoryCard, products, w > 900);
+  cards->setObjectName(w > 900 ? QStringLiteral("salesCardsRow") : QStringLiteral("salesCardsColumn"));
+  col->addWidget(cards);
+
+  col->addWidget(paymentMethods(r, w));
+
+  col->addWidget(recentSales(r));
+  col->addStretch(1);
+  return body;
+}
+
+// The sales of each category, largest first, as a donut with its legend.
+QWidget* SalesReportScreen::categoryBreakdown(const SalesReport& r, int w) {
   OrderedAmounts categories = r.categorySales;
   std::stable_sort(categories.begin(), categories.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
   double categoryTotal = 0;
@@ -190,8 +203,11 @@ QWidget* SalesReportScreen::buildBody() {
     cardWidget->body()->addWidget(reportPair(donut, legend, inner >= 360, 20, 0, 1));
     categoryCard = cardWidget;
   }
+  return categoryCard;
+}
 
-  // Top products.
+QWidget* SalesReportScreen::topProducts(const SalesReport& r) {
+  const AppThemeExtension t = appThemeTokens();
   auto* products = new ReportCard(QStringLiteral("salesTopProductsCard"), QStringLiteral("Top Selling Products"));
   if (r.topProducts.empty()) {
     products->body()->addWidget(reportCentredText(QStringLiteral("No product sales data available."), 200));
@@ -223,11 +239,12 @@ QWidget* SalesReportScreen::buildBody() {
     }
     products->body()->addStretch(1);
   }
-  QWidget* cards = reportPair(categoryCard, products, w > 900);
-  cards->setObjectName(w > 900 ? QStringLiteral("salesCardsRow") : QStringLiteral("salesCardsColumn"));
-  col->addWidget(cards);
+  return products;
+}
 
-  // Payment methods.
+// The sales of each payment method with its share of the total.
+QWidget* SalesReportScreen::paymentMethods(const SalesReport& r, int w) {
+  const AppThemeExtension t = appThemeTokens();
   const bool wide = w >= 600;
   auto* payHeader = new QWidget;
   auto* ph = new QHBoxLayout(payHeader);
@@ -287,9 +304,11 @@ QWidget* SalesReportScreen::buildBody() {
   auto* pc = new QVBoxLayout(paymentCard);
   pc->setContentsMargins(20, 18, 20, 18);
   pc->addWidget(wide ? reportSideScroll(payRows, 560, bodyWidth() - 40) : payRows);
-  col->addWidget(paymentCard);
+  return paymentCard;
+}
 
-  // Recent sales.
+// The latest invoices, each opening its bill, with the export.
+QWidget* SalesReportScreen::recentSales(const SalesReport& r) {
   auto* exportButton = new QPushButton(materialIcon(ReportIcons::download, 18, QColor(0x2563EB)), uiText("Export Report"));
   exportButton->setObjectName(QStringLiteral("salesExportButton"));
   exportButton->setStyleSheet(QStringLiteral("QPushButton { color: #2563EB; background: transparent; border: 1px solid "
@@ -311,9 +330,7 @@ QWidget* SalesReportScreen::buildBody() {
       }));
     }
   }
-  col->addWidget(recent);
-  col->addStretch(1);
-  return body;
+  return recent;
 }
 
 }  // namespace zk

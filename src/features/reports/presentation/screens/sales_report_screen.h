@@ -16,6 +16,13 @@ class SalesReportScreen : public ReportScreen<SalesReport> {
  protected:
   QWidget* buildBody() override;
   int layoutKey(int width) const override;
+
+ private:
+  // The cards of the body below the metrics and the trend.
+  QWidget* categoryBreakdown(const SalesReport& r, int w);
+  static QWidget* topProducts(const SalesReport& r);
+  QWidget* paymentMethods(const SalesReport& r, int w);
+  QWidget* recentSales(const SalesReport& r);
 };
 
 // The category colour cycle of the sales screen, by sorted position.

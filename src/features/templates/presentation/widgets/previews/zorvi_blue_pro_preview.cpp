@@ -25,6 +25,154 @@ const QColor kZorviGreen(0x0D9F3E);
 constexpr char16_t kZorviPin = 0xe0c8, kZorviPhone = 0xe0cd, kZorviMail = 0xe0be, kZorviGlobe = 0xe894,
                    kZorviBag = 0xe54c, kZorviSmile = 0xe813;
 
+// What the blocks of the page paint with: the painter, the sample, the size, the page's content
+// area, its body text and the gap between blocks.
+struct ZorviPage {
+  QPainter& p;
+  const SampleInvoiceData& d;
+  bool compact;
+  QRectF content;
+  QFont body;
+  double gap;
+
+  double c(double compactValue, double full) const { return compact ? compactValue : full; }
+  static QFont font(double size, int weight = QFont::Medium, bool italic = false) {
+    return preview::font(size, weight, italic);
+  }
+};
+
+// The brand block beside the mark: the name and tagline, the business lines; the height below it.
+double paintZorviBrand(const ZorviPage& g, double x, double y, double half) {
+  QPainter& p = g.p;
+  const SampleInvoiceData& d = g.d;
+  const auto c = [&g](double compactValue, double full) { return g.c(compactValue, full); };
+  const auto font = [&g](double size, int weight = QFont::Medium, bool italic = false) {
+    return g.font(size, weight, italic);
+  };
+  const double mark = c(40, 64);
+  const QFont word = font(c(17, 28), QFont::Black);
+  const QFont tagline = font(c(7.5, 11.5));
+  const double tx = x + mark + c(8, 14);
+  const double th = preview::lineHeight(word) + preview::lineHeight(tagline);
+  const double ty = y + std::max(0.0, (mark - th) / 2);
+  const double zorvi = preview::width(QStringLiteral("Zorvi"), word);
+  preview::text(p, QRectF(tx, ty, zorvi + 1, preview::lineHeight(word)), QStringLiteral("Zorvi"), word, kZorviOrange);
+  preview::text(p, QRectF(tx + zorvi, ty, x + half - tx - zorvi, preview::lineHeight(word)), QStringLiteral("Kavro"),
+                word, kZorviBlue);
+  preview::text(p, QRectF(tx, ty + preview::lineHeight(word), x + half - tx, preview::lineHeight(tagline)),
+                QStringLiteral("Smart billing for growing businesses"), tagline, kZorviMuted);
+  double ly = y + std::max(mark, th) + c(12, 22) - c(4, 8);
+  const QFont lineFont = font(c(8, 12.5));
+  const double iconSize = c(11, 17);
+  for (const auto& [icon, value] : {std::pair{kZorviPin, d.businessAddress}, std::pair{kZorviPhone, d.businessPhone},
+                                    std::pair{kZorviMail, QStringLiteral("support@zorvikavro.com")},
+                                    std::pair{kZorviGlobe, QStringLiteral("www.zorvikavro.com")}}) {
+    ly += c(4, 8);
+    const double lh = std::max(iconSize, preview::lineHeight(lineFont));
+    preview::icon(p, QRectF(x, ly + (lh - iconSize) / 2, iconSize, iconSize), icon, kZorviBlue);
+    preview::centred(p, QRectF(x + iconSize + c(7, 12), ly, half - iconSize - c(7, 12), lh), value, lineFont,
+                     kZorviNavy);
+    ly += lh;
+  }
+  return ly;
+}
+
+// The invoice block: title, number and the dates; the height below it.
+double paintZorviInvoiceFacts(const ZorviPage& g, double ix, double headerTop, double half) {
+  QPainter& p = g.p;
+  const SampleInvoiceData& d = g.d;
+  const auto c = [&g](double compactValue, double full) { return g.c(compactValue, full); };
+  const auto font = [&g](double size, int weight = QFont::Medium, bool italic = false) {
+    return g.font(size, weight, italic);
+  };
+  const QFont& body = g.body;
+  const QFont title = font(c(27, 48), QFont::Black);
+  double iy = headerTop + preview::text(p, QRectF(ix, headerTop, half, preview::lineHeight(title)),
+                                        QStringLiteral("INVOICE"), title, kZorviNavy, Qt::AlignRight);
+  iy += c(8, 16);
+  const QFont number = font(c(11, 18), QFont::Black);
+  const double pillWidth = std::min(half, preview::width(d.invoiceNumber, number) + 2 * c(14, 26));
+  const QRectF pill(ix + half - pillWidth, iy, pillWidth, preview::lineHeight(number) + 2 * c(5, 9));
+  preview::fillBox(p, pill, kZorviPanel, std::nullopt, 0, 8);
+  preview::centred(p, pill.adjusted(c(14, 26), 0, -c(14, 26), 0), d.invoiceNumber, number, kZorviBlue,
+                   Qt::AlignHCenter);
+  iy = pill.bottom() + c(10, 22);
+  const std::pair<QString, QString> meta[] = {
+      {QStringLiteral("Invoice Date"), d.formattedDate()},
+      {QStringLiteral("Due Date"), preview::dueDate(d, 14)},
+      {QStringLiteral("Payment Terms"),
+       preview::sampleOr(d, QStringLiteral("Due on Receipt"), d.paymentTerms.value_or(QString()))}};
+  const double metaHalf = (half - c(8, 16)) / 2;
+  for (const auto& [label, value] : meta) {
+    iy += c(5, 11);
+    preview::text(p, QRectF(ix, iy, metaHalf, preview::lineHeight(body)), label, font(c(8.2, 12.5), QFont::DemiBold),
+                  kZorviNavy);
+    preview::text(p, QRectF(ix + half - metaHalf, iy, metaHalf, preview::lineHeight(body)), value,
+                  font(c(8.2, 12.5), QFont::ExtraBold), kZorviNavy, Qt::AlignRight);
+    iy += preview::lineHeight(body);
+  }
+  return iy;
+}
+
+// Bill to and the GSTIN, a rule between them; the height below the band.
+double paintZorviCustomerBand(const ZorviPage& g, double x, double y, double w, const QFont& section) {
+  QPainter& p = g.p;
+  const SampleInvoiceData& d = g.d;
+  const auto c = [&g](double compactValue, double full) { return g.c(compactValue, full); };
+  const auto font = [&g](double size, int weight = QFont::Medium, bool italic = false) {
+    return g.font(size, weight, italic);
+  };
+  const QFont& body = g.body;
+  const double bandGap = c(14, 30);
+  const double col = (w - 2 * bandGap - 1) / 2;
+  const double top = y;
+  double ly = top + preview::text(p, QRectF(x, top, col, 40), QStringLiteral("BILL TO"), section, kZorviBlue) + c(5, 10);
+  const QFont name = font(c(12, 19), QFont::Black);
+  ly += std::max(preview::lineHeight(name), preview::text(p, QRectF(x, ly, col, 40), d.customerName, name, kZorviNavy));
+  ly += c(3, 6);
+  const int addressLines = g.compact ? 1 : 2;
+  ly += std::max(preview::lineHeight(body),
+                 preview::text(p, QRectF(x, ly, col, 80), d.customerAddress, body, kZorviNavy, Qt::AlignLeft, addressLines));
+  ly += c(6, 12);
+  const double iconSize = c(11, 17);
+  const double lh = std::max(iconSize, preview::lineHeight(font(c(8, 12.5))));
+  preview::icon(p, QRectF(x, ly + (lh - iconSize) / 2, iconSize, iconSize), kZorviPhone, kZorviBlue);
+  preview::centred(p, QRectF(x + iconSize + c(7, 12), ly, col - iconSize, lh), d.customerPhone, font(c(8, 12.5)),
+                   kZorviNavy);
+  ly += lh;
+  const double ruleH = c(82, 132);
+  p.fillRect(QRectF(x + col + bandGap, top, 1, ruleH), kZorviRule);
+  const double rx = x + col + 2 * bandGap + 1;
+  double ry = top + preview::text(p, QRectF(rx, top, col, 40), QStringLiteral("GSTIN"), section, kZorviBlue) + c(7, 14);
+  preview::text(p, QRectF(rx, ry, col, 40), d.businessGstin, font(c(8.2, 12.5), QFont::ExtraBold), kZorviNavy);
+  return std::max(ly, top + ruleH) + g.gap;
+}
+
+// The signature on the right and the thanks on the left, down to the bottom.
+void paintZorviFooter(const ZorviPage& g, double x, double y, const QFont& signature, const QFont& forLine) {
+  QPainter& p = g.p;
+  const SampleInvoiceData& d = g.d;
+  const auto c = [&g](double compactValue, double full) { return g.c(compactValue, full); };
+  const auto font = [&g](double size, int weight = QFont::Medium, bool italic = false) {
+    return g.font(size, weight, italic);
+  };
+  const double bottom = g.content.bottom();
+  const double signWidth = c(112, 180);
+  const QRectF sign(g.content.right() - signWidth, y, signWidth, bottom - y);
+  double sy = sign.top() + preview::text(p, QRectF(sign.left(), sign.top(), signWidth, preview::lineHeight(signature)),
+                                         QStringLiteral("Signature"), signature, Qt::black, Qt::AlignHCenter);
+  p.fillRect(QRectF(sign.left(), sy + 1, signWidth, 1), QColor(0, 0, 0, 140));
+  sy += 3;
+  preview::text(p, QRectF(sign.left() - 20, sy, signWidth + 20, preview::lineHeight(forLine)),
+                QStringLiteral("For ") + d.businessName, forLine, kZorviBlue, Qt::AlignHCenter);
+  const double smile = c(16, 22);
+  const QFont thanks = font(c(8.5, 13), QFont::ExtraBold);
+  const QRectF row(x, bottom - smile, sign.left() - c(18, 34) - x, smile);
+  preview::icon(p, QRectF(row.left(), row.top(), smile, smile), kZorviSmile, kZorviBlue);
+  preview::centred(p, QRectF(row.left() + smile + c(6, 10), row.top(), row.width() - smile, smile),
+                   QStringLiteral("Thank you for your business!"), thanks, kZorviBlue);
+}
+
 }  // namespace
 
 ZorviBlueProPreview::ZorviBlueProPreview(SampleInvoiceData data, bool compact, QWidget* parent)
@@ -66,6 +214,7 @@ void ZorviBlueProPreview::paintPage(QPainter& p, const QSizeF& size) const {
   const QRectF content = card.adjusted(c(18, 34), c(18, 34), -c(18, 34), -c(18, 34));
   const double gap = c(10, 18);
   const QFont body = font(c(8.2, 12.5));
+  const ZorviPage g{p, d, compact(), content, body, gap};
   const double x = content.left();
   const double w = content.width();
 
@@ -74,99 +223,19 @@ void ZorviBlueProPreview::paintPage(QPainter& p, const QSizeF& size) const {
   const double half = (w - 2 * headerGap - 1) / 2;
   double y = content.top();
   const double headerTop = y;
-  double brandBottom = 0;
-  {
-    const double mark = c(40, 64);
-    paintShopMark(p, QRectF(x, y, mark, mark));
-    const QFont word = font(c(17, 28), QFont::Black);
-    const QFont tagline = font(c(7.5, 11.5));
-    const double tx = x + mark + c(8, 14);
-    const double th = preview::lineHeight(word) + preview::lineHeight(tagline);
-    const double ty = y + std::max(0.0, (mark - th) / 2);
-    const double zorvi = preview::width(QStringLiteral("Zorvi"), word);
-    preview::text(p, QRectF(tx, ty, zorvi + 1, preview::lineHeight(word)), QStringLiteral("Zorvi"), word, kZorviOrange);
-    preview::text(p, QRectF(tx + zorvi, ty, x + half - tx - zorvi, preview::lineHeight(word)), QStringLiteral("Kavro"),
-                  word, kZorviBlue);
-    preview::text(p, QRectF(tx, ty + preview::lineHeight(word), x + half - tx, preview::lineHeight(tagline)),
-                  QStringLiteral("Smart billing for growing businesses"), tagline, kZorviMuted);
-    double ly = y + std::max(mark, th) + c(12, 22) - c(4, 8);
-    const QFont lineFont = font(c(8, 12.5));
-    const double iconSize = c(11, 17);
-    for (const auto& [icon, value] : {std::pair{kZorviPin, d.businessAddress}, std::pair{kZorviPhone, d.businessPhone},
-                                      std::pair{kZorviMail, QStringLiteral("support@zorvikavro.com")},
-                                      std::pair{kZorviGlobe, QStringLiteral("www.zorvikavro.com")}}) {
-      ly += c(4, 8);
-      const double lh = std::max(iconSize, preview::lineHeight(lineFont));
-      preview::icon(p, QRectF(x, ly + (lh - iconSize) / 2, iconSize, iconSize), icon, kZorviBlue);
-      preview::centred(p, QRectF(x + iconSize + c(7, 12), ly, half - iconSize - c(7, 12), lh), value, lineFont,
-                       kZorviNavy);
-      ly += lh;
-    }
-    brandBottom = ly;
-  }
+  // The mark heads the brand block.
+  paintShopMark(p, QRectF(x, y, c(40, 64), c(40, 64)));
+  const double brandBottom = paintZorviBrand(g, x, y, half);
   const double ruleHeight = c(128, 196);
   p.fillRect(QRectF(x + half + headerGap, headerTop, 1, ruleHeight), kZorviRule);
-  double invoiceBottom = 0;
-  {
-    const double ix = x + half + 2 * headerGap + 1;
-    const QFont title = font(c(27, 48), QFont::Black);
-    double iy = headerTop + preview::text(p, QRectF(ix, headerTop, half, preview::lineHeight(title)),
-                                          QStringLiteral("INVOICE"), title, kZorviNavy, Qt::AlignRight);
-    iy += c(8, 16);
-    const QFont number = font(c(11, 18), QFont::Black);
-    const double pillWidth = std::min(half, preview::width(d.invoiceNumber, number) + 2 * c(14, 26));
-    const QRectF pill(ix + half - pillWidth, iy, pillWidth, preview::lineHeight(number) + 2 * c(5, 9));
-    preview::fillBox(p, pill, kZorviPanel, std::nullopt, 0, 8);
-    preview::centred(p, pill.adjusted(c(14, 26), 0, -c(14, 26), 0), d.invoiceNumber, number, kZorviBlue,
-                     Qt::AlignHCenter);
-    iy = pill.bottom() + c(10, 22);
-    const std::pair<QString, QString> meta[] = {
-        {QStringLiteral("Invoice Date"), d.formattedDate()},
-        {QStringLiteral("Due Date"), preview::dueDate(d, 14)},
-        {QStringLiteral("Payment Terms"),
-         preview::sampleOr(d, QStringLiteral("Due on Receipt"), d.paymentTerms.value_or(QString()))}};
-    const double metaHalf = (half - c(8, 16)) / 2;
-    for (const auto& [label, value] : meta) {
-      iy += c(5, 11);
-      preview::text(p, QRectF(ix, iy, metaHalf, preview::lineHeight(body)), label, font(c(8.2, 12.5), QFont::DemiBold),
-                    kZorviNavy);
-      preview::text(p, QRectF(ix + half - metaHalf, iy, metaHalf, preview::lineHeight(body)), value,
-                    font(c(8.2, 12.5), QFont::ExtraBold), kZorviNavy, Qt::AlignRight);
-      iy += preview::lineHeight(body);
-    }
-    invoiceBottom = iy;
-  }
+  const double invoiceBottom = paintZorviInvoiceFacts(g, x + half + 2 * headerGap + 1, headerTop, half);
   y = std::max({brandBottom, invoiceBottom, headerTop + ruleHeight}) + gap;
   p.fillRect(QRectF(x, y, w, 1), kZorviRule);
   y += 1 + gap;
 
   // Customer band.
   const QFont section = font(c(8.5, 13), QFont::Black);
-  {
-    const double bandGap = c(14, 30);
-    const double col = (w - 2 * bandGap - 1) / 2;
-    const double top = y;
-    double ly = top + preview::text(p, QRectF(x, top, col, 40), QStringLiteral("BILL TO"), section, kZorviBlue) + c(5, 10);
-    const QFont name = font(c(12, 19), QFont::Black);
-    ly += std::max(preview::lineHeight(name), preview::text(p, QRectF(x, ly, col, 40), d.customerName, name, kZorviNavy));
-    ly += c(3, 6);
-    const int addressLines = compact() ? 1 : 2;
-    ly += std::max(preview::lineHeight(body),
-                   preview::text(p, QRectF(x, ly, col, 80), d.customerAddress, body, kZorviNavy, Qt::AlignLeft, addressLines));
-    ly += c(6, 12);
-    const double iconSize = c(11, 17);
-    const double lh = std::max(iconSize, preview::lineHeight(font(c(8, 12.5))));
-    preview::icon(p, QRectF(x, ly + (lh - iconSize) / 2, iconSize, iconSize), kZorviPhone, kZorviBlue);
-    preview::centred(p, QRectF(x + iconSize + c(7, 12), ly, col - iconSize, lh), d.customerPhone, font(c(8, 12.5)),
-                     kZorviNavy);
-    ly += lh;
-    const double ruleH = c(82, 132);
-    p.fillRect(QRectF(x + col + bandGap, top, 1, ruleH), kZorviRule);
-    const double rx = x + col + 2 * bandGap + 1;
-    double ry = top + preview::text(p, QRectF(rx, top, col, 40), QStringLiteral("GSTIN"), section, kZorviBlue) + c(7, 14);
-    preview::text(p, QRectF(rx, ry, col, 40), d.businessGstin, font(c(8.2, 12.5), QFont::ExtraBold), kZorviNavy);
-    y = std::max(ly, top + ruleH) + gap;
-  }
+  y = paintZorviCustomerBand(g, x, y, w, section);
 
   // The payment and totals row and the footer take their own heights; the table the rest.
   const double totalsWidth = c(188, 310);
@@ -254,23 +323,7 @@ void ZorviBlueProPreview::paintPage(QPainter& p, const QSizeF& size) const {
   // Footer.
   p.fillRect(QRectF(x, y, w, c(1, 1.5)), kZorviBlue);
   y += c(1, 1.5) + c(10, 20);
-  {
-    const double bottom = content.bottom();
-    const double signWidth = c(112, 180);
-    const QRectF sign(content.right() - signWidth, y, signWidth, bottom - y);
-    double sy = sign.top() + preview::text(p, QRectF(sign.left(), sign.top(), signWidth, preview::lineHeight(signature)),
-                                           QStringLiteral("Signature"), signature, Qt::black, Qt::AlignHCenter);
-    p.fillRect(QRectF(sign.left(), sy + 1, signWidth, 1), QColor(0, 0, 0, 140));
-    sy += 3;
-    preview::text(p, QRectF(sign.left() - 20, sy, signWidth + 20, preview::lineHeight(forLine)),
-                  QStringLiteral("For ") + d.businessName, forLine, kZorviBlue, Qt::AlignHCenter);
-    const double smile = c(16, 22);
-    const QFont thanks = font(c(8.5, 13), QFont::ExtraBold);
-    const QRectF row(x, bottom - smile, sign.left() - c(18, 34) - x, smile);
-    preview::icon(p, QRectF(row.left(), row.top(), smile, smile), kZorviSmile, kZorviBlue);
-    preview::centred(p, QRectF(row.left() + smile + c(6, 10), row.top(), row.width() - smile, smile),
-                     QStringLiteral("Thank you for your business!"), thanks, kZorviBlue);
-  }
+  paintZorviFooter(g, x, y, signature, forLine);
   p.restore();
 }
 

@@ -445,38 +445,7 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
     main->addWidget(banner);
   }
 
-  auto* seller = cartCard(QStringLiteral("cartWholesalerCard"));
-  auto* sellerRow = new QHBoxLayout(seller);
-  sellerRow->setContentsMargins(16, 14, 16, 14);
-  sellerRow->setSpacing(14);
-  auto* logo = new StoredImage(container_.read(networkImageCacheProvider), kCartStore);
-  logo->setObjectName(QStringLiteral("cartWholesalerLogo"));
-  logo->setSource(w.logoUrl.value_or(QString()));
-  logo->setCornerRadius(12);
-  logo->setFixedSize(64, 64);
-  sellerRow->addWidget(logo, 0, Qt::AlignTop);
-  auto* s = new QVBoxLayout;
-  s->setSpacing(3);
-  s->addWidget(marketplaceLabel(w.businessName, 16, true, t.textPrimary));
-  // A card without a category still says what it is.
-  QString category = w.category.trimmed();
-  if (!category.isEmpty()) category[0] = category[0].toUpper();
-  s->addWidget(marketplaceLabel(category.isEmpty() ? uiText("Wholesaler") : category + uiText(" Wholesaler"), 13, false, t.primary));
-  auto* where = new QHBoxLayout;
-  where->setSpacing(4);
-  where->addWidget(new IconLabel(kCartPin, 16, t.textSecondary));
-  where->addWidget(marketplaceLabel(w.city + QStringLiteral(", ") + w.state, 13, false, t.textSecondary), 1);
-  s->addLayout(where);
-  sellerRow->addLayout(s, 1);
-  if (w.approvalStatus == QLatin1String("approved")) {
-    auto* badge = marketplaceLabel(uiText("Approved"), 12, true, t.success);
-    badge->setObjectName(QStringLiteral("cartWholesalerApproved"));
-    badge->setWordWrap(false);
-    badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 3px 10px;")
-                             .arg(t.success.name(), withOpacity(t.success, 0.12).name(QColor::HexArgb)));
-    sellerRow->addWidget(badge, 0, Qt::AlignTop);
-  }
-  main->addWidget(seller);
+  main->addWidget(wholesalerCard(w));
 
   if (calc.settings)
     main->addWidget(new CheckoutDeliveryTypeSelector(
@@ -509,58 +478,7 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
     main->addWidget(warn);
   }
 
-  auto* noteCard = cartCard(QStringLiteral("cartNoteCard"));
-  noteCard->setCursor(Qt::PointingHandCursor);
-  noteCard->installEventFilter(this);
-  auto* n = new QHBoxLayout(noteCard);
-  n->setContentsMargins(16, 12, 12, 12);
-  n->setSpacing(10);
-  n->addWidget(new IconLabel(kCartNoteIcon, 20, t.primary));
-  auto* noteText = new QVBoxLayout;
-  noteText->addWidget(marketplaceLabel(note_.isEmpty() ? uiText("Add note for wholesaler") : uiText("Note added for wholesaler"),
-                                14, true, t.textPrimary));
-  if (!note_.isEmpty()) noteText->addWidget(marketplaceLabel(note_, 12, false, t.textSecondary));
-  n->addLayout(noteText, 1);
-  auto* editNote = new QToolButton;
-  editNote->setObjectName(QStringLiteral("cartEditNote"));
-  editNote->setIcon(materialIcon(kCartChevron, 22, t.textSecondary));
-  editNote->setAutoRaise(true);
-  connect(editNote, &QToolButton::clicked, this, [this] {
-    auto* dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("cartNoteDialog"));
-    dialog->setWindowTitle(uiText("Add Note for Wholesaler"));
-    auto* dl = new QVBoxLayout(dialog);
-    auto* field = new QPlainTextEdit(note_);
-    field->setObjectName(QStringLiteral("cartNoteField"));
-    field->setPlaceholderText(uiText("Type your delivery or order notes here..."));
-    dl->addWidget(field);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(uiText("Cancel"), QDialogButtonBox::RejectRole);
-    buttons->addButton(uiText("Save Note"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("cartSaveNote"));
-    dl->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::accepted, dialog, [this, dialog, field] {
-      const QString text = field->toPlainText();
-      if (const ValidationResult m = Validators::textLength(text, QStringLiteral("Order note"), 500)) {
-        showSnackBar(this, *m, kCartRed);
-        return;
-      }
-      setNote(text);
-      dialog->accept();
-    });
-    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
-    dialog->open();
-  });
-  if (!note_.isEmpty()) {
-    auto* clear = new QToolButton;
-    clear->setObjectName(QStringLiteral("cartClearNote"));
-    clear->setIcon(materialIcon(MaterialIcons::close, 18, t.textSecondary));
-    clear->setAutoRaise(true);
-    connect(clear, &QToolButton::clicked, this, [this] { setNote(QString()); });
-    n->addWidget(clear);
-  }
-  n->addWidget(editNote);
-  main->addWidget(noteCard);
+  main->addWidget(noteCard());
 
   if (!couponBox_)
     couponBox_ = new CheckoutCouponBox(
@@ -592,34 +510,7 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
     main->addWidget(terms);
   }
 
-  auto* pay = cartCard(QStringLiteral("paymentPreferenceCard"));
-  auto* pl = new QVBoxLayout(pay);
-  pl->setContentsMargins(16, 16, 16, 16);
-  pl->setSpacing(12);
-  pl->addWidget(marketplaceLabel(uiText("Payment Preference"), 16, true, t.textPrimary));
-  auto* tiles = new QHBoxLayout;
-  tiles->setSpacing(10);
-  for (const auto& [label, mode] : std::vector<std::pair<QString, QString>>{
-           {uiText("Cash"), QStringLiteral("cash")}, {uiText("UPI"), QStringLiteral("upi")}, {uiText("Credit"), QStringLiteral("credit")}}) {
-    auto* tile = new QPushButton(label);
-    tile->setObjectName(QStringLiteral("paymentTile_") + mode);
-    tile->setCheckable(true);
-    const bool chosen = checkout.paymentMode == mode;
-    tile->setChecked(chosen);
-    tile->setMinimumHeight(44);
-    tile->setCursor(Qt::PointingHandCursor);
-    // The chosen tile: primary border and text on a faint primary fill, with a check badge.
-    if (chosen) tile->setIcon(materialIcon(MaterialIcons::checkCircle, 18, t.primary));
-    tile->setStyleSheet(
-        chosen ? QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid %2; border-radius: 10px; font-weight: 700; }")
-                     .arg(withOpacity(t.primary, 0.08).name(QColor::HexArgb), t.primary.name())
-               : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 10px; font-weight: 600; }")
-                     .arg(t.surface.name(), t.textPrimary.name(), t.border.name()));
-    connect(tile, &QPushButton::clicked, this, [this, mode = mode] { container_.read(orderCheckoutProvider)->updatePaymentMode(mode); });
-    tiles->addWidget(tile);
-  }
-  pl->addLayout(tiles);
-  main->addWidget(pay);
+  main->addWidget(paymentPreferenceCard(checkout));
   // Narrow: one list with the price card last; wide: the list scrolls beside a price column.
   narrow_ = isNarrowWidth(body_->contentsRect().width() - 48);
   QWidget* price = buildPriceCard(calc, cart, currency);
@@ -680,6 +571,133 @@ QWidget* MarketplaceCartScreen::buildCheckout(const MarketplaceCart& cart, const
   b->addWidget(place);
   col->addWidget(bar);
   return page;
+}
+
+// The wholesaler the cart orders from: logo, name, category, place and approval.
+QWidget* MarketplaceCartScreen::wholesalerCard(const MarketplaceBusiness& w) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* seller = cartCard(QStringLiteral("cartWholesalerCard"));
+  auto* sellerRow = new QHBoxLayout(seller);
+  sellerRow->setContentsMargins(16, 14, 16, 14);
+  sellerRow->setSpacing(14);
+  auto* logo = new StoredImage(container_.read(networkImageCacheProvider), kCartStore);
+  logo->setObjectName(QStringLiteral("cartWholesalerLogo"));
+  logo->setSource(w.logoUrl.value_or(QString()));
+  logo->setCornerRadius(12);
+  logo->setFixedSize(64, 64);
+  sellerRow->addWidget(logo, 0, Qt::AlignTop);
+  auto* s = new QVBoxLayout;
+  s->setSpacing(3);
+  s->addWidget(marketplaceLabel(w.businessName, 16, true, t.textPrimary));
+  // A card without a category still says what it is.
+  QString category = w.category.trimmed();
+  if (!category.isEmpty()) category[0] = category[0].toUpper();
+  s->addWidget(marketplaceLabel(category.isEmpty() ? uiText("Wholesaler") : category + uiText(" Wholesaler"), 13, false, t.primary));
+  auto* where = new QHBoxLayout;
+  where->setSpacing(4);
+  where->addWidget(new IconLabel(kCartPin, 16, t.textSecondary));
+  where->addWidget(marketplaceLabel(w.city + QStringLiteral(", ") + w.state, 13, false, t.textSecondary), 1);
+  s->addLayout(where);
+  sellerRow->addLayout(s, 1);
+  if (w.approvalStatus == QLatin1String("approved")) {
+    auto* badge = marketplaceLabel(uiText("Approved"), 12, true, t.success);
+    badge->setObjectName(QStringLiteral("cartWholesalerApproved"));
+    badge->setWordWrap(false);
+    badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 3px 10px;")
+                             .arg(t.success.name(), withOpacity(t.success, 0.12).name(QColor::HexArgb)));
+    sellerRow->addWidget(badge, 0, Qt::AlignTop);
+  }
+  return seller;
+}
+
+// The note for the wholesaler, edited in its own dialog.
+QWidget* MarketplaceCartScreen::noteCard() {
+  const AppThemeExtension t = appThemeTokens();
+  auto* card = cartCard(QStringLiteral("cartNoteCard"));
+  card->setCursor(Qt::PointingHandCursor);
+  card->installEventFilter(this);
+  auto* n = new QHBoxLayout(card);
+  n->setContentsMargins(16, 12, 12, 12);
+  n->setSpacing(10);
+  n->addWidget(new IconLabel(kCartNoteIcon, 20, t.primary));
+  auto* noteText = new QVBoxLayout;
+  noteText->addWidget(marketplaceLabel(note_.isEmpty() ? uiText("Add note for wholesaler") : uiText("Note added for wholesaler"),
+                                14, true, t.textPrimary));
+  if (!note_.isEmpty()) noteText->addWidget(marketplaceLabel(note_, 12, false, t.textSecondary));
+  n->addLayout(noteText, 1);
+  auto* editNote = new QToolButton;
+  editNote->setObjectName(QStringLiteral("cartEditNote"));
+  editNote->setIcon(materialIcon(kCartChevron, 22, t.textSecondary));
+  editNote->setAutoRaise(true);
+  connect(editNote, &QToolButton::clicked, this, [this] {
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("cartNoteDialog"));
+    dialog->setWindowTitle(uiText("Add Note for Wholesaler"));
+    auto* dl = new QVBoxLayout(dialog);
+    auto* field = new QPlainTextEdit(note_);
+    field->setObjectName(QStringLiteral("cartNoteField"));
+    field->setPlaceholderText(uiText("Type your delivery or order notes here..."));
+    dl->addWidget(field);
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(uiText("Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(uiText("Save Note"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("cartSaveNote"));
+    dl->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, [this, dialog, field] {
+      const QString text = field->toPlainText();
+      if (const ValidationResult m = Validators::textLength(text, QStringLiteral("Order note"), 500)) {
+        showSnackBar(this, *m, kCartRed);
+        return;
+      }
+      setNote(text);
+      dialog->accept();
+    });
+    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    dialog->open();
+  });
+  if (!note_.isEmpty()) {
+    auto* clear = new QToolButton;
+    clear->setObjectName(QStringLiteral("cartClearNote"));
+    clear->setIcon(materialIcon(MaterialIcons::close, 18, t.textSecondary));
+    clear->setAutoRaise(true);
+    connect(clear, &QToolButton::clicked, this, [this] { setNote(QString()); });
+    n->addWidget(clear);
+  }
+  n->addWidget(editNote);
+  return card;
+}
+
+// The payment mode the order asks for, one tile each.
+QWidget* MarketplaceCartScreen::paymentPreferenceCard(const OrderCheckoutState& checkout) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* pay = cartCard(QStringLiteral("paymentPreferenceCard"));
+  auto* pl = new QVBoxLayout(pay);
+  pl->setContentsMargins(16, 16, 16, 16);
+  pl->setSpacing(12);
+  pl->addWidget(marketplaceLabel(uiText("Payment Preference"), 16, true, t.textPrimary));
+  auto* tiles = new QHBoxLayout;
+  tiles->setSpacing(10);
+  for (const auto& [label, mode] : std::vector<std::pair<QString, QString>>{
+           {uiText("Cash"), QStringLiteral("cash")}, {uiText("UPI"), QStringLiteral("upi")}, {uiText("Credit"), QStringLiteral("credit")}}) {
+    auto* tile = new QPushButton(label);
+    tile->setObjectName(QStringLiteral("paymentTile_") + mode);
+    tile->setCheckable(true);
+    const bool chosen = checkout.paymentMode == mode;
+    tile->setChecked(chosen);
+    tile->setMinimumHeight(44);
+    tile->setCursor(Qt::PointingHandCursor);
+    // The chosen tile: primary border and text on a faint primary fill, with a check badge.
+    if (chosen) tile->setIcon(materialIcon(MaterialIcons::checkCircle, 18, t.primary));
+    tile->setStyleSheet(
+        chosen ? QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid %2; border-radius: 10px; font-weight: 700; }")
+                     .arg(withOpacity(t.primary, 0.08).name(QColor::HexArgb), t.primary.name())
+               : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 10px; font-weight: 600; }")
+                     .arg(t.surface.name(), t.textPrimary.name(), t.border.name()));
+    connect(tile, &QPushButton::clicked, this, [this, mode = mode] { container_.read(orderCheckoutProvider)->updatePaymentMode(mode); });
+    tiles->addWidget(tile);
+  }
+  pl->addLayout(tiles);
+  return pay;
 }
 
 QCoro::Task<void> MarketplaceCartScreen::repriceCart() {

@@ -39,6 +39,10 @@ class MarketplaceCartScreen : public QWidget {
   MarketplaceCart shownCart();
   void rebuild();
   QWidget* buildCheckout(const MarketplaceCart& cart, const MarketplaceBusiness& wholesaler, bool online);
+  // The cards of the checkout that stand on their own.
+  QWidget* wholesalerCard(const MarketplaceBusiness& w);
+  QWidget* noteCard();
+  QWidget* paymentPreferenceCard(const OrderCheckoutState& checkout);
   QWidget* buildLine(const MarketplaceCartItem& item, const QString& currency);
   QWidget* buildPriceCard(const CheckoutCalculationState& calc, const MarketplaceCart& cart, const QString& currency);
   void scheduleSettingsLoad(const MarketplaceCart& cart);

@@ -336,18 +336,50 @@ void AddEditProductScreen::buildForm() {
   imageCard_ = buildImageCard(form);
   column->addWidget(imageCard_);
 
-  const auto field = [this](const QString& label, bool required, QWidget* control, std::function<ValidationResult()> check) {
-    auto* f = new ProductFormField(label, required, control, std::move(check), nullptr);
-    fields_.push_back(f);
-    return f;
-  };
+  column->addWidget(basicSection(form));
+  column->addWidget(pricingSection(form));
+  column->addWidget(stockSection(form));
+  column->addWidget(settingsSection(form));
+  column->addStretch(1);
 
-  // Basic information.
+  pageColumn->addWidget(bottomBar(page));
+
+  // Starting values, the change handling and the baseline.
+  programmatic_ = true;
+  currentStock_->setText(QStringLiteral("0"));
+  minimumStock_->setText(QStringLiteral("0"));
+  costPrice_->setText(QStringLiteral("0"));
+  barcode_->setText(initialBarcode_.value_or(QString()));
+  programmatic_ = false;
+  for (QLineEdit* e : {name_, barcode_, sku_, brand_, currentStock_, minimumStock_, costPrice_, sellingPrice_})
+    connect(e, &QLineEdit::textChanged, this, [this] { onFormChanged(); });
+  connect(description_, &QPlainTextEdit::textChanged, this, [this] { onFormChanged(); });
+  for (QLineEdit* e : {sellingPrice_, costPrice_}) connect(e, &QLineEdit::textChanged, this, [this] { updateProfitMargin(); });
+  updateProfitMargin();
+  refreshTaxChoices();
+  onControllerState(controller_->state());
+
+  guard_ = new UnsavedChangesGuard(page, [this] { BackPressHandler::leaveProductFlow(this); }, false, {}, {}, this);
+  body_ = guard_;
+  layout()->addWidget(guard_);
+  takeBaseline();
+}
+
+// One labelled field of the form, checked by `check` on save.
+ProductFormField* AddEditProductScreen::formField(const QString& label, bool required, QWidget* control,
+                                                   std::function<ValidationResult()> check) {
+  auto* f = new ProductFormField(label, required, control, std::move(check), nullptr);
+  fields_.push_back(f);
+  return f;
+}
+
+QFrame* AddEditProductScreen::basicSection(QWidget* form) {
+  const AppThemeExtension t = appThemeTokens();
   QVBoxLayout* basic = nullptr;
   QFrame* basicCard = formCard(QStringLiteral("Basic Information"), form, &basic);
   name_ = lineField(QStringLiteral("productNameField"), QStringLiteral("Enter product name"), InventoryIcons::tag,
                     FieldInputFormatters::productName());
-  basic->addWidget(field(QStringLiteral("Product Name"), true, name_, [this] { return Validators::productName(name_->text()); }));
+  basic->addWidget(formField(QStringLiteral("Product Name"), true, name_, [this] { return Validators::productName(name_->text()); }));
   sku_ = lineField(QStringLiteral("productSkuField"), QStringLiteral("Enter SKU or code"), InventoryIcons::qrCode,
                    FieldInputFormatters::sku());
   brand_ = lineField(QStringLiteral("productBrandField"), QStringLiteral("Enter brand name"), InventoryIcons::shield,
@@ -375,12 +407,12 @@ void AddEditProductScreen::buildForm() {
     }(self), QStringLiteral("Barcode entry"));
   });
   basic->addWidget(new FieldGrid(
-      {field(QStringLiteral("SKU / Product Code (Optional)"), false, sku_,
+      {formField(QStringLiteral("SKU / Product Code (Optional)"), false, sku_,
              [this] { return Validators::textLength(sku_->text(), QStringLiteral("SKU"), 50); }),
-       field(QStringLiteral("Brand (Optional)"), false, brand_,
+       formField(QStringLiteral("Brand (Optional)"), false, brand_,
              [this] { return Validators::textLength(brand_->text(), QStringLiteral("Brand"), 60); }),
-       field(QStringLiteral("Category"), true, category_, {}),
-       field(QStringLiteral("Barcode (Optional)"), false, barcode_,
+       formField(QStringLiteral("Category"), true, category_, {}),
+       formField(QStringLiteral("Barcode (Optional)"), false, barcode_,
              [this] { return Validators::textLength(barcode_->text(), QStringLiteral("Barcode"), 64); })},
       basicCard));
   description_ = new QPlainTextEdit;
@@ -388,12 +420,14 @@ void AddEditProductScreen::buildForm() {
   description_->setPlaceholderText(uiText("Enter product description"));
   description_->setFixedHeight(84);
   bindInputFormatters(description_, FieldInputFormatters::maxLength(1000));
-  basic->addWidget(field(QStringLiteral("Description (Optional)"), false, description_, [this] {
+  basic->addWidget(formField(QStringLiteral("Description (Optional)"), false, description_, [this] {
     return Validators::textLength(description_->toPlainText(), QStringLiteral("Description"), 1000);
   }));
-  column->addWidget(basicCard);
+  return basicCard;
+}
 
-  // Pricing.
+QFrame* AddEditProductScreen::pricingSection(QWidget* form) {
+  const AppThemeExtension t = appThemeTokens();
   QVBoxLayout* pricing = nullptr;
   QFrame* pricingCard = formCard(QStringLiteral("Pricing"), form, &pricing);
   const auto priceField = [&](const QString& objectName, const QString& hint) {
@@ -413,17 +447,19 @@ void AddEditProductScreen::buildForm() {
   margin_->setReadOnly(true);
   margin_->setEnabled(false);
   pricing->addWidget(new FieldGrid(
-      {field(QStringLiteral("Selling Price (₹)"), true, sellingPrice_,
+      {formField(QStringLiteral("Selling Price (₹)"), true, sellingPrice_,
              [this] { return Validators::requiredProductPrice(sellingPrice_->text(), QStringLiteral("Selling price")); }),
-       field(QStringLiteral("Cost Price (₹)"), true, costPrice_,
+       formField(QStringLiteral("Cost Price (₹)"), true, costPrice_,
              [this] { return Validators::requiredProductPrice(costPrice_->text(), QStringLiteral("Cost price")); }),
-       field(QStringLiteral("MRP (₹) (Optional)"), false, mrp_,
+       formField(QStringLiteral("MRP (₹) (Optional)"), false, mrp_,
              [this] { return Validators::productPrice(mrp_->text(), QStringLiteral("MRP")); }),
-       field(QStringLiteral("Profit Margin (%)"), false, margin_, {})},
+       formField(QStringLiteral("Profit Margin (%)"), false, margin_, {})},
       pricingCard));
-  column->addWidget(pricingCard);
+  return pricingCard;
+}
 
-  // Stock information.
+QFrame* AddEditProductScreen::stockSection(QWidget* form) {
+  const AppThemeExtension t = appThemeTokens();
   QVBoxLayout* stock = nullptr;
   QFrame* stockCard = formCard(QStringLiteral("Stock Information"), form, &stock);
   currentStock_ = lineField(QStringLiteral("productOpeningStockField"), QStringLiteral("Enter opening stock"), 0,
@@ -444,19 +480,21 @@ void AddEditProductScreen::buildForm() {
                        FieldInputFormatters::digitsOnly(6));
   for (QLineEdit* e : {currentStock_, minimumStock_, reorder_}) e->setInputMethodHints(Qt::ImhDigitsOnly);
   stock->addWidget(new FieldGrid(
-      {field(QStringLiteral("Opening Stock"), true, currentStock_,
+      {formField(QStringLiteral("Opening Stock"), true, currentStock_,
              [this] { return Validators::intRange(currentStock_->text(), QStringLiteral("Opening stock"), 0, 999999, true); }),
-       field(QStringLiteral("Unit"), true, unit_, {}),
-       field(QStringLiteral("Minimum Stock Level"), false, minimumStock_,
+       formField(QStringLiteral("Unit"), true, unit_, {}),
+       formField(QStringLiteral("Minimum Stock Level"), false, minimumStock_,
              [this] {
                return Validators::intRange(minimumStock_->text(), QStringLiteral("Minimum stock level"), 0, 999999, true);
              }),
-       field(QStringLiteral("Reorder Level"), false, reorder_,
+       formField(QStringLiteral("Reorder Level"), false, reorder_,
              [this] { return Validators::intRange(reorder_->text(), QStringLiteral("Reorder level"), 0, 999999, false); })},
       stockCard));
-  column->addWidget(stockCard);
+  return stockCard;
+}
 
-  // Additional settings.
+QFrame* AddEditProductScreen::settingsSection(QWidget* form) {
+  const AppThemeExtension t = appThemeTokens();
   QVBoxLayout* extra = nullptr;
   QFrame* extraCard = formCard(QStringLiteral("Additional Settings"), form, &extra);
   const auto switchRow = [&](const QString& label, bool withInfo, NeumorphicToggleSwitch* toggle) {
@@ -493,10 +531,12 @@ void AddEditProductScreen::buildForm() {
   showInSalesBox_->setChecked(showInSales_);
   connect(showInSalesBox_, &QCheckBox::toggled, this, [this](bool on) { showInSales_ = on; });
   extra->addWidget(showInSalesBox_);
-  column->addWidget(extraCard);
-  column->addStretch(1);
+  return extraCard;
+}
 
-  // The bottom bar.
+// Cancel and save under the form.
+QWidget* AddEditProductScreen::bottomBar(QWidget* page) {
+  const AppThemeExtension t = appThemeTokens();
   auto* bar = new QWidget(page);
   bar->setObjectName(QStringLiteral("productFormBar"));
   bar->setAttribute(Qt::WA_StyledBackground, true);
@@ -516,27 +556,7 @@ void AddEditProductScreen::buildForm() {
   saveButton_->setButtonHeight(48);
   barRow->addWidget(cancelButton_, 1);
   barRow->addWidget(saveButton_, 1);
-  pageColumn->addWidget(bar);
-
-  // Starting values, the change handling and the baseline.
-  programmatic_ = true;
-  currentStock_->setText(QStringLiteral("0"));
-  minimumStock_->setText(QStringLiteral("0"));
-  costPrice_->setText(QStringLiteral("0"));
-  barcode_->setText(initialBarcode_.value_or(QString()));
-  programmatic_ = false;
-  for (QLineEdit* e : {name_, barcode_, sku_, brand_, currentStock_, minimumStock_, costPrice_, sellingPrice_})
-    connect(e, &QLineEdit::textChanged, this, [this] { onFormChanged(); });
-  connect(description_, &QPlainTextEdit::textChanged, this, [this] { onFormChanged(); });
-  for (QLineEdit* e : {sellingPrice_, costPrice_}) connect(e, &QLineEdit::textChanged, this, [this] { updateProfitMargin(); });
-  updateProfitMargin();
-  refreshTaxChoices();
-  onControllerState(controller_->state());
-
-  guard_ = new UnsavedChangesGuard(page, [this] { BackPressHandler::leaveProductFlow(this); }, false, {}, {}, this);
-  body_ = guard_;
-  layout()->addWidget(guard_);
-  takeBaseline();
+  return bar;
 }
 
 QWidget* AddEditProductScreen::buildImageCard(QWidget* parent) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,10 +15,12 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "core/services/image_upload_compressor.h"
+#include "core/utils/validators.h"
 #include "features/inventory/presentation/providers/product_form_provider.h"
 #include "platform/state/provider_container.h"
 
@@ -83,6 +86,14 @@ class AddEditProductScreen : public QWidget {
 
  private:
   void buildForm();
+  // The steps of the form: its cards top to bottom and the bar under them.
+  ProductFormField* formField(const QString& label, bool required, QWidget* control,
+                              std::function<ValidationResult()> check);
+  QFrame* basicSection(QWidget* form);
+  QFrame* pricingSection(QWidget* form);
+  QFrame* stockSection(QWidget* form);
+  QFrame* settingsSection(QWidget* form);
+  QWidget* bottomBar(QWidget* page);
   void buildStatusView(QWidget* view);
   void dropBody();
   QWidget* buildImageCard(QWidget* parent);

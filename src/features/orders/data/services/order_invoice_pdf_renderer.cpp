@@ -120,27 +120,8 @@ P::BlockPtr partyBlock(const QString& title, const QString& name, const QString&
                           {P::MainAxisAlignment::start, P::CrossAxisAlignment::stretch}));
 }
 
-}  // namespace
-
-QByteArray OrderInvoicePdfService::renderPdf(const Order& order) {
-  const OrderPricingSnapshot price = order.pricingSnapshot();
-  const QString number = invoiceNumber(order);
-  const bool taxed = price.gstAmount > 0;
-  P::Document doc = createInvoicePdfDocument();
-  P::Blocks body;
-
-  // Top badge: an order without GST is no tax invoice.
-  P::BoxOptions badge;
-  badge.padding = P::Insets::symmetric(8, 3);
-  badge.decoration.fill = kBadge;
-  badge.decoration.radii = P::Radii::all(3);
-  body.push_back(P::row({P::text(taxed ? QStringLiteral("TAX INVOICE") : QStringLiteral("ORDER INVOICE"),
-                                 style(10, kPrimary, true).withLetterSpacing(1)),
-                         P::spacer(), P::box(badge, txt(QStringLiteral("ORIGINAL FOR RECIPIENT"), 7.5, kInk, true))},
-                        {P::MainAxisAlignment::start, P::CrossAxisAlignment::center}));
-  body.push_back(P::vspace(10));
-
-  // Supplier header with the invoice's numbers.
+// The supplier with the invoice's numbers beside it.
+P::BlockPtr supplierHeader(const Order& order, const QString& number) {
   P::Blocks supplier{txt(order.wholesalerBusinessName, 20, kInk, true)};
   if (!order.category.isEmpty()) {
     supplier.push_back(P::vspace(2));
@@ -161,35 +142,18 @@ QByteArray OrderInvoicePdfService::renderPdf(const Order& order) {
   P::BoxOptions headerBox;
   headerBox.padding = P::Insets::only(0, 0, 0, 12);
   headerBox.decoration.border = P::Border::onlyBottom(2, kPrimary);
-  body.push_back(P::box(
+  return P::box(
       headerBox,
       P::row({P::expanded(P::column(supplier, {P::MainAxisAlignment::start, P::CrossAxisAlignment::stretch}), 3),
               P::hspace(14),
               P::expanded(panel(P::column(meta, {P::MainAxisAlignment::start, P::CrossAxisAlignment::stretch}),
                                 P::Insets::all(10), kLight),
                           2)},
-             {P::MainAxisAlignment::start, P::CrossAxisAlignment::start})));
-  body.push_back(P::vspace(12));
+             {P::MainAxisAlignment::start, P::CrossAxisAlignment::start}));
+}
 
-  // Dispatch mode.
-  const QString dispatch = capitalized(order.selectedDeliveryType.isEmpty() ? order.deliveryMethod : order.selectedDeliveryType);
-  body.push_back(panel(P::column({txt(QStringLiteral("DISPATCH MODE"), 6.5, kMuted, true), P::vspace(2),
-                                  txt(dispatch, 8.5, kStrong, true)}),
-                       P::Insets::symmetric(12, 8)));
-  body.push_back(P::vspace(12));
-
-  // The two parties. The order keeps no street address or state, only the city.
-  body.push_back(P::row({P::expanded(partyBlock(QStringLiteral("DETAILS OF CONSIGNOR (SELLER)"),
-                                                order.wholesalerBusinessName, order.wholesalerCity,
-                                                order.wholesalerPhone)),
-                         P::hspace(14),
-                         P::expanded(partyBlock(QStringLiteral("DETAILS OF CONSIGNEE (BUYER)"),
-                                                order.retailerBusinessName, order.retailerCity,
-                                                order.retailerPhone))},
-                        {P::MainAxisAlignment::start, P::CrossAxisAlignment::stretch}));
-  body.push_back(P::vspace(14));
-
-  // Items. No HSN code is kept on an order line, so none is guessed.
+// The lines of the order. No HSN code is kept on an order line, so none is guessed.
+P::BlockPtr itemsTable(const Order& order) {
   P::TableOptions table;
   table.columns = {{P::ColumnWidth::points(28), P::Alignment::center()},
                    {P::ColumnWidth::flex(1), P::Alignment::centerLeft()},
@@ -222,12 +186,12 @@ QByteArray OrderInvoicePdfService::renderPdf(const Order& order) {
     r.decoration.fill = index % 2 ? QColor(Qt::white) : kLight;
     rows.push_back(r);
   }
-  body.push_back(P::hrule(0.8, kRule));
-  body.push_back(P::table(table, rows));
-  body.push_back(P::hrule(0.8, kRule));
-  body.push_back(P::vspace(10));
+  return P::table(table, rows);
+}
 
-  // Totals.
+// Payment, delivery and the amount in words beside the totals.
+P::BlockPtr totalsRow(const Order& order, const OrderPricingSnapshot& price) {
+  const bool taxed = price.gstAmount > 0;
   P::Blocks totals{totalRow(QStringLiteral("Sub Total"), money(price.subtotal))};
   if (price.discountAmount > 0) totals.push_back(totalRow(QStringLiteral("Discount"), QStringLiteral("- ") + money(price.discountAmount), kGreen));
   if (price.deliveryCharge > 0) totals.push_back(totalRow(QStringLiteral("Delivery Charges"), money(price.deliveryCharge)));
@@ -258,17 +222,18 @@ QByteArray OrderInvoicePdfService::renderPdf(const Order& order) {
              P::Insets::all(10)),
        P::vspace(10),
        P::box(words, P::column({txt(QStringLiteral("AMOUNT IN WORDS:"), 7, kMuted, true), P::vspace(3),
-                                txt(amountInWords(price.grandTotal), 8.5, kInk, true)},
+                                txt(OrderInvoicePdfService::amountInWords(price.grandTotal), 8.5, kInk, true)},
                                {P::MainAxisAlignment::start, P::CrossAxisAlignment::stretch}))},
       {P::MainAxisAlignment::start, P::CrossAxisAlignment::stretch});
-  body.push_back(P::row({P::expanded(left, 3), P::hspace(14),
+  return P::row({P::expanded(left, 3), P::hspace(14),
                          P::expanded(panel(P::column(totals, {P::MainAxisAlignment::start, P::CrossAxisAlignment::stretch}),
                                            P::Insets::all(10)),
                                      2)},
-                        {P::MainAxisAlignment::start, P::CrossAxisAlignment::start}));
-  body.push_back(P::vspace(12));
+                        {P::MainAxisAlignment::start, P::CrossAxisAlignment::start});
+}
 
-  // Terms and the signatory.
+// The terms and the order's notes beside the signatory.
+P::BlockPtr termsRow(const Order& order) {
   P::Blocks terms{txt(QStringLiteral("Terms & Conditions"), 8.5, kInk, true), P::vspace(6),
                   txt(QStringLiteral("1. Goods once sold will not be taken back."), 7.5, kMuted),
                   txt(QStringLiteral("2. All disputes are subject to local jurisdiction."), 7.5, kMuted),
@@ -288,7 +253,7 @@ QByteArray OrderInvoicePdfService::renderPdf(const Order& order) {
   sign.height = 90;
   sign.padding = P::Insets::all(12);
   sign.decoration = panelDecoration();
-  body.push_back(P::row(
+  return P::row(
       {P::expanded(panel(P::column(terms, {P::MainAxisAlignment::start, P::CrossAxisAlignment::stretch}),
                          P::Insets::all(12)),
                    3),
@@ -301,10 +266,11 @@ QByteArray OrderInvoicePdfService::renderPdf(const Order& order) {
                                           {P::MainAxisAlignment::start, P::CrossAxisAlignment::stretch,
                                            P::MainAxisSize::max})),
                    2)},
-      {P::MainAxisAlignment::start, P::CrossAxisAlignment::start}));
-  body.push_back(P::vspace(12));
+      {P::MainAxisAlignment::start, P::CrossAxisAlignment::start});
+}
 
-  // Footer.
+// The computer-generated note and the brand line.
+P::BlockPtr footerBlock() {
   P::TextOptions centred;
   centred.align = P::TextAlign::center;
   P::Blocks powered{txt(QStringLiteral("Powered by "), 7, kMuted)};
@@ -323,11 +289,71 @@ QByteArray OrderInvoicePdfService::renderPdf(const Order& order) {
   P::TextStyle brand = style(7.5, kPrimary, true);
   powered.push_back(P::richText({{QStringLiteral("ZorviKavro"), brand},
                                  {QStringLiteral(" business billing and orders"), style(7, kMuted)}}));
-  body.push_back(P::column(
+  return P::column(
       {txt(QStringLiteral("This is a computer-generated invoice and does not require a physical signature."), 7, kMuted,
            false, centred),
        P::vspace(4), P::row(powered, {P::MainAxisAlignment::center, P::CrossAxisAlignment::center})},
-      {P::MainAxisAlignment::start, P::CrossAxisAlignment::stretch}));
+      {P::MainAxisAlignment::start, P::CrossAxisAlignment::stretch});
+}
+
+}  // namespace
+
+QByteArray OrderInvoicePdfService::renderPdf(const Order& order) {
+  const OrderPricingSnapshot price = order.pricingSnapshot();
+  const QString number = invoiceNumber(order);
+  const bool taxed = price.gstAmount > 0;
+  P::Document doc = createInvoicePdfDocument();
+  P::Blocks body;
+
+  // Top badge: an order without GST is no tax invoice.
+  P::BoxOptions badge;
+  badge.padding = P::Insets::symmetric(8, 3);
+  badge.decoration.fill = kBadge;
+  badge.decoration.radii = P::Radii::all(3);
+  body.push_back(P::row({P::text(taxed ? QStringLiteral("TAX INVOICE") : QStringLiteral("ORDER INVOICE"),
+                                 style(10, kPrimary, true).withLetterSpacing(1)),
+                         P::spacer(), P::box(badge, txt(QStringLiteral("ORIGINAL FOR RECIPIENT"), 7.5, kInk, true))},
+                        {P::MainAxisAlignment::start, P::CrossAxisAlignment::center}));
+  body.push_back(P::vspace(10));
+
+  // Supplier header with the invoice's numbers.
+  body.push_back(supplierHeader(order, number));
+  body.push_back(P::vspace(12));
+
+  // Dispatch mode.
+  const QString dispatch = capitalized(order.selectedDeliveryType.isEmpty() ? order.deliveryMethod : order.selectedDeliveryType);
+  body.push_back(panel(P::column({txt(QStringLiteral("DISPATCH MODE"), 6.5, kMuted, true), P::vspace(2),
+                                  txt(dispatch, 8.5, kStrong, true)}),
+                       P::Insets::symmetric(12, 8)));
+  body.push_back(P::vspace(12));
+
+  // The two parties. The order keeps no street address or state, only the city.
+  body.push_back(P::row({P::expanded(partyBlock(QStringLiteral("DETAILS OF CONSIGNOR (SELLER)"),
+                                                order.wholesalerBusinessName, order.wholesalerCity,
+                                                order.wholesalerPhone)),
+                         P::hspace(14),
+                         P::expanded(partyBlock(QStringLiteral("DETAILS OF CONSIGNEE (BUYER)"),
+                                                order.retailerBusinessName, order.retailerCity,
+                                                order.retailerPhone))},
+                        {P::MainAxisAlignment::start, P::CrossAxisAlignment::stretch}));
+  body.push_back(P::vspace(14));
+
+  // Items.
+  body.push_back(P::hrule(0.8, kRule));
+  body.push_back(itemsTable(order));
+  body.push_back(P::hrule(0.8, kRule));
+  body.push_back(P::vspace(10));
+
+  // Totals.
+  body.push_back(totalsRow(order, price));
+  body.push_back(P::vspace(12));
+
+  // Terms and the signatory.
+  body.push_back(termsRow(order));
+  body.push_back(P::vspace(12));
+
+  // Footer.
+  body.push_back(footerBlock());
 
   P::MultiPage page;
   page.format = P::PageFormat::a4(P::Insets::all(24));

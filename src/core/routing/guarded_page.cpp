@@ -17,7 +17,7 @@ QWidget* guardedPage(const QString& what, const std::function<QWidget*()>& build
     failure = std::current_exception();
   }
   const Failure shown = ErrorHandler::handle(failure);
-  qWarning().noquote() << what + QStringLiteral(" page could not be built:") << shown.message;
+  qWarning().noquote() << what + QStringLiteral(" could not be built:") << shown.message;
   return new AppErrorView(shown.message);
 }
 

@@ -11,7 +11,9 @@ namespace zk {
 
 namespace {
 
-QWidget* guardedBillPage(const std::function<QWidget*()>& build) { return guardedPage(QStringLiteral("Bill"), build); }
+QWidget* guardedBillPage(const std::function<QWidget*()>& build) {
+  return guardedPage(QStringLiteral("Bill page"), build);
+}
 
 QString billIdOf(const routing::RouteState& s) {
   return s.pathParameter(QStringLiteral("billId")).value_or(QString());

@@ -11,7 +11,9 @@ namespace zk {
 
 namespace {
 
-QWidget* guardedPage(const std::function<QWidget*()>& build) { return zk::guardedPage(QStringLiteral("Customer"), build); }
+QWidget* guardedCustomerPage(const std::function<QWidget*()>& build) {
+  return guardedPage(QStringLiteral("Customer page"), build);
+}
 
 QString customerIdOf(const routing::RouteState& s) {
   return s.pathParameter(QStringLiteral("customerId")).value_or(QString());
@@ -22,16 +24,16 @@ QString customerIdOf(const routing::RouteState& s) {
 void registerCustomerPages(PageRegistry& registry, ProviderContainer& container) {
   ProviderContainer* c = &container;
   registry.add(QStringLiteral("customers"), [c](const routing::RouteState&) -> QWidget* {
-    return guardedPage([c] { return new CustomerListScreen(*c); });
+    return guardedCustomerPage([c] { return new CustomerListScreen(*c); });
   });
   registry.add(QStringLiteral("addCustomer"), [c](const routing::RouteState&) -> QWidget* {
-    return guardedPage([c] { return new AddEditCustomerScreen(*c, std::nullopt); });
+    return guardedCustomerPage([c] { return new AddEditCustomerScreen(*c, std::nullopt); });
   });
   registry.add(QStringLiteral("editCustomer"), [c](const routing::RouteState& s) -> QWidget* {
-    return guardedPage([c, id = customerIdOf(s)] { return new AddEditCustomerScreen(*c, id); });
+    return guardedCustomerPage([c, id = customerIdOf(s)] { return new AddEditCustomerScreen(*c, id); });
   });
   registry.add(QStringLiteral("customerDetails"), [c](const routing::RouteState& s) -> QWidget* {
-    return guardedPage([c, id = customerIdOf(s)] { return new CustomerDetailsScreen(*c, id); });
+    return guardedCustomerPage([c, id = customerIdOf(s)] { return new CustomerDetailsScreen(*c, id); });
   });
 }
 

@@ -8,7 +8,7 @@ namespace zk {
 void registerFastBillPages(PageRegistry& registry, ProviderContainer& container) {
   ProviderContainer* c = &container;
   registry.add(QStringLiteral("fastBill"), [c](const routing::RouteState&) -> QWidget* {
-    return guardedPage(QStringLiteral("Bill"), [c] { return new FastBillScreen(*c); });
+    return guardedPage(QStringLiteral("Bill page"), [c] { return new FastBillScreen(*c); });
   });
 }
 

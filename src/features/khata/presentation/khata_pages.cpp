@@ -8,7 +8,7 @@ namespace zk {
 
 void registerKhataPages(PageRegistry& registry, ProviderContainer& container) {
   ProviderContainer* c = &container;
-  const QString what = QStringLiteral("Khata");
+  const QString what = QStringLiteral("Khata page");
   registry.add(QStringLiteral("khataLedger"), [c, what](const routing::RouteState&) -> QWidget* {
     return guardedPage(what, [c] { return new KhataLedgerDashboardScreen(*c); });
   });

@@ -1,12 +1,8 @@
 #include "features/marketplace/presentation/marketplace_seller_pages.h"
 
-#include <QDebug>
-
-#include <exception>
 #include <functional>
 
-#include "core/errors/error_handler.h"
-#include "core/widgets/app_empty_state.h"
+#include "core/routing/guarded_page.h"
 #include "features/marketplace/presentation/screens/create_edit_coupon_screen.h"
 #include "features/marketplace/presentation/screens/manage_marketplace_visibility_screen.h"
 #include "features/marketplace/presentation/screens/marketplace_coupons_screen.h"
@@ -15,17 +11,8 @@ namespace zk {
 
 namespace {
 
-// A page whose data cannot be reached shows why instead of taking the window down.
 QWidget* guardedSellerPage(const std::function<QWidget*()>& build) {
-  std::exception_ptr failure;
-  try {
-    return build();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  const Failure shown = ErrorHandler::handle(failure);
-  qWarning().noquote() << "Marketplace page could not be built:" << shown.message;
-  return new AppErrorView(shown.message);
+  return guardedPage(QStringLiteral("Marketplace page"), build);
 }
 
 }  // namespace

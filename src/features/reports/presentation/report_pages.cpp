@@ -1,13 +1,9 @@
 #include "features/reports/presentation/report_pages.h"
 
-#include <QDebug>
-
-#include <exception>
 #include <functional>
 
-#include "core/errors/error_handler.h"
 #include "core/routing/app_router.h"
-#include "core/widgets/app_empty_state.h"
+#include "core/routing/guarded_page.h"
 #include "features/reports/presentation/screens/gst_report_screen.h"
 #include "features/reports/presentation/screens/inventory_report_screen.h"
 #include "features/reports/presentation/screens/payment_report_screen.h"
@@ -20,18 +16,8 @@ namespace zk {
 
 namespace report_pages_detail {
 
-// A report page whose data cannot be reached shows why instead of taking the
-// window down.
 QWidget* guardedReportPage(const std::function<QWidget*()>& build) {
-  std::exception_ptr failure;
-  try {
-    return build();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  const Failure shown = ErrorHandler::handle(failure);
-  qWarning().noquote() << "Report page could not be built:" << shown.message;
-  return new AppErrorView(shown.message);
+  return guardedPage(QStringLiteral("Report page"), build);
 }
 
 }  // namespace report_pages_detail

@@ -1,12 +1,8 @@
 #include "features/templates/presentation/templates_pages.h"
 
-#include <QDebug>
-
-#include <exception>
 #include <functional>
 
-#include "core/errors/error_handler.h"
-#include "core/widgets/app_empty_state.h"
+#include "core/routing/guarded_page.h"
 #include "features/templates/presentation/screens/template_preview_screen.h"
 #include "features/templates/presentation/screens/template_screen.h"
 
@@ -14,17 +10,8 @@ namespace zk {
 
 namespace {
 
-// A page whose data cannot be reached (no ready account scope, say) shows why.
 QWidget* guardedTemplatePage(const std::function<QWidget*()>& build) {
-  std::exception_ptr failure;
-  try {
-    return build();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  const Failure shown = ErrorHandler::handle(failure);
-  qWarning().noquote() << "Template page could not be built:" << shown.message;
-  return new AppErrorView(shown.message);
+  return guardedPage(QStringLiteral("Template page"), build);
 }
 
 }  // namespace

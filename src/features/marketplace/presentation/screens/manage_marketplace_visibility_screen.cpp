@@ -586,7 +586,9 @@ struct ManageMarketplaceVisibilityScreen::SectionTiles {
   QString currency;
   AppThemeExtension theme;
 
-  QString errorOf(const char* key) const { return state.validationErrors.message(QString::fromLatin1(key)); }
+  std::optional<QString> errorOf(const char* key) const {
+    return state.validationErrors.message(QString::fromLatin1(key));
+  }
   // The draft edit that stores one typed or chosen value with `set`.
   template <typename Set>
   auto applying(Set set) const {

@@ -31,7 +31,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "features/billing/domain/services/invoice_delete_policy.h"
-#include "core/widgets/bill_list_widgets.h"
+#include "features/billing/presentation/widgets/bill_list_widgets.h"
 #include "features/billing/presentation/widgets/bill_payment_entry.h"
 #include "core/widgets/order_screen_banners.h"
 #include "platform/async/fire_and_forget.h"

@@ -24,12 +24,11 @@
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
-#include "features/billing/data/services/invoice_file_name.h"
 #include "features/billing/data/services/pdf/context/invoice_pdf_metadata_parser.h"
 #include "features/billing/data/services/upi_qr_service.h"
 #include "features/billing/domain/models/billing_ui_metadata.h"
 #include "features/billing/domain/providers/billing_repository_providers.h"
-#include "core/widgets/bill_list_widgets.h"
+#include "features/billing/presentation/widgets/bill_list_widgets.h"
 #include "features/inventory/domain/providers/inventory_provider.h"
 #include "platform/state/provider_container.h"
 #include "platform/pdf/pdf_image.h"
@@ -119,8 +118,7 @@ QWidget* receiptCalcRow(const QString& label, const QString& value, const QColor
 
 namespace bill_receipt {
 
-// The trimmed invoice number, else "DRAFT-" or "INV-" with the first 8 characters of the bill id.
-QString displayNumber(const Bill& bill) { return QStringLiteral("#") + invoiceDisplayNumber(bill); }
+QString displayNumber(const Bill& bill) { return QStringLiteral("#") + billDisplayNumber(bill); }
 
 QString dateText(const BillReceiptData& data) {
   const BillingUiMetadata meta = BillingUiMetadata::fromNotes(data.bill.notes);

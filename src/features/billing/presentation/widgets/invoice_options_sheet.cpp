@@ -10,10 +10,10 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/app_button.h"
-#include "core/widgets/bill_list_widgets.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/ui_text.h"
+#include "features/billing/presentation/widgets/bill_list_widgets.h"
 
 namespace zk {
 

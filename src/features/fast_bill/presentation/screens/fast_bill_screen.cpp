@@ -21,7 +21,7 @@
 #include "core/utils/currency_utils.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/barcode_scan_button.h"
-#include "core/widgets/bill_list_widgets.h"
+#include "core/widgets/bill_widgets.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_bar.h"

@@ -1,5 +1,5 @@
-// Small pieces the bill screens (the invoice list, bill details, bill preview, fast bill) share:
-// labels, cards, the status of a bill as the rows show it.
+// The labels, icons and cards the bill screens (the invoice list, bill details and preview, the fast
+// bill) draw with.
 #pragma once
 
 #include <QColor>
@@ -11,9 +11,6 @@
 #include <optional>
 
 #include "platform/state/async_value.h"
-#include "core/widgets/layout_clearing.h"
-#include "shared/models/bill.h"
-#include "shared/models/date_time.h"
 
 namespace zk {
 
@@ -71,16 +68,5 @@ class BillTapCard : public QFrame {
  private:
   std::function<void()> onTap_;
 };
-
-struct BillStatusColors {
-  QColor foreground;
-  QColor background;
-};
-
-// "Draft", "Overdue" (due day strictly before today, an amount still due),
-// "Paid", "Partial", "Unpaid", or the raw status.
-QString billDisplayStatus(const Bill& bill, const DateTime& now);
-BillStatusColors billStatusBadgeColors(const QString& displayStatus);
-BillStatusColors billIconTileColors(const QString& displayStatus);
 
 }  // namespace zk

@@ -1,7 +1,5 @@
-#include "core/widgets/bill_list_widgets.h"
-#include "core/widgets/layout_clearing.h"
+#include "core/widgets/bill_widgets.h"
 
-#include <QLayout>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -42,7 +40,6 @@ QFrame* makeBillCard(QWidget* parent, int radius) {
   return card;
 }
 
-
 BillTapCard::BillTapCard(std::function<void()> onTap, QWidget* parent) : QFrame(parent), onTap_(std::move(onTap)) {
   setCursor(Qt::PointingHandCursor);
 }
@@ -54,31 +51,6 @@ void BillTapCard::mouseReleaseEvent(QMouseEvent* e) {
     return;
   }
   QFrame::mouseReleaseEvent(e);
-}
-
-QString billDisplayStatus(const Bill& bill, const DateTime& now) {
-  if (bill.isDraft()) return QStringLiteral("Draft");
-  if (bill.dueAmount > 0 &&
-      invoice_list::dueDateForBill(bill).toLocal().date() < now.toLocal().date()) {
-    return QStringLiteral("Overdue");
-  }
-  if (bill.paymentStatus == QLatin1String("paid")) return QStringLiteral("Paid");
-  if (bill.paymentStatus == QLatin1String("partial")) return QStringLiteral("Partial");
-  if (bill.paymentStatus == QLatin1String("unpaid")) return QStringLiteral("Unpaid");
-  return bill.paymentStatus;
-}
-
-BillStatusColors billStatusBadgeColors(const QString& s) {
-  if (s == QLatin1String("Paid")) return {QColor("#137333"), QColor("#E6F4EA")};
-  if (s == QLatin1String("Partial")) return {QColor("#1A73E8"), QColor("#E8F0FE")};
-  if (s == QLatin1String("Overdue")) return {QColor("#C5221F"), QColor("#FCE8E6")};
-  return {QColor("#B06000"), QColor("#FEF7E0")};
-}
-
-BillStatusColors billIconTileColors(const QString& s) {
-  if (s == QLatin1String("Paid")) return {QColor("#0A2EC4"), QColor("#EAF0FF")};
-  if (s == QLatin1String("Partial") || s == QLatin1String("Overdue")) return {QColor("#FF5B0A"), QColor("#FFF0DE")};
-  return {QColor("#7C3AED"), QColor("#F0E7FF")};
 }
 
 }  // namespace zk

@@ -4,6 +4,7 @@
 
 #include "core/security/session_test_support.h"
 #include "features/auth/data/auth_service_adapters.h"
+#include "features/auth/data/repositories/auth_repository.h"
 #include "platform/async/completer.h"
 #include "platform/async/task_probe.h"
 #include "platform/async/virtual_clock.h"

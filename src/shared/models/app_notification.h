@@ -46,7 +46,7 @@ class AppNotification {
   bool isOrderNotification() const;
   // The creation time for the list, in local time: "hh:mm a" today,
   // "Yesterday, hh:mm a" yesterday, "d MMM, hh:mm a" before; `now` comes
-  // from the clock. The time is DateTimeUtils::formatTime's ("09:05 am" in
+  // from the clock. The time is ClockTime::formatTime's ("09:05 am" in
   // either language) and the month names are those of `names`; screens pass
   // the locale and the word for yesterday of the chosen language.
   QString formattedTime(const DateTime& now, const QLocale& names = QLocale(),

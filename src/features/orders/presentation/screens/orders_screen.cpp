@@ -100,13 +100,7 @@ void OrdersScreen::showBusinessState() {
   }
   if (context.hasError()) {
     bodyBuilt_ = false;
-    QString message = uiText("Business profile could not be loaded. Please try again.");
-    try {
-      std::rethrow_exception(context.error());
-    } catch (const AppException& e) {
-      message = e.message();
-    } catch (...) {
-    }
+    const QString message = businessContextFailureText(context.error());
     replace(new AppErrorView(message, [this] {
       container_.invalidate(activeBusinessContextProvider);
       container_.invalidate(ordersRepositoryProvider);
@@ -380,27 +374,9 @@ QCoro::Task<void> OrdersScreen::runAction(Order order, QString target) {
     if (!guard || !reason || reason->trimmed().isEmpty()) co_return;
     co_await actions->rejectOrder(order, *reason);
   } else {
-    QString title;
-    QString message;
-    QString confirm;
-    if (target == OrderStatuses::accepted) {
-      title = uiText("Accept order?");
-      message = uiText("This will notify the retailer that the order has been accepted.");
-      confirm = uiText("Accept Order");
-    } else if (target == OrderStatuses::dispatched) {
-      title = uiText("Mark as dispatched?");
-      message = uiText("This will notify the retailer that the order has been dispatched.");
-      confirm = uiText("Mark Dispatched");
-    } else {
-      title = uiText("Mark as delivered?");
-      message = uiText("Confirm this order has been delivered.");
-      confirm = uiText("Mark Delivered");
-    }
-    const bool yes = co_await showConfirmationDialog(this, title, message, confirm, uiText("No"));
-    if (!guard || !yes) co_return;
-    if (target == OrderStatuses::accepted) co_await actions->acceptOrder(order);
-    else if (target == OrderStatuses::dispatched) co_await actions->markOrderDispatched(order);
-    else co_await actions->markOrderDelivered(order);
+    auto confirming = confirmStatusChange(this, actions, order, target, uiText("No"));
+    const bool done = co_await confirming;
+    if (!done) co_return;
   }
   if (!guard) co_return;
   co_await controller()->loadInitial();

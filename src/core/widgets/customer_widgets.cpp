@@ -22,6 +22,7 @@
 #include "shared/models/customer_stats.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/circular_progress.h"
+#include "core/widgets/list_screen_body.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/stored_image.h"
@@ -540,6 +541,91 @@ QWidget* makeCustomerSpinner(QWidget* parent, int size) {
   auto* spinner = new CircularProgress(size, 3.5, std::nullopt, parent);
   spinner->setObjectName(QStringLiteral("loadingSpinner"));
   return spinner;
+}
+
+namespace {
+
+QWidget* makeCustomerAccountRow(const Customer& c, const CustomerRowLook& look,
+                                std::shared_ptr<NetworkImageCache> images, std::function<void()> onOpen,
+                                QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* row = new ClickableCard(std::move(onOpen), parent);
+  row->setObjectName(look.objectNamePrefix + c.customerId);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(look.margins);
+  layout->setSpacing(12);
+  auto* avatar = new CustomerAvatar(look.avatarRadius, std::move(images), row);
+  avatar->setInitials(CustomerDisplay::initials(c.name), CustomerDisplay::pickColors(c.name, *look.palette));
+  avatar->setImage(c.imageUrl.value_or(QString()));
+  layout->addWidget(avatar);
+
+  auto* middle = new QVBoxLayout();
+  middle->setSpacing(2);
+  auto* name = makeCustomerLabel(QString(), 15, 700, t.textPrimary, row);
+  if (!look.nameObjectName.isEmpty()) name->setObjectName(look.nameObjectName);
+  if (look.nameMinimumWidth > 0) name->setMinimumWidth(look.nameMinimumWidth);
+  name->setText(name->fontMetrics().elidedText(c.name, Qt::ElideRight, 420));
+  middle->addWidget(name);
+  middle->addWidget(makeCustomerLabel(c.phone, 13, 400, t.textSecondary, row));
+  if (look.showsAddress && c.address && !c.address->trimmed().isEmpty()) {
+    auto* line = new QHBoxLayout();
+    line->setSpacing(4);
+    line->addWidget(makeIconLabel(CustomerIcons::locationOn, 14, t.textSecondary, row));
+    auto* address = makeCustomerLabel(c.address->simplified(), 12, 400, t.textSecondary, row);
+    address->setText(address->fontMetrics().elidedText(c.address->simplified(), Qt::ElideRight, 420));
+    line->addWidget(address, 1);
+    middle->addLayout(line);
+  }
+  layout->addLayout(middle, 1);
+
+  const CustomerDisplay::RowStatus status = CustomerDisplay::rowStatus(c);
+  const ColorPair colors = look.statusColors(status);
+  auto* right = new QVBoxLayout();
+  right->setSpacing(4);
+  auto* amount = makeCustomerLabel(CurrencyUtils::formatWhole(CustomerDisplay::rowAmount(c)), 16, 700,
+                                   colors.foreground, row);
+  amount->setObjectName(look.amountObjectName);
+  amount->setAlignment(Qt::AlignRight);
+  right->addWidget(amount, 0, Qt::AlignRight);
+  right->addWidget(new StatusBadge(uiText(CustomerDisplay::rowLabel(status)), colors.foreground, colors.background, row),
+                   0, Qt::AlignRight);
+  layout->addLayout(right);
+  layout->addWidget(makeIconLabel(CustomerIcons::chevronRight, 22, t.textSecondary, row));
+  return row;
+}
+
+}  // namespace
+
+void showCustomerAccounts(ListScreenBody* body, const CustomerListLook& look, bool loading,
+                          const std::vector<Customer>& accounts, const QString& searchText,
+                          const std::shared_ptr<NetworkImageCache>& images,
+                          const std::function<void(const QString& customerId)>& onOpen) {
+  if (loading) {
+    body->showLoading(makeCustomerSpinner(body->rowsHost()));
+    return;
+  }
+  if (accounts.empty()) {
+    const QColor muted = appThemeTokens().textSecondary;
+    auto* message = makeCustomerLabel(ListScreenBody::emptyMessage(searchText, uiText(look.emptyText),
+                                                                   uiText(look.noMatchText)),
+                                      14, 500, muted, body->rowsHost());
+    message->setObjectName(look.emptyObjectName);
+    message->setWordWrap(look.emptyWraps);
+    body->showEmpty(makeIconLabel(look.emptyIcon, 48, muted, body->rowsHost()), message);
+    return;
+  }
+  body->clear();
+  for (const Customer& c : accounts) {
+    const QString id = c.customerId;
+    body->addRow(makeCustomerAccountRow(c, look.row, images, [onOpen, id] { onOpen(id); }, body->rowsHost()));
+  }
+}
+
+void connectSummaryToggle(CustomerSearchBar* search, CustomerTotalsRow* totals) {
+  QObject::connect(search, &CustomerSearchBar::summaryToggled, totals, [search, totals] {
+    totals->setShown(!totals->isShown());
+    search->setSummaryShown(totals->isShown());
+  });
 }
 
 }  // namespace zk

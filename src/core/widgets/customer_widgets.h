@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMargins>
 #include <QPushButton>
 #include <QString>
 #include <QToolButton>
@@ -26,6 +27,7 @@
 
 namespace zk {
 
+class ListScreenBody;
 class NetworkImageCache;
 class StoredImage;
 
@@ -262,6 +264,39 @@ class PullToRefreshArea : public QScrollArea {
 // Takes a widget out of its window at once and deletes it later, so that a
 // view being rebuilt never finds its old parts.
 void discardWidget(QWidget* widget);
+
+// How an account row of the customer list and the khata dashboard looks; the
+// row itself is the same on both: avatar, name, phone, the status amount over
+// its badge, and a chevron.
+struct CustomerRowLook {
+  QString objectNamePrefix;  // followed by the customer id
+  QString nameObjectName;    // empty: none
+  int nameMinimumWidth = 0;
+  QString amountObjectName;
+  int avatarRadius = 22;
+  const std::vector<ColorPair>* palette = nullptr;
+  QMargins margins;
+  bool showsAddress = false;  // a location line under the phone when the address is not blank
+  ColorPair (*statusColors)(CustomerDisplay::RowStatus) = nullptr;  // foreground on background
+};
+// The body of the customer list and the khata dashboard: a spinner while the
+// list loads, the empty message under its icon when no account is left after
+// the tab and the search, else one row for each account in order.
+struct CustomerListLook {
+  CustomerRowLook row;
+  char16_t emptyIcon = 0;
+  const char* emptyText = "";    // English, with a blank search
+  const char* noMatchText = "";  // English, followed by the search text in quotes
+  QString emptyObjectName;
+  bool emptyWraps = false;
+};
+void showCustomerAccounts(ListScreenBody* body, const CustomerListLook& look, bool loading,
+                          const std::vector<Customer>& accounts, const QString& searchText,
+                          const std::shared_ptr<NetworkImageCache>& images,
+                          const std::function<void(const QString& customerId)>& onOpen);
+
+// The search bar's summary toggle shows and hides the totals, and its icon follows.
+void connectSummaryToggle(CustomerSearchBar* search, CustomerTotalsRow* totals);
 
 // The circular progress used while a list loads.
 QWidget* makeCustomerSpinner(QWidget* parent = nullptr, int size = 32);

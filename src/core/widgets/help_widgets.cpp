@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
@@ -215,6 +216,57 @@ QWidget* helpSortControl(const QStringList& options, const QString& current,
   return box;
 }
 
+
+QFrame* helpHeroCard(const HelpHeroLook& look, QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* hero = helpCard(parent, look.background, 16);
+  auto* heroRow = new QHBoxLayout;
+  auto* art = new QLabel(hero);
+  art->setFixedSize(look.artSize);
+  art->setAlignment(Qt::AlignCenter);
+  art->setPixmap(materialIconPixmap(look.artIcon, look.artIconSize, look.artColor));
+  if (!look.artStyle.isEmpty()) art->setStyleSheet(look.artStyle);
+  if (look.artFirst) heroRow->addWidget(art);
+  auto* words = new QVBoxLayout;
+  auto* heading = helpText(look.heading, 19, true, t.textPrimary, hero);
+  if (look.headingMaximumWidth > 0) heading->setMaximumWidth(look.headingMaximumWidth);
+  words->addWidget(heading);
+  words->addWidget(helpText(look.text, 13, false, t.textSecondary, hero));
+  auto* figures = new QHBoxLayout;
+  figures->setSpacing(18);
+  for (const HelpHeroLook::Figure& f : look.figures)
+    figures->addWidget(helpHeroStat(f.icon, f.color, f.value, f.label, hero));
+  figures->addStretch(1);
+  words->addLayout(figures);
+  heroRow->addLayout(words, 1);
+  if (!look.artFirst) heroRow->addWidget(art);
+  cardLayout(hero)->addLayout(heroRow);
+  return hero;
+}
+
+QFrame* helpStillNeedHelpCard(const QString& message, bool filled, std::function<void()> onContact, QWidget* parent) {
+  const AppThemeExtension t = appThemeTokens();
+  auto* help = helpCard(parent, t.surface, 16);
+  auto* helpRow = new QHBoxLayout;
+  helpRow->addWidget(new IconLabel(HelpIcons::headsetMic, 32, QColor(0x2563EB), help));
+  auto* helpWords = new QVBoxLayout;
+  helpWords->addWidget(helpText(QStringLiteral("Still need help?"), 15, true, t.textPrimary, help));
+  helpWords->addWidget(helpText(message, 13, false, t.textSecondary, help));
+  helpRow->addLayout(helpWords, 1);
+  auto* contact = filled ? new QPushButton(materialIcon(HelpIcons::chat, 16, Qt::white), uiText("Contact Support"), help)
+                         : new QPushButton(uiText("Contact Support"), help);
+  contact->setObjectName(QStringLiteral("contactSupportButton"));
+  contact->setCursor(Qt::PointingHandCursor);
+  contact->setStyleSheet(filled ? QStringLiteral("QPushButton { background: #2563EB; color: white; border-radius: 8px; "
+                                                 "padding: 8px 14px; font-weight: 600; }")
+                                : QStringLiteral("QPushButton { color: #2563EB; border: 1px solid #2563EB; "
+                                                 "border-radius: 8px; padding: 8px 14px; background: transparent; "
+                                                 "font-weight: 600; }"));
+  QObject::connect(contact, &QPushButton::clicked, help, [onContact = std::move(onContact)] { onContact(); });
+  helpRow->addWidget(contact);
+  cardLayout(help)->addLayout(helpRow);
+  return help;
+}
 
 QWidget* helpTitleRow(const QString& title, const QString& subtitle, const QString& fallback, QWidget* parent,
                       QWidget* trailing) {

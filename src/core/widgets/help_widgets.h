@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFrame>
 #include <QLabel>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
@@ -130,6 +131,11 @@ struct HelpSupportChannel {
 void showHelpContactSheet(QWidget* screen, const QString& heading, const QString& text,
                           const std::vector<HelpSupportChannel>& channels);
 
+// The "Still need help?" card at the end of a help sub-screen: the headset, the
+// heading over `message`, and the "Contact Support" button (blue with a chat
+// icon when `filled`, else outlined) that runs `onContact`.
+QFrame* helpStillNeedHelpCard(const QString& message, bool filled, std::function<void()> onContact, QWidget* parent);
+
 // The title row of a help sub-screen: the route back arrow (back goes to
 // `fallback`), the title over its subtitle, and `trailing` at the right.
 QWidget* helpTitleRow(const QString& title, const QString& subtitle, const QString& fallback, QWidget* parent,
@@ -170,6 +176,30 @@ QWidget* helpVoteButton(const QString& text, char16_t icon, bool on, const QColo
 
 // A fixed figure of a hero card: the icon beside a bold value over a label.
 QWidget* helpHeroStat(char16_t icon, const QColor& color, const QString& value, const QString& label, QWidget* parent);
+
+// The hero card of the FAQs, the user guide and the knowledge base: a heading
+// over a line of text and three fixed figures, beside an art label (at the
+// left when `artFirst`, else at the right).
+struct HelpHeroLook {
+  QColor background;
+  QString heading;  // English
+  int headingMaximumWidth = 0;  // 0: none
+  QString text;  // English
+  struct Figure {
+    char16_t icon;
+    QColor color;
+    QString value;
+    QString label;
+  };
+  std::vector<Figure> figures;
+  QSize artSize;
+  char16_t artIcon = 0;
+  int artIconSize = 60;
+  QColor artColor;
+  QString artStyle;  // empty: none
+  bool artFirst = false;
+};
+QFrame* helpHeroCard(const HelpHeroLook& look, QWidget* parent);
 
 // A one-pixel divider line added to `layout`.
 void addHelpDivider(QVBoxLayout* layout, QWidget* parent);

@@ -3,10 +3,7 @@
 // customer and to open one.
 #pragma once
 
-#include <QFrame>
-#include <QLabel>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <memory>
@@ -18,6 +15,7 @@
 namespace zk {
 
 class AppButton;
+class ListScreenBody;
 
 class CustomerListScreen : public QWidget {
   Q_OBJECT
@@ -39,7 +37,6 @@ class CustomerListScreen : public QWidget {
 
  private:
   void render(const CustomerState& state);
-  QWidget* buildRow(const Customer& customer);
   void openSortSheet();
 
   ProviderContainer& container_;
@@ -49,10 +46,7 @@ class CustomerListScreen : public QWidget {
   CustomerTotalsRow* totals_;
   UnderlineTabs* tabs_;
   PullToRefreshArea* scroll_;
-  QVBoxLayout* body_;
-  QWidget* bodyHost_;
-  QLabel* empty_ = nullptr;
-  QWidget* spinner_ = nullptr;
+  ListScreenBody* body_;
 };
 
 }  // namespace zk

@@ -39,7 +39,6 @@ FaqChipLook faqChipLook(const std::optional<QString>& id) {
 FaqsScreen::FaqsScreen(ProviderContainer&, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FaqsScreen"));
   (new BackPressScope(kFaqFallback, this))->hide();
-  const AppThemeExtension t = appThemeTokens();
   HelpPage page = makeHelpPage(this, 860);
   page.column->addWidget(helpTitleRow(QStringLiteral("FAQs"), QStringLiteral("Find answers to common questions"),
                                       kFaqFallback, page.content));
@@ -52,52 +51,30 @@ FaqsScreen::FaqsScreen(ProviderContainer&, QWidget* parent) : QWidget(parent) {
       page.content));
 
   // The banner's figures are fixed texts.
-  auto* banner = helpCard(page.content, QColor(0xEEF2FF), 16);
-  banner->setObjectName(QStringLiteral("faqHeroBanner"));
-  auto* bannerRow = new QHBoxLayout;
-  auto* words = new QVBoxLayout;
-  words->addWidget(helpText(QStringLiteral("How can we help you?"), 19, true, t.textPrimary, banner));
-  words->addWidget(helpText(QStringLiteral("Browse frequently asked questions or search for specific topics."), 13,
-                            false, t.textSecondary, banner));
-  auto* figures = new QHBoxLayout;
-  figures->setSpacing(18);
   const std::vector<HelpHeroFigure> heroFigures = faqHeroFigures();
-  figures->addWidget(helpHeroStat(HelpIcons::helpOutline, QColor(0x2563EB), heroFigures[0].value, heroFigures[0].label, banner));
-  figures->addWidget(helpHeroStat(HelpIcons::folder, QColor(0xEA580C), heroFigures[1].value, heroFigures[1].label, banner));
-  figures->addWidget(helpHeroStat(HelpIcons::checkCircle, QColor(0x16A34A), heroFigures[2].value, heroFigures[2].label, banner));
-  figures->addStretch(1);
-  words->addLayout(figures);
-  bannerRow->addLayout(words, 1);
-  auto* art = new QLabel(banner);
-  art->setFixedSize(96, 96);
-  art->setAlignment(Qt::AlignCenter);
-  art->setPixmap(materialIconPixmap(HelpIcons::helpOutline, 60, Qt::white));
-  art->setStyleSheet(QStringLiteral("background: #2563EB; border-radius: 48px;"));
-  bannerRow->addWidget(art);
-  cardLayout(banner)->addLayout(bannerRow);
+  HelpHeroLook hero;
+  hero.background = QColor(0xEEF2FF);
+  hero.heading = QStringLiteral("How can we help you?");
+  hero.text = QStringLiteral("Browse frequently asked questions or search for specific topics.");
+  hero.figures = {{HelpIcons::helpOutline, QColor(0x2563EB), heroFigures[0].value, heroFigures[0].label},
+                  {HelpIcons::folder, QColor(0xEA580C), heroFigures[1].value, heroFigures[1].label},
+                  {HelpIcons::checkCircle, QColor(0x16A34A), heroFigures[2].value, heroFigures[2].label}};
+  hero.artSize = QSize(96, 96);
+  hero.artIcon = HelpIcons::helpOutline;
+  hero.artColor = Qt::white;
+  hero.artStyle = QStringLiteral("background: #2563EB; border-radius: 48px;");
+  auto* banner = helpHeroCard(hero, page.content);
+  banner->setObjectName(QStringLiteral("faqHeroBanner"));
   page.column->addWidget(banner);
 
   dynamic_ = new QVBoxLayout;
   dynamic_->setSpacing(14);
   page.column->addLayout(dynamic_);
 
-  auto* help = helpCard(page.content, t.surface, 16);
+  auto* help = helpStillNeedHelpCard(
+      QStringLiteral("Can't find the answer you're looking for? Our support team is here to help."), true,
+      [this] { showContactSupportModal(); }, page.content);
   help->setObjectName(QStringLiteral("stillNeedHelpCard"));
-  auto* helpRow = new QHBoxLayout;
-  helpRow->addWidget(new IconLabel(HelpIcons::headsetMic, 32, QColor(0x2563EB), help));
-  auto* helpWords = new QVBoxLayout;
-  helpWords->addWidget(helpText(QStringLiteral("Still need help?"), 15, true, t.textPrimary, help));
-  helpWords->addWidget(helpText(QStringLiteral("Can't find the answer you're looking for? Our support team is here to help."),
-                                13, false, t.textSecondary, help));
-  helpRow->addLayout(helpWords, 1);
-  auto* contact = new QPushButton(materialIcon(HelpIcons::chat, 16, Qt::white), uiText("Contact Support"), help);
-  contact->setObjectName(QStringLiteral("contactSupportButton"));
-  contact->setCursor(Qt::PointingHandCursor);
-  contact->setStyleSheet(QStringLiteral("QPushButton { background: #2563EB; color: white; border-radius: 8px; "
-                                        "padding: 8px 14px; font-weight: 600; }"));
-  connect(contact, &QPushButton::clicked, this, [this] { showContactSupportModal(); });
-  helpRow->addWidget(contact);
-  cardLayout(help)->addLayout(helpRow);
   page.column->addWidget(help);
   page.column->addStretch(1);
   rebuild();

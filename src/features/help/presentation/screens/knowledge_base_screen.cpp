@@ -77,7 +77,6 @@ QWidget* articleSheetHeader(QWidget* leading, const QString& title, QWidget* tra
 KnowledgeBaseScreen::KnowledgeBaseScreen(ProviderContainer&, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("KnowledgeBaseScreen"));
   (new BackPressScope(kArticleFallback, this))->hide();
-  const AppThemeExtension t = appThemeTokens();
   HelpPage page = makeHelpPage(this, 860);
   page.column->addWidget(helpTitleRow(QStringLiteral("Knowledge Base"), QStringLiteral("Browse articles and guides"),
                                       kArticleFallback, page.content));
@@ -89,30 +88,21 @@ KnowledgeBaseScreen::KnowledgeBaseScreen(ProviderContainer&, QWidget* parent) : 
       },
       page.content));
 
-  auto* hero = helpCard(page.content, QColor(0xEEF2FF), 16);
-  hero->setObjectName(QStringLiteral("articleHeroCard"));
-  auto* heroRow = new QHBoxLayout;
-  auto* words = new QVBoxLayout;
-  auto* headline = helpText(QStringLiteral("Find helpful articles\nand step-by-step guides"), 19, true, t.textPrimary, hero);
-  headline->setMaximumWidth(320);
-  words->addWidget(headline);
-  words->addWidget(helpText(QStringLiteral("Everything you need to know about using ZorviKavro."), 13, false,
-                            t.textSecondary, hero));
-  auto* stats = new QHBoxLayout;
-  stats->setSpacing(18);
   const std::vector<HelpHeroFigure> heroFigures = articleHeroFigures();
-  stats->addWidget(helpHeroStat(HelpIcons::menuBook, kArticleBlue, heroFigures[0].value, heroFigures[0].label, hero));
-  stats->addWidget(helpHeroStat(HelpIcons::folder, QColor(0x16A34A), heroFigures[1].value, heroFigures[1].label, hero));
-  stats->addWidget(helpHeroStat(HelpIcons::checkCircle, QColor(0xEA580C), heroFigures[2].value, heroFigures[2].label, hero));
-  stats->addStretch(1);
-  words->addLayout(stats);
-  heroRow->addLayout(words, 1);
-  auto* art = new QLabel(hero);
-  art->setFixedSize(140, 110);
-  art->setAlignment(Qt::AlignCenter);
-  art->setPixmap(materialIconPixmap(HelpIcons::lightbulb, 72, QColor(0xF59E0B)));
-  heroRow->addWidget(art);
-  cardLayout(hero)->addLayout(heroRow);
+  HelpHeroLook look;
+  look.background = QColor(0xEEF2FF);
+  look.heading = QStringLiteral("Find helpful articles\nand step-by-step guides");
+  look.headingMaximumWidth = 320;
+  look.text = QStringLiteral("Everything you need to know about using ZorviKavro.");
+  look.figures = {{HelpIcons::menuBook, kArticleBlue, heroFigures[0].value, heroFigures[0].label},
+                  {HelpIcons::folder, QColor(0x16A34A), heroFigures[1].value, heroFigures[1].label},
+                  {HelpIcons::checkCircle, QColor(0xEA580C), heroFigures[2].value, heroFigures[2].label}};
+  look.artSize = QSize(140, 110);
+  look.artIcon = HelpIcons::lightbulb;
+  look.artIconSize = 72;
+  look.artColor = QColor(0xF59E0B);
+  auto* hero = helpHeroCard(look, page.content);
+  hero->setObjectName(QStringLiteral("articleHeroCard"));
   page.column->addWidget(hero);
 
   dynamic_ = new QVBoxLayout;

@@ -186,7 +186,6 @@ class GuideDetailSheet : public QWidget {
 UserGuideScreen::UserGuideScreen(ProviderContainer&, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("UserGuideScreen"));
   (new BackPressScope(kGuideFallback, this))->hide();
-  const AppThemeExtension t = appThemeTokens();
   HelpPage page = makeHelpPage(this, 860);
   page.column->addWidget(helpTitleRow(QStringLiteral("User Guide"), QStringLiteral("Complete guide to using ZorviKavro"),
                                       kGuideFallback, page.content,
@@ -201,51 +200,28 @@ UserGuideScreen::UserGuideScreen(ProviderContainer&, QWidget* parent) : QWidget(
   search_ = searchBox->findChild<QLineEdit*>(QStringLiteral("searchField"));
   page.column->addWidget(searchBox);
 
-  auto* hero = helpCard(page.content, QColor(0xEFF6FF), 16);
-  hero->setObjectName(QStringLiteral("guideHeroCard"));
-  auto* heroRow = new QHBoxLayout;
-  auto* book = new QLabel(hero);
-  book->setFixedSize(96, 96);
-  book->setAlignment(Qt::AlignCenter);
-  book->setPixmap(materialIconPixmap(HelpIcons::menuBook, 60, QColor(0x2563EB)));
-  heroRow->addWidget(book);
-  auto* words = new QVBoxLayout;
-  words->addWidget(helpText(QStringLiteral("Everything you need to know"), 19, true, t.textPrimary, hero));
-  words->addWidget(helpText(
-      QStringLiteral("Step-by-step guides, tips and best practices to help you run your business smoothly."), 13, false,
-      t.textSecondary, hero));
-  auto* stats = new QHBoxLayout;
-  stats->setSpacing(18);
   const std::vector<HelpHeroFigure> heroFigures = guideHeroFigures();
-  stats->addWidget(helpHeroStat(HelpIcons::article, QColor(0x2563EB), heroFigures[0].value, heroFigures[0].label, hero));
-  stats->addWidget(helpHeroStat(HelpIcons::clock, QColor(0xEA580C), heroFigures[1].value, heroFigures[1].label, hero));
-  stats->addWidget(helpHeroStat(HelpIcons::checkCircle, QColor(0x16A34A), heroFigures[2].value, heroFigures[2].label, hero));
-  stats->addStretch(1);
-  words->addLayout(stats);
-  heroRow->addLayout(words, 1);
-  cardLayout(hero)->addLayout(heroRow);
+  HelpHeroLook look;
+  look.background = QColor(0xEFF6FF);
+  look.heading = QStringLiteral("Everything you need to know");
+  look.text = QStringLiteral("Step-by-step guides, tips and best practices to help you run your business smoothly.");
+  look.figures = {{HelpIcons::article, QColor(0x2563EB), heroFigures[0].value, heroFigures[0].label},
+                  {HelpIcons::clock, QColor(0xEA580C), heroFigures[1].value, heroFigures[1].label},
+                  {HelpIcons::checkCircle, QColor(0x16A34A), heroFigures[2].value, heroFigures[2].label}};
+  look.artSize = QSize(96, 96);
+  look.artIcon = HelpIcons::menuBook;
+  look.artColor = QColor(0x2563EB);
+  look.artFirst = true;
+  auto* hero = helpHeroCard(look, page.content);
+  hero->setObjectName(QStringLiteral("guideHeroCard"));
   page.column->addWidget(hero);
 
   dynamic_ = new QVBoxLayout;
   dynamic_->setSpacing(14);
   page.column->addLayout(dynamic_);
 
-  auto* help = helpCard(page.content, t.surface, 16);
-  auto* helpRow = new QHBoxLayout;
-  helpRow->addWidget(new IconLabel(HelpIcons::headsetMic, 32, QColor(0x2563EB), help));
-  auto* helpWords = new QVBoxLayout;
-  helpWords->addWidget(helpText(QStringLiteral("Still need help?"), 15, true, t.textPrimary, help));
-  helpWords->addWidget(helpText(QStringLiteral("Can't find what you're looking for?\nContact our support team."), 13,
-                                false, t.textSecondary, help));
-  helpRow->addLayout(helpWords, 1);
-  auto* contact = new QPushButton(uiText("Contact Support"), help);
-  contact->setObjectName(QStringLiteral("contactSupportButton"));
-  contact->setCursor(Qt::PointingHandCursor);
-  contact->setStyleSheet(QStringLiteral("QPushButton { color: #2563EB; border: 1px solid #2563EB; border-radius: 8px; "
-                                        "padding: 8px 14px; background: transparent; font-weight: 600; }"));
-  connect(contact, &QPushButton::clicked, this, [this] { showContactSupportModal(); });
-  helpRow->addWidget(contact);
-  cardLayout(help)->addLayout(helpRow);
+  auto* help = helpStillNeedHelpCard(QStringLiteral("Can't find what you're looking for?\nContact our support team."),
+                                     false, [this] { showContactSupportModal(); }, page.content);
   page.column->addWidget(help);
   page.column->addStretch(1);
   rebuild();

@@ -3,8 +3,6 @@
 // what each owes; an account opens its ledger.
 #pragma once
 
-#include <QLabel>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <memory>
@@ -14,6 +12,8 @@
 #include "platform/state/provider_container.h"
 
 namespace zk {
+
+class ListScreenBody;
 
 class KhataLedgerDashboardScreen : public QWidget {
   Q_OBJECT
@@ -26,7 +26,7 @@ class KhataLedgerDashboardScreen : public QWidget {
   PullToRefreshArea* scrollArea() const { return scroll_; }
   QWidget* rowFor(const QString& customerId) const;
   QString emptyText() const;
-  bool isShowingSpinner() const { return spinner_ != nullptr; }
+  bool isShowingSpinner() const;
 
   // The tooltip of the sort button for a sort key.
   static QString sortTooltip(const QString& sortBy);
@@ -34,7 +34,6 @@ class KhataLedgerDashboardScreen : public QWidget {
 
  private:
   void render(const CustomerState& state);
-  QWidget* buildRow(const Customer& customer);
 
   ProviderContainer& container_;
   std::shared_ptr<CustomerController> controller_;
@@ -43,10 +42,7 @@ class KhataLedgerDashboardScreen : public QWidget {
   CustomerTotalsRow* totals_;
   UnderlineTabs* tabs_;
   PullToRefreshArea* scroll_;
-  QWidget* bodyHost_;
-  QVBoxLayout* body_;
-  QLabel* empty_ = nullptr;
-  QWidget* spinner_ = nullptr;
+  ListScreenBody* body_;
 };
 
 }  // namespace zk

@@ -112,13 +112,7 @@ void CreateOrderScreen::showBusinessState() {
     return;
   }
   if (context.hasError()) {
-    QString message = uiText("Business profile could not be loaded. Please try again.");
-    try {
-      std::rethrow_exception(context.error());
-    } catch (const AppException& e) {
-      message = e.message();
-    } catch (...) {
-    }
+    const QString message = businessContextFailureText(context.error());
     replace(new AppErrorView(message, [this] {
       container_.invalidate(activeBusinessContextProvider);
       container_.invalidate(ordersRepositoryProvider);

@@ -163,13 +163,7 @@ void OrderDetailsScreen::showBusinessState() {
     return;
   }
   if (context.hasError()) {
-    QString message = uiText("Business profile could not be loaded. Please try again.");
-    try {
-      std::rethrow_exception(context.error());
-    } catch (const AppException& e) {
-      message = e.message();
-    } catch (...) {
-    }
+    const QString message = businessContextFailureText(context.error());
     replaceContent(new AppErrorView(message, [this] {
       container_.invalidate(activeBusinessContextProvider);
       container_.invalidate(ordersRepositoryProvider);
@@ -551,27 +545,8 @@ QCoro::Task<void> OrderDetailsScreen::confirmAndUpdateStatus(QString target) {
     co_await actions->cancelOrder(order, *reason);
     co_return;
   }
-  QString title;
-  QString message;
-  QString confirm;
-  if (target == OrderStatuses::accepted) {
-    title = uiText("Accept order?");
-    message = uiText("This will notify the retailer that the order has been accepted.");
-    confirm = uiText("Accept Order");
-  } else if (target == OrderStatuses::dispatched) {
-    title = uiText("Mark as dispatched?");
-    message = uiText("This will notify the retailer that the order has been dispatched.");
-    confirm = uiText("Mark Dispatched");
-  } else {
-    title = uiText("Mark as delivered?");
-    message = uiText("Confirm this order has been delivered.");
-    confirm = uiText("Mark Delivered");
-  }
-  const bool yes = co_await showConfirmationDialog(this, title, message, confirm, uiText("Cancel"));
-  if (!guard || !yes) co_return;
-  if (target == OrderStatuses::accepted) co_await actions->acceptOrder(order);
-  else if (target == OrderStatuses::dispatched) co_await actions->markOrderDispatched(order);
-  else co_await actions->markOrderDelivered(order);
+  auto confirming = confirmStatusChange(this, actions, order, target, uiText("Cancel"));
+  co_await confirming;
 }
 
 void OrderDetailsScreen::onActionState(const OrderActionState& next) {

@@ -1,10 +1,8 @@
 #include "features/orders/presentation/screens/orders_screen.h"
-#include "core/widgets/layout_clearing.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -14,7 +12,6 @@
 #include "core/connectivity/connectivity_providers.h"
 #include "core/connectivity/guard_online_action.h"
 #include "core/errors/error_handler.h"
-#include "core/layouts/responsive_scaffold.h"
 #include "core/navigation/back_press.h"
 #include "core/navigation/route_back_source.h"
 #include "core/providers/account_session_providers.h"
@@ -31,6 +28,7 @@
 #include "core/widgets/ui_text.h"
 #include "features/orders/domain/order_statuses.h"
 #include "features/orders/presentation/widgets/order_action_bar.h"
+#include "features/orders/presentation/widgets/order_list_body.h"
 #include "features/orders/presentation/widgets/order_reason_dialog.h"
 #include "features/orders/presentation/widgets/order_snapshot_cards.h"
 #include "features/orders/presentation/widgets/order_ui.h"
@@ -43,13 +41,8 @@ namespace zk {
 
 namespace {
 
-struct StatusTab {
-  const char* label;
-  std::optional<QString> status;
-};
-
-const std::vector<StatusTab>& statusTabs() {
-  static const std::vector<StatusTab> tabs{{"All", std::nullopt},
+const std::vector<OrderListBody::Tab>& statusTabs() {
+  static const std::vector<OrderListBody::Tab> tabs{{"All", std::nullopt},
                                            {"Pending", QStringLiteral("pending")},
                                            {"Accepted", QStringLiteral("accepted")},
                                            {"Dispatched", QStringLiteral("dispatched")},
@@ -64,6 +57,8 @@ std::int64_t unitsIn(const Order& o) {
   for (const OrderItem& i : o.items) n += i.quantity;
   return n;
 }
+
+bool searchingNow(const OrdersState& s) { return s.isSearching(); }
 
 bool onlineNow(ProviderContainer& c) {
   const auto state = c.read(connectivityProvider)->state();
@@ -85,6 +80,8 @@ OrdersScreen::OrdersScreen(ProviderContainer& container, Inputs inputs, QWidget*
 
 OrdersScreen::~OrdersScreen() = default;
 
+QLineEdit* OrdersScreen::searchField() const { return body_ ? body_->searchField() : nullptr; }
+
 std::shared_ptr<OrdersController> OrdersScreen::controller() const {
   return container_.read(ordersControllerProvider);
 }
@@ -103,13 +100,7 @@ void OrdersScreen::showBusinessState() {
   }
   if (context.hasError()) {
     bodyBuilt_ = false;
-    QString message = uiText("Business profile could not be loaded. Please try again.");
-    try {
-      std::rethrow_exception(context.error());
-    } catch (const AppException& e) {
-      message = e.message();
-    } catch (...) {
-    }
+    const QString message = businessContextFailureText(context.error());
     replace(new AppErrorView(message, [this] {
       container_.invalidate(activeBusinessContextProvider);
       container_.invalidate(ordersRepositoryProvider);
@@ -132,43 +123,14 @@ void OrdersScreen::showBusinessState() {
 }
 
 void OrdersScreen::buildForBusiness() {
-  auto* body = new QWidget;
-  body->setObjectName(QStringLiteral("ordersBody"));
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea;
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  auto* inner = new QWidget;
-  auto* layout = new QVBoxLayout(inner);
-  layout->setContentsMargins(24, 20, 24, 24);
-  layout->setSpacing(14);
-
-  search_ = new QLineEdit;
-  search_->setObjectName(QStringLiteral("ordersSearchField"));
-  search_->setPlaceholderText(uiText("Search orders by number, customer..."));
-  search_->setMaxLength(100);
-  search_->setClearButtonEnabled(true);
-  search_->setMinimumHeight(42);
-  connect(search_, &QLineEdit::textEdited, this, [this](const QString&) {
-    page_ = 1;
-    searchTimer_ = defaultClock().singleShot(std::chrono::milliseconds(300), [self = QPointer<OrdersScreen>(this)] {
-      if (!self) return;
-      fireAndForget(self->controller()->search(self->search_->text()), QStringLiteral("Orders search"));
-    });
-  });
-
-  listArea_ = new QVBoxLayout;
-  listArea_->setSpacing(14);
-  layout->addLayout(listArea_);
-  layout->addStretch();
-  scroll_->setWidget(inner);
-  column->addWidget(scroll_);
-
-  ResponsiveScaffoldOptions options;
-  options.maxContentWidth = 1280;
-  options.topBanner = [this] { return new SyncStatusBanner(container_); };
-  auto* scaffold = new ResponsiveScaffold(body, options);
+  OrderListBody::Search search{QStringLiteral("ordersSearchField"), QStringLiteral("Search orders by number, customer..."),
+                               [this] { page_ = 1; },
+                               [this](const QString& text) {
+                                 fireAndForget(controller()->search(text), QStringLiteral("Orders search"));
+                               }};
+  body_ = new OrderListBody(std::move(search));
+  body_->setObjectName(QStringLiteral("ordersBody"));
+  QWidget* scaffold = body_->inPage(container_);
   if (content_) content_->deleteLater();
   content_ = scaffold;
   root_->addWidget(scaffold);
@@ -201,16 +163,13 @@ std::vector<Order> OrdersScreen::pageOrders() const {
   std::vector<Order> rows = controller()->state().visibleOrders();
   OrdersSortOption::sort(sort_, rows);
   const int pages = OrdersPageFooter::pageCountFor(static_cast<int>(rows.size()));
-  const int page = std::clamp(page_, 1, pages);
-  const std::size_t from = static_cast<std::size_t>((page - 1) * OrdersPageFooter::pageSize);
-  std::vector<Order> out;
-  for (std::size_t i = from; i < rows.size() && out.size() < static_cast<std::size_t>(OrdersPageFooter::pageSize); ++i)
-    out.push_back(rows[i]);
-  return out;
+  return OrderListBody::pageOf(rows, std::clamp(page_, 1, pages));
 }
 
 void OrdersScreen::rebuildList() {
-  if (!listArea_) return;
+  if (!body_) return;
+  QScrollArea* scroll = body_->scroll();
+  QVBoxLayout* listArea = body_->area();
   // A rebuild (an order arrived, a status changed) leaves the reader where
   // they were: the scroll is put back once the new rows are laid out.
   struct KeepScroll {
@@ -225,68 +184,53 @@ void OrdersScreen::rebuildList() {
         if (area) area->verticalScrollBar()->setValue(value);
       });
     }
-  } keep{scroll_, scroll_ ? scroll_->verticalScrollBar()->value() : 0};
-  clearLayoutItems(listArea_, search_);
+  } keep{scroll, scroll->verticalScrollBar()->value()};
+  body_->clear();
   const OrdersState state = controller()->state();
   const std::vector<Order> visible = state.visibleOrders();
   const bool retailerSide = state.viewType == QLatin1String("retailer");
-  const AppThemeExtension t = appThemeTokens();
   const bool online = onlineNow(container_);
   const bool busy = container_.read(orderActionProvider)->state().isBusy;
 
   if (state.isLoading && visible.empty()) {
-    search_->hide();
-    listArea_->addWidget(new PageLoadingShimmer(220, 320, 6));
+    body_->searchField()->hide();
+    listArea->addWidget(new PageLoadingShimmer(220, 320, 6));
     return;
   }
   if (state.error && visible.empty()) {
-    search_->hide();
-    listArea_->addWidget(new AppErrorView(state.error->message, [this] {
+    body_->searchField()->hide();
+    listArea->addWidget(new AppErrorView(state.error->message, [this] {
       fireAndForget(controller()->loadInitial(), QStringLiteral("Orders reload"));
     }));
     return;
   }
 
   // Header.
-  auto* header = new QHBoxLayout;
-  auto* titles = new QVBoxLayout;
-  auto* title = orderLabel(uiText(inputs_.title), 24, 800);
-  title->setObjectName(QStringLiteral("ordersTitle"));
-  titles->addWidget(title);
-  titles->addWidget(orderLabel(uiText(inputs_.subtitle), 14, 400, t.textSecondary));
-  header->addLayout(titles, 1);
   const auto context = container_.read(activeBusinessContextProvider)->state();
   const bool businessIsRetailer =
       context.hasValue() && context.value() && context.value()->businessType == QLatin1String("retailer");
+  AppButton* newOrder = nullptr;
   if (retailerSide && businessIsRetailer) {
-    auto* newOrder = new AppButton(uiText("New Order"), [this] { fireAndForget(openMarketplace(), QStringLiteral("New order")); },
-                                   OrderIcons::add);
+    newOrder = new AppButton(uiText("New Order"), [this] { fireAndForget(openMarketplace(), QStringLiteral("New order")); },
+                             OrderIcons::add);
     newOrder->setObjectName(QStringLiteral("newOrderButton"));
-    header->addWidget(newOrder, 0, Qt::AlignTop);
   }
-  listArea_->addLayout(header);
+  body_->addHeader(inputs_.title, inputs_.subtitle, QStringLiteral("ordersTitle"), newOrder);
 
   if (!retailerSide) {
     const int pending = static_cast<int>(std::count_if(state.orders.begin(), state.orders.end(),
                                                        [](const Order& o) { return o.status == QLatin1String("pending"); }));
-    if (pending > 0) listArea_->addWidget(new PendingOrderReminderBanner(pending));
+    if (pending > 0) listArea->addWidget(new PendingOrderReminderBanner(pending));
   }
 
   // Search, show or hide, sort.
-  auto* searchRow = new QHBoxLayout;
-  search_->show();
-  searchRow->addWidget(search_, 1);
-  auto* toggle = new AppButton(countersShown_ ? uiText("Hide") : uiText("Show"), [this] {
-    countersShown_ = !countersShown_;
-    rebuildList();
-  }, countersShown_ ? OrderIcons::visibilityOff : OrderIcons::visibility, AppButtonVariant::secondary);
-  toggle->setObjectName(QStringLiteral("ordersCountersToggle"));
-  searchRow->addWidget(toggle);
   auto* sortButton = new AppButton(uiText("Sort"), [this] { fireAndForget(openSortSheet(), QStringLiteral("Sort")); },
                                    OrderIcons::sort, AppButtonVariant::secondary);
   sortButton->setObjectName(QStringLiteral("ordersSortButton"));
-  searchRow->addWidget(sortButton);
-  listArea_->addLayout(searchRow);
+  body_->addSearchRow(countersShown_, "Show", QStringLiteral("ordersCountersToggle"), [this] {
+    countersShown_ = !countersShown_;
+    rebuildList();
+  }, sortButton);
 
   if (countersShown_) {
     auto count = [&](const QStringList& statuses) {
@@ -299,50 +243,21 @@ void OrdersScreen::rebuildList() {
         {"Shipped", count({QStringLiteral("dispatched")})},
         {"Delivered", count({QStringLiteral("delivered")})},
         {"Cancelled", count({QStringLiteral("cancelled"), QStringLiteral("rejected")})}};
-    auto* strip = new QWidget;
-    strip->setObjectName(QStringLiteral("ordersCounters"));
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    QHBoxLayout* row = nullptr;
+    QWidget* strip = OrderListBody::figureStrip(QStringLiteral("ordersCounters"), row);
     for (const auto& [label, value] : counters) {
-      auto* card = new OrderCardFrame;
-      card->setMinimumWidth(116);
-      auto* col = new QVBoxLayout(card);
-      col->setContentsMargins(14, 12, 14, 12);
-      col->addWidget(orderLabel(uiText(label), 12, 600, t.textSecondary));
-      auto* number = orderLabel(QString::number(value), 22, 800);
-      number->setObjectName(QStringLiteral("counter_") + QString::fromLatin1(label).remove(QLatin1Char(' ')));
-      col->addWidget(number);
-      row->addWidget(card, 1);
+      const QString name = QStringLiteral("counter_") + QString::fromLatin1(label).remove(QLatin1Char(' '));
+      row->addWidget(OrderListBody::figureCard({label, QString::number(value), name, {}}, 116, QMargins(14, 12, 14, 12)),
+                     1);
     }
-    listArea_->addWidget(strip);
+    listArea->addWidget(strip);
   }
 
-  // Status tabs.
-  auto* tabs = new QHBoxLayout;
-  tabs->setSpacing(6);
-  for (const StatusTab& tab : statusTabs()) {
-    auto* b = new QToolButton;
-    b->setObjectName(QStringLiteral("statusTab_") + QString::fromLatin1(tab.label));
-    b->setText(uiText(tab.label));
-    b->setCheckable(true);
-    const bool selected = tab.status == state.status;
-    b->setChecked(selected);
-    b->setStyleSheet(selected ? QStringLiteral("QToolButton { background: %1; color: white; border-radius: 16px; "
-                                               "padding: 6px 14px; font-weight: 700; }")
-                                    .arg(t.primary.name())
-                              : QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 16px; "
-                                               "padding: 6px 14px; }")
-                                    .arg(t.border.name()));
-    const std::optional<QString> status = tab.status;
-    connect(b, &QToolButton::clicked, this, [this, status] {
-      page_ = 1;
-      fireAndForget(controller()->updateStatusFilter(status), QStringLiteral("Orders tab"));
-    });
-    tabs->addWidget(b);
-  }
-  tabs->addStretch();
-  listArea_->addLayout(tabs);
+  body_->addStatusTabs(statusTabs(), QStringLiteral("statusTab_"), state.status,
+                       [this](const std::optional<QString>& status) {
+                         page_ = 1;
+                         fireAndForget(controller()->updateStatusFilter(status), QStringLiteral("Orders tab"));
+                       });
 
   // The page of cards.
   std::vector<Order> sorted = visible;
@@ -365,22 +280,17 @@ void OrdersScreen::rebuildList() {
                                      OrderIcons::inventory);
     empty->setObjectName(QStringLiteral("ordersEmptyState"));
     empty->setMinimumHeight(300);
-    listArea_->addWidget(empty);
+    listArea->addWidget(empty);
   } else {
     for (const Order& o : rows) {
       const bool isDraft = std::any_of(state.drafts.begin(), state.drafts.end(),
                                        [&](const Order& d) { return d.orderId == o.orderId; }) &&
                            !o.orderNumber;
-      listArea_->addWidget(buildCard(o, isDraft, state.viewType, online, busy));
+      listArea->addWidget(buildCard(o, isDraft, state.viewType, online, busy));
     }
   }
-  if (state.isLoadingMore) listArea_->addWidget(orderLabel(uiText("Loading..."), 13, 500, t.textSecondary));
-  if (!sorted.empty()) {
-    listArea_->addWidget(new OrdersPageFooter(page_, pages, static_cast<int>(rows.size()),
-                                              static_cast<int>(sorted.size()), [this](int p) {
-                                                fireAndForget(goToPage(p), QStringLiteral("Orders page"));
-                                              }));
-  }
+  body_->addListEnd(state.isLoadingMore, page_, pages, static_cast<int>(rows.size()), static_cast<int>(sorted.size()),
+                    [this](int p) { fireAndForget(goToPage(p), QStringLiteral("Orders page")); });
 }
 
 QWidget* OrdersScreen::buildCard(const Order& order, bool isDraft, const QString& viewType, bool online, bool busy) {
@@ -464,27 +374,9 @@ QCoro::Task<void> OrdersScreen::runAction(Order order, QString target) {
     if (!guard || !reason || reason->trimmed().isEmpty()) co_return;
     co_await actions->rejectOrder(order, *reason);
   } else {
-    QString title;
-    QString message;
-    QString confirm;
-    if (target == OrderStatuses::accepted) {
-      title = uiText("Accept order?");
-      message = uiText("This will notify the retailer that the order has been accepted.");
-      confirm = uiText("Accept Order");
-    } else if (target == OrderStatuses::dispatched) {
-      title = uiText("Mark as dispatched?");
-      message = uiText("This will notify the retailer that the order has been dispatched.");
-      confirm = uiText("Mark Dispatched");
-    } else {
-      title = uiText("Mark as delivered?");
-      message = uiText("Confirm this order has been delivered.");
-      confirm = uiText("Mark Delivered");
-    }
-    const bool yes = co_await showConfirmationDialog(this, title, message, confirm, uiText("No"));
-    if (!guard || !yes) co_return;
-    if (target == OrderStatuses::accepted) co_await actions->acceptOrder(order);
-    else if (target == OrderStatuses::dispatched) co_await actions->markOrderDispatched(order);
-    else co_await actions->markOrderDelivered(order);
+    auto confirming = confirmStatusChange(this, actions, order, target, uiText("No"));
+    const bool done = co_await confirming;
+    if (!done) co_return;
   }
   if (!guard) co_return;
   co_await controller()->loadInitial();
@@ -525,23 +417,12 @@ void OrdersScreen::onActionState(const OrderActionState& next) {
 QCoro::Task<void> OrdersScreen::goToPage(int page) {
   const AsyncGuard guard(this);
   if (page < 1) co_return;
-  while (guard) {
-    const OrdersState s = controller()->state();
-    if (s.isSearching() || s.isLoadingMore || !s.hasMore ||
-        static_cast<int>(s.visibleOrders().size()) >= page * OrdersPageFooter::pageSize)
-      break;
-    co_await controller()->loadMore();
-  }
-  if (!guard) co_return;
+  auto loading = OrderListBody::loadForPage(this, [this] { return controller(); }, page, &searchingNow);
+  const bool shown = co_await loading;
+  if (!shown || !guard) co_return;
   page_ = page;
   rebuildList();
-  if (scroll_) {
-    auto* anim = new QPropertyAnimation(scroll_->verticalScrollBar(), "value", scroll_);
-    anim->setDuration(240);
-    anim->setEasingCurve(QEasingCurve::OutCubic);
-    anim->setEndValue(0);
-    anim->start(QAbstractAnimation::DeleteWhenStopped);
-  }
+  if (body_) body_->scrollToTop();
 }
 
 void OrdersScreen::setSort(OrdersSort sort) {

@@ -17,14 +17,12 @@
 
 #include "features/orders/presentation/providers/order_action_controller.h"
 #include "features/orders/presentation/providers/orders_controller.h"
-#include "platform/async/clock.h"
 #include "platform/state/provider_container.h"
-
-class QScrollArea;
 
 namespace zk {
 
 class AppButton;
+class OrderListBody;
 
 class OrdersScreen : public QWidget {
   Q_OBJECT
@@ -42,7 +40,7 @@ class OrdersScreen : public QWidget {
   int currentPage() const { return page_; }
   OrdersSort sort() const { return sort_; }
   bool countersShown() const { return countersShown_; }
-  QLineEdit* searchField() const { return search_; }
+  QLineEdit* searchField() const;
   // The orders of the current page, sorted, in card order.
   std::vector<Order> pageOrders() const;
 
@@ -69,10 +67,7 @@ class OrdersScreen : public QWidget {
   bool countersShown_ = false;
   QVBoxLayout* root_;
   QWidget* content_ = nullptr;
-  QLineEdit* search_ = nullptr;
-  QVBoxLayout* listArea_ = nullptr;
-  QScrollArea* scroll_ = nullptr;
-  TimerHandle searchTimer_;
+  QPointer<OrderListBody> body_;
   OrderActionState lastAction_;
   bool bodyBuilt_ = false;
 };

@@ -1,16 +1,13 @@
 #include "features/orders/presentation/screens/purchase_history_screen.h"
-#include "core/widgets/layout_clearing.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QUrlQuery>
 
 #include "core/connectivity/connectivity_providers.h"
-#include "core/layouts/responsive_scaffold.h"
 #include "core/navigation/back_press.h"
 #include "core/navigation/route_back_source.h"
 #include "core/providers/marketplace_cart_provider.h"
@@ -24,6 +21,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "features/orders/data/services/order_invoice_pdf_service.h"
+#include "features/orders/presentation/widgets/order_list_body.h"
 #include "features/orders/presentation/widgets/orders_page_footer.h"
 #include "features/orders/presentation/widgets/purchase_history_order_card.h"
 #include "platform/async/fire_and_forget.h"
@@ -33,13 +31,8 @@ namespace zk {
 
 namespace {
 
-struct HistoryTab {
-  const char* label;
-  std::optional<QString> status;
-};
-
-const std::vector<HistoryTab>& historyTabs() {
-  static const std::vector<HistoryTab> tabs{{"All Orders", std::nullopt},
+const std::vector<OrderListBody::Tab>& historyTabs() {
+  static const std::vector<OrderListBody::Tab> tabs{{"All Orders", std::nullopt},
                                             {"Delivered", QStringLiteral("delivered")},
                                             {"Processing", QStringLiteral("processing")},
                                             {"Cancelled", QStringLiteral("cancelled")},
@@ -47,20 +40,21 @@ const std::vector<HistoryTab>& historyTabs() {
   return tabs;
 }
 
+bool loadingNow(const OrdersState& s) { return s.isLoading; }
 
 const QColor kHistoryGreen(0x107B40);
 const QColor kHistoryRed(0xD32F2F);
 
-QString presetCaption(PurchaseHistoryScreen::DatePreset p) {
+const char* presetCaption(PurchaseHistoryScreen::DatePreset p) {
   switch (p) {
     case PurchaseHistoryScreen::DatePreset::thisMonth:
-      return QStringLiteral("This Month");
+      return "This Month";
     case PurchaseHistoryScreen::DatePreset::last3Months:
-      return QStringLiteral("Last 3 Months");
+      return "Last 3 Months";
     case PurchaseHistoryScreen::DatePreset::all:
       break;
   }
-  return QStringLiteral("All Time");
+  return "All Time";
 }
 
 QString failureText(const std::exception_ptr& error) {
@@ -83,41 +77,13 @@ PurchaseHistoryScreen::PurchaseHistoryScreen(ProviderContainer& container, QWidg
   new BackPressScope(QStringLiteral("/dashboard"), this);
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
-
-  auto* body = new QWidget;
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea;
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  auto* inner = new QWidget;
-  auto* layout = new QVBoxLayout(inner);
-  layout->setContentsMargins(24, 20, 24, 24);
-  area_ = new QVBoxLayout;
-  area_->setSpacing(14);
-  layout->addLayout(area_);
-  layout->addStretch();
-  scroll_->setWidget(inner);
-  column->addWidget(scroll_);
-
-  search_ = new QLineEdit;
-  search_->setObjectName(QStringLiteral("purchaseHistorySearchField"));
-  search_->setPlaceholderText(uiText("Search order ID / wholesaler name"));
-  search_->setMaxLength(100);
-  search_->setClearButtonEnabled(true);
-  search_->setMinimumHeight(42);
-  connect(search_, &QLineEdit::textEdited, this, [this](const QString&) {
-    page_ = 1;
-    searchTimer_ = defaultClock().singleShot(std::chrono::milliseconds(300), [self = QPointer(this)] {
-      if (!self) return;
-      fireAndForget(self->controller()->search(self->search_->text()), QStringLiteral("Purchase history search"));
-    });
-  });
-
-  ResponsiveScaffoldOptions options;
-  options.maxContentWidth = 1280;
-  options.topBanner = [this] { return new SyncStatusBanner(container_); };
-  root->addWidget(new ResponsiveScaffold(body, options));
+  OrderListBody::Search search{QStringLiteral("purchaseHistorySearchField"),
+                               QStringLiteral("Search order ID / wholesaler name"), [this] { page_ = 1; },
+                               [this](const QString& text) {
+                                 fireAndForget(controller()->search(text), QStringLiteral("Purchase history search"));
+                               }};
+  body_ = new OrderListBody(std::move(search));
+  root->addWidget(body_->inPage(container_));
 
   container_.listen(purchaseHistoryProvider, this, [this](const OrdersState&) { rebuild(); });
   container_.listen(purchaseHistorySummaryProvider, this,
@@ -127,6 +93,8 @@ PurchaseHistoryScreen::PurchaseHistoryScreen(ProviderContainer& container, QWidg
 }
 
 PurchaseHistoryScreen::~PurchaseHistoryScreen() = default;
+
+QLineEdit* PurchaseHistoryScreen::searchField() const { return body_->searchField(); }
 
 std::shared_ptr<PurchaseHistoryController> PurchaseHistoryScreen::controller() const {
   return container_.read(purchaseHistoryProvider);
@@ -185,7 +153,7 @@ void PurchaseHistoryScreen::applyFilter(FilterMenuAction action) {
       fireAndForget(c->updatePaymentStatusFilter(QStringLiteral("credit")), QStringLiteral("Purchase history payment"));
       break;
     case FilterMenuAction::clearAll:
-      search_->clear();
+      body_->searchField()->clear();
       fireAndForget([](std::shared_ptr<PurchaseHistoryController> ctl) -> QCoro::Task<void> {
         co_await ctl->clearExtraFilters();
         co_await ctl->search(QString());
@@ -227,11 +195,8 @@ void PurchaseHistoryScreen::openFilterMenu(QWidget* anchor) {
 QWidget* PurchaseHistoryScreen::buildSummaryRow() {
   const AsyncValue<PurchaseHistorySummary> summary = container_.read(purchaseHistorySummaryProvider)->state();
   const AppThemeExtension t = appThemeTokens();
-  auto* strip = new QWidget;
-  strip->setObjectName(QStringLiteral("purchaseHistorySummary"));
-  auto* row = new QHBoxLayout(strip);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(12);
+  QHBoxLayout* row = nullptr;
+  QWidget* strip = OrderListBody::figureStrip(QStringLiteral("purchaseHistorySummary"), row);
   if (summary.hasError()) {
     row->addWidget(orderLabel(uiText("Could not load summary statistics."), 13, 500, t.error));
     return strip;
@@ -241,69 +206,37 @@ QWidget* PurchaseHistoryScreen::buildSummaryRow() {
     return strip;
   }
   const PurchaseHistorySummary& s = summary.value();
-  const QString preset = presetCaption(activeDatePreset(controller()->state().dateFrom, defaultClock().now()));
-  struct Tile {
-    const char* title;
-    QString value;
-    QString full;
-    QString caption;
-  };
-  const Tile tiles[] = {
-      {"Total Orders", CurrencyUtils::formatStatsCount(s.totalOrders), CurrencyUtils::formatFullCount(s.totalOrders),
+  const char* preset = presetCaption(activeDatePreset(controller()->state().dateFrom, defaultClock().now()));
+  const OrderListBody::Figure tiles[] = {
+      {"Total Orders", CurrencyUtils::formatStatsCount(s.totalOrders), {}, CurrencyUtils::formatFullCount(s.totalOrders),
        preset},
-      {"Total Spend", CurrencyUtils::formatStatsAmount(s.deliveredSpend), CurrencyUtils::formatFull(s.deliveredSpend),
-       QStringLiteral("Delivered only")},
-      {"Delivered", CurrencyUtils::formatStatsCount(s.deliveredOrders),
-       CurrencyUtils::formatFullCount(s.deliveredOrders), QStringLiteral("Completed")},
-      {"Pending/Returned", CurrencyUtils::formatStatsCount(s.openOrders), CurrencyUtils::formatFullCount(s.openOrders),
-       QStringLiteral("Active/Cancelled")}};
-  for (const Tile& tile : tiles) {
-    auto* card = new OrderCardFrame;
-    card->setMinimumWidth(150);
-    auto* col = new QVBoxLayout(card);
-    col->setContentsMargins(16, 12, 16, 12);
-    col->addWidget(orderLabel(uiText(tile.title), 12, 600, t.textSecondary));
-    auto* value = orderLabel(tile.value, 22, 800);
-    value->setObjectName(QStringLiteral("summary_") + QString::fromLatin1(tile.title).remove(QLatin1Char(' ')));
-    value->setToolTip(tile.full);
-    col->addWidget(value);
-    col->addWidget(orderLabel(uiText(tile.caption), 12, 400, t.textSecondary));
-    row->addWidget(card, 1);
+      {"Total Spend", CurrencyUtils::formatStatsAmount(s.deliveredSpend), {}, CurrencyUtils::formatFull(s.deliveredSpend),
+       "Delivered only"},
+      {"Delivered", CurrencyUtils::formatStatsCount(s.deliveredOrders), {},
+       CurrencyUtils::formatFullCount(s.deliveredOrders), "Completed"},
+      {"Pending/Returned", CurrencyUtils::formatStatsCount(s.openOrders), {}, CurrencyUtils::formatFullCount(s.openOrders),
+       "Active/Cancelled"}};
+  for (OrderListBody::Figure tile : tiles) {
+    tile.objectName = QStringLiteral("summary_") + QString::fromLatin1(tile.title).remove(QLatin1Char(' '));
+    row->addWidget(OrderListBody::figureCard(tile, 150, QMargins(16, 12, 16, 12)), 1);
   }
   return strip;
 }
 
 void PurchaseHistoryScreen::rebuild() {
-  clearLayoutItems(area_, search_);
+  body_->clear();
+  QVBoxLayout* area = body_->area();
   const OrdersState state = controller()->state();
-  const AppThemeExtension t = appThemeTokens();
   const std::vector<Order> visible = state.visibleOrders();
 
-  // Header.
-  auto* header = new QHBoxLayout;
-  auto* titles = new QVBoxLayout;
-  auto* title = orderLabel(uiText("Purchase History"), 24, 800);
-  title->setObjectName(QStringLiteral("purchaseHistoryTitle"));
-  titles->addWidget(title);
-  titles->addWidget(orderLabel(uiText("Track your past wholesale purchases"), 14, 400, t.textSecondary));
-  header->addLayout(titles, 1);
   auto* market = new AppButton(uiText("Marketplace"), [this] {
     RouteBackSource::pushWithSource(this, QStringLiteral("/orders/marketplace"));
   }, OrderIcons::storefront, AppButtonVariant::secondary);
   market->setObjectName(QStringLiteral("purchaseHistoryMarketplaceButton"));
-  header->addWidget(market, 0, Qt::AlignTop);
-  area_->addLayout(header);
+  body_->addHeader(QStringLiteral("Purchase History"), QStringLiteral("Track your past wholesale purchases"),
+                   QStringLiteral("purchaseHistoryTitle"), market);
 
   // Search, stats toggle, filters.
-  auto* searchRow = new QHBoxLayout;
-  search_->show();
-  searchRow->addWidget(search_, 1);
-  auto* toggle = new AppButton(summaryShown_ ? uiText("Hide") : uiText("Stats"), [this] {
-    summaryShown_ = !summaryShown_;
-    rebuild();
-  }, summaryShown_ ? OrderIcons::visibilityOff : OrderIcons::visibility, AppButtonVariant::secondary);
-  toggle->setObjectName(QStringLiteral("purchaseHistoryStatsToggle"));
-  searchRow->addWidget(toggle);
   const bool filtered = activeDatePreset(state.dateFrom, defaultClock().now()) != DatePreset::all ||
                         state.paymentStatus.has_value();
   auto* filters = new AppButton(uiText("Filters"), {}, OrderIcons::filter,
@@ -311,51 +244,33 @@ void PurchaseHistoryScreen::rebuild() {
   filters->setObjectName(QStringLiteral("purchaseHistoryFiltersButton"));
   filters->setProperty("active", filtered);
   filters->setOnPressed([this, filters] { openFilterMenu(filters); });
-  searchRow->addWidget(filters);
-  area_->addLayout(searchRow);
+  body_->addSearchRow(summaryShown_, "Stats", QStringLiteral("purchaseHistoryStatsToggle"), [this] {
+    summaryShown_ = !summaryShown_;
+    rebuild();
+  }, filters);
 
-  if (summaryShown_) area_->addWidget(buildSummaryRow());
+  if (summaryShown_) area->addWidget(buildSummaryRow());
 
-  // Tabs.
-  auto* tabs = new QHBoxLayout;
-  tabs->setSpacing(6);
-  for (const HistoryTab& tab : historyTabs()) {
-    auto* b = new QToolButton;
-    b->setObjectName(QStringLiteral("historyTab_") + QString::fromLatin1(tab.label).remove(QLatin1Char(' ')));
-    b->setText(uiText(tab.label));
-    b->setCheckable(true);
-    const bool selected = tab.status == state.status;
-    b->setChecked(selected);
-    b->setStyleSheet(selected ? QStringLiteral("QToolButton { background: %1; color: white; border-radius: 16px; "
-                                               "padding: 6px 14px; font-weight: 700; }")
-                                    .arg(t.primary.name())
-                              : QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 16px; "
-                                               "padding: 6px 14px; }")
-                                    .arg(t.border.name()));
-    const std::optional<QString> status = tab.status;
-    connect(b, &QToolButton::clicked, this, [this, status] {
-      page_ = 1;
-      fireAndForget(controller()->updateStatusFilter(status), QStringLiteral("Purchase history tab"));
-    });
-    tabs->addWidget(b);
-  }
-  tabs->addStretch();
-  area_->addLayout(tabs);
+  body_->addStatusTabs(historyTabs(), QStringLiteral("historyTab_"), state.status,
+                       [this](const std::optional<QString>& status) {
+                         page_ = 1;
+                         fireAndForget(controller()->updateStatusFilter(status), QStringLiteral("Purchase history tab"));
+                       });
 
   const auto online = container_.read(connectivityProvider)->state();
   if (online.hasValue() && !online.value()) {
     auto* offline = orderLabel(uiText("You are offline. Showing cached orders."), 13, 600, QColor(0xB26A00));
     offline->setObjectName(QStringLiteral("purchaseHistoryOfflineBanner"));
     offline->setStyleSheet(QStringLiteral("background: #FFF4E5; border-radius: 8px; padding: 10px;"));
-    area_->addWidget(offline);
+    area->addWidget(offline);
   }
 
   if (state.isLoading && visible.empty()) {
-    area_->addWidget(new PageLoadingShimmer(220, 320, 5));
+    area->addWidget(new PageLoadingShimmer(220, 320, 5));
     return;
   }
   if (state.error && visible.empty()) {
-    area_->addWidget(new AppErrorView(state.error->message, [this] {
+    area->addWidget(new AppErrorView(state.error->message, [this] {
       container_.invalidate(purchaseHistorySummaryProvider);
       fireAndForget(controller()->loadInitial(), QStringLiteral("Purchase history reload"));
     }));
@@ -368,11 +283,7 @@ void PurchaseHistoryScreen::rebuild() {
   const int total = totalFor(state, summary);
   const int pages = OrdersPageFooter::pageCountFor(total);
   page_ = std::clamp(page_, 1, pages);
-  const std::size_t from = static_cast<std::size_t>((page_ - 1) * OrdersPageFooter::pageSize);
-  std::vector<Order> rows;
-  for (std::size_t i = from; i < visible.size() && rows.size() < static_cast<std::size_t>(OrdersPageFooter::pageSize);
-       ++i)
-    rows.push_back(visible[i]);
+  const std::vector<Order> rows = OrderListBody::pageOf(visible, page_);
 
   if (rows.empty()) {
     auto* empty = new EmptyStateView(uiText("No purchase history yet"),
@@ -382,7 +293,7 @@ void PurchaseHistoryScreen::rebuild() {
                                      });
     empty->setObjectName(QStringLiteral("purchaseHistoryEmptyState"));
     empty->setMinimumHeight(std::max(300, static_cast<int>(height() * 0.52)));
-    area_->addWidget(empty);
+    area->addWidget(empty);
   } else {
     for (const Order& o : rows) {
       const QString id = o.orderId;
@@ -390,15 +301,11 @@ void PurchaseHistoryScreen::rebuild() {
       actions.onDownloadInvoice = [this, o] { fireAndForget(downloadInvoice(o), QStringLiteral("Invoice download")); };
       actions.onShareInvoice = [this, o] { fireAndForget(shareInvoice(o), QStringLiteral("Invoice share")); };
       actions.onReorder = [this, o] { fireAndForget(reorder(o), QStringLiteral("Reorder")); };
-      area_->addWidget(new PurchaseHistoryOrderCard(o, [this, id] { openDetails(id); }, actions));
+      area->addWidget(new PurchaseHistoryOrderCard(o, [this, id] { openDetails(id); }, actions));
     }
   }
-  if (state.isLoadingMore) area_->addWidget(orderLabel(uiText("Loading..."), 13, 500, t.textSecondary));
-  if (total > 0) {
-    area_->addWidget(new OrdersPageFooter(page_, pages, static_cast<int>(rows.size()), total, [this](int p) {
-      fireAndForget(goToPage(p), QStringLiteral("Purchase history page"));
-    }));
-  }
+  body_->addListEnd(state.isLoadingMore, page_, pages, static_cast<int>(rows.size()), total,
+                    [this](int p) { fireAndForget(goToPage(p), QStringLiteral("Purchase history page")); });
 }
 
 void PurchaseHistoryScreen::openDetails(const QString& orderId) {
@@ -412,21 +319,12 @@ void PurchaseHistoryScreen::openDetails(const QString& orderId) {
 QCoro::Task<void> PurchaseHistoryScreen::goToPage(int page) {
   const AsyncGuard guard(this);
   if (page < 1) co_return;
-  while (guard) {
-    const OrdersState s = controller()->state();
-    if (s.isLoading || s.isLoadingMore || !s.hasMore ||
-        static_cast<int>(s.visibleOrders().size()) >= page * OrdersPageFooter::pageSize)
-      break;
-    co_await controller()->loadMore();
-  }
-  if (!guard) co_return;
+  auto loading = OrderListBody::loadForPage(this, [this] { return controller(); }, page, &loadingNow);
+  const bool shown = co_await loading;
+  if (!shown || !guard) co_return;
   page_ = page;
   rebuild();
-  auto* anim = new QPropertyAnimation(scroll_->verticalScrollBar(), "value", scroll_);
-  anim->setDuration(240);
-  anim->setEasingCurve(QEasingCurve::OutCubic);
-  anim->setEndValue(0);
-  anim->start(QAbstractAnimation::DeleteWhenStopped);
+  body_->scrollToTop();
 }
 
 QCoro::Task<void> PurchaseHistoryScreen::downloadInvoice(Order order) {

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <QLineEdit>
-#include <QPointer>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -14,9 +12,10 @@
 #include "platform/async/clock.h"
 #include "platform/state/provider_container.h"
 
-class QScrollArea;
 
 namespace zk {
+
+class OrderListBody;
 
 class PurchaseHistoryScreen : public QWidget {
   Q_OBJECT
@@ -45,7 +44,7 @@ class PurchaseHistoryScreen : public QWidget {
   void applyFilter(FilterMenuAction action);
   QCoro::Task<void> goToPage(int page);
   int currentPage() const { return page_; }
-  QLineEdit* searchField() const { return search_; }
+  QLineEdit* searchField() const;
 
   QCoro::Task<void> downloadInvoice(Order order);
   QCoro::Task<void> shareInvoice(Order order);
@@ -59,10 +58,7 @@ class PurchaseHistoryScreen : public QWidget {
   void openDetails(const QString& orderId);
 
   ProviderContainer& container_;
-  QVBoxLayout* area_ = nullptr;
-  QLineEdit* search_ = nullptr;
-  QScrollArea* scroll_ = nullptr;
-  TimerHandle searchTimer_;
+  OrderListBody* body_ = nullptr;
   int page_ = 1;
   bool summaryShown_ = false;
 };

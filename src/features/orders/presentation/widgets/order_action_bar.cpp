@@ -5,9 +5,12 @@
 
 #include "core/theme/theme_controller.h"
 #include "core/widgets/app_button.h"
+#include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/ui_text.h"
 #include "features/orders/domain/order_statuses.h"
+#include "features/orders/presentation/providers/order_action_controller.h"
 #include "features/orders/presentation/widgets/order_ui.h"
+#include "platform/async/generation.h"
 
 namespace zk {
 
@@ -97,6 +100,41 @@ void OrderActionBar::refresh() {
     buttons_[i]->setLoading(busy_);
     buttons_[i]->setEnabled(online_ && !busy_ && static_cast<bool>(actions_[i].onPressed));
   }
+}
+
+QCoro::Task<bool> confirmStatusChange(QWidget* context, std::shared_ptr<OrderActionController> actions, Order order,
+                                      QString target, QString cancelText) {
+  const AsyncGuard guard(context);
+  QString title;
+  QString message;
+  QString confirm;
+  if (target == OrderStatuses::accepted) {
+    title = uiText("Accept order?");
+    message = uiText("This will notify the retailer that the order has been accepted.");
+    confirm = uiText("Accept Order");
+  } else if (target == OrderStatuses::dispatched) {
+    title = uiText("Mark as dispatched?");
+    message = uiText("This will notify the retailer that the order has been dispatched.");
+    confirm = uiText("Mark Dispatched");
+  } else {
+    title = uiText("Mark as delivered?");
+    message = uiText("Confirm this order has been delivered.");
+    confirm = uiText("Mark Delivered");
+  }
+  auto asking = showConfirmationDialog(context, title, message, confirm, cancelText);
+  const bool yes = co_await asking;
+  if (!guard || !yes) co_return false;
+  if (target == OrderStatuses::accepted) {
+    auto change = actions->acceptOrder(order);
+    co_await change;
+  } else if (target == OrderStatuses::dispatched) {
+    auto change = actions->markOrderDispatched(order);
+    co_await change;
+  } else {
+    auto change = actions->markOrderDelivered(order);
+    co_await change;
+  }
+  co_return true;
 }
 
 }  // namespace zk

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "shared/models/order.h"
@@ -15,6 +18,7 @@
 namespace zk {
 
 class AppButton;
+class OrderActionController;
 
 class OrderActionBar : public QWidget {
   Q_OBJECT
@@ -54,5 +58,12 @@ class OrderActionBar : public QWidget {
   bool busy_;
   bool online_;
 };
+
+// Asks the wholesaler to confirm accepting, dispatching or delivering `order`
+// (`target` is the status it leads to; any other asks about delivering) in the
+// plain confirmation dialog with `cancelText`, and runs the change once it is
+// confirmed. False when it was not confirmed or `context` went meanwhile.
+QCoro::Task<bool> confirmStatusChange(QWidget* context, std::shared_ptr<OrderActionController> actions, Order order,
+                                      QString target, QString cancelText);
 
 }  // namespace zk

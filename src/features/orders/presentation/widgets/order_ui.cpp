@@ -4,12 +4,24 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "shared/models/app_exception.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/ui_text.h"
 
 namespace zk {
+
+QString businessContextFailureText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const AppException& e) {
+    return e.message();
+  } catch (...) {
+  }
+  return uiText("Business profile could not be loaded. Please try again.");
+}
 
 QLabel* orderLabel(const QString& text, int pixelSize, int weight, std::optional<QColor> color, bool wrap,
                    QWidget* parent) {

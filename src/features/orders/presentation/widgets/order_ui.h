@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -51,6 +52,10 @@ inline constexpr char16_t visibilityOff = 0xe8f5;
 inline constexpr char16_t waves = 0xe176;
 inline constexpr char16_t wifiOff = 0xe648;
 }  // namespace OrderIcons
+
+// What the order screens show when the active business could not be loaded:
+// the failure's own message when it is an AppException, else a fixed sentence.
+QString businessContextFailureText(const std::exception_ptr& error);
 
 // A label of `pixelSize` and `weight`, in `color` (the theme's primary text
 // when none), cut with an ellipsis to one line unless wrapping is asked for.

@@ -3,8 +3,9 @@
 // and 300,000 of them stored: opening a bill, the bill list's pages (one
 // customer's bills, newest first, a week, a customer-name prefix, the next
 // page), a new bill's write (median and 95th percentile), finalising a bill
-// (6 reads and 10 writes), a change reaching every screen that listens, the
-// disk a bill takes, and the resident memory after paging through 100,000.
+// (6 reads and 10 writes), a year of bills written in bulk, a change reaching
+// every screen that listens, the disk a bill takes, and the resident memory
+// after paging through 100,000.
 //
 // Seeded stores are kept in the temporary folder (zk_bench_store_*) and
 // reused by later runs; the memory figure is only meaningful in a run that
@@ -16,6 +17,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +42,7 @@ namespace {
 std::map<int, std::unique_ptr<EmbeddedDocumentStore>> stores;
 
 QString folderFor(int docs) {
-  return QDir(QDir::tempPath()).filePath(QStringLiteral("zk_bench_store_s2_%1").arg(docs));
+  return QDir(QDir::tempPath()).filePath(QStringLiteral("zk_bench_store_s3_%1").arg(docs));
 }
 
 EmbeddedDocumentStore& storeWith(int docs) {
@@ -172,6 +174,23 @@ void BM_NewBillWrite(benchmark::State& state) {
   reportPercentiles(state, ms);
 }
 
+// Bulk writes: a year of bills (one every ten minutes, 52,560) into a new
+// store, in batches of 500 as seeding and imports write them.
+void BM_SeedAYearOfBills(benchmark::State& state) {
+  constexpr int kYear = 365 * 144;
+  for (auto _ : state) {
+    QTemporaryDir dir;
+    EmbeddedDocumentStore::Options o;
+    o.dataFolder = dir.path();
+    o.uncheckedAdminAccess = true;
+    EmbeddedDocumentStore s(std::move(o));
+    QElapsedTimer t;
+    t.start();
+    seedShop(s, kYear);
+    state.counters["bills_per_s"] = kYear / (static_cast<double>(t.nsecsElapsed()) / 1e9);
+  }
+}
+
 // A bill finalisation's transaction: 6 reads, then 10 writes.
 void BM_Transaction(benchmark::State& state) {
   DocumentStore& s = storeWith(static_cast<int>(state.range(0)));
@@ -256,6 +275,7 @@ BENCHMARK(BM_DateRangePage)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(bench
 BENCHMARK(BM_NamePrefixPage)->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NewBillWrite)->Arg(100'000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Transaction)->Arg(100'000)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SeedAYearOfBills)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListenerFanOut)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DiskPerBill)->Arg(100'000)->Iterations(1);
 BENCHMARK(BM_PageThroughAll)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,15 +1,20 @@
-// Tables (schema 2):
+// Tables (schema 3):
 //   collections(cid, parent, group_id): every collection path, numbered, with
 //     its last segment for collection groups.
 //   fields(fid, name): the top-level field names the indexes use, numbered.
 //   documents(doc, cid, id, version, created, updated, data): one row per
 //     document; data is the storage encoding, version the change counter of
 //     its last write (the seq of its last change).
-//   field_index(cid, fid, value, doc): one row per top-level field of a
-//     document with the value's index key: the single-field indexes that
+//   field_lists(group_id, fields): the collection groups whose single-field
+//     indexes hold only the fields listed (index_declarations.h); every other
+//     group indexes each top-level field. meta's "fieldListsVersion" counts
+//     its changes, so that every copy of the program writes and plans by the
+//     lists the file holds.
+//   field_index(cid, fid, value, doc): one row per indexed top-level field of
+//     a document with the value's index key: the single-field indexes that
 //     equality, ranges and orderings on one field walk.
-//   array_index(cid, fid, value, doc): one row per distinct element of a
-//     top-level list, for array-contains and array-contains-any.
+//   array_index(cid, fid, value, doc): one row per distinct element of an
+//     indexed top-level list, for array-contains and array-contains-any.
 //   composite_defs(ix, group_id, fields) and composite_index(cid, ix, key,
 //     doc): the declared composite indexes (index_declarations.h); a key is
 //     the sort keys of the index's fields, then of the document id, so one
@@ -17,8 +22,10 @@
 //   changes(seq, parent, id): a log of committed writes; listeners (in this
 //     and in other processes) read it to know what to re-run.
 //   meta(key, value): the schema history ("migratedFromSchema").
-// A file of schema 1 (documents keyed by path, every field indexed) is
-// migrated in place when opened, in one transaction.
+// A file of schema 1 (documents keyed by path, every field indexed) or of
+// schema 2 (every top-level field indexed) is migrated in place when opened,
+// in one transaction; so are its single-field indexes whenever the declared
+// field lists change.
 #include "platform/backend/embedded_document_store.h"
 
 #include <QDateTime>
@@ -61,7 +68,7 @@ using namespace store;
 namespace {
 
 constexpr int kMaxDocumentBytes = 1'048'576;
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 // New files use pages that hold a few bills each.
 constexpr int kPageSize = 8192;
 // An equality source with at most this many entries is read whole; a larger
@@ -171,6 +178,9 @@ struct EmbeddedDocumentStore::Impl {
   QStringList newFields;
   QHash<QString, std::vector<CompositeDef>> defsByGroup;
   std::int64_t lastDef = 0;
+  // The fields each group with a field list indexes (field_lists).
+  QHash<QString, QSet<QString>> fieldListsByGroup;
+  std::int64_t fieldListsVersion = 0;
   QSet<QString> missing;
   QStringList missingInOrder;
 
@@ -385,10 +395,16 @@ struct EmbeddedDocumentStore::Impl {
         migrateFromSchema1();
       } else if (version == 0) {
         createSchema();
+      } else if (version == 2) {
+        // Every top-level field was indexed: a file without field lists.
+        sql->exec(kFieldListsTable);
+        noteMigrated(2);
       }
       sql->exec("PRAGMA user_version=" + QByteArray::number(kSchemaVersion));
       for (const CompositeIndex& index : options.indexes.all()) ensureDeclared(index);
       loadDefs();
+      loadFieldLists();
+      applyFieldLists();
     });
     markOpen();
 
@@ -408,7 +424,13 @@ struct EmbeddedDocumentStore::Impl {
     });
   }
 
+  static constexpr const char* kFieldListsTable =
+      "CREATE TABLE field_lists (group_id TEXT PRIMARY KEY, fields TEXT NOT NULL) WITHOUT ROWID";
+
+  // A new file (or one moved from schema 1) indexes by the declared field
+  // lists from its first document on.
   void createSchema() {
+    sql->exec(kFieldListsTable);
     sql->exec(
         "CREATE TABLE collections (cid INTEGER PRIMARY KEY, parent TEXT NOT NULL UNIQUE, group_id TEXT NOT NULL);"
         "CREATE INDEX collections_by_group ON collections (group_id, parent);"
@@ -427,6 +449,8 @@ struct EmbeddedDocumentStore::Impl {
         "CREATE TABLE IF NOT EXISTS changes (seq INTEGER PRIMARY KEY AUTOINCREMENT, parent TEXT NOT NULL,"
         " id TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value) WITHOUT ROWID;");
+    writeFieldLists();
+    loadFieldLists();
   }
 
   // Schema 1 kept documents by path and indexed every field, nested ones and
@@ -462,10 +486,131 @@ struct EmbeddedDocumentStore::Impl {
     sql->exec(
         "DROP TABLE documents_schema1;"
         "DROP TABLE collections_schema1;");
-    SqliteRun note = sql->run("INSERT OR REPLACE INTO meta (key, value) VALUES ('migratedFromSchema', 1),"
-                              " ('migratedAt', ?1)");
-    note.bind(1, now().toMicros());
+    noteMigrated(1);
+  }
+
+  void noteMigrated(int fromSchema) {
+    SqliteRun note = sql->run("INSERT OR REPLACE INTO meta (key, value) VALUES ('migratedFromSchema', ?1),"
+                              " ('migratedAt', ?2)");
+    note.bind(1, std::int64_t{fromSchema}).bind(2, now().toMicros());
     note.exec();
+  }
+
+  // ---- single-field indexes by the field lists -------------------------------------
+
+  void loadFieldLists() {
+    fieldListsByGroup.clear();
+    SqliteRun q = sql->run("SELECT group_id, fields FROM field_lists");
+    while (q.next()) {
+      QSet<QString>& fields = fieldListsByGroup[q.text(0)];
+      const QString joined = q.text(1);
+      if (joined.isEmpty()) continue;
+      for (const QString& f : joined.split(QChar(0x1F))) fields.insert(f);
+    }
+    fieldListsVersion = storedFieldListsVersion();
+  }
+
+  std::int64_t storedFieldListsVersion() { return scalar("SELECT COALESCE(MAX(value), 0) FROM meta WHERE key = 'fieldListsVersion'"); }
+
+  // The declared lists become the file's.
+  void writeFieldLists() {
+    sql->exec("DELETE FROM field_lists");
+    for (const auto& [group, fields] : options.indexes.fieldLists()) {
+      for (const QString& f : fields) FieldPath checked(f);  // throws for a malformed path
+      SqliteRun insert = sql->run("INSERT INTO field_lists (group_id, fields) VALUES (?1, ?2)");
+      insert.bind(1, group).bind(2, joinFields(fields));
+      insert.exec();
+    }
+    SqliteRun version = sql->run("INSERT OR REPLACE INTO meta (key, value) VALUES ('fieldListsVersion', ?1)");
+    version.bind(1, storedFieldListsVersion() + 1);
+    version.exec();
+  }
+
+  // The fields of the group's list; nullptr when it indexes every field.
+  const QSet<QString>* fieldListOf(const QString& parent) const {
+    auto it = fieldListsByGroup.constFind(groupOf(parent));
+    return it == fieldListsByGroup.constEnd() ? nullptr : &*it;
+  }
+
+  bool indexesField(const QString& parent, const QString& name) const {
+    const QSet<QString>* listed = fieldListOf(parent);
+    return !listed || listed->contains(name);
+  }
+
+  // Brings the file's single-field indexes to the declared field lists, in
+  // the opening transaction: a group's entries of fields it no longer lists
+  // go (one statement per collection, nothing decoded), and the fields it
+  // lists anew are indexed from its documents.
+  void applyFieldLists() {
+    QHash<QString, QSet<QString>> declared;
+    for (const auto& [group, fields] : options.indexes.fieldLists()) {
+      declared.insert(group, QSet<QString>(fields.begin(), fields.end()));
+    }
+    if (declared == fieldListsByGroup) return;
+    QStringList groups = declared.keys() + fieldListsByGroup.keys();
+    groups.sort();
+    groups.removeDuplicates();
+    int reworked = 0;
+    for (const QString& group : std::as_const(groups)) {
+      const auto was = fieldListsByGroup.constFind(group);
+      const auto listed = declared.constFind(group);
+      const QSet<QString>* before = was == fieldListsByGroup.constEnd() ? nullptr : &*was;
+      const QSet<QString>* after = listed == declared.constEnd() ? nullptr : &*listed;
+      if (before && after && *before == *after) continue;
+      SqliteRun parents = sql->run("SELECT cid FROM collections WHERE group_id = ?1 ORDER BY cid");
+      parents.bind(1, group);
+      std::vector<std::int64_t> cids;
+      while (parents.next()) cids.push_back(parents.integer(0));
+      for (const std::int64_t cid : cids) {
+        reworkFieldIndexes(cid, before, after);
+        ++reworked;
+        if (options.migrationProgress) options.migrationProgress(reworked);
+      }
+    }
+    writeFieldLists();
+    loadFieldLists();
+  }
+
+  // The numbers of the named fields that have one.
+  QByteArray fieldNumbers(const QSet<QString>& names) {
+    QByteArray list;
+    for (const QString& name : names) {
+      if (const std::int64_t fid = fieldId(name, false)) list += (list.isEmpty() ? "" : ",") + QByteArray::number(fid);
+    }
+    return list;
+  }
+
+  // One collection from the fields before to those after (nullptr: every
+  // field). The entries of the fields indexed anew are built from scratch:
+  // a copy of the program that did not index them may have left some behind.
+  void reworkFieldIndexes(std::int64_t cid, const QSet<QString>* before, const QSet<QString>* after) {
+    const QByteArray cidText = QByteArray::number(cid);
+    const auto dropWhere = [&](const QByteArray& condition) {
+      for (const char* table : {"field_index", "array_index"}) {
+        sql->exec(QByteArray("DELETE FROM ") + table + " WHERE cid = " + cidText + condition);
+      }
+    };
+    if (after) dropWhere(" AND fid NOT IN (" + fieldNumbers(*after) + ")");
+    if (!before) return;  // every field had its entries
+    QSet<QString> added;
+    if (after) {
+      added = *after - *before;
+      if (added.isEmpty()) return;
+      dropWhere(" AND fid IN (" + fieldNumbers(added) + ")");
+    } else {
+      dropWhere(" AND fid NOT IN (" + fieldNumbers(*before) + ")");
+    }
+    const auto isAdded = [&](const QString& name) { return after ? added.contains(name) : !before->contains(name); };
+    SqliteRun docs = sql->run("SELECT doc, data FROM documents WHERE cid = ?1");
+    docs.bind(1, cid);
+    while (docs.next()) {
+      IndexRows rows;
+      fieldRowsOf(decodeDocument(docs.blob(1)), isAdded, true, rows);
+      sortUnique(rows.fields);
+      sortUnique(rows.arrays);
+      insertRows("field_index", "fid", "INSERT OR IGNORE", cid, docs.integer(0), rows.fields);
+      insertRows("array_index", "fid", "INSERT OR IGNORE", cid, docs.integer(0), rows.arrays);
+    }
   }
 
   void loadDefs() {
@@ -484,9 +629,21 @@ struct EmbeddedDocumentStore::Impl {
   }
 
   // Every write keeps every index the file declares, also those another
-  // copy of the program added since this one opened it.
+  // copy of the program added since this one opened it, and every query
+  // plans by the field lists the file holds now.
   void refreshDefs() {
-    if (scalar("SELECT COALESCE(MAX(ix), 0) FROM composite_defs") != lastDef) loadDefs();
+    std::int64_t defs = 0;
+    std::int64_t lists = 0;
+    {
+      SqliteRun q = sql->run("SELECT (SELECT COALESCE(MAX(ix), 0) FROM composite_defs),"
+                             " (SELECT COALESCE(MAX(value), 0) FROM meta WHERE key = 'fieldListsVersion')");
+      if (q.next()) {
+        defs = q.integer(0);
+        lists = q.integer(1);
+      }
+    }
+    if (defs != lastDef) loadDefs();
+    if (lists != fieldListsVersion) loadFieldLists();
   }
 
   void ensureDeclared(const CompositeIndex& index) {
@@ -604,20 +761,32 @@ struct EmbeddedDocumentStore::Impl {
 
   // ---- index rows of a document ------------------------------------------------------
 
-  // Every top-level field (a list or map by its type alone), the distinct
-  // elements of top-level lists, and the declared composites it has all
-  // fields of. Nested fields and the fields of list elements are not indexed.
-  IndexRows indexRowsOf(std::int64_t cid, const QString& parent, const QString& id, const ValueMap& data,
-                        bool create) {
-    IndexRows rows;
-    rows.fields.reserve(static_cast<size_t>(data.size()));
+  // The entries of the top-level fields that pass `indexed` (a list or map
+  // by its type alone) and of the distinct elements of those that are lists.
+  template <typename Indexed>
+  void fieldRowsOf(const ValueMap& data, const Indexed& indexed, bool create, IndexRows& rows) {
     for (const auto& [k, v] : data) {
+      if (!indexed(k)) continue;
       const std::int64_t fid = fieldId(k, create);
       if (!fid) continue;
       rows.fields.emplace_back(fid, indexKey(sortKey(v)));
       if (v.isList()) {
         for (const Value& e : v.asList()) rows.arrays.emplace_back(fid, indexKey(sortKey(e)));
       }
+    }
+  }
+
+  // Every indexed top-level field, the distinct elements of indexed
+  // top-level lists, and the declared composites it has all fields of.
+  // Nested fields and the fields of list elements are not indexed.
+  IndexRows indexRowsOf(std::int64_t cid, const QString& parent, const QString& id, const ValueMap& data,
+                        bool create) {
+    IndexRows rows;
+    if (const QSet<QString>* listed = fieldListOf(parent)) {
+      fieldRowsOf(data, [listed](const QString& k) { return listed->contains(k); }, create, rows);
+    } else {
+      rows.fields.reserve(static_cast<size_t>(data.size()));
+      fieldRowsOf(data, [](const QString&) { return true; }, create, rows);
     }
     for (const CompositeDef& def : defsOf(parent)) {
       if (std::optional<QByteArray> key = compositeKey(def, id, data)) rows.composites.emplace_back(def.ix, std::move(*key));
@@ -858,22 +1027,37 @@ struct EmbeddedDocumentStore::Impl {
     return store::compositeFor(defsOf(parent), s);
   }
 
+  // Whether a filter or ordering on the field can use a single-field index.
+  bool hasFieldIndex(const QString& parent, const FieldPath& field) const {
+    return !field.isDocumentId() && field.segments().size() == 1 && indexesField(parent, field.segments().front());
+  }
+
   // A query whose shape the cloud store would need a composite index for, or
-  // that names a field no automatic index covers, is noted once.
+  // that names a field no single-field index covers (nested, or left out of
+  // its collection's field list), is noted once.
   void noteIndexNeed(const QString& parent, const NormalizedQuery& q, const Shape& s, bool served) {
     if (served) return;
-    bool nested = false;
+    QStringList unindexed;
     for (const ResolvedFilter& r : q.filters) {
-      if (!r.filter.field.isDocumentId() && r.filter.field.segments().size() > 1) nested = true;
+      const QString name = r.filter.field.toString();
+      if (!r.filter.field.isDocumentId() && !hasFieldIndex(parent, r.filter.field) && !unindexed.contains(name)) {
+        unindexed << name;
+      }
     }
-    for (const QueryOrder& o : s.orders) nested = nested || o.field.segments().size() > 1;
-    const bool composite = (!s.equalities.empty() && !s.orders.empty()) || s.orders.size() > 1;
-    if (!composite && !nested) return;
-    QStringList fields;
-    for (const auto& e : s.equalities) fields << e.first;
     for (const QueryOrder& o : s.orders) {
       const QString name = o.field.toString() + (o.descending ? QStringLiteral(" desc") : QString());
-      if (!fields.contains(o.field.toString())) fields << name;
+      if (!hasFieldIndex(parent, o.field) && !unindexed.contains(o.field.toString())) unindexed << name;
+    }
+    const bool composite = (!s.equalities.empty() && !s.orders.empty()) || s.orders.size() > 1;
+    QStringList fields;
+    if (composite) {
+      for (const auto& e : s.equalities) fields << e.first;
+      for (const QueryOrder& o : s.orders) {
+        const QString name = o.field.toString() + (o.descending ? QStringLiteral(" desc") : QString());
+        if (!fields.contains(o.field.toString())) fields << name;
+      }
+    } else {
+      fields = unindexed;  // each wants its own index
     }
     if (fields.isEmpty()) return;
     const QString need = groupOf(parent) + QStringLiteral(": ") + fields.join(QStringLiteral(", "));
@@ -886,8 +1070,8 @@ struct EmbeddedDocumentStore::Impl {
 
   // ---- single-field plans --------------------------------------------------------------
 
-  // The filters that can drive or probe an index lookup: those on top-level
-  // fields (only they are indexed).
+  // The filters that can drive or probe an index lookup: those on indexed
+  // top-level fields. The others are judged on each candidate.
   struct IndexSource {
     const ResolvedFilter* filter;
     bool array;
@@ -896,9 +1080,9 @@ struct EmbeddedDocumentStore::Impl {
   };
 
   // false when a source names a field no document has (nothing can match).
-  bool sourcesOf(const NormalizedQuery& q, std::vector<IndexSource>& out) {
+  bool sourcesOf(const NormalizedQuery& q, const QString& parent, std::vector<IndexSource>& out) {
     for (const ResolvedFilter& r : q.filters) {
-      if (r.filter.field.isDocumentId() || r.filter.field.segments().size() != 1) continue;
+      if (!hasFieldIndex(parent, r.filter.field)) continue;
       const bool array = r.filter.op == FilterOp::ArrayContains || r.filter.op == FilterOp::ArrayContainsAny;
       std::vector<QByteArray> keys;
       switch (r.filter.op) {
@@ -1074,7 +1258,7 @@ struct EmbeddedDocumentStore::Impl {
     noteIndexNeed(parent, q, shape, false);
 
     std::vector<IndexSource> sources;
-    if (!sourcesOf(q, sources)) return;  // a field no document has
+    if (!sourcesOf(q, parent, sources)) return;  // a field no document has
     const IndexSource* best = nullptr;
     int bestCount = 0;
     for (const IndexSource& s : sources) {
@@ -1110,7 +1294,7 @@ struct EmbeddedDocumentStore::Impl {
       return;
     }
 
-    if (!first.field.isDocumentId() && first.field.segments().size() == 1) {
+    if (hasFieldIndex(parent, first.field)) {
       // Walk the index of the first ordering, in its direction, probing the
       // equality filters; ties on the walked key are completed before stopping.
       const std::int64_t fid = fieldId(first.field.segments().front(), false);
@@ -1173,8 +1357,8 @@ struct EmbeddedDocumentStore::Impl {
     }
 
     // Ordered by the document name (walk the collection by id from the start
-    // cursor, stopping at the limit), or by a nested field (no index: read it
-    // all).
+    // cursor, stopping at the limit), or by a field without an index (nested,
+    // or not in its collection's field list: read it all).
     const bool byName = first.field.isDocumentId();
     Bound b;
     b.text = "SELECT d.id, d.version, d.data FROM documents d WHERE d.cid = " + b.p(cid);
@@ -1202,6 +1386,7 @@ struct EmbeddedDocumentStore::Impl {
     if (!queryPlan.isGroup()) validateCollectionPath(queryPlan.collectionPath);
     const NormalizedQuery q = normalizeQuery(queryPlan);
     checkQuery(queryPlan, memo);
+    refreshDefs();
     Collector c(q, fromCache, records);
     for (const auto& [parent, cid] : parentsOf(queryPlan)) collectFrom(q, parent, c);
     c.cut();
@@ -1261,10 +1446,11 @@ struct EmbeddedDocumentStore::Impl {
       }
       return n;
     }
-    // Plain equality filters with short scalar values on top-level fields.
+    // Plain equality filters with short scalar values on indexed top-level
+    // fields.
     if (q.start || q.end) return std::nullopt;
     for (const ResolvedFilter& r : q.filters) {
-      if (r.filter.field.isDocumentId() || r.filter.op != FilterOp::Equal || r.filter.field.segments().size() != 1 ||
+      if (!hasFieldIndex(parent, r.filter.field) || r.filter.op != FilterOp::Equal ||
           r.key.size() >= kIndexKeyLimit || static_cast<unsigned char>(r.key.front()) >= kSortArray) {
         return std::nullopt;
       }
@@ -1273,7 +1459,7 @@ struct EmbeddedDocumentStore::Impl {
       if (!o.field.isDocumentId()) return std::nullopt;  // counting needs the ordered field present
     }
     std::vector<IndexSource> sources;
-    if (!sourcesOf(q, sources)) return 0;
+    if (!sourcesOf(q, parent, sources)) return 0;
     Bound b;
     if (sources.empty()) {
       b.text = "SELECT COUNT(*) FROM documents d WHERE d.cid = " + b.p(cid);
@@ -1292,6 +1478,7 @@ struct EmbeddedDocumentStore::Impl {
     const NormalizedQuery q = normalizeQuery(queryPlan);
     Memo memo;
     checkQuery(queryPlan, memo);
+    refreshDefs();
     std::int64_t n = 0;
     for (const auto& [parent, cid] : parentsOf(queryPlan)) {
       const std::optional<std::int64_t> counted = countFromIndexes(q, parent);

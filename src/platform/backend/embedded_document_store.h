@@ -29,10 +29,11 @@ class EmbeddedDocumentStore final : public DocumentStore {
     std::function<Timestamp()> clock;
     // How often other programs' commits are looked for while listeners run.
     int pollIntervalMs = 200;
-    // The composite indexes kept for queries (index_declarations.h).
+    // The indexes kept for queries (index_declarations.h).
     IndexDeclarations indexes = IndexDeclarations::baseline();
-    // Called after each document an older file's migration has moved (tests
-    // stop a migration half-way with it).
+    // Called as a migration of the file goes: after each document a file of
+    // schema 1 has moved, after each collection whose single-field indexes
+    // are brought to new field lists (tests stop a migration half-way).
     std::function<void(int migrated)> migrationProgress;
   };
 
@@ -53,8 +54,9 @@ class EmbeddedDocumentStore final : public DocumentStore {
 
   QString databasePath() const;
 
-  // The query shapes answered so far without the composite index they need
-  // ("bills: customerId, createdAt desc"), each also named once in the debug
+  // The query shapes answered so far without the index they need: a
+  // composite ("bills: customerId, createdAt desc") or a field without a
+  // single-field index ("bills: tags"), each also named once in the debug
   // log; declaring them in IndexDeclarations makes those queries flat.
   QStringList missingIndexes() const;
 

@@ -10,6 +10,14 @@ IndexDeclarations& IndexDeclarations::add(const QString& collectionGroup, QStrin
   return *this;
 }
 
+IndexDeclarations& IndexDeclarations::indexFields(const QString& collectionGroup, const QStringList& fields) {
+  QStringList& listed = fieldLists_[collectionGroup];
+  listed += fields;
+  listed.sort();
+  listed.removeDuplicates();
+  return *this;
+}
+
 void IndexDeclarations::addBaselineIndexes(IndexDeclarations& indexes) {
   // bills: the bill list (not deleted, by payment status, newest or oldest
   // first or by amount), the overdue list, the prefix searches, a customer's
@@ -27,9 +35,32 @@ void IndexDeclarations::addBaselineIndexes(IndexDeclarations& indexes) {
   }
   indexes.add(bills, {"customerId", "createdAt"});
   indexes.add(bills, {"isDeleted", "customerId", "createdAt"});
+  // The fields bill queries filter or order on; a bill's lines, addresses,
+  // notes, taxes and totals other than the grand total are read, never
+  // searched.
+  indexes.indexFields(bills, {"createdAt", "customerId", "customerNameSearch", "customerPhoneSearch", "dueDate",
+                              "grandTotal", "invoiceNumberSearch", "isDeleted", "paymentStatus", "status",
+                              "updatedAt"});
 
-  // stock_movements: one product's history, newest first.
+  // stock_movements: one product's history, newest first, and the reports'
+  // date ranges.
   indexes.add(QStringLiteral("stock_movements"), {"productId", "createdAt"});
+  indexes.indexFields(QStringLiteral("stock_movements"), {"createdAt", "productId"});
+
+  // products (a shop's own and the marketplace's public copies): the sync's
+  // newest first, the barcode and SKU lookups, the marketplace's visible
+  // products by category and name. Of what a sale rewrites (the stock, the
+  // version, the times) only updatedAt is listed.
+  indexes.indexFields(QStringLiteral("products"), {"barcode", "category", "isActive", "isDeleted", "marketplaceVisible",
+                                                   "productName", "sku", "updatedAt"});
+
+  // customers: the sync's pages by update time, a bill's customer by phone;
+  // their ledgers by date. The dashboard's running totals (its head, months
+  // and customers) are read by path only.
+  indexes.indexFields(QStringLiteral("customers"), {"isDeleted", "phone", "updatedAt"});
+  indexes.indexFields(QStringLiteral("ledger_transactions"), {"createdAt"});
+  indexes.indexFields(QStringLiteral("dashboard_figures"), {});
+  indexes.indexFields(QStringLiteral("months"), {});
 
   // orders and incoming_orders: the order lists (status and payment mode
   // filters, newest first), and the retailer's orders across wholesalers.

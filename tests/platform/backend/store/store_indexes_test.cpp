@@ -85,6 +85,10 @@ std::vector<QueryCase> cases() {
       {"by value cursor",
        [=](DocumentStore& s) { return bills(s).where("customerId", "==", "c1").orderBy("createdAt", true).startAfter({week}).limit(5); }},
       {"no match", [=](DocumentStore& s) { return bills(s).where("customerId", "==", "nobody").orderBy("createdAt", true).limit(25); }},
+      {"one field's equality", [=](DocumentStore& s) { return bills(s).where("paymentStatus", "==", "paid"); }},
+      {"one field's range", [=](DocumentStore& s) { return bills(s).where("grandTotal", ">", 120).orderBy("grandTotal").limit(30); }},
+      {"a list's element", [=](DocumentStore& s) { return bills(s).where("tags", "array-contains", "t1"); }},
+      {"by a list", [=](DocumentStore& s) { return bills(s).orderBy("tags", true).limit(9); }},
       {"every customer's bills of one day",
        [=](DocumentStore& s) { return s.collectionGroup("bills").where("isDeleted", "==", false).orderBy("createdAt", true).limit(30); }},
   };
@@ -115,24 +119,47 @@ class StoreIndexesTest : public zk::test::TempDirTest {
 };
 
 TEST_F(StoreIndexesTest, QueriesAnswerTheSameWithAndWithoutTheirIndexes) {
-  auto indexed = open("indexed", IndexDeclarations::baseline());
+  // Composite indexes, every top-level field indexed; the baseline (the
+  // composites and the bills' field list); no single-field index on the
+  // bills at all; and neither.
+  const IndexDeclarations baseline = IndexDeclarations::baseline();
+  IndexDeclarations everyField;
+  for (const CompositeIndex& c : baseline.all()) everyField.add(c.collectionGroup, c.fields);
+  IndexDeclarations noFields = everyField;
+  noFields.indexFields("bills", {});
+  IndexDeclarations onlyFields;
+  onlyFields.indexFields("bills", baseline.fieldLists().at("bills"));
   auto plain = open("plain", IndexDeclarations());
-  for (const QueryCase& c : cases()) {
-    SCOPED_TRACE(c.name);
-    const QStringList expected = pathsOf(c.make(*plain));
-    EXPECT_EQ(pathsOf(c.make(*indexed)), expected);
-    EXPECT_EQ(await(c.make(*indexed).count()), await(c.make(*plain).count()));
-    // Paging by the last document gives the same pages.
-    const QuerySnapshot page = await(c.make(*indexed).get());
-    if (page.size() > 2 && !c.make(*indexed).queryPlan().limitToLast) {
-      const DocumentSnapshot& mid = page.docs[static_cast<size_t>(page.size() / 2)];
-      EXPECT_EQ(pathsOf(c.make(*indexed).startAfter(mid)), pathsOf(c.make(*plain).startAfter(mid)));
-      EXPECT_EQ(pathsOf(c.make(*indexed).endBefore(mid)), pathsOf(c.make(*plain).endBefore(mid)));
+  const std::vector<std::pair<const char*, std::unique_ptr<EmbeddedDocumentStore>>> variants = [&] {
+    std::vector<std::pair<const char*, std::unique_ptr<EmbeddedDocumentStore>>> v;
+    v.emplace_back("every field", open("every", everyField));
+    v.emplace_back("baseline", open("baseline", baseline));
+    v.emplace_back("no single-field index", open("none", noFields));
+    v.emplace_back("the field list alone", open("fields", onlyFields));
+    return v;
+  }();
+  for (const auto& [variant, indexed] : variants) {
+    SCOPED_TRACE(variant);
+    for (const QueryCase& c : cases()) {
+      SCOPED_TRACE(c.name);
+      const QStringList expected = pathsOf(c.make(*plain));
+      EXPECT_EQ(pathsOf(c.make(*indexed)), expected);
+      EXPECT_EQ(await(c.make(*indexed).count()), await(c.make(*plain).count()));
+      // Paging by the last document gives the same pages.
+      const QuerySnapshot page = await(c.make(*indexed).get());
+      if (page.size() > 2 && !c.make(*indexed).queryPlan().limitToLast) {
+        const DocumentSnapshot& mid = page.docs[static_cast<size_t>(page.size() / 2)];
+        EXPECT_EQ(pathsOf(c.make(*indexed).startAfter(mid)), pathsOf(c.make(*plain).startAfter(mid)));
+        EXPECT_EQ(pathsOf(c.make(*indexed).endBefore(mid)), pathsOf(c.make(*plain).endBefore(mid)));
+      }
     }
   }
-  // Every one of these has its index in the baseline; without them each
-  // shape is named once.
-  EXPECT_EQ(indexed->missingIndexes(), QStringList());
+  // Every one of these has its composite index in the baseline, and every
+  // field they filter or order on alone its single-field index, but the
+  // tags; without them each shape is named once.
+  EXPECT_EQ(variants[0].second->missingIndexes(), QStringList());
+  EXPECT_EQ(variants[1].second->missingIndexes(), (QStringList{"bills: tags", "bills: tags desc"}));
+  EXPECT_EQ(variants[2].second->missingIndexes(), (QStringList{"bills: paymentStatus", "bills: grandTotal", "bills: tags", "bills: tags desc"}));
   EXPECT_TRUE(plain->missingIndexes().contains("bills: customerId, createdAt desc"));
   EXPECT_TRUE(plain->missingIndexes().contains("bills: isDeleted, paymentStatus, dueDate, createdAt"));
 }

@@ -1,6 +1,7 @@
-// A store file written by the first schema opens, moves to the current one
-// in place and answers as a fresh store holding the same documents; a
-// migration cut off half-way leaves the old file as it was.
+// A store file written by an earlier schema opens, moves to the current one
+// in place and answers as a fresh store holding the same documents, with the
+// same index entries; a migration cut off half-way leaves the old file as it
+// was. So does a change of the declared field lists.
 #include "platform/backend/embedded_document_store.h"
 
 #include <QCoreApplication>
@@ -25,14 +26,62 @@ namespace {
 using test::await;
 
 const char* kChildFolder = "ZK_MIGRATION_CHILD_FOLDER";
+const char* kChildKillAt = "ZK_MIGRATION_CHILD_KILL_AT";
 
-std::unique_ptr<EmbeddedDocumentStore> openIn(const QString& folder, std::function<void(int)> progress = {}) {
+std::unique_ptr<EmbeddedDocumentStore> openIn(const QString& folder, std::function<void(int)> progress = {},
+                                              IndexDeclarations indexes = IndexDeclarations::baseline()) {
   EmbeddedDocumentStore::Options o;
   o.dataFolder = folder;
   o.uncheckedAdminAccess = true;
   o.migrationProgress = std::move(progress);
+  o.indexes = std::move(indexes);
   return std::make_unique<EmbeddedDocumentStore>(std::move(o));
 }
+
+// Every index entry of the file, named by document path and field rather
+// than by the file's own numbers, sorted.
+QStringList indexEntries(const QString& file) {
+  QStringList out;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "zk_migration_entries");
+    db.setDatabaseName(file);
+    EXPECT_TRUE(db.open());
+    QSqlQuery q(db);
+    for (const char* table : {"field_index", "array_index"}) {
+      EXPECT_TRUE(q.exec(QStringLiteral("SELECT c.parent || '/' || d.id, f.name, hex(i.value) FROM %1 i"
+                                        " JOIN collections c ON c.cid = i.cid JOIN documents d ON d.doc = i.doc"
+                                        " JOIN fields f ON f.fid = i.fid").arg(table)));
+      while (q.next()) out << QStringLiteral("%1 %2 %3 %4").arg(table, q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    }
+    EXPECT_TRUE(q.exec("SELECT c.parent || '/' || d.id, x.group_id, x.fields, hex(i.key) FROM composite_index i"
+                       " JOIN collections c ON c.cid = i.cid JOIN documents d ON d.doc = i.doc"
+                       " JOIN composite_defs x ON x.ix = i.ix"));
+    while (q.next()) {
+      out << QStringLiteral("composite %1 %2 %3 %4")
+                 .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString().replace(QChar(0x1F), ','),
+                      q.value(3).toString());
+    }
+  }
+  QSqlDatabase::removeDatabase("zk_migration_entries");
+  out.sort();
+  return out;
+}
+
+int rowsOf(const QString& file, const char* table) {
+  int n = -1;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "zk_migration_rows");
+    db.setDatabaseName(file);
+    if (db.open()) {
+      QSqlQuery q(db);
+      if (q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) && q.next()) n = q.value(0).toInt();
+    }
+  }
+  QSqlDatabase::removeDatabase("zk_migration_rows");
+  return n;
+}
+
+QString fileIn(const QString& folder) { return QDir(folder).filePath("documents.db"); }
 
 // What the file says of itself, read past the store.
 std::pair<int, int> versionAndDocuments(const QString& file) {
@@ -52,18 +101,21 @@ std::pair<int, int> versionAndDocuments(const QString& file) {
 
 class StoreMigrationTest : public zk::test::TempDirTest {
  protected:
-  QString copyFixture(const QString& name) {
+  // fixture: documents_v1.db (schema 1) or documents_v2.db (schema 2, every
+  // top-level field indexed), both holding oldStoreContents.
+  QString copyFixture(const QString& name, const char* fixture = "documents_v1.db") {
     const QString folder = QDir(path()).filePath(name);
     QDir().mkpath(folder);
     const QString file = QDir(folder).filePath("documents.db");
-    EXPECT_TRUE(QFile::copy(QStringLiteral(ZK_STORE_FIXTURES "/documents_v1.db"), file));
+    EXPECT_TRUE(QFile::copy(QStringLiteral(ZK_STORE_FIXTURES "/") + QString::fromLatin1(fixture), file));
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return folder;
   }
 
   // A store of the current schema holding what the fixture holds.
-  std::unique_ptr<EmbeddedDocumentStore> freshStore() {
-    auto store = openIn(QDir(path()).filePath("fresh"));
+  std::unique_ptr<EmbeddedDocumentStore> freshStore(IndexDeclarations indexes = IndexDeclarations::baseline(),
+                                                    const QString& name = QStringLiteral("fresh")) {
+    auto store = openIn(QDir(path()).filePath(name), {}, std::move(indexes));
     for (const auto& [p, data] : test::oldStoreContents()) await(store->doc(p).set(data));
     await(store->doc("businesses/b1/bills/bill005").remove());
     await(store->doc("businesses/b1/bills/bill006").update({{"paymentStatus", "paid"}, {"version", 2}}));
@@ -117,7 +169,7 @@ TEST_F(StoreMigrationTest, AFirstSchemaFileMigratesInPlaceAndAnswersTheSame) {
     await(migrated->doc("businesses/b1/bills/bill006").update({{"version", 3}}));
     EXPECT_GT(await(migrated->doc("businesses/b1/bills/bill006").get()).revision, revisionBefore);
   }
-  EXPECT_EQ(versionAndDocuments(QDir(folder).filePath("documents.db")).first, 2);
+  EXPECT_EQ(versionAndDocuments(QDir(folder).filePath("documents.db")).first, 3);
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "zk_migration_meta");
     db.setDatabaseName(QDir(folder).filePath("documents.db"));
@@ -132,34 +184,117 @@ TEST_F(StoreMigrationTest, AFirstSchemaFileMigratesInPlaceAndAnswersTheSame) {
   EXPECT_EQ(await(again->collection("businesses/b1/bills").count()), 39);
 }
 
+TEST_F(StoreMigrationTest, ASecondSchemaFileKeepsOnlyTheIndexEntriesQueriesRead) {
+  const QString folder = copyFixture("v2", "documents_v2.db");
+  const QString file = fileIn(folder);
+  ASSERT_EQ(versionAndDocuments(file), std::make_pair(2, 58));
+  const int entriesBefore = rowsOf(file, "field_index") + rowsOf(file, "array_index");
+  {
+    auto migrated = openIn(folder);
+    auto fresh = freshStore();
+    expectSameAnswers(*migrated, *fresh);
+  }
+  // The entries are a fresh store's: the bills' lines, tags and names, the
+  // customers' addresses and the ledgers' amounts are gone; the orders and
+  // notifications, which list no fields, keep every one.
+  const QStringList entries = indexEntries(file);
+  EXPECT_EQ(entries, indexEntries(fileIn(QDir(path()).filePath("fresh"))));
+  EXPECT_LT(rowsOf(file, "field_index") + rowsOf(file, "array_index"), entriesBefore);
+  EXPECT_TRUE(entries.filter(" businesses/b1/bills/bill001 items ").isEmpty());
+  EXPECT_TRUE(entries.filter(" businesses/b1/bills/bill001 tags ").isEmpty());
+  EXPECT_FALSE(entries.filter(" businesses/b1/bills/bill001 isDeleted ").isEmpty());
+  EXPECT_FALSE(entries.filter(" businesses/b1/orders/o1 total ").isEmpty());
+  EXPECT_EQ(versionAndDocuments(file), std::make_pair(3, 58));
+  // Opening again reworks nothing.
+  auto again = openIn(folder, [](int) { ADD_FAILURE() << "migrated twice"; });
+  EXPECT_EQ(await(again->collection("businesses/b1/bills").where("tags", "array-contains", "gst").count()), 19);
+}
+
+// A field list changed between two starts (a new version of the program):
+// entries of the fields no longer listed go, those of fields listed anew are
+// built, and the file holds what a fresh store with the new lists holds. A
+// copy of the program still open with the old lists plans by the file's.
+TEST_F(StoreMigrationTest, ChangedFieldListsAreAppliedInPlace) {
+  // The baseline's composite indexes throughout (a file keeps every one it
+  // was given), with other field lists.
+  const auto withLists = [](const std::function<void(IndexDeclarations&)>& lists) {
+    const IndexDeclarations baseline = IndexDeclarations::baseline();
+    IndexDeclarations declared;
+    for (const CompositeIndex& c : baseline.all()) declared.add(c.collectionGroup, c.fields);
+    lists(declared);
+    return declared;
+  };
+  const std::vector<std::pair<QString, IndexDeclarations>> steps{
+      {"narrow", withLists([](IndexDeclarations& d) { d.indexFields("bills", {"isDeleted"}).indexFields("customers", {}); })},
+      {"wide", withLists([](IndexDeclarations& d) { d.indexFields("bills", {"isDeleted", "customerId", "tags"}); })},
+      {"every field", withLists([](IndexDeclarations&) {})},
+      {"baseline", IndexDeclarations::baseline()}};
+  // Edits made in every step, by both copies; each fresh store gets them too.
+  const auto edit = [](DocumentStore& a, DocumentStore& b) {
+    await(a.doc("businesses/b1/bills/bill007").update({{"tags", Value::list({"gst", "late"})}, {"customerId", "c3"}}));
+    await(b.doc("businesses/b1/bills/bill008").remove());
+  };
+  const QString folder = copyFixture("changing", "documents_v2.db");
+  auto older = openIn(folder);  // open while the next copies change the lists
+  for (const auto& [name, declared] : steps) {
+    SCOPED_TRACE(name.toStdString());
+    int reworked = 0;
+    auto reopened = openIn(folder, [&](int n) { reworked = n; }, declared);
+    EXPECT_GT(reworked, 0);
+    edit(*older, *reopened);
+    auto fresh = freshStore(declared, "fresh_" + name);
+    edit(*fresh, *fresh);
+    expectSameAnswers(*reopened, *fresh);
+    expectSameAnswers(*older, *fresh);
+    reopened.reset();
+    fresh.reset();
+    older.reset();
+    EXPECT_EQ(indexEntries(fileIn(folder)), indexEntries(fileIn(QDir(path()).filePath("fresh_" + name))));
+    older = openIn(folder, [](int) { ADD_FAILURE() << "reworked twice"; }, declared);
+  }
+}
+
 // Run only as the child of the next test: migrates the fixture copy in the
 // folder it is given and dies half-way, as a killed program would.
 TEST(StoreMigrationChild, DiesHalfWayThroughTheMigration) {
   const char* folder = std::getenv(kChildFolder);
   if (!folder) GTEST_SKIP() << "runs as the child of KilledMidwayTheOldFileStaysUsable";
-  openIn(QString::fromLocal8Bit(folder), [](int migrated) {
-    if (migrated == 20) std::_Exit(9);
+  const int killAt = std::atoi(std::getenv(kChildKillAt));
+  openIn(QString::fromLocal8Bit(folder), [killAt](int migrated) {
+    if (migrated == killAt) std::_Exit(9);
   });
-  ADD_FAILURE() << "the migration did not reach its 20th document";
+  ADD_FAILURE() << "the migration did not reach step " << killAt;
 }
 
 TEST_F(StoreMigrationTest, KilledMidwayTheOldFileStaysUsable) {
-  const QString folder = copyFixture("killed");
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(kChildFolder, folder);
-  child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_filter=StoreMigrationChild.DiesHalfWayThroughTheMigration"});
-  ASSERT_TRUE(child.waitForFinished(60'000));
-  EXPECT_EQ(child.exitCode(), 9) << child.readAllStandardOutput().toStdString();
+  // Half-way through moving the documents of schema 1, and through removing
+  // the surplus entries of schema 2, collection by collection.
+  const std::vector<std::tuple<const char*, const char*, int>> cases{{"documents_v1.db", "20", 1},
+                                                                     {"documents_v2.db", "3", 2}};
+  for (const auto& [fixture, killAt, schema] : cases) {
+    SCOPED_TRACE(fixture);
+    const QString folder = copyFixture(QStringLiteral("killed_%1").arg(schema), fixture);
+    const QStringList entriesBefore = schema == 2 ? indexEntries(fileIn(folder)) : QStringList();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildFolder, folder);
+    env.insert(kChildKillAt, killAt);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=StoreMigrationChild.DiesHalfWayThroughTheMigration"});
+    ASSERT_TRUE(child.waitForFinished(60'000));
+    EXPECT_EQ(child.exitCode(), 9) << child.readAllStandardOutput().toStdString();
 
-  // The old schema and every document are still there, and the next open
-  // migrates the whole file.
-  EXPECT_EQ(versionAndDocuments(QDir(folder).filePath("documents.db")), std::make_pair(1, 58));
-  auto migrated = openIn(folder);
-  auto fresh = freshStore();
-  expectSameAnswers(*migrated, *fresh);
+    // The old schema, every document and every entry are still there, and
+    // the next open migrates the whole file.
+    EXPECT_EQ(versionAndDocuments(fileIn(folder)), std::make_pair(schema, 58));
+    if (schema == 2) {
+      EXPECT_EQ(indexEntries(fileIn(folder)), entriesBefore);
+    }
+    auto migrated = openIn(folder);
+    auto fresh = freshStore(IndexDeclarations::baseline(), QStringLiteral("fresh_%1").arg(schema));
+    expectSameAnswers(*migrated, *fresh);
+  }
 }
 
 }  // namespace

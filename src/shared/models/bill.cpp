@@ -151,28 +151,22 @@ std::optional<QString> Bill::normalizePhoneSearch(const std::optional<QString>& 
 
 Bill Bill::recalculated() const {
   const bool gst = isGstBill();
-
-  std::vector<BillItem> lines;
-  lines.reserve(items.size());
+  // The lines are worked out in the copy itself: the editor recalculates on every change, and a
+  // second copy of every line's texts was most of the time spent here.
+  Bill out = *this;
   double sumSubtotal = 0.0;
   double sumDiscount = 0.0;
   double sumTax = 0.0;
-  for (const BillItem& item : items) {
-    lines.push_back(item.recalculated(gst));
-    const BillItem& line = lines.back();
+  for (BillItem& line : out.items) {
+    line.recalculate(gst);
     sumSubtotal += line.lineSubtotal();
     sumDiscount += line.discount;
     sumTax += line.taxAmount;
   }
 
-  std::vector<BillExtraCharge> kept;
-  kept.reserve(extraCharges.size());
+  std::erase_if(out.extraCharges, [](const BillExtraCharge& charge) { return !charge.isValid(); });
   double sumCharges = 0.0;
-  for (const BillExtraCharge& charge : extraCharges) {
-    if (!charge.isValid()) continue;
-    kept.push_back(charge);
-    sumCharges += charge.amount;
-  }
+  for (const BillExtraCharge& charge : out.extraCharges) sumCharges += charge.amount;
 
   const double total = roundMoney((((sumSubtotal - sumDiscount) + sumTax) + sumCharges) + roundOff);
   const double paid = roundMoney(paidAmount);
@@ -185,9 +179,6 @@ Bill Bill::recalculated() const {
     newStatus = QStringLiteral("partial");
   }
 
-  Bill out = *this;
-  out.items = std::move(lines);
-  out.extraCharges = std::move(kept);
   out.subtotal = roundMoney(sumSubtotal);
   out.totalDiscount = roundMoney(sumDiscount);
   out.taxableAmount = roundMoney(sumSubtotal - sumDiscount);

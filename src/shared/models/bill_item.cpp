@@ -52,18 +52,22 @@ double BillItem::lineSubtotal() const {
 }
 
 BillItem BillItem::recalculated(bool isGstBill) const {
+  BillItem line = *this;
+  line.recalculate(isGstBill);
+  return line;
+}
+
+void BillItem::recalculate(bool isGstBill) {
   const double rate = isGstBill ? taxPercent : 0.0;
   const double gross = roundMoney(static_cast<double>(quantity) * sellingPrice);
   const double taxable = gross - discount;
   const double tax = taxable * rate / 100.0;
   const double total = taxable + tax;
-  BillItem line = *this;
-  line.sellingPrice = roundMoney(sellingPrice);
-  line.discount = roundMoney(discount);
-  line.taxPercent = roundMoney(rate);
-  line.taxAmount = roundMoney(tax);
-  line.lineTotal = roundMoney(total);
-  return line;
+  sellingPrice = roundMoney(sellingPrice);
+  discount = roundMoney(discount);
+  taxPercent = roundMoney(rate);
+  taxAmount = roundMoney(tax);
+  lineTotal = roundMoney(total);
 }
 
 QString BillItem::toString() const {

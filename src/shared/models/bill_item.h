@@ -38,6 +38,8 @@ struct BillItem {
   // The line with its price, discount, rate, tax and total worked out for a
   // GST bill (its own rate) or a non-GST bill (rate 0).
   BillItem recalculated(bool isGstBill) const;
+  // The same, worked out on this line itself.
+  void recalculate(bool isGstBill);
 
   QString toString() const;
   friend bool operator==(const BillItem&, const BillItem&) = default;

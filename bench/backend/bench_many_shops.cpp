@@ -1,23 +1,28 @@
 // Many shops on one shared backend: the real zorvikavro-server program (one
 // process, then two over the same database) on its own PostgreSQL cluster,
-// and N simulated programs (remote stores, not whole GUIs), each one shop
-// with its own user. Every program listens to its newest 25 bills and, once
-// a second, reads that page and finalises a bill (6 reads together, 10
-// writes, as bench_server's finalisation). Printed: p50/p95 of the page, of the finalisation and of the
-// moment the program's own listener shows the new bill; rounds skipped
-// because the last one had not finished; the servers' resident memory and
-// CPU time beside this process's.
+// and N programs, each its own process (this program started again with
+// --program), each one shop with its own user, all from 127.0.0.1 as behind
+// a proxy. Every program listens to its newest 25 bills and, once a second,
+// reads that page and finalises a bill (6 reads together, 10 writes, as
+// bench_server's finalisation). Printed: p50/p95 of the page, of the
+// finalisation and of the moment the program's own listener shows the new
+// bill; rounds skipped because the last one had not finished; the servers'
+// resident memory and CPU time, and the programs' CPU time together.
 //
-//   build-bench/bench/bench_many_shops [--seconds 10] [--programs 100] [--servers 1,2]
+//   build-bench/bench/bench_many_shops [--seconds 10] [--programs 100] [--servers 1,2] [--interval-ms 1000]
 //
-// The programs share this process's one event loop, as the server's
-// connections share its own: a figure includes time waiting for that loop.
+// --interval-ms 0 starts each program's next round as soon as its last one
+// ended: the rounds a second then are what the servers can carry.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -57,13 +62,17 @@ quint16 freePort() {
   return probe.serverPort();
 }
 
-// Until done() or the bound passes; false when it passed.
+// Until done() or the bound passes; false when it passed. The loop sleeps
+// between events (a hundred programs spinning would eat the machine), woken
+// now and then to look at done() again.
 bool spinUntil(const std::function<bool()>& done, int boundMs) {
   QElapsedTimer t;
   t.start();
+  QTimer wake;
+  wake.start(20);
   while (!done()) {
     if (t.elapsed() > boundMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return true;
 }
@@ -96,14 +105,20 @@ double ownCpuSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(bytes);
+}
+
 // One zorvikavro-server process over the cluster's database.
 class ServerProcess {
  public:
   ServerProcess(const QString& folder, const QString& databaseInfo) : folder_(folder), port_(freePort()) {
     QDir().mkpath(folder_);
-    write(QStringLiteral("server.pem"), zk::test::testCertificate().certificatePem);
-    write(QStringLiteral("server.key"), zk::test::testCertificate().keyPem);
-    write(QStringLiteral("session.key"), kSessionKey);
+    writeFile(path("server.pem"), zk::test::testCertificate().certificatePem);
+    writeFile(path("server.key"), zk::test::testCertificate().keyPem);
+    writeFile(path("session.key"), kSessionKey);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(QStringLiteral(ZK_SERVER_PROGRAM),
                    {QStringLiteral("--listen"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QString::number(port_),
@@ -129,26 +144,24 @@ class ServerProcess {
 
   quint16 port() const { return port_; }
   qint64 pid() const { return process_.processId(); }
+  QString certificateFile() const { return path("server.pem"); }
 
  private:
   QString path(const char* name) const { return folder_ + QLatin1Char('/') + QLatin1String(name); }
-  void write(const QString& name, const QByteArray& bytes) const {
-    QFile f(folder_ + QLatin1Char('/') + name);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-  }
 
   QString folder_;
   quint16 port_;
   QProcess process_;
 };
 
+// ---- one program (a process of its own) -------------------------------------------------
+
 QCoro::Task<QString> readyToken(QString token) { co_return token; }
 
-std::unique_ptr<RemoteDocumentStore> openProgram(quint16 port, const QString& uid) {
+std::unique_ptr<RemoteDocumentStore> openStore(quint16 port, const QSslCertificate& pinned, const QString& uid) {
   RemoteDocumentStore::Options o;
   o.serverUrl = QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port));
-  o.pinnedCertificate = zk::test::testCertificate().certificate;
+  o.pinnedCertificate = pinned;
   o.requestTimeoutMs = 60'000;
   const QString token = server::SessionTokens(kSessionKey).issue(uid);
   o.sessionToken = [token](const QString&) { return readyToken(token); };
@@ -166,26 +179,35 @@ struct Samples {
   int failures = 0;
 };
 
-// One shop's program: its page listener and its once-a-second round.
+QJsonArray toJson(const std::vector<double>& v) {
+  QJsonArray a;
+  for (double x : v) a.append(x);
+  return a;
+}
+
+void appendFrom(std::vector<double>& into, const QJsonValue& v) {
+  for (const QJsonValue& x : v.toArray()) into.push_back(x.toDouble());
+}
+
+// One shop's program: its page listener and its rounds.
 struct Program {
   int shop = 0;
   std::unique_ptr<RemoteDocumentStore> store;
   ListenerRegistration pageListener;
   bool busy = false;
-  // The first round opens the program's connection: it is not counted.
-  bool warmed = false;
+  bool stopped = false;
   int nextBill = kSeededBills;
+  int intervalMs = 1000;
   // The bill being finalised and when its round began, until the listener shows it.
   QString awaited;
   QElapsedTimer awaitedSince;
   QTimer tick;
+  Samples samples;
 };
 
-QCoro::Task<void> round(Program* program, Samples* counted) {
+QCoro::Task<void> round(Program* program) {
   program->busy = true;
-  Samples uncounted;
-  Samples* samples = program->warmed ? counted : &uncounted;
-  program->warmed = true;
+  Samples* samples = &program->samples;
   const QString shop = shopPath(program->shop);
   try {
     QElapsedTimer t;
@@ -196,10 +218,8 @@ QCoro::Task<void> round(Program* program, Samples* counted) {
     samples->pageMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     if (snap.size() != 25) ++samples->failures;
     const int bill = program->nextBill++;
-    if (samples == counted) {
-      program->awaited = QStringLiteral("tx%1").arg(bill);
-      program->awaitedSince.start();
-    }
+    program->awaited = QStringLiteral("tx%1").arg(bill);
+    program->awaitedSince.start();
     t.restart();
     QCoro::Task<void> written = finaliseLikeABill(*program->store, bill, true, shop);
     co_await written;
@@ -210,7 +230,89 @@ QCoro::Task<void> round(Program* program, Samples* counted) {
     std::fprintf(stderr, "shop %d: %s %s\n", program->shop, qPrintable(e.code()), qPrintable(e.message()));
   }
   program->busy = false;
+  // Back to back: the next round at once.
+  if (program->intervalMs == 0 && !program->stopped) {
+    QTimer::singleShot(0, &program->tick, [program] { fireAndForget(round(program), QStringLiteral("Shop round")); });
+  }
 }
+
+// The program's whole life: connect, listen, say "ready", wait for "go" on
+// stdin, run its rounds, then print its samples as one line of JSON.
+int runProgram(int shop, quint16 port, const QString& certificateFile, int seconds, int intervalMs, int offsetMs,
+               int firstBill) {
+  QFile certificate(certificateFile);
+  if (!certificate.open(QIODevice::ReadOnly)) return 2;
+  Program p;
+  p.shop = shop;
+  p.nextBill = firstBill;
+  p.intervalMs = intervalMs;
+  p.store = openStore(port, QSslCertificate(certificate.readAll(), QSsl::Pem), ownerOf(shop));
+  bool listening = false;
+  const Query page = p.store->collection(shopPath(shop) + QStringLiteral("/bills")).orderBy("createdAt", true).limit(25);
+  p.pageListener = page.onSnapshot(
+      [&p, &listening](const QuerySnapshot& s) {
+        listening = true;
+        if (!p.awaited.isEmpty() && !s.docs.empty() && s.docs.front().id == p.awaited) {
+          p.samples.listenerMs.push_back(static_cast<double>(p.awaitedSince.nsecsElapsed()) / 1e6);
+          p.awaited.clear();
+        }
+      },
+      [shop](const BackendException& e) { std::fprintf(stderr, "shop %d listener: %s\n", shop, qPrintable(e.message())); });
+  // A first round opens the connection; it is not counted.
+  fireAndForget(round(&p), QStringLiteral("Shop round"));
+  if (!spinUntil([&] { return listening && !p.busy; }, 120'000)) return 3;
+  spinUntil([&] { return p.awaited.isEmpty(); }, 5'000);
+  p.samples = Samples();
+  p.awaited.clear();
+  std::printf("ready\n");
+  std::fflush(stdout);
+
+  // "go" on stdin, read on the event loop so the listener keeps hearing.
+  bool going = false;
+  QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+  QObject::connect(&input, &QSocketNotifier::activated, [&going, &input] {
+    char go[8] = {};
+    if (::read(STDIN_FILENO, go, sizeof go) <= 0) input.setEnabled(false);
+    going = true;
+  });
+  if (!spinUntil([&] { return going; }, 1'000'000)) return 4;
+  const double cpuBefore = ownCpuSeconds();
+  p.stopped = false;
+  if (intervalMs > 0) {
+    p.tick.setInterval(intervalMs);
+    QObject::connect(&p.tick, &QTimer::timeout, [&p] {
+      if (p.busy) {
+        ++p.samples.skipped;
+        return;
+      }
+      fireAndForget(round(&p), QStringLiteral("Shop round"));
+    });
+    QTimer::singleShot(offsetMs, &p.tick, [&p] { p.tick.start(); });
+  } else {
+    QTimer::singleShot(offsetMs, &p.tick, [&p] { fireAndForget(round(&p), QStringLiteral("Shop round")); });
+  }
+  QElapsedTimer wall;
+  wall.start();
+  spinUntil([&] { return wall.elapsed() >= seconds * 1000; }, seconds * 1000 + 1000);
+  p.stopped = true;
+  p.tick.stop();
+  spinUntil([&] { return !p.busy; }, 120'000);
+  // The last bill's listener, for a moment.
+  spinUntil([&] { return p.awaited.isEmpty(); }, 5'000);
+  const QJsonObject out{{QStringLiteral("page"), toJson(p.samples.pageMs)},
+                        {QStringLiteral("finalise"), toJson(p.samples.finaliseMs)},
+                        {QStringLiteral("listener"), toJson(p.samples.listenerMs)},
+                        {QStringLiteral("rounds"), p.samples.rounds},
+                        {QStringLiteral("skipped"), p.samples.skipped},
+                        {QStringLiteral("failures"), p.samples.failures},
+                        {QStringLiteral("cpu"), ownCpuSeconds() - cpuBefore}};
+  std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
+  std::fflush(stdout);
+  p.pageListener = ListenerRegistration();
+  return 0;
+}
+
+// ---- the run, from the first process -------------------------------------------------------
 
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -231,81 +333,96 @@ void seed(const QString& databaseInfo, int programs) {
   }
 }
 
-void runOnce(const QString& folder, const QString& databaseInfo, int servers, int programs, int seconds) {
+void runOnce(const QString& folder, const QString& databaseInfo, int servers, int programs, int seconds, int intervalMs,
+             int run) {
   std::vector<std::unique_ptr<ServerProcess>> processes;
   for (int s = 0; s < servers; ++s) {
-    const QString serverFolder = QStringLiteral("%1/server%2_%3").arg(folder).arg(servers).arg(s);
+    const QString serverFolder = QStringLiteral("%1/run%2_server%3").arg(folder).arg(run).arg(s);
     processes.push_back(std::make_unique<ServerProcess>(serverFolder, databaseInfo));
   }
 
-  Samples samples;
-  std::vector<std::unique_ptr<Program>> shops;
-  int listening = 0;
+  std::vector<std::unique_ptr<QProcess>> children;
+  std::vector<QByteArray> outputs(static_cast<size_t>(programs));
   for (int k = 0; k < programs; ++k) {
-    auto program = std::make_unique<Program>();
-    program->shop = k;
-    program->nextBill = 1'000'000 * servers;  // each run its own new bills, newer than the last run's
-    program->store = openProgram(processes[static_cast<size_t>(k) % processes.size()]->port(), ownerOf(k));
-    Program* p = program.get();
-    bool first = true;
-    const Query page = p->store->collection(shopPath(k) + QStringLiteral("/bills")).orderBy("createdAt", true).limit(25);
-    p->pageListener = page.onSnapshot(
-        [p, &samples, &listening, first](const QuerySnapshot& s) mutable {
-          if (first) {
-            first = false;
-            ++listening;
-          }
-          if (!p->awaited.isEmpty() && !s.docs.empty() && s.docs.front().id == p->awaited) {
-            samples.listenerMs.push_back(static_cast<double>(p->awaitedSince.nsecsElapsed()) / 1e6);
-            p->awaited.clear();
-          }
-        },
-        [k](const BackendException& e) { std::fprintf(stderr, "shop %d listener: %s\n", k, qPrintable(e.message())); });
-    shops.push_back(std::move(program));
+    const ServerProcess& server = *processes[static_cast<size_t>(k) % processes.size()];
+    auto child = std::make_unique<QProcess>();
+    child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Each run its own new bills, newer than the last run's.
+    const int firstBill = 1'000'000 * (run + 1);
+    const int offsetMs = intervalMs > 0 ? k * intervalMs / programs : k * 1000 / programs;
+    child->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--program"), QString::number(k), QStringLiteral("--port"), QString::number(server.port()),
+                  QStringLiteral("--certificate"), server.certificateFile(), QStringLiteral("--seconds"),
+                  QString::number(seconds), QStringLiteral("--interval-ms"), QString::number(intervalMs),
+                  QStringLiteral("--offset-ms"), QString::number(offsetMs), QStringLiteral("--first-bill"),
+                  QString::number(firstBill)});
+    children.push_back(std::move(child));
   }
-  if (!spinUntil([&] { return listening == programs; }, 120'000)) {
-    std::fprintf(stderr, "only %d of %d listeners started\n", listening, programs);
+  const auto readAll = [&] {
+    for (size_t k = 0; k < children.size(); ++k) outputs[k] += children[k]->readAllStandardOutput();
+  };
+  const auto countHolding = [&](const char* text) {
+    readAll();
+    return static_cast<int>(std::count_if(outputs.begin(), outputs.end(), [text](const QByteArray& o) { return o.contains(text); }));
+  };
+  if (!spinUntil([&] { return countHolding("ready") == programs; }, 900'000)) {
+    std::fprintf(stderr, "only %d of %d programs got ready\n", countHolding("ready"), programs);
   }
 
-  const double ownCpuBefore = ownCpuSeconds();
   std::vector<double> serverCpuBefore;
   for (const auto& s : processes) serverCpuBefore.push_back(cpuSecondsOf(s->pid()));
   QElapsedTimer wall;
   wall.start();
-  // Rounds spread over the second, one program after another.
-  for (int k = 0; k < programs; ++k) {
-    Program* p = shops[static_cast<size_t>(k)].get();
-    p->tick.setInterval(1000);
-    QObject::connect(&p->tick, &QTimer::timeout, [p, &samples] {
-      if (p->busy) {
-        ++samples.skipped;
-        return;
+  for (auto& child : children) child->write("go\n");
+  std::vector<double> serverCpu(processes.size(), 0);
+  // The servers' CPU over the rounds, read as the programs end theirs.
+  spinUntil([&] {
+    if (wall.elapsed() >= seconds * 1000) {
+      for (size_t s = 0; s < processes.size(); ++s) {
+        if (serverCpu[s] == 0) serverCpu[s] = cpuSecondsOf(processes[s]->pid()) - serverCpuBefore[s];
       }
-      fireAndForget(round(p, &samples), QStringLiteral("Shop round"));
-    });
-    QTimer::singleShot(k * 1000 / programs, &p->tick, [p] { p->tick.start(); });
-  }
-  spinUntil([&] { return wall.elapsed() >= seconds * 1000; }, seconds * 1000 + 1000);
-  for (auto& p : shops) p->tick.stop();
-  spinUntil([&] { return std::none_of(shops.begin(), shops.end(), [](const auto& p) { return p->busy; }); }, 120'000);
-  const double elapsed = static_cast<double>(wall.elapsed()) / 1000.0;
+    }
+    return std::all_of(children.begin(), children.end(), [](const auto& c) { return c->state() == QProcess::NotRunning; });
+  }, seconds * 1000 + 300'000);
+  readAll();
+  const double elapsed = static_cast<double>(seconds);
 
-  std::printf("%d server process%s, %d programs, %.1f s: %d rounds (%d skipped, %d failed)\n", servers,
-              servers == 1 ? "" : "es", programs, elapsed, samples.rounds, samples.skipped, samples.failures);
-  std::printf("  page of 25         p50 %7.1f ms  p95 %7.1f ms\n", percentile(samples.pageMs, 0.5),
-              percentile(samples.pageMs, 0.95));
-  std::printf("  finalisation       p50 %7.1f ms  p95 %7.1f ms\n", percentile(samples.finaliseMs, 0.5),
-              percentile(samples.finaliseMs, 0.95));
+  Samples all;
+  double programsCpu = 0;
+  int reported = 0;
+  for (const QByteArray& out : outputs) {
+    const QList<QByteArray> lines = out.trimmed().split('\n');
+    const QJsonObject o = QJsonDocument::fromJson(lines.last()).object();
+    if (o.isEmpty()) continue;
+    ++reported;
+    appendFrom(all.pageMs, o.value(QStringLiteral("page")));
+    appendFrom(all.finaliseMs, o.value(QStringLiteral("finalise")));
+    appendFrom(all.listenerMs, o.value(QStringLiteral("listener")));
+    all.rounds += o.value(QStringLiteral("rounds")).toInt();
+    all.skipped += o.value(QStringLiteral("skipped")).toInt();
+    all.failures += o.value(QStringLiteral("failures")).toInt();
+    programsCpu += o.value(QStringLiteral("cpu")).toDouble();
+  }
+
+  std::printf("%d server process%s, %d programs (%d reported), %s, %.0f s: %d rounds, %.1f a second "
+              "(%d skipped, %d failed)\n",
+              servers, servers == 1 ? "" : "es", programs, reported,
+              intervalMs > 0 ? qPrintable(QStringLiteral("a round every %1 ms").arg(intervalMs)) : "rounds back to back",
+              elapsed, all.rounds, all.rounds / elapsed, all.skipped, all.failures);
+  std::printf("  page of 25         p50 %7.1f ms  p95 %7.1f ms\n", percentile(all.pageMs, 0.5),
+              percentile(all.pageMs, 0.95));
+  std::printf("  finalisation       p50 %7.1f ms  p95 %7.1f ms\n", percentile(all.finaliseMs, 0.5),
+              percentile(all.finaliseMs, 0.95));
   std::printf("  listener shows it  p50 %7.1f ms  p95 %7.1f ms (from the finalisation's start)\n",
-              percentile(samples.listenerMs, 0.5), percentile(samples.listenerMs, 0.95));
+              percentile(all.listenerMs, 0.5), percentile(all.listenerMs, 0.95));
   for (size_t s = 0; s < processes.size(); ++s) {
     const qint64 pid = processes[s]->pid();
-    std::printf("  server %zu: RSS %.0f MB (peak %.0f MB), CPU %.1f s\n", s + 1, statusMegabytes(pid, "VmRSS:"),
-                statusMegabytes(pid, "VmHWM:"), cpuSecondsOf(pid) - serverCpuBefore[s]);
+    std::printf("  server %zu: RSS %.0f MB (peak %.0f MB), CPU %.1f s (%.0f %% of a core)\n", s + 1,
+                statusMegabytes(pid, "VmRSS:"), statusMegabytes(pid, "VmHWM:"), serverCpu[s],
+                100.0 * serverCpu[s] / elapsed);
   }
-  std::printf("  the programs' process: CPU %.1f s\n", ownCpuSeconds() - ownCpuBefore);
+  std::printf("  the programs' processes together: CPU %.1f s\n", programsCpu);
   std::fflush(stdout);
-  shops.clear();
 }
 
 }  // namespace
@@ -319,10 +436,31 @@ int main(int argc, char** argv) {
                                        QStringLiteral("n"), QStringLiteral("100"));
   const QCommandLineOption serversOpt(QStringLiteral("servers"), QStringLiteral("Server process counts to run with."),
                                       QStringLiteral("list"), QStringLiteral("1,2"));
-  cli.addOptions({secondsOpt, programsOpt, serversOpt});
+  const QCommandLineOption intervalOpt(QStringLiteral("interval-ms"),
+                                       QStringLiteral("Time between a program's rounds; 0: back to back."),
+                                       QStringLiteral("ms"), QStringLiteral("1000"));
+  // A program's own process (started by the run).
+  QCommandLineOption programOpt(QStringLiteral("program"), QStringLiteral("Run as program n."), QStringLiteral("n"));
+  QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("The server's port."), QStringLiteral("port"));
+  QCommandLineOption certificateOpt(QStringLiteral("certificate"), QStringLiteral("The server's certificate."),
+                                    QStringLiteral("file"));
+  QCommandLineOption offsetOpt(QStringLiteral("offset-ms"), QStringLiteral("When the first round starts."),
+                               QStringLiteral("ms"), QStringLiteral("0"));
+  QCommandLineOption firstBillOpt(QStringLiteral("first-bill"), QStringLiteral("The first new bill's number."),
+                                  QStringLiteral("n"), QStringLiteral("1000000"));
+  for (QCommandLineOption* o : {&programOpt, &portOpt, &certificateOpt, &offsetOpt, &firstBillOpt})
+    o->setFlags(QCommandLineOption::HiddenFromHelp);
+  cli.addOptions({secondsOpt, programsOpt, serversOpt, intervalOpt, programOpt, portOpt, certificateOpt, offsetOpt,
+                  firstBillOpt});
   cli.addHelpOption();
   cli.process(app);
   const int seconds = std::max(1, cli.value(secondsOpt).toInt());
+  const int intervalMs = std::max(0, cli.value(intervalOpt).toInt());
+  if (cli.isSet(programOpt)) {
+    return runProgram(cli.value(programOpt).toInt(), static_cast<quint16>(cli.value(portOpt).toUInt()),
+                      cli.value(certificateOpt), seconds, intervalMs, cli.value(offsetOpt).toInt(),
+                      cli.value(firstBillOpt).toInt());
+  }
   const int programs = std::max(1, cli.value(programsOpt).toInt());
 
   QTemporaryDir folder;
@@ -330,8 +468,9 @@ int main(int argc, char** argv) {
   cluster.createDatabase(QStringLiteral("many_shops"));
   const QString info = cluster.connectionInfo(QStringLiteral("many_shops"));
   seed(info, programs);
+  int run = 0;
   for (const QString& count : cli.value(serversOpt).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    runOnce(folder.path(), info, std::clamp(count.toInt(), 1, 8), programs, seconds);
+    runOnce(folder.path(), info, std::clamp(count.toInt(), 1, 8), programs, seconds, intervalMs, run++);
   }
   return 0;
 }

@@ -180,8 +180,9 @@ int main(int argc, char** argv) {
                                               QString::number(zk::server::SessionTokens::kDefaultLifetimeSeconds));
   const QCommandLineOption idlePerClientOpt(
       QStringLiteral("max-idle-per-client"),
-      QStringLiteral("Idle connections one client address may keep open; past it the oldest is closed "
-                     "(many programs behind one router share an address)."),
+      QStringLiteral("Idle connections one client address keeps once the server holds all the idle "
+                     "connections it may (1024): past it that address's oldest are closed first. Below that "
+                     "total, many programs behind one router (one address) keep theirs."),
       QStringLiteral("count"), QString::number(zk::server::Server::Options().maxIdlePerClient));
   // For tests of interrupted commits only: once a commit has sent its first
   // document's write, the process announces it on stdout and stops there for

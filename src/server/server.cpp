@@ -87,14 +87,15 @@ QString bearerToken(const QByteArray& header) {
 
 // Connections that cost the server without doing anything for anyone: those
 // still in the TLS handshake and those waiting for their next request. Each
-// kind is bounded per client address and in total, a connection past a bound
-// pushing out the oldest of its kind, that client's own first, so a client
-// holding many silent sockets only ever loses its own and a newcomer is
-// heard. Handshakes are short and end by themselves (the handshake timeout):
-// while the server is under its total, a client may have more than its share
-// in the handshake, since many programs behind one address (a router, a
-// proxy) connecting at once is no attack; its share holds once the total is
-// reached.
+// kind is bounded in total and per client address. While the server is under
+// its total, a client may hold more than its share, since many programs
+// behind one address (a router, a proxy) is no attack, and closing their kept
+// connections would only make each of them connect and shake hands again for
+// its next call. Once the total is reached, a newcomer pushes out the oldest
+// of its kind of the client past its share (its own client first, then the
+// busiest), so a client holding many silent sockets only ever loses its own
+// and a newcomer is always heard. Handshakes also end by themselves (the
+// handshake timeout), idle connections by the idle timeout.
 class ConnectionGate {
  public:
   enum class Kind { Handshaking, Idle };
@@ -110,16 +111,12 @@ class ConnectionGate {
     const QHostAddress peer = socket->peerAddress();
     entries_.push_back(Entry{QPointer<QTcpSocket>(socket), kind, peer});
     const Limits limits = kind == Kind::Handshaking ? handshakes_ : idle_;
-    const bool shareOnlyWhenFull = kind == Kind::Handshaking;
-    if (!shareOnlyWhenFull && count(kind, &peer) > limits.perClient) evictOldest(kind, &peer);
     if (count(kind, nullptr) <= limits.total) return;
-    if (shareOnlyWhenFull) {
-      // The newcomer's own client first, then whichever holds the most.
-      const QHostAddress hog = count(kind, &peer) > limits.perClient ? peer : busiestClient(kind);
-      if (count(kind, &hog) > limits.perClient) {
-        evictOldest(kind, &hog);
-        return;
-      }
+    // The newcomer's own client first, then whichever holds the most.
+    const QHostAddress hog = count(kind, &peer) > limits.perClient ? peer : busiestClient(kind);
+    if (count(kind, &hog) > limits.perClient) {
+      evictOldest(kind, &hog);
+      return;
     }
     evictOldest(kind, nullptr);
   }

@@ -39,10 +39,12 @@ class Server : public QObject {
     // A TLS handshake not done by then is dropped.
     int handshakeTimeoutMs = 5'000;
     // Connections still in the TLS handshake, and connections waiting for
-    // their next request, that one client address and all clients together
-    // may hold. A new one past a bound pushes out the oldest of its kind
-    // (that client's own first), so the server always hears a newcomer. A
-    // client's share of the handshakes holds only once all of them are taken.
+    // their next request, that all clients together may hold, and the share
+    // of one client address once they are all taken. A new one past the total
+    // pushes out the oldest of its kind of the client past its share (its
+    // own client first, then the busiest), so the server always hears a
+    // newcomer; while there is room, many programs behind one address keep
+    // their connections.
     int maxHandshakesPerClient = 16;
     int maxHandshakes = 256;
     int maxIdlePerClient = 64;

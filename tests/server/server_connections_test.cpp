@@ -543,10 +543,11 @@ QCoro::Task<void> readThenCount(backend::RemoteDocumentStore* store, int* failed
 }
 
 TEST_F(CommitRepeatTest, ProgramsBehindOneAddressPastTheIdleBoundLoseNoCall) {
-  // Two idle connections per address: the server closes kept connections
-  // all the time, as it does for a hundred programs behind one router.
+  // Room for two idle connections in all: the server closes kept
+  // connections all the time.
   test::InProcessServer::Settings settings;
   settings.maxIdlePerClient = 2;
+  settings.maxIdle = 2;
   auto server = std::make_shared<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings);
   std::vector<std::unique_ptr<backend::RemoteDocumentStore>> programs;
   for (int i = 0; i < 6; ++i) {

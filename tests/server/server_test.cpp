@@ -153,13 +153,18 @@ TEST_F(ServerTest, HostileRequestsGetClearErrorsAndTheServerKeepsServing) {
 }
 
 TEST_F(ServerTest, SocketsThatNeverAskAnythingDoNotStopTheServerAccepting) {
+  // The server's totals no larger than one client's shares.
+  test::InProcessServer::Settings settings;
+  settings.maxHandshakes = settings.maxHandshakesPerClient;
+  settings.maxIdle = settings.maxIdlePerClient;
+  server_ = std::make_shared<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings);
   await(admin_->doc("users/u1").set({{"name", "Asha"}}));
   const QString u1 = server_->sessions().issue(QStringLiteral("u1"));
   const QByteArray get = json({{"path", "users/u1"}});
   const quint16 port = static_cast<quint16>(server_->url().port());
 
   // Fifty that never start TLS, and seventy that finish it and then say
-  // nothing: past both bounds of one client.
+  // nothing: past both bounds.
   std::vector<std::unique_ptr<QTcpSocket>> silent;
   for (int i = 0; i < 50; ++i) {
     silent.push_back(std::make_unique<QTcpSocket>());
@@ -192,33 +197,51 @@ TEST_F(ServerTest, SocketsThatNeverAskAnythingDoNotStopTheServerAccepting) {
   EXPECT_EQ(postTo(server_->url(), "/v1/get", get, u1).status, 200);
 }
 
-TEST_F(ServerTest, HandshakesPastAClientsShareWaitUntilTheServerIsFullThenTheBusiestClientGivesWay) {
-  test::InProcessServer::Settings settings;
-  settings.maxHandshakesPerClient = 2;
-  settings.maxHandshakes = 4;
-  settings.handshakeTimeoutMs = 600'000;  // none ends by itself here
-  auto server = std::make_shared<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings);
-  const quint16 port = static_cast<quint16>(server->url().port());
-  // Sockets that never start TLS, from one address or another of the loopback.
-  const auto connectFrom = [&](const char* address) {
-    auto socket = std::make_unique<QTcpSocket>();
-    socket->bind(QHostAddress(QString::fromLatin1(address)));
-    socket->connectToHost(QStringLiteral("127.0.0.1"), port);
-    EXPECT_TRUE(test::waitUntil([&] { return socket->state() == QAbstractSocket::ConnectedState; }));
-    return socket;
-  };
-  std::vector<std::unique_ptr<QTcpSocket>> crowd;
-  for (int i = 0; i < 4; ++i) crowd.push_back(connectFrom("127.0.0.1"));
-  // A fifth, from another address, fills the server past its total: the
-  // oldest of the client holding more than its share goes.
-  const std::unique_ptr<QTcpSocket> newcomer = connectFrom("127.0.0.2");
-  ASSERT_TRUE(test::waitUntil([&] { return crowd[0]->state() == QAbstractSocket::UnconnectedState; }));
-  // The one client was let be past its share of two while there was room.
-  const std::unique_ptr<QTcpSocket> another = connectFrom("127.0.0.1");
-  ASSERT_TRUE(test::waitUntil([&] { return crowd[1]->state() == QAbstractSocket::UnconnectedState; }));
-  EXPECT_EQ(crowd[2]->state(), QAbstractSocket::ConnectedState);
-  EXPECT_EQ(crowd[3]->state(), QAbstractSocket::ConnectedState);
-  EXPECT_EQ(newcomer->state(), QAbstractSocket::ConnectedState);
+TEST_F(ServerTest, ConnectionsPastAClientsShareWaitUntilTheServerIsFullThenTheBusiestClientGivesWay) {
+  // Sockets that never start TLS, and sockets that finish it and then say
+  // nothing, each kind from one address or another of the loopback.
+  for (const bool idle : {false, true}) {
+    SCOPED_TRACE(idle ? "idle" : "handshaking");
+    test::InProcessServer::Settings settings;
+    settings.maxHandshakesPerClient = 2;
+    settings.maxHandshakes = 4;
+    settings.maxIdlePerClient = 2;
+    settings.maxIdle = 4;
+    settings.handshakeTimeoutMs = 600'000;  // none ends by itself here
+    auto server = std::make_shared<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings);
+    const quint16 port = static_cast<quint16>(server->url().port());
+    const auto connectFrom = [&](const char* address) -> std::unique_ptr<QTcpSocket> {
+      if (!idle) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->bind(QHostAddress(QString::fromLatin1(address)));
+        socket->connectToHost(QStringLiteral("127.0.0.1"), port);
+        EXPECT_TRUE(test::waitUntil([&] { return socket->state() == QAbstractSocket::ConnectedState; }));
+        return socket;
+      }
+      auto socket = std::make_unique<QSslSocket>();
+      socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+      socket->bind(QHostAddress(QString::fromLatin1(address)));
+      socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+      EXPECT_TRUE(test::waitUntil([&] { return socket->isEncrypted(); }));
+      return socket;
+    };
+    const auto closed = [](const std::unique_ptr<QTcpSocket>& s) {
+      return test::waitUntil([&] { return s->state() == QAbstractSocket::UnconnectedState; });
+    };
+    std::vector<std::unique_ptr<QTcpSocket>> crowd;
+    for (int i = 0; i < 4; ++i) crowd.push_back(connectFrom("127.0.0.1"));
+    // The one client was let be past its share of two while there was room.
+    for (const auto& s : crowd) EXPECT_EQ(s->state(), QAbstractSocket::ConnectedState);
+    // A fifth, from another address, fills the server past its total: the
+    // oldest of the client holding more than its share goes.
+    const std::unique_ptr<QTcpSocket> newcomer = connectFrom("127.0.0.2");
+    ASSERT_TRUE(closed(crowd[0]));
+    const std::unique_ptr<QTcpSocket> another = connectFrom("127.0.0.1");
+    ASSERT_TRUE(closed(crowd[1]));
+    EXPECT_EQ(crowd[2]->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(crowd[3]->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(newcomer->state(), QAbstractSocket::ConnectedState);
+  }
 }
 
 TEST_F(ServerTest, TheUidComesOnlyFromATokenThisServerSigned) {

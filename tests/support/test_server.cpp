@@ -140,6 +140,7 @@ InProcessServer::InProcessServer(const QString& dataFolder, server::StoreForUser
   o.sessionLifetimeSeconds = settings.sessionLifetimeSeconds;
   o.keptStores = settings.keptStores;
   o.maxIdlePerClient = settings.maxIdlePerClient;
+  o.maxIdle = settings.maxIdle;
   o.maxHandshakesPerClient = settings.maxHandshakesPerClient;
   o.maxHandshakes = settings.maxHandshakes;
   o.handshakeTimeoutMs = settings.handshakeTimeoutMs;

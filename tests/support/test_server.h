@@ -66,6 +66,7 @@ class InProcessServer {
     // serve, their state trusted this long.
     int deviceSessionCheckMs = 3'000;
     int maxIdlePerClient = server::Server::Options().maxIdlePerClient;
+    int maxIdle = server::Server::Options().maxIdle;
     int maxHandshakesPerClient = server::Server::Options().maxHandshakesPerClient;
     int maxHandshakes = server::Server::Options().maxHandshakes;
     int handshakeTimeoutMs = server::Server::Options().handshakeTimeoutMs;

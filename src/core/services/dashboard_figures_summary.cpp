@@ -293,42 +293,86 @@ BillFigureShare BillFigureShare::of(const ValueMap& data, const DashboardMonthZo
 
 // ---- the change of one bill -------------------------------------------------------------
 
-QCoro::Task<DashboardFiguresChange> DashboardFiguresChange::read(backend::Transaction& tx, backend::DocumentStore* store,
-                                                                 QString businessId, std::optional<ValueMap> before,
-                                                                 std::optional<ValueMap> after) {
+namespace {
+
+// The month and customer documents a change touches, each once: (a month,
+// its key) or (a customer, its key), with its reference.
+struct TouchedDocuments {
+  std::vector<std::pair<bool, QString>> keys;
+  std::vector<backend::DocumentReference> refs;
+};
+
+TouchedDocuments touchedBy(backend::DocumentStore* store, const QString& businessId, const QString& generation,
+                           const BillFigureShare& before, const BillFigureShare& after) {
+  TouchedDocuments touched;
+  for (const BillFigureShare* share : {&before, &after}) {
+    if (share->month && std::find(touched.keys.begin(), touched.keys.end(), std::pair(true, *share->month)) == touched.keys.end()) {
+      touched.keys.emplace_back(true, *share->month);
+      touched.refs.push_back(monthRef(store, businessId, generation, *share->month));
+    }
+    if (share->customer &&
+        std::find(touched.keys.begin(), touched.keys.end(), std::pair(false, *share->customer)) == touched.keys.end()) {
+      touched.keys.emplace_back(false, *share->customer);
+      touched.refs.push_back(customerRef(store, businessId, generation, *share->customer));
+    }
+  }
+  return touched;
+}
+
+}  // namespace
+
+backend::DocumentReference DashboardFiguresChange::headOf(backend::DocumentStore* store, const QString& businessId) {
+  return headRef(store, businessId);
+}
+
+std::vector<backend::DocumentReference> DashboardFiguresChange::documentsFor(backend::DocumentStore* store,
+                                                                             const QString& businessId,
+                                                                             const backend::DocumentSnapshot& head,
+                                                                             const std::optional<ValueMap>& before,
+                                                                             const std::optional<ValueMap>& after) {
+  const std::optional<DashboardMonthZone> zone = usableZone(head.data);
+  if (!zone) return {};
+  return touchedBy(store, businessId, textOf(head.data, kGeneration), BillFigureShare::of(before, *zone),
+                   BillFigureShare::of(after, *zone))
+      .refs;
+}
+
+DashboardFiguresChange DashboardFiguresChange::of(backend::DocumentStore* store, const QString& businessId,
+                                                  const backend::DocumentSnapshot& head,
+                                                  const std::optional<ValueMap>& before,
+                                                  const std::optional<ValueMap>& after,
+                                                  const std::vector<backend::DocumentSnapshot>& documents) {
   DashboardFiguresChange change;
   change.store_ = store;
   change.businessId_ = businessId;
-  const backend::DocumentSnapshot head = co_await tx.get(headRef(store, businessId));
   change.head_ = head.data;
   const std::optional<DashboardMonthZone> zone = usableZone(change.head_);
-  if (!zone) co_return change;
+  if (!zone) return change;
   change.usable_ = true;
   change.before_ = BillFigureShare::of(before, *zone);
   change.after_ = BillFigureShare::of(after, *zone);
-  const QString generation = textOf(change.head_, kGeneration);
+  const TouchedDocuments touched =
+      touchedBy(store, businessId, textOf(change.head_, kGeneration), change.before_, change.after_);
+  for (std::size_t i = 0; i < touched.keys.size() && i < documents.size(); ++i) {
+    std::map<QString, ValueMap>& into = touched.keys[i].first ? change.months_ : change.customers_;
+    into[touched.keys[i].second] = documents[i].data;
+  }
+  return change;
+}
+
+QCoro::Task<DashboardFiguresChange> DashboardFiguresChange::read(backend::Transaction& tx, backend::DocumentStore* store,
+                                                                 QString businessId, std::optional<ValueMap> before,
+                                                                 std::optional<ValueMap> after) {
+  QCoro::Task<backend::DocumentSnapshot> headRead = tx.get(headRef(store, businessId));
+  const backend::DocumentSnapshot head = co_await headRead;
   // The month and customer documents the bill touches, read together.
-  std::vector<backend::DocumentReference> refs;
-  std::vector<std::pair<bool, QString>> keys;  // (a month, its key) or (a customer, its key)
-  const BillFigureShare* shares[2] = {&change.before_, &change.after_};
-  for (const BillFigureShare* share : shares) {
-    if (share->month && std::find(keys.begin(), keys.end(), std::pair(true, *share->month)) == keys.end()) {
-      keys.emplace_back(true, *share->month);
-      refs.push_back(monthRef(store, businessId, generation, *share->month));
-    }
-    if (share->customer && std::find(keys.begin(), keys.end(), std::pair(false, *share->customer)) == keys.end()) {
-      keys.emplace_back(false, *share->customer);
-      refs.push_back(customerRef(store, businessId, generation, *share->customer));
-    }
+  std::vector<backend::DocumentReference> refs = documentsFor(store, businessId, head, before, after);
+  std::vector<backend::DocumentSnapshot> read;
+  if (!refs.empty()) {
+    QCoro::Task<std::vector<backend::DocumentSnapshot>> reading = tx.getAll(std::move(refs));
+    read = co_await reading;
   }
-  if (refs.empty()) co_return change;
-  QCoro::Task<std::vector<backend::DocumentSnapshot>> reading = tx.getAll(std::move(refs));
-  const std::vector<backend::DocumentSnapshot> read = co_await reading;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    std::map<QString, ValueMap>& into = keys[i].first ? change.months_ : change.customers_;
-    into[keys[i].second] = read[i].data;
-  }
-  co_return change;
+  co_return of(store, businessId, head, before, after, read);
 }
 
 void DashboardFiguresChange::write(backend::Transaction& tx) const {
@@ -424,8 +468,12 @@ QCoro::Task<DashboardBillFigures> loadDashboardBillFigures(std::shared_ptr<backe
       f.dues[0] = rupeesOf(intOf(h.data, kDuePaise));
       f.customers[0] = intOf(h.data, kCustomers);
       const QString keys[2] = {current, previous};
+      std::vector<backend::DocumentReference> refs;
+      for (const QString& key : keys) refs.push_back(monthRef(raw, businessId, generation, key));
+      QCoro::Task<std::vector<backend::DocumentSnapshot>> reading = tx.getAll(std::move(refs));
+      const std::vector<backend::DocumentSnapshot> months = co_await reading;
       for (int i = 0; i < 2; ++i) {
-        const backend::DocumentSnapshot m = co_await tx.get(monthRef(raw, businessId, generation, keys[i]));
+        const backend::DocumentSnapshot& m = months[static_cast<std::size_t>(i)];
         f.sales[i + 1] = rupeesOf(intOf(m.data, kSalesPaise));
         f.dues[i + 1] = rupeesOf(intOf(m.data, kDuePaise));
         f.customers[i + 1] = intOf(m.data, kCustomers);

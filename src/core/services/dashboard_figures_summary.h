@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/backend/document_store.h"
 #include "platform/value/value.h"
@@ -88,6 +89,21 @@ class DashboardFiguresChange {
                                                   QString businessId, std::optional<ValueMap> before,
                                                   std::optional<ValueMap> after);
   void write(backend::Transaction& tx) const;
+
+  // The same read in steps, for a transaction that reads the head with its
+  // own first documents and the rest with its second ones: the head, then
+  // the month and customer documents the change needs once the head is read
+  // (none when it is not usable), then the change from those, read in that
+  // order.
+  static backend::DocumentReference headOf(backend::DocumentStore* store, const QString& businessId);
+  static std::vector<backend::DocumentReference> documentsFor(backend::DocumentStore* store, const QString& businessId,
+                                                              const backend::DocumentSnapshot& head,
+                                                              const std::optional<ValueMap>& before,
+                                                              const std::optional<ValueMap>& after);
+  static DashboardFiguresChange of(backend::DocumentStore* store, const QString& businessId,
+                                   const backend::DocumentSnapshot& head, const std::optional<ValueMap>& before,
+                                   const std::optional<ValueMap>& after,
+                                   const std::vector<backend::DocumentSnapshot>& documents);
 
  private:
   backend::DocumentStore* store_ = nullptr;

@@ -15,6 +15,9 @@ constexpr Oid kInt8Oid = 20;
 constexpr Oid kTextOid = 25;
 constexpr Oid kJsonbOid = 3802;
 constexpr Oid kTextArrayOid = 1009;
+constexpr Oid kBoolArrayOid = 1000;
+constexpr Oid kByteaArrayOid = 1001;
+constexpr Oid kInt8ArrayOid = 1016;
 
 void quietNotices(void*, const char*) {}
 
@@ -52,21 +55,47 @@ Params& Params::json(QByteArray jsonText) {
   jsonText.prepend('\x01');
   return add(std::move(jsonText), kJsonbOid);
 }
-Params& Params::textArray(const std::vector<QString>& items) {
+Params& Params::array(Oid arrayType, Oid elementType, const std::vector<QByteArray>& elements) {
   // The binary array form: dimensions, flags, element type, then per
   // dimension its length and lower bound, then each element with its length.
   QByteArray b;
   appendInt32(b, 1);
   appendInt32(b, 0);
-  appendInt32(b, static_cast<std::int32_t>(kTextOid));
-  appendInt32(b, static_cast<std::int32_t>(items.size()));
+  appendInt32(b, static_cast<std::int32_t>(elementType));
+  appendInt32(b, static_cast<std::int32_t>(elements.size()));
   appendInt32(b, 1);
-  for (const QString& s : items) {
-    const QByteArray u = s.toUtf8();
-    appendInt32(b, static_cast<std::int32_t>(u.size()));
-    b.append(u);
+  for (const QByteArray& e : elements) {
+    appendInt32(b, static_cast<std::int32_t>(e.size()));
+    b.append(e);
   }
-  return add(std::move(b), kTextArrayOid);
+  return add(std::move(b), arrayType);
+}
+
+Params& Params::textArray(const std::vector<QString>& items) {
+  std::vector<QByteArray> elements;
+  elements.reserve(items.size());
+  for (const QString& s : items) elements.push_back(s.toUtf8());
+  return array(kTextArrayOid, kTextOid, elements);
+}
+
+Params& Params::bytesArray(const std::vector<QByteArray>& items) { return array(kByteaArrayOid, kByteaOid, items); }
+
+Params& Params::int8Array(const std::vector<std::int64_t>& items) {
+  std::vector<QByteArray> elements;
+  elements.reserve(items.size());
+  for (std::int64_t v : items) {
+    QByteArray e(8, Qt::Uninitialized);
+    qToBigEndian(v, e.data());
+    elements.push_back(std::move(e));
+  }
+  return array(kInt8ArrayOid, kInt8Oid, elements);
+}
+
+Params& Params::booleanArray(const std::vector<bool>& items) {
+  std::vector<QByteArray> elements;
+  elements.reserve(items.size());
+  for (bool v : items) elements.push_back(QByteArray(1, v ? 1 : 0));
+  return array(kBoolArrayOid, kBoolOid, elements);
 }
 
 std::int64_t Result::int8(int row, int col) const {
@@ -155,14 +184,27 @@ struct Bound {
 }  // namespace
 
 QByteArray Connection::preparedName(const QByteArray& sql, const Params& params) {
-  const auto it = prepared_.constFind(sql);
-  if (it != prepared_.constEnd()) return *it;
-  if (prepared_.size() >= kMaxPrepared) return {};
-  const QByteArray name = "zk_" + QByteArray::number(static_cast<int>(prepared_.size()) + 1);
+  const auto it = prepared_.find(sql);
+  if (it != prepared_.end()) {
+    it->lastUse = ++uses_;
+    return it->name;
+  }
+  if (prepared_.size() >= kMaxPrepared) {
+    auto oldest = prepared_.begin();
+    for (auto p = prepared_.begin(); p != prepared_.end(); ++p) {
+      if (p->lastUse < oldest->lastUse) oldest = p;
+    }
+    const QByteArray drop = "DEALLOCATE " + oldest->name;
+    PGresult* r = PQexec(conn_, drop.constData());
+    if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) failed(r, drop.constData());
+    PQclear(r);
+    prepared_.erase(oldest);
+  }
+  const QByteArray name = "zk_" + QByteArray::number(++names_);
   PGresult* r = PQprepare(conn_, name.constData(), sql.constData(), params.size(), params.types().data());
   if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) failed(r, sql.constData());
   PQclear(r);
-  prepared_.insert(sql, name);
+  prepared_.insert(sql, Prepared{name, ++uses_});
   return name;
 }
 

@@ -28,8 +28,12 @@ class Params {
   Params& boolean(bool b);
   // A jsonb value from its JSON text.
   Params& json(QByteArray jsonText);
-  // A text[] (for unnest).
+  // Arrays of those (for unnest), so that a statement's text stays the same
+  // however many values it carries and it can be prepared.
   Params& textArray(const std::vector<QString>& items);
+  Params& bytesArray(const std::vector<QByteArray>& items);
+  Params& int8Array(const std::vector<std::int64_t>& items);
+  Params& booleanArray(const std::vector<bool>& items);
 
   // "$n" of the value added last.
   QByteArray last() const { return '$' + QByteArray::number(static_cast<int>(values_.size())); }
@@ -40,6 +44,8 @@ class Params {
 
  private:
   Params& add(QByteArray v, Oid type);
+  // The binary array form of elements, each already in its binary form.
+  Params& array(Oid arrayType, Oid elementType, const std::vector<QByteArray>& elements);
   std::vector<QByteArray> values_;
   std::vector<Oid> types_;
 };
@@ -120,14 +126,20 @@ class Connection {
   [[noreturn]] void failed(PGresult* r, const char* sql);
   [[noreturn]] void abandon();
   // The name sql is prepared under on this connection (prepared first when
-  // new); empty when it runs unnamed (past kMaxPrepared statements).
+  // new). Past kMaxPrepared statements the one used longest ago gives way.
   QByteArray preparedName(const QByteArray& sql, const Params& params);
   void forgetPrepared() { prepared_.clear(); }
   static constexpr int kMaxPrepared = 64;
   QString info_;
   PGconn* conn_ = nullptr;
   bool lost_ = false;
-  QHash<QByteArray, QByteArray> prepared_;
+  struct Prepared {
+    QByteArray name;
+    std::uint64_t lastUse = 0;
+  };
+  QHash<QByteArray, Prepared> prepared_;
+  std::uint64_t uses_ = 0;
+  std::uint64_t names_ = 0;
 };
 
 }  // namespace zk::server::pg

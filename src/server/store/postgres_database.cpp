@@ -3,7 +3,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 #include <QtDebug>
 
 #include "platform/backend/store/value_codec.h"
@@ -57,24 +60,121 @@ const char* const kSchema =
 }  // namespace
 
 std::shared_ptr<PostgresDatabase> PostgresDatabase::open(const QString& connectionInfo,
-                                                         const backend::IndexDeclarations& indexes) {
-  std::shared_ptr<PostgresDatabase> db(new PostgresDatabase(connectionInfo));
+                                                         const backend::IndexDeclarations& indexes, int threads) {
+  std::shared_ptr<PostgresDatabase> db(new PostgresDatabase(connectionInfo, threads));
   db->createSchema(indexes);
   db->openListener();
   return db;
 }
 
-PostgresDatabase::PostgresDatabase(QString connectionInfo)
-    : info_(std::move(connectionInfo)), context_(std::make_unique<QObject>()) {
-  statements_ = std::make_unique<pg::Connection>(info_);
+PostgresDatabase::PostgresDatabase(QString connectionInfo, int threads)
+    : info_(std::move(connectionInfo)), maxConnections_(std::max(1, threads) + 1), context_(std::make_unique<QObject>()) {
+  threads_.setMaxThreadCount(std::max(1, threads));
+  // The first connection is made at once: a database that cannot be reached
+  // fails the opening.
+  connections_.push_back(std::make_unique<pg::Connection>(info_));
+  free_.push_back(connections_.back().get());
+  noteOpened(*connections_.back());
 }
 
 PostgresDatabase::~PostgresDatabase() {
+  threads_.waitForDone();
   context_.reset();  // the notifier and queued deliveries go first
 }
 
+bool PostgresDatabase::onOwnThread() const { return context_ && context_->thread() == QThread::currentThread(); }
+
+// ---- the pool ---------------------------------------------------------------------
+
+namespace {
+// The connections this thread holds, one per database, with how many leases
+// of it are open.
+struct Held {
+  const PostgresDatabase* db;
+  pg::Connection* connection;
+  int leases;
+};
+thread_local std::vector<Held> tHeld;
+}  // namespace
+
+PostgresDatabase::Lease PostgresDatabase::lease() {
+  for (Held& h : tHeld) {
+    if (h.db != this) continue;
+    ++h.leases;
+    return Lease(this, *h.connection);
+  }
+  pg::Connection* connection = nullptr;
+  {
+    std::unique_lock lock(poolMutex_);
+    poolFreed_.wait(lock, [this] { return !free_.empty() || static_cast<int>(connections_.size()) < maxConnections_; });
+    if (!free_.empty()) {
+      connection = free_.back();
+      free_.pop_back();
+    } else {
+      // A place is taken for the new connection before it is made, unlocked.
+      connections_.push_back(nullptr);
+    }
+  }
+  if (!connection) {
+    try {
+      auto made = std::make_unique<pg::Connection>(info_);
+      std::lock_guard lock(poolMutex_);
+      connection = made.get();
+      *std::find(connections_.begin(), connections_.end(), nullptr) = std::move(made);
+    } catch (...) {
+      std::lock_guard lock(poolMutex_);
+      connections_.erase(std::find(connections_.begin(), connections_.end(), nullptr));
+      poolFreed_.notify_one();
+      throw;
+    }
+  }
+  try {
+    connection->ensureOpen();
+  } catch (...) {
+    release(*connection);
+    throw;
+  }
+  noteOpened(*connection);
+  tHeld.push_back(Held{this, connection, 1});
+  return Lease(this, *connection);
+}
+
+PostgresDatabase::Lease::~Lease() {
+  for (auto it = tHeld.begin(); it != tHeld.end(); ++it) {
+    if (it->db != db_ || --it->leases > 0) continue;
+    tHeld.erase(it);
+    db_->release(connection);
+    return;
+  }
+}
+
+void PostgresDatabase::Lease::reopen() {
+  connection.ensureOpen();
+  db_->noteOpened(connection);
+}
+
+void PostgresDatabase::release(pg::Connection& connection) {
+  {
+    std::lock_guard lock(poolMutex_);
+    free_.push_back(&connection);
+  }
+  poolFreed_.notify_one();
+}
+
+void PostgresDatabase::noteOpened(pg::Connection& connection) {
+  if (!connection.isOpen()) return;
+  const int pid = connection.backendPid();
+  std::lock_guard lock(poolMutex_);
+  const int was = backendPids_.value(&connection, 0);
+  if (was == pid) return;
+  ownPids_.remove(was);
+  ownPids_.insert(pid);
+  backendPids_.insert(&connection, pid);
+}
+
 void PostgresDatabase::createSchema(const backend::IndexDeclarations& indexes) {
-  pg::Connection& c = *statements_;
+  const Lease held = lease();
+  pg::Connection& c = held.connection;
   c.script("BEGIN");
   try {
     c.exec("SELECT pg_advisory_xact_lock($1)", pg::Params().int8(kSchemaLock));
@@ -125,12 +225,6 @@ const std::vector<backend::store::CompositeDef>& PostgresDatabase::compositeInde
   return it == compositeIndexes_.constEnd() ? none : it.value();
 }
 
-PostgresDatabase::Lease PostgresDatabase::lease() {
-  std::unique_lock lock(mutex_);
-  statements_->ensureOpen();
-  return Lease{std::move(lock), *statements_};
-}
-
 // ---- the change channel ---------------------------------------------------------
 
 void PostgresDatabase::openListener() {
@@ -149,11 +243,15 @@ void PostgresDatabase::readNotifications() {
     return;
   }
   // Our own commits were delivered when they were made.
-  const int own = statements_->isOpen() ? statements_->backendPid() : 0;
+  QSet<int> own;
+  {
+    std::lock_guard lock(poolMutex_);
+    own = ownPids_;
+  }
   QStringList paths;
   bool everything = false;
   while (PGnotify* n = PQnotifies(conn)) {
-    if (n->be_pid != own) {
+    if (!own.contains(n->be_pid)) {
       const QString payload = QString::fromUtf8(n->extra);
       const int space = payload.indexOf(QLatin1Char(' '));
       if (space < 0) {
@@ -197,20 +295,27 @@ void PostgresDatabase::unsubscribe(int id) { subscribers_.erase(id); }
 void PostgresDatabase::publishLocal(const QStringList& paths) { queue(paths, false); }
 
 void PostgresDatabase::queue(const QStringList& paths, bool everything) {
+  std::lock_guard lock(pendingMutex_);
   pending_ += paths;
   pendingEverything_ = pendingEverything_ || everything;
   if (flushQueued_) return;
   flushQueued_ = true;
-  QTimer::singleShot(0, context_.get(), [this] { flush(); });
+  // Delivered on the event loop, whichever thread committed.
+  QMetaObject::invokeMethod(context_.get(), [this] { flush(); }, Qt::QueuedConnection);
 }
 
 void PostgresDatabase::flush() {
-  flushQueued_ = false;
-  QStringList paths = std::move(pending_);
-  pending_.clear();
+  QStringList paths;
+  bool everything = false;
+  {
+    std::lock_guard lock(pendingMutex_);
+    flushQueued_ = false;
+    paths = std::move(pending_);
+    pending_.clear();
+    everything = pendingEverything_;
+    pendingEverything_ = false;
+  }
   paths.removeDuplicates();
-  const bool everything = pendingEverything_;
-  pendingEverything_ = false;
   // A subscriber may unsubscribe others (or itself) while it runs.
   std::vector<int> ids;
   for (const auto& [id, s] : subscribers_) ids.push_back(id);
@@ -235,11 +340,15 @@ void PostgresDatabase::flush() {
 }
 
 std::shared_ptr<const void> PostgresDatabase::roundAnswer(const QByteArray& key) const {
-  return delivering_ ? roundAnswers_.value(key) : nullptr;
+  return delivering_ && onOwnThread() ? roundAnswers_.value(key) : nullptr;
 }
 
 void PostgresDatabase::keepRoundAnswer(const QByteArray& key, std::shared_ptr<const void> answer) {
-  if (delivering_) roundAnswers_.insert(key, std::move(answer));
+  if (delivering_ && onOwnThread()) roundAnswers_.insert(key, std::move(answer));
+}
+
+void PostgresDatabase::forgetRoundAnswers() {
+  if (onOwnThread()) roundAnswers_.clear();
 }
 
 }  // namespace zk::server

@@ -25,19 +25,28 @@
 // each written document ("*" when every listener should look again).
 //
 // The object and its stores belong to the thread that opened it: listeners
-// are delivered on that thread's event loop. Statements are serialised by a
-// lock, so a store may also be called from another thread.
+// are delivered on that thread's event loop. The stores' operations run on the
+// database's own threads (run()), each on a connection of its pool, so that
+// one slow statement never holds up the event loop nor the other calls, and
+// the database works on several at once.
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
 #include <QHash>
+#include <QPromise>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
+#include <condition_variable>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "platform/backend/index_declarations.h"
@@ -56,9 +65,13 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   // backend::BackendException("unavailable") when it cannot connect.
   // The declared composite indexes are made (and filled with the documents
   // already stored) when missing.
+  // threads: how many operations run at once (each on its own connection);
+  // the event loop's own reads (listeners) have one more connection.
+  static constexpr int kDefaultThreads = 8;
   static std::shared_ptr<PostgresDatabase> open(const QString& connectionInfo,
                                                 const backend::IndexDeclarations& indexes =
-                                                    backend::IndexDeclarations::baseline());
+                                                    backend::IndexDeclarations::baseline(),
+                                                int threads = kDefaultThreads);
   ~PostgresDatabase();
   PostgresDatabase(const PostgresDatabase&) = delete;
   PostgresDatabase& operator=(const PostgresDatabase&) = delete;
@@ -71,13 +84,52 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   // Index keys are cut to this many bytes.
   static constexpr int kMaxCompositeKeyBytes = 2000;
 
-  // The statement connection, locked for the caller's scope. Stores run every
-  // statement through it.
-  struct Lease {
-    std::unique_lock<std::recursive_mutex> lock;
+  // A statement connection of the pool, the calling thread's alone for the
+  // lease's scope (opened again first when it was lost). A lease taken while
+  // the thread holds one is the same connection, so that every statement of
+  // one operation (the access rules' reads inside a commit) runs in its SQL
+  // transaction. Waits while every connection is taken.
+  class Lease {
+   public:
+    Lease(PostgresDatabase* db, pg::Connection& connection) : db_(db), connection(connection) {}
+    ~Lease();
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    // Opens the connection again after it was lost (throws "unavailable"
+    // while the database cannot be reached).
+    void reopen();
+
+   private:
+    PostgresDatabase* db_;
+
+   public:
     pg::Connection& connection;
   };
   Lease lease();
+
+  // Runs work on one of the database's threads; the future is finished (with
+  // work's result or its exception) once it has run. Work must not need the
+  // caller's thread to finish.
+  template <typename F>
+  auto run(F work) -> QFuture<std::invoke_result_t<F>> {
+    using T = std::invoke_result_t<F>;
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> future = promise->future();
+    promise->start();
+    threads_.start([promise, work = std::move(work)]() mutable {
+      try {
+        if constexpr (std::is_void_v<T>) {
+          work();
+        } else {
+          promise->addResult(work());
+        }
+      } catch (...) {
+        promise->setException(std::current_exception());
+      }
+      promise->finish();
+    });
+    return future;
+  }
 
   // Paths written (by this process or another), delivered on the event loop;
   // everything true when any document may have changed (the channel was
@@ -90,10 +142,12 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
 
   // While one round of changes is delivered to the subscribers, answers kept
   // under a key serve every store that asks the same (null outside a round,
-  // and after any commit).
+  // after any commit, and on any other thread than the event loop's). A
+  // commit on another thread leaves the round's answers: it queues a round
+  // of its own, which starts afresh.
   std::shared_ptr<const void> roundAnswer(const QByteArray& key) const;
   void keepRoundAnswer(const QByteArray& key, std::shared_ptr<const void> answer);
-  void forgetRoundAnswers() { roundAnswers_.clear(); }
+  void forgetRoundAnswers();
 
   // Called inside every commit's SQL transaction once each document's write
   // is sent, with the number sent so far. Tests interrupt commits with it.
@@ -105,7 +159,10 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   static inline const char* const kChannel = "zk_documents";
 
  private:
-  explicit PostgresDatabase(QString connectionInfo);
+  PostgresDatabase(QString connectionInfo, int threads);
+  bool onOwnThread() const;
+  void release(pg::Connection& connection);
+  void noteOpened(pg::Connection& connection);
   void createSchema(const backend::IndexDeclarations& indexes);
   void declare(pg::Connection& c, const backend::CompositeIndex& index);
   void loadCompositeIndexes(pg::Connection& c);
@@ -116,13 +173,23 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   void flush();
 
   QString info_;
-  std::recursive_mutex mutex_;
-  std::unique_ptr<pg::Connection> statements_;
+  // The pool: every connection made (at most maxConnections_), those free,
+  // and the database's server process behind each (its own notifications
+  // are not delivered twice).
+  std::mutex poolMutex_;
+  std::condition_variable poolFreed_;
+  std::vector<std::unique_ptr<pg::Connection>> connections_;
+  std::vector<pg::Connection*> free_;
+  int maxConnections_ = 1;
+  QHash<const pg::Connection*, int> backendPids_;
+  QSet<int> ownPids_;
+  QThreadPool threads_;
   std::unique_ptr<pg::Connection> listener_;
   std::unique_ptr<QObject> context_;
   QSocketNotifier* notifier_ = nullptr;
   std::map<int, ChangeSubscriber> subscribers_;
   int nextSubscriber_ = 1;
+  std::mutex pendingMutex_;  // the three below: commits queue from any thread
   QStringList pending_;
   bool pendingEverything_ = false;
   bool flushQueued_ = false;

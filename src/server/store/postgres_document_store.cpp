@@ -9,7 +9,11 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+
+#include <qcoro/qcorofuture.h>
 
 #include "platform/backend/store/apply_write.h"
 #include "platform/backend/store/composite_plan.h"
@@ -427,9 +431,11 @@ struct PostgresDocumentStore::Impl {
         }
       },
       {}});
-  // Statements nested inside one operation (the access rules read documents
-  // while a commit runs) never reconnect on their own: the operation does.
-  int depth = 0;
+  // Operations running on the database's threads: the store waits for them
+  // before it goes.
+  std::mutex runningMutex;
+  std::condition_variable runningDone;
+  int running = 0;
 
   using Memo = QHash<QString, std::optional<ValueMap>>;
 
@@ -441,11 +447,41 @@ struct PostgresDocumentStore::Impl {
     pg::Connection::Statement statement;
     std::optional<pg::Result> answer;
   };
-  Companion* companion = nullptr;
+  // The companion of the operation running on this thread, if any.
+  static inline thread_local Companion* tCompanion = nullptr;
+  // Statements nested inside one operation (the access rules read documents
+  // while a commit runs) never reconnect on their own: the operation does.
+  static inline thread_local int tDepth = 0;
 
   ~Impl() {
+    {
+      std::unique_lock lock(runningMutex);
+      runningDone.wait(lock, [this] { return running == 0; });
+    }
     listeners.reset();  // no first answer is delivered after this
     if (subscription) db->unsubscribe(subscription);
+  }
+
+  // Runs one operation on the database's threads (see PostgresDatabase::run).
+  template <typename F>
+  auto inPool(F work) {
+    {
+      std::lock_guard lock(runningMutex);
+      ++running;
+    }
+    return db->run([this, work = std::move(work)]() mutable {
+      struct Done {
+        Impl* impl;
+        ~Done() {
+          {
+            std::lock_guard lock(impl->runningMutex);
+            --impl->running;
+          }
+          impl->runningDone.notify_all();
+        }
+      } done{this};
+      return work();
+    });
   }
 
   Timestamp now() const { return options.clock ? options.clock() : systemClock(); }
@@ -455,19 +491,18 @@ struct PostgresDocumentStore::Impl {
   template <typename F>
   auto withConnection(F&& f) {
     PostgresDatabase::Lease lease = db->lease();
-    if (depth > 0) return f(lease.connection);
+    if (tDepth > 0) return f(lease.connection);
     struct Depth {
-      int& d;
-      explicit Depth(int& x) : d(x) { ++d; }
-      ~Depth() { --d; }
+      Depth() { ++tDepth; }
+      ~Depth() { --tDepth; }
     };
     try {
-      Depth guard(depth);
+      Depth guard;
       return f(lease.connection);
     } catch (const pg::ConnectionLost&) {
-      lease.connection.ensureOpen();  // throws "unavailable" while the server is down
+      lease.reopen();  // throws "unavailable" while the server is down
     }
-    Depth guard(depth);
+    Depth guard;
     return f(lease.connection);
   }
 
@@ -489,16 +524,16 @@ struct PostgresDocumentStore::Impl {
   // connection, the document is read alone: the companion's own failure, if
   // it has one, comes when its query runs it again after the check.
   std::optional<Stored> loadForRules(pg::Connection& c, const QString& path) {
-    if (!companion || companion->answer) return load(c, path);
+    if (!tCompanion || tCompanion->answer) return load(c, path);
     std::vector<pg::Result> answers;
     try {
-      answers = c.pipeline({{kLoadSql, pg::Params().text(path), true}, companion->statement});
+      answers = c.pipeline({{kLoadSql, pg::Params().text(path), true}, tCompanion->statement});
     } catch (const pg::ConnectionLost&) {
       throw;
     } catch (const BackendException&) {
       return load(c, path);
     }
-    companion->answer = std::move(answers[1]);
+    tCompanion->answer = std::move(answers[1]);
     return storedOf(answers[0]);
   }
 
@@ -556,8 +591,8 @@ struct PostgresDocumentStore::Impl {
     struct Along {
       Companion*& slot;
       ~Along() { slot = nullptr; }
-    } along{companion};
-    companion = sendAlong;
+    } along{tCompanion};
+    tCompanion = sendAlong;
     ValueMap fixed;
     AccessRequest r = AccessRequest::forQuery(plan, fixed);
     if (!allowed(r, memo, nullptr)) deniedAccess();
@@ -895,62 +930,73 @@ struct PostgresDocumentStore::Impl {
   // ---- writes -------------------------------------------------------------------------
 
   // The statement that brings a document's row and keys to data (nullopt:
-  // deleted).
+  // deleted). Its text is one of two whatever the document holds (the keys
+  // travel as arrays), so that it is prepared once per connection and planned
+  // once rather than at every write.
+  static constexpr const char* kDeleteSql =
+      "WITH gone AS (DELETE FROM zk_field_keys WHERE path = $1),"
+      " gone_c AS (DELETE FROM zk_composite_keys WHERE path = $1)"
+      " DELETE FROM zk_documents WHERE path = $1";
+  static constexpr const char* kWriteSql =
+      "WITH gone AS (DELETE FROM zk_field_keys WHERE path = $1),"
+      " gone_c AS (DELETE FROM zk_composite_keys WHERE path = $1),"
+      " comp AS (INSERT INTO zk_composite_keys (path, parent, ix, key)"
+      " SELECT $1, $2, c.ix::integer, c.key FROM unnest($9::bigint[], $10::bytea[]) AS c(ix, key)),"
+      " doc AS (INSERT INTO zk_documents (path, parent, collection_id, id, data, encoded, revision, create_time,"
+      " update_time) VALUES ($1, $2, $3, $4, $5, $6, $7, 'epoch'::timestamptz + $8 * interval '1 microsecond',"
+      " 'epoch'::timestamptz + $8 * interval '1 microsecond')"
+      " ON CONFLICT (path) DO UPDATE SET data = EXCLUDED.data, encoded = EXCLUDED.encoded,"
+      " revision = EXCLUDED.revision, update_time = EXCLUDED.update_time)"
+      " INSERT INTO zk_field_keys (path, parent, collection_id, field, element, key)"
+      " SELECT $1, $2, $3, f.field, f.element, f.key FROM unnest($11::text[], $12::boolean[], $13::bytea[])"
+      " AS f(field, element, key)";
+
   pg::Connection::Statement documentStatement(const QString& path, const std::optional<ValueMap>& data,
                                               std::int64_t revision, const Timestamp& commitTime) {
     const auto [parent, id] = splitDocumentPath(path);
-    Statement st;
-    const QByteArray p = st.text(path);
-    if (!data) {
-      st.sql = "WITH gone AS (DELETE FROM zk_field_keys WHERE path = " + p +
-               "), gone_c AS (DELETE FROM zk_composite_keys WHERE path = " + p +
-               ") DELETE FROM zk_documents WHERE path = " + p;
-      return {st.sql, st.params};
-    }
+    if (!data) return {kDeleteSql, pg::Params().text(path), true};
     const QByteArray encoded = encodeDocument(*data);
     if (encoded.size() > kMaxDocumentBytes) {
       throwStoreError(ErrorCode::InvalidArgument, QStringLiteral("The document %1 is larger than 1 MiB.").arg(path));
     }
-    const QByteArray parentParam = st.text(parent);
-    const QByteArray groupParam = st.text(collectionIdOf(parent));
-    st.sql = "WITH gone AS (DELETE FROM zk_field_keys WHERE path = " + p +
-             "), gone_c AS (DELETE FROM zk_composite_keys WHERE path = " + p + ")";
-    QByteArray composites;
+    std::vector<std::int64_t> compositeIxs;
+    std::vector<QByteArray> compositeKeys;
     for (const CompositeDef& def : db->compositeIndexesOf(collectionIdOf(parent))) {
       const std::optional<QByteArray> key = compositeKey(def, id, *data);
       if (!key) continue;
-      composites += QByteArray(composites.isEmpty() ? "" : ",") + '(' + p + ',' + parentParam + ',' +
-                    st.int8(def.ix) + "::integer," + st.bytes(key->left(PostgresDatabase::kMaxCompositeKeyBytes)) + ')';
+      compositeIxs.push_back(def.ix);
+      compositeKeys.push_back(key->left(PostgresDatabase::kMaxCompositeKeyBytes));
     }
-    if (!composites.isEmpty()) {
-      st.sql += ", comp AS (INSERT INTO zk_composite_keys (path, parent, ix, key) VALUES " + composites + ')';
+    std::vector<QString> fields;
+    std::vector<bool> elements;
+    std::vector<QByteArray> keys;
+    for (const FieldKey& k : fieldKeysOf(*data)) {
+      fields.push_back(k.field);
+      elements.push_back(k.element);
+      keys.push_back(k.key);
     }
-    st.sql += ", doc AS (INSERT INTO zk_documents (path, parent, collection_id, id, data, encoded, revision, create_time,"
-             " update_time) VALUES (" + p + ", " + parentParam + ", " + groupParam + ", " + st.text(id) + ", " +
-             st.params.json(documentJson(*data)).last() + ", " + st.bytes(encoded) + ", " + st.int8(revision) + ", ";
-    const QByteArray at = "'epoch'::timestamptz + " + st.int8(commitTime.toMicros()) + " * interval '1 microsecond'";
-    st.sql += at + ", " + at +
-              ") ON CONFLICT (path) DO UPDATE SET data = EXCLUDED.data, encoded = EXCLUDED.encoded,"
-              " revision = EXCLUDED.revision, update_time = EXCLUDED.update_time) ";
-    const std::vector<FieldKey> keys = fieldKeysOf(*data);
-    if (keys.empty()) {
-      st.sql += "SELECT 1";
-    } else {
-      st.sql += "INSERT INTO zk_field_keys (path, parent, collection_id, field, element, key) VALUES ";
-      bool first = true;
-      for (const FieldKey& k : keys) {
-        if (!first) st.sql += ',';
-        first = false;
-        st.sql += '(' + p + ',' + parentParam + ',' + groupParam + ',' + st.text(k.field) + ',' + st.boolean(k.element) +
-                  ',' + st.bytes(k.key) + ')';
-      }
-    }
-    return {st.sql, st.params};
+    pg::Params params;
+    params.text(path)
+        .text(parent)
+        .text(collectionIdOf(parent))
+        .text(id)
+        .json(documentJson(*data))
+        .bytes(encoded)
+        .int8(revision)
+        .int8(commitTime.toMicros())
+        .int8Array(compositeIxs)
+        .bytesArray(compositeKeys)
+        .textArray(fields)
+        .booleanArray(elements)
+        .bytesArray(keys);
+    return {kWriteSql, std::move(params), true};
   }
 
   // Commits atomically in one SQL transaction; false when a document a
   // transaction read changed since (or a concurrent commit conflicted).
-  bool commit(const std::vector<WriteOp>& writes, const std::vector<Transaction::Read>* reads) {
+  // The paths written (nullopt: a document read changed, nothing was
+  // written); the caller announces them (announce) once back on its thread.
+  std::optional<QStringList> commit(const std::vector<WriteOp>& writes, const std::vector<Transaction::Read>* reads) {
     if (writes.size() > static_cast<size_t>(kMaxWritesPerBatch)) {
       throwStoreError(ErrorCode::InvalidArgument,
                       QStringLiteral("At most %1 writes can be committed together.").arg(kMaxWritesPerBatch));
@@ -968,18 +1014,20 @@ struct PostgresDocumentStore::Impl {
     const int attempts = reads ? 1 : kMaxTransactionAttempts;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
       try {
-        std::optional<QStringList> written = withConnection([&](pg::Connection& c) { return commitOnce(c, writes, reads); });
-        if (!written) return false;
-        if (!written->isEmpty()) {
-          db->forgetRoundAnswers();
-          db->publishLocal(*written);
-        }
-        return true;
+        return withConnection([&](pg::Connection& c) { return commitOnce(c, writes, reads); });
       } catch (const pg::SerializationFailure&) {
-        if (reads) return false;
+        if (reads) return std::nullopt;
       }
     }
     throwStoreError(ErrorCode::Aborted, QStringLiteral("The writes conflicted with other commits %1 times.").arg(attempts));
+  }
+
+  // Listeners hear of a commit on the next turn of the event loop after its
+  // caller has gone on, never inside the commit's own await.
+  void announce(const std::optional<QStringList>& written) {
+    if (!written || written->isEmpty()) return;
+    db->forgetRoundAnswers();
+    db->publishLocal(*written);
   }
 
   // Three round trips: the transaction's start with every read it needs,
@@ -1116,43 +1164,64 @@ AccessRules& PostgresDocumentStore::accessRules() { return d->options.rules; }
 
 QString PostgresDocumentStore::explain(const QueryPlan& queryPlan) { return d->explain(queryPlan); }
 
+// Every operation runs on the database's threads; the caller's coroutine
+// resumes on its own thread once it is done.
 QCoro::Task<DocumentSnapshot> PostgresDocumentStore::getDocument(QString path, Source source) {
-  co_return d->readDocument(path, source);
+  QFuture<DocumentSnapshot> read = d->inPool([impl = d.get(), path, source] { return impl->readDocument(path, source); });
+  co_return co_await read;
 }
 
 QCoro::Task<std::vector<DocumentSnapshot>> PostgresDocumentStore::getDocuments(std::vector<QString> paths,
                                                                               Source source) {
-  co_return d->readDocuments(paths, source);
+  QFuture<std::vector<DocumentSnapshot>> read =
+      d->inPool([impl = d.get(), paths = std::move(paths), source] { return impl->readDocuments(paths, source); });
+  co_return co_await read;
 }
 
 QCoro::Task<QuerySnapshot> PostgresDocumentStore::runQuery(QueryPlan queryPlan, Source source) {
+  const bool fromCache = source == Source::Cache;
+  QFuture<std::vector<DocumentSnapshot>> read =
+      d->inPool([impl = d.get(), plan = std::move(queryPlan), fromCache] { return impl->execute(plan, fromCache); });
   QuerySnapshot snap;
-  snap.metadata.fromCache = source == Source::Cache;
-  snap.docs = d->execute(queryPlan, snap.metadata.fromCache);
+  snap.metadata.fromCache = fromCache;
+  snap.docs = co_await read;
   snap.docChanges = diffResults({}, snap.docs);
   co_return snap;
 }
 
 QCoro::Task<std::vector<PostgresDocumentStore::StoredDocument>> PostgresDocumentStore::runQueryStored(
     QueryPlan queryPlan) {
-  co_return d->executeStored(queryPlan);
+  QFuture<std::vector<StoredDocument>> read =
+      d->inPool([impl = d.get(), plan = std::move(queryPlan)] { return impl->executeStored(plan); });
+  co_return co_await read;
 }
 
 QCoro::Task<std::vector<PostgresDocumentStore::StoredDocument>> PostgresDocumentStore::getDocumentsStored(
     std::vector<QString> paths) {
-  co_return d->readStored(paths);
+  QFuture<std::vector<StoredDocument>> read =
+      d->inPool([impl = d.get(), paths = std::move(paths)] { return impl->readStored(paths); });
+  co_return co_await read;
 }
 
-QCoro::Task<std::int64_t> PostgresDocumentStore::runCount(QueryPlan queryPlan) { co_return d->count(queryPlan); }
+QCoro::Task<std::int64_t> PostgresDocumentStore::runCount(QueryPlan queryPlan) {
+  QFuture<std::int64_t> counted = d->inPool([impl = d.get(), plan = std::move(queryPlan)] { return impl->count(plan); });
+  co_return co_await counted;
+}
 
 QCoro::Task<void> PostgresDocumentStore::commitWrites(std::vector<WriteOp> writes) {
-  d->commit(writes, nullptr);
-  co_return;
+  QFuture<std::optional<QStringList>> committed =
+      d->inPool([impl = d.get(), writes = std::move(writes)] { return impl->commit(writes, nullptr); });
+  const std::optional<QStringList> written = co_await committed;
+  d->announce(written);
 }
 
 QCoro::Task<bool> PostgresDocumentStore::commitTransaction(std::vector<Transaction::Read> reads,
                                                            std::vector<WriteOp> writes) {
-  co_return d->commit(writes, &reads);
+  QFuture<std::optional<QStringList>> committed = d->inPool(
+      [impl = d.get(), reads = std::move(reads), writes = std::move(writes)] { return impl->commit(writes, &reads); });
+  const std::optional<QStringList> written = co_await committed;
+  d->announce(written);
+  co_return written.has_value();
 }
 
 ListenerRegistration PostgresDocumentStore::listenDocument(const QString& path, DocumentListener onNext,

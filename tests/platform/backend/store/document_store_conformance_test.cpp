@@ -476,8 +476,9 @@ TEST_P(DocumentStoreConformance, DocumentListenerTellsMissingFromExistingAndStop
   EXPECT_FALSE(seen[0].exists);
   EXPECT_FALSE(seen[0].metadata.fromCache);
 
-  await(admin->doc("items/x").set({{"v", 1}}));
-  EXPECT_EQ(seen.size(), 1u);  // never delivered inside the write
+  QCoro::Task<void> write = admin->doc("items/x").set({{"v", 1}});
+  EXPECT_EQ(seen.size(), 1u);  // never delivered inside the write's call
+  await(std::move(write));
   ASSERT_TRUE(zk::test::waitUntil([&] { return seen.size() == 2; }));
   EXPECT_TRUE(seen[1].exists);
   EXPECT_EQ(seen[1].data["v"], Value(1));

@@ -3,13 +3,6 @@
 
 namespace zk {
 
-QCoro::Task<DashboardFiguresChange> BillingFirestoreService::readNewBillFigures(backend::Transaction& tx,
-                                                                                 const std::optional<ValueMap>& stored) {
-  const std::optional<ValueMap> none;
-  DashboardFiguresChange change = co_await DashboardFiguresChange::read(tx, store_.get(), businessId_, none, stored);
-  co_return change;
-}
-
 QCoro::Task<DashboardFiguresChange> BillingFirestoreService::readBillUpdateFigures(
     backend::Transaction& tx, const backend::DocumentSnapshot& stored, const ValueMap& changes) {
   ValueMap updated = stored.data;

@@ -1,6 +1,9 @@
 // Finalising a bill: one transaction that numbers the invoice, moves the stock
 // of every stock-tracked line, adds what stays due to the customer with a
 // ledger entry, and stores the bill and the counter.
+#include <algorithm>
+#include <exception>
+#include <memory>
 #include <set>
 
 #include "core/utils/validators.h"
@@ -137,22 +140,30 @@ QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
   const Bill working = draft.recalculated();
   validateFinalBill(working);
 
-  std::optional<CustomerRefContext> customerContext;
+  // A customer named only by phone is looked up while the transaction reads
+  // the bill's documents (on a shared server the two travel at once); the
+  // customer found is then read with the dashboard's month totals.
+  struct PhoneLookup {
+    std::optional<QCoro::Task<backend::QuerySnapshot>> running;
+    bool settled = false;
+    std::optional<CustomerRefContext> found;
+  };
+  auto lookup = std::make_shared<PhoneLookup>();
+  std::optional<CustomerRefContext> chosenCustomer;
   const QString chosenId = working.customerId.value_or(QString()).trimmed();
   const QString phone = working.customerPhone.value_or(QString()).trimmed();
   if (!chosenId.isEmpty()) {
-    customerContext = CustomerRefContext{customerRef(chosenId), true};
+    chosenCustomer = CustomerRefContext{customerRef(chosenId), true};
   } else if (!phone.isEmpty()) {
     const backend::Query byPhone = store_->collection(QStringLiteral("businesses/%1/customers").arg(businessId_))
                                        .where(QStringLiteral("phone"), backend::FilterOp::Equal, phone)
                                        .where(QStringLiteral("isDeleted"), backend::FilterOp::Equal, false)
                                        .limit(1);
-    const backend::QuerySnapshot found = co_await byPhone.get();
-    if (!found.empty()) customerContext = CustomerRefContext{customerRef(found.docs.front().id), false};
+    lookup->running.emplace(byPhone.get());
   }
 
   const DateTime finalizedAt = now();
-  auto body = [this, working, customerContext, finalizedAt](backend::Transaction& tx) -> QCoro::Task<FinalizeOutcome> {
+  auto body = [this, working, chosenCustomer, lookup, finalizedAt](backend::Transaction& tx) -> QCoro::Task<FinalizeOutcome> {
     const backend::DocumentReference businessRef = store_->doc(QStringLiteral("businesses/") + businessId_);
     const backend::DocumentReference settingsRef =
         store_->doc(QStringLiteral("businesses/%1/settings/invoice").arg(businessId_));
@@ -160,16 +171,32 @@ QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
         store_->doc(QStringLiteral("businesses/%1/bill_counters/main").arg(businessId_));
     const backend::DocumentReference storedBillRef = billRef(working.billId);
 
-    // Every document the bill depends on is read in one go (one round trip
-    // on a shared server); the checks then run in the order the reads used to.
+    // Every document the bill depends on, and the dashboard totals' head, is
+    // read in one go (one round trip on a shared server); the checks then run
+    // in the order the reads used to.
     std::vector<const BillItem*> trackedLines;
     for (const BillItem& line : working.items)
       if (shouldTrackStock(line)) trackedLines.push_back(&line);
     std::vector<backend::DocumentReference> refs{businessRef, settingsRef, storedBillRef, counterRef};
     for (const BillItem* line : trackedLines) refs.push_back(productRef(line->productId));
-    if (customerContext) refs.push_back(customerContext->ref);
+    if (chosenCustomer) refs.push_back(chosenCustomer->ref);
+    refs.push_back(DashboardFiguresChange::headOf(store_.get(), businessId_));
     QCoro::Task<std::vector<backend::DocumentSnapshot>> reading = tx.getAll(std::move(refs));
-    const std::vector<backend::DocumentSnapshot> snapshots = co_await reading;
+    std::vector<backend::DocumentSnapshot> snapshots;
+    std::exception_ptr readFailed;
+    try {
+      snapshots = co_await reading;
+    } catch (...) {
+      readFailed = std::current_exception();
+    }
+    if (lookup->running && !lookup->settled) {
+      // The lookup was asked first: its failure is the one reported.
+      QCoro::Task<backend::QuerySnapshot>& running = *lookup->running;
+      const backend::QuerySnapshot found = co_await running;
+      lookup->settled = true;
+      if (!found.empty()) lookup->found = CustomerRefContext{customerRef(found.docs.front().id), false};
+    }
+    if (readFailed) std::rethrow_exception(readFailed);
     const backend::DocumentSnapshot& businessSnapshot = snapshots[0];
     if (!businessSnapshot.exists) {
       throw AppException(QStringLiteral("Business profile was not found."), QStringLiteral("business-not-found"));
@@ -179,6 +206,7 @@ QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
       throw AppException(QStringLiteral("This bill was already finalized."), QStringLiteral("bill-already-finalized"));
     }
     const backend::DocumentSnapshot& counterSnapshot = snapshots[3];
+    const backend::DocumentSnapshot& figuresHead = snapshots.back();
 
     std::vector<ProductSaleContext> sales;
     std::size_t next = 4;
@@ -193,26 +221,30 @@ QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
       sales.push_back(ProductSaleContext{productRef(line->productId), product, line->quantity});
     }
 
-    std::optional<Customer> customer;
-    if (customerContext) {
-      const backend::DocumentSnapshot& customerSnapshot = snapshots[next];
+    // The customer as read: a chosen one must be there and active; one found
+    // by phone only counts when it is.
+    const auto customerOf = [this](const CustomerRefContext& context,
+                                   const backend::DocumentSnapshot& customerSnapshot) -> std::optional<Customer> {
       if (!customerSnapshot.exists) {
-        if (customerContext->chosenOnBill) {
+        if (context.chosenOnBill) {
           throw AppException(QStringLiteral("Selected customer was not found. Please reselect."),
                              QStringLiteral("customer-not-found"));
         }
-      } else {
-        const Customer read = customerFromDoc(customerSnapshot);
-        if (read.isDeleted || !read.isActive) {
-          if (customerContext->chosenOnBill) {
-            throw AppException(QStringLiteral("Selected customer is inactive or deleted."),
-                               QStringLiteral("customer-unavailable"));
-          }
-        } else {
-          customer = read;
-        }
+        return std::nullopt;
       }
-    }
+      const Customer read = customerFromDoc(customerSnapshot);
+      if (read.isDeleted || !read.isActive) {
+        if (context.chosenOnBill) {
+          throw AppException(QStringLiteral("Selected customer is inactive or deleted."),
+                             QStringLiteral("customer-unavailable"));
+        }
+        return std::nullopt;
+      }
+      return read;
+    };
+    std::optional<Customer> customer;
+    if (chosenCustomer) customer = customerOf(*chosenCustomer, snapshots[next]);
+    const std::optional<CustomerRefContext> customerContext = chosenCustomer ? chosenCustomer : lookup->found;
 
     const BusinessProfile profile = businessProfileFromDoc(businessSnapshot);
     const InvoiceSettings settings = settingsSnapshot.exists ? InvoiceSettings::fromJson(settingsSnapshot.data)
@@ -225,30 +257,71 @@ QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
     const std::int64_t serial = currentCounterNumber(counter, yearText) + 1;
     const QString invoiceNumber = formatInvoiceNumber(settings.invoicePrefix, year, serial);
 
-    Bill bill = working;
-    bill.businessId = businessId_;
-    if (customer) bill.customerId = customer->customerId;
-    bill.invoiceNumber = invoiceNumber;
-    if (!bill.invoiceTemplateId) bill.invoiceTemplateId = settings.defaultInvoiceTemplateId;
-    if (!bill.invoiceDate) bill.invoiceDate = finalizedAt;
-    if (!bill.dueDate) bill.dueDate = bill.invoiceDate->addMicroseconds(settings.defaultDueDays * 86'400'000'000LL);
-    if (!bill.customerGstin && customer) bill.customerGstin = customer->gstin;
-    if (!bill.termsAndConditions) bill.termsAndConditions = settings.termsAndConditions;
-    bill.qrPaymentData.reset();
-    bill.pdfUrl.reset();
-    bill.status = QStringLiteral("finalized");
-    bill.createdBy = userId_;
-    // The deletion window counts from createdAt, which the client wrote: it
-    // may never lie after the moment the invoice was issued.
-    if (bill.createdAt.isAfter(finalizedAt)) bill.createdAt = finalizedAt;
-    bill.updatedAt = finalizedAt;
-    bill.version = 1;
-    bill.isDeleted = false;
-    bill = bill.recalculated();
-    if (settings.showQrCode) bill.qrPaymentData = upiQrService_.paymentDataForBill(bill, profile, invoiceNumber);
+    const auto billFor = [&](const std::optional<Customer>& buyer) {
+      Bill bill = working;
+      bill.businessId = businessId_;
+      if (buyer) bill.customerId = buyer->customerId;
+      bill.invoiceNumber = invoiceNumber;
+      if (!bill.invoiceTemplateId) bill.invoiceTemplateId = settings.defaultInvoiceTemplateId;
+      if (!bill.invoiceDate) bill.invoiceDate = finalizedAt;
+      if (!bill.dueDate) bill.dueDate = bill.invoiceDate->addMicroseconds(settings.defaultDueDays * 86'400'000'000LL);
+      if (!bill.customerGstin && buyer) bill.customerGstin = buyer->gstin;
+      if (!bill.termsAndConditions) bill.termsAndConditions = settings.termsAndConditions;
+      bill.qrPaymentData.reset();
+      bill.pdfUrl.reset();
+      bill.status = QStringLiteral("finalized");
+      bill.createdBy = userId_;
+      // The deletion window counts from createdAt, which the client wrote: it
+      // may never lie after the moment the invoice was issued.
+      if (bill.createdAt.isAfter(finalizedAt)) bill.createdAt = finalizedAt;
+      bill.updatedAt = finalizedAt;
+      bill.version = 1;
+      bill.isDeleted = false;
+      bill = bill.recalculated();
+      if (settings.showQrCode) bill.qrPaymentData = upiQrService_.paymentDataForBill(bill, profile, invoiceNumber);
+      return bill;
+    };
 
+    // The second round: the dashboard's month and customer totals the bill
+    // touches, with the customer found by phone. Which totals those are does
+    // not depend on that customer (they go by the bill's phone or name and
+    // its date); should they, they are read once more for the bill as made.
+    const std::optional<ValueMap> none;
+    const std::optional<ValueMap> firstGuess =
+        lookup->found ? std::optional<ValueMap>(billFor(std::nullopt).toFirestoreJson()) : std::nullopt;
+    std::vector<backend::DocumentReference> figureRefs;
+    std::optional<Bill> made;
+    if (firstGuess) {
+      figureRefs = DashboardFiguresChange::documentsFor(store_.get(), businessId_, figuresHead, none, firstGuess);
+    } else {
+      made = billFor(customer);
+      const std::optional<ValueMap> stored(made->toFirestoreJson());
+      figureRefs = DashboardFiguresChange::documentsFor(store_.get(), businessId_, figuresHead, none, stored);
+    }
+    std::vector<backend::DocumentReference> secondRefs = figureRefs;
+    if (lookup->found) secondRefs.push_back(lookup->found->ref);
+    std::vector<backend::DocumentSnapshot> second;
+    if (!secondRefs.empty()) {
+      QCoro::Task<std::vector<backend::DocumentSnapshot>> secondReading = tx.getAll(std::move(secondRefs));
+      second = co_await secondReading;
+    }
+    if (lookup->found) customer = customerOf(*lookup->found, second.back());
+    const Bill bill = made ? *made : billFor(customer);
     const std::optional<ValueMap> storedBill(bill.toFirestoreJson());
-    const DashboardFiguresChange figures = co_await readNewBillFigures(tx, storedBill);
+    std::optional<DashboardFiguresChange> figures;
+    const std::vector<backend::DocumentReference> needed =
+        DashboardFiguresChange::documentsFor(store_.get(), businessId_, figuresHead, none, storedBill);
+    const bool sameFigures = std::equal(needed.begin(), needed.end(), figureRefs.begin(), figureRefs.end(),
+                                        [](const backend::DocumentReference& a, const backend::DocumentReference& b) {
+                                          return a.path() == b.path();
+                                        });
+    if (sameFigures) {
+      figures = DashboardFiguresChange::of(store_.get(), businessId_, figuresHead, none, storedBill, second);
+    } else {
+      QCoro::Task<DashboardFiguresChange> again =
+          DashboardFiguresChange::read(tx, store_.get(), businessId_, none, storedBill);
+      figures = co_await again;
+    }
 
     FinalizeOutcome outcome;
     const Timestamp at = finalizedAt.toTimestamp();
@@ -283,7 +356,7 @@ QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
     ValueMap written = *storedBill;
     written.insert(QStringLiteral("serverCreatedAt"), backend::FieldValue::serverTimestamp());
     tx.set(storedBillRef, std::move(written));
-    figures.write(tx);
+    figures->write(tx);
     tx.set(counterRef,
            ValueMap{{QStringLiteral("currentNumber"), serial},
                     {QStringLiteral("prefix"), normalizedInvoicePrefix(settings.invoicePrefix)},
@@ -293,7 +366,8 @@ QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
     outcome.bill = bill;
     co_return outcome;
   };
-  FinalizeOutcome committed = co_await store_->runTransaction(body);
+  QCoro::Task<FinalizeOutcome> run = store_->runTransaction(body);
+  FinalizeOutcome committed = co_await run;
   for (const Product& product : committed.updatedProducts) co_await notifyStockChangeSafely(product);
   co_return committed.bill;
 }

@@ -117,10 +117,9 @@ class BillingFirestoreService {
                            std::int64_t quantity, const QString& type, const QString& billId, const QString& notes,
                            const DateTime& at);
 
-  // The dashboard's running totals as a bill is first stored, or as fields
-  // of a stored bill change: read among the transaction's reads, then
-  // written with its writes.
-  QCoro::Task<DashboardFiguresChange> readNewBillFigures(backend::Transaction& tx, const std::optional<ValueMap>& stored);
+  // The dashboard's running totals as fields of a stored bill change: read
+  // among the transaction's reads, then written with its writes. (A bill
+  // first stored reads them with its own documents: see finalizeBill.)
   QCoro::Task<DashboardFiguresChange> readBillUpdateFigures(backend::Transaction& tx,
                                                             const backend::DocumentSnapshot& stored,
                                                             const ValueMap& changes);

@@ -9,6 +9,7 @@
 #include "core/navigation/back_press.h"
 #include "core/routing/app_router.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/ui_text.h"
 #include "core/widgets/material_icon.h"
 #include "features/help/domain/entities/faq_data.h"
@@ -28,10 +29,10 @@ struct FaqChipLook {
 
 FaqChipLook faqChipLook(const std::optional<QString>& id) {
   if (!id) return {0, QColor(Qt::transparent)};
-  if (*id == QLatin1String("getting_started")) return {HelpIcons::rocketLaunch, QColor(0x2563EB)};
-  if (*id == QLatin1String("billing_invoice")) return {HelpIcons::description, QColor(0xEA580C)};
-  if (*id == QLatin1String("inventory")) return {HelpIcons::inventoryBox, QColor(0x16A34A)};
-  return {HelpIcons::moreHoriz, appThemeTokens().textSecondary};
+  if (*id == QLatin1String("getting_started")) return {MaterialIcons::rocketLaunch, QColor(0x2563EB)};
+  if (*id == QLatin1String("billing_invoice")) return {MaterialIcons::description, QColor(0xEA580C)};
+  if (*id == QLatin1String("inventory")) return {MaterialIcons::inventory2, QColor(0x16A34A)};
+  return {MaterialIcons::moreHoriz, appThemeTokens().textSecondary};
 }
 
 }  // namespace
@@ -62,16 +63,16 @@ FaqsScreen::FaqsScreen(ProviderContainer&, QWidget* parent) : QWidget(parent) {
   auto* figures = new QHBoxLayout;
   figures->setSpacing(18);
   const std::vector<HelpHeroFigure> heroFigures = faqHeroFigures();
-  figures->addWidget(helpHeroStat(HelpIcons::helpOutline, QColor(0x2563EB), heroFigures[0].value, heroFigures[0].label, banner));
-  figures->addWidget(helpHeroStat(HelpIcons::folder, QColor(0xEA580C), heroFigures[1].value, heroFigures[1].label, banner));
-  figures->addWidget(helpHeroStat(HelpIcons::checkCircle, QColor(0x16A34A), heroFigures[2].value, heroFigures[2].label, banner));
+  figures->addWidget(helpHeroStat(MaterialIcons::helpOutline, QColor(0x2563EB), heroFigures[0].value, heroFigures[0].label, banner));
+  figures->addWidget(helpHeroStat(MaterialIcons::folder, QColor(0xEA580C), heroFigures[1].value, heroFigures[1].label, banner));
+  figures->addWidget(helpHeroStat(MaterialIcons::checkCircle, QColor(0x16A34A), heroFigures[2].value, heroFigures[2].label, banner));
   figures->addStretch(1);
   words->addLayout(figures);
   bannerRow->addLayout(words, 1);
   auto* art = new QLabel(banner);
   art->setFixedSize(96, 96);
   art->setAlignment(Qt::AlignCenter);
-  art->setPixmap(materialIconPixmap(HelpIcons::helpOutline, 60, Qt::white));
+  art->setPixmap(materialIconPixmap(MaterialIcons::helpOutline, 60, Qt::white));
   art->setStyleSheet(QStringLiteral("background: #2563EB; border-radius: 48px;"));
   bannerRow->addWidget(art);
   cardLayout(banner)->addLayout(bannerRow);
@@ -84,13 +85,13 @@ FaqsScreen::FaqsScreen(ProviderContainer&, QWidget* parent) : QWidget(parent) {
   auto* help = helpCard(page.content, t.surface, 16);
   help->setObjectName(QStringLiteral("stillNeedHelpCard"));
   auto* helpRow = new QHBoxLayout;
-  helpRow->addWidget(new IconLabel(HelpIcons::headsetMic, 32, QColor(0x2563EB), help));
+  helpRow->addWidget(new IconLabel(MaterialIcons::headsetMic, 32, QColor(0x2563EB), help));
   auto* helpWords = new QVBoxLayout;
   helpWords->addWidget(helpText(QStringLiteral("Still need help?"), 15, true, t.textPrimary, help));
   helpWords->addWidget(helpText(QStringLiteral("Can't find the answer you're looking for? Our support team is here to help."),
                                 13, false, t.textSecondary, help));
   helpRow->addLayout(helpWords, 1);
-  auto* contact = new QPushButton(materialIcon(HelpIcons::chat, 16, Qt::white), uiText("Contact Support"), help);
+  auto* contact = new QPushButton(materialIcon(MaterialIcons::chat, 16, Qt::white), uiText("Contact Support"), help);
   contact->setObjectName(QStringLiteral("contactSupportButton"));
   contact->setCursor(Qt::PointingHandCursor);
   contact->setStyleSheet(QStringLiteral("QPushButton { background: #2563EB; color: white; border-radius: 8px; "
@@ -149,12 +150,12 @@ void FaqsScreen::toggleBookmark(const QString& id) {
 void FaqsScreen::showContactSupportModal() {
   showHelpContactSheet(
       this, QStringLiteral("Contact Support"), QStringLiteral("Choose how you would like to connect with our support team:"),
-      {{QStringLiteral("WhatsApp Support"), QStringLiteral("Chat with our support team"), HelpIcons::chatBubble,
+      {{QStringLiteral("WhatsApp Support"), QStringLiteral("Chat with our support team"), MaterialIcons::chatBubble,
         QColor(0x25D366), QStringLiteral("Opening WhatsApp Support...")},
        {QStringLiteral("Call Support"),
-        QStringLiteral("Toll-free %1 (9 AM - 7 PM, Mon - Sat)").arg(ExternalLinks::supportTollFreeNumber), HelpIcons::phone,
+        QStringLiteral("Toll-free %1 (9 AM - 7 PM, Mon - Sat)").arg(ExternalLinks::supportTollFreeNumber), MaterialIcons::phone,
         QColor(0x2563EB), QStringLiteral("Calling Support Hotline...")},
-       {QStringLiteral("Email Support"), appSupportEmail(), HelpIcons::mail, QColor(0xEA580C),
+       {QStringLiteral("Email Support"), appSupportEmail(), MaterialIcons::mail, QColor(0xEA580C),
         QStringLiteral("Opening Email Client...")}});
 }
 
@@ -200,7 +201,7 @@ void FaqsScreen::rebuild() {
     auto* empty = new QWidget(card);
     empty->setObjectName(QStringLiteral("noFaqsView"));
     auto* v = new QVBoxLayout(empty);
-    auto* icon = new IconLabel(HelpIcons::searchOff, 40, t.textSecondary, empty);
+    auto* icon = new IconLabel(MaterialIcons::searchOff, 40, t.textSecondary, empty);
     icon->setAlignment(Qt::AlignCenter);
     v->addWidget(icon);
     auto* title = helpText(QStringLiteral("No FAQs found"), 15, true, t.textPrimary, empty);
@@ -228,7 +229,7 @@ void FaqsScreen::rebuild() {
     auto* disc = new QLabel(tile);
     disc->setFixedSize(28, 28);
     disc->setAlignment(Qt::AlignCenter);
-    disc->setPixmap(materialIconPixmap(expanded ? HelpIcons::expandLess : HelpIcons::expandMore, 18,
+    disc->setPixmap(materialIconPixmap(expanded ? MaterialIcons::expandLess : MaterialIcons::expandMore, 18,
                                        expanded ? QColor(Qt::white) : t.textSecondary));
     disc->setStyleSheet(QStringLiteral("background: %1; border-radius: 14px;")
                             .arg(expanded ? QStringLiteral("#2563EB") : t.surfaceVariant.name()));
@@ -247,7 +248,7 @@ void FaqsScreen::rebuild() {
     bookmark->setObjectName(QStringLiteral("faqBookmark"));
     bookmark->setAutoRaise(true);
     bookmark->setProperty("bookmarked", marked);
-    bookmark->setIcon(materialIcon(marked ? HelpIcons::bookmark : HelpIcons::bookmarkBorder, 20,
+    bookmark->setIcon(materialIcon(marked ? MaterialIcons::bookmark : MaterialIcons::bookmarkBorder, 20,
                                    marked ? QColor(0x2563EB) : t.textSecondary));
     connect(bookmark, &QToolButton::clicked, this, [this, id] { toggleBookmark(id); });
     row->addWidget(bookmark);
@@ -261,10 +262,10 @@ void FaqsScreen::rebuild() {
       votes->setContentsMargins(36, 0, 0, 0);
       votes->addWidget(helpText(QStringLiteral("Was this helpful?"), 12, false, t.textSecondary, tile, false));
       const int vote = helpfulVotes_.value(faq.id, 0);
-      auto* yes = helpVoteButton(QStringLiteral("Yes"), HelpIcons::thumbUp, vote == 1, QColor(0x2563EB),
+      auto* yes = helpVoteButton(QStringLiteral("Yes"), MaterialIcons::thumbUp, vote == 1, QColor(0x2563EB),
                                  QColor(0xEFF6FF), [this, id] { voteHelpful(id, true); }, tile);
       yes->setObjectName(QStringLiteral("faqYes"));
-      auto* no = helpVoteButton(QStringLiteral("No"), HelpIcons::thumbDown, vote == -1, QColor(0xDC2626),
+      auto* no = helpVoteButton(QStringLiteral("No"), MaterialIcons::thumbDown, vote == -1, QColor(0xDC2626),
                                 QColor(0xFEF2F2), [this, id] { voteHelpful(id, false); }, tile);
       no->setObjectName(QStringLiteral("faqNo"));
       votes->addWidget(yes);

@@ -12,6 +12,7 @@
 #include "core/routing/app_router.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/ui_text.h"
 #include "features/help/domain/entities/guide_data.h"
@@ -64,7 +65,7 @@ class GuideDetailSheet : public QWidget {
     head->addWidget(bookmark_);
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("guideSheetClose"));
-    close->setIcon(materialIcon(HelpIcons::close, 20, t.textPrimary));
+    close->setIcon(materialIcon(MaterialIcons::close, 20, t.textPrimary));
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, [this] { overlay_->finish(0); });
     head->addWidget(close);
@@ -90,7 +91,7 @@ class GuideDetailSheet : public QWidget {
  private:
   void paintBookmark() {
     bookmark_->setProperty("bookmarked", bookmarked_);
-    bookmark_->setIcon(materialIcon(bookmarked_ ? HelpIcons::bookmark : HelpIcons::bookmarkBorder, 22,
+    bookmark_->setIcon(materialIcon(bookmarked_ ? MaterialIcons::bookmark : MaterialIcons::bookmarkBorder, 22,
                                     bookmarked_ ? guide_.accentColor : appThemeTokens().textSecondary));
   }
 
@@ -129,7 +130,7 @@ class GuideDetailSheet : public QWidget {
                                    done ? QStringLiteral("#16A34A") : t.border.name()));
       auto* h = new QHBoxLayout(card);
       h->setContentsMargins(12, 10, 12, 10);
-      h->addWidget(new IconLabel(done ? HelpIcons::checkCircle : HelpIcons::circleOutline, 22,
+      h->addWidget(new IconLabel(done ? MaterialIcons::checkCircle : MaterialIcons::radioButtonUnchecked, 22,
                                  done ? QColor(0x16A34A) : t.textSecondary, card),
                    0, Qt::AlignTop);
       auto* texts = new QVBoxLayout;
@@ -149,10 +150,10 @@ class GuideDetailSheet : public QWidget {
     auto* box = helpCard(parent, t.surfaceVariant, 12);
     auto* row = new QHBoxLayout;
     row->addWidget(helpText(QStringLiteral("Was this guide helpful?"), 14, true, t.textPrimary, box, false), 1);
-    auto* yes = helpVoteButton(QStringLiteral("Yes"), HelpIcons::thumbUp, isHelpful_ == true, QColor(0x16A34A),
+    auto* yes = helpVoteButton(QStringLiteral("Yes"), MaterialIcons::thumbUp, isHelpful_ == true, QColor(0x16A34A),
                                QColor(0xF0FDF4), [this] { answer(true); }, box);
     yes->setObjectName(QStringLiteral("guideYes"));
-    auto* no = helpVoteButton(QStringLiteral("No"), HelpIcons::thumbDown, isHelpful_ == false, QColor(0xDC2626),
+    auto* no = helpVoteButton(QStringLiteral("No"), MaterialIcons::thumbDown, isHelpful_ == false, QColor(0xDC2626),
                               QColor(0xFEF2F2), [this] { answer(false); }, box);
     no->setObjectName(QStringLiteral("guideNo"));
     row->addWidget(yes);
@@ -190,7 +191,7 @@ UserGuideScreen::UserGuideScreen(ProviderContainer&, QWidget* parent) : QWidget(
   HelpPage page = makeHelpPage(this, 860);
   page.column->addWidget(helpTitleRow(QStringLiteral("User Guide"), QStringLiteral("Complete guide to using ZorviKavro"),
                                       kGuideFallback, page.content,
-                                      new IconLabel(HelpIcons::store, 26, QColor(0x2563EB), nullptr)));
+                                      new IconLabel(MaterialIcons::store, 26, QColor(0x2563EB), nullptr)));
   auto* searchBox = helpSearchField(
       QStringLiteral("Search user guide..."),
       [this](const QString& query) {
@@ -207,7 +208,7 @@ UserGuideScreen::UserGuideScreen(ProviderContainer&, QWidget* parent) : QWidget(
   auto* book = new QLabel(hero);
   book->setFixedSize(96, 96);
   book->setAlignment(Qt::AlignCenter);
-  book->setPixmap(materialIconPixmap(HelpIcons::menuBook, 60, QColor(0x2563EB)));
+  book->setPixmap(materialIconPixmap(MaterialIcons::menuBook, 60, QColor(0x2563EB)));
   heroRow->addWidget(book);
   auto* words = new QVBoxLayout;
   words->addWidget(helpText(QStringLiteral("Everything you need to know"), 19, true, t.textPrimary, hero));
@@ -217,9 +218,9 @@ UserGuideScreen::UserGuideScreen(ProviderContainer&, QWidget* parent) : QWidget(
   auto* stats = new QHBoxLayout;
   stats->setSpacing(18);
   const std::vector<HelpHeroFigure> heroFigures = guideHeroFigures();
-  stats->addWidget(helpHeroStat(HelpIcons::article, QColor(0x2563EB), heroFigures[0].value, heroFigures[0].label, hero));
-  stats->addWidget(helpHeroStat(HelpIcons::clock, QColor(0xEA580C), heroFigures[1].value, heroFigures[1].label, hero));
-  stats->addWidget(helpHeroStat(HelpIcons::checkCircle, QColor(0x16A34A), heroFigures[2].value, heroFigures[2].label, hero));
+  stats->addWidget(helpHeroStat(MaterialIcons::article, QColor(0x2563EB), heroFigures[0].value, heroFigures[0].label, hero));
+  stats->addWidget(helpHeroStat(MaterialIcons::accessTime, QColor(0xEA580C), heroFigures[1].value, heroFigures[1].label, hero));
+  stats->addWidget(helpHeroStat(MaterialIcons::checkCircle, QColor(0x16A34A), heroFigures[2].value, heroFigures[2].label, hero));
   stats->addStretch(1);
   words->addLayout(stats);
   heroRow->addLayout(words, 1);
@@ -232,7 +233,7 @@ UserGuideScreen::UserGuideScreen(ProviderContainer&, QWidget* parent) : QWidget(
 
   auto* help = helpCard(page.content, t.surface, 16);
   auto* helpRow = new QHBoxLayout;
-  helpRow->addWidget(new IconLabel(HelpIcons::headsetMic, 32, QColor(0x2563EB), help));
+  helpRow->addWidget(new IconLabel(MaterialIcons::headsetMic, 32, QColor(0x2563EB), help));
   auto* helpWords = new QVBoxLayout;
   helpWords->addWidget(helpText(QStringLiteral("Still need help?"), 15, true, t.textPrimary, help));
   helpWords->addWidget(helpText(QStringLiteral("Can't find what you're looking for?\nContact our support team."), 13,
@@ -308,10 +309,10 @@ void UserGuideScreen::showContactSupportModal() {
       this, QStringLiteral("Contact Support Team"),
       QStringLiteral("Our support team answers questions by WhatsApp, phone and e-mail."),
       {{QStringLiteral("WhatsApp Chat Support"), QStringLiteral("Chat with our support team"),
-        HelpIcons::chatBubble, QColor(0x16A34A), QStringLiteral("Opening WhatsApp Support...")},
+        MaterialIcons::chatBubble, QColor(0x16A34A), QStringLiteral("Opening WhatsApp Support...")},
        {QStringLiteral("Call Customer Care"), QStringLiteral("Toll-free ") + ExternalLinks::supportTollFreeNumber,
-        HelpIcons::phone, QColor(0x2563EB), QStringLiteral("Calling support toll-free...")},
-       {QStringLiteral("Email Support"), appSupportEmail(), HelpIcons::mail, QColor(0x7C3AED),
+        MaterialIcons::phone, QColor(0x2563EB), QStringLiteral("Calling support toll-free...")},
+       {QStringLiteral("Email Support"), appSupportEmail(), MaterialIcons::mail, QColor(0x7C3AED),
         QStringLiteral("Opening email app...")}});
 }
 
@@ -373,7 +374,7 @@ void UserGuideScreen::rebuild() {
     texts->addWidget(helpText(QStringLiteral("%1 %2  \u2022  %3").arg(guide.sectionCount).arg(uiText("sections"), uiText(guide.readTime)), 11,
                               false, t.textSecondary, row, false));
     h->addLayout(texts, 1);
-    h->addWidget(new IconLabel(HelpIcons::chevronRight, 20, t.textSecondary, row));
+    h->addWidget(new IconLabel(MaterialIcons::chevronRight, 20, t.textSecondary, row));
     col->addWidget(row);
   }
   if (sorted.size() > kGuidePreview) {

@@ -17,6 +17,7 @@
 #include "core/routing/app_environment.h"
 #include "features/splash/presentation/splash_screen.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/error_text.h"
 
 static void initFontResources() { Q_INIT_RESOURCE(fonts); }
 
@@ -65,15 +66,7 @@ void messageHook(QtMsgType type, const QMessageLogContext& context, const QStrin
 void installGlobalErrorHandlers() {
   g_previousHandler = qInstallMessageHandler(messageHook);
   std::set_terminate([] {
-    QString text = QStringLiteral("unknown error");
-    if (std::exception_ptr error = std::current_exception()) {
-      try {
-        std::rethrow_exception(error);
-      } catch (const std::exception& e) {
-        text = QString::fromUtf8(e.what());
-      } catch (...) {
-      }
-    }
+    const QString text = errorText(std::current_exception());
     qWarning().noquote() << "Uncaught zone error:" << text;
     recordFatal(text, QStringLiteral("Uncaught zone error"));
     std::abort();

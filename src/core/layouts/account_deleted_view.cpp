@@ -5,13 +5,13 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
-#include "core/navigation/shell_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/date_time_utils.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/icon_badge.h"
 #include "core/services/link_launcher.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 
@@ -42,7 +42,7 @@ AccountDeletedView::AccountDeletedView(std::function<void()> onLogout, QString t
   auto* layout = new QVBoxLayout(card);
   layout->setContentsMargins(28, 28, 28, 28);
   layout->setSpacing(0);
-  auto* badge = new IconBadge(ShellIcons::personOff, 72, 36, 36,
+  auto* badge = new IconBadge(MaterialIcons::personOff, 72, 36, 36,
                               [](const AppThemeExtension&) { return QColor(0xD32F2F); }, 0.12, card);
   layout->addWidget(badge, 0, Qt::AlignHCenter);
   layout->addSpacing(20);
@@ -70,14 +70,14 @@ AccountDeletedView::AccountDeletedView(std::function<void()> onLogout, QString t
   support->setStyleSheet(QStringLiteral("color:#0D47A1;background:#EFF6FF;border-radius:10px;padding:10px;"));
   layout->addWidget(support);
   layout->addSpacing(20);
-  auto* contact = new AppButton(uiText("Contact Support"), [this] { contactSupport(); }, ShellIcons::supportAgent,
+  auto* contact = new AppButton(uiText("Contact Support"), [this] { contactSupport(); }, MaterialIcons::supportAgent,
                                 AppButtonVariant::primary, false, true);
   contact->setObjectName(QStringLiteral("contactSupportButton"));
   layout->addWidget(contact);
   layout->addSpacing(10);
   auto* logout = new AppButton(uiText("Logout"), [this] {
     if (onLogout_) onLogout_();
-  }, ShellIcons::logout, AppButtonVariant::secondary, false, true);
+  }, MaterialIcons::logout, AppButtonVariant::secondary, false, true);
   logout->setObjectName(QStringLiteral("accountDeletedLogoutButton"));
   layout->addWidget(logout);
   outer->addStretch();
@@ -123,7 +123,7 @@ AccountDeletionScheduledBanner::AccountDeletionScheduledBanner(std::optional<QDa
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(14, 14, 14, 14);
   row->setSpacing(12);
-  auto* badge = new IconBadge(ShellIcons::calendarMonth, 40, 22, 12,
+  auto* badge = new IconBadge(MaterialIcons::calendarMonth, 40, 22, 12,
                               [](const AppThemeExtension&) { return QColor(0xF57C00); }, 0.14, this);
   row->addWidget(badge, 0, Qt::AlignTop);
   auto* column = new QVBoxLayout;
@@ -147,7 +147,7 @@ AccountDeletionScheduledBanner::AccountDeletionScheduledBanner(std::optional<QDa
     date->setStyleSheet(QStringLiteral("color:#9A3412;"));
     column->addWidget(date);
   }
-  auto* view = new AppButton(uiText("View Request"), std::move(onViewRequest), ShellIcons::arrowForward,
+  auto* view = new AppButton(uiText("View Request"), std::move(onViewRequest), MaterialIcons::arrowForward,
                              AppButtonVariant::text, false, false, std::nullopt, QColor(0xF57C00));
   view->setObjectName(QStringLiteral("viewDeletionRequestButton"));
   column->addWidget(view, 0, Qt::AlignLeft);

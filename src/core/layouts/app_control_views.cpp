@@ -8,12 +8,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/navigation/shell_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/icon_badge.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/ui_text.h"
 
 namespace zk {
@@ -82,16 +82,16 @@ AppControlPage::AppControlPage(char16_t icon, bool orangeAccent, const QString& 
 
 MaintenanceModeView::MaintenanceModeView(const QString& message, std::function<void()> onRetry,
                                          bool retrying, QWidget* parent)
-    : AppControlPage(ShellIcons::construction, false, QStringLiteral("Maintenance Mode"), message,
-                     QStringLiteral("Retry"), ShellIcons::refresh, std::move(onRetry), retrying, parent) {
+    : AppControlPage(MaterialIcons::construction, false, QStringLiteral("Maintenance Mode"), message,
+                     QStringLiteral("Retry"), MaterialIcons::refresh, std::move(onRetry), retrying, parent) {
   setObjectName(QStringLiteral("maintenanceModeView"));
 }
 
 void MaintenanceModeView::setRetrying(bool retrying) { actionButton()->setLoading(retrying); }
 
 ForceUpdateView::ForceUpdateView(const QString& message, std::function<void()> onUpdate, QWidget* parent)
-    : AppControlPage(ShellIcons::systemUpdate, true, QStringLiteral("Update Required"), message,
-                     QStringLiteral("Update App"), ShellIcons::openInNew, std::move(onUpdate), false,
+    : AppControlPage(MaterialIcons::systemUpdate, true, QStringLiteral("Update Required"), message,
+                     QStringLiteral("Update App"), MaterialIcons::openInNew, std::move(onUpdate), false,
                      parent) {
   setObjectName(QStringLiteral("forceUpdateView"));
 }
@@ -100,16 +100,16 @@ ForceUpdateView::ForceUpdateView(const QString& message, std::function<void()> o
 
 AnnouncementBannerColors AnnouncementBannerColors::forType(const QString& type) {
   if (type == QLatin1String("warning")) {
-    return {QColor(0xFFF7ED), QColor(0xFFEDD5), QColor(0xF57C00), QColor(0x9A3412), ShellIcons::warning};
+    return {QColor(0xFFF7ED), QColor(0xFFEDD5), QColor(0xF57C00), QColor(0x9A3412), MaterialIcons::warning};
   }
   if (type == QLatin1String("success")) {
     return {QColor(0xE8F5E9), QColor(0xC8E6C9), QColor(0x2E7D32), QColor(0x1B5E20),
-            ShellIcons::checkCircleOutline};
+            MaterialIcons::checkCircleOutline};
   }
   if (type == QLatin1String("error")) {
-    return {QColor(0xFFEBEE), QColor(0xFFCDD2), QColor(0xD32F2F), QColor(0xB71C1C), ShellIcons::errorOutline};
+    return {QColor(0xFFEBEE), QColor(0xFFCDD2), QColor(0xD32F2F), QColor(0xB71C1C), MaterialIcons::errorOutline};
   }
-  return {QColor(0xEFF6FF), QColor(0xDBEAFE), QColor(0x0D47A1), QColor(0x1E3A8A), ShellIcons::infoOutline};
+  return {QColor(0xEFF6FF), QColor(0xDBEAFE), QColor(0x0D47A1), QColor(0x1E3A8A), MaterialIcons::infoOutline};
 }
 
 AppAnnouncementBanner::AppAnnouncementBanner(QWidget* parent) : QFrame(parent) {
@@ -175,7 +175,7 @@ void AppAnnouncementBanner::refresh() {
   title_->setStyleSheet(QStringLiteral("color:%1;").arg(c.accent.name()));
   body_->setText(uiText(content_.body));
   body_->setStyleSheet(QStringLiteral("color:%1;").arg(c.body.name()));
-  static_cast<QToolButton*>(close_)->setIcon(materialIcon(ShellIcons::close, 18, c.accent));
+  static_cast<QToolButton*>(close_)->setIcon(materialIcon(MaterialIcons::close, 18, c.accent));
   setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
   show();
   update();

@@ -7,7 +7,7 @@
 #include <QTextBoundaryFinder>
 
 #include "core/theme/app_theme.h"
-#include "core/navigation/shell_icons.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
 
@@ -48,7 +48,7 @@ BusinessProfileAvatar::BusinessProfileAvatar(std::shared_ptr<NetworkImageCache> 
 void BusinessProfileAvatar::makeImage() {
   if (fade_) fade_->stop();
   delete image_;
-  image_ = new StoredImage(images_, ShellIcons::storefront, this);
+  image_ = new StoredImage(images_, MaterialIcons::storefront, this);
   image_->setObjectName(QStringLiteral("businessLogoImage"));
   image_->setGeometry(rect().adjusted(kLogoInset, kLogoInset, -kLogoInset, -kLogoInset));
   image_->setCornerRadius(kRadius - kLogoInset);

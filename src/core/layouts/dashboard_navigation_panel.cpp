@@ -14,12 +14,12 @@
 #include "core/layouts/business_profile_avatar.h"
 #include "core/layouts/shell_context.h"
 #include "core/navigation/route_back_source.h"
-#include "core/navigation/shell_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/logout_confirmation_dialog.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/ui_text.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/router.h"
@@ -181,7 +181,7 @@ void DashboardNavigationPanel::rebuild() {
   chipRow->setContentsMargins(6, 2, 8, 2);
   chipRow->setSpacing(4);
   auto* chipIcon = new QLabel(chip);
-  chipIcon->setPixmap(materialIconPixmap(ShellIcons::storefront, 12, t.primary, devicePixelRatioF()));
+  chipIcon->setPixmap(materialIconPixmap(MaterialIcons::storefront, 12, t.primary, devicePixelRatioF()));
   chipRow->addWidget(chipIcon);
   auto* code = new QLabel(businessCodeText(context_ ? context_->businessId() : std::nullopt), chip);
   code->setObjectName(QStringLiteral("navBusinessCode"));

@@ -13,10 +13,10 @@
 #include "core/navigation/back_press.h"
 #include "core/navigation/dashboard_navigation_menu.h"
 #include "core/navigation/route_back_source.h"
-#include "core/navigation/shell_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "platform/routing/router.h"
@@ -126,7 +126,7 @@ void DashboardTopbar::rebuild() {
     menu->setAutoRaise(true);
     menu->setFixedSize(40, 40);
     menu->setIconSize(QSize(24, 24));
-    menu->setIcon(materialIcon(ShellIcons::menu, 24, t.textPrimary));
+    menu->setIcon(materialIcon(MaterialIcons::menu, 24, t.textPrimary));
     connect(menu, &QToolButton::clicked, this, [this] {
       if (onMenu_) onMenu_();
     });
@@ -158,7 +158,7 @@ void DashboardTopbar::rebuild() {
     });
     row->addWidget(search);
   }
-  auto* bell = new BadgeButton(ShellIcons::notificationsNone, context_ ? context_->unreadNotificationCount() : 0,
+  auto* bell = new BadgeButton(MaterialIcons::notificationsNone, context_ ? context_->unreadNotificationCount() : 0,
                                uiText("Notifications"), false, row_);
   bell->setObjectName(QStringLiteral("topbarNotifications"));
   // On the notifications page itself the bell does nothing.
@@ -168,7 +168,7 @@ void DashboardTopbar::rebuild() {
   }
   row->addWidget(bell);
   if (!onNotifications && showsCart()) {
-    auto* cart = new BadgeButton(ShellIcons::shoppingCart, context_ ? context_->cartItemCount() : 0, uiText("Cart"),
+    auto* cart = new BadgeButton(MaterialIcons::shoppingCart, context_ ? context_->cartItemCount() : 0, uiText("Cart"),
                                  true, row_);
     cart->setObjectName(QStringLiteral("topbarCart"));
     connect(cart, &QToolButton::clicked, this, [this] { RouteBackSource::pushWithSource(this, RouteConstants::marketplaceCart); });

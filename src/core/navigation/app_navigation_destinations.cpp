@@ -2,7 +2,7 @@
 
 #include "core/constants/route_constants.h"
 #include "core/navigation/dashboard_navigation_menu.h"
-#include "core/navigation/shell_icons.h"
+#include "core/widgets/material_icon_codes.h"
 
 namespace zk {
 
@@ -17,7 +17,7 @@ bool isOrderListPath(const QString& path) {
 
 std::vector<AppNavigationDestination> AppNavigationDestinations::bottomNavFor(
     const std::optional<QString>& businessType) {
-  namespace I = ShellIcons;
+  namespace I = MaterialIcons;
   std::vector<AppNavigationDestination> out{
       {QStringLiteral("Dashboard"), RouteConstants::dashboard, I::home, I::home},
       {QStringLiteral("Inventory"), RouteConstants::inventory, I::inventory, I::inventory},
@@ -89,7 +89,7 @@ QString ShellBottomNavigationPolicy::barLabel(const AppNavigationDestination& de
 
 std::pair<char16_t, char16_t> ShellBottomNavigationPolicy::barIcons(
     const AppNavigationDestination& d) {
-  namespace I = ShellIcons;
+  namespace I = MaterialIcons;
   if (d.path == RouteConstants::dashboard) return {I::gridView, I::gridView};
   if (d.path == RouteConstants::inventory) return {I::inventory2, I::inventory2};
   if (d.path == RouteConstants::billing) return {I::description, I::description};

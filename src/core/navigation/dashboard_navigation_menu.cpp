@@ -4,7 +4,7 @@
 
 #include "core/constants/route_constants.h"
 #include "core/navigation/app_back_route_policy.h"
-#include "core/navigation/shell_icons.h"
+#include "core/widgets/material_icon_codes.h"
 #include "platform/routing/route_location.h"
 
 namespace zk {
@@ -34,7 +34,7 @@ QString queryOf(const QString& location) {
 std::vector<DashboardNavigationSection> DashboardNavigationMenu::sections(
     const std::optional<QString>& businessType, bool invoiceTemplatesEnabled,
     bool marketplaceEnabled) {
-  namespace I = ShellIcons;
+  namespace I = MaterialIcons;
   const bool hasType = businessType && !businessType->isEmpty();
   const bool isRetailer = hasType && *businessType == QLatin1String("retailer");
 
@@ -42,7 +42,7 @@ std::vector<DashboardNavigationSection> DashboardNavigationMenu::sections(
       item("Dashboard", I::home, I::home, RouteConstants::dashboard),
       item("Inventory", I::inventory2, I::inventory2, RouteConstants::inventory),
       item("Invoices", I::receiptLong, I::receiptLong, RouteConstants::billing),
-      item("Fast Bill", I::electricBolt, I::electricBolt, RouteConstants::fastBill),
+      item("Fast Bill", I::bolt, I::bolt, RouteConstants::fastBill),
   };
   if (invoiceTemplatesEnabled) {
     first.push_back(item("Invoice Templates", I::description, I::description, RouteConstants::templates));

@@ -315,16 +315,17 @@ void SyncManager::startBillListener(const QString& businessId, std::int64_t gene
                      [this](QuerySnapshot s) { return cacheBillSnapshot(std::move(s)); });
 }
 
-void SyncManager::startQueryListener(std::int64_t generation, const SyncQueryIdentity& identity,
-                                     const backend::Query& query, SnapshotTask onSnapshot) {
+template <typename Source, typename OnSnapshot>
+void SyncManager::startListener(std::int64_t generation, const SyncQueryIdentity& identity, const Source& source,
+                                OnSnapshot onSnapshot) {
   if (!isRunning_ || listenerGeneration_ != generation) return;
   // Registered before subscribing, so a second start of the same listener
   // in the same generation is refused.
   if (!listenerRegistry_.start(identity)) return;
   const auto life = lifeToken();
   const QString label = QStringLiteral("Sync snapshot of ") + identity.listenerName();
-  auto registration = std::make_shared<backend::ListenerRegistration>(query.onSnapshot(
-      [this, life, generation, onSnapshot, label](const QuerySnapshot& snapshot) {
+  auto registration = std::make_shared<backend::ListenerRegistration>(source.onSnapshot(
+      [this, life, generation, onSnapshot, label](const auto& snapshot) {
         if (life.expired() || !isRunning_ || listenerGeneration_ != generation) return;
         fireAndForget(onSnapshot(snapshot), label);
       },
@@ -335,22 +336,14 @@ void SyncManager::startQueryListener(std::int64_t generation, const SyncQueryIde
   listenerSubscriptions_.insert(identity, registration);
 }
 
+void SyncManager::startQueryListener(std::int64_t generation, const SyncQueryIdentity& identity,
+                                     const backend::Query& query, SnapshotTask onSnapshot) {
+  startListener(generation, identity, query, std::move(onSnapshot));
+}
+
 void SyncManager::startDocumentListener(std::int64_t generation, const SyncQueryIdentity& identity,
                                         const backend::DocumentReference& document, DocumentTask onSnapshot) {
-  if (!isRunning_ || listenerGeneration_ != generation) return;
-  if (!listenerRegistry_.start(identity)) return;
-  const auto life = lifeToken();
-  const QString label = QStringLiteral("Sync snapshot of ") + identity.listenerName();
-  auto registration = std::make_shared<backend::ListenerRegistration>(document.onSnapshot(
-      [this, life, generation, onSnapshot, label](const DocumentSnapshot& snapshot) {
-        if (life.expired() || !isRunning_ || listenerGeneration_ != generation) return;
-        fireAndForget(onSnapshot(snapshot), label);
-      },
-      [this, life, generation, identity](const BackendException& error) {
-        if (life.expired()) return;
-        handleListenerError(generation, identity, std::make_exception_ptr(error));
-      }));
-  listenerSubscriptions_.insert(identity, registration);
+  startListener(generation, identity, document, std::move(onSnapshot));
 }
 
 void SyncManager::handleListenerError(std::int64_t generation, const SyncQueryIdentity& identity,

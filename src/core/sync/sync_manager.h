@@ -134,6 +134,10 @@ class SyncManager {
                           const backend::Query& query, SnapshotTask onSnapshot);
   void startDocumentListener(std::int64_t generation, const SyncQueryIdentity& identity,
                              const backend::DocumentReference& document, DocumentTask onSnapshot);
+  // Either of the two above: `source` is the query or the document listened to.
+  template <typename Source, typename OnSnapshot>
+  void startListener(std::int64_t generation, const SyncQueryIdentity& identity, const Source& source,
+                     OnSnapshot onSnapshot);
   void handleListenerError(std::int64_t generation, const SyncQueryIdentity& identity, std::exception_ptr error);
   void startProductListener(const QString& businessId, std::int64_t generation, const QString& uid);
   void startBillListener(const QString& businessId, std::int64_t generation, const QString& uid);

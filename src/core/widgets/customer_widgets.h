@@ -24,6 +24,7 @@
 #include <QScrollArea>
 
 #include "core/widgets/customer_display.h"
+#include "core/widgets/material_icon_codes.h"
 
 namespace zk {
 
@@ -31,49 +32,12 @@ class ListScreenBody;
 class NetworkImageCache;
 class StoredImage;
 
-// Code points of the Material Icons font these screens draw.
+// The Material icons by their names in the font, and the names these
+// screens give some of them.
 namespace CustomerIcons {
-inline constexpr char16_t people = 0xe7fb;
-inline constexpr char16_t person = 0xe7fd;
-inline constexpr char16_t add = 0xe145;
-inline constexpr char16_t visibility = 0xe8f4;
-inline constexpr char16_t visibilityOff = 0xe8f5;
-inline constexpr char16_t tune = 0xe429;
-inline constexpr char16_t arrowCircleDown = 0xf181;
-inline constexpr char16_t warning = 0xe002;
-inline constexpr char16_t checkCircle = 0xe86c;
-inline constexpr char16_t check = 0xe5ca;
-inline constexpr char16_t locationOn = 0xe0c8;
-inline constexpr char16_t chevronRight = 0xe5cc;
-inline constexpr char16_t sortByAlpha = 0xe053;
-inline constexpr char16_t arrowDownward = 0xe5db;
-inline constexpr char16_t arrowUpward = 0xe5d8;
-inline constexpr char16_t starBorder = 0xe83a;
-inline constexpr char16_t phone = 0xe0cd;
-inline constexpr char16_t message = 0xe0c9;
-inline constexpr char16_t chat = 0xe0b7;
-inline constexpr char16_t payment = 0xe8a1;
-inline constexpr char16_t deleteIcon = 0xe872;
-inline constexpr char16_t edit = 0xe3c9;
-inline constexpr char16_t receiptLong = 0xef6e;
-inline constexpr char16_t calendarToday = 0xe935;
-inline constexpr char16_t filterList = 0xe152;
-inline constexpr char16_t storefront = 0xea12;
-inline constexpr char16_t expandMore = 0xe5cf;
-inline constexpr char16_t wallet = 0xe850;
-inline constexpr char16_t arrowForward = 0xe5c8;
-inline constexpr char16_t pictureAsPdf = 0xe415;
-inline constexpr char16_t accessTime = 0xe192;
-inline constexpr char16_t cloudUpload = 0xe2c3;
-inline constexpr char16_t description = 0xe873;
-inline constexpr char16_t keyboardArrowDown = 0xe313;
-inline constexpr char16_t search = 0xe8b6;
-inline constexpr char16_t close = 0xe5cd;
-inline constexpr char16_t refresh = 0xe5d5;
-inline constexpr char16_t radioUnchecked = 0xe836;
-inline constexpr char16_t brokenImage = 0xe3ad;
-inline constexpr char16_t inbox = 0xe156;
-inline constexpr char16_t undo = 0xe166;
+using namespace MaterialIcons;
+inline constexpr char16_t wallet = MaterialIcons::accountBalanceWallet;
+inline constexpr char16_t radioUnchecked = MaterialIcons::radioButtonUnchecked;
 }  // namespace CustomerIcons
 
 // A label in the application's font with its own size, weight and colour.

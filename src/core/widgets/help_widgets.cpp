@@ -15,6 +15,7 @@
 #include "core/services/link_launcher.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
@@ -69,7 +70,7 @@ QWidget* helpBackRow(QWidget* parent, std::function<void()> onBack) {
   button->setObjectName(QStringLiteral("backButton"));
   button->setToolTip(uiText("Back"));
   button->setText(uiText("Back"));
-  button->setIcon(materialIcon(HelpIcons::arrowBack, 20, t.textPrimary));
+  button->setIcon(materialIcon(MaterialIcons::arrowBack, 20, t.textPrimary));
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   button->setAutoRaise(true);
   button->setCursor(Qt::PointingHandCursor);
@@ -159,7 +160,7 @@ QWidget* helpSearchField(const QString& hint, std::function<void(const QString&)
                          .arg(t.surface.name(), t.border.name()));
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(12, 4, 6, 4);
-  row->addWidget(new IconLabel(HelpIcons::search, 20, t.textSecondary, box));
+  row->addWidget(new IconLabel(MaterialIcons::search, 20, t.textSecondary, box));
   auto* edit = new QLineEdit(box);
   edit->setObjectName(QStringLiteral("searchField"));
   edit->setPlaceholderText(uiText(hint));
@@ -170,7 +171,7 @@ QWidget* helpSearchField(const QString& hint, std::function<void(const QString&)
   row->addWidget(edit, 1);
   auto* clear = new QToolButton(box);
   clear->setObjectName(QStringLiteral("clearSearchButton"));
-  clear->setIcon(materialIcon(HelpIcons::clear, 18, t.textSecondary));
+  clear->setIcon(materialIcon(MaterialIcons::clear, 18, t.textSecondary));
   clear->setAutoRaise(true);
   clear->setToolTip(uiText("Clear"));
   clear->hide();
@@ -195,7 +196,7 @@ QWidget* helpSortControl(const QStringList& options, const QString& current,
   auto* button = new QToolButton(box);
   button->setObjectName(QStringLiteral("sortButton"));
   button->setText(uiText(current));
-  button->setIcon(materialIcon(HelpIcons::arrowDropDown, 18, t.textPrimary));
+  button->setIcon(materialIcon(MaterialIcons::arrowDropDown, 18, t.textPrimary));
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   button->setLayoutDirection(Qt::RightToLeft);
   button->setAutoRaise(true);
@@ -248,12 +249,12 @@ QFrame* helpStillNeedHelpCard(const QString& message, bool filled, std::function
   const AppThemeExtension t = appThemeTokens();
   auto* help = helpCard(parent, t.surface, 16);
   auto* helpRow = new QHBoxLayout;
-  helpRow->addWidget(new IconLabel(HelpIcons::headsetMic, 32, QColor(0x2563EB), help));
+  helpRow->addWidget(new IconLabel(MaterialIcons::headsetMic, 32, QColor(0x2563EB), help));
   auto* helpWords = new QVBoxLayout;
   helpWords->addWidget(helpText(QStringLiteral("Still need help?"), 15, true, t.textPrimary, help));
   helpWords->addWidget(helpText(message, 13, false, t.textSecondary, help));
   helpRow->addLayout(helpWords, 1);
-  auto* contact = filled ? new QPushButton(materialIcon(HelpIcons::chat, 16, Qt::white), uiText("Contact Support"), help)
+  auto* contact = filled ? new QPushButton(materialIcon(MaterialIcons::chat, 16, Qt::white), uiText("Contact Support"), help)
                          : new QPushButton(uiText("Contact Support"), help);
   contact->setObjectName(QStringLiteral("contactSupportButton"));
   contact->setCursor(Qt::PointingHandCursor);
@@ -436,7 +437,7 @@ QWidget* helpToggleRow(const QString& text, bool expanded, const QString& name, 
   auto* label = helpText(text, 13, true, link, toggle, false);
   label->setObjectName(name + QStringLiteral("Text"));
   h->addWidget(label);
-  h->addWidget(new IconLabel(expanded ? HelpIcons::expandLess : HelpIcons::expandMore, 18, link, toggle));
+  h->addWidget(new IconLabel(expanded ? MaterialIcons::expandLess : MaterialIcons::expandMore, 18, link, toggle));
   h->addStretch(1);
   return toggle;
 }
@@ -482,7 +483,7 @@ void showHelpContactSheet(QWidget* screen, const QString& heading, const QString
     texts->addWidget(helpText(channel.title, 14, true, t.textPrimary, tile, false));
     texts->addWidget(helpText(channel.subtitle, 12, false, t.textSecondary, tile, false));
     row->addLayout(texts, 1);
-    row->addWidget(new IconLabel(HelpIcons::chevronRight, 20, t.textSecondary, tile));
+    row->addWidget(new IconLabel(MaterialIcons::chevronRight, 20, t.textSecondary, tile));
     surface->layout()->addWidget(tile);
   }
   overlay->setSurface(surface);

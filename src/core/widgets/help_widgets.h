@@ -25,66 +25,6 @@ class ModalOverlay;
 
 namespace zk {
 
-namespace HelpIcons {
-inline constexpr char16_t arrowBack = 0xe5c4;
-inline constexpr char16_t headset = 0xe310;
-inline constexpr char16_t phone = 0xe0cd;
-inline constexpr char16_t chat = 0xe0b7;
-inline constexpr char16_t chatBubble = 0xe0ca;
-inline constexpr char16_t schedule = 0xe8b5;
-inline constexpr char16_t menuBook = 0xea19;
-inline constexpr char16_t playCircle = 0xe1c4;
-inline constexpr char16_t helpOutline = 0xe8fd;
-inline constexpr char16_t article = 0xef42;
-inline constexpr char16_t chevronRight = 0xe5cc;
-inline constexpr char16_t add = 0xe145;
-inline constexpr char16_t forum = 0xe0bf;
-inline constexpr char16_t expandMore = 0xe5cf;
-inline constexpr char16_t expandLess = 0xe5ce;
-inline constexpr char16_t inventory = 0xe179;
-inline constexpr char16_t description = 0xe873;
-inline constexpr char16_t wallet = 0xe850;
-inline constexpr char16_t barChart = 0xe26b;
-inline constexpr char16_t people = 0xe7fb;
-inline constexpr char16_t mail = 0xe158;
-inline constexpr char16_t close = 0xe5cd;
-inline constexpr char16_t refresh = 0xe5d5;
-inline constexpr char16_t info = 0xe88e;
-inline constexpr char16_t search = 0xe8b6;
-inline constexpr char16_t bookmark = 0xe866;
-inline constexpr char16_t bookmarkBorder = 0xe867;
-inline constexpr char16_t inventoryBox = 0xe1a1;
-inline constexpr char16_t shoppingBag = 0xf1cc;
-inline constexpr char16_t settings = 0xe8b8;
-inline constexpr char16_t videoLibrary = 0xe04a;
-inline constexpr char16_t star = 0xe838;
-inline constexpr char16_t visibility = 0xe8f4;
-inline constexpr char16_t clock = 0xe192;
-inline constexpr char16_t lightbulb = 0xe90f;
-inline constexpr char16_t cloudOff = 0xe2c1;
-inline constexpr char16_t playArrow = 0xe037;
-inline constexpr char16_t arrowDropDown = 0xe5c5;
-inline constexpr char16_t check = 0xe5ca;
-inline constexpr char16_t rocketLaunch = 0xeb9b;
-inline constexpr char16_t moreHoriz = 0xe5d3;
-inline constexpr char16_t searchOff = 0xea76;
-inline constexpr char16_t thumbUp = 0xe8dc;
-inline constexpr char16_t thumbDown = 0xe8db;
-inline constexpr char16_t headsetMic = 0xe311;
-inline constexpr char16_t clear = 0xe14c;
-inline constexpr char16_t shoppingCart = 0xe8cc;
-inline constexpr char16_t checkCircle = 0xe86c;
-inline constexpr char16_t circleOutline = 0xe836;
-inline constexpr char16_t folder = 0xe2c7;
-inline constexpr char16_t verifiedUser = 0xe8e8;
-inline constexpr char16_t rupee = 0xeaf0;
-inline constexpr char16_t widgets = 0xe1bd;
-inline constexpr char16_t store = 0xe8d1;
-inline constexpr char16_t receipt = 0xe8b0;
-inline constexpr char16_t addBox = 0xe146;
-inline constexpr char16_t personAdd = 0xe7fe;
-}  // namespace HelpIcons
-
 // A frame that runs an action when clicked anywhere on it.
 class HelpTapFrame : public QFrame {
  public:

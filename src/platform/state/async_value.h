@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/async/completer.h"
+#include "platform/error_text.h"
 #include "platform/state/observable.h"
 
 #include <qcoro/qcorotask.h>
@@ -51,13 +52,7 @@ class AsyncValue {
   // the application turns error() into a user-facing failure.
   QString errorText() const {
     if (!hasError()) return {};
-    try {
-      std::rethrow_exception(std::get<2>(state_));
-    } catch (const std::exception& e) {
-      return QString::fromUtf8(e.what());
-    } catch (...) {
-      return QStringLiteral("unknown error");
-    }
+    return zk::errorText(std::get<2>(state_));
   }
 
   // Picks one of three callbacks: onData(const T&), onError(std::exception_ptr), onLoading().

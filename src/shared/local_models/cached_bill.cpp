@@ -2,36 +2,45 @@
 
 #include "platform/async/clock.h"
 #include "shared/local_models/local_model_codec.h"
-#include "shared/local_models/local_row_values.h"
+#include "shared/local_models/local_row_columns.h"
 
 namespace zk {
 
-using localdb::ColumnType;
+namespace {
+
+const localrow::RowColumns<CachedBill>& billColumns() {
+  using localrow::column;
+  using R = CachedBill;
+  static const localrow::RowColumns<R> columns{
+      column<&R::ownerUserId>("ownerUserId"),
+      column<&R::businessId>("businessId"),
+      column<&R::billId>("billId"),
+      column<&R::invoiceNumber>("invoiceNumber"),
+      column<&R::payload>("payload"),
+      column<&R::version>("version"),
+      column<&R::sourceVersion>("sourceVersion"),
+      column<&R::isDeleted>("isDeleted"),
+      column<&R::createdAt>("createdAt"),
+      column<&R::updatedAt>("updatedAt"),
+      column<&R::sourceUpdatedAt>("sourceUpdatedAt"),
+      column<&R::cachedAt>("cachedAt"),
+      column<&R::deletedAt>("deletedAt"),
+      column<&R::customerName>("customerName"),
+      column<&R::customerPhone>("customerPhone"),
+      column<&R::paymentStatus>("paymentStatus"),
+      column<&R::dueAmount>("dueAmount"),
+      column<&R::grandTotal>("grandTotal"),
+      column<&R::dueDate>("dueDate"),
+  };
+  return columns;
+}
+
+}  // namespace
 
 const localdb::CollectionSchema& CachedBill::schema() {
   static const localdb::CollectionSchema s{
       collection,
-      {
-          {"ownerUserId", ColumnType::Text},
-          {"businessId", ColumnType::Text},
-          {"billId", ColumnType::Text},
-          {"invoiceNumber", ColumnType::Text, true},
-          {"payload", ColumnType::Text},
-          {"version", ColumnType::Int64},
-          {"sourceVersion", ColumnType::Int64, true},
-          {"isDeleted", ColumnType::Bool},
-          {"createdAt", ColumnType::DateTime},
-          {"updatedAt", ColumnType::DateTime},
-          {"sourceUpdatedAt", ColumnType::DateTime, true},
-          {"cachedAt", ColumnType::DateTime},
-          {"deletedAt", ColumnType::DateTime, true},
-          {"customerName", ColumnType::Text, true},
-          {"customerPhone", ColumnType::Text, true},
-          {"paymentStatus", ColumnType::Text},
-          {"dueAmount", ColumnType::Double},
-          {"grandTotal", ColumnType::Double},
-          {"dueDate", ColumnType::DateTime, true},
-      },
+      billColumns().declarations(),
       {
           {{"ownerUserId", "businessId", "billId"}},
           {{"businessId", "billId"}},
@@ -74,56 +83,8 @@ CachedBill CachedBill::fromBill(const Bill& bill, const QString& ownerUserId, st
 
 Bill CachedBill::toBill() const { return Bill::fromJson(decodeLocalJson(payload)).recalculated(); }
 
-localdb::Row CachedBill::toRow() const {
-  using namespace localrow;
-  return localdb::Row{rowId.value_or(0),
-                      ValueMap{
-                          {"ownerUserId", ownerUserId},
-                          {"businessId", businessId},
-                          {"billId", billId},
-                          {"invoiceNumber", text(invoiceNumber)},
-                          {"payload", payload},
-                          {"version", version},
-                          {"sourceVersion", integer(sourceVersion)},
-                          {"isDeleted", isDeleted},
-                          {"createdAt", time(createdAt)},
-                          {"updatedAt", time(updatedAt)},
-                          {"sourceUpdatedAt", time(sourceUpdatedAt)},
-                          {"cachedAt", time(cachedAt)},
-                          {"deletedAt", time(deletedAt)},
-                          {"customerName", text(customerName)},
-                          {"customerPhone", text(customerPhone)},
-                          {"paymentStatus", paymentStatus},
-                          {"dueAmount", dueAmount},
-                          {"grandTotal", grandTotal},
-                          {"dueDate", time(dueDate)},
-                      }};
-}
+localdb::Row CachedBill::toRow() const { return billColumns().toRow(*this); }
 
-CachedBill CachedBill::fromRow(const localdb::Row& r) {
-  using namespace localrow;
-  CachedBill row;
-  row.rowId = rowIdOf(r);
-  row.ownerUserId = reqText(r, "ownerUserId");
-  row.businessId = reqText(r, "businessId");
-  row.billId = reqText(r, "billId");
-  row.invoiceNumber = optText(r, "invoiceNumber");
-  row.payload = reqText(r, "payload");
-  row.version = reqInt(r, "version");
-  row.sourceVersion = optInt(r, "sourceVersion");
-  row.isDeleted = flag(r, "isDeleted");
-  row.createdAt = reqTime(r, "createdAt");
-  row.updatedAt = reqTime(r, "updatedAt");
-  row.sourceUpdatedAt = optTime(r, "sourceUpdatedAt");
-  row.cachedAt = reqTime(r, "cachedAt");
-  row.deletedAt = optTime(r, "deletedAt");
-  row.customerName = optText(r, "customerName");
-  row.customerPhone = optText(r, "customerPhone");
-  row.paymentStatus = reqText(r, "paymentStatus");
-  row.dueAmount = real(r, "dueAmount");
-  row.grandTotal = real(r, "grandTotal");
-  row.dueDate = optTime(r, "dueDate");
-  return row;
-}
+CachedBill CachedBill::fromRow(const localdb::Row& r) { return billColumns().fromRow(r); }
 
 }  // namespace zk

@@ -2,28 +2,32 @@
 
 #include "platform/async/clock.h"
 #include "shared/local_models/local_model_codec.h"
-#include "shared/local_models/local_row_values.h"
+#include "shared/local_models/local_row_columns.h"
 
 namespace zk {
 
-using localdb::ColumnType;
+namespace {
+
+const localrow::RowColumns<CachedBusinessProfile>& businessProfileColumns() {
+  using localrow::column;
+  using R = CachedBusinessProfile;
+  static const localrow::RowColumns<R> columns({
+      column<&R::ownerUserId>("ownerUserId"),
+      column<&R::businessId>("businessId"),
+      column<&R::businessName>("businessName"),
+      column<&R::businessType>("businessType"),
+      column<&R::businessCategory>("businessCategory"),
+      column<&R::payloadJson>("payloadJson"),
+  }, localrow::mirrorStateColumns<R>());
+  return columns;
+}
+
+}  // namespace
 
 const localdb::CollectionSchema& CachedBusinessProfile::schema() {
   static const localdb::CollectionSchema s{
       collection,
-      {
-          {"ownerUserId", ColumnType::Text},
-          {"businessId", ColumnType::Text},
-          {"businessName", ColumnType::Text, true},
-          {"businessType", ColumnType::Text, true},
-          {"businessCategory", ColumnType::Text, true},
-          {"payloadJson", ColumnType::Text},
-          {"sourceVersion", ColumnType::Int64, true},
-          {"sourceUpdatedAt", ColumnType::DateTime, true},
-          {"cachedAt", ColumnType::DateTime},
-          {"isDeleted", ColumnType::Bool},
-          {"deletedAt", ColumnType::DateTime, true},
-      },
+      businessProfileColumns().declarations(),
       {
           {{"ownerUserId", "businessId"}},
           {{"businessId"}},
@@ -55,40 +59,8 @@ BusinessProfile CachedBusinessProfile::toBusinessProfile() const {
   return BusinessProfile::fromJson(decodeLocalJson(payloadJson));
 }
 
-localdb::Row CachedBusinessProfile::toRow() const {
-  using namespace localrow;
-  return localdb::Row{rowId.value_or(0),
-                      ValueMap{
-                          {"ownerUserId", ownerUserId},
-                          {"businessId", businessId},
-                          {"businessName", text(businessName)},
-                          {"businessType", text(businessType)},
-                          {"businessCategory", text(businessCategory)},
-                          {"payloadJson", payloadJson},
-                          {"sourceVersion", integer(sourceVersion)},
-                          {"sourceUpdatedAt", time(sourceUpdatedAt)},
-                          {"cachedAt", time(cachedAt)},
-                          {"isDeleted", isDeleted},
-                          {"deletedAt", time(deletedAt)},
-                      }};
-}
+localdb::Row CachedBusinessProfile::toRow() const { return businessProfileColumns().toRow(*this); }
 
-CachedBusinessProfile CachedBusinessProfile::fromRow(const localdb::Row& r) {
-  using namespace localrow;
-  CachedBusinessProfile row;
-  row.rowId = rowIdOf(r);
-  row.ownerUserId = reqText(r, "ownerUserId");
-  row.businessId = reqText(r, "businessId");
-  row.businessName = optText(r, "businessName");
-  row.businessType = optText(r, "businessType");
-  row.businessCategory = optText(r, "businessCategory");
-  row.payloadJson = reqText(r, "payloadJson");
-  row.sourceVersion = optInt(r, "sourceVersion");
-  row.sourceUpdatedAt = optTime(r, "sourceUpdatedAt");
-  row.cachedAt = reqTime(r, "cachedAt");
-  row.isDeleted = flag(r, "isDeleted");
-  row.deletedAt = optTime(r, "deletedAt");
-  return row;
-}
+CachedBusinessProfile CachedBusinessProfile::fromRow(const localdb::Row& r) { return businessProfileColumns().fromRow(r); }
 
 }  // namespace zk

@@ -2,30 +2,34 @@
 
 #include "platform/async/clock.h"
 #include "shared/local_models/local_model_codec.h"
-#include "shared/local_models/local_row_values.h"
+#include "shared/local_models/local_row_columns.h"
 
 namespace zk {
 
-using localdb::ColumnType;
+namespace {
+
+const localrow::RowColumns<CachedCustomer>& customerColumns() {
+  using localrow::column;
+  using R = CachedCustomer;
+  static const localrow::RowColumns<R> columns({
+      column<&R::ownerUserId>("ownerUserId"),
+      column<&R::businessId>("businessId"),
+      column<&R::customerId>("customerId"),
+      column<&R::customerName>("customerName"),
+      column<&R::normalizedName>("normalizedName"),
+      column<&R::phone>("phone"),
+      column<&R::payloadJson>("payloadJson"),
+      column<&R::dueAmount>("dueAmount"),
+  }, localrow::mirrorStateColumns<R>());
+  return columns;
+}
+
+}  // namespace
 
 const localdb::CollectionSchema& CachedCustomer::schema() {
   static const localdb::CollectionSchema s{
       collection,
-      {
-          {"ownerUserId", ColumnType::Text},
-          {"businessId", ColumnType::Text},
-          {"customerId", ColumnType::Text},
-          {"customerName", ColumnType::Text, true},
-          {"normalizedName", ColumnType::Text, true},
-          {"phone", ColumnType::Text, true},
-          {"payloadJson", ColumnType::Text},
-          {"dueAmount", ColumnType::Double},
-          {"sourceVersion", ColumnType::Int64, true},
-          {"sourceUpdatedAt", ColumnType::DateTime, true},
-          {"cachedAt", ColumnType::DateTime},
-          {"isDeleted", ColumnType::Bool},
-          {"deletedAt", ColumnType::DateTime, true},
-      },
+      customerColumns().declarations(),
       {
           {{"ownerUserId", "businessId", "customerId"}},
           {{"businessId", "customerId"}},
@@ -61,44 +65,8 @@ CachedCustomer CachedCustomer::fromCustomer(const Customer& customer, const QStr
 
 Customer CachedCustomer::toCustomer() const { return Customer::fromJson(decodeLocalJson(payloadJson)); }
 
-localdb::Row CachedCustomer::toRow() const {
-  using namespace localrow;
-  return localdb::Row{rowId.value_or(0),
-                      ValueMap{
-                          {"ownerUserId", ownerUserId},
-                          {"businessId", businessId},
-                          {"customerId", customerId},
-                          {"customerName", text(customerName)},
-                          {"normalizedName", text(normalizedName)},
-                          {"phone", text(phone)},
-                          {"payloadJson", payloadJson},
-                          {"dueAmount", dueAmount},
-                          {"sourceVersion", integer(sourceVersion)},
-                          {"sourceUpdatedAt", time(sourceUpdatedAt)},
-                          {"cachedAt", time(cachedAt)},
-                          {"isDeleted", isDeleted},
-                          {"deletedAt", time(deletedAt)},
-                      }};
-}
+localdb::Row CachedCustomer::toRow() const { return customerColumns().toRow(*this); }
 
-CachedCustomer CachedCustomer::fromRow(const localdb::Row& r) {
-  using namespace localrow;
-  CachedCustomer row;
-  row.rowId = rowIdOf(r);
-  row.ownerUserId = reqText(r, "ownerUserId");
-  row.businessId = reqText(r, "businessId");
-  row.customerId = reqText(r, "customerId");
-  row.customerName = optText(r, "customerName");
-  row.normalizedName = optText(r, "normalizedName");
-  row.phone = optText(r, "phone");
-  row.payloadJson = reqText(r, "payloadJson");
-  row.dueAmount = real(r, "dueAmount");
-  row.sourceVersion = optInt(r, "sourceVersion");
-  row.sourceUpdatedAt = optTime(r, "sourceUpdatedAt");
-  row.cachedAt = reqTime(r, "cachedAt");
-  row.isDeleted = flag(r, "isDeleted");
-  row.deletedAt = optTime(r, "deletedAt");
-  return row;
-}
+CachedCustomer CachedCustomer::fromRow(const localdb::Row& r) { return customerColumns().fromRow(r); }
 
 }  // namespace zk

@@ -1,29 +1,33 @@
 #include "shared/local_models/cached_customer_ledger_summary.h"
 
 #include "platform/async/clock.h"
-#include "shared/local_models/local_row_values.h"
+#include "shared/local_models/local_row_columns.h"
 
 namespace zk {
 
-using localdb::ColumnType;
+namespace {
+
+const localrow::RowColumns<CachedCustomerLedgerSummary>& ledgerSummaryColumns() {
+  using localrow::column;
+  using R = CachedCustomerLedgerSummary;
+  static const localrow::RowColumns<R> columns({
+      column<&R::ownerUserId>("ownerUserId"),
+      column<&R::businessId>("businessId"),
+      column<&R::customerId>("customerId"),
+      column<&R::currentDueAmount>("currentDueAmount"),
+      column<&R::totalDebit>("totalDebit"),
+      column<&R::totalCredit>("totalCredit"),
+      column<&R::lastTransactionAt>("lastTransactionAt"),
+  }, localrow::mirrorStateColumns<R>());
+  return columns;
+}
+
+}  // namespace
 
 const localdb::CollectionSchema& CachedCustomerLedgerSummary::schema() {
   static const localdb::CollectionSchema s{
       collection,
-      {
-          {"ownerUserId", ColumnType::Text},
-          {"businessId", ColumnType::Text},
-          {"customerId", ColumnType::Text},
-          {"currentDueAmount", ColumnType::Double},
-          {"totalDebit", ColumnType::Double},
-          {"totalCredit", ColumnType::Double},
-          {"lastTransactionAt", ColumnType::DateTime, true},
-          {"sourceVersion", ColumnType::Int64, true},
-          {"sourceUpdatedAt", ColumnType::DateTime, true},
-          {"cachedAt", ColumnType::DateTime},
-          {"isDeleted", ColumnType::Bool},
-          {"deletedAt", ColumnType::DateTime, true},
-      },
+      ledgerSummaryColumns().declarations(),
       {
           {{"ownerUserId", "businessId", "customerId"}},
           {{"businessId", "customerId"}},
@@ -52,42 +56,8 @@ CachedCustomerLedgerSummary CachedCustomerLedgerSummary::create(const Fields& f)
   return row;
 }
 
-localdb::Row CachedCustomerLedgerSummary::toRow() const {
-  using namespace localrow;
-  return localdb::Row{rowId.value_or(0),
-                      ValueMap{
-                          {"ownerUserId", ownerUserId},
-                          {"businessId", businessId},
-                          {"customerId", customerId},
-                          {"currentDueAmount", currentDueAmount},
-                          {"totalDebit", totalDebit},
-                          {"totalCredit", totalCredit},
-                          {"lastTransactionAt", time(lastTransactionAt)},
-                          {"sourceVersion", integer(sourceVersion)},
-                          {"sourceUpdatedAt", time(sourceUpdatedAt)},
-                          {"cachedAt", time(cachedAt)},
-                          {"isDeleted", isDeleted},
-                          {"deletedAt", time(deletedAt)},
-                      }};
-}
+localdb::Row CachedCustomerLedgerSummary::toRow() const { return ledgerSummaryColumns().toRow(*this); }
 
-CachedCustomerLedgerSummary CachedCustomerLedgerSummary::fromRow(const localdb::Row& r) {
-  using namespace localrow;
-  CachedCustomerLedgerSummary row;
-  row.rowId = rowIdOf(r);
-  row.ownerUserId = reqText(r, "ownerUserId");
-  row.businessId = reqText(r, "businessId");
-  row.customerId = reqText(r, "customerId");
-  row.currentDueAmount = real(r, "currentDueAmount");
-  row.totalDebit = real(r, "totalDebit");
-  row.totalCredit = real(r, "totalCredit");
-  row.lastTransactionAt = optTime(r, "lastTransactionAt");
-  row.sourceVersion = optInt(r, "sourceVersion");
-  row.sourceUpdatedAt = optTime(r, "sourceUpdatedAt");
-  row.cachedAt = reqTime(r, "cachedAt");
-  row.isDeleted = flag(r, "isDeleted");
-  row.deletedAt = optTime(r, "deletedAt");
-  return row;
-}
+CachedCustomerLedgerSummary CachedCustomerLedgerSummary::fromRow(const localdb::Row& r) { return ledgerSummaryColumns().fromRow(r); }
 
 }  // namespace zk

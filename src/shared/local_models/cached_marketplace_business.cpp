@@ -2,30 +2,39 @@
 
 #include "platform/async/clock.h"
 #include "shared/local_models/local_model_codec.h"
-#include "shared/local_models/local_row_values.h"
+#include "shared/local_models/local_row_columns.h"
 
 namespace zk {
 
-using localdb::ColumnType;
+namespace {
+
+const localrow::RowColumns<CachedMarketplaceBusiness>& marketplaceBusinessColumns() {
+  using localrow::column;
+  using R = CachedMarketplaceBusiness;
+  static const localrow::RowColumns<R> columns{
+      column<&R::ownerUserId>("ownerUserId"),
+      column<&R::ownerBusinessId>("ownerBusinessId"),
+      column<&R::businessId>("businessId"),
+      column<&R::category>("category"),
+      column<&R::city>("city"),
+      column<&R::payload>("payload"),
+      column<&R::isActive>("isActive"),
+      column<&R::marketplaceVisible>("marketplaceVisible"),
+      column<&R::approvalStatus>("approvalStatus"),
+      column<&R::updatedAt>("updatedAt"),
+      column<&R::cachedAt>("cachedAt"),
+      column<&R::sourceVersion>("sourceVersion"),
+      column<&R::sourceUpdatedAt>("sourceUpdatedAt"),
+  };
+  return columns;
+}
+
+}  // namespace
 
 const localdb::CollectionSchema& CachedMarketplaceBusiness::schema() {
   static const localdb::CollectionSchema s{
       collection,
-      {
-          {"ownerUserId", ColumnType::Text},
-          {"ownerBusinessId", ColumnType::Text},
-          {"businessId", ColumnType::Text},
-          {"category", ColumnType::Text},
-          {"city", ColumnType::Text},
-          {"payload", ColumnType::Text},
-          {"isActive", ColumnType::Bool},
-          {"marketplaceVisible", ColumnType::Bool},
-          {"approvalStatus", ColumnType::Text},
-          {"updatedAt", ColumnType::DateTime},
-          {"cachedAt", ColumnType::DateTime},
-          {"sourceVersion", ColumnType::Int64, true},
-          {"sourceUpdatedAt", ColumnType::DateTime, true},
-      },
+      marketplaceBusinessColumns().declarations(),
       {
           {{"ownerUserId", "ownerBusinessId", "businessId"}},
           {{"ownerBusinessId", "businessId"}},
@@ -68,44 +77,8 @@ bool CachedMarketplaceBusiness::isVisibleCard() const {
   return isActive && marketplaceVisible && approvalStatus == QLatin1String("approved");
 }
 
-localdb::Row CachedMarketplaceBusiness::toRow() const {
-  using namespace localrow;
-  return localdb::Row{rowId.value_or(0),
-                      ValueMap{
-                          {"ownerUserId", ownerUserId},
-                          {"ownerBusinessId", ownerBusinessId},
-                          {"businessId", businessId},
-                          {"category", category},
-                          {"city", city},
-                          {"payload", payload},
-                          {"isActive", isActive},
-                          {"marketplaceVisible", marketplaceVisible},
-                          {"approvalStatus", approvalStatus},
-                          {"updatedAt", time(updatedAt)},
-                          {"cachedAt", time(cachedAt)},
-                          {"sourceVersion", integer(sourceVersion)},
-                          {"sourceUpdatedAt", time(sourceUpdatedAt)},
-                      }};
-}
+localdb::Row CachedMarketplaceBusiness::toRow() const { return marketplaceBusinessColumns().toRow(*this); }
 
-CachedMarketplaceBusiness CachedMarketplaceBusiness::fromRow(const localdb::Row& r) {
-  using namespace localrow;
-  CachedMarketplaceBusiness row;
-  row.rowId = rowIdOf(r);
-  row.ownerUserId = reqText(r, "ownerUserId");
-  row.ownerBusinessId = reqText(r, "ownerBusinessId");
-  row.businessId = reqText(r, "businessId");
-  row.category = reqText(r, "category");
-  row.city = reqText(r, "city");
-  row.payload = reqText(r, "payload");
-  row.isActive = flag(r, "isActive");
-  row.marketplaceVisible = flag(r, "marketplaceVisible");
-  row.approvalStatus = reqText(r, "approvalStatus");
-  row.updatedAt = reqTime(r, "updatedAt");
-  row.cachedAt = reqTime(r, "cachedAt");
-  row.sourceVersion = optInt(r, "sourceVersion");
-  row.sourceUpdatedAt = optTime(r, "sourceUpdatedAt");
-  return row;
-}
+CachedMarketplaceBusiness CachedMarketplaceBusiness::fromRow(const localdb::Row& r) { return marketplaceBusinessColumns().fromRow(r); }
 
 }  // namespace zk

@@ -2,35 +2,44 @@
 
 #include "platform/async/clock.h"
 #include "shared/local_models/local_model_codec.h"
-#include "shared/local_models/local_row_values.h"
+#include "shared/local_models/local_row_columns.h"
 
 namespace zk {
 
-using localdb::ColumnType;
+namespace {
+
+const localrow::RowColumns<CachedMarketplaceProduct>& marketplaceProductColumns() {
+  using localrow::column;
+  using R = CachedMarketplaceProduct;
+  static const localrow::RowColumns<R> columns{
+      column<&R::ownerUserId>("ownerUserId"),
+      column<&R::ownerBusinessId>("ownerBusinessId"),
+      column<&R::sellerBusinessId>("sellerBusinessId"),
+      column<&R::productId>("productId"),
+      column<&R::category>("category"),
+      column<&R::normalizedName>("normalizedName"),
+      column<&R::barcode>("barcode"),
+      column<&R::sku>("sku"),
+      column<&R::payloadJson>("payloadJson"),
+      column<&R::sellingPrice>("sellingPrice"),
+      column<&R::currentStock>("currentStock"),
+      column<&R::marketplaceVisible>("marketplaceVisible"),
+      column<&R::isActive>("isActive"),
+      column<&R::isDeleted>("isDeleted"),
+      column<&R::sourceUpdatedAt>("sourceUpdatedAt"),
+      column<&R::updatedAt>("updatedAt"),
+      column<&R::cachedAt>("cachedAt"),
+      column<&R::deletedAt>("deletedAt"),
+  };
+  return columns;
+}
+
+}  // namespace
 
 const localdb::CollectionSchema& CachedMarketplaceProduct::schema() {
   static const localdb::CollectionSchema s{
       collection,
-      {
-          {"ownerUserId", ColumnType::Text},
-          {"ownerBusinessId", ColumnType::Text},
-          {"sellerBusinessId", ColumnType::Text},
-          {"productId", ColumnType::Text},
-          {"category", ColumnType::Text},
-          {"normalizedName", ColumnType::Text, true},
-          {"barcode", ColumnType::Text, true},
-          {"sku", ColumnType::Text, true},
-          {"payloadJson", ColumnType::Text},
-          {"sellingPrice", ColumnType::Double},
-          {"currentStock", ColumnType::Int64},
-          {"marketplaceVisible", ColumnType::Bool},
-          {"isActive", ColumnType::Bool},
-          {"isDeleted", ColumnType::Bool},
-          {"sourceUpdatedAt", ColumnType::DateTime, true},
-          {"updatedAt", ColumnType::DateTime},
-          {"cachedAt", ColumnType::DateTime},
-          {"deletedAt", ColumnType::DateTime, true},
-      },
+      marketplaceProductColumns().declarations(),
       {
           {{"ownerUserId", "ownerBusinessId", "sellerBusinessId"}},
           {{"ownerBusinessId", "sellerBusinessId"}},
@@ -75,54 +84,8 @@ MarketplaceProduct CachedMarketplaceProduct::toMarketplaceProduct() const {
   return MarketplaceProduct::fromJson(decodeLocalJson(payloadJson));
 }
 
-localdb::Row CachedMarketplaceProduct::toRow() const {
-  using namespace localrow;
-  return localdb::Row{rowId.value_or(0),
-                      ValueMap{
-                          {"ownerUserId", ownerUserId},
-                          {"ownerBusinessId", ownerBusinessId},
-                          {"sellerBusinessId", sellerBusinessId},
-                          {"productId", productId},
-                          {"category", category},
-                          {"normalizedName", text(normalizedName)},
-                          {"barcode", text(barcode)},
-                          {"sku", text(sku)},
-                          {"payloadJson", payloadJson},
-                          {"sellingPrice", sellingPrice},
-                          {"currentStock", currentStock},
-                          {"marketplaceVisible", marketplaceVisible},
-                          {"isActive", isActive},
-                          {"isDeleted", isDeleted},
-                          {"sourceUpdatedAt", time(sourceUpdatedAt)},
-                          {"updatedAt", time(updatedAt)},
-                          {"cachedAt", time(cachedAt)},
-                          {"deletedAt", time(deletedAt)},
-                      }};
-}
+localdb::Row CachedMarketplaceProduct::toRow() const { return marketplaceProductColumns().toRow(*this); }
 
-CachedMarketplaceProduct CachedMarketplaceProduct::fromRow(const localdb::Row& r) {
-  using namespace localrow;
-  CachedMarketplaceProduct row;
-  row.rowId = rowIdOf(r);
-  row.ownerUserId = reqText(r, "ownerUserId");
-  row.ownerBusinessId = reqText(r, "ownerBusinessId");
-  row.sellerBusinessId = reqText(r, "sellerBusinessId");
-  row.productId = reqText(r, "productId");
-  row.category = reqText(r, "category");
-  row.normalizedName = optText(r, "normalizedName");
-  row.barcode = optText(r, "barcode");
-  row.sku = optText(r, "sku");
-  row.payloadJson = reqText(r, "payloadJson");
-  row.sellingPrice = real(r, "sellingPrice");
-  row.currentStock = reqInt(r, "currentStock");
-  row.marketplaceVisible = flag(r, "marketplaceVisible");
-  row.isActive = flag(r, "isActive");
-  row.isDeleted = flag(r, "isDeleted");
-  row.sourceUpdatedAt = optTime(r, "sourceUpdatedAt");
-  row.updatedAt = reqTime(r, "updatedAt");
-  row.cachedAt = reqTime(r, "cachedAt");
-  row.deletedAt = optTime(r, "deletedAt");
-  return row;
-}
+CachedMarketplaceProduct CachedMarketplaceProduct::fromRow(const localdb::Row& r) { return marketplaceProductColumns().fromRow(r); }
 
 }  // namespace zk

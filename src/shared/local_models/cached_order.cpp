@@ -2,32 +2,41 @@
 
 #include "platform/async/clock.h"
 #include "shared/local_models/local_model_codec.h"
-#include "shared/local_models/local_row_values.h"
+#include "shared/local_models/local_row_columns.h"
 
 namespace zk {
 
-using localdb::ColumnType;
+namespace {
+
+const localrow::RowColumns<CachedOrder>& orderColumns() {
+  using localrow::column;
+  using R = CachedOrder;
+  static const localrow::RowColumns<R> columns{
+      column<&R::ownerUserId>("ownerUserId"),
+      column<&R::businessId>("businessId"),
+      column<&R::orderId>("orderId"),
+      column<&R::retailerBusinessId>("retailerBusinessId"),
+      column<&R::wholesalerBusinessId>("wholesalerBusinessId"),
+      column<&R::orderNumber>("orderNumber"),
+      column<&R::payload>("payload"),
+      column<&R::version>("version"),
+      column<&R::sourceVersion>("sourceVersion"),
+      column<&R::isDeleted>("isDeleted"),
+      column<&R::createdAt>("createdAt"),
+      column<&R::updatedAt>("updatedAt"),
+      column<&R::sourceUpdatedAt>("sourceUpdatedAt"),
+      column<&R::cachedAt>("cachedAt"),
+      column<&R::deletedAt>("deletedAt"),
+  };
+  return columns;
+}
+
+}  // namespace
 
 const localdb::CollectionSchema& CachedOrder::schema() {
   static const localdb::CollectionSchema s{
       collection,
-      {
-          {"ownerUserId", ColumnType::Text},
-          {"businessId", ColumnType::Text},
-          {"orderId", ColumnType::Text},
-          {"retailerBusinessId", ColumnType::Text},
-          {"wholesalerBusinessId", ColumnType::Text},
-          {"orderNumber", ColumnType::Text, true},
-          {"payload", ColumnType::Text},
-          {"version", ColumnType::Int64},
-          {"sourceVersion", ColumnType::Int64, true},
-          {"isDeleted", ColumnType::Bool},
-          {"createdAt", ColumnType::DateTime},
-          {"updatedAt", ColumnType::DateTime},
-          {"sourceUpdatedAt", ColumnType::DateTime, true},
-          {"cachedAt", ColumnType::DateTime},
-          {"deletedAt", ColumnType::DateTime, true},
-      },
+      orderColumns().declarations(),
       {
           {{"ownerUserId", "businessId", "orderId"}},
           {{"businessId", "orderId"}},
@@ -65,48 +74,8 @@ CachedOrder CachedOrder::fromOrder(const Order& order, const QString& businessId
 
 Order CachedOrder::toOrder() const { return Order::fromJson(decodeLocalJson(payload)).recalculated(); }
 
-localdb::Row CachedOrder::toRow() const {
-  using namespace localrow;
-  return localdb::Row{rowId.value_or(0),
-                      ValueMap{
-                          {"ownerUserId", ownerUserId},
-                          {"businessId", businessId},
-                          {"orderId", orderId},
-                          {"retailerBusinessId", retailerBusinessId},
-                          {"wholesalerBusinessId", wholesalerBusinessId},
-                          {"orderNumber", text(orderNumber)},
-                          {"payload", payload},
-                          {"version", version},
-                          {"sourceVersion", integer(sourceVersion)},
-                          {"isDeleted", isDeleted},
-                          {"createdAt", time(createdAt)},
-                          {"updatedAt", time(updatedAt)},
-                          {"sourceUpdatedAt", time(sourceUpdatedAt)},
-                          {"cachedAt", time(cachedAt)},
-                          {"deletedAt", time(deletedAt)},
-                      }};
-}
+localdb::Row CachedOrder::toRow() const { return orderColumns().toRow(*this); }
 
-CachedOrder CachedOrder::fromRow(const localdb::Row& r) {
-  using namespace localrow;
-  CachedOrder row;
-  row.rowId = rowIdOf(r);
-  row.ownerUserId = reqText(r, "ownerUserId");
-  row.businessId = reqText(r, "businessId");
-  row.orderId = reqText(r, "orderId");
-  row.retailerBusinessId = reqText(r, "retailerBusinessId");
-  row.wholesalerBusinessId = reqText(r, "wholesalerBusinessId");
-  row.orderNumber = optText(r, "orderNumber");
-  row.payload = reqText(r, "payload");
-  row.version = reqInt(r, "version");
-  row.sourceVersion = optInt(r, "sourceVersion");
-  row.isDeleted = flag(r, "isDeleted");
-  row.createdAt = reqTime(r, "createdAt");
-  row.updatedAt = reqTime(r, "updatedAt");
-  row.sourceUpdatedAt = optTime(r, "sourceUpdatedAt");
-  row.cachedAt = reqTime(r, "cachedAt");
-  row.deletedAt = optTime(r, "deletedAt");
-  return row;
-}
+CachedOrder CachedOrder::fromRow(const localdb::Row& r) { return orderColumns().fromRow(r); }
 
 }  // namespace zk

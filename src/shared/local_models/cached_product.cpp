@@ -4,28 +4,37 @@
 
 #include "platform/async/clock.h"
 #include "shared/local_models/local_model_codec.h"
-#include "shared/local_models/local_row_values.h"
+#include "shared/local_models/local_row_columns.h"
 
 namespace zk {
 
-using localdb::ColumnType;
+namespace {
+
+const localrow::RowColumns<CachedProduct>& productColumns() {
+  using localrow::column;
+  using R = CachedProduct;
+  static const localrow::RowColumns<R> columns{
+      column<&R::ownerUserId>("ownerUserId"),
+      column<&R::businessId>("businessId"),
+      column<&R::productId>("productId"),
+      column<&R::payload>("payload"),
+      column<&R::version>("version"),
+      column<&R::sourceVersion>("sourceVersion"),
+      column<&R::isDeleted>("isDeleted"),
+      column<&R::updatedAt>("updatedAt"),
+      column<&R::sourceUpdatedAt>("sourceUpdatedAt"),
+      column<&R::cachedAt>("cachedAt"),
+      column<&R::deletedAt>("deletedAt"),
+  };
+  return columns;
+}
+
+}  // namespace
 
 const localdb::CollectionSchema& CachedProduct::schema() {
   static const localdb::CollectionSchema s{
       collection,
-      {
-          {"ownerUserId", ColumnType::Text},
-          {"businessId", ColumnType::Text},
-          {"productId", ColumnType::Text},
-          {"payload", ColumnType::Text},
-          {"version", ColumnType::Int64},
-          {"sourceVersion", ColumnType::Int64, true},
-          {"isDeleted", ColumnType::Bool},
-          {"updatedAt", ColumnType::DateTime},
-          {"sourceUpdatedAt", ColumnType::DateTime, true},
-          {"cachedAt", ColumnType::DateTime},
-          {"deletedAt", ColumnType::DateTime, true},
-      },
+      productColumns().declarations(),
       {
           {{"ownerUserId", "businessId", "productId"}},
           {{"businessId", "productId"}},
@@ -66,40 +75,8 @@ Product CachedProduct::productFromPayload(const QString& payload) {
   return p;
 }
 
-localdb::Row CachedProduct::toRow() const {
-  using namespace localrow;
-  return localdb::Row{rowId.value_or(0),
-                      ValueMap{
-                          {"ownerUserId", ownerUserId},
-                          {"businessId", businessId},
-                          {"productId", productId},
-                          {"payload", payload},
-                          {"version", version},
-                          {"sourceVersion", integer(sourceVersion)},
-                          {"isDeleted", isDeleted},
-                          {"updatedAt", time(updatedAt)},
-                          {"sourceUpdatedAt", time(sourceUpdatedAt)},
-                          {"cachedAt", time(cachedAt)},
-                          {"deletedAt", time(deletedAt)},
-                      }};
-}
+localdb::Row CachedProduct::toRow() const { return productColumns().toRow(*this); }
 
-CachedProduct CachedProduct::fromRow(const localdb::Row& r) {
-  using namespace localrow;
-  CachedProduct row;
-  row.rowId = rowIdOf(r);
-  row.ownerUserId = reqText(r, "ownerUserId");
-  row.businessId = reqText(r, "businessId");
-  row.productId = reqText(r, "productId");
-  row.payload = reqText(r, "payload");
-  row.version = reqInt(r, "version");
-  row.sourceVersion = optInt(r, "sourceVersion");
-  row.isDeleted = flag(r, "isDeleted");
-  row.updatedAt = reqTime(r, "updatedAt");
-  row.sourceUpdatedAt = optTime(r, "sourceUpdatedAt");
-  row.cachedAt = reqTime(r, "cachedAt");
-  row.deletedAt = optTime(r, "deletedAt");
-  return row;
-}
+CachedProduct CachedProduct::fromRow(const localdb::Row& r) { return productColumns().fromRow(r); }
 
 }  // namespace zk

@@ -1,22 +1,79 @@
 #include "shared/local_models/local_record_rows.h"
 
-#include "shared/local_models/local_row_values.h"
+#include "shared/local_models/local_row_columns.h"
 
 namespace zk::localrecords {
 
-using localdb::ColumnType;
+namespace {
+
+const localrow::RowColumns<LocalBillDraft>& billDraftColumns() {
+  using localrow::column;
+  using R = LocalBillDraft;
+  static const localrow::RowColumns<R> columns{
+      column<&R::businessId>("businessId"),
+      column<&R::billId>("billId"),
+      column<&R::customerName>("customerName"),
+      column<&R::payload>("payload"),
+      column<&R::createdAt>("createdAt"),
+      column<&R::updatedAt>("updatedAt"),
+  };
+  return columns;
+}
+
+const localrow::RowColumns<LocalOrderDraft>& orderDraftColumns() {
+  using localrow::column;
+  using R = LocalOrderDraft;
+  static const localrow::RowColumns<R> columns{
+      column<&R::businessId>("businessId"),
+      column<&R::orderId>("orderId"),
+      column<&R::wholesalerBusinessId>("wholesalerBusinessId"),
+      column<&R::payload>("payload"),
+      column<&R::createdAt>("createdAt"),
+      column<&R::updatedAt>("updatedAt"),
+  };
+  return columns;
+}
+
+const localrow::RowColumns<SyncQueueItem>& syncQueueColumns() {
+  using localrow::column;
+  using localrow::derivedColumn;
+  using R = SyncQueueItem;
+  static const localrow::RowColumns<R> columns{
+      // The item's own id; "id" is the row id of every collection.
+      column<&R::id>("itemId"),
+      column<&R::ownerUserId>("ownerUserId"),
+      column<&R::businessId>("businessId"),
+      column<&R::type>("type"),
+      column<&R::idempotencyKey>("idempotencyKey"),
+      column<&R::payload>("payload"),
+      column<&R::status>("status"),
+      column<&R::retryCount>("retryCount"),
+      column<&R::maxRetries>("maxRetries"),
+      column<&R::createdAt>("createdAt"),
+      column<&R::updatedAt>("updatedAt"),
+      column<&R::lastError>("lastError"),
+      derivedColumn<&R::canRetry>("canRetry"),
+  };
+  return columns;
+}
+
+const localrow::RowColumns<LocalAppMeta>& appMetaColumns() {
+  using localrow::column;
+  using R = LocalAppMeta;
+  static const localrow::RowColumns<R> columns{
+      column<&R::key>("key"),
+      column<&R::value>("value"),
+      column<&R::updatedAt>("updatedAt"),
+  };
+  return columns;
+}
+
+}  // namespace
 
 const localdb::CollectionSchema& billDraftSchema() {
   static const localdb::CollectionSchema s{
       billDraftCollection,
-      {
-          {"businessId", ColumnType::Text},
-          {"billId", ColumnType::Text},
-          {"customerName", ColumnType::Text, true},
-          {"payload", ColumnType::Text},
-          {"createdAt", ColumnType::DateTime},
-          {"updatedAt", ColumnType::DateTime},
-      },
+      billDraftColumns().declarations(),
       {
           {{"businessId", "billId"}},
           {{"billId"}},
@@ -30,14 +87,7 @@ const localdb::CollectionSchema& billDraftSchema() {
 const localdb::CollectionSchema& orderDraftSchema() {
   static const localdb::CollectionSchema s{
       orderDraftCollection,
-      {
-          {"businessId", ColumnType::Text},
-          {"orderId", ColumnType::Text},
-          {"wholesalerBusinessId", ColumnType::Text},
-          {"payload", ColumnType::Text},
-          {"createdAt", ColumnType::DateTime},
-          {"updatedAt", ColumnType::DateTime},
-      },
+      orderDraftColumns().declarations(),
       {
           {{"businessId", "orderId"}},
           {{"orderId"}},
@@ -51,22 +101,7 @@ const localdb::CollectionSchema& orderDraftSchema() {
 const localdb::CollectionSchema& syncQueueSchema() {
   static const localdb::CollectionSchema s{
       syncQueueCollection,
-      {
-          // The item's own id; "id" is the row id of every collection.
-          {"itemId", ColumnType::Text},
-          {"ownerUserId", ColumnType::Text},
-          {"businessId", ColumnType::Text},
-          {"type", ColumnType::Text},
-          {"idempotencyKey", ColumnType::Text},
-          {"payload", ColumnType::Text},
-          {"status", ColumnType::Text},
-          {"retryCount", ColumnType::Int64},
-          {"maxRetries", ColumnType::Int64},
-          {"createdAt", ColumnType::DateTime},
-          {"updatedAt", ColumnType::DateTime},
-          {"lastError", ColumnType::Text, true},
-          {"canRetry", ColumnType::Bool},
-      },
+      syncQueueColumns().declarations(),
       {
           {{"itemId"}},
           {{"ownerUserId"}},
@@ -82,11 +117,7 @@ const localdb::CollectionSchema& syncQueueSchema() {
 const localdb::CollectionSchema& appMetaSchema() {
   static const localdb::CollectionSchema s{
       appMetaCollection,
-      {
-          {"key", ColumnType::Text},
-          {"value", ColumnType::Text, true},
-          {"updatedAt", ColumnType::DateTime},
-      },
+      appMetaColumns().declarations(),
       {
           {{"key"}},
       },
@@ -94,111 +125,20 @@ const localdb::CollectionSchema& appMetaSchema() {
   return s;
 }
 
-localdb::Row toRow(const LocalBillDraft& d) {
-  using namespace localrow;
-  return localdb::Row{d.rowId.value_or(0), ValueMap{
-                                               {"businessId", d.businessId},
-                                               {"billId", d.billId},
-                                               {"customerName", text(d.customerName)},
-                                               {"payload", d.payload},
-                                               {"createdAt", time(d.createdAt)},
-                                               {"updatedAt", time(d.updatedAt)},
-                                           }};
-}
+localdb::Row toRow(const LocalBillDraft& d) { return billDraftColumns().toRow(d); }
 
-localdb::Row toRow(const LocalOrderDraft& d) {
-  using namespace localrow;
-  return localdb::Row{d.rowId.value_or(0), ValueMap{
-                                               {"businessId", d.businessId},
-                                               {"orderId", d.orderId},
-                                               {"wholesalerBusinessId", d.wholesalerBusinessId},
-                                               {"payload", d.payload},
-                                               {"createdAt", time(d.createdAt)},
-                                               {"updatedAt", time(d.updatedAt)},
-                                           }};
-}
+localdb::Row toRow(const LocalOrderDraft& d) { return orderDraftColumns().toRow(d); }
 
-localdb::Row toRow(const LocalAppMeta& m) {
-  using namespace localrow;
-  return localdb::Row{m.rowId.value_or(0), ValueMap{
-                                               {"key", m.key},
-                                               {"value", text(m.value)},
-                                               {"updatedAt", time(m.updatedAt)},
-                                           }};
-}
+localdb::Row toRow(const LocalAppMeta& m) { return appMetaColumns().toRow(m); }
 
-localdb::Row toRow(const SyncQueueItem& i) {
-  using namespace localrow;
-  return localdb::Row{i.rowId.value_or(0), ValueMap{
-                                               {"itemId", i.id},
-                                               {"ownerUserId", i.ownerUserId},
-                                               {"businessId", i.businessId},
-                                               {"type", i.type},
-                                               {"idempotencyKey", i.idempotencyKey},
-                                               {"payload", i.payload},
-                                               {"status", i.status},
-                                               {"retryCount", i.retryCount},
-                                               {"maxRetries", i.maxRetries},
-                                               {"createdAt", time(i.createdAt)},
-                                               {"updatedAt", time(i.updatedAt)},
-                                               {"lastError", text(i.lastError)},
-                                               {"canRetry", i.canRetry()},
-                                           }};
-}
+localdb::Row toRow(const SyncQueueItem& i) { return syncQueueColumns().toRow(i); }
 
-LocalBillDraft billDraftFromRow(const localdb::Row& r) {
-  using namespace localrow;
-  LocalBillDraft d;
-  d.rowId = rowIdOf(r);
-  d.businessId = reqText(r, "businessId");
-  d.billId = reqText(r, "billId");
-  d.customerName = optText(r, "customerName");
-  d.payload = reqText(r, "payload");
-  d.createdAt = reqTime(r, "createdAt");
-  d.updatedAt = reqTime(r, "updatedAt");
-  return d;
-}
+LocalBillDraft billDraftFromRow(const localdb::Row& r) { return billDraftColumns().fromRow(r); }
 
-LocalOrderDraft orderDraftFromRow(const localdb::Row& r) {
-  using namespace localrow;
-  LocalOrderDraft d;
-  d.rowId = rowIdOf(r);
-  d.businessId = reqText(r, "businessId");
-  d.orderId = reqText(r, "orderId");
-  d.wholesalerBusinessId = reqText(r, "wholesalerBusinessId");
-  d.payload = reqText(r, "payload");
-  d.createdAt = reqTime(r, "createdAt");
-  d.updatedAt = reqTime(r, "updatedAt");
-  return d;
-}
+LocalOrderDraft orderDraftFromRow(const localdb::Row& r) { return orderDraftColumns().fromRow(r); }
 
-LocalAppMeta appMetaFromRow(const localdb::Row& r) {
-  using namespace localrow;
-  LocalAppMeta m;
-  m.rowId = rowIdOf(r);
-  m.key = reqText(r, "key");
-  m.value = optText(r, "value");
-  m.updatedAt = reqTime(r, "updatedAt");
-  return m;
-}
+LocalAppMeta appMetaFromRow(const localdb::Row& r) { return appMetaColumns().fromRow(r); }
 
-SyncQueueItem syncQueueItemFromRow(const localdb::Row& r) {
-  using namespace localrow;
-  SyncQueueItem i;
-  i.rowId = rowIdOf(r);
-  i.id = reqText(r, "itemId");
-  i.ownerUserId = reqText(r, "ownerUserId");
-  i.businessId = reqText(r, "businessId");
-  i.type = reqText(r, "type");
-  i.idempotencyKey = reqText(r, "idempotencyKey");
-  i.payload = reqText(r, "payload");
-  i.status = reqText(r, "status");
-  i.retryCount = reqInt(r, "retryCount");
-  i.maxRetries = reqInt(r, "maxRetries");
-  i.createdAt = reqTime(r, "createdAt");
-  i.updatedAt = reqTime(r, "updatedAt");
-  i.lastError = optText(r, "lastError");
-  return i;
-}
+SyncQueueItem syncQueueItemFromRow(const localdb::Row& r) { return syncQueueColumns().fromRow(r); }
 
 }  // namespace zk::localrecords

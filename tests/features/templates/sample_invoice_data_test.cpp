@@ -5,12 +5,12 @@
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+#include "core/widgets/material_icon_codes.h"
 #include "features/templates/presentation/providers/template_preview_data_provider.h"
 #include "features/templates/presentation/widgets/previews/card_invoice_preview.h"
 #include "features/templates/presentation/widgets/previews/preview_decorations.h"
 #include "features/templates/presentation/widgets/sample_invoice_preview.h"
 #include "features/templates/presentation/widgets/template_capability_chip.h"
-#include "features/templates/presentation/widgets/template_icons.h"
 #include "shared/models/sample_invoice_data.h"
 #include "support/test_support.h"
 
@@ -156,12 +156,12 @@ TEST(TemplatePreviewWidgets, FrameFitAndRowFit) {
 
 TEST(TemplatePreviewWidgets, ChipIconsFollowTheFirstMatchingWord) {
   const std::pair<const char*, char16_t> cases[] = {
-      {"A4 Size", TemplateIcons::description},   {"Thermal", TemplateIcons::print},
-      {"GST Billing", TemplateIcons::percent},   {"UPI QR Code", TemplateIcons::qrCode},
-      {"upi qr", TemplateIcons::qrCode},         {"Signature", TemplateIcons::gesture},
-      {"Logo Customization", TemplateIcons::image}, {"Stamp and Signature", TemplateIcons::gesture},
-      {"GST with QR", TemplateIcons::percent},   {"Amount in words", TemplateIcons::translate},
-      {"", TemplateIcons::starBorder},
+      {"A4 Size", MaterialIcons::description},   {"Thermal", MaterialIcons::print},
+      {"GST Billing", MaterialIcons::percent},   {"UPI QR Code", MaterialIcons::qrCode},
+      {"upi qr", MaterialIcons::qrCode},         {"Signature", MaterialIcons::gesture},
+      {"Logo Customization", MaterialIcons::image}, {"Stamp and Signature", MaterialIcons::gesture},
+      {"GST with QR", MaterialIcons::percent},   {"Amount in words", MaterialIcons::translate},
+      {"", MaterialIcons::starBorder},
   };
   for (const auto& [label, icon] : cases) {
     EXPECT_EQ(TemplateCapabilityChip::defaultIconFor(QString::fromLatin1(label)), icon) << label;

@@ -9,11 +9,11 @@
 #include <cmath>
 
 #include "core/constants/route_constants.h"
-#include "core/navigation/shell_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/ui_text.h"
 #include "platform/routing/router.h"
 
@@ -39,10 +39,10 @@ struct Tile {
 };
 
 const Tile kTiles[] = {
-    {"Billing", "Fast & Easy", ShellIcons::receipt, true},
-    {"Inventory", "Manage Stock", ShellIcons::inventory2, false},
-    {"Reports", "Business Insights", ShellIcons::barChart, true},
-    {"Customers", "Build Relationships", ShellIcons::people, false},
+    {"Billing", "Fast & Easy", MaterialIcons::receipt, true},
+    {"Inventory", "Manage Stock", MaterialIcons::inventory2, false},
+    {"Reports", "Business Insights", MaterialIcons::barChart, true},
+    {"Customers", "Build Relationships", MaterialIcons::people, false},
 };
 
 void drawStorefront(QPainter& p, const QRectF& box) {
@@ -188,10 +188,10 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     char16_t icon;
     int size;
     double angle;
-  } marks[] = {{0.1, 0.12, ShellIcons::receipt, 40, -12},  {0.86, 0.3, ShellIcons::currencyRupee, 44, 0},
-               {0.14, 0.62, ShellIcons::add, 30, 0},       {0.9, 0.7, ShellIcons::pieChart, 40, 10},
-               {0.08, 0.86, ShellIcons::barChart, 36, -8}, {0.82, 0.9, ShellIcons::shoppingBag, 38, 12},
-               {0.72, 0.12, ShellIcons::add, 24, 0}};
+  } marks[] = {{0.1, 0.12, MaterialIcons::receipt, 40, -12},  {0.86, 0.3, MaterialIcons::currencyRupee, 44, 0},
+               {0.14, 0.62, MaterialIcons::add, 30, 0},       {0.9, 0.7, MaterialIcons::pieChart, 40, 10},
+               {0.08, 0.86, MaterialIcons::barChart, 36, -8}, {0.82, 0.9, MaterialIcons::shoppingBag, 38, 12},
+               {0.72, 0.12, MaterialIcons::add, 24, 0}};
   for (const auto& m : marks) {
     p.save();
     p.translate(width() * m.x, height() * m.y);
@@ -222,7 +222,7 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     g.setColorAt(0, QColor(0xFF8A3D));
     g.setColorAt(1, kOrange);
     p.fillPath(tile, g);
-    paintMaterialIcon(p, QRectF(-badge / 2, -lh / 2 + 4, badge, badge), ShellIcons::store, Qt::white,
+    paintMaterialIcon(p, QRectF(-badge / 2, -lh / 2 + 4, badge, badge), MaterialIcons::store, Qt::white,
                       int(badge * 0.55));
     QFont f = AppTheme::font(int(lh * 0.2), 800);
     p.setFont(f);

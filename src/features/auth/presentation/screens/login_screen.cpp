@@ -24,6 +24,7 @@
 #include "features/auth/presentation/screens/google_sign_in_icon.h"
 #include "features/auth/presentation/screens/soft_shadow.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/error_text.h"
 
 namespace zk {
 
@@ -418,21 +419,12 @@ void LoginScreen::paintEvent(QPaintEvent*) {
 void LoginScreen::openLink(const QUrl& url, const QString& name) {
   if (!url.isValid() || url.isEmpty()) return;
   const std::shared_ptr<LinkLauncher> links = deps_.links ? deps_.links : std::make_shared<DesktopLinkLauncher>();
-  auto describe = [](std::exception_ptr e) {
-    try {
-      std::rethrow_exception(e);
-    } catch (const std::exception& x) {
-      return QString::fromUtf8(x.what());
-    } catch (...) {
-      return QStringLiteral("unknown error");
-    }
-  };
   // The external browser first, then the platform's default handler; the
   // user is not told when neither works.
   try {
     links->openInTurn(url);
   } catch (...) {
-    qDebug().noquote() << QStringLiteral("Error launching %1: %2").arg(name, describe(std::current_exception()));
+    qDebug().noquote() << QStringLiteral("Error launching %1: %2").arg(name, errorText(std::current_exception()));
   }
 }
 

@@ -29,6 +29,7 @@
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/loading_shimmer.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
@@ -213,7 +214,7 @@ QWidget* BillDetailsScreen::buildHeader(const Bill& watched, const Bill& bill, b
     remove->setObjectName(QStringLiteral("billDeleteButton"));
     remove->setFixedSize(40, 40);
     remove->setEnabled(!action.isBusy);
-    remove->setIcon(materialIcon(BillListIcons::deleteIcon, 20, t.error));
+    remove->setIcon(materialIcon(MaterialIcons::deleteIcon, 20, t.error));
     remove->setToolTip(uiText("Delete invoice"));
     remove->setStyleSheet(QStringLiteral("QToolButton { border:1px solid %1; border-radius:8px; }").arg(t.border.name()));
     if (action.activeAction == BillingActionType::deleteBill) remove->setText(QStringLiteral("…"));
@@ -224,7 +225,7 @@ QWidget* BillDetailsScreen::buildHeader(const Bill& watched, const Bill& bill, b
   const bool printing = action.activeAction == BillingActionType::printBill;
   auto* print = new AppButton(uiText(printing ? "Preparing Print" : "Print"),
                               [this] { fireAndForget(showPrintSheet(), QStringLiteral("Print sheet")); },
-                              BillListIcons::print, AppButtonVariant::primary, printing, false, std::nullopt,
+                              MaterialIcons::print, AppButtonVariant::primary, printing, false, std::nullopt,
                               std::nullopt, box);
   print->setObjectName(QStringLiteral("billPrintButton"));
   print->setEnabled(!action.isBusy);
@@ -242,7 +243,7 @@ QWidget* BillDetailsScreen::buildTemplateCard(const Bill& bill, QWidget* parent)
   auto* card = makeBillCard(parent);
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(16, 12, 16, 12);
-  row->addWidget(makeBillIcon(BillListIcons::description, 22, t.primary, card));
+  row->addWidget(makeBillIcon(MaterialIcons::description, 22, t.primary, card));
   auto* texts = new QVBoxLayout;
   auto* title = makeBillLabel(uiText("Invoice template used: ") + InvoiceTemplateRegistry::getById(id).name(), 14,
                               700, t.textPrimary, card);
@@ -257,7 +258,7 @@ QWidget* BillDetailsScreen::buildTemplateCard(const Bill& bill, QWidget* parent)
   if (enabled) {
     auto* templates = new AppButton(uiText("Templates"),
                                     [this] { RouteBackSource::pushWithSource(this, RouteConstants::templates); },
-                                    BillListIcons::tune, AppButtonVariant::text, false, false, std::nullopt,
+                                    MaterialIcons::tune, AppButtonVariant::text, false, false, std::nullopt,
                                     std::nullopt, card);
     templates->setObjectName(QStringLiteral("billTemplatesButton"));
     row->addWidget(templates);
@@ -278,23 +279,23 @@ QWidget* BillDetailsScreen::buildActions(const Bill& watched, QWidget* parent) {
   };
   const QString id = watched.billId;
   std::vector<Entry> entries = {
-      {"Share Invoice", "Sharing...", BillingActionType::sharePdf, BillListIcons::share, "billShareButton",
+      {"Share Invoice", "Sharing...", BillingActionType::sharePdf, MaterialIcons::share, "billShareButton",
        [this] { fireAndForget(showShareOptions(), QStringLiteral("Share options")); }},
-      {"Download A4 PDF", "Downloading...", BillingActionType::generatePdf, BillListIcons::download,
+      {"Download A4 PDF", "Downloading...", BillingActionType::generatePdf, MaterialIcons::download,
        "billDownloadButton", [this, id] { fireAndForget(actions_->generatePdf(id), QStringLiteral("Generate PDF")); }},
-      {"Thermal PDF", "Saving...", BillingActionType::saveThermalPdf, BillListIcons::receipt, "billThermalPdfButton",
+      {"Thermal PDF", "Saving...", BillingActionType::saveThermalPdf, MaterialIcons::receipt, "billThermalPdfButton",
        [this, id] {
          thermalRequested_ = true;
          fireAndForget(actions_->saveThermalPdf(id, false), QStringLiteral("Thermal PDF"));
        }},
   };
   if (watched.isDraft()) {
-    entries.push_back({"Edit Invoice", "Please wait...", std::nullopt, BillListIcons::edit, "billEditButton", [this, id] {
+    entries.push_back({"Edit Invoice", "Please wait...", std::nullopt, MaterialIcons::edit, "billEditButton", [this, id] {
                          RouteBackSource::pushWithSource(this, RouteConstants::createBill + QStringLiteral("?draftId=") + id);
                        }});
   }
   if (!watched.isDraft() && watched.dueAmount > 0) {
-    entries.push_back({"Record Payment", "Recording...", BillingActionType::recordPayment, BillListIcons::payments,
+    entries.push_back({"Record Payment", "Recording...", BillingActionType::recordPayment, MaterialIcons::payments,
                        "billRecordPaymentButton", [this, watched] { openRecordPaymentForBill(this, container_, watched); }});
   }
   auto* box = new QWidget(parent);
@@ -403,10 +404,10 @@ QCoro::Task<void> BillDetailsScreen::showPrintSheet() {
   const QString id = billId_;
   std::vector<InvoiceOptionItem> items;
   items.push_back({QStringLiteral("Thermal Print Preview"), QStringLiteral("Preview and format for thermal receipt"),
-                   BillListIcons::receipt, QColor("#FF9800"), [this, id] {
+                   MaterialIcons::receipt, QColor("#FF9800"), [this, id] {
                      RouteBackSource::pushWithSource(this, RouteConstants::thermalPrintPreviewLocation(id));
                    }});
-  items.push_back({QStringLiteral("Print"), QStringLiteral("Print A4 invoice template"), BillListIcons::print,
+  items.push_back({QStringLiteral("Print"), QStringLiteral("Print A4 invoice template"), MaterialIcons::print,
                    QColor("#F97316"), [this, id] { fireAndForget(actions_->printBill(id), QStringLiteral("Print")); }});
   co_await InvoiceOptionsSheet::show(this, std::move(items), QStringLiteral("Print Invoice"));
 }
@@ -415,10 +416,10 @@ QCoro::Task<void> BillDetailsScreen::showShareOptions() {
   const QString id = billId_;
   std::vector<InvoiceOptionItem> items;
   items.push_back({QStringLiteral("Share as PDF"), QStringLiteral("Share invoice document in PDF format"),
-                   BillListIcons::pdf, QColor("#2563EB"),
+                   MaterialIcons::pictureAsPdf, QColor("#2563EB"),
                    [this, id] { fireAndForget(actions_->sharePdf(id), QStringLiteral("Share PDF")); }});
   items.push_back({QStringLiteral("Share as Image"), QStringLiteral("Share invoice page as an image file"),
-                   BillListIcons::image, QColor("#16A34A"),
+                   MaterialIcons::image, QColor("#16A34A"),
                    [this] { fireAndForget(shareInvoiceAsImage(), QStringLiteral("Share image")); }});
   co_await InvoiceOptionsSheet::show(this, std::move(items), QStringLiteral("Share Invoice"));
 }
@@ -426,7 +427,7 @@ QCoro::Task<void> BillDetailsScreen::showShareOptions() {
 QCoro::Task<void> BillDetailsScreen::showPdfReady(QString file) {
   std::vector<InvoiceOptionItem> items;
   items.push_back({QStringLiteral("Open PDF"), QStringLiteral("Open PDF file using device default reader"),
-                   BillListIcons::pdf, QColor("#2563EB"), [this, file] {
+                   MaterialIcons::pictureAsPdf, QColor("#2563EB"), [this, file] {
                      // Opening is not an action of the controller; its failure is shown here.
                      try {
                        actions_->openPdfFile(file);
@@ -436,7 +437,7 @@ QCoro::Task<void> BillDetailsScreen::showPdfReady(QString file) {
                      }
                    }});
   items.push_back({QStringLiteral("Save to Device"), QStringLiteral("Save PDF copy to your local device downloads folder"),
-                   BillListIcons::download, QColor("#16A34A"),
+                   MaterialIcons::download, QColor("#16A34A"),
                    [this, file] { fireAndForget(savePdfToDevice(file), QStringLiteral("Save PDF")); }});
   co_await InvoiceOptionsSheet::show(this, std::move(items), QStringLiteral("PDF Document Ready"));
 }

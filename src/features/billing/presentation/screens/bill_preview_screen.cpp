@@ -26,6 +26,7 @@
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_loader.h"
 #include "core/widgets/loading_shimmer.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "features/billing/data/services/invoice_pdf_service_provider.h"
@@ -157,7 +158,7 @@ QWidget* BillPreviewScreen::buildBody(const Bill& loaded) {
     const QString id = bill.billId;
     auto* edit = new AppButton(uiText("Edit Invoice"), [this, id] {
       RouteBackSource::pushWithSource(this, RouteConstants::createBill + QStringLiteral("?draftId=") + id);
-    }, BillListIcons::edit, AppButtonVariant::secondary, false, false, std::nullopt, std::nullopt, page);
+    }, MaterialIcons::edit, AppButtonVariant::secondary, false, false, std::nullopt, std::nullopt, page);
     edit->setObjectName(QStringLiteral("previewEditButton"));
     edit->setEnabled(!action.isBusy);
     header->addWidget(edit, 0, Qt::AlignVCenter);
@@ -166,8 +167,8 @@ QWidget* BillPreviewScreen::buildBody(const Bill& loaded) {
 
   auto* tabs = new QHBoxLayout;
   tabs->setSpacing(8);
-  const std::vector<std::pair<const char*, char16_t>> tabDefs = {{"Invoice Details", BillListIcons::receipt},
-                                                                {"Template Preview", BillListIcons::pdf}};
+  const std::vector<std::pair<const char*, char16_t>> tabDefs = {{"Invoice Details", MaterialIcons::receipt},
+                                                                {"Template Preview", MaterialIcons::pictureAsPdf}};
   for (int i = 0; i < 2; ++i) {
     auto* tab = new QToolButton(page);
     tab->setObjectName(QStringLiteral("previewTab_%1").arg(i));
@@ -221,12 +222,12 @@ QWidget* BillPreviewScreen::buildActionRow(const Bill& loaded, QWidget* parent) 
   if (draft) {
     primary = new AppButton(uiText(finalizing ? "Processing..." : "Finalize & Save Invoice"),
                             [this, loaded] { fireAndForget(finalize(loaded), QStringLiteral("Finalize")); },
-                            BillListIcons::check, AppButtonVariant::primary, finalizing, true, std::nullopt,
+                            MaterialIcons::check, AppButtonVariant::primary, finalizing, true, std::nullopt,
                             std::nullopt, box);
   } else {
     primary = new AppButton(uiText("Print / Save Invoice"),
                             [this, id] { fireAndForget(actions_->printBill(id), QStringLiteral("Print")); },
-                            BillListIcons::print, AppButtonVariant::primary, false, true, std::nullopt, std::nullopt,
+                            MaterialIcons::print, AppButtonVariant::primary, false, true, std::nullopt, std::nullopt,
                             box);
   }
   primary->setObjectName(QStringLiteral("previewPrimaryButton"));
@@ -236,7 +237,7 @@ QWidget* BillPreviewScreen::buildActionRow(const Bill& loaded, QWidget* parent) 
     auto* receipt = new QToolButton(box);
     receipt->setObjectName(QStringLiteral("previewThermalButton"));
     receipt->setFixedSize(50, 50);
-    receipt->setIcon(materialIcon(BillListIcons::receipt, 22, QColor("#F97316")));
+    receipt->setIcon(materialIcon(MaterialIcons::receipt, 22, QColor("#F97316")));
     receipt->setStyleSheet(QStringLiteral("QToolButton { border:1px solid #F97316; border-radius:10px; }"));
     receipt->setEnabled(!action.isBusy);
     connect(receipt, &QToolButton::clicked, this,
@@ -269,7 +270,7 @@ QWidget* BillPreviewScreen::buildTemplatePanel(const Bill& bill, QWidget* parent
   column->setContentsMargins(16, 14, 16, 16);
   column->setSpacing(12);
   auto* top = new QHBoxLayout;
-  top->addWidget(makeBillIcon(BillListIcons::description, 22, t.primary, card));
+  top->addWidget(makeBillIcon(MaterialIcons::description, 22, t.primary, card));
   auto* names = new QVBoxLayout;
   auto* name = makeBillLabel(uiText("PDF Template: ") + InvoiceTemplateRegistry::getById(id).name(), 14, 700,
                              t.textPrimary, card);
@@ -282,7 +283,7 @@ QWidget* BillPreviewScreen::buildTemplatePanel(const Bill& bill, QWidget* parent
   if (enabled) {
     auto* change = new AppButton(uiText("Change Template"),
                                  [this] { RouteBackSource::pushWithSource(this, RouteConstants::templates); },
-                                 BillListIcons::tune, AppButtonVariant::text, false, false, std::nullopt, std::nullopt,
+                                 MaterialIcons::tune, AppButtonVariant::text, false, false, std::nullopt, std::nullopt,
                                  card);
     change->setObjectName(QStringLiteral("previewChangeTemplate"));
     change->setEnabled(!actions_->state().isBusy);

@@ -27,6 +27,7 @@
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/loading_shimmer.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
@@ -129,7 +130,7 @@ QWidget* BillingScreen::buildHeader(QWidget* parent) {
   row->addLayout(titles, 1);
   auto* create = new AppButton(uiText("Create Invoice"),
                                [this] { RouteBackSource::pushWithSource(this, RouteConstants::createBill); },
-                               BillListIcons::add, AppButtonVariant::primary, false, false, kListBlue,
+                               MaterialIcons::add, AppButtonVariant::primary, false, false, kListBlue,
                                QColor(Qt::white), header);
   create->setObjectName(QStringLiteral("createInvoiceButton"));
   row->addWidget(create, 0, Qt::AlignVCenter);
@@ -147,16 +148,16 @@ QWidget* BillingScreen::buildSearchRow(QWidget* parent) {
   search_->setPlaceholderText(uiText("Search invoices by number, customer..."));
   search_->setMaxLength(100);
   search_->setClearButtonEnabled(true);
-  search_->addAction(materialIcon(BillListIcons::search, 18, t.textSecondary), QLineEdit::LeadingPosition);
+  search_->addAction(materialIcon(MaterialIcons::search, 18, t.textSecondary), QLineEdit::LeadingPosition);
   search_->setMinimumHeight(44);
   connect(search_, &QLineEdit::textChanged, this, &BillingScreen::handleSearch);
   row->addWidget(search_, 1);
 
-  metricsButton_ = makeListToolButton(BillListIcons::visibility, uiText("Show metrics"), box);
+  metricsButton_ = makeListToolButton(MaterialIcons::visibility, uiText("Show metrics"), box);
   metricsButton_->setObjectName(QStringLiteral("billingMetricsButton"));
   connect(metricsButton_, &QToolButton::clicked, this, [this] {
     metricsShown_ = !metricsShown_;
-    metricsButton_->setIcon(materialIcon(metricsShown_ ? BillListIcons::visibilityOff : BillListIcons::visibility, 20,
+    metricsButton_->setIcon(materialIcon(metricsShown_ ? MaterialIcons::visibilityOff : MaterialIcons::visibility, 20,
                                          appThemeTokens().textPrimary));
     metricsButton_->setToolTip(uiText(metricsShown_ ? "Hide metrics" : "Show metrics"));
     render(controller_->state());
@@ -167,7 +168,7 @@ QWidget* BillingScreen::buildSearchRow(QWidget* parent) {
   filterButton_->setObjectName(QStringLiteral("billingFilterButton"));
   filterButton_->setToolTip(uiText("Filter and sort invoices"));
   filterButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  filterButton_->setIcon(materialIcon(BillListIcons::tune, 20, t.textPrimary));
+  filterButton_->setIcon(materialIcon(MaterialIcons::tune, 20, t.textPrimary));
   filterButton_->setMinimumHeight(44);
   filterButton_->setCursor(Qt::PointingHandCursor);
   connect(filterButton_, &QToolButton::clicked, this, &BillingScreen::openFilterMenu);
@@ -231,7 +232,7 @@ QCoro::Task<void> BillingScreen::pickPeriod(bool months) {
     auto* entry = new QToolButton(inner);
     entry->setObjectName(QStringLiteral("periodOption_%1").arg(i));
     entry->setText(options[i].label());
-    entry->setIcon(materialIcon(BillListIcons::calendar, 18, t.textSecondary));
+    entry->setIcon(materialIcon(MaterialIcons::calendarToday, 18, t.textSecondary));
     entry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     entry->setAutoRaise(true);
     entry->setMinimumHeight(40);
@@ -293,7 +294,7 @@ void BillingScreen::renderBody(const BillingState& state) {
     rows->addWidget(busy);
   } else if (visible.empty()) {
     auto* empty = new EmptyStateView(uiText("No invoices found"), uiText("Create or adjust filters to view invoices."),
-                                     BillListIcons::receipt, std::nullopt, {}, card);
+                                     MaterialIcons::receipt, std::nullopt, {}, card);
     empty->setObjectName(QStringLiteral("billingEmptyState"));
     empty->setMinimumHeight(260);
     rows->addWidget(empty);
@@ -318,16 +319,16 @@ QWidget* BillingScreen::buildMetrics(const BillingState& state, QWidget* parent)
     double previous;
   };
   const std::vector<Metric> metrics = {
-      {"Total Invoices", BillListIcons::requestQuote, QColor("#0A2EC4"), QColor("#EAF0FF"),
+      {"Total Invoices", MaterialIcons::requestQuote, QColor("#0A2EC4"), QColor("#EAF0FF"),
        CurrencyUtils::formatStatsCount(s.totalCount), CurrencyUtils::formatFullCount(s.totalCount),
        double(s.thisMonth.count), double(s.lastMonth.count)},
-      {"Total Amount", BillListIcons::receipt, QColor("#0A9F3D"), QColor("#E5F7EA"),
+      {"Total Amount", MaterialIcons::receipt, QColor("#0A9F3D"), QColor("#E5F7EA"),
        CurrencyUtils::formatStatsAmount(s.totalAmount), CurrencyUtils::formatFull(s.totalAmount),
        s.thisMonth.totalAmount, s.lastMonth.totalAmount},
-      {"Paid Amount", BillListIcons::wallet, QColor("#7C3AED"), QColor("#F0E7FF"),
+      {"Paid Amount", MaterialIcons::accountBalanceWallet, QColor("#7C3AED"), QColor("#F0E7FF"),
        CurrencyUtils::formatStatsAmount(s.paidAmount), CurrencyUtils::formatFull(s.paidAmount),
        s.thisMonth.paidAmount, s.lastMonth.paidAmount},
-      {"Outstanding", BillListIcons::rupee, QColor("#FF5B0A"), QColor("#FFEEE5"),
+      {"Outstanding", MaterialIcons::balance, QColor("#FF5B0A"), QColor("#FFEEE5"),
        CurrencyUtils::formatStatsAmount(s.outstandingAmount), CurrencyUtils::formatFull(s.outstandingAmount),
        s.thisMonth.outstandingAmount, s.lastMonth.outstandingAmount},
   };
@@ -361,7 +362,7 @@ QWidget* BillingScreen::buildMetrics(const BillingState& state, QWidget* parent)
     auto* changeLine = new QHBoxLayout;
     changeLine->setSpacing(4);
     const QColor changeColor = down ? QColor("#D32F2F") : QColor("#0AA83F");
-    changeLine->addWidget(makeBillIcon(down ? BillListIcons::arrowDown : BillListIcons::arrowUp, 16, changeColor, card));
+    changeLine->addWidget(makeBillIcon(down ? MaterialIcons::arrowDownward : MaterialIcons::arrowUpward, 16, changeColor, card));
     auto* percent =
         makeBillLabel(QString::number(std::llround(std::fabs(change))) + QLatin1Char('%'), 12, 700, changeColor, card);
     percent->setObjectName(QStringLiteral("metricChange"));
@@ -453,7 +454,7 @@ QWidget* BillingScreen::buildRow(const Bill& bill, QWidget* parent) {
   auto* iconTile = new QLabel(iconBox);
   iconTile->setGeometry(8, 0, 44, 44);
   iconTile->setAlignment(Qt::AlignCenter);
-  iconTile->setPixmap(materialIconPixmap(BillListIcons::description, 22, tile.foreground, 2.0));
+  iconTile->setPixmap(materialIconPixmap(MaterialIcons::description, 22, tile.foreground, 2.0));
   iconTile->setStyleSheet(QStringLiteral("background:%1; border-radius:10px;").arg(tile.background.name()));
   auto* badgeLabel = makeBillLabel(uiText(status), 10, 700, badge.foreground, iconBox);
   badgeLabel->setObjectName(QStringLiteral("billStatusBadge"));
@@ -505,7 +506,7 @@ QWidget* BillingScreen::buildRow(const Bill& bill, QWidget* parent) {
   right->addWidget(second);
   layout->addLayout(right);
 
-  auto* more = makeListToolButton(BillListIcons::moreVert, uiText("Invoice actions"), row);
+  auto* more = makeListToolButton(MaterialIcons::moreVert, uiText("Invoice actions"), row);
   more->setObjectName(QStringLiteral("billActions"));
   more->setEnabled(!actions_->state().isBusy);
   connect(more, &QToolButton::clicked, this, [this, bill, more] {
@@ -540,7 +541,7 @@ QWidget* BillingScreen::buildFooter(const BillingState& state, QWidget* parent) 
   footer_->setObjectName(QStringLiteral("billingFooter"));
   row->addWidget(footer_, 1);
   const bool loading = state.isLoading || state.isLoadingMore;
-  auto* previous = makeListToolButton(BillListIcons::chevronLeft, QString(), box);
+  auto* previous = makeListToolButton(MaterialIcons::chevronLeft, QString(), box);
   previous->setObjectName(QStringLiteral("billingPreviousPage"));
   previous->setEnabled(state.pageIndex > 0 && !loading);
   connect(previous, &QToolButton::clicked, this,
@@ -552,7 +553,7 @@ QWidget* BillingScreen::buildFooter(const BillingState& state, QWidget* parent) 
   page->setText(loading && state.isLoadingMore ? QStringLiteral("…") : QString::number(state.pageIndex + 1));
   page->setStyleSheet(QStringLiteral("background:%1; color:white; border-radius:8px; font-weight:700;")
                           .arg(kListBlue.name()));
-  auto* next = makeListToolButton(BillListIcons::chevronRight, QString(), box);
+  auto* next = makeListToolButton(MaterialIcons::chevronRight, QString(), box);
   next->setObjectName(QStringLiteral("billingNextPage"));
   next->setEnabled(state.hasMore && !loading);
   connect(next, &QToolButton::clicked, this, [this] { fireAndForget(controller_->nextPage(), QStringLiteral("Next page")); });

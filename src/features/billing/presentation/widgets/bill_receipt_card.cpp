@@ -20,6 +20,7 @@
 #include "core/utils/gst_halves.h"
 #include "shared/models/money_rounding.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
@@ -522,7 +523,7 @@ QWidget* BillReceiptCard::buildFooter() {
   thanks->setStyleSheet(QStringLiteral("QFrame#receiptThanks { background:#EFF6FF; border-radius:8px; }"));
   auto* thanksRow = new QHBoxLayout(thanks);
   thanksRow->setContentsMargins(10, 8, 10, 8);
-  thanksRow->addWidget(makeBillIcon(BillListIcons::receipt, 16, kReceiptBlue, thanks));
+  thanksRow->addWidget(makeBillIcon(MaterialIcons::receipt, 16, kReceiptBlue, thanks));
   thanksRow->addWidget(receiptText(uiText("Thank you for your business!"), 12, 600, kReceiptBlue, thanks), 1);
   left->addWidget(thanks);
   if (!options_.shortDraftNumber) {

@@ -11,6 +11,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/ui_text.h"
 #include "features/billing/presentation/widgets/bill_list_widgets.h"
@@ -73,7 +74,7 @@ QCoro::Task<void> InvoiceOptionsSheet::show(QWidget* context, std::vector<Invoic
     texts->addWidget(makeBillLabel(uiText(item.title), 15, 700, t.textPrimary, row));
     texts->addWidget(makeBillLabel(uiText(item.subtitle), 12, 400, t.textSecondary, row));
     line->addLayout(texts, 1);
-    line->addWidget(makeBillIcon(BillListIcons::chevronRight, 20, t.textSecondary, row));
+    line->addWidget(makeBillIcon(MaterialIcons::chevronRight, 20, t.textSecondary, row));
     rows->addWidget(row);
   }
   rows->addStretch(1);
@@ -99,7 +100,7 @@ InvoiceUnavailableView::InvoiceUnavailableView(std::function<void()> onBack, QWi
   auto* tile = new QLabel(box);
   tile->setFixedSize(64, 64);
   tile->setAlignment(Qt::AlignCenter);
-  tile->setPixmap(materialIconPixmap(BillListIcons::receipt, 34, t.error, 2.0));
+  tile->setPixmap(materialIconPixmap(MaterialIcons::receipt, 34, t.error, 2.0));
   tile->setStyleSheet(QStringLiteral("background:%1; border-radius:12px;").arg(withOpacity(t.error, 0.10).name(QColor::HexArgb)));
   column->addWidget(tile, 0, Qt::AlignHCenter);
   auto* title = makeBillLabel(uiText("Invoice no longer available"), 22, 700, t.textPrimary, box);
@@ -110,7 +111,7 @@ InvoiceUnavailableView::InvoiceUnavailableView(std::function<void()> onBack, QWi
   message->setAlignment(Qt::AlignCenter);
   message->setWordWrap(true);
   column->addWidget(message);
-  auto* back = new AppButton(uiText("Back to Billing"), std::move(onBack), BillListIcons::arrowBack,
+  auto* back = new AppButton(uiText("Back to Billing"), std::move(onBack), MaterialIcons::arrowBack,
                              AppButtonVariant::primary, false, false, std::nullopt, std::nullopt, box);
   back->setObjectName(QStringLiteral("backToBillingButton"));
   column->addWidget(back, 0, Qt::AlignHCenter);

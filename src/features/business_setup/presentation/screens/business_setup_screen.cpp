@@ -29,6 +29,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/photo_picker/app_photo_picker.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
@@ -68,7 +69,7 @@ class WizardStepper : public QWidget {
     const AppThemeExtension t = appThemeTokens();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const char16_t icons[] = {WizardIcons::store, WizardIcons::description, WizardIcons::checkCircle};
+    const char16_t icons[] = {MaterialIcons::store, MaterialIcons::description, MaterialIcons::checkCircle};
     const char* titles[] = {"Business Info", "Tax Details", "Complete"};
     const double slot = width() / 3.0;
     const double cy = 4 + 19;
@@ -235,11 +236,11 @@ BusinessSetupScreen::BusinessSetupScreen(Dependencies dependencies, QWidget* par
   auto* nav = new QHBoxLayout(navigation_);
   nav->setContentsMargins(0, 0, 0, 0);
   nav->setSpacing(12);
-  back_ = new AppButton(uiText("Back"), [this] { goBack(); }, WizardIcons::arrowBack, AppButtonVariant::secondary,
+  back_ = new AppButton(uiText("Back"), [this] { goBack(); }, MaterialIcons::arrowBack, AppButtonVariant::secondary,
                         false, true, std::nullopt, std::nullopt, navigation_);
   back_->setObjectName(QStringLiteral("wizardBackButton"));
   back_->setButtonHeight(48);
-  continue_ = new AppButton(uiText("Save & Continue"), [this] { saveAndContinue(); }, WizardIcons::arrowForward,
+  continue_ = new AppButton(uiText("Save & Continue"), [this] { saveAndContinue(); }, MaterialIcons::arrowForward,
                             AppButtonVariant::primary, false, true, WizardColors::blue, QColor(Qt::white),
                             navigation_);
   continue_->setObjectName(QStringLiteral("saveAndContinueButton"));
@@ -282,7 +283,7 @@ QWidget* BusinessSetupScreen::buildHeader() {
                             .arg(t.surface.name(), t.divider.name()));
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(12, 0, 12, 0);
-  headerBack_ = new AppButton(QString(), [this] { fireAndForget(handleBack()); }, WizardIcons::arrowBack,
+  headerBack_ = new AppButton(QString(), [this] { fireAndForget(handleBack()); }, MaterialIcons::arrowBack,
                               AppButtonVariant::text, false, false, std::nullopt, t.textPrimary, header);
   headerBack_->setObjectName(QStringLiteral("headerBackButton"));
   headerBack_->setButtonHeight(40);
@@ -302,7 +303,7 @@ QWidget* BusinessSetupScreen::buildHeader() {
   auto* help = new AppButton(uiText("Need Help?"), [this] {
     unfocusActiveInput();
     if (deps_.push) deps_.push(RouteConstants::helpSupport);
-  }, WizardIcons::help, AppButtonVariant::text, false, false, std::nullopt, std::nullopt, header);
+  }, MaterialIcons::helpOutline, AppButtonVariant::text, false, false, std::nullopt, std::nullopt, header);
   help->setObjectName(QStringLiteral("needHelpButton"));
   help->setButtonHeight(36);
   help->setCaptionPixelSize(13);
@@ -568,7 +569,7 @@ QCoro::Task<void> BusinessSetupScreen::handleBack() {
   auto dialog = showConfirmationActionDialog<bool>(
       this, uiText("Setup Required"),
       uiText("Business setup is required to use ZorviKavro. Logging out will discard your current progress."),
-      std::move(actions), WizardIcons::logout);
+      std::move(actions), MaterialIcons::logout);
   const std::optional<bool> leave = co_await dialog;
   if (!self || !leave.value_or(false)) co_return;
   auto run = runLogout();

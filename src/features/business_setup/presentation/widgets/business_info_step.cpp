@@ -19,6 +19,7 @@
 #include "core/widgets/auto_location_button.h"
 #include "core/widgets/circular_progress.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/signature_capture_card.h"
 #include "core/widgets/ui_text.h"
 #include "core/widgets/custom_dropdown_field.h"
@@ -89,7 +90,7 @@ class BusinessTypeCard : public QWidget {
     p.setPen(Qt::NoPen);
     p.setBrush(selected_ ? withOpacity(accent, 0.12) : withOpacity(t.textSecondary, 0.08));
     p.drawRoundedRect(tile, 8, 8);
-    paintMaterialIcon(p, tile, retailer ? WizardIcons::storefront : WizardIcons::inventory, mark, 18);
+    paintMaterialIcon(p, tile, retailer ? MaterialIcons::storefront : MaterialIcons::inventory2, mark, 18);
     // Label.
     p.setFont(AppTheme::font(14, selected_ ? 700 : 500));
     p.setPen(selected_ ? accent : t.textPrimary);
@@ -196,7 +197,7 @@ QWidget* BusinessInfoStep::buildBusinessInformationCard() {
   card->setObjectName(QStringLiteral("businessInformationCard"));
   auto* header = new QHBoxLayout;
   header->addWidget(makeCardHeading(QStringLiteral("Business Information"), {}, card), 1, Qt::AlignVCenter);
-  header->addWidget(makeIconTile(WizardIcons::storefront, WizardColors::blue, 48, 28, card));
+  header->addWidget(makeIconTile(MaterialIcons::storefront, WizardColors::blue, 48, 28, card));
   body->addLayout(header);
   body->addSpacing(16);
 
@@ -205,7 +206,7 @@ QWidget* BusinessInfoStep::buildBusinessInformationCard() {
   businessName_ = makeWizardTextField(
       {QStringLiteral("Business Name"), QStringLiteral("Enter business name"),
        [](const QString& v) { return Validators::requiredTextLength(v, QStringLiteral("Business name"), 120); },
-       {toFieldFormatter(FieldInputFormatters::businessName())}, WizardIcons::storefront, true, true, {}, 1,
+       {toFieldFormatter(FieldInputFormatters::businessName())}, MaterialIcons::storefront, true, true, {}, 1,
        QStringLiteral("businessNameField")},
       card);
   body->addWidget(businessName_);
@@ -220,7 +221,7 @@ QWidget* BusinessInfoStep::buildBusinessInformationCard() {
   co.label = QStringLiteral("Business Category");
   co.hint = dropdownHintFor(co.label);
   co.items = dropdownItemsFor(co.label, categories);
-  co.prefixIcon = WizardIcons::shoppingBag;
+  co.prefixIcon = MaterialIcons::shoppingBag;
   co.iconColor = WizardColors::green;
   co.isRequired = true;
   co.validator = [](const std::optional<QString>& v) -> std::optional<QString> {
@@ -235,7 +236,7 @@ QWidget* BusinessInfoStep::buildBusinessInformationCard() {
   ownerName_ = makeWizardTextField(
       {QStringLiteral("Owner Name"), QStringLiteral("Enter owner name"),
        [](const QString& v) { return Validators::requiredTextLength(v, QStringLiteral("Owner name"), 100); },
-       {toFieldFormatter(FieldInputFormatters::ownerName())}, WizardIcons::person, true, true, {}, 1,
+       {toFieldFormatter(FieldInputFormatters::ownerName())}, MaterialIcons::person, true, true, {}, 1,
        QStringLiteral("ownerNameField")},
       card);
   body->addWidget(ownerName_);
@@ -265,7 +266,7 @@ QWidget* BusinessInfoStep::buildBusinessInformationCard() {
 
   email_ = makeWizardTextField({QStringLiteral("Email Address"), QStringLiteral("yourname@example.com"),
                                 [](const QString& v) { return Validators::email(v); },
-                                {toFieldFormatter(FieldInputFormatters::email())}, WizardIcons::email, false,
+                                {toFieldFormatter(FieldInputFormatters::email())}, MaterialIcons::email, false,
                                 false, {}, 1, QStringLiteral("emailField")},
                                card);
   body->addWidget(email_);
@@ -274,7 +275,7 @@ QWidget* BusinessInfoStep::buildBusinessInformationCard() {
   address_ = makeWizardTextField(
       {QStringLiteral("Business Address"), QStringLiteral("12 Station Road, Boring Road, Patna, Bihar 800001"),
        [](const QString& v) { return Validators::requiredTextLength(v, QStringLiteral("Business Address"), 150); },
-       {toFieldFormatter(FieldInputFormatters::addressLine())}, WizardIcons::locationOn, true, true, {}, 2,
+       {toFieldFormatter(FieldInputFormatters::addressLine())}, MaterialIcons::locationOn, true, true, {}, 2,
        QStringLiteral("addressField")},
       card);
   body->addWidget(address_);
@@ -289,7 +290,7 @@ QWidget* BusinessInfoStep::buildBusinessInformationCard() {
   country.hint = dropdownHintFor(country.label);
   country.items = dropdownItemsFor(country.label, {{QStringLiteral("India"), QStringLiteral("India")}});
   country.value = QStringLiteral("India");
-  country.prefixIcon = WizardIcons::globe;
+  country.prefixIcon = MaterialIcons::publicIcon;
   country.isRequired = true;
   country.enabled = false;
   country_ = new CustomDropdownField(country, card);
@@ -301,7 +302,7 @@ QWidget* BusinessInfoStep::buildBusinessInformationCard() {
   st.label = QStringLiteral("State");
   st.hint = dropdownHintFor(st.label);
   st.items = dropdownItemsFor(st.label, states);
-  st.prefixIcon = WizardIcons::map;
+  st.prefixIcon = MaterialIcons::map;
   st.isRequired = true;
   st.onChanged = [this](const QString& v) {
     if (handlers_.onStateChanged) handlers_.onStateChanged(v);
@@ -314,13 +315,13 @@ QWidget* BusinessInfoStep::buildBusinessInformationCard() {
   city_ = makeWizardTextField(
       {QStringLiteral("City"), QStringLiteral("Patna"),
        [](const QString& v) { return Validators::requiredTextLength(v, QStringLiteral("City"), 60); },
-       {toFieldFormatter(FieldInputFormatters::city())}, WizardIcons::locationCity, true, true, {}, 1,
+       {toFieldFormatter(FieldInputFormatters::city())}, MaterialIcons::locationCity, true, true, {}, 1,
        QStringLiteral("cityField")},
       card);
   pincode_ = makeWizardTextField(
       {QStringLiteral("Pincode"), QStringLiteral("800001"),
        [](const QString& v) { return Validators::requiredPostalCodeForCountry(v, QStringLiteral("India")); },
-       {toFieldFormatter(FieldInputFormatters::digitsOnly(6))}, WizardIcons::pinDrop, true, true,
+       {toFieldFormatter(FieldInputFormatters::digitsOnly(6))}, MaterialIcons::pinDrop, true, true,
        QStringLiteral("6 digit pincode"), 1, QStringLiteral("pincodeField")},
       card);
   pairRows_ << makePair(city_, pincode_, body);
@@ -390,7 +391,7 @@ QWidget* BusinessInfoStep::buildCurrencyLanguageCard() {
   lang.hint = dropdownHintFor(lang.label);
   lang.items = dropdownItemsFor(lang.label, {{QStringLiteral("English"), QStringLiteral("English")},
                                              {QStringLiteral("Hindi"), QStringLiteral("Hindi")}});
-  lang.prefixIcon = WizardIcons::language;
+  lang.prefixIcon = MaterialIcons::language;
   lang.iconColor = WizardColors::purple;
   lang.isRequired = true;
   language_ = new CustomDropdownField(lang, card);
@@ -405,7 +406,7 @@ QWidget* BusinessInfoStep::buildPaymentCard() {
   card->setObjectName(QStringLiteral("paymentDetailsCard"));
   auto* header = new QHBoxLayout;
   header->setSpacing(12);
-  header->addWidget(makeIconTile(WizardIcons::payments, WizardColors::blue, 42, 22, card));
+  header->addWidget(makeIconTile(MaterialIcons::payments, WizardColors::blue, 42, 22, card));
   header->addWidget(makeCardHeading(QStringLiteral("Payment Details"),
                                     QStringLiteral("Set up UPI to receive customer payments directly."), card),
                     1);
@@ -413,11 +414,11 @@ QWidget* BusinessInfoStep::buildPaymentCard() {
   body->addSpacing(24);
   upiId_ = makeWizardTextField({QStringLiteral("UPI ID"), QStringLiteral("e.g. ravi.traders@okaxis"),
                                 [](const QString& v) { return Validators::requiredUpiId(v); },
-                                {toFieldFormatter(FieldInputFormatters::upiId())}, WizardIcons::wallet, true,
+                                {toFieldFormatter(FieldInputFormatters::upiId())}, MaterialIcons::accountBalanceWallet, true,
                                 true, {}, 1, QStringLiteral("upiIdField")},
                                card);
   if (QLineEdit* edit = upiId_->lineEdit()) {
-    QAction* scan = edit->addAction(materialIcon(WizardIcons::qrScanner, 22, appThemeTokens().primary),
+    QAction* scan = edit->addAction(materialIcon(MaterialIcons::qrCodeScanner, 22, appThemeTokens().primary),
                                     QLineEdit::TrailingPosition);
     scan->setObjectName(QStringLiteral("scanUpiQrAction"));
     scan->setToolTip(uiText("Scan QR Code to detect UPI ID"));
@@ -460,7 +461,7 @@ class UploadTile : public QWidget {
     p.setPen(pen);
     p.setBrush(t.inputFill);
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
-    paintMaterialIcon(p, QRectF(0, 16, width(), 36), WizardIcons::upload, t.primary, 32);
+    paintMaterialIcon(p, QRectF(0, 16, width(), 36), MaterialIcons::cloudUpload, t.primary, 32);
     p.setFont(AppTheme::font(14, 700));
     p.setPen(t.textPrimary);
     p.drawText(QRect(0, 58, width(), 22), Qt::AlignCenter, uiText("Upload Business Logo"));
@@ -546,13 +547,13 @@ void BusinessInfoStep::rebuildLogoBody() {
     buttons->setSpacing(8);
     auto* change = new AppButton(uiText("Change"), [this] {
       if (view_.enabled && handlers_.onPickLogo) handlers_.onPickLogo();
-    }, WizardIcons::refresh, AppButtonVariant::secondary, false, false, std::nullopt, std::nullopt, box);
+    }, MaterialIcons::refresh, AppButtonVariant::secondary, false, false, std::nullopt, std::nullopt, box);
     change->setObjectName(QStringLiteral("changeLogoButton"));
     change->setButtonHeight(34);
     change->setCaptionPixelSize(13);
     auto* remove = new AppButton(uiText("Remove"), [this] {
       if (view_.enabled && handlers_.onRemoveLogo) handlers_.onRemoveLogo();
-    }, WizardIcons::deleteIcon, AppButtonVariant::secondary, false, false, std::nullopt, t.error, box);
+    }, MaterialIcons::deleteIcon, AppButtonVariant::secondary, false, false, std::nullopt, t.error, box);
     remove->setObjectName(QStringLiteral("removeLogoButton"));
     remove->setBorder(t.error);
     remove->setButtonHeight(34);

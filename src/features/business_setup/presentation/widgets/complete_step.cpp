@@ -9,6 +9,7 @@
 #include "core/utils/validators.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/ui_text.h"
 #include "features/business_setup/presentation/widgets/wizard_field_builders.h"
 #include "shared/models/business_currency.h"
@@ -35,7 +36,7 @@ class SuccessConfetti : public QWidget {
     p.drawEllipse(c, 38, 38);
     p.setBrush(WizardColors::successGreen);
     p.drawEllipse(c, 26, 26);
-    paintMaterialIcon(p, QRectF(c.x() - 26, c.y() - 26, 52, 52), WizardIcons::check, Qt::white, 32);
+    paintMaterialIcon(p, QRectF(c.x() - 26, c.y() - 26, 52, 52), MaterialIcons::check, Qt::white, 32);
     struct Mark {
       double dx, dy;
       char16_t icon;
@@ -43,11 +44,11 @@ class SuccessConfetti : public QWidget {
       double angle;
       int size;
     };
-    const Mark marks[] = {{-86, -18, WizardIcons::squareFoot, WizardColors::blue, -20, 18},
-                          {70, -26, WizardIcons::star, WizardColors::amber, 0, 16},
-                          {-62, 26, WizardIcons::star, WizardColors::purple, 0, 12},
-                          {86, 20, WizardIcons::waves, WizardColors::green, 0, 18},
-                          {-110, 8, WizardIcons::remove, QColor(0xEC, 0x48, 0x99), 30, 16}};
+    const Mark marks[] = {{-86, -18, MaterialIcons::squareFoot, WizardColors::blue, -20, 18},
+                          {70, -26, MaterialIcons::star, WizardColors::amber, 0, 16},
+                          {-62, 26, MaterialIcons::star, WizardColors::purple, 0, 12},
+                          {86, 20, MaterialIcons::waves, WizardColors::green, 0, 18},
+                          {-110, 8, MaterialIcons::remove, QColor(0xEC, 0x48, 0x99), 30, 16}};
     for (const Mark& m : marks) {
       p.save();
       p.translate(c.x() + m.dx, c.y() + m.dy);
@@ -96,7 +97,7 @@ CompleteStep::CompleteStep(CompleteStepHandlers handlers, const CompleteStepView
   head->addWidget(summaryTitle, 1);
   edit_ = new AppButton(uiText("Edit"), [this] {
     if (handlers_.onEdit) handlers_.onEdit();
-  }, WizardIcons::edit, AppButtonVariant::text, false, false, std::nullopt, std::nullopt, card);
+  }, MaterialIcons::edit, AppButtonVariant::text, false, false, std::nullopt, std::nullopt, card);
   edit_->setObjectName(QStringLiteral("summaryEditButton"));
   edit_->setButtonHeight(32);
   edit_->setCaptionPixelSize(13);
@@ -105,15 +106,15 @@ CompleteStep::CompleteStep(CompleteStepHandlers handlers, const CompleteStepView
   body->addSpacing(10);
 
   const SummaryRowLook rowLooks[] = {
-      {"Business Name", WizardIcons::storefront, WizardColors::blue},
-      {"Owner Name", WizardIcons::person, WizardColors::purple},
-      {"Mobile Number", WizardIcons::phoneAndroid, WizardColors::green},
-      {"Business Address", WizardIcons::locationOn, WizardColors::amber},
-      {"Country", WizardIcons::globe, WizardColors::blue},
-      {"Accounting Cycle", WizardIcons::calendar, WizardColors::purple},
-      {"GST Number", WizardIcons::description, WizardColors::green},
-      {"Currency", WizardIcons::rupee, WizardColors::amber},
-      {"Language", WizardIcons::language, WizardColors::blue},
+      {"Business Name", MaterialIcons::storefront, WizardColors::blue},
+      {"Owner Name", MaterialIcons::person, WizardColors::purple},
+      {"Mobile Number", MaterialIcons::phoneAndroid, WizardColors::green},
+      {"Business Address", MaterialIcons::locationOn, WizardColors::amber},
+      {"Country", MaterialIcons::publicIcon, WizardColors::blue},
+      {"Accounting Cycle", MaterialIcons::calendarToday, WizardColors::purple},
+      {"GST Number", MaterialIcons::description, WizardColors::green},
+      {"Currency", MaterialIcons::coPresent, WizardColors::amber},
+      {"Language", MaterialIcons::language, WizardColors::blue},
   };
   auto divider = [card, body] {
     auto* line = new QFrame(card);
@@ -126,7 +127,7 @@ CompleteStep::CompleteStep(CompleteStepHandlers handlers, const CompleteStepView
     row->setContentsMargins(0, 10, 0, 10);
     row->setSpacing(14);
     // The font has no rupee icon, so the currency row shows the sign itself.
-    row->addWidget(s.icon == WizardIcons::rupee ? makeTextTile(QStringLiteral("₹"), s.tint, 34, 17, card)
+    row->addWidget(s.icon == MaterialIcons::coPresent ? makeTextTile(QStringLiteral("₹"), s.tint, 34, 17, card)
                                                 : makeIconTile(s.icon, s.tint, 34, 17, card),
                    0, Qt::AlignTop);
     auto* label = new QLabel(uiText(s.label), card);
@@ -151,7 +152,7 @@ CompleteStep::CompleteStep(CompleteStepHandlers handlers, const CompleteStepView
   body->addSpacing(16);
   submit_ = new AppButton(uiText("Go to Dashboard"), [this] {
     if (handlers_.onSubmit) handlers_.onSubmit();
-  }, WizardIcons::arrowForward, AppButtonVariant::primary, false, true, WizardColors::blue, QColor(Qt::white), card);
+  }, MaterialIcons::arrowForward, AppButtonVariant::primary, false, true, WizardColors::blue, QColor(Qt::white), card);
   submit_->setObjectName(QStringLiteral("goToDashboardButton"));
   submit_->setButtonHeight(48);
   submit_->setCornerRadius(10);

@@ -13,6 +13,7 @@
 #include "core/utils/validators.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/ui_text.h"
 #include "features/business_setup/presentation/utils/tax_config_helper.h"
 #include "core/widgets/custom_dropdown_field.h"
@@ -122,11 +123,11 @@ TaxDetailsStep::TaxDetailsStep(TaxDetailsStepHandlers handlers, const TaxDetails
   tile->setStyleSheet(QStringLiteral("background:%1; border:1px solid %2; border-radius:10px;")
                           .arg(withOpacity(t.success, 0.12).name(QColor::HexArgb),
                                withOpacity(t.success, 0.28).name(QColor::HexArgb)));
-  auto* tileIcon = new IconLabel(WizardIcons::description, 22, t.success, tile);
+  auto* tileIcon = new IconLabel(MaterialIcons::description, 22, t.success, tile);
   tileIcon->setStyleSheet(QStringLiteral("background:transparent; border:none;"));
   tileIcon->setGeometry(0, 0, 42, 42);
   tileIcon->setAlignment(Qt::AlignCenter);
-  auto* check = new IconLabel(WizardIcons::checkCircle, 14, t.success, tile);
+  auto* check = new IconLabel(MaterialIcons::checkCircle, 14, t.success, tile);
   check->setStyleSheet(QStringLiteral("background:white; border:none; border-radius:7px;"));
   check->setGeometry(27, 27, 14, 14);
   header->addWidget(tile, 0, Qt::AlignTop);
@@ -185,7 +186,7 @@ TaxDetailsStep::TaxDetailsStep(TaxDetailsStepHandlers handlers, const TaxDetails
   typeRow->addWidget(fieldLabel(QStringLiteral("GST Business Type"), false, indiaBlock_));
   auto* info = new QToolButton(indiaBlock_);
   info->setObjectName(QStringLiteral("gstBusinessTypeInfo"));
-  info->setIcon(materialIcon(WizardIcons::infoOutline, 16, t.textSecondary));
+  info->setIcon(materialIcon(MaterialIcons::infoOutline, 16, t.textSecondary));
   info->setIconSize(QSize(16, 16));
   connect(info, &QToolButton::clicked, this, [this] {
     if (handlers_.onGstBusinessTypeInfo) handlers_.onGstBusinessTypeInfo();
@@ -200,7 +201,7 @@ TaxDetailsStep::TaxDetailsStep(TaxDetailsStepHandlers handlers, const TaxDetails
                                          {QStringLiteral("Composition"), QStringLiteral("Composition")},
                                          {QStringLiteral("SEZ Developer"), QStringLiteral("SEZ Developer")}});
   bt.value = view.gstBusinessType;
-  bt.customPrefix = makeIconTile(WizardIcons::business, WizardColors::blue, 28, 16, nullptr);
+  bt.customPrefix = makeIconTile(MaterialIcons::business, WizardColors::blue, 28, 16, nullptr);
   bt.onChanged = [this](const QString& v) {
     if (handlers_.onGstBusinessTypeChanged) handlers_.onGstBusinessTypeChanged(v);
   };
@@ -219,7 +220,7 @@ TaxDetailsStep::TaxDetailsStep(TaxDetailsStepHandlers handlers, const TaxDetails
   auto* sb = new QHBoxLayout(stateBox);
   sb->setContentsMargins(14, 0, 12, 0);
   sb->setSpacing(12);
-  sb->addWidget(new IconLabel(WizardIcons::locationOn, 18, t.primary, stateBox));
+  sb->addWidget(new IconLabel(MaterialIcons::locationOn, 18, t.primary, stateBox));
   detectedState_ = new QLabel(stateBox);
   detectedState_->setObjectName(QStringLiteral("detectedState"));
   detectedState_->setStyleSheet(QStringLiteral("font-size:14px; font-weight:600; color:%1;").arg(t.textPrimary.name()));
@@ -242,7 +243,7 @@ TaxDetailsStep::TaxDetailsStep(TaxDetailsStepHandlers handlers, const TaxDetails
                               {{QStringLiteral("Regular Registration"), QStringLiteral("Regular Registration")},
                                {QStringLiteral("Composition Registration"), QStringLiteral("Composition Registration")}});
   rt.value = view.gstRegistrationType;
-  rt.customPrefix = makeIconTile(WizardIcons::assignment, WizardColors::purple, 28, 16, nullptr);
+  rt.customPrefix = makeIconTile(MaterialIcons::assignment, WizardColors::purple, 28, 16, nullptr);
   rt.onChanged = [this](const QString& v) {
     if (handlers_.onGstRegistrationTypeChanged) handlers_.onGstRegistrationTypeChanged(v);
   };
@@ -263,7 +264,7 @@ TaxDetailsStep::TaxDetailsStep(TaxDetailsStepHandlers handlers, const TaxDetails
   auto* wl = new QHBoxLayout(why);
   wl->setContentsMargins(14, 14, 14, 14);
   wl->setSpacing(12);
-  auto* mark = new IconLabel(WizardIcons::info, 22, WizardColors::blue, why);
+  auto* mark = new IconLabel(MaterialIcons::info, 22, WizardColors::blue, why);
   mark->setStyleSheet(QStringLiteral("background:transparent; border:none;"));
   wl->addWidget(mark, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;

@@ -35,46 +35,6 @@ inline const QColor amber{0xF5, 0x9E, 0x0B};
 inline const QColor red{0xD3, 0x2F, 0x2F};
 }  // namespace WizardColors
 
-namespace WizardIcons {
-inline constexpr char16_t store = 0xe8d1;
-inline constexpr char16_t storefront = 0xea12;
-inline constexpr char16_t description = 0xe873;
-inline constexpr char16_t checkCircle = 0xe86c;
-inline constexpr char16_t check = 0xe5ca;
-inline constexpr char16_t person = 0xe7fd;
-inline constexpr char16_t phoneAndroid = 0xe324;
-inline constexpr char16_t email = 0xe0be;
-inline constexpr char16_t locationOn = 0xe0c8;
-inline constexpr char16_t globe = 0xe80b;
-inline constexpr char16_t map = 0xe55b;
-inline constexpr char16_t locationCity = 0xe7f1;
-inline constexpr char16_t pinDrop = 0xe55e;
-inline constexpr char16_t shoppingBag = 0xf1cc;
-inline constexpr char16_t wallet = 0xe850;
-inline constexpr char16_t qrScanner = 0xf206;
-inline constexpr char16_t payments = 0xef63;
-inline constexpr char16_t upload = 0xe2c3;
-inline constexpr char16_t refresh = 0xe5d5;
-inline constexpr char16_t deleteIcon = 0xe872;
-inline constexpr char16_t language = 0xe894;
-inline constexpr char16_t help = 0xe8fd;
-inline constexpr char16_t arrowForward = 0xe5c8;
-inline constexpr char16_t arrowBack = 0xe5c4;
-inline constexpr char16_t business = 0xe0af;
-inline constexpr char16_t assignment = 0xe85d;
-inline constexpr char16_t info = 0xe88e;
-inline constexpr char16_t infoOutline = 0xe88f;
-inline constexpr char16_t calendar = 0xe935;
-inline constexpr char16_t rupee = 0xeaf0;
-inline constexpr char16_t edit = 0xe3c9;
-inline constexpr char16_t inventory = 0xe1a1;
-inline constexpr char16_t star = 0xe838;
-inline constexpr char16_t waves = 0xe176;
-inline constexpr char16_t remove = 0xe15b;
-inline constexpr char16_t squareFoot = 0xea49;
-inline constexpr char16_t logout = 0xe9ba;
-}  // namespace WizardIcons
-
 // The label of a field: bold, with a red " *" when required.
 QString requiredLabelHtml(const QString& englishLabel, bool required);
 

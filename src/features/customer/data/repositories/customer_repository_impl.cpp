@@ -4,24 +4,15 @@
 
 #include "features/customer/data/cache/customer_cache_mirror.h"
 #include "features/customer/domain/customer_ledger_rules.h"
+#include "platform/error_text.h"
 #include "shared/models/app_exception.h"
 
 namespace zk {
 
 namespace {
 
-QString failureText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
-
 void logCacheFailure(const char* what, std::exception_ptr error) {
-  qWarning().noquote() << "Customer cache update after" << what << "failed:" << failureText(error);
+  qWarning().noquote() << "Customer cache update after" << what << "failed:" << errorText(error);
 }
 
 }  // namespace
@@ -65,7 +56,7 @@ QCoro::Task<std::optional<Customer>> CustomerRepositoryImpl::getCustomer(QString
     found = co_await service_->getCustomer(customerId);
     fromBackend = true;
   } catch (...) {
-    qDebug().noquote() << "Customer read fell back to the local copy:" << failureText(std::current_exception());
+    qDebug().noquote() << "Customer read fell back to the local copy:" << errorText(std::current_exception());
   }
   if (!fromBackend) {
     const std::vector<Customer> cached = co_await cache_.getCachedCustomers();

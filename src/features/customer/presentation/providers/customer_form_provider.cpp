@@ -7,6 +7,7 @@
 #include "core/constants/storage_paths.h"
 #include "core/errors/error_handler.h"
 #include "core/utils/validators.h"
+#include "platform/error_text.h"
 #include "shared/models/document_fields.h"
 
 namespace zk {
@@ -31,16 +32,6 @@ bool hasUnchangedOriginalNotes(const CustomerFormInput& input) {
 
 QString effectiveNotes(const CustomerFormInput& input) {
   return hasUnchangedOriginalNotes(input) ? *input.storedNotes : input.notes;
-}
-
-QString describeFailure(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
 }
 
 }  // namespace
@@ -157,7 +148,7 @@ QCoro::Task<void> CustomerFormController::deleteStaleImage(std::optional<QString
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) qDebug().noquote() << "Replaced customer photo not deleted:" << describeFailure(failure);
+  if (failure) qDebug().noquote() << "Replaced customer photo not deleted:" << errorText(failure);
 }
 
 QCoro::Task<void> CustomerFormController::loadCustomer(QString customerId) {
@@ -173,7 +164,7 @@ QCoro::Task<void> CustomerFormController::loadCustomer(QString customerId) {
     auto repository = deps_.repository;
     found = co_await repository->getCustomer(customerId);
   } catch (...) {
-    qDebug().noquote() << "Edited customer could not be read:" << describeFailure(std::current_exception());
+    qDebug().noquote() << "Edited customer could not be read:" << errorText(std::current_exception());
   }
   if (!self) co_return;
   CustomerFormState next = state();
@@ -231,7 +222,7 @@ QCoro::Task<void> CustomerFormController::save(CustomerFormInput input) {
     } catch (...) {
       cleanup = std::current_exception();
     }
-    if (cleanup) qDebug().noquote() << "Uploaded customer photo not removed:" << describeFailure(cleanup);
+    if (cleanup) qDebug().noquote() << "Uploaded customer photo not removed:" << errorText(cleanup);
   }
   if (!self) co_return;
   CustomerFormState next = state();

@@ -24,6 +24,7 @@
 #include "core/widgets/bill_widgets.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
@@ -208,7 +209,7 @@ QWidget* FastBillScreen::buildEmptyState(QWidget* parent) {
   box->setObjectName(QStringLiteral("fastBillEmpty"));
   auto* column = new QVBoxLayout(box);
   column->addStretch(1);
-  column->addWidget(makeBillIcon(BillListIcons::receipt, 56, t.textSecondary, box), 0, Qt::AlignHCenter);
+  column->addWidget(makeBillIcon(MaterialIcons::receipt, 56, t.textSecondary, box), 0, Qt::AlignHCenter);
   auto* title = makeBillLabel(uiText("No items added"), 18, 700, t.textPrimary, box);
   title->setAlignment(Qt::AlignCenter);
   column->addWidget(title);
@@ -218,7 +219,7 @@ QWidget* FastBillScreen::buildEmptyState(QWidget* parent) {
   text->setWordWrap(true);
   column->addWidget(text);
   auto* add = new AppButton(uiText("Add First Item"), [this] { fireAndForget(pickProducts(), QStringLiteral("Pick")); },
-                            BillListIcons::add, AppButtonVariant::primary, false, false, std::nullopt, std::nullopt, box);
+                            MaterialIcons::add, AppButtonVariant::primary, false, false, std::nullopt, std::nullopt, box);
   add->setObjectName(QStringLiteral("fastBillAddFirstItem"));
   column->addWidget(add, 0, Qt::AlignHCenter);
   column->addStretch(1);
@@ -238,7 +239,7 @@ QWidget* FastBillScreen::buildLines(const FastBillState& state, QWidget* parent)
   const bool full = lastWide_ && width() >= 1100;
   for (const BillItem& item : state.items) column->addWidget(buildLine(item, full, inner));
   auto* more = new AppButton(uiText("Add More Products"), [this] { fireAndForget(pickProducts(), QStringLiteral("Pick")); },
-                             BillListIcons::add, AppButtonVariant::secondary, false, false, std::nullopt, std::nullopt,
+                             MaterialIcons::add, AppButtonVariant::secondary, false, false, std::nullopt, std::nullopt,
                              inner);
   more->setObjectName(QStringLiteral("fastBillAddMore"));
   column->addWidget(more, 0, Qt::AlignLeft);
@@ -314,7 +315,7 @@ QWidget* FastBillScreen::buildLine(const BillItem& item, bool full, QWidget* par
   total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   auto* remove = new QToolButton(card);
   remove->setObjectName(QStringLiteral("fastBillRemove"));
-  remove->setIcon(materialIcon(BillListIcons::deleteIcon, 20, t.error));
+  remove->setIcon(materialIcon(MaterialIcons::deleteIcon, 20, t.error));
   remove->setAutoRaise(true);
   connect(remove, &QToolButton::clicked, this, [this, id] { controller_->removeItem(id); });
 
@@ -415,7 +416,7 @@ QWidget* FastBillScreen::buildActionRow(const FastBillState& state, QWidget* par
   clear->setObjectName(QStringLiteral("fastBillClear"));
   clear->setEnabled(!state.items.empty());
   auto* save = new AppButton(uiText("Save & Print"), [this] { fireAndForget(handleSave(true), QStringLiteral("Save")); },
-                             BillListIcons::print, AppButtonVariant::primary, state.isLoading, false, std::nullopt,
+                             MaterialIcons::print, AppButtonVariant::primary, state.isLoading, false, std::nullopt,
                              std::nullopt, box);
   save->setObjectName(QStringLiteral("fastBillSavePrint"));
   save->setEnabled(!state.items.empty() && !state.isLoading);

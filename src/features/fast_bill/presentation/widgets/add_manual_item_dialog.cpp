@@ -11,6 +11,7 @@
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/bill_widgets.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
@@ -54,7 +55,7 @@ AddManualItemDialog::AddManualItemDialog(bool isGstBill, OnAdd onAdd, QWidget* p
   column->setContentsMargins(20, 18, 20, 18);
   column->setSpacing(12);
   auto* title = new QHBoxLayout;
-  title->addWidget(makeBillIcon(BillListIcons::add, 22, t.primary, this));
+  title->addWidget(makeBillIcon(MaterialIcons::add, 22, t.primary, this));
   title->addWidget(makeBillLabel(uiText("Add Custom Item"), 18, 700, t.textPrimary, this), 1);
   column->addLayout(title);
   const QString symbol = CurrencyUtils::symbol();
@@ -103,7 +104,7 @@ AddManualItemDialog::AddManualItemDialog(bool isGstBill, OnAdd onAdd, QWidget* p
   auto* cancel = new AppButton(uiText("Cancel"), [this] { Q_EMIT closeRequested(); }, 0, AppButtonVariant::text,
                                false, false, std::nullopt, std::nullopt, this);
   cancel->setObjectName(QStringLiteral("manualItemCancel"));
-  auto* add = new AppButton(uiText("Add Item"), [this] { submit(); }, BillListIcons::add, AppButtonVariant::primary,
+  auto* add = new AppButton(uiText("Add Item"), [this] { submit(); }, MaterialIcons::add, AppButtonVariant::primary,
                             false, false, std::nullopt, std::nullopt, this);
   add->setObjectName(QStringLiteral("manualItemAdd"));
   buttons->addWidget(cancel);

@@ -9,6 +9,7 @@
 #include "core/navigation/back_press.h"
 #include "core/routing/app_router.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/ui_text.h"
 #include "core/widgets/material_icon.h"
 #include "features/help/domain/entities/faq_data.h"
@@ -28,10 +29,10 @@ struct FaqChipLook {
 
 FaqChipLook faqChipLook(const std::optional<QString>& id) {
   if (!id) return {0, QColor(Qt::transparent)};
-  if (*id == QLatin1String("getting_started")) return {HelpIcons::rocketLaunch, QColor(0x2563EB)};
-  if (*id == QLatin1String("billing_invoice")) return {HelpIcons::description, QColor(0xEA580C)};
-  if (*id == QLatin1String("inventory")) return {HelpIcons::inventoryBox, QColor(0x16A34A)};
-  return {HelpIcons::moreHoriz, appThemeTokens().textSecondary};
+  if (*id == QLatin1String("getting_started")) return {MaterialIcons::rocketLaunch, QColor(0x2563EB)};
+  if (*id == QLatin1String("billing_invoice")) return {MaterialIcons::description, QColor(0xEA580C)};
+  if (*id == QLatin1String("inventory")) return {MaterialIcons::inventory2, QColor(0x16A34A)};
+  return {MaterialIcons::moreHoriz, appThemeTokens().textSecondary};
 }
 
 }  // namespace
@@ -56,11 +57,11 @@ FaqsScreen::FaqsScreen(ProviderContainer&, QWidget* parent) : QWidget(parent) {
   hero.background = QColor(0xEEF2FF);
   hero.heading = QStringLiteral("How can we help you?");
   hero.text = QStringLiteral("Browse frequently asked questions or search for specific topics.");
-  hero.figures = {{HelpIcons::helpOutline, QColor(0x2563EB), heroFigures[0].value, heroFigures[0].label},
-                  {HelpIcons::folder, QColor(0xEA580C), heroFigures[1].value, heroFigures[1].label},
-                  {HelpIcons::checkCircle, QColor(0x16A34A), heroFigures[2].value, heroFigures[2].label}};
+  hero.figures = {{MaterialIcons::helpOutline, QColor(0x2563EB), heroFigures[0].value, heroFigures[0].label},
+                  {MaterialIcons::folder, QColor(0xEA580C), heroFigures[1].value, heroFigures[1].label},
+                  {MaterialIcons::checkCircle, QColor(0x16A34A), heroFigures[2].value, heroFigures[2].label}};
   hero.artSize = QSize(96, 96);
-  hero.artIcon = HelpIcons::helpOutline;
+  hero.artIcon = MaterialIcons::helpOutline;
   hero.artColor = Qt::white;
   hero.artStyle = QStringLiteral("background: #2563EB; border-radius: 48px;");
   auto* banner = helpHeroCard(hero, page.content);
@@ -126,12 +127,12 @@ void FaqsScreen::toggleBookmark(const QString& id) {
 void FaqsScreen::showContactSupportModal() {
   showHelpContactSheet(
       this, QStringLiteral("Contact Support"), QStringLiteral("Choose how you would like to connect with our support team:"),
-      {{QStringLiteral("WhatsApp Support"), QStringLiteral("Chat with our support team"), HelpIcons::chatBubble,
+      {{QStringLiteral("WhatsApp Support"), QStringLiteral("Chat with our support team"), MaterialIcons::chatBubble,
         QColor(0x25D366), QStringLiteral("Opening WhatsApp Support...")},
        {QStringLiteral("Call Support"),
-        QStringLiteral("Toll-free %1 (9 AM - 7 PM, Mon - Sat)").arg(ExternalLinks::supportTollFreeNumber), HelpIcons::phone,
+        QStringLiteral("Toll-free %1 (9 AM - 7 PM, Mon - Sat)").arg(ExternalLinks::supportTollFreeNumber), MaterialIcons::phone,
         QColor(0x2563EB), QStringLiteral("Calling Support Hotline...")},
-       {QStringLiteral("Email Support"), appSupportEmail(), HelpIcons::mail, QColor(0xEA580C),
+       {QStringLiteral("Email Support"), appSupportEmail(), MaterialIcons::mail, QColor(0xEA580C),
         QStringLiteral("Opening Email Client...")}});
 }
 
@@ -177,7 +178,7 @@ void FaqsScreen::rebuild() {
     auto* empty = new QWidget(card);
     empty->setObjectName(QStringLiteral("noFaqsView"));
     auto* v = new QVBoxLayout(empty);
-    auto* icon = new IconLabel(HelpIcons::searchOff, 40, t.textSecondary, empty);
+    auto* icon = new IconLabel(MaterialIcons::searchOff, 40, t.textSecondary, empty);
     icon->setAlignment(Qt::AlignCenter);
     v->addWidget(icon);
     auto* title = helpText(QStringLiteral("No FAQs found"), 15, true, t.textPrimary, empty);
@@ -205,7 +206,7 @@ void FaqsScreen::rebuild() {
     auto* disc = new QLabel(tile);
     disc->setFixedSize(28, 28);
     disc->setAlignment(Qt::AlignCenter);
-    disc->setPixmap(materialIconPixmap(expanded ? HelpIcons::expandLess : HelpIcons::expandMore, 18,
+    disc->setPixmap(materialIconPixmap(expanded ? MaterialIcons::expandLess : MaterialIcons::expandMore, 18,
                                        expanded ? QColor(Qt::white) : t.textSecondary));
     disc->setStyleSheet(QStringLiteral("background: %1; border-radius: 14px;")
                             .arg(expanded ? QStringLiteral("#2563EB") : t.surfaceVariant.name()));
@@ -224,7 +225,7 @@ void FaqsScreen::rebuild() {
     bookmark->setObjectName(QStringLiteral("faqBookmark"));
     bookmark->setAutoRaise(true);
     bookmark->setProperty("bookmarked", marked);
-    bookmark->setIcon(materialIcon(marked ? HelpIcons::bookmark : HelpIcons::bookmarkBorder, 20,
+    bookmark->setIcon(materialIcon(marked ? MaterialIcons::bookmark : MaterialIcons::bookmarkBorder, 20,
                                    marked ? QColor(0x2563EB) : t.textSecondary));
     connect(bookmark, &QToolButton::clicked, this, [this, id] { toggleBookmark(id); });
     row->addWidget(bookmark);
@@ -238,10 +239,10 @@ void FaqsScreen::rebuild() {
       votes->setContentsMargins(36, 0, 0, 0);
       votes->addWidget(helpText(QStringLiteral("Was this helpful?"), 12, false, t.textSecondary, tile, false));
       const int vote = helpfulVotes_.value(faq.id, 0);
-      auto* yes = helpVoteButton(QStringLiteral("Yes"), HelpIcons::thumbUp, vote == 1, QColor(0x2563EB),
+      auto* yes = helpVoteButton(QStringLiteral("Yes"), MaterialIcons::thumbUp, vote == 1, QColor(0x2563EB),
                                  QColor(0xEFF6FF), [this, id] { voteHelpful(id, true); }, tile);
       yes->setObjectName(QStringLiteral("faqYes"));
-      auto* no = helpVoteButton(QStringLiteral("No"), HelpIcons::thumbDown, vote == -1, QColor(0xDC2626),
+      auto* no = helpVoteButton(QStringLiteral("No"), MaterialIcons::thumbDown, vote == -1, QColor(0xDC2626),
                                 QColor(0xFEF2F2), [this, id] { voteHelpful(id, false); }, tile);
       no->setObjectName(QStringLiteral("faqNo"));
       votes->addWidget(yes);

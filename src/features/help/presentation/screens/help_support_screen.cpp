@@ -19,6 +19,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/help_widgets.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
@@ -85,10 +86,10 @@ HelpSupportScreen::HelpSupportScreen(ProviderContainer& container, QWidget* pare
   support->layout()->addWidget(
       helpText(QStringLiteral("Our support team is ready to assist you."), 13, false, t.textSecondary, support));
   auto* buttons = new QHBoxLayout;
-  auto* call = new AppButton(uiText("Call Us"), [this] { makePhoneCall(); }, HelpIcons::phone,
+  auto* call = new AppButton(uiText("Call Us"), [this] { makePhoneCall(); }, MaterialIcons::phone,
                              AppButtonVariant::secondary, false, true, std::nullopt, std::nullopt, support);
   call->setObjectName(QStringLiteral("callUsButton"));
-  auto* chat = new AppButton(uiText("Chat with Us"), [this] { openWhatsApp(); }, HelpIcons::chat,
+  auto* chat = new AppButton(uiText("Chat with Us"), [this] { openWhatsApp(); }, MaterialIcons::chat,
                              AppButtonVariant::primary, false, true, std::nullopt, std::nullopt, support);
   chat->setObjectName(QStringLiteral("chatWithUsButton"));
   buttons->addWidget(call, 1);
@@ -111,13 +112,13 @@ HelpSupportScreen::HelpSupportScreen(ProviderContainer& container, QWidget* pare
     const char* name;
   };
   const Area areas[] = {
-      {"Knowledge Base", "Browse articles and guides", HelpIcons::menuBook, QColor(0x3B82F6),
+      {"Knowledge Base", "Browse articles and guides", MaterialIcons::menuBook, QColor(0x3B82F6),
        "/help-support/knowledge-base", "knowledgeBaseCard"},
-      {"Video Tutorials", "Watch step-by-step video guides", HelpIcons::playCircle, QColor(0xF59E0B),
+      {"Video Tutorials", "Watch step-by-step video guides", MaterialIcons::playCircle, QColor(0xF59E0B),
        "/help-support/video-tutorials", "videoTutorialsCard"},
-      {"FAQs", "Find answers to common questions", HelpIcons::helpOutline, QColor(0x10B981), "/help-support/faqs",
+      {"FAQs", "Find answers to common questions", MaterialIcons::helpOutline, QColor(0x10B981), "/help-support/faqs",
        "faqsCard"},
-      {"User Guide", "Complete guide to using ZorviKavro", HelpIcons::article, QColor(0x8B5CF6),
+      {"User Guide", "Complete guide to using ZorviKavro", MaterialIcons::article, QColor(0x8B5CF6),
        "/help-support/user-guide", "userGuideCard"},
   };
   auto* grid = new QGridLayout;
@@ -146,7 +147,7 @@ HelpSupportScreen::HelpSupportScreen(ProviderContainer& container, QWidget* pare
     badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 18px;").arg(fill.name(QColor::HexArgb)));
     top->addWidget(badge);
     top->addStretch(1);
-    top->addWidget(new IconLabel(HelpIcons::chevronRight, 20, t.textSecondary, card));
+    top->addWidget(new IconLabel(MaterialIcons::chevronRight, 20, t.textSecondary, card));
     v->addLayout(top);
     v->addWidget(helpText(QString::fromLatin1(a.title), 14, true, t.textPrimary, card, false));
     v->addWidget(helpText(QString::fromLatin1(a.subtitle), 12, false, t.textSecondary, card, false));
@@ -163,7 +164,7 @@ HelpSupportScreen::HelpSupportScreen(ProviderContainer& container, QWidget* pare
   ticketHead->addWidget(helpText(QStringLiteral("Your Support Requests"), 17, true, t.textPrimary, ticketSection_, false));
   auto* plus = new QToolButton(ticketSection_);
   plus->setObjectName(QStringLiteral("newTicketButton"));
-  plus->setIcon(materialIcon(HelpIcons::add, 18, Qt::white));
+  plus->setIcon(materialIcon(MaterialIcons::add, 18, Qt::white));
   plus->setStyleSheet(QStringLiteral("background: %1; border-radius: 13px;").arg(kHubBlue.name()));
   plus->setFixedSize(26, 26);
   connect(plus, &QToolButton::clicked, this, [this] { showNewTicketDialog(); });
@@ -188,7 +189,7 @@ HelpSupportScreen::HelpSupportScreen(ProviderContainer& container, QWidget* pare
   mailBox->layout()->addWidget(helpText(
       QStringLiteral("Email us your query and we'll get back to you as soon as possible."), 13, false, t.textSecondary,
       mailBox));
-  auto* mailLink = new AppButton(appSupportEmail(), [this] { sendEmail(); }, HelpIcons::mail, AppButtonVariant::text,
+  auto* mailLink = new AppButton(appSupportEmail(), [this] { sendEmail(); }, MaterialIcons::mail, AppButtonVariant::text,
                                  false, false, std::nullopt, std::nullopt, mailBox);
   mailLink->setObjectName(QStringLiteral("supportEmailLink"));
   mailBox->layout()->addWidget(mailLink);
@@ -237,7 +238,7 @@ void HelpSupportScreen::rebuildTicketSection() {
   }
   auto* empty = helpCard(ticketSection_);
   empty->setObjectName(QStringLiteral("noTicketsBox"));
-  auto* icon = new IconLabel(HelpIcons::forum, 36, t.textSecondary, empty);
+  auto* icon = new IconLabel(MaterialIcons::forum, 36, t.textSecondary, empty);
   icon->setAlignment(Qt::AlignCenter);
   empty->layout()->addWidget(icon);
   auto* title = helpText(QStringLiteral("No support requests found"), 15, true, t.textPrimary, empty);
@@ -265,7 +266,7 @@ QWidget* HelpSupportScreen::ticketCard(const SupportTicket& ticket, QWidget* par
   auto* icon = new QLabel(card);
   icon->setFixedSize(38, 38);
   icon->setAlignment(Qt::AlignCenter);
-  icon->setPixmap(materialIconPixmap(HelpIcons::chatBubble, 18, QColor(0x3B82F6)));
+  icon->setPixmap(materialIconPixmap(MaterialIcons::chatBubble, 18, QColor(0x3B82F6)));
   icon->setStyleSheet(QStringLiteral("background: #DBEAFE; border-radius: 19px;"));
   row->addWidget(icon);
   auto* texts = new QVBoxLayout;
@@ -279,7 +280,7 @@ QWidget* HelpSupportScreen::ticketCard(const SupportTicket& ticket, QWidget* par
   texts->addWidget(idLine);
   row->addLayout(texts, 1);
   row->addWidget(statusChip(ticket.status, card));
-  row->addWidget(new IconLabel(HelpIcons::chevronRight, 20, t.textSecondary, card));
+  row->addWidget(new IconLabel(MaterialIcons::chevronRight, 20, t.textSecondary, card));
   return card;
 }
 
@@ -322,7 +323,7 @@ void HelpSupportScreen::showAllTicketsSheet() {
         if (sheet_) sheet_->finish(0);
         showNewTicketDialog();
       },
-      HelpIcons::add, AppButtonVariant::text, false, false, std::nullopt, std::nullopt, surface);
+      MaterialIcons::add, AppButtonVariant::text, false, false, std::nullopt, std::nullopt, surface);
   newTicket->setObjectName(QStringLiteral("sheetNewTicketButton"));
   head->addWidget(newTicket);
   cardLayout(surface)->addLayout(head);
@@ -357,12 +358,12 @@ void HelpSupportScreen::rebuildSheet() {
     AppButton* footer = nullptr;
     if (state_.error) {
       footer = new AppButton(uiText("Retry"), [controller] { fireAndForget(controller->loadMoreTickets()); },
-                             HelpIcons::refresh, AppButtonVariant::text, false, false, std::nullopt, std::nullopt, list);
+                             MaterialIcons::refresh, AppButtonVariant::text, false, false, std::nullopt, std::nullopt, list);
       footer->setObjectName(QStringLiteral("retryTicketsButton"));
     } else {
       footer = new AppButton(state_.isLoadingMore ? uiText("Loading...") : uiText("Load more"),
                              [controller] { fireAndForget(controller->loadMoreTickets()); },
-                             state_.isLoadingMore ? 0 : HelpIcons::expandMore, AppButtonVariant::secondary,
+                             state_.isLoadingMore ? 0 : MaterialIcons::expandMore, AppButtonVariant::secondary,
                              state_.isLoadingMore, false, std::nullopt, std::nullopt, list);
       footer->setEnabled(!state_.isLoadingMore);
       footer->setObjectName(QStringLiteral("loadMoreTicketsButton"));
@@ -387,7 +388,7 @@ void HelpSupportScreen::showNewTicketDialog() {
   head->addWidget(helpText(QStringLiteral("Submit Support Request"), 18, true, t.textPrimary, surface), 1);
   auto* close = new QToolButton(surface);
   close->setObjectName(QStringLiteral("closeTicketForm"));
-  close->setIcon(materialIcon(HelpIcons::close, 20, t.textPrimary));
+  close->setIcon(materialIcon(MaterialIcons::close, 20, t.textPrimary));
   close->setAutoRaise(true);
   connect(close, &QToolButton::clicked, overlay, [this, overlay] {
     if (!submitting_) overlay->finish(-1);
@@ -485,7 +486,7 @@ void HelpSupportScreen::rebuildFaq() {
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new IconLabel(topic.icon, 20, topic.tint, header));
     row->addWidget(helpText(topic.question, 14, true, t.textPrimary, header), 1);
-    row->addWidget(new IconLabel(open ? HelpIcons::expandLess : HelpIcons::expandMore, 20, t.textSecondary, header));
+    row->addWidget(new IconLabel(open ? MaterialIcons::expandLess : MaterialIcons::expandMore, 20, t.textSecondary, header));
     card->layout()->addWidget(header);
     if (open) {
       QStringList lines;

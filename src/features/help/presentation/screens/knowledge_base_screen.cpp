@@ -10,6 +10,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/help_widgets.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/ui_text.h"
 #include "features/help/domain/entities/article_data.h"
@@ -42,7 +43,7 @@ QToolButton* articleBookmarkButton(bool marked, std::function<void()> onTap, QWi
   button->setObjectName(QStringLiteral("articleBookmark"));
   button->setAutoRaise(true);
   button->setProperty("bookmarked", marked);
-  button->setIcon(materialIcon(marked ? HelpIcons::bookmark : HelpIcons::bookmarkBorder, 22,
+  button->setIcon(materialIcon(marked ? MaterialIcons::bookmark : MaterialIcons::bookmarkBorder, 22,
                                marked ? kArticleBlue : appThemeTokens().textSecondary));
   QObject::connect(button, &QToolButton::clicked, button, [onTap = std::move(onTap)] { onTap(); });
   return button;
@@ -65,7 +66,7 @@ QWidget* articleSheetHeader(QWidget* leading, const QString& title, QWidget* tra
   }
   auto* close = new QToolButton(row);
   close->setObjectName(QStringLiteral("sheetCloseButton"));
-  close->setIcon(materialIcon(HelpIcons::close, 20, t.textPrimary));
+  close->setIcon(materialIcon(MaterialIcons::close, 20, t.textPrimary));
   close->setAutoRaise(true);
   QObject::connect(close, &QToolButton::clicked, overlay, [overlay] { overlay->finish(0); });
   h->addWidget(close);
@@ -94,11 +95,11 @@ KnowledgeBaseScreen::KnowledgeBaseScreen(ProviderContainer&, QWidget* parent) : 
   look.heading = QStringLiteral("Find helpful articles\nand step-by-step guides");
   look.headingMaximumWidth = 320;
   look.text = QStringLiteral("Everything you need to know about using ZorviKavro.");
-  look.figures = {{HelpIcons::menuBook, kArticleBlue, heroFigures[0].value, heroFigures[0].label},
-                  {HelpIcons::folder, QColor(0x16A34A), heroFigures[1].value, heroFigures[1].label},
-                  {HelpIcons::checkCircle, QColor(0xEA580C), heroFigures[2].value, heroFigures[2].label}};
+  look.figures = {{MaterialIcons::menuBook, kArticleBlue, heroFigures[0].value, heroFigures[0].label},
+                  {MaterialIcons::folder, QColor(0x16A34A), heroFigures[1].value, heroFigures[1].label},
+                  {MaterialIcons::checkCircle, QColor(0xEA580C), heroFigures[2].value, heroFigures[2].label}};
   look.artSize = QSize(140, 110);
-  look.artIcon = HelpIcons::lightbulb;
+  look.artIcon = MaterialIcons::lightbulbOutline;
   look.artIconSize = 72;
   look.artColor = QColor(0xF59E0B);
   auto* hero = helpHeroCard(look, page.content);
@@ -156,7 +157,7 @@ QWidget* KnowledgeBaseScreen::articleCard(const ArticleData& article, std::funct
                             t.textSecondary, card, false));
   h->addLayout(texts, 1);
   h->addWidget(articleBookmarkButton(bookmarkedIds_.contains(article.id), std::move(onBookmarkTap), card));
-  h->addWidget(new IconLabel(HelpIcons::chevronRight, 20, t.textSecondary, card));
+  h->addWidget(new IconLabel(MaterialIcons::chevronRight, 20, t.textSecondary, card));
   return card;
 }
 
@@ -203,7 +204,7 @@ void KnowledgeBaseScreen::rebuild() {
   auto* disc = new QLabel(box);
   disc->setFixedSize(40, 40);
   disc->setAlignment(Qt::AlignCenter);
-  disc->setPixmap(materialIconPixmap(HelpIcons::helpOutline, 22, Qt::white));
+  disc->setPixmap(materialIconPixmap(MaterialIcons::helpOutline, 22, Qt::white));
   disc->setStyleSheet(QStringLiteral("background: #2563EB; border-radius: 20px; border: none;"));
   row->addWidget(disc);
   auto* words = new QVBoxLayout;
@@ -211,7 +212,7 @@ void KnowledgeBaseScreen::rebuild() {
   words->addWidget(
       helpText(QStringLiteral("Try searching or contact our support team."), 12, false, t.textSecondary, box, false));
   row->addLayout(words, 1);
-  auto* support = new QPushButton(materialIcon(HelpIcons::chatBubble, 16, kArticleBlue), uiText("Contact Support"), box);
+  auto* support = new QPushButton(materialIcon(MaterialIcons::chatBubble, 16, kArticleBlue), uiText("Contact Support"), box);
   support->setObjectName(QStringLiteral("articleSupportButton"));
   support->setCursor(Qt::PointingHandCursor);
   support->setStyleSheet(QStringLiteral("QPushButton { color: #2563EB; border: 1px solid #2563EB; border-radius: 8px; "
@@ -255,7 +256,7 @@ void KnowledgeBaseScreen::rebuild() {
       ago->setObjectName(QStringLiteral("addedAgo"));
       h->addWidget(ago);
     }
-    h->addWidget(new IconLabel(HelpIcons::chevronRight, 20, t.textSecondary, tile));
+    h->addWidget(new IconLabel(MaterialIcons::chevronRight, 20, t.textSecondary, tile));
     dynamic_->addWidget(tile);
   }
   if (shownRecent_.isEmpty()) {
@@ -317,7 +318,7 @@ void KnowledgeBaseScreen::showArticleDetailSheet(const ArticleData& article) {
   QObject::connect(bookmark, &QToolButton::clicked, bookmark, [self, bookmark, id] {
     const bool marked = self && self->isBookmarked(id);
     bookmark->setProperty("bookmarked", marked);
-    bookmark->setIcon(materialIcon(marked ? HelpIcons::bookmark : HelpIcons::bookmarkBorder, 22,
+    bookmark->setIcon(materialIcon(marked ? MaterialIcons::bookmark : MaterialIcons::bookmarkBorder, 22,
                                    marked ? kArticleBlue : appThemeTokens().textSecondary));
   });
   sheet.column->addWidget(articleSheetHeader(articleIconTile(article, 40, false, nullptr), article.kind, bookmark,
@@ -352,7 +353,7 @@ void KnowledgeBaseScreen::showArticleDetailSheet(const ArticleData& article) {
     cardLayout(panel)->addLayout(row);
   }
   col->addWidget(panel);
-  auto* done = new QPushButton(materialIcon(HelpIcons::checkCircle, 18, Qt::white), uiText("Got it, thanks!"), body);
+  auto* done = new QPushButton(materialIcon(MaterialIcons::checkCircle, 18, Qt::white), uiText("Got it, thanks!"), body);
   done->setObjectName(QStringLiteral("gotItButton"));
   done->setMinimumHeight(44);
   done->setStyleSheet(QStringLiteral("QPushButton { background: #2563EB; color: white; border-radius: 10px; "

@@ -13,6 +13,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/help_widgets.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/ui_text.h"
 #include "features/help/domain/entities/guide_data.h"
@@ -64,7 +65,7 @@ class GuideDetailSheet : public QWidget {
     head->addWidget(bookmark_);
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("guideSheetClose"));
-    close->setIcon(materialIcon(HelpIcons::close, 20, t.textPrimary));
+    close->setIcon(materialIcon(MaterialIcons::close, 20, t.textPrimary));
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, [this] { overlay_->finish(0); });
     head->addWidget(close);
@@ -90,7 +91,7 @@ class GuideDetailSheet : public QWidget {
  private:
   void paintBookmark() {
     bookmark_->setProperty("bookmarked", bookmarked_);
-    bookmark_->setIcon(materialIcon(bookmarked_ ? HelpIcons::bookmark : HelpIcons::bookmarkBorder, 22,
+    bookmark_->setIcon(materialIcon(bookmarked_ ? MaterialIcons::bookmark : MaterialIcons::bookmarkBorder, 22,
                                     bookmarked_ ? guide_.accentColor : appThemeTokens().textSecondary));
   }
 
@@ -129,7 +130,7 @@ class GuideDetailSheet : public QWidget {
                                    done ? QStringLiteral("#16A34A") : t.border.name()));
       auto* h = new QHBoxLayout(card);
       h->setContentsMargins(12, 10, 12, 10);
-      h->addWidget(new IconLabel(done ? HelpIcons::checkCircle : HelpIcons::circleOutline, 22,
+      h->addWidget(new IconLabel(done ? MaterialIcons::checkCircle : MaterialIcons::radioButtonUnchecked, 22,
                                  done ? QColor(0x16A34A) : t.textSecondary, card),
                    0, Qt::AlignTop);
       auto* texts = new QVBoxLayout;
@@ -149,10 +150,10 @@ class GuideDetailSheet : public QWidget {
     auto* box = helpCard(parent, t.surfaceVariant, 12);
     auto* row = new QHBoxLayout;
     row->addWidget(helpText(QStringLiteral("Was this guide helpful?"), 14, true, t.textPrimary, box, false), 1);
-    auto* yes = helpVoteButton(QStringLiteral("Yes"), HelpIcons::thumbUp, isHelpful_ == true, QColor(0x16A34A),
+    auto* yes = helpVoteButton(QStringLiteral("Yes"), MaterialIcons::thumbUp, isHelpful_ == true, QColor(0x16A34A),
                                QColor(0xF0FDF4), [this] { answer(true); }, box);
     yes->setObjectName(QStringLiteral("guideYes"));
-    auto* no = helpVoteButton(QStringLiteral("No"), HelpIcons::thumbDown, isHelpful_ == false, QColor(0xDC2626),
+    auto* no = helpVoteButton(QStringLiteral("No"), MaterialIcons::thumbDown, isHelpful_ == false, QColor(0xDC2626),
                               QColor(0xFEF2F2), [this] { answer(false); }, box);
     no->setObjectName(QStringLiteral("guideNo"));
     row->addWidget(yes);
@@ -189,7 +190,7 @@ UserGuideScreen::UserGuideScreen(ProviderContainer&, QWidget* parent) : QWidget(
   HelpPage page = makeHelpPage(this, 860);
   page.column->addWidget(helpTitleRow(QStringLiteral("User Guide"), QStringLiteral("Complete guide to using ZorviKavro"),
                                       kGuideFallback, page.content,
-                                      new IconLabel(HelpIcons::store, 26, QColor(0x2563EB), nullptr)));
+                                      new IconLabel(MaterialIcons::store, 26, QColor(0x2563EB), nullptr)));
   auto* searchBox = helpSearchField(
       QStringLiteral("Search user guide..."),
       [this](const QString& query) {
@@ -205,11 +206,11 @@ UserGuideScreen::UserGuideScreen(ProviderContainer&, QWidget* parent) : QWidget(
   look.background = QColor(0xEFF6FF);
   look.heading = QStringLiteral("Everything you need to know");
   look.text = QStringLiteral("Step-by-step guides, tips and best practices to help you run your business smoothly.");
-  look.figures = {{HelpIcons::article, QColor(0x2563EB), heroFigures[0].value, heroFigures[0].label},
-                  {HelpIcons::clock, QColor(0xEA580C), heroFigures[1].value, heroFigures[1].label},
-                  {HelpIcons::checkCircle, QColor(0x16A34A), heroFigures[2].value, heroFigures[2].label}};
+  look.figures = {{MaterialIcons::article, QColor(0x2563EB), heroFigures[0].value, heroFigures[0].label},
+                  {MaterialIcons::accessTime, QColor(0xEA580C), heroFigures[1].value, heroFigures[1].label},
+                  {MaterialIcons::checkCircle, QColor(0x16A34A), heroFigures[2].value, heroFigures[2].label}};
   look.artSize = QSize(96, 96);
-  look.artIcon = HelpIcons::menuBook;
+  look.artIcon = MaterialIcons::menuBook;
   look.artColor = QColor(0x2563EB);
   look.artFirst = true;
   auto* hero = helpHeroCard(look, page.content);
@@ -284,10 +285,10 @@ void UserGuideScreen::showContactSupportModal() {
       this, QStringLiteral("Contact Support Team"),
       QStringLiteral("Our support team answers questions by WhatsApp, phone and e-mail."),
       {{QStringLiteral("WhatsApp Chat Support"), QStringLiteral("Chat with our support team"),
-        HelpIcons::chatBubble, QColor(0x16A34A), QStringLiteral("Opening WhatsApp Support...")},
+        MaterialIcons::chatBubble, QColor(0x16A34A), QStringLiteral("Opening WhatsApp Support...")},
        {QStringLiteral("Call Customer Care"), QStringLiteral("Toll-free ") + ExternalLinks::supportTollFreeNumber,
-        HelpIcons::phone, QColor(0x2563EB), QStringLiteral("Calling support toll-free...")},
-       {QStringLiteral("Email Support"), appSupportEmail(), HelpIcons::mail, QColor(0x7C3AED),
+        MaterialIcons::phone, QColor(0x2563EB), QStringLiteral("Calling support toll-free...")},
+       {QStringLiteral("Email Support"), appSupportEmail(), MaterialIcons::mail, QColor(0x7C3AED),
         QStringLiteral("Opening email app...")}});
 }
 
@@ -349,7 +350,7 @@ void UserGuideScreen::rebuild() {
     texts->addWidget(helpText(QStringLiteral("%1 %2  \u2022  %3").arg(guide.sectionCount).arg(uiText("sections"), uiText(guide.readTime)), 11,
                               false, t.textSecondary, row, false));
     h->addLayout(texts, 1);
-    h->addWidget(new IconLabel(HelpIcons::chevronRight, 20, t.textSecondary, row));
+    h->addWidget(new IconLabel(MaterialIcons::chevronRight, 20, t.textSecondary, row));
     col->addWidget(row);
   }
   if (sorted.size() > kGuidePreview) {

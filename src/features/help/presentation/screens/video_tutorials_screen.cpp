@@ -22,6 +22,7 @@
 #include "core/services/link_launcher.h"
 #include "core/services/network_image_cache.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/ui_text.h"
 #include "core/widgets/loading_shimmer.h"
 #include "core/widgets/material_icon.h"
@@ -108,7 +109,7 @@ class VideoThumbnail : public QWidget {
       p.setPen(Qt::NoPen);
       p.setBrush(QColor(0, 0, 0, 90));
       p.drawEllipse(disc);
-      paintMaterialIcon(p, disc, HelpIcons::playArrow, Qt::white, play);
+      paintMaterialIcon(p, disc, MaterialIcons::playArrow, Qt::white, play);
       QFont f = font();
       f.setPixelSize(11);
       f.setBold(true);
@@ -169,7 +170,7 @@ QWidget* supportBanner(std::function<void()> onSupport, QWidget* parent) {
   auto* layout = new QBoxLayout(QBoxLayout::LeftToRight, banner);
   layout->setContentsMargins(14, 12, 14, 12);
   auto* texts = new QHBoxLayout;
-  auto* bulb = new IconLabel(HelpIcons::lightbulb, 26, QColor(0xF59E0B), banner);
+  auto* bulb = new IconLabel(MaterialIcons::lightbulbOutline, 26, QColor(0xF59E0B), banner);
   texts->addWidget(bulb, 0, Qt::AlignTop);
   auto* words = new QVBoxLayout;
   words->addWidget(helpText(QStringLiteral("Need more help?"), 14, true, t.textPrimary, banner));
@@ -199,25 +200,25 @@ QWidget* supportBanner(std::function<void()> onSupport, QWidget* parent) {
 const std::vector<TutorialCategory>& tutorialCategories() {
   static const std::vector<TutorialCategory> categories{
       {"all", "All", 0, QColor(0x0029E3), QColor(0xEAF0FF)},
-      {"getting_started", "Getting Started", HelpIcons::playCircle, QColor(0x2563EB), QColor(0xEFF6FF)},
-      {"billing_invoice", "Billing & Invoice", HelpIcons::description, QColor(0xEA580C), QColor(0xFFF7ED)},
-      {"inventory", "Inventory", HelpIcons::inventoryBox, QColor(0x16A34A), QColor(0xF0FDF4)},
-      {"customers", "Customers", HelpIcons::shoppingBag, QColor(0x9333EA), QColor(0xFAF5FF)},
-      {"reports", "Reports", HelpIcons::barChart, QColor(0x0284C7), QColor(0xF0F9FF)},
-      {"payments", "Payments", HelpIcons::wallet, QColor(0xD97706), QColor(0xFFFBEB)},
-      {"settings_security", "Settings", HelpIcons::settings, QColor(0x475569), QColor(0xF8FAFC)},
+      {"getting_started", "Getting Started", MaterialIcons::playCircle, QColor(0x2563EB), QColor(0xEFF6FF)},
+      {"billing_invoice", "Billing & Invoice", MaterialIcons::description, QColor(0xEA580C), QColor(0xFFF7ED)},
+      {"inventory", "Inventory", MaterialIcons::inventory2, QColor(0x16A34A), QColor(0xF0FDF4)},
+      {"customers", "Customers", MaterialIcons::shoppingBag, QColor(0x9333EA), QColor(0xFAF5FF)},
+      {"reports", "Reports", MaterialIcons::barChart, QColor(0x0284C7), QColor(0xF0F9FF)},
+      {"payments", "Payments", MaterialIcons::accountBalanceWallet, QColor(0xD97706), QColor(0xFFFBEB)},
+      {"settings_security", "Settings", MaterialIcons::settings, QColor(0x475569), QColor(0xF8FAFC)},
   };
   return categories;
 }
 
 VideoThumbnailFallback videoThumbnailFallback(const QString& categoryKey) {
-  if (categoryKey == QLatin1String("getting_started")) return {QColor(0x3B82F6), QColor(0x1D4ED8), HelpIcons::playCircle};
-  if (categoryKey == QLatin1String("billing_invoice")) return {QColor(0xFB923C), QColor(0xEA580C), HelpIcons::description};
-  if (categoryKey == QLatin1String("inventory")) return {QColor(0x4ADE80), QColor(0x16A34A), HelpIcons::inventoryBox};
-  if (categoryKey == QLatin1String("customers")) return {QColor(0xC084FC), QColor(0x9333EA), HelpIcons::shoppingBag};
-  if (categoryKey == QLatin1String("reports")) return {QColor(0x38BDF8), QColor(0x0284C7), HelpIcons::barChart};
-  if (categoryKey == QLatin1String("payments")) return {QColor(0xFBBF24), QColor(0xD97706), HelpIcons::wallet};
-  return {QColor(0x64748B), QColor(0x334155), HelpIcons::videoLibrary};
+  if (categoryKey == QLatin1String("getting_started")) return {QColor(0x3B82F6), QColor(0x1D4ED8), MaterialIcons::playCircle};
+  if (categoryKey == QLatin1String("billing_invoice")) return {QColor(0xFB923C), QColor(0xEA580C), MaterialIcons::description};
+  if (categoryKey == QLatin1String("inventory")) return {QColor(0x4ADE80), QColor(0x16A34A), MaterialIcons::inventory2};
+  if (categoryKey == QLatin1String("customers")) return {QColor(0xC084FC), QColor(0x9333EA), MaterialIcons::shoppingBag};
+  if (categoryKey == QLatin1String("reports")) return {QColor(0x38BDF8), QColor(0x0284C7), MaterialIcons::barChart};
+  if (categoryKey == QLatin1String("payments")) return {QColor(0xFBBF24), QColor(0xD97706), MaterialIcons::accountBalanceWallet};
+  return {QColor(0x64748B), QColor(0x334155), MaterialIcons::videoLibrary};
 }
 
 QString tutorialSortLabel(const QString& sortKey) {
@@ -287,7 +288,7 @@ VideoTutorialsScreen::VideoTutorialsScreen(ProviderContainer& container, QWidget
   refreshButton_ = new QToolButton(header);
   refreshButton_->setObjectName(QStringLiteral("refreshTutorials"));
   refreshButton_->setToolTip(uiText("Refresh"));
-  refreshButton_->setIcon(materialIcon(HelpIcons::refresh, 22, kTutorialBlue));
+  refreshButton_->setIcon(materialIcon(MaterialIcons::refresh, 22, kTutorialBlue));
   refreshButton_->setAutoRaise(true);
   connect(refreshButton_, &QToolButton::clicked, this, [this] { refresh(); });
   head->addWidget(refreshButton_, 0, Qt::AlignTop);
@@ -405,7 +406,7 @@ void VideoTutorialsScreen::showError() {
   box->setObjectName(QStringLiteral("tutorialErrorView"));
   auto* col = new QVBoxLayout(box);
   col->setContentsMargins(0, 60, 0, 0);
-  auto* icon = new IconLabel(HelpIcons::cloudOff, 48, t.textSecondary, box);
+  auto* icon = new IconLabel(MaterialIcons::cloudOff, 48, t.textSecondary, box);
   icon->setAlignment(Qt::AlignCenter);
   col->addWidget(icon);
   auto* text = helpText(QStringLiteral("Tutorials could not be loaded."), 15, true, t.textPrimary, box);
@@ -414,7 +415,7 @@ void VideoTutorialsScreen::showError() {
   auto* retry = new QToolButton(box);
   retry->setObjectName(QStringLiteral("tryAgainButton"));
   retry->setText(QStringLiteral("Try again"));
-  retry->setIcon(materialIcon(HelpIcons::refresh, 18, kTutorialBlue));
+  retry->setIcon(materialIcon(MaterialIcons::refresh, 18, kTutorialBlue));
   retry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   retry->setAutoRaise(true);
   retry->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: 600; }").arg(kTutorialBlue.name()));
@@ -470,7 +471,7 @@ void VideoTutorialsScreen::showContent() {
     texts->addWidget(title);
     auto* description = helpText(featured.description, 13, false, t.textSecondary, card);
     texts->addWidget(description);
-    texts->addWidget(metadataItem(HelpIcons::visibility, tutorialViewsText(featured), card));
+    texts->addWidget(metadataItem(MaterialIcons::visibility, tutorialViewsText(featured), card));
     texts->addStretch(1);
     layout->addLayout(texts, 1);
     // Below 390 wide the picture stands above the text at full width.
@@ -505,7 +506,7 @@ void VideoTutorialsScreen::showContent() {
     empty->setObjectName(QStringLiteral("emptyTutorialsView"));
     auto* col = new QVBoxLayout(empty);
     col->setContentsMargins(0, 40, 0, 40);
-    auto* icon = new IconLabel(HelpIcons::videoLibrary, 44, t.textSecondary, empty);
+    auto* icon = new IconLabel(MaterialIcons::videoLibrary, 44, t.textSecondary, empty);
     icon->setAlignment(Qt::AlignCenter);
     col->addWidget(icon);
     auto* text = helpText(QStringLiteral("No tutorials found for these filters."), 14, false, t.textSecondary, empty);
@@ -614,8 +615,8 @@ QWidget* VideoTutorialsScreen::tutorialRow(const VideoTutorial& tutorial, QWidge
   texts->addWidget(description);
   auto* meta = new QHBoxLayout;
   meta->setSpacing(14);
-  meta->addWidget(metadataItem(HelpIcons::clock, tutorial.formattedDuration(), row));
-  meta->addWidget(metadataItem(HelpIcons::visibility, tutorialViewsText(tutorial), row));
+  meta->addWidget(metadataItem(MaterialIcons::accessTime, tutorial.formattedDuration(), row));
+  meta->addWidget(metadataItem(MaterialIcons::visibility, tutorialViewsText(tutorial), row));
   meta->addStretch(1);
   texts->addLayout(meta);
   h->addLayout(texts, 1);
@@ -644,7 +645,7 @@ void VideoTutorialsScreen::updateBookmarkButtons() {
   for (auto it = bookmarkButtons_.begin(); it != bookmarkButtons_.end(); ++it) {
     if (!it.value()) continue;
     const bool on = marked.contains(it.key());
-    it.value()->setIcon(materialIcon(on ? HelpIcons::bookmark : HelpIcons::bookmarkBorder, 22,
+    it.value()->setIcon(materialIcon(on ? MaterialIcons::bookmark : MaterialIcons::bookmarkBorder, 22,
                                      on ? kTutorialBlue : t.textSecondary));
     it.value()->setToolTip(on ? QStringLiteral("Remove bookmark") : QStringLiteral("Bookmark"));
     it.value()->setProperty("bookmarked", on);

@@ -33,6 +33,7 @@
 #include "core/widgets/input_formatting.h"
 #include "core/widgets/loading_shimmer.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/neumorphic_toggle_switch.h"
 #include "core/widgets/photo_picker/app_photo_picker.h"
 #include "core/widgets/snack_bar.h"
@@ -377,12 +378,12 @@ QFrame* AddEditProductScreen::basicSection(QWidget* form) {
   const AppThemeExtension t = appThemeTokens();
   QVBoxLayout* basic = nullptr;
   QFrame* basicCard = formCard(QStringLiteral("Basic Information"), form, &basic);
-  name_ = lineField(QStringLiteral("productNameField"), QStringLiteral("Enter product name"), InventoryIcons::tag,
+  name_ = lineField(QStringLiteral("productNameField"), QStringLiteral("Enter product name"), MaterialIcons::label,
                     FieldInputFormatters::productName());
   basic->addWidget(formField(QStringLiteral("Product Name"), true, name_, [this] { return Validators::productName(name_->text()); }));
-  sku_ = lineField(QStringLiteral("productSkuField"), QStringLiteral("Enter SKU or code"), InventoryIcons::qrCode,
+  sku_ = lineField(QStringLiteral("productSkuField"), QStringLiteral("Enter SKU or code"), MaterialIcons::qrCode,
                    FieldInputFormatters::sku());
-  brand_ = lineField(QStringLiteral("productBrandField"), QStringLiteral("Enter brand name"), InventoryIcons::shield,
+  brand_ = lineField(QStringLiteral("productBrandField"), QStringLiteral("Enter brand name"), MaterialIcons::shield,
                      FieldInputFormatters::brand());
   category_ = new QComboBox;
   category_->setObjectName(QStringLiteral("productCategoryField"));
@@ -395,9 +396,9 @@ QFrame* AddEditProductScreen::basicSection(QWidget* form) {
     if (programmatic_) return;
     controller_->updateCategory(category_->itemData(index).toString());
   });
-  barcode_ = lineField(QStringLiteral("productBarcodeField"), QStringLiteral("Enter barcode"), InventoryIcons::scanner,
+  barcode_ = lineField(QStringLiteral("productBarcodeField"), QStringLiteral("Enter barcode"), MaterialIcons::qrCodeScanner,
                        FieldInputFormatters::barcode());
-  QAction* scan = barcode_->addAction(materialIcon(InventoryIcons::camera, 18, t.primary), QLineEdit::TrailingPosition);
+  QAction* scan = barcode_->addAction(materialIcon(MaterialIcons::cameraAlt, 18, t.primary), QLineEdit::TrailingPosition);
   scan->setObjectName(QStringLiteral("productBarcodeScan"));
   connect(scan, &QAction::triggered, this, [this] {
     QPointer<AddEditProductScreen> self(this);
@@ -443,7 +444,7 @@ QFrame* AddEditProductScreen::pricingSection(QWidget* form) {
   sellingPrice_ = priceField(QStringLiteral("productSellingPriceField"), QStringLiteral("Enter selling price"));
   costPrice_ = priceField(QStringLiteral("productCostPriceField"), QStringLiteral("Enter cost price"));
   mrp_ = priceField(QStringLiteral("productMrpField"), QStringLiteral("Enter MRP"));
-  margin_ = lineField(QStringLiteral("productMarginField"), QString(), InventoryIcons::percent, {});
+  margin_ = lineField(QStringLiteral("productMarginField"), QString(), MaterialIcons::percent, {});
   margin_->setReadOnly(true);
   margin_->setEnabled(false);
   pricing->addWidget(new FieldGrid(
@@ -469,13 +470,13 @@ QFrame* AddEditProductScreen::stockSection(QWidget* form) {
   unit_->setObjectName(QStringLiteral("productUnitField"));
   unit_->setMinimumHeight(46);
   for (const ProductUnitOption& option : ProductUnits::all())
-    unit_->addItem(materialIcon(InventoryIcons::ruler, 18, t.textSecondary), uiText(option.label), option.id);
+    unit_->addItem(materialIcon(MaterialIcons::straighten, 18, t.textSecondary), uiText(option.label), option.id);
   connect(unit_, &QComboBox::activated, this, [this](int index) {
     if (programmatic_) return;
     controller_->updateUnit(unit_->itemData(index).toString());
   });
   minimumStock_ = lineField(QStringLiteral("productMinimumStockField"), QStringLiteral("Enter minimum stock"),
-                            InventoryIcons::lock, FieldInputFormatters::digitsOnly(6));
+                            MaterialIcons::lock, FieldInputFormatters::digitsOnly(6));
   reorder_ = lineField(QStringLiteral("productReorderField"), QStringLiteral("Enter reorder level"), 0,
                        FieldInputFormatters::digitsOnly(6));
   for (QLineEdit* e : {currentStock_, minimumStock_, reorder_}) e->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -500,7 +501,7 @@ QFrame* AddEditProductScreen::settingsSection(QWidget* form) {
   const auto switchRow = [&](const QString& label, bool withInfo, NeumorphicToggleSwitch* toggle) {
     auto* row = new QHBoxLayout;
     row->addWidget(makeInventoryLabel(uiText(label), 14, 600, false, extraCard));
-    if (withInfo) row->addWidget(new IconLabel(InventoryIcons::info, 16, t.textSecondary, extraCard));
+    if (withInfo) row->addWidget(new IconLabel(MaterialIcons::infoOutline, 16, t.textSecondary, extraCard));
     row->addStretch(1);
     row->addWidget(toggle);
     extra->addLayout(row);
@@ -514,7 +515,7 @@ QFrame* AddEditProductScreen::settingsSection(QWidget* form) {
   taxRate_ = new QComboBox(taxRateRow_);
   taxRate_->setObjectName(QStringLiteral("productTaxRateField"));
   taxRate_->setMinimumHeight(46);
-  taxRate_->addItem(materialIcon(InventoryIcons::percent, 18, t.textSecondary), QString());
+  taxRate_->addItem(materialIcon(MaterialIcons::percent, 18, t.textSecondary), QString());
   connect(taxRate_, &QComboBox::activated, this, [this](int index) {
     if (programmatic_) return;
     setTaxRateLabel(taxRate_->itemData(index).toString());
@@ -602,12 +603,12 @@ void AddEditProductScreen::refreshImageCard() {
       if (pixmap.loadFromData(newImage_->bytes)) {
         thumb->setPixmap(pixmap.scaled(90, 90, Qt::KeepAspectRatio, Qt::SmoothTransformation));
       } else {
-        thumb->setPixmap(materialIconPixmap(InventoryIcons::imageNotSupported, 40, t.textSecondary));
+        thumb->setPixmap(materialIconPixmap(MaterialIcons::imageNotSupported, 40, t.textSecondary));
       }
       thumb->setAlignment(Qt::AlignCenter);
       row->addWidget(thumb);
     } else {
-      auto* thumb = new StoredImage(images_, InventoryIcons::imageNotSupported, content);
+      auto* thumb = new StoredImage(images_, MaterialIcons::imageNotSupported, content);
       thumb->setObjectName(QStringLiteral("productImageThumbnail"));
       thumb->setFixedSize(90, 90);
       thumb->setCornerRadius(10);
@@ -643,7 +644,7 @@ void AddEditProductScreen::refreshImageCard() {
   }
   auto* column = new QVBoxLayout(content);
   auto* upload = new AppButton(uiText("Upload Product Image"),
-                               [this] { fireAndForget(pickImage(), QStringLiteral("Image pick")); }, InventoryIcons::upload,
+                               [this] { fireAndForget(pickImage(), QStringLiteral("Image pick")); }, MaterialIcons::cloudUpload,
                                AppButtonVariant::secondary, false, true, std::nullopt, t.primary, content);
   upload->setObjectName(QStringLiteral("productImageUpload"));
   upload->setButtonHeight(96);
@@ -661,7 +662,7 @@ void AddEditProductScreen::refreshTaxChoices() {
   // A stored rate outside the four choices is offered as it is and kept.
   if (!labels.contains(taxRateLabel_)) labels.append(taxRateLabel_);
   taxRate_->clear();
-  const QIcon icon = materialIcon(InventoryIcons::percent, 18, appThemeTokens().textSecondary);
+  const QIcon icon = materialIcon(MaterialIcons::percent, 18, appThemeTokens().textSecondary);
   for (const QString& label : labels) taxRate_->addItem(icon, label + uiText(" GST"), label);
   taxRate_->setCurrentIndex(taxRate_->findData(taxRateLabel_));
   taxRateRow_->setVisible(taxApplicable_);

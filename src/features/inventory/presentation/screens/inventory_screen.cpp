@@ -25,6 +25,7 @@
 #include "core/widgets/input_formatting.h"
 #include "core/widgets/loading_shimmer.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/order_screen_banners.h"
 #include "core/widgets/ui_text.h"
@@ -100,7 +101,7 @@ class InventorySortSheet : public QWidget {
     column->addSpacing(4);
     for (InventorySort sort : allInventorySorts()) {
       auto* option = new AppButton(uiText(inventorySortLabel(sort)), [onChosen, sort] { onChosen(sort); },
-                                   sort == current ? InventoryIcons::check : char16_t{0}, AppButtonVariant::text,
+                                   sort == current ? MaterialIcons::check : char16_t{0}, AppButtonVariant::text,
                                    false, true, std::nullopt, sort == current ? t.primary : t.textPrimary, this);
       option->setObjectName(QStringLiteral("sortOption_%1").arg(static_cast<int>(sort)));
       option->setButtonHeight(44);
@@ -223,7 +224,7 @@ QWidget* InventoryScreen::buildHeader(QWidget* parent) {
   titles->addWidget(makeInventoryLabel(uiText("Manage your stock and products"), 14, 400, true, header));
   row->addLayout(titles, 1);
   auto* add = new AppButton(uiText("Add Product"), [this] { fireAndForget(openAddProduct(), QStringLiteral("Add product")); },
-                            InventoryIcons::add, AppButtonVariant::primary, false, false, std::nullopt, std::nullopt,
+                            MaterialIcons::add, AppButtonVariant::primary, false, false, std::nullopt, std::nullopt,
                             header);
   add->setObjectName(QStringLiteral("inventoryAddProduct"));
   add->setButtonHeight(44);
@@ -241,17 +242,17 @@ QWidget* InventoryScreen::buildSearchRow(QWidget* parent) {
   search_->setObjectName(QStringLiteral("inventorySearch"));
   search_->setPlaceholderText(uiText("Search products by name, brand, SKU..."));
   search_->setMinimumHeight(46);
-  search_->addAction(materialIcon(InventoryIcons::search, 20, t.textSecondary), QLineEdit::LeadingPosition);
+  search_->addAction(materialIcon(MaterialIcons::search, 20, t.textSecondary), QLineEdit::LeadingPosition);
   bindInputFormatters(search_, FieldInputFormatters::searchQuery());
   connect(search_, &QLineEdit::textChanged, this, [this] { handleSearch(search_->text()); });
   row->addWidget(search_, 1);
-  statsToggle_ = new AppButton(QString(), [this] { toggleStatsCards(); }, InventoryIcons::visibility,
+  statsToggle_ = new AppButton(QString(), [this] { toggleStatsCards(); }, MaterialIcons::visibility,
                                AppButtonVariant::secondary, false, false, std::nullopt, std::nullopt, box);
   statsToggle_->setObjectName(QStringLiteral("inventoryStatsToggle"));
   statsToggle_->setButtonHeight(46);
   row->addWidget(statsToggle_);
   auto* sort = new AppButton(uiText("Sort"), [this] { fireAndForget(openSortSheet(), QStringLiteral("Sort sheet")); },
-                             InventoryIcons::sort, AppButtonVariant::secondary, false, false, std::nullopt,
+                             MaterialIcons::sort, AppButtonVariant::secondary, false, false, std::nullopt,
                              std::nullopt, box);
   sort->setObjectName(QStringLiteral("inventorySort"));
   sort->setButtonHeight(46);
@@ -287,7 +288,7 @@ void InventoryScreen::selectTab(InventoryTab tab) {
 void InventoryScreen::toggleStatsCards() {
   statsShown_ = !statsShown_;
   stats_->setVisible(statsShown_);
-  statsToggle_->setIconCode(statsShown_ ? InventoryIcons::visibilityOff : InventoryIcons::visibility);
+  statsToggle_->setIconCode(statsShown_ ? MaterialIcons::visibilityOff : MaterialIcons::visibility);
   refreshStats();
 }
 
@@ -396,7 +397,7 @@ void InventoryScreen::refresh() {
         searching ? QStringLiteral("No matching products") : QStringLiteral("No products yet"),
         searching ? QStringLiteral("Try a different name, barcode, SKU or brand.")
                   : QStringLiteral("Add your first product to start tracking stock."),
-        InventoryIcons::inventory, QStringLiteral("Add Product"), [self] {
+        MaterialIcons::inventory2, QStringLiteral("Add Product"), [self] {
           if (self) fireAndForget(self->openAddProduct(), QStringLiteral("Add product"));
         });
     empty->setObjectName(QStringLiteral("inventoryEmpty"));

@@ -35,6 +35,7 @@
 #include "core/widgets/input_formatting.h"
 #include "core/widgets/loading_shimmer.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/stored_image.h"
@@ -384,7 +385,7 @@ void ProductDetailsScreen::rebuild() {
       auto* column = new QVBoxLayout(box);
       column->setSpacing(12);
       const AppThemeExtension t = appThemeTokens();
-      auto* icon = new IconLabel(InventoryIcons::inventory, 36, t.error, box);
+      auto* icon = new IconLabel(MaterialIcons::inventory2, 36, t.error, box);
       icon->setFixedSize(72, 72);
       icon->setAlignment(Qt::AlignCenter);
       icon->setStyleSheet(QStringLiteral("background:%1; border-radius:16px;").arg(withOpacity(t.error, 0.1).name(QColor::HexArgb)));
@@ -400,7 +401,7 @@ void ProductDetailsScreen::rebuild() {
       auto* back = new AppButton(uiText("Back to Inventory"), [self] {
         if (!self) return;
         if (auto* router = routing::Router::of(self)) router->go(RouteConstants::inventory);
-      }, InventoryIcons::arrowBack, AppButtonVariant::primary, false, true);
+      }, MaterialIcons::arrowBack, AppButtonVariant::primary, false, true);
       back->setObjectName(QStringLiteral("backToInventory"));
       column->addWidget(back);
       outer->addStretch(1);
@@ -455,7 +456,7 @@ QWidget* ProductDetailsScreen::buildSummaryCard(const Product& product, QWidget*
   top->setSpacing(16);
   auto* pictureBox = new QWidget(card);
   pictureBox->setFixedSize(110, 120);
-  auto* picture = new StoredImage(images_, InventoryIcons::inventory, pictureBox);
+  auto* picture = new StoredImage(images_, MaterialIcons::inventory2, pictureBox);
   picture->setObjectName(QStringLiteral("productDetailsImage"));
   picture->setGeometry(0, 0, 110, 120);
   picture->setCornerRadius(12);
@@ -478,15 +479,15 @@ QWidget* ProductDetailsScreen::buildSummaryCard(const Product& product, QWidget*
   nameRow->addWidget(name, 1);
   auto* menuButton = new QToolButton(card);
   menuButton->setObjectName(QStringLiteral("productDetailsMenu"));
-  menuButton->setIcon(materialIcon(InventoryIcons::moreVert, 20, t.textSecondary));
+  menuButton->setIcon(materialIcon(MaterialIcons::moreVert, 20, t.textSecondary));
   menuButton->setAutoRaise(true);
   menuButton->setPopupMode(QToolButton::InstantPopup);
   menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
   auto* menu = new QMenu(menuButton);
-  QAction* edit = menu->addAction(materialIcon(InventoryIcons::edit, 18, t.textPrimary), uiText("Edit Product"));
+  QAction* edit = menu->addAction(materialIcon(MaterialIcons::edit, 18, t.textPrimary), uiText("Edit Product"));
   edit->setObjectName(QStringLiteral("productDetailsEdit"));
   connect(edit, &QAction::triggered, this, [this] { fireAndForget(openEditProduct(), QStringLiteral("Edit product")); });
-  QAction* remove = menu->addAction(materialIcon(InventoryIcons::deleteIcon, 18, t.error), uiText("Delete"));
+  QAction* remove = menu->addAction(materialIcon(MaterialIcons::deleteIcon, 18, t.error), uiText("Delete"));
   remove->setObjectName(QStringLiteral("productDetailsDelete"));
   connect(remove, &QAction::triggered, this, [this] { fireAndForget(confirmDelete(), QStringLiteral("Delete product")); });
   menuButton->setMenu(menu);
@@ -559,15 +560,15 @@ QWidget* ProductDetailsScreen::buildMetricsCard(const Product& product, QWidget*
     const char* objectName;
   };
   const Column columns[] = {
-      {InventoryIcons::inventory, t.primary, "Current Stock", CurrencyUtils::formatStatsCount(product.currentStock),
+      {MaterialIcons::inventory2, t.primary, "Current Stock", CurrencyUtils::formatStatsCount(product.currentStock),
        unitLabel, CurrencyUtils::formatFullCount(product.currentStock) + QLatin1Char(' ') + unitLabel, 18,
        "metricCurrentStock"},
-      {InventoryIcons::warning, t.warning, "Low Stock Alert", CurrencyUtils::formatStatsCount(product.minimumStockAlert),
+      {MaterialIcons::warning, t.warning, "Low Stock Alert", CurrencyUtils::formatStatsCount(product.minimumStockAlert),
        uiText("Units"), CurrencyUtils::formatFullCount(product.minimumStockAlert) + QLatin1Char(' ') + uiText("Units"),
        18, "metricLowStockAlert"},
-      {InventoryIcons::wallet, t.success, "Stock Value", CurrencyUtils::formatStatsAmount(stockValue), QString(),
+      {MaterialIcons::accountBalanceWallet, t.success, "Stock Value", CurrencyUtils::formatStatsAmount(stockValue), QString(),
        CurrencyUtils::formatFull(stockValue), 15, "metricStockValue"},
-      {InventoryIcons::units, t.info, "Total Sold", CurrencyUtils::formatStatsCount(sold), uiText("Units"),
+      {MaterialIcons::shoppingCart, t.info, "Total Sold", CurrencyUtils::formatStatsCount(sold), uiText("Units"),
        CurrencyUtils::formatFullCount(sold), 18, "metricTotalSold"},
   };
   bool first = true;
@@ -640,7 +641,7 @@ QWidget* ProductDetailsScreen::buildDescriptionCard(const Product& product, QWid
   text->setStyleSheet(QStringLiteral("color:%1;").arg((description.isEmpty() ? t.textSecondary : t.textPrimary).name()));
   body->addWidget(text);
   if (!description.isEmpty() && description.size() > 100) {
-    auto* toggle = new AppButton(uiText("Read More"), {}, InventoryIcons::expandMore, AppButtonVariant::text, false,
+    auto* toggle = new AppButton(uiText("Read More"), {}, MaterialIcons::keyboardArrowDown, AppButtonVariant::text, false,
                                  false, std::nullopt, t.primary, card);
     toggle->setObjectName(QStringLiteral("productDescriptionToggle"));
     toggle->setButtonHeight(32);
@@ -649,7 +650,7 @@ QWidget* ProductDetailsScreen::buildDescriptionCard(const Product& product, QWid
       *expanded = !*expanded;
       text->setMaxLines(*expanded ? 0 : 3);
       toggle->setLabel(uiText(*expanded ? "Read Less" : "Read More"));
-      toggle->setIconCode(*expanded ? InventoryIcons::expandLess : InventoryIcons::expandMore);
+      toggle->setIconCode(*expanded ? MaterialIcons::keyboardArrowUp : MaterialIcons::keyboardArrowDown);
     });
     body->addWidget(toggle, 0, Qt::AlignLeft);
   }
@@ -663,13 +664,13 @@ QWidget* ProductDetailsScreen::buildActionRow(const Product& product, QWidget* p
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(10);
   const bool adjustable = product.isActive && !product.isDeleted;
-  auto* add = new ActionCard(InventoryIcons::addStock, uiText("Add Stock"), t.primary, adjustable,
+  auto* add = new ActionCard(MaterialIcons::addBox, uiText("Add Stock"), t.primary, adjustable,
                              [this] { fireAndForget(openStockAdjustment(), QStringLiteral("Stock adjustment")); }, row);
   add->setObjectName(QStringLiteral("actionAddStock"));
-  auto* history = new ActionCard(InventoryIcons::history, uiText("Stock History"), t.info, true,
+  auto* history = new ActionCard(MaterialIcons::history, uiText("Stock History"), t.info, true,
                                  [this] { scrollToLedger(); }, row);
   history->setObjectName(QStringLiteral("actionStockHistory"));
-  auto* remove = new ActionCard(InventoryIcons::deleteIcon, uiText("Delete"), t.error, true,
+  auto* remove = new ActionCard(MaterialIcons::deleteIcon, uiText("Delete"), t.error, true,
                                 [this] { fireAndForget(confirmDelete(), QStringLiteral("Delete product")); }, row);
   remove->setObjectName(QStringLiteral("actionDelete"));
   layout->addWidget(add, 1);
@@ -719,7 +720,7 @@ QWidget* ProductDetailsScreen::buildLedger(QWidget* parent) {
                             .arg(card->objectName(), t.surface.name(), t.border.name()));
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(new IconLabel(out ? InventoryIcons::outgoing : InventoryIcons::incoming, 26, color, card), 0,
+    row->addWidget(new IconLabel(out ? MaterialIcons::removeCircleOutline : MaterialIcons::addCircleOutline, 26, color, card), 0,
                    Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

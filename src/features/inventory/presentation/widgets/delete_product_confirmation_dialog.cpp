@@ -14,6 +14,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/stored_image.h"
@@ -40,11 +41,11 @@ class DeleteBadge : public QWidget {
     p.setPen(Qt::NoPen);
     p.setBrush(withOpacity(t.error, 0.12));
     p.drawEllipse(QRectF(4, 4, 72, 72));
-    paintMaterialIcon(p, QRectF(4, 4, 72, 72), InventoryIcons::deleteIcon, t.error, 38);
+    paintMaterialIcon(p, QRectF(4, 4, 72, 72), MaterialIcons::deleteIcon, t.error, 38);
     p.setBrush(t.error);
     p.setPen(QPen(t.surface, 3));
     p.drawEllipse(QRectF(54, 54, 26, 26));
-    paintMaterialIcon(p, QRectF(54, 54, 26, 26), InventoryIcons::priority, Qt::white, 16);
+    paintMaterialIcon(p, QRectF(54, 54, 26, 26), MaterialIcons::priorityHigh, Qt::white, 16);
   }
 };
 
@@ -87,7 +88,7 @@ DeleteProductConfirmationDialog::DeleteProductConfirmationDialog(const Product& 
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(12, 12, 12, 12);
   row->setSpacing(12);
-  auto* picture = new StoredImage(std::move(images), InventoryIcons::inventory, card);
+  auto* picture = new StoredImage(std::move(images), MaterialIcons::inventory2, card);
   picture->setObjectName(QStringLiteral("deleteProductImage"));
   picture->setFixedSize(68, 68);
   picture->setCornerRadius(10);
@@ -117,7 +118,7 @@ DeleteProductConfirmationDialog::DeleteProductConfirmationDialog(const Product& 
                           true, std::nullopt, std::nullopt, this);
   cancel_->setObjectName(QStringLiteral("deleteProductCancel"));
   cancel_->setButtonHeight(48);
-  delete_ = new AppButton(uiText("Delete"), [this] { Q_EMIT closed(true); }, InventoryIcons::deleteIcon,
+  delete_ = new AppButton(uiText("Delete"), [this] { Q_EMIT closed(true); }, MaterialIcons::deleteIcon,
                           AppButtonVariant::primary, false, true, t.error, QColor(Qt::white), this);
   delete_->setObjectName(QStringLiteral("deleteProductConfirm"));
   delete_->setButtonHeight(48);

@@ -11,6 +11,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/ui_text.h"
 #include "features/inventory/presentation/widgets/inventory_visuals.h"
 
@@ -27,10 +28,10 @@ struct StatLook {
 
 std::array<StatLook, 4> statLooks() {
   const AppThemeExtension t = appThemeTokens();
-  return {{{"Total Products", InventoryIcons::inventory, t.primary, "statTotalProducts"},
-           {"Low Stock", InventoryIcons::lowStock, t.warning, "statLowStock"},
-           {"Out of Stock", InventoryIcons::outOfStock, t.error, "statOutOfStock"},
-           {"Total Value", InventoryIcons::wallet, t.success, "statTotalValue"}}};
+  return {{{"Total Products", MaterialIcons::inventory2, t.primary, "statTotalProducts"},
+           {"Low Stock", MaterialIcons::trendingDown, t.warning, "statLowStock"},
+           {"Out of Stock", MaterialIcons::block, t.error, "statOutOfStock"},
+           {"Total Value", MaterialIcons::accountBalanceWallet, t.success, "statTotalValue"}}};
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
 #include "features/inventory/presentation/widgets/inventory_visuals.h"
@@ -31,7 +32,7 @@ QString orNotAvailable(const std::optional<QString>& text) {
 class ProductThumbnail : public StoredImage {
  public:
   ProductThumbnail(std::shared_ptr<NetworkImageCache> images, StockState state, QWidget* parent)
-      : StoredImage(std::move(images), InventoryIcons::inventory, parent), state_(state) {}
+      : StoredImage(std::move(images), MaterialIcons::inventory2, parent), state_(state) {}
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -44,7 +45,7 @@ class ProductThumbnail : public StoredImage {
       p.setPen(QPen(Qt::white, 1.5));
       p.setBrush(color);
       p.drawEllipse(dot);
-      paintMaterialIcon(p, dot, InventoryIcons::check, Qt::white, 11);
+      paintMaterialIcon(p, dot, MaterialIcons::check, Qt::white, 11);
       return;
     }
     QPainterPath top;
@@ -139,22 +140,22 @@ ProductCard::ProductCard(Product product, std::shared_ptr<NetworkImageCache> ima
 
   menuButton_ = new QToolButton(this);
   menuButton_->setObjectName(QStringLiteral("productCardMenu"));
-  menuButton_->setIcon(materialIcon(InventoryIcons::moreVert, 20, t.textSecondary));
+  menuButton_->setIcon(materialIcon(MaterialIcons::moreVert, 20, t.textSecondary));
   menuButton_->setAutoRaise(true);
   menuButton_->setPopupMode(QToolButton::InstantPopup);
   menuButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
   menu_ = new QMenu(menuButton_);
-  QAction* viewAction = menu_->addAction(materialIcon(InventoryIcons::view, 18, t.textPrimary), uiText("View Details"));
+  QAction* viewAction = menu_->addAction(materialIcon(MaterialIcons::visibility, 18, t.textPrimary), uiText("View Details"));
   viewAction->setObjectName(QStringLiteral("productMenuView"));
   connect(viewAction, &QAction::triggered, this, [this] {
     if (onOpen_) onOpen_();
   });
-  QAction* editAction = menu_->addAction(materialIcon(InventoryIcons::edit, 18, t.textPrimary), uiText("Edit Product"));
+  QAction* editAction = menu_->addAction(materialIcon(MaterialIcons::edit, 18, t.textPrimary), uiText("Edit Product"));
   editAction->setObjectName(QStringLiteral("productMenuEdit"));
   connect(editAction, &QAction::triggered, this, [onEdit] {
     if (onEdit) onEdit();
   });
-  QAction* deleteAction = menu_->addAction(materialIcon(InventoryIcons::deleteIcon, 18, t.error), uiText("Delete"));
+  QAction* deleteAction = menu_->addAction(materialIcon(MaterialIcons::deleteIcon, 18, t.error), uiText("Delete"));
   deleteAction->setObjectName(QStringLiteral("productMenuDelete"));
   connect(deleteAction, &QAction::triggered, this, [onDelete] {
     if (onDelete) onDelete();

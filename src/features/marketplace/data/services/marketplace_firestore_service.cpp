@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "core/services/marketplace_product_listing.h"
+#include "platform/error_text.h"
 #include "shared/models/app_exception.h"
 #include "shared/models/firestore_timestamp_converter.h"
 
@@ -13,18 +14,6 @@ namespace {
 const QString kPending = QStringLiteral("pending");
 
 Value sellerTimestamp(const DateTime& t) { return FirestoreTimestampConverter::toJson(t); }
-
-QString sellerFailureText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const AppException& e) {
-    return e.toString();
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
 
 MarketplaceBusiness sellerCardFromDoc(const backend::DocumentSnapshot& doc) {
   ValueMap data = doc.data;
@@ -367,7 +356,7 @@ QCoro::Task<void> MarketplaceFirestoreService::refreshCountAfterCommit(const cha
     failure = std::current_exception();
   }
   if (failure)
-    qWarning().noquote() << "Marketplace product count not refreshed after" << what << ":" << sellerFailureText(failure);
+    qWarning().noquote() << "Marketplace product count not refreshed after" << what << ":" << errorText(failure);
 }
 
 QCoro::Task<std::int64_t> MarketplaceFirestoreService::countVisibleProducts() {

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "core/utils/text_input_formatter.h"
+#include "core/widgets/material_icon_codes.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -132,64 +133,30 @@ std::optional<SellerNotice> sellerNewNotice(const std::optional<QString>& previo
 // Shows the notice; true when there was one.
 bool showSellerNotice(QWidget* context, const std::optional<SellerNotice>& notice);
 
+// The Material icons by their names in the font, and the names these
+// screens give some of them.
 namespace SellerIcons {
-inline constexpr char16_t visibility = 0xe8f4;
-inline constexpr char16_t shoppingBag = 0xf1cc;
-inline constexpr char16_t inventory = 0xe179;
-inline constexpr char16_t checklist = 0xe6b1;
-inline constexpr char16_t chat = 0xe0b7;
-inline constexpr char16_t phone = 0xe0cd;
-inline constexpr char16_t place = 0xe55f;
-inline constexpr char16_t schedule = 0xe8b5;
-inline constexpr char16_t rupee = 0xeaf7;
-inline constexpr char16_t dollar = 0xe227;
-inline constexpr char16_t numbered = 0xe242;
-inline constexpr char16_t cancelSchedule = 0xe0b2;
-inline constexpr char16_t bolt = 0xea0b;
-inline constexpr char16_t truck = 0xe558;
-inline constexpr char16_t payments = 0xef63;
-inline constexpr char16_t gift = 0xe8f6;
-inline constexpr char16_t radar = 0xf04e;
-inline constexpr char16_t percent = 0xeb58;
-inline constexpr char16_t card = 0xe870;
-inline constexpr char16_t note = 0xe06f;
-inline constexpr char16_t receipt = 0xe8b0;
-inline constexpr char16_t priceCheck = 0xf04b;
-inline constexpr char16_t summary = 0xe8ef;
-inline constexpr char16_t calendarClosed = 0xe614;
-inline constexpr char16_t sun = 0xe430;
-inline constexpr char16_t moon = 0xef44;
-inline constexpr char16_t rule = 0xf1c2;
-inline constexpr char16_t returnIcon = 0xe31b;
-inline constexpr char16_t tag = 0xe54e;
-inline constexpr char16_t ticket = 0xe638;
-inline constexpr char16_t tune = 0xe429;
-inline constexpr char16_t forward = 0xe5c8;
-inline constexpr char16_t storefront = 0xea12;
-inline constexpr char16_t hourglass = 0xe88b;
-inline constexpr char16_t verified = 0xef76;
-inline constexpr char16_t errorOutline = 0xe001;
-inline constexpr char16_t shield = 0xe8e8;
-inline constexpr char16_t send = 0xe163;
-inline constexpr char16_t info = 0xe88e;
-inline constexpr char16_t wifiOff = 0xe648;
-inline constexpr char16_t save = 0xe161;
-inline constexpr char16_t refresh = 0xe5d5;
-inline constexpr char16_t search = 0xe8b6;
-inline constexpr char16_t close = 0xe5cd;
-inline constexpr char16_t chevronLeft = 0xe5cb;
-inline constexpr char16_t chevronRight = 0xe5cc;
-inline constexpr char16_t cached = 0xe86a;
-inline constexpr char16_t localOffer = 0xe54e;
-inline constexpr char16_t add = 0xe145;
-inline constexpr char16_t copy = 0xe14d;
-inline constexpr char16_t edit = 0xe3c9;
-inline constexpr char16_t pause = 0xe034;
-inline constexpr char16_t play = 0xe037;
-inline constexpr char16_t deleteIcon = 0xe872;
-inline constexpr char16_t calendar = 0xe916;
-inline constexpr char16_t people = 0xe7fb;
-inline constexpr char16_t warning = 0xe002;
+using namespace MaterialIcons;
+inline constexpr char16_t rupee = MaterialIcons::currencyRupee;
+inline constexpr char16_t dollar = MaterialIcons::attachMoney;
+inline constexpr char16_t numbered = MaterialIcons::formatListNumbered;
+inline constexpr char16_t cancelSchedule = MaterialIcons::callMade;
+inline constexpr char16_t truck = MaterialIcons::localShipping;
+inline constexpr char16_t gift = MaterialIcons::cardGiftcard;
+inline constexpr char16_t card = MaterialIcons::creditCard;
+inline constexpr char16_t summary = MaterialIcons::viewList;
+inline constexpr char16_t calendarClosed = MaterialIcons::eventAvailable;
+inline constexpr char16_t sun = MaterialIcons::wbSunny;
+inline constexpr char16_t moon = MaterialIcons::bedtime;
+inline constexpr char16_t returnIcon = MaterialIcons::keyboardReturn;
+inline constexpr char16_t tag = MaterialIcons::localOffer;
+inline constexpr char16_t ticket = MaterialIcons::confirmationNum;
+inline constexpr char16_t forward = MaterialIcons::arrowForward;
+inline constexpr char16_t hourglass = MaterialIcons::hourglassEmpty;
+inline constexpr char16_t shield = MaterialIcons::verifiedUser;
+inline constexpr char16_t copy = MaterialIcons::contentCopy;
+inline constexpr char16_t play = MaterialIcons::playArrow;
+inline constexpr char16_t calendar = MaterialIcons::dateRange;
 }  // namespace SellerIcons
 
 }  // namespace zk

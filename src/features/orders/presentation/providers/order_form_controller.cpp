@@ -297,12 +297,13 @@ void OrderFormController::validate(const Order& order, bool requireLine) {
   }
 }
 
-QCoro::Task<std::optional<Order>> OrderFormController::saveDraft() {
-  if (state().isSavingDraft) co_return std::nullopt;
+QCoro::Task<std::optional<Order>> OrderFormController::submit(bool place, bool OrderFormState::*busy,
+                                                             std::optional<Order> OrderFormState::*result) {
+  if (state().*busy) co_return std::nullopt;
   const AsyncGuard guard(this);
   {
     OrderFormState next = state();
-    next.isSavingDraft = true;
+    next.*busy = true;
     next.error.reset();
     next.savedDraft.reset();
     next.placedOrder.reset();
@@ -313,23 +314,28 @@ QCoro::Task<std::optional<Order>> OrderFormController::saveDraft() {
   std::optional<Order> stored;
   try {
     const Order prepared = preparedOrder();
-    validate(prepared, false);
-    stored = co_await orders->saveDraftOrder(prepared);
+    validate(prepared, place);
+    if (place) stored = co_await orders->createOrder(prepared);
+    else stored = co_await orders->saveDraftOrder(prepared);
   } catch (...) {
     failure = ErrorHandler::handle(std::current_exception());
   }
   if (!guard) co_return stored;
   OrderFormState next = state();
-  next.isSavingDraft = false;
+  next.*busy = false;
   if (failure) {
     next.error = failure;
   } else {
     next.order = *stored;
-    next.savedDraft = stored;
+    next.*result = stored;
     next.error.reset();
   }
   setState(std::move(next));
   co_return stored;
+}
+
+QCoro::Task<std::optional<Order>> OrderFormController::saveDraft() {
+  return submit(false, &OrderFormState::isSavingDraft, &OrderFormState::savedDraft);
 }
 
 QCoro::Task<void> OrderFormController::loadDraft(QString draftId) {
@@ -363,38 +369,7 @@ QCoro::Task<void> OrderFormController::loadDraft(QString draftId) {
 }
 
 QCoro::Task<std::optional<Order>> OrderFormController::placeOrder() {
-  if (state().isPlacing) co_return std::nullopt;
-  const AsyncGuard guard(this);
-  {
-    OrderFormState next = state();
-    next.isPlacing = true;
-    next.error.reset();
-    next.savedDraft.reset();
-    next.placedOrder.reset();
-    setState(std::move(next));
-  }
-  auto orders = orders_;
-  std::optional<Failure> failure;
-  std::optional<Order> placed;
-  try {
-    const Order prepared = preparedOrder();
-    validate(prepared, true);
-    placed = co_await orders->createOrder(prepared);
-  } catch (...) {
-    failure = ErrorHandler::handle(std::current_exception());
-  }
-  if (!guard) co_return placed;
-  OrderFormState next = state();
-  next.isPlacing = false;
-  if (failure) {
-    next.error = failure;
-  } else {
-    next.order = *placed;
-    next.placedOrder = placed;
-    next.error.reset();
-  }
-  setState(std::move(next));
-  co_return placed;
+  return submit(true, &OrderFormState::isPlacing, &OrderFormState::placedOrder);
 }
 
 std::shared_ptr<OrderFormController> makeOrderFormController(Ref& ref, const QString& wholesalerBusinessId) {

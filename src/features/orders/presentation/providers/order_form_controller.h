@@ -72,6 +72,10 @@ class OrderFormController : public Observable<OrderFormState> {
   void fail(const QString& message, const QString& code);
   Order preparedOrder() const;
   static void validate(const Order& order, bool requireLine);
+  // Saves the form as a draft or, with `place`, places it, with `busy` set in
+  // the state meanwhile and the stored order kept in `result`.
+  QCoro::Task<std::optional<Order>> submit(bool place, bool OrderFormState::*busy,
+                                           std::optional<Order> OrderFormState::*result);
   DateTime now() const;
 
   std::shared_ptr<OrdersRepository> orders_;

@@ -11,46 +11,21 @@
 #include <functional>
 #include <optional>
 
+#include "core/widgets/material_icon_codes.h"
+
 namespace zk {
 
+// The Material icons by their names in the font, and the names these
+// screens give some of them.
 namespace OrderIcons {
-inline constexpr char16_t add = 0xe145;
-inline constexpr char16_t arrowDownward = 0xe5db;
-inline constexpr char16_t arrowUpward = 0xe5d8;
-inline constexpr char16_t bulb = 0xe0f0;
-inline constexpr char16_t cancel = 0xe5c9;
-inline constexpr char16_t check = 0xe5ca;
-inline constexpr char16_t checkCircle = 0xe86c;
-inline constexpr char16_t chevronLeft = 0xe5cb;
-inline constexpr char16_t chevronRight = 0xe5cc;
-inline constexpr char16_t close = 0xe5cd;
-inline constexpr char16_t deleteOutline = 0xe92e;
-inline constexpr char16_t doneAll = 0xe877;
-inline constexpr char16_t download = 0xe2c4;
-inline constexpr char16_t filter = 0xe152;
-inline constexpr char16_t hardware = 0xea59;
-inline constexpr char16_t inventory = 0xe1a1;
-inline constexpr char16_t localOffer = 0xe54e;
-inline constexpr char16_t location = 0xe55f;
-inline constexpr char16_t map = 0xe55b;
-inline constexpr char16_t moreVert = 0xe5d4;
-inline constexpr char16_t pendingActions = 0xf1bb;
-inline constexpr char16_t phone = 0xe0cd;
-inline constexpr char16_t remove = 0xe15b;
-inline constexpr char16_t save = 0xe161;
-inline constexpr char16_t search = 0xe8b6;
-inline constexpr char16_t share = 0xe80d;
-inline constexpr char16_t shipping = 0xe558;
-inline constexpr char16_t shoppingCart = 0xe8cc;
-inline constexpr char16_t sort = 0xe164;
-inline constexpr char16_t store = 0xe8d1;
-inline constexpr char16_t storefront = 0xea12;
-inline constexpr char16_t tool = 0xe869;
-inline constexpr char16_t verified = 0xef76;
-inline constexpr char16_t visibility = 0xe8f4;
-inline constexpr char16_t visibilityOff = 0xe8f5;
-inline constexpr char16_t waves = 0xe176;
-inline constexpr char16_t wifiOff = 0xe648;
+using namespace MaterialIcons;
+inline constexpr char16_t bulb = MaterialIcons::lightbulb;
+inline constexpr char16_t download = MaterialIcons::fileDownload;
+inline constexpr char16_t filter = MaterialIcons::filterList;
+inline constexpr char16_t inventory = MaterialIcons::inventory2;
+inline constexpr char16_t location = MaterialIcons::place;
+inline constexpr char16_t shipping = MaterialIcons::localShipping;
+inline constexpr char16_t tool = MaterialIcons::build;
 }  // namespace OrderIcons
 
 // What the order screens show when the active business could not be loaded:

@@ -13,6 +13,7 @@
 #include "core/widgets/circular_progress.h"
 #include "core/widgets/icon_badge.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
@@ -61,12 +62,12 @@ class PrinterStatusIcon : public QWidget {
     p.setPen(Qt::NoPen);
     p.setBrush(withOpacity(accent, 0.12));
     p.drawRoundedRect(QRectF(0, 0, 48, 48), 12, 12);
-    paintMaterialIcon(p, QRectF(0, 0, 48, 48), connected_ ? PrintingIcons::print : PrintingIcons::printDisabled, accent,
+    paintMaterialIcon(p, QRectF(0, 0, 48, 48), connected_ ? MaterialIcons::print : MaterialIcons::printDisabled, accent,
                       26);
     if (connected_) {
       p.setBrush(t.surface);
       p.drawEllipse(QRectF(32, 32, 20, 20));
-      paintMaterialIcon(p, QRectF(32, 32, 20, 20), PrintingIcons::checkCircle, PrintingColors::green, 18);
+      paintMaterialIcon(p, QRectF(32, 32, 20, 20), MaterialIcons::checkCircle, PrintingColors::green, 18);
     }
   }
 
@@ -191,7 +192,7 @@ QWidget* PrinterConnectionScreen::buildHeader() {
   setTextTone(subtitle, "secondary");
   texts->addWidget(subtitle);
   row->addLayout(texts, 1);
-  auto* guide = printingOutlinedButton(QStringLiteral("Guide"), PrintingIcons::helpOutline, [this] { showGuide(); }, header);
+  auto* guide = printingOutlinedButton(QStringLiteral("Guide"), MaterialIcons::helpOutline, [this] { showGuide(); }, header);
   guide->setObjectName(QStringLiteral("printerGuideButton"));
   row->addWidget(guide, 0, Qt::AlignTop);
   return header;
@@ -209,9 +210,9 @@ QWidget* PrinterConnectionScreen::buildTypeCards() {
     const char* caption;
   };
   const Kind kinds[] = {
-      {PrinterConnectionType::bluetooth, PrintingIcons::bluetooth, PrintingColors::blue, "Working now"},
-      {PrinterConnectionType::wifi, PrintingIcons::wifi, PrintingColors::green, "Coming soon"},
-      {PrinterConnectionType::usb, PrintingIcons::usb, PrintingColors::amber, "Working now"},
+      {PrinterConnectionType::bluetooth, MaterialIcons::bluetooth, PrintingColors::blue, "Working now"},
+      {PrinterConnectionType::wifi, MaterialIcons::wifi, PrintingColors::green, "Coming soon"},
+      {PrinterConnectionType::usb, MaterialIcons::usb, PrintingColors::amber, "Working now"},
   };
   for (const Kind& kind : kinds) {
     const PrinterConnectionType type = kind.type;
@@ -314,7 +315,7 @@ QWidget* PrinterConnectionScreen::buildKindStatus(const PrinterState& state) {
   if (state.connectionType == PrinterConnectionType::bluetooth) {
     card->setObjectName(QStringLiteral("printerBluetoothCard"));
     const bool ready = state.isBluetoothSupported && state.isBluetoothEnabled;
-    row->addWidget(connectionBadge(ready ? PrintingIcons::bluetoothConnected : PrintingIcons::bluetoothDisabled,
+    row->addWidget(connectionBadge(ready ? MaterialIcons::bluetoothConnected : MaterialIcons::bluetoothDisabled,
                                    ready ? PrintingColors::blue : PrintingColors::red, card));
     texts->addWidget(printingText(QStringLiteral("Bluetooth Settings"), AppTextStyles::titleSmall, card));
     const QString status = ready ? QStringLiteral("Active and ready to scan")
@@ -333,7 +334,7 @@ QWidget* PrinterConnectionScreen::buildKindStatus(const PrinterState& state) {
   } else {
     card->setObjectName(QStringLiteral("printerUsbCard"));
     const bool ready = state.isUsbSupported && state.isUsbReady;
-    row->addWidget(connectionBadge(ready ? PrintingIcons::usb : PrintingIcons::usbOff,
+    row->addWidget(connectionBadge(ready ? MaterialIcons::usb : MaterialIcons::usbOff,
                                    ready ? PrintingColors::amber : PrintingColors::red, card));
     texts->addWidget(printingText(QStringLiteral("USB Settings"), AppTextStyles::titleSmall, card));
     auto* statusLabel = colouredText(ready ? QStringLiteral("Ready to detect connected USB thermal printers")
@@ -342,7 +343,7 @@ QWidget* PrinterConnectionScreen::buildKindStatus(const PrinterState& state) {
     statusLabel->setObjectName(QStringLiteral("printerKindStatus"));
     texts->addWidget(statusLabel);
     row->addLayout(texts, 1);
-    auto* refresh = printingTextButton(QStringLiteral("Refresh"), PrintingIcons::refresh,
+    auto* refresh = printingTextButton(QStringLiteral("Refresh"), MaterialIcons::refresh,
                                        [this] { run(notifier_->scan(), "USB refresh"); }, card);
     refresh->setObjectName(QStringLiteral("printerUsbRefreshButton"));
     refresh->setEnabled(ready && !state.isScanning);
@@ -363,7 +364,7 @@ QWidget* PrinterConnectionScreen::buildAvailablePrinters(const PrinterState& sta
   header->addWidget(printingText(QStringLiteral("Available Printers"), AppTextStyles::titleMedium, section), 1);
   const QString scanLabel = state.isScanning ? (usb ? QStringLiteral("Detecting...") : QStringLiteral("Scanning..."))
                                              : (usb ? QStringLiteral("Refresh USB") : QStringLiteral("Scan Again"));
-  auto* scan = printingTextButton(scanLabel, state.isScanning ? PrintingIcons::refresh : PrintingIcons::sync,
+  auto* scan = printingTextButton(scanLabel, state.isScanning ? MaterialIcons::refresh : MaterialIcons::sync,
                                   [this] { run(notifier_->scan(), "Printer scan"); }, section);
   scan->setObjectName(QStringLiteral("printerScanButton"));
   scan->setIconBusy(state.isScanning);
@@ -394,11 +395,11 @@ QWidget* PrinterConnectionScreen::buildAvailablePrinters(const PrinterState& sta
   };
   if (!ready) {
     if (usb) {
-      message(new IconLabel(PrintingIcons::usbOff, 36, PrintingColors::red, card), QStringLiteral("USB Not Available"),
+      message(new IconLabel(MaterialIcons::usbOff, 36, PrintingColors::red, card), QStringLiteral("USB Not Available"),
               QStringLiteral("No USB printer port on this computer. Connect the printer with a USB cable and switch it on; it "
                              "appears once the system gives it a printer port (/dev/usb/lp0)."));
     } else {
-      message(new IconLabel(PrintingIcons::bluetoothDisabled, 36, PrintingColors::red, card),
+      message(new IconLabel(MaterialIcons::bluetoothDisabled, 36, PrintingColors::red, card),
               QStringLiteral("Bluetooth Not Ready"),
               state.isBluetoothSupported
                   ? QStringLiteral("Turn on Bluetooth in the system settings to scan for thermal printers.")
@@ -410,7 +411,7 @@ QWidget* PrinterConnectionScreen::buildAvailablePrinters(const PrinterState& sta
             usb ? QStringLiteral("Detecting connected USB thermal printers...")
                 : QStringLiteral("Searching for nearby Bluetooth printers..."));
   } else if (state.devices.empty()) {
-    message(new IconLabel(PrintingIcons::printDisabled, 36, appThemeTokens().textSecondary, card),
+    message(new IconLabel(MaterialIcons::printDisabled, 36, appThemeTokens().textSecondary, card),
             QStringLiteral("No Printers Found"),
             usb ? QStringLiteral("Connect and power on the USB thermal printer, then tap Refresh USB.")
                 : QStringLiteral("Keep the printer powered on and nearby. Pair it in system Bluetooth settings if "
@@ -439,7 +440,7 @@ QWidget* PrinterConnectionScreen::buildPrinterRow(const PrinterState& state, con
   auto* row = new QHBoxLayout(rowWidget);
   row->setContentsMargins(0, 10, 0, 10);
   row->setSpacing(12);
-  row->addWidget(connectionBadge(PrintingIcons::print, PrintingColors::blue, rowWidget, 40));
+  row->addWidget(connectionBadge(MaterialIcons::print, PrintingColors::blue, rowWidget, 40));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(printingText(device.displayName(), AppTextStyles::titleSmall, rowWidget, false));
@@ -449,14 +450,14 @@ QWidget* PrinterConnectionScreen::buildPrinterRow(const PrinterState& state, con
   const bool isConnected = state.connectedDevice && state.connectedDevice->address == device.address &&
                            state.connectedDevice->connectionType == device.connectionType;
   if (isConnected) {
-    texts->addWidget(iconLine(PrintingIcons::checkCircle, PrintingColors::green, QStringLiteral("Connected"), rowWidget));
+    texts->addWidget(iconLine(MaterialIcons::checkCircle, PrintingColors::green, QStringLiteral("Connected"), rowWidget));
   } else if (device.connectionType == PrinterConnectionType::usb) {
-    texts->addWidget(iconLine(PrintingIcons::usb, PrintingColors::blue,
+    texts->addWidget(iconLine(MaterialIcons::usb, PrintingColors::blue,
                               device.permissionGranted.value_or(false) ? QStringLiteral("USB access allowed")
                                                                        : QStringLiteral("USB detected"),
                               rowWidget));
   } else {
-    texts->addWidget(iconLine(device.isPaired ? PrintingIcons::link : PrintingIcons::signal, PrintingColors::blue,
+    texts->addWidget(iconLine(device.isPaired ? MaterialIcons::link : MaterialIcons::signalCellularAlt, PrintingColors::blue,
                               device.isPaired ? QStringLiteral("Paired") : QStringLiteral("Discovered"), rowWidget));
   }
   row->addLayout(texts, 1);
@@ -485,7 +486,7 @@ QWidget* PrinterConnectionScreen::buildGuideCard(const PrinterState& state) {
   auto* row = new QHBoxLayout;
   row->setSpacing(14);
   static_cast<QVBoxLayout*>(card->layout())->addLayout(row);
-  row->addWidget(connectionBadge(PrintingIcons::menuBook, PrintingColors::blue, card));
+  row->addWidget(connectionBadge(MaterialIcons::menuBook, PrintingColors::blue, card));
   const bool usb = state.connectionType == PrinterConnectionType::usb;
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
@@ -509,7 +510,7 @@ QWidget* PrinterConnectionScreen::buildTestPrintCard(const PrinterState& state) 
   auto* row = new QHBoxLayout;
   row->setSpacing(14);
   static_cast<QVBoxLayout*>(card->layout())->addLayout(row);
-  row->addWidget(connectionBadge(PrintingIcons::receiptLong, PrintingColors::green, card));
+  row->addWidget(connectionBadge(MaterialIcons::receiptLong, PrintingColors::green, card));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(printingText(QStringLiteral("Test Print"), AppTextStyles::titleSmall, card));
@@ -520,7 +521,7 @@ QWidget* PrinterConnectionScreen::buildTestPrintCard(const PrinterState& state) 
   texts->addWidget(hint);
   row->addLayout(texts, 1);
   auto* button = printingOutlinedButton(state.isPrinting ? QStringLiteral("Printing...") : QStringLiteral("Print Test"),
-                                        PrintingIcons::print, [this] { run(printTest(), "Test print"); }, card);
+                                        MaterialIcons::print, [this] { run(printTest(), "Test print"); }, card);
   button->setObjectName(QStringLiteral("printerTestPrintButton"));
   button->setIconBusy(state.isPrinting);
   button->setEnabled(state.connectedDevice.has_value() && !state.isPrinting && !state.isConnecting);
@@ -553,7 +554,7 @@ void PrinterConnectionScreen::showGuide() {
   column->addWidget(handle, 0, Qt::AlignHCenter);
   auto* titleRow = new QHBoxLayout;
   titleRow->setSpacing(10);
-  titleRow->addWidget(new IconLabel(PrintingIcons::helpOutline, 24, PrintingColors::blue, sheet));
+  titleRow->addWidget(new IconLabel(MaterialIcons::helpOutline, 24, PrintingColors::blue, sheet));
   auto* title = printingText(usb ? QStringLiteral("How USB printing works") : QStringLiteral("How Bluetooth printing works"),
                              AppTextStyles::titleMedium, sheet);
   title->setObjectName(QStringLiteral("printerGuideTitle"));

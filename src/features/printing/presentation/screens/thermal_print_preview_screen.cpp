@@ -17,6 +17,7 @@
 #include "core/widgets/circular_progress.h"
 #include "core/widgets/loading_shimmer.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/neumorphic_toggle_switch.h"
 #include "core/widgets/snack_bar.h"
@@ -388,7 +389,7 @@ QWidget* ThermalPrintPreviewScreen::buildHeader() {
   setTextTone(subtitle, "secondary");
   texts->addWidget(subtitle);
   row->addLayout(texts, 1);
-  auto* settings = printingOutlinedButton(QStringLiteral("Settings"), PrintingIcons::tune, [this] { showSettingsDialog(); }, header);
+  auto* settings = printingOutlinedButton(QStringLiteral("Settings"), MaterialIcons::tune, [this] { showSettingsDialog(); }, header);
   settings->setObjectName(QStringLiteral("thermalSettingsButton"));
   row->addWidget(settings, 0, Qt::AlignTop);
   return header;
@@ -614,9 +615,9 @@ QWidget* ThermalPrintPreviewScreen::buildTipBanner() {
   auto* row = new QHBoxLayout(banner);
   row->setContentsMargins(14, 12, 14, 12);
   row->setSpacing(10);
-  const char16_t icon = !connected ? PrintingIcons::infoOutline
-                        : type == PrinterConnectionType::usb ? PrintingIcons::usb
-                                                             : PrintingIcons::bluetoothConnected;
+  const char16_t icon = !connected ? MaterialIcons::infoOutline
+                        : type == PrinterConnectionType::usb ? MaterialIcons::usb
+                                                             : MaterialIcons::bluetoothConnected;
   row->addWidget(new IconLabel(icon, 20, accent, banner), 0, Qt::AlignTop);
   const QString text = connected
                            ? QStringLiteral("Receipt will print using the connected %1 thermal printer.").arg(word)
@@ -640,11 +641,11 @@ QWidget* ThermalPrintPreviewScreen::buildBottomActions() {
   row->setSpacing(12);
 
   QString pdfLabel = QStringLiteral("Save as PDF");
-  char16_t pdfIcon = PrintingIcons::pictureAsPdf;
+  char16_t pdfIcon = MaterialIcons::pictureAsPdf;
   if (savedPdfIsCurrent_) {
-    pdfLabel = QStringLiteral("Open PDF"), pdfIcon = PrintingIcons::openInNew;
+    pdfLabel = QStringLiteral("Open PDF"), pdfIcon = MaterialIcons::openInNew;
   } else if (savedPdfExists_) {
-    pdfLabel = QStringLiteral("Update PDF"), pdfIcon = PrintingIcons::update;
+    pdfLabel = QStringLiteral("Update PDF"), pdfIcon = MaterialIcons::update;
   }
   if (action.isBusy && action.isSavingThermalPdf) pdfLabel = QStringLiteral("Saving...");
   auto* pdf = new AppButton(uiText(pdfLabel), [this] {
@@ -658,9 +659,9 @@ QWidget* ThermalPrintPreviewScreen::buildBottomActions() {
 
   const bool connected = printer.connectedDevice.has_value();
   QString printLabel = connected ? QStringLiteral("Print Now") : QStringLiteral("Connect Printer");
-  const char16_t printIcon = connected ? PrintingIcons::print
-                             : printer.connectionType == PrinterConnectionType::usb ? PrintingIcons::usb
-                                                                                    : PrintingIcons::bluetoothSearching;
+  const char16_t printIcon = connected ? MaterialIcons::print
+                             : printer.connectionType == PrinterConnectionType::usb ? MaterialIcons::usb
+                                                                                    : MaterialIcons::bluetoothSearching;
   if (printer.isPrinting) printLabel = QStringLiteral("Printing...");
   auto* print = new AppButton(uiText(printLabel), [this, connected] {
     if (connected) {
@@ -715,11 +716,11 @@ void ThermalPrintPreviewScreen::rebuildDialog() {
   auto* titleRow = new QWidget(dialogBody_);
   auto* title = new QHBoxLayout(titleRow);
   title->setContentsMargins(0, 0, 0, 0);
-  title->addWidget(new IconLabel(PrintingIcons::tune, 22, appThemeTokens().primary, titleRow));
+  title->addWidget(new IconLabel(MaterialIcons::tune, 22, appThemeTokens().primary, titleRow));
   title->addWidget(printingText(QStringLiteral("Printer Settings"), AppTextStyles::titleMedium, titleRow), 1);
   auto* close = new AppButton(QString(), [this] {
     if (dialog_) dialog_->finish(-1);
-  }, PrintingIcons::close, AppButtonVariant::text, false, false, std::nullopt, std::nullopt, titleRow);
+  }, MaterialIcons::close, AppButtonVariant::text, false, false, std::nullopt, std::nullopt, titleRow);
   close->setObjectName(QStringLiteral("thermalSettingsClose"));
   close->setButtonHeight(36);
   title->addWidget(close);
@@ -750,10 +751,10 @@ QWidget* ThermalPrintPreviewScreen::connectedPrinterTile(QWidget* parent) {
   row->setContentsMargins(12, 10, 12, 10);
   row->setSpacing(10);
   const char16_t icon = connected ? (printer.connectedDevice->connectionType == PrinterConnectionType::usb
-                                         ? PrintingIcons::usb
-                                         : PrintingIcons::bluetoothConnected)
-                                  : (printer.connectionType == PrinterConnectionType::usb ? PrintingIcons::usb
-                                                                                          : PrintingIcons::bluetoothSearching);
+                                         ? MaterialIcons::usb
+                                         : MaterialIcons::bluetoothConnected)
+                                  : (printer.connectionType == PrinterConnectionType::usb ? MaterialIcons::usb
+                                                                                          : MaterialIcons::bluetoothSearching);
   row->addWidget(new IconLabel(icon, 22, accent, tile));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
@@ -766,7 +767,7 @@ QWidget* ThermalPrintPreviewScreen::connectedPrinterTile(QWidget* parent) {
         QStringLiteral("Tap to connect a %1 printer").arg(transportWord(printer.connectionType)), AppTextStyles::bodySmall, tile));
   }
   row->addLayout(texts, 1);
-  row->addWidget(new IconLabel(PrintingIcons::chevronRight, 22, t.textSecondary, tile));
+  row->addWidget(new IconLabel(MaterialIcons::chevronRight, 22, t.textSecondary, tile));
   return tile;
 }
 
@@ -796,7 +797,7 @@ QWidget* ThermalPrintPreviewScreen::buildSettingsCard(QWidget* parent) {
   section("Copies");
   auto* copiesRow = new QHBoxLayout;
   auto* minus = new AppButton(QString(), [this] { updateSettings([](ThermalReceiptPrintSettings& s) { --s.copies; }); },
-                              PrintingIcons::remove, AppButtonVariant::secondary, false, false, std::nullopt, std::nullopt, card);
+                              MaterialIcons::remove, AppButtonVariant::secondary, false, false, std::nullopt, std::nullopt, card);
   minus->setObjectName(QStringLiteral("thermalCopiesMinus"));
   minus->setButtonHeight(38);
   minus->setEnabled(settings_.copies >= 2);
@@ -805,7 +806,7 @@ QWidget* ThermalPrintPreviewScreen::buildSettingsCard(QWidget* parent) {
   count->setAlignment(Qt::AlignCenter);
   count->setMinimumWidth(48);
   auto* plus = new AppButton(QString(), [this] { updateSettings([](ThermalReceiptPrintSettings& s) { ++s.copies; }); },
-                             PrintingIcons::add, AppButtonVariant::secondary, false, false, std::nullopt, std::nullopt, card);
+                             MaterialIcons::add, AppButtonVariant::secondary, false, false, std::nullopt, std::nullopt, card);
   plus->setObjectName(QStringLiteral("thermalCopiesPlus"));
   plus->setButtonHeight(38);
   plus->setEnabled(settings_.copies <= 9);
@@ -830,7 +831,7 @@ QWidget* ThermalPrintPreviewScreen::buildSettingsCard(QWidget* parent) {
     row->setSpacing(10);
     row->addWidget(new StrengthMark(bars++, selected ? PrintingColors::blue : appThemeTokens().textSecondary, item));
     row->addWidget(printingText(value, AppTextStyles::bodyMedium, item), 1);
-    row->addWidget(new IconLabel(selected ? PrintingIcons::radioChecked : PrintingIcons::radioUnchecked, 20,
+    row->addWidget(new IconLabel(selected ? MaterialIcons::radioButtonChecked : MaterialIcons::radioButtonUnchecked, 20,
                                  selected ? PrintingColors::blue : appThemeTokens().textSecondary, item));
     column->addWidget(item);
   }

@@ -1,5 +1,5 @@
 // The small pieces the two printing screens are built of: cards, texts, compact buttons, the
-// clickable choice card, the density strength mark and the icons of the printer screens.
+// clickable choice card and the density strength mark.
 #pragma once
 
 #include <QColor>
@@ -15,38 +15,6 @@
 namespace zk {
 
 class AppButton;
-
-namespace PrintingIcons {
-inline constexpr char16_t add = 0xe145;
-inline constexpr char16_t bluetooth = 0xe1a7;
-inline constexpr char16_t bluetoothConnected = 0xe1a8;
-inline constexpr char16_t bluetoothDisabled = 0xe1a9;
-inline constexpr char16_t bluetoothSearching = 0xe1aa;
-inline constexpr char16_t check = 0xe5ca;
-inline constexpr char16_t checkCircle = 0xe86c;
-inline constexpr char16_t chevronRight = 0xe5cc;
-inline constexpr char16_t close = 0xe5cd;
-inline constexpr char16_t helpOutline = 0xe8fd;
-inline constexpr char16_t infoOutline = 0xe88f;
-inline constexpr char16_t link = 0xe157;
-inline constexpr char16_t menuBook = 0xea19;
-inline constexpr char16_t openInNew = 0xe89e;
-inline constexpr char16_t pictureAsPdf = 0xe415;
-inline constexpr char16_t print = 0xe8ad;
-inline constexpr char16_t printDisabled = 0xe9cf;
-inline constexpr char16_t radioChecked = 0xe837;
-inline constexpr char16_t radioUnchecked = 0xe836;
-inline constexpr char16_t receiptLong = 0xef6e;
-inline constexpr char16_t refresh = 0xe5d5;
-inline constexpr char16_t remove = 0xe15b;
-inline constexpr char16_t signal = 0xe202;
-inline constexpr char16_t sync = 0xe627;
-inline constexpr char16_t tune = 0xe429;
-inline constexpr char16_t update = 0xe923;
-inline constexpr char16_t usb = 0xe1e0;
-inline constexpr char16_t usbOff = 0xe4fa;
-inline constexpr char16_t wifi = 0xe63e;
-}  // namespace PrintingIcons
 
 namespace PrintingColors {
 inline const QColor blue(0x25, 0x63, 0xEB);

@@ -26,6 +26,7 @@
 #include "features/reports/presentation/widgets/report_controls.h"
 #include "features/reports/presentation/widgets/report_date_range_selector.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/error_text.h"
 
 namespace zk {
 
@@ -33,16 +34,6 @@ namespace report_frame_detail {
 
 const QColor kFrFailed(0xE53935);
 constexpr char16_t kFrDownload = 0xf090;  // download
-
-QString frErrorText(std::exception_ptr error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-  }
-  return QStringLiteral("unknown error");
-}
 
 }  // namespace report_frame_detail
 
@@ -261,7 +252,7 @@ QCoro::Task<> ReportScreenFrame::exportWithDialog(ExportRun run, std::optional<B
   dialog->close();
   if (!self) co_return;
   if (failure) {
-    showSnackBar(self, uiText("Failed to export report: ") + frErrorText(failure), kFrFailed);
+    showSnackBar(self, uiText("Failed to export report: ") + errorText(failure), kFrFailed);
     co_return;
   }
   QPointer<QWidget> context(self.data());
@@ -289,7 +280,7 @@ QCoro::Task<> ReportScreenFrame::exportWithBusyFlag(ExportRun run, std::optional
   }
   if (!self) co_return;
   if (failure) {
-    showSnackBar(self, uiText("Failed to export report: ") + frErrorText(failure), kFrFailed);
+    showSnackBar(self, uiText("Failed to export report: ") + errorText(failure), kFrFailed);
   } else {
     const QString text = fullPathText ? uiText("Report saved to ") + path
                                       : uiText("Report saved to: ") + QFileInfo(path).fileName();

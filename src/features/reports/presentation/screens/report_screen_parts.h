@@ -11,49 +11,28 @@
 #include <optional>
 #include <vector>
 
+#include "core/widgets/material_icon_codes.h"
 #include "features/reports/presentation/utils/report_screen_rules.h"
 
 class QVBoxLayout;
 
 namespace zk {
 
+// The Material icons by their names in the font, and the names these
+// screens give some of them.
 namespace ReportIcons {
-inline constexpr char16_t trendingUp = 0xe8e5;
-inline constexpr char16_t shoppingBag = 0xf1cc;
-inline constexpr char16_t badge = 0xea67;
-inline constexpr char16_t wallet = 0xe850;  // account_balance_wallet
-inline constexpr char16_t creditCard = 0xe870;
-inline constexpr char16_t offer = 0xe54e;  // local_offer
-inline constexpr char16_t receipt = 0xe8b0;
-inline constexpr char16_t payments = 0xef63;
-inline constexpr char16_t bolt = 0xea0b;
-inline constexpr char16_t bank = 0xe84f;  // account_balance
-inline constexpr char16_t hourglass = 0xea5b;
-inline constexpr char16_t rupee = 0xeaf3;  // currency_rupee
-inline constexpr char16_t document = 0xe873;  // description
-inline constexpr char16_t inventory = 0xe179;  // inventory_2
-inline constexpr char16_t warning = 0xe002;
-inline constexpr char16_t cancel = 0xe5c9;
-inline constexpr char16_t percent = 0xeb58;
-inline constexpr char16_t info = 0xe88e;
-inline constexpr char16_t storefront = 0xea12;
-inline constexpr char16_t chevronRight = 0xe5cc;
-inline constexpr char16_t chevronLeft = 0xe5cb;
-inline constexpr char16_t arrowUp = 0xe5d8;
-inline constexpr char16_t arrowDown = 0xe5db;
-inline constexpr char16_t download = 0xf090;
-inline constexpr char16_t people = 0xe7fb;
-inline constexpr char16_t pieChart = 0xe6c4;
-inline constexpr char16_t barChart = 0xe26b;
-inline constexpr char16_t person = 0xe7fd;
-inline constexpr char16_t pointOfSale = 0xf17e;
-inline constexpr char16_t wifiOff = 0xe648;
-inline constexpr char16_t analytics = 0xef3e;
-inline constexpr char16_t pdf = 0xe415;  // picture_as_pdf
-inline constexpr char16_t basket = 0xe8cc;  // shopping_basket
-inline constexpr char16_t filePresent = 0xea0e;
-inline constexpr char16_t calendar = 0xebcc;
-inline constexpr char16_t arrowForward = 0xe5c8;
+using namespace MaterialIcons;
+inline constexpr char16_t wallet = MaterialIcons::accountBalanceWallet;
+inline constexpr char16_t offer = MaterialIcons::localOffer;
+inline constexpr char16_t bank = MaterialIcons::accountBalance;
+inline constexpr char16_t hourglass = MaterialIcons::hourglassTop;
+inline constexpr char16_t rupee = MaterialIcons::fileOpen;
+inline constexpr char16_t document = MaterialIcons::description;
+inline constexpr char16_t arrowUp = MaterialIcons::arrowUpward;
+inline constexpr char16_t arrowDown = MaterialIcons::arrowDownward;
+inline constexpr char16_t pdf = MaterialIcons::pictureAsPdf;
+inline constexpr char16_t basket = MaterialIcons::shoppingCart;
+inline constexpr char16_t calendar = MaterialIcons::calendarMonth;
 }  // namespace ReportIcons
 
 // One metric card in the look of its screen.

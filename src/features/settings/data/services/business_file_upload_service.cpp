@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/constants/storage_paths.h"
+#include "platform/error_text.h"
 #include "shared/models/app_exception.h"
 #include "shared/models/date_time.h"
 
@@ -36,16 +37,6 @@ bool isBrandingFileOf(const QString& path, const QString& folder) {
   const QString name = path.mid(folder.size());
   return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QStringLiteral("..") &&
          name != QStringLiteral(".");
-}
-
-QString brandingFailureText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
 }
 
 }  // namespace
@@ -109,7 +100,7 @@ QCoro::Task<void> BusinessFileUploadService::deleteOldFileIfDifferent(QString ne
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) qDebug().noquote() << "Old branding file not deleted:" << brandingFailureText(failure);
+  if (failure) qDebug().noquote() << "Old branding file not deleted:" << errorText(failure);
 }
 
 QCoro::Task<void> BusinessFileUploadService::deleteFileUrl(QString businessId, std::optional<QString> url) {
@@ -124,7 +115,7 @@ QCoro::Task<void> BusinessFileUploadService::deleteFileUrl(QString businessId, s
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) qDebug().noquote() << "Branding file not deleted:" << brandingFailureText(failure);
+  if (failure) qDebug().noquote() << "Branding file not deleted:" << errorText(failure);
 }
 
 }  // namespace zk

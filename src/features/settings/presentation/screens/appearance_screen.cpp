@@ -14,6 +14,7 @@
 #include "core/widgets/app_button.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/neumorphic_toggle_switch.h"
 #include "core/widgets/ui_text.h"
 #include "features/settings/presentation/widgets/account_settings_widgets.h"
@@ -378,7 +379,7 @@ QCoro::Task<void> AppearanceScreen::chooseDensity() {
       this, uiText("Layout Density"),
       uiText("Compact") + QStringLiteral(": ") + uiText("Show more content with tighter spacing.") + QStringLiteral("\n") +
           uiText("Comfortable") + QStringLiteral(": ") + uiText("Easy-to-tap spacing for daily use."),
-      std::move(options), AccountSettingsIcons::settings);
+      std::move(options), MaterialIcons::settings);
   if (!self || !chosen || *chosen == current) co_return;
   co_await controller_->setUiDensity(*chosen);
 }

@@ -16,6 +16,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/app_loader.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/ui_text.h"
 #include "features/settings/presentation/widgets/account_settings_widgets.h"
 #include "platform/async/fire_and_forget.h"
@@ -116,7 +117,7 @@ void LanguageScreen::rebuild() {
   texts->addWidget(heading);
   texts->addWidget(settingsText(subtitle, 14, t.textSecondary, 400, column));
   header->addLayout(texts, 1);
-  auto* globe = new IconLabel(AccountSettingsIcons::globe, 38, t.primary, column);
+  auto* globe = new IconLabel(MaterialIcons::language, 38, t.primary, column);
   globe->setFixedSize(68, 68);
   globe->setAlignment(Qt::AlignCenter);
   globe->setStyleSheet(QStringLiteral("background: %1; border-radius: 34px;").arg(t.surface.name()));
@@ -131,7 +132,7 @@ void LanguageScreen::rebuild() {
   auto* heroRow = new QHBoxLayout(hero);
   heroRow->setContentsMargins(20, 20, 20, 20);
   heroRow->setSpacing(16);
-  auto* translate = new IconLabel(AccountSettingsIcons::translate, 28, t.primary, hero);
+  auto* translate = new IconLabel(MaterialIcons::translate, 28, t.primary, hero);
   translate->setFixedSize(56, 56);
   translate->setAlignment(Qt::AlignCenter);
   QColor tint = t.primary;
@@ -168,7 +169,7 @@ void LanguageScreen::rebuild() {
     badgeTint.setAlphaF(selected ? 0.22 : 0.10);
     badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 12px; font-size: 16px; font-weight: 700;")
                              .arg(badgeTint.name(QColor::HexArgb), t.primary.name()));
-    auto* mark = new IconLabel(selected ? AccountSettingsIcons::checkCircle : 0xe836, 22,
+    auto* mark = new IconLabel(selected ? MaterialIcons::checkCircle : 0xe836, 22,
                                selected ? t.primary : t.textSecondary);
     QString rowTitle = languageTitle(language);
     if (selected) rowTitle += QStringLiteral("   ·  ") + languageText("Selected", "चयनित");

@@ -14,6 +14,7 @@
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_loader.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/notification_settings_controls.h"
 #include "core/widgets/ui_text.h"
 #include "features/settings/domain/providers/settings_provider.h"
@@ -146,7 +147,7 @@ QWidget* NotificationSettingsScreen::content() {
     auto* row = new QHBoxLayout(banner);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(10);
-    row->addWidget(new IconLabel(AccountSettingsIcons::wifiOff, 20, QColor(0xB45309), banner));
+    row->addWidget(new IconLabel(MaterialIcons::wifiOff, 20, QColor(0xB45309), banner));
     row->addWidget(settingsText(uiText(kGoOnlineForNotifications), 14, t.textPrimary, 500, banner), 1);
     col->addWidget(banner);
   }

@@ -17,6 +17,7 @@
 #include "core/widgets/circular_progress.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/ui_text.h"
 #include "features/settings/presentation/widgets/account_deletion_status_card.h"
 #include "features/settings/presentation/widgets/account_settings_widgets.h"
@@ -25,7 +26,7 @@
 namespace zk {
 namespace {
 
-namespace Icons = AccountSettingsIcons;
+namespace Icons = MaterialIcons;
 const QColor kDeletionBlue(0x0D47A1);
 const QColor kDeletionAmber(0xF57C00);
 const QColor kDeletionRed(0xD32F2F);

@@ -12,6 +12,7 @@
 #include "core/connectivity/connectivity_providers.h"
 #include "core/constants/external_links.h"
 #include "core/services/network_image_cache.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/stored_image.h"
 #include "core/navigation/back_press.h"
 #include "core/platform/device_info_service.h"
@@ -35,7 +36,7 @@
 namespace zk {
 namespace {
 
-namespace Icons = AccountSettingsIcons;
+namespace Icons = MaterialIcons;
 
 const QColor kSecurityBlue(0x2563EB);
 const QColor kSecurityGreen(0x16A34A);
@@ -78,7 +79,7 @@ QWidget* accountLogo(const std::optional<QString>& photoUrl, std::shared_ptr<Net
                                       "font-weight: 700;"));
   glyph->hide();
   const QString photo = photoUrl.value_or(QString()).trimmed();
-  auto* image = new StoredImage(std::move(images), AccountSettingsIcons::person, frame);
+  auto* image = new StoredImage(std::move(images), MaterialIcons::person, frame);
   image->setObjectName(photo.isEmpty() ? QStringLiteral("securityProviderLogo") : QStringLiteral("securityAccountPhoto"));
   if (photo.isEmpty()) {
     image->setGeometry(10, 10, 18, 18);
@@ -326,10 +327,10 @@ QWidget* SecurityScreen::loginMethodSection(const SecurityInfo& info, QWidget* p
                                orNotAvailable(info.displayName), Icons::person, kSecurityBlue},
                               nullptr));
   rows.push_back(settingsTile({QStringLiteral("securityLastLoginRow"), uiText("Last Login"),
-                               timeOrNotAvailable(info.lastSignInAt), Icons::clock, kSecurityBlue},
+                               timeOrNotAvailable(info.lastSignInAt), Icons::accessTime, kSecurityBlue},
                               nullptr));
   rows.push_back(settingsTile({QStringLiteral("securityCreatedRow"), uiText("Account Created"),
-                               timeOrNotAvailable(info.accountCreatedAt), Icons::calendar, kSecurityBlue},
+                               timeOrNotAvailable(info.accountCreatedAt), Icons::calendarToday, kSecurityBlue},
                               nullptr));
   return settingsSection(QStringLiteral("securityLoginMethodSection"), uiText("Login Method"), rows, parent);
 }
@@ -376,7 +377,7 @@ QWidget* SecurityScreen::activeDevicesSection(QWidget* parent) {
         trailing = chevronLabel(nullptr);
       }
       rows.push_back(settingsTile({QStringLiteral("securitySessionRow%1").arg(index++), kind, subtitle,
-                                   android ? Icons::phone : Icons::desktop, kSecurityBlue, std::nullopt, nullptr, trailing},
+                                   android ? Icons::phoneAndroid : Icons::desktopWindows, kSecurityBlue, std::nullopt, nullptr, trailing},
                                   nullptr));
     }
   }
@@ -417,7 +418,7 @@ QWidget* SecurityScreen::alertsSection(QWidget* parent) {
           canChange);
       toggle->setObjectName(QString::fromLatin1(alerts[i].name) + QStringLiteral("Switch"));
       rows.push_back(settingsTile({QString::fromLatin1(alerts[i].name) + QStringLiteral("Row"), uiText(alerts[i].title),
-                                   QString(), Icons::bell, kSecurityBlue, std::nullopt, nullptr, toggle},
+                                   QString(), Icons::notifications, kSecurityBlue, std::nullopt, nullptr, toggle},
                                   nullptr));
     }
   }

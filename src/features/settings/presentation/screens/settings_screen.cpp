@@ -28,6 +28,7 @@
 #include "core/widgets/backend_in_use_label.h"
 #include "core/widgets/logout_confirmation_dialog.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/neumorphic_toggle_switch.h"
 #include "core/widgets/ui_text.h"
 #include "features/auth/data/auth_providers.h"
@@ -45,7 +46,7 @@
 namespace zk {
 namespace {
 
-namespace Icons = AccountSettingsIcons;
+namespace Icons = MaterialIcons;
 const QColor kHubBlue(0x2563EB);
 const QColor kHubOrange(0xF97316);
 
@@ -205,7 +206,7 @@ std::vector<QWidget*> SettingsScreen::businessTiles() {
                                  nullptr));
   }
   tiles.push_back(settingsTile({QStringLiteral("settingsPaymentTile"), hubText("Payment Settings", "पेमेंट सेटिंग्स"),
-                                uiText("Manage payment methods and terms"), Icons::wallet, kHubOrange,
+                                uiText("Manage payment methods and terms"), Icons::accountBalanceWallet, kHubOrange,
                                 std::nullopt, nullptr, nullptr, go("/settings/payment")},
                                nullptr));
   tiles.push_back(settingsTile({QStringLiteral("settingsInventoryTile"), uiText("Inventory Settings"),
@@ -213,7 +214,7 @@ std::vector<QWidget*> SettingsScreen::businessTiles() {
                                 std::nullopt, nullptr, nullptr, go("/settings/inventory")},
                                nullptr));
   tiles.push_back(settingsTile({QStringLiteral("settingsInvoiceTile"), hubText("Invoice Settings", "इनवॉइस सेटिंग्स"),
-                                uiText("Customize invoice and receipt preferences"), Icons::receipt, kHubOrange,
+                                uiText("Customize invoice and receipt preferences"), Icons::receiptLong, kHubOrange,
                                 std::nullopt, nullptr, nullptr, go("/settings/invoice")},
                                nullptr));
   if (flags.invoiceTemplatesEnabled) {
@@ -246,7 +247,7 @@ std::vector<QWidget*> SettingsScreen::appTiles() {
   fontTrailing->setWordWrap(false);
   std::vector<QWidget*> tiles;
   tiles.push_back(settingsTile({QStringLiteral("settingsNotificationTile"), uiText("Notification Settings"),
-                                QString(), Icons::bell, QColor(0x8B5CF6), std::nullopt, nullptr, push,
+                                QString(), Icons::notifications, QColor(0x8B5CF6), std::nullopt, nullptr, push,
                                 [this] { RouteBackSource::pushWithSource(this, QStringLiteral("/settings/notifications")); }},
                                nullptr));
   tiles.push_back(settingsTile({QStringLiteral("settingsLanguageTile"), hubText("Language", "भाषा"), languageLabel,

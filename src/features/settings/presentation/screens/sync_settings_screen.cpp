@@ -16,6 +16,7 @@
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_loader.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/neumorphic_toggle_switch.h"
 #include "core/widgets/ui_text.h"
 #include "features/settings/presentation/providers/sync_settings_provider.h"
@@ -157,7 +158,7 @@ QWidget* SyncSettingsScreen::preferencesCard(QWidget* parent) {
         true, !state_.isBusy);
     toggle->setObjectName(QString::fromLatin1(row.name) + QStringLiteral("Switch"));
     auto* tile = settingsTile({QString::fromLatin1(row.name) + QStringLiteral("Row"), uiText(row.title), QString(),
-                               AccountSettingsIcons::sync, std::nullopt, std::nullopt, nullptr, toggle, {}},
+                               MaterialIcons::sync, std::nullopt, std::nullopt, nullptr, toggle, {}},
                               card);
     card->layout()->addWidget(tile);
   }

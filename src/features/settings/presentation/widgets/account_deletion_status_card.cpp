@@ -6,6 +6,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/utils/date_time_utils.h"
 #include "core/widgets/app_button.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/ui_text.h"
 
 namespace zk {
@@ -41,25 +42,25 @@ AccountDeletionStatusDetails accountDeletionStatusDetails(const AccountDeletionR
   if (request.isApproved()) {
     return {QStringLiteral("Account deletion scheduled"),
             QStringLiteral("Your request has been approved. Your account is scheduled for deletion/deactivation."),
-            AccountSettingsIcons::eventAvailable, green};
+            MaterialIcons::eventAvailable, green};
   }
   if (request.isRejected()) {
     return {QStringLiteral("Account deletion request rejected"),
             request.adminNote.value_or(QStringLiteral(
                 "Your request was reviewed and rejected. You can submit a new request if needed.")),
-            AccountSettingsIcons::info, amber};
+            MaterialIcons::info, amber};
   }
   if (request.isCompleted()) {
     return {QStringLiteral("Account deletion completed"),
             QStringLiteral("Your account has been deactivated. Please contact support for help."),
-            AccountSettingsIcons::checkCircle, green};
+            MaterialIcons::checkCircle, green};
   }
   if (request.isCancelled()) {
     return {QStringLiteral("Account deletion request cancelled"), QStringLiteral("This request was cancelled by you."),
-            AccountSettingsIcons::cancel, grey};
+            MaterialIcons::cancel, grey};
   }
   return {QStringLiteral("Account deletion request pending"), QStringLiteral("Your request is under review."),
-          AccountSettingsIcons::hourglass, amber};
+          MaterialIcons::hourglassEmpty, amber};
 }
 
 QWidget* accountDeletionStatusCard(const AccountDeletionRequest& request, bool online, bool cancelling,
@@ -87,12 +88,12 @@ QWidget* accountDeletionStatusCard(const AccountDeletionRequest& request, bool o
     row->setSpacing(8);
     if (request.isPending()) {
       auto* cancel = new AppButton(uiText("Cancel Request"), online && !cancelling ? onCancel : std::function<void()>(),
-                                   AccountSettingsIcons::cancel, AppButtonVariant::secondary, cancelling);
+                                   MaterialIcons::cancel, AppButtonVariant::secondary, cancelling);
       cancel->setObjectName(QStringLiteral("cancelDeletionRequestButton"));
       row->addWidget(cancel);
     }
     if (onContact) {
-      auto* contact = new AppButton(uiText("Contact Support"), onContact, AccountSettingsIcons::supportAgent,
+      auto* contact = new AppButton(uiText("Contact Support"), onContact, MaterialIcons::supportAgent,
                                     AppButtonVariant::text);
       contact->setObjectName(QStringLiteral("deletionContactSupportButton"));
       row->addWidget(contact);

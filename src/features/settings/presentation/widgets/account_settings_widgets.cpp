@@ -10,6 +10,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/logout_confirmation_dialog.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 
@@ -45,7 +46,7 @@ QLabel* settingsText(const QString& text, int pixelSize, const QColor& color, in
 }
 
 QLabel* chevronLabel(QWidget* parent, std::optional<QColor> color) {
-  return new IconLabel(AccountSettingsIcons::chevronRight, 22, color.value_or(appThemeTokens().textSecondary), parent);
+  return new IconLabel(MaterialIcons::chevronRight, 22, color.value_or(appThemeTokens().textSecondary), parent);
 }
 
 SettingsTapFrame* settingsTile(const SettingsTileLook& tileLook, QWidget* parent) {
@@ -172,7 +173,7 @@ SecurityInfoCard::SecurityInfoCard(const QString& title, const QString& subtitle
 }
 
 QCoro::Task<bool> showLogoutDevicesDialog(QWidget* context, QString title, QString message, QString confirmLabel) {
-  const bool confirmed = co_await showDangerConfirmDialog(context, AccountSettingsIcons::power, std::move(title),
+  const bool confirmed = co_await showDangerConfirmDialog(context, MaterialIcons::powerSettingsNew, std::move(title),
                                                           std::move(message), std::move(confirmLabel), 340);
   co_return confirmed;
 }

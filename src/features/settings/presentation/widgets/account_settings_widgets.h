@@ -21,48 +21,6 @@
 
 namespace zk {
 
-namespace AccountSettingsIcons {
-inline constexpr char16_t shield = 0xe9e0;
-inline constexpr char16_t verifiedUser = 0xe8e8;
-inline constexpr char16_t lock = 0xe897;
-inline constexpr char16_t mail = 0xe158;
-inline constexpr char16_t person = 0xe7fd;
-inline constexpr char16_t clock = 0xe192;
-inline constexpr char16_t calendar = 0xe935;
-inline constexpr char16_t phone = 0xe324;
-inline constexpr char16_t desktop = 0xe30c;
-inline constexpr char16_t bell = 0xe7f4;
-inline constexpr char16_t logout = 0xe9ba;
-inline constexpr char16_t power = 0xe8ac;
-inline constexpr char16_t warning = 0xe002;
-inline constexpr char16_t deleteIcon = 0xe872;
-inline constexpr char16_t chevronRight = 0xe5cc;
-inline constexpr char16_t verified = 0xef76;
-inline constexpr char16_t checkCircle = 0xe86c;
-inline constexpr char16_t eventAvailable = 0xe614;
-inline constexpr char16_t info = 0xe88e;
-inline constexpr char16_t cancel = 0xe5c9;
-inline constexpr char16_t hourglass = 0xe88b;
-inline constexpr char16_t wifiOff = 0xe648;
-inline constexpr char16_t error = 0xe000;
-inline constexpr char16_t route = 0xeacd;
-inline constexpr char16_t supportAgent = 0xf0e2;
-inline constexpr char16_t refresh = 0xe5d5;
-inline constexpr char16_t palette = 0xe40a;
-inline constexpr char16_t translate = 0xe8e2;
-inline constexpr char16_t sync = 0xe627;
-inline constexpr char16_t storefront = 0xea12;
-inline constexpr char16_t wallet = 0xe850;
-inline constexpr char16_t inventory = 0xe179;
-inline constexpr char16_t receipt = 0xef6e;
-inline constexpr char16_t description = 0xe873;
-inline constexpr char16_t help = 0xe887;
-inline constexpr char16_t visibility = 0xe8f4;
-inline constexpr char16_t print = 0xe8ad;
-inline constexpr char16_t settings = 0xe8b8;
-inline constexpr char16_t globe = 0xe894;
-}  // namespace AccountSettingsIcons
-
 // A frame that runs its action on a click anywhere inside while enabled.
 class SettingsTapFrame : public QFrame {
   Q_OBJECT

@@ -17,12 +17,12 @@
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_loader.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "features/templates/presentation/providers/template_preview_data_provider.h"
 #include "features/templates/presentation/widgets/sample_invoice_preview.h"
 #include "features/templates/presentation/widgets/template_capability_chip.h"
-#include "features/templates/presentation/widgets/template_icons.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/router.h"
 
@@ -215,7 +215,7 @@ QWidget* TemplatePreviewScreen::buildHeader(QWidget* parent, const InvoiceTempla
   menu->setObjectName(QStringLiteral("templateDropdownMenu"));
   for (const InvoiceTemplate& option : offered_) {
     const bool current = option.id == shown.id;
-    QAction* action = current ? menu->addAction(materialIcon(TemplateIcons::check, 16, t.primary), option.name)
+    QAction* action = current ? menu->addAction(materialIcon(MaterialIcons::check, 16, t.primary), option.name)
                               : menu->addAction(option.name);
     action->setObjectName(option.id);
     if (current) {
@@ -293,12 +293,12 @@ QWidget* TemplatePreviewScreen::buildToggles(QWidget* parent, int position, int 
     connect(button, &QToolButton::clicked, this, [this, position, step] { navigate(position + step); });
     arrowRow->addWidget(button);
   };
-  arrow("templatePreviousButton", TemplateIcons::chevronLeft, -1);
+  arrow("templatePreviousButton", MaterialIcons::chevronLeft, -1);
   auto* divider = new QFrame(arrows);
   divider->setFixedSize(1, 20);
   divider->setStyleSheet(QStringLiteral("background:%1; border:none;").arg(t.divider.name()));
   arrowRow->addWidget(divider);
-  arrow("templateNextButton", TemplateIcons::chevronRight, 1);
+  arrow("templateNextButton", MaterialIcons::chevronRight, 1);
   row->addSpacing(8);
   row->addWidget(arrows);
   return bar;
@@ -338,7 +338,7 @@ QWidget* TemplatePreviewScreen::buildSaveButton(QWidget* parent, bool isCurrentD
   } else if (isCurrentDefault) {
     text = uiText("Selected Design");
     fill = t.success;
-    button->setIcon(materialIcon(TemplateIcons::checkCircle, 18, Qt::white));
+    button->setIcon(materialIcon(MaterialIcons::checkCircle, 18, Qt::white));
   } else {
     text = uiText("Save Template & Continue") + QStringLiteral("  ›");
   }

@@ -18,11 +18,11 @@
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/loading_shimmer.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "features/templates/presentation/providers/template_preview_data_provider.h"
 #include "features/templates/presentation/widgets/template_card.h"
-#include "features/templates/presentation/widgets/template_icons.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {
@@ -36,11 +36,11 @@ struct GalleryFilter {
 };
 
 const GalleryFilter kGalleryFilters[] = {
-    {"All Templates", "all", TemplateIcons::gridView},    {"A4 Size", "a4", TemplateIcons::description},
-    {"Thermal Print", "thermal", TemplateIcons::print},   {"GST Compliant", "gst", TemplateIcons::percent},
-    {"UPI QR Payment", "qr", TemplateIcons::qrCode},      {"Signature Box", "signature", TemplateIcons::gesture},
-    {"Modern", "modern", TemplateIcons::autoAwesome},     {"Classic", "classic", TemplateIcons::article},
-    {"Minimal", "minimal", TemplateIcons::tune},          {"Colorful", "colorful", TemplateIcons::palette},
+    {"All Templates", "all", MaterialIcons::gridView},    {"A4 Size", "a4", MaterialIcons::description},
+    {"Thermal Print", "thermal", MaterialIcons::print},   {"GST Compliant", "gst", MaterialIcons::percent},
+    {"UPI QR Payment", "qr", MaterialIcons::qrCode},      {"Signature Box", "signature", MaterialIcons::gesture},
+    {"Modern", "modern", MaterialIcons::autoAwesome},     {"Classic", "classic", MaterialIcons::article},
+    {"Minimal", "minimal", MaterialIcons::tune},          {"Colorful", "colorful", MaterialIcons::palette},
 };
 
 bool passesFilter(const InvoiceTemplate& t, const QString& key) {
@@ -144,11 +144,11 @@ TemplateScreen::TemplateScreen(ProviderContainer& container, QWidget* parent)
   column->addWidget(subtitle_);
 
   QLabel* offlineText = nullptr;
-  offlineBanner_ = galleryBanner(TemplateIcons::cloudOff, t.warning, offlineText, page);
+  offlineBanner_ = galleryBanner(MaterialIcons::cloudOff, t.warning, offlineText, page);
   offlineBanner_->setObjectName(QStringLiteral("templateOfflineBanner"));
   offlineText->setText(uiText("Go online to update invoice template."));
   column->addWidget(offlineBanner_);
-  warningBanner_ = galleryBanner(TemplateIcons::errorOutline, t.error, warningText_, page);
+  warningBanner_ = galleryBanner(MaterialIcons::errorOutline, t.error, warningText_, page);
   warningBanner_->setObjectName(QStringLiteral("templateUnavailableBanner"));
   column->addWidget(warningBanner_);
 
@@ -157,7 +157,7 @@ TemplateScreen::TemplateScreen(ProviderContainer& container, QWidget* parent)
   search_->setPlaceholderText(uiText("Search templates by name or tag..."));
   search_->setMaxLength(100);
   search_->setClearButtonEnabled(true);
-  search_->addAction(materialIcon(TemplateIcons::search, 18, t.textSecondary), QLineEdit::LeadingPosition);
+  search_->addAction(materialIcon(MaterialIcons::search, 18, t.textSecondary), QLineEdit::LeadingPosition);
   search_->setMinimumHeight(42);
   search_->setStyleSheet(QStringLiteral("QLineEdit { background:%1; border:1px solid %2; border-radius:10px;"
                                         " padding:0 10px; font-size:14px; color:%3; }")
@@ -215,7 +215,7 @@ TemplateScreen::TemplateScreen(ProviderContainer& container, QWidget* parent)
   grid_->setSpacing(14);
   body_->addWidget(gridHost_);
   empty_ = new AppEmptyState(uiText("No templates found"), uiText("Try changing the filter or search query."),
-                             TemplateIcons::searchOff, std::nullopt, {}, body_);
+                             MaterialIcons::searchOff, std::nullopt, {}, body_);
   empty_->setObjectName(QStringLiteral("templateEmptyState"));
   body_->addWidget(empty_);
   column->addWidget(body_);

@@ -5,8 +5,8 @@
 
 #include "core/theme/theme_controller.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/ui_text.h"
-#include "features/templates/presentation/widgets/template_icons.h"
 
 namespace zk {
 
@@ -17,22 +17,22 @@ char16_t TemplateCapabilityChip::defaultIconFor(const QString& label) {
     char16_t icon;
   };
   static const Rule rules[] = {
-      {{QStringLiteral("a4")}, TemplateIcons::description},
-      {{QStringLiteral("thermal"), QStringLiteral("58mm"), QStringLiteral("80mm")}, TemplateIcons::print},
-      {{QStringLiteral("gst")}, TemplateIcons::percent},
-      {{QStringLiteral("qr")}, TemplateIcons::qrCode},
-      {{QStringLiteral("signature")}, TemplateIcons::gesture},
-      {{QStringLiteral("logo")}, TemplateIcons::image},
-      {{QStringLiteral("stamp")}, TemplateIcons::approval},
-      {{QStringLiteral("terms")}, TemplateIcons::notes},
-      {{QStringLiteral("words"), QStringLiteral("amount")}, TemplateIcons::translate},
+      {{QStringLiteral("a4")}, MaterialIcons::description},
+      {{QStringLiteral("thermal"), QStringLiteral("58mm"), QStringLiteral("80mm")}, MaterialIcons::print},
+      {{QStringLiteral("gst")}, MaterialIcons::percent},
+      {{QStringLiteral("qr")}, MaterialIcons::qrCode},
+      {{QStringLiteral("signature")}, MaterialIcons::gesture},
+      {{QStringLiteral("logo")}, MaterialIcons::image},
+      {{QStringLiteral("stamp")}, MaterialIcons::approval},
+      {{QStringLiteral("terms")}, MaterialIcons::notes},
+      {{QStringLiteral("words"), QStringLiteral("amount")}, MaterialIcons::translate},
   };
   for (const Rule& rule : rules) {
     for (const QString& word : rule.words) {
       if (text.contains(word)) return rule.icon;
     }
   }
-  return TemplateIcons::starBorder;
+  return MaterialIcons::starBorder;
 }
 
 TemplateCapabilityChip::TemplateCapabilityChip(const QString& label, QWidget* parent) : QFrame(parent) {

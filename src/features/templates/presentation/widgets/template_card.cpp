@@ -11,9 +11,9 @@
 
 #include "core/theme/theme_controller.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/material_icon_codes.h"
 #include "core/widgets/ui_text.h"
 #include "features/templates/presentation/widgets/sample_invoice_preview.h"
-#include "features/templates/presentation/widgets/template_icons.h"
 
 namespace zk {
 
@@ -50,7 +50,7 @@ class SelectedBadge : public QWidget {
     p.setPen(QPen(Qt::white, 2));
     p.setBrush(fill_);
     p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-    paintMaterialIcon(p, QRectF(rect()), TemplateIcons::check, Qt::white, 16);
+    paintMaterialIcon(p, QRectF(rect()), MaterialIcons::check, Qt::white, 16);
   }
 
  private:
@@ -113,21 +113,21 @@ TemplateCard::TemplateCard(InvoiceTemplate invoiceTemplate, bool isSelected, boo
   row->addWidget(name, 1);
   auto* more = new QToolButton(footer);
   more->setObjectName(QStringLiteral("templateCardMenuButton"));
-  more->setIcon(materialIcon(TemplateIcons::moreVert, 20, t.textSecondary));
+  more->setIcon(materialIcon(MaterialIcons::moreVert, 20, t.textSecondary));
   more->setAutoRaise(true);
   more->setPopupMode(QToolButton::InstantPopup);
   more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image:none; }"));
   menu_ = new QMenu(more);
   menu_->setObjectName(QStringLiteral("templateCardMenu"));
   QAction* previewAction =
-      menu_->addAction(materialIcon(TemplateIcons::visibility, 18, t.textSecondary), uiText("Preview Design"));
+      menu_->addAction(materialIcon(MaterialIcons::visibility, 18, t.textSecondary), uiText("Preview Design"));
   previewAction->setObjectName(QStringLiteral("preview"));
   previewAction->setData(QStringLiteral("preview"));
   connect(previewAction, &QAction::triggered, this, [this] {
     if (onPreview_) onPreview_();
   });
   QAction* useAction = menu_->addAction(
-      materialIcon(TemplateIcons::checkCircleOutline, 18, selected_ ? t.success : t.textSecondary), uiText("Use Template"));
+      materialIcon(MaterialIcons::checkCircleOutline, 18, selected_ ? t.success : t.textSecondary), uiText("Use Template"));
   useAction->setObjectName(QStringLiteral("select"));
   useAction->setData(QStringLiteral("select"));
   useAction->setEnabled(canSelect());

@@ -141,7 +141,7 @@ QWidget* InventoryReportScreen::buildBody() {
   lh->addWidget(ivMiniLegend(QStringLiteral("Stock Out"), QColor(0xEF4444)));
   col->addWidget(new ReportChartCard(QStringLiteral("Stock Movement Trend"),
                                      QStringLiteral("Stock in and stock out for the selected range"), legends,
-                                     new ReportMultiLineChart(_stockMovementSeries(r), 210,
+                                     makeReportMultiLineChart(_stockMovementSeries(r), 210,
                                                               QStringLiteral("No stock movement data available for this range."))));
 
   // Category card: the stock value of each category, the product count in the hole.
@@ -162,7 +162,7 @@ QWidget* InventoryReportScreen::buildBody() {
   QLabel* items = reportLabel(QStringLiteral("Items"), 11, 500, t.textSecondary);
   items->setAlignment(Qt::AlignCenter);
   cc->addWidget(items);
-  auto* donut = new ReportDonut(slices, 140, 16, 42, 3, centre);
+  auto* donut = makeReportDonut(slices, 140, 16, 42, 3, centre);
   auto* legend = new QWidget;
   auto* lc = new QVBoxLayout(legend);
   lc->setContentsMargins(0, 0, 0, 0);

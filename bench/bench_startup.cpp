@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -37,8 +38,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend/auth/task_runner.h"
-#include "platform/backend/write_batch.h"
+#include "platform/async/task_probe.h"
+#include "platform/backend/document_store.h"
 #include "shared/models/bill.h"
 #include "support/program_instance.h"
 
@@ -92,9 +93,9 @@ QStringList lateLibrariesMapped(pid_t pid) {
   return found;
 }
 
-class Display {
+class ScreenWatch {
  public:
-  explicit Display(const QString& name) {
+  explicit ScreenWatch(const QString& name) {
     const QByteArray n = name.toUtf8();
     conn_ = xcb_connect(n.constData(), nullptr);
     if (xcb_connection_has_error(conn_)) {
@@ -115,7 +116,7 @@ class Display {
     xcb_damage_create(conn_, damage_, root_, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
     xcb_flush(conn_);
   }
-  ~Display() { xcb_disconnect(conn_); }
+  ~ScreenWatch() { xcb_disconnect(conn_); }
 
   // Starts argv[0] with `env` and watches it until it settles.
   Run watch(const QStringList& command, const QStringList& env) {
@@ -320,7 +321,7 @@ int main(int argc, char** argv) {
   while (!QFile::exists(socket) && waiting.elapsed() < 30'000) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   {
-    Display x(display);
+    ScreenWatch x(display);
     struct Case {
       const char* name;
       QString program;

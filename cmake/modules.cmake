@@ -5,8 +5,8 @@
 #
 # Each module's code compiles once, position independent, into zk_module_<name>_code; the module
 # file (<name>.so in modules/ beside the program) is made of those objects and links the Qt
-# libraries it alone uses. The rest of the program it calls is the program's own: the program
-# exports its symbols to its modules. Test programs and benches link the code objects directly
+# libraries it alone uses. The rest of the program it calls is the program's own, which the
+# program exports to its modules (below). Test programs and benches link the code objects directly
 # (ZK_MODULE_CODE, ZK_PLATFORM_MODULE_CODE) and so never load a file.
 set(ZK_MODULE_OUTPUT_DIR "${CMAKE_BINARY_DIR}/modules")
 set(ZK_MODULES)
@@ -49,5 +49,8 @@ zk_add_module(camera USES zk_app LIBS Qt6::Multimedia Qt6::MultimediaWidgets ZXi
           src/modules/camera/upi_qr_scanner_dialog.cpp src/modules/camera/upi_qr_scanner_dialog.h
           src/modules/camera/windows_camera_capture_screen.cpp src/modules/camera/windows_camera_capture_screen.h)
 
-# The modules resolve the program's own functions against the program.
-set_target_properties(zorvikavro PROPERTIES ENABLE_EXPORTS ON)
+# The modules resolve the program's own functions against the program: it exports what is of the
+# namespace zk (every mangled name that holds "2zk": functions, vtables, type information, static
+# and inline variables, templates over its types), so that a module shares the program's one copy
+# of each, and nothing of Qt's or the standard library's, which the modules take from those.
+target_link_options(zorvikavro PRIVATE "LINKER:--export-dynamic-symbol=*2zk*")

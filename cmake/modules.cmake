@@ -49,8 +49,20 @@ zk_add_module(camera USES zk_app LIBS Qt6::Multimedia Qt6::MultimediaWidgets ZXi
           src/modules/camera/upi_qr_scanner_dialog.cpp src/modules/camera/upi_qr_scanner_dialog.h
           src/modules/camera/windows_camera_capture_screen.cpp src/modules/camera/windows_camera_capture_screen.h)
 
-# The modules resolve the program's own functions against the program: it exports what is of the
-# namespace zk (every mangled name that holds "2zk": functions, vtables, type information, static
-# and inline variables, templates over its types), so that a module shares the program's one copy
-# of each, and nothing of Qt's or the standard library's, which the modules take from those.
-target_link_options(zorvikavro PRIVATE "LINKER:--export-dynamic-symbol=*2zk*")
+# The modules resolve the program's own functions against the program, which exports just those:
+# the symbols of the namespace zk the modules' objects name, the ones they call and the inline
+# functions and variables they would otherwise hold a second copy of. Exporting all of the
+# program's symbols would put some 160,000 names in front of every symbol the dynamic linker looks up.
+set(ZK_MODULE_EXPORTS "${ZK_MODULE_OUTPUT_DIR}/program_exports.list")
+set(objects)
+foreach(code IN LISTS ZK_MODULE_CODE)
+  list(APPEND objects $<TARGET_OBJECTS:${code}>)
+endforeach()
+add_custom_command(OUTPUT "${ZK_MODULE_EXPORTS}"
+  COMMAND bash "${CMAKE_SOURCE_DIR}/cmake/module_exports.sh" "${ZK_MODULE_EXPORTS}" ${objects}
+  DEPENDS ${objects} "${CMAKE_SOURCE_DIR}/cmake/module_exports.sh"
+  COMMAND_EXPAND_LISTS VERBATIM)
+add_custom_target(zk_module_exports DEPENDS "${ZK_MODULE_EXPORTS}")
+add_dependencies(zorvikavro zk_module_exports)
+target_link_options(zorvikavro PRIVATE "LINKER:--dynamic-list=${ZK_MODULE_EXPORTS}")
+set_property(TARGET zorvikavro APPEND PROPERTY LINK_DEPENDS "${ZK_MODULE_EXPORTS}")

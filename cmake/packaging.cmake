@@ -47,6 +47,9 @@ install(FILES "${ZK_PACKAGING_OUT}/${ZK_APP_ID}.metainfo.xml"
 install(FILES "${ZK_PACKAGING_OUT}/zorvikavro.1" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 install(FILES "${ZK_PACKAGING_OUT}/program/copyright" "${CMAKE_SOURCE_DIR}/LICENSE"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zorvikavro COMPONENT program)
+# The modules the program loads when a screen first needs one (cmake/modules.cmake); the program
+# looks for them in ../lib/zorvikavro/modules beside its own folder.
+install(TARGETS ${ZK_MODULES} LIBRARY DESTINATION lib/zorvikavro/modules COMPONENT program)
 # The shop's own backup and restore, for those who installed the package rather than the source tree.
 install(PROGRAMS "${CMAKE_SOURCE_DIR}/scripts/backup.sh" "${CMAKE_SOURCE_DIR}/scripts/restore.sh"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/zorvikavro COMPONENT program)

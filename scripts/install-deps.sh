@@ -29,6 +29,8 @@ TEST=(
   postgresql-15 nginx glewlwyd sqlite3 openssl curl jq
   # the installed layout's validators
   desktop-file-utils appstream groff-base
+  # the start-up bench: a virtual display, and the damage it reports to count frames
+  xvfb libxcb-damage0-dev
 )
 SERVER=(postgresql-15 openssl)
 PACKAGE=(dpkg-dev desktop-file-utils appstream debootstrap xvfb netpbm)

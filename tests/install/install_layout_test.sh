@@ -26,11 +26,27 @@ for f in bin/zorvikavro bin/zorvikavro-server \
          share/zorvikavro/backup.sh share/zorvikavro/restore.sh; do
   [ -f "$p/$f" ] || fail "$f is not installed"
 done
-# Nothing of tests/ or bench/: the two programs and the shop's backup scripts are the only executables.
+# Nothing of tests/ or bench/: the two programs and the shop's backup scripts are the only executables
+# (beside the program's modules).
 extra=$(cd "$root" && find . -type f -perm -u+x | sed 's|^\./||' |
         grep -vxF -e "${prefix#/}/bin/zorvikavro" -e "${prefix#/}/bin/zorvikavro-server" \
-                  -e "${prefix#/}/share/zorvikavro/backup.sh" -e "${prefix#/}/share/zorvikavro/restore.sh" || true)
+                  -e "${prefix#/}/share/zorvikavro/backup.sh" -e "${prefix#/}/share/zorvikavro/restore.sh" |
+        grep -vE "^${prefix#/}/lib/zorvikavro/modules/[a-z_]+\.so$" || true)
 [ -z "$extra" ] || fail "executables beyond the programs and the backup scripts: $extra"
+
+# The modules the program loads when a screen first needs one, where it looks for them; the
+# program itself names none of their libraries, and every function of the program a module calls
+# is one the program exports.
+modules="$p/lib/zorvikavro/modules"
+exported=$(nm -D --defined-only "$p/bin/zorvikavro" | awk '{print $3}' | sort -u)
+for m in camera bluetooth positioning charts pdf_view; do
+  if [ ! -f "$modules/$m.so" ]; then fail "the $m module is not installed"; continue; fi
+  missing=$(nm -D --undefined-only "$modules/$m.so" | awk '{print $2}' | grep '2zk' | sort -u |
+            comm -23 - <(echo "$exported") | head -3)
+  [ -z "$missing" ] || fail "the $m module calls what the program does not export: $missing"
+done
+late=$(readelf -d "$p/bin/zorvikavro" | grep -oE 'lib(Qt6(Multimedia|MultimediaWidgets|Bluetooth|Positioning|Charts|Pdf|PdfWidgets)|ZXing)\.so[.0-9]*' || true)
+[ -z "$late" ] || fail "the program links what its modules load late: $late"
 
 desktop="$p/share/applications/$app.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate refuses the desktop entry"

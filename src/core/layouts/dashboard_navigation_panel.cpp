@@ -107,6 +107,8 @@ QString typeLabel(const std::optional<QString>& type) {
 DashboardNavigationPanel::DashboardNavigationPanel(ShellContext* context, QString currentLocation, QWidget* parent)
     : QWidget(parent), context_(context), location_(std::move(currentLocation)) {
   setFixedWidth(264);
+  // Its paint fills every pixel: nothing beneath it is painted first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (context_) connect(context_, &ShellContext::changed, this, &DashboardNavigationPanel::rebuild);

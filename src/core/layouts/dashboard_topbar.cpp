@@ -78,6 +78,8 @@ DashboardTopbar::DashboardTopbar(ShellContext* context, QString currentLocation,
       onMenu_(std::move(onMenu)),
       showMenu_(showMenuButton) {
   setObjectName(QStringLiteral("dashboardTopbar"));
+  // Its paint fills every pixel: nothing beneath it is painted first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   setFixedHeight(60);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

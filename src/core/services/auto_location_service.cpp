@@ -1,11 +1,8 @@
 #include "core/services/auto_location_service.h"
 
-#include <QGeoPositionInfoSource>
-
-#include <qcoro/qcorosignal.h>
-
 #include "platform/async/timeout_exception.h"
 #include "platform/errors.h"
+#include "platform/positioning/position_source.h"
 
 namespace zk {
 
@@ -67,30 +64,39 @@ QCoro::Task<AutoLocationResult> AutoLocationService::detectCurrentLocation() {
 }
 
 namespace {
+// The source is made at the first question, so that the positioning module loads only when a
+// screen asks for the location.
 class QtLocationPlatform : public LocationPlatform {
  public:
-  QtLocationPlatform() : source_(QGeoPositionInfoSource::createDefaultSource(nullptr)) {}
-  QCoro::Task<bool> isLocationServiceEnabled() override { co_return source_ != nullptr; }
+  QCoro::Task<bool> isLocationServiceEnabled() override { co_return source() != nullptr; }
   QCoro::Task<LocationPermission> checkPermission() override { co_return LocationPermission::whileInUse; }
   QCoro::Task<LocationPermission> requestPermission() override { co_return LocationPermission::whileInUse; }
   QCoro::Task<AutoLocationCoordinates> getCurrentPosition(std::chrono::milliseconds limit) override {
-    if (!source_) throw TimeoutException(limit);
-    source_->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
-    source_->requestUpdate(static_cast<int>(limit.count()));
-    auto update = co_await qCoro(source_.get(), &QGeoPositionInfoSource::positionUpdated,
-                                 std::chrono::milliseconds(limit.count() + 1000));
-    if (!update || !update->isValid()) throw TimeoutException(limit);
-    co_return AutoLocationCoordinates{update->coordinate().latitude(), update->coordinate().longitude()};
+    PositionSource* s = source();
+    if (!s) throw TimeoutException(limit);
+    const std::optional<PositionFix> fix = co_await s->requestFix(limit);
+    if (!fix) throw TimeoutException(limit);
+    co_return AutoLocationCoordinates{fix->latitude, fix->longitude};
   }
   QCoro::Task<std::optional<AutoLocationCoordinates>> getLastKnownPosition() override {
-    if (!source_) co_return std::nullopt;
-    const QGeoPositionInfo info = source_->lastKnownPosition();
-    if (!info.isValid()) co_return std::nullopt;
-    co_return AutoLocationCoordinates{info.coordinate().latitude(), info.coordinate().longitude()};
+    PositionSource* s = source();
+    if (!s) co_return std::nullopt;
+    const std::optional<PositionFix> fix = s->lastKnownPosition(false);
+    if (!fix) co_return std::nullopt;
+    co_return AutoLocationCoordinates{fix->latitude, fix->longitude};
   }
 
  private:
-  std::unique_ptr<QGeoPositionInfoSource> source_;
+  PositionSource* source() {
+    if (!asked_) {
+      asked_ = true;
+      source_ = createDefaultPositionSource();
+    }
+    return source_.get();
+  }
+
+  bool asked_ = false;
+  std::unique_ptr<PositionSource> source_;
 };
 }  // namespace
 

@@ -1,42 +1,16 @@
 #include "platform/pdf_view/pdf_pages_view.h"
 
-#include <QBuffer>
-#include <QPdfDocument>
-#include <QPdfView>
+#include "platform/modules/module_loader.h"
+#include "platform/pdf_view/pdf_view_module.h"
 
 namespace zk {
 
-int pdfPageCount(const QByteArray& bytes) {
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QPdfDocument document;
-  document.load(&buffer);
-  if (document.status() != QPdfDocument::Status::Ready) return 0;
-  return document.pageCount();
-}
+namespace {
+PdfViewModule& viewer() { return modules::module<PdfViewModule>("pdf_view", QStringLiteral("The PDF viewer")); }
+}  // namespace
 
-QWidget* createPdfPagesView(const QByteArray& bytes, QWidget* parent) {
-  // The document closes as it is destroyed and tells its view so; were it
-  // the view's child, that news would reach a view already half taken apart.
-  // It goes once the view has gone, with the bytes it reads from.
-  auto* document = new QPdfDocument;
-  auto* buffer = new QBuffer(document);
-  buffer->setData(bytes);
-  buffer->open(QIODevice::ReadOnly);
-  document->load(buffer);
-  if (document->status() != QPdfDocument::Status::Ready) {
-    delete document;
-    return nullptr;
-  }
-  auto* view = new QPdfView(parent);
-  view->setObjectName(QStringLiteral("pdfPagesView"));
-  QObject::connect(view, &QObject::destroyed, document, &QObject::deleteLater);
-  view->setDocument(document);
-  view->setPageMode(QPdfView::PageMode::MultiPage);
-  view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-  view->setProperty("zkPageCount", document->pageCount());
-  return view;
-}
+int pdfPageCount(const QByteArray& bytes) { return viewer().pageCount(bytes); }
+
+QWidget* createPdfPagesView(const QByteArray& bytes, QWidget* parent) { return viewer().createPagesView(bytes, parent); }
 
 }  // namespace zk

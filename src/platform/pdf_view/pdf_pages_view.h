@@ -7,6 +7,9 @@
 
 namespace zk {
 
+// The viewer's code is a module loaded on first use: both throw
+// modules::ModuleUnavailableException when it is missing.
+
 // The number of pages of the bytes; 0 when they are not a readable PDF.
 int pdfPageCount(const QByteArray& bytes);
 

@@ -7,6 +7,7 @@
 
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
+#include "platform/modules/module_loader.h"
 #include "widget_test_support.h"
 
 namespace zk {
@@ -20,7 +21,7 @@ struct PickerFixture : ::testing::Test {
       ++fileChooserCalls;
       co_return QString("/tmp/logo.png");
     };
-    photoPickerPlatform().availableCameras = [] { return QList<QCameraDevice>{}; };
+    photoPickerPlatform().cameraCount = [] { return 0; };
   }
   void TearDown() override { resetPhotoPickerPlatform(); }
   std::shared_ptr<test::Outcome<std::optional<PickedPhoto>>> open() {
@@ -60,6 +61,21 @@ TEST_F(PickerFixture, NoCameraShowsTheRedMessageWithoutSettings) {
   ASSERT_TRUE(snack);
   EXPECT_EQ(snack->message(), "No camera found. Connect a webcam or choose an image file instead.");
   EXPECT_FALSE(snack->findChild<QWidget*>("snackBarAction"));
+}
+
+TEST_F(PickerFixture, AMissingCameraModuleSaysSoInTheRedMessage) {
+  photoPickerPlatform().cameraCount = []() -> int {
+    throw modules::ModuleUnavailableException("camera", "The camera is not available: a part of ZorviKavro is missing "
+                                                        "(camera). Please reinstall ZorviKavro.");
+  };
+  auto answer = open();
+  QTest::mouseClick(window->findChild<QWidget*>("photoSourceCamera"), Qt::LeftButton);
+  ASSERT_TRUE(answer->done);
+  EXPECT_FALSE(*answer->value);
+  auto* snack = window->findChild<SnackBar*>();
+  ASSERT_TRUE(snack);
+  EXPECT_EQ(snack->message(),
+            "The camera is not available: a part of ZorviKavro is missing (camera). Please reinstall ZorviKavro.");
 }
 
 TEST(CameraErrors, AccessOrPermissionInAnyCaseGivesThePermissionSentence) {

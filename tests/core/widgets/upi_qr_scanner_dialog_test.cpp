@@ -1,4 +1,4 @@
-#include "core/widgets/upi_qr_scanner_dialog.h"
+#include "modules/camera/upi_qr_scanner_dialog.h"
 
 #include <QImage>
 #include <QAbstractButton>

@@ -28,7 +28,7 @@
 #include "features/reports/presentation/screens/report_screen_parts.h"
 #include "features/reports/presentation/screens/reports_screen.h"
 #include "features/reports/presentation/screens/sales_report_screen.h"
-#include "features/reports/presentation/widgets/report_charts.h"
+#include "modules/charts/report_chart_widgets.h"
 #include "features/reports/presentation/widgets/report_controls.h"
 #include "features/reports/presentation/widgets/report_date_range_selector.h"
 #include "platform/async/virtual_clock.h"

@@ -20,7 +20,7 @@
 #include "core/theme/app_color_scheme.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/modal_overlay.h"
-#include "features/reports/presentation/widgets/report_charts.h"
+#include "modules/charts/report_chart_widgets.h"
 #include "features/reports/presentation/widgets/report_controls.h"
 #include "features/reports/presentation/widgets/report_date_range_selector.h"
 #include "platform/async/fire_and_forget.h"

@@ -3,7 +3,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaDevices>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -13,11 +12,12 @@
 #include <qcoro/qcorosignal.h>
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/camera_module.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
-#include "core/widgets/photo_picker/windows_camera_capture_screen.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
+#include "platform/modules/module_loader.h"
 
 namespace zk {
 
@@ -52,24 +52,16 @@ QCoro::Task<std::optional<QString>> systemChooseImageFile(QWidget* context) {
   co_return chosen;
 }
 
-QCoro::Task<std::optional<PickedPhoto>> systemCaptureWithCamera(QWidget* context,
-                                                                QList<QCameraDevice> cameras,
-                                                                QString title, QColor accent) {
-  auto* overlay = new ModalOverlay(context, ModalOverlay::Placement::fill, false, QColor(0x0F172A));
-  auto* page = new WindowsCameraCaptureScreen(std::move(cameras), title, accent);
-  QPointer<WindowsCameraCaptureScreen> guard(page);
-  QObject::connect(page, &WindowsCameraCaptureScreen::closed, overlay, &ModalOverlay::finish);
-  overlay->setSurface(page);
-  overlay->open();
-  const int result = co_await overlay->waitForResult();
-  if (result != 1 || !guard || !guard->capturedFile()) co_return std::nullopt;
-  co_return PickedPhoto{*guard->capturedFile()};
+QCoro::Task<std::optional<PickedPhoto>> systemCaptureWithCamera(QWidget* context, QString title, QColor accent) {
+  std::optional<QString> file = co_await cameraModule().capturePhoto(context, std::move(title), accent);
+  if (!file) co_return std::nullopt;
+  co_return PickedPhoto{*file};
 }
 
 PhotoPickerPlatform systemPlatform() {
   PhotoPickerPlatform p;
   p.chooseImageFile = systemChooseImageFile;
-  p.availableCameras = [] { return QMediaDevices::videoInputs(); };
+  p.cameraCount = [] { return cameraModule().cameraCount(); };
   p.captureWithCamera = systemCaptureWithCamera;
   p.openAppSettings = [] {};  // every permission is granted on this platform
   return p;
@@ -184,16 +176,17 @@ QCoro::Task<std::optional<PickedPhoto>> showAppPhotoPicker(QWidget* context, QSt
       if (!path || path->isEmpty()) co_return std::nullopt;
       co_return PickedPhoto{*path};
     }
-    const QList<QCameraDevice> cameras = platform.availableCameras();
-    if (cameras.isEmpty()) {
+    if (platform.cameraCount() == 0) {
       throw AppPhotoPickerException(
           QStringLiteral("No camera found. Connect a webcam or choose an image file instead."));
     }
     if (!ctx) co_return std::nullopt;
-    co_return co_await platform.captureWithCamera(ctx, cameras, title, accentColor);
+    co_return co_await platform.captureWithCamera(ctx, title, accentColor);
   } catch (const AppPhotoPickerException& e) {
     message = e.message();
     settingsAction = e.showSettingsAction();
+  } catch (const modules::ModuleUnavailableException& e) {
+    message = e.message();
   } catch (const std::logic_error&) {
     message = QStringLiteral("Camera is not available on this device. Please choose an image file instead.");
   } catch (...) {

@@ -1,9 +1,7 @@
 // One way to get a picture from the user: the camera or the file chooser.
 #pragma once
 
-#include <QCameraDevice>
 #include <QColor>
-#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -42,10 +40,10 @@ QString cameraErrorMessage(const QString& code);
 struct PhotoPickerPlatform {
   // The file chooser for one image; nothing when cancelled.
   std::function<QCoro::Task<std::optional<QString>>(QWidget* context)> chooseImageFile;
-  std::function<QList<QCameraDevice>()> availableCameras;
+  // The cameras the system offers (the camera module's answer).
+  std::function<int()> cameraCount;
   // The camera page; nothing when cancelled.
-  std::function<QCoro::Task<std::optional<PickedPhoto>>(
-      QWidget* context, QList<QCameraDevice> cameras, QString title, QColor accent)>
+  std::function<QCoro::Task<std::optional<PickedPhoto>>(QWidget* context, QString title, QColor accent)>
       captureWithCamera;
   // Opens the application's settings page (the snack bar's "Settings" action).
   std::function<void()> openAppSettings;

@@ -108,12 +108,15 @@ SplashScreen::SplashScreen(StartupStatus* status, bool navigateWhenReady, std::c
   entrance_.setStartValue(0.0);
   entrance_.setEndValue(1.0);
   entrance_.setDuration(2500);
-  connect(&entrance_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+  // The background fills every pixel: nothing beneath is painted. Only the centre column moves, so
+  // only it is painted again at each step of the animations.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  connect(&entrance_, &QVariantAnimation::valueChanged, this, &SplashScreen::updateAnimatedColumn);
   hover_.setStartValue(0.0);
   hover_.setEndValue(1.0);
   hover_.setDuration(2200);
   hover_.setLoopCount(-1);
-  connect(&hover_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+  connect(&hover_, &QVariantAnimation::valueChanged, this, &SplashScreen::updateAnimatedColumn);
   entrance_.start();
   hover_.start();
   QPointer<SplashScreen> self(this);
@@ -156,6 +159,20 @@ void SplashScreen::checkNavigation() {
     navigated_ = true;
     router->go(RouteConstants::login);
   }
+}
+
+QRect SplashScreen::animatedColumn() const {
+  // The widest of what moves is the feature card (at most 560 wide, 24 from each side); the logo,
+  // the storefront (at most 375 wide) and the loader are narrower. A margin takes the card's
+  // border and the overshoot of the eased steps.
+  const int cardW = std::min(width() - 48, 560);
+  const int columnW = std::max(cardW, 375) + 24;
+  return QRect(width() / 2 - columnW / 2, 0, columnW, height()).intersected(rect());
+}
+
+void SplashScreen::updateAnimatedColumn() {
+  if (errorView_) return;
+  update(animatedColumn());
 }
 
 void SplashScreen::resizeEvent(QResizeEvent*) {

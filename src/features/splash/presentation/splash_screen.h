@@ -40,6 +40,9 @@ class SplashScreen : public QWidget {
 
  private:
   void onStatusChanged();
+  // The band the entrance and the hover change, the full height of the screen.
+  QRect animatedColumn() const;
+  void updateAnimatedColumn();
   void checkNavigation();
 
   QPointer<StartupStatus> status_;

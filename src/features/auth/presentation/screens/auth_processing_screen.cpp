@@ -610,6 +610,8 @@ AuthProcessingScreen::StepStatus AuthProcessingScreen::stepStatus(int index, int
 AuthProcessingScreen::AuthProcessingScreen(Dependencies dependencies, QWidget* parent)
     : QWidget(parent), deps_(std::move(dependencies)) {
   setObjectName(QStringLiteral("authProcessingScreen"));
+  // Its paint fills every pixel: nothing beneath it is painted first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);

@@ -291,6 +291,8 @@ class OrDivider : public QWidget {
 
 LoginScreen::LoginScreen(Dependencies dependencies, QWidget* parent) : QWidget(parent), deps_(std::move(dependencies)) {
   setObjectName(QStringLiteral("loginScreen"));
+  // Its paint fills every pixel: nothing beneath it is painted first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(this);

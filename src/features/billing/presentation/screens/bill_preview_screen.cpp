@@ -40,6 +40,7 @@
 #include "features/templates/data/services/invoice_template_registry.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/generation.h"
+#include "platform/modules/module_loader.h"
 #include "platform/pdf_view/pdf_pages_view.h"
 
 namespace zk {
@@ -329,7 +330,14 @@ QCoro::Task<void> BillPreviewScreen::renderPreview(Bill bill, BusinessProfile pr
   if (!guard || !host || generation != renderGeneration_) co_return;
   auto* layout = static_cast<QVBoxLayout*>(host->layout());
   clearLayoutItems(layout);
-  QWidget* view = failure.isEmpty() ? createPdfPagesView(bytes, host) : nullptr;
+  QWidget* view = nullptr;
+  if (failure.isEmpty()) {
+    try {
+      view = createPdfPagesView(bytes, host);
+    } catch (const modules::ModuleUnavailableException& e) {
+      failure = e.message();
+    }
+  }
   if (!view) {
     auto* message = makeBillLabel(failure.isEmpty() ? uiText("Could not show the PDF.") : failure, 13, 500,
                                   appThemeTokens().error, host);

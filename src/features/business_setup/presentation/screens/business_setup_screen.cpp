@@ -33,7 +33,7 @@
 #include "core/widgets/photo_picker/app_photo_picker.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
-#include "core/widgets/upi_qr_scanner_dialog.h"
+#include "core/widgets/camera_module.h"
 #include "features/business_setup/presentation/utils/tax_config_helper.h"
 #include "features/business_setup/presentation/widgets/business_info_step.h"
 #include "features/business_setup/presentation/widgets/complete_step.h"
@@ -737,7 +737,7 @@ QCoro::Task<void> BusinessSetupScreen::scanUpiQrCode() {
     auto scan = deps_.scanQrCode(this);
     scanned = co_await scan;
   } else {
-    auto scan = UpiQrScannerDialog::open(this);
+    auto scan = zk::scanUpiQrCode(this);
     scanned = co_await scan;
   }
   if (!self || !scanned || scanned->trimmed().isEmpty()) co_return;

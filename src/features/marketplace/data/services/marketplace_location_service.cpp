@@ -1,6 +1,6 @@
 #include "features/marketplace/data/services/marketplace_location_service.h"
 
-#include <QGeoPositionInfoSource>
+#include "platform/positioning/position_source.h"
 
 namespace zk {
 
@@ -8,32 +8,32 @@ QCoro::Task<MarketplaceLocationResult> MarketplaceLocationService::readPassiveLo
   MarketplaceLocationResult result;
   try {
     // Without any platform source there is nothing to ask at all.
-    std::unique_ptr<QGeoPositionInfoSource> source(QGeoPositionInfoSource::createDefaultSource(nullptr));
+    std::unique_ptr<PositionSource> source = createDefaultPositionSource();
     if (!source) {
       result.message = QStringLiteral("Location is unavailable. Please search by city.");
       co_return result;
     }
     switch (source->error()) {
-      case QGeoPositionInfoSource::AccessError:
+      case PositionSourceError::access:
         result.message =
             QStringLiteral("Location permission not granted. Enable location in system settings or search by city.");
         co_return result;
-      case QGeoPositionInfoSource::ClosedError:
+      case PositionSourceError::closed:
         result.message =
             QStringLiteral("Location services are disabled. Enable location in system settings or search by city.");
         co_return result;
-      case QGeoPositionInfoSource::NoError:
+      case PositionSourceError::none:
         break;
       default:
         result.message = QStringLiteral("Location is unavailable. Please search by city.");
         co_return result;
     }
-    const QGeoPositionInfo last = source->lastKnownPosition(false);
-    if (!last.isValid() || !last.coordinate().isValid()) {
+    const std::optional<PositionFix> last = source->lastKnownPosition(false);
+    if (!last) {
       result.message = QStringLiteral("Could not determine your location. Try searching by city.");
       co_return result;
     }
-    result.location = MarketplaceLocation{last.coordinate().latitude(), last.coordinate().longitude()};
+    result.location = MarketplaceLocation{last->latitude, last->longitude};
   } catch (...) {
     result.location.reset();
     result.message = QStringLiteral("Location is unavailable. Please search by city.");

@@ -7,7 +7,7 @@
 #include "core/services/network_image_cache.h"
 #include "features/printing/data/services/usb_printer_service.h"
 #include "platform/async/async.h"
-#include "platform/printing/bluez_bluetooth_printer_handler.h"
+#include "platform/printing/bluetooth_printer_module.h"
 #include "platform/printing/usb_lp_printer_handler.h"
 
 namespace zk {
@@ -636,7 +636,7 @@ QCoro::Task<void> PrinterNotifier::savePrintSettings(ThermalReceiptPrintSettings
 
 std::shared_ptr<printing::ChannelRegistry> makeDesktopPrinterChannels() {
   auto registry = std::make_shared<printing::ChannelRegistry>();
-  registry->setMethodHandler(PrinterChannelNames::bluetooth, std::make_shared<printing::BluezBluetoothPrinterHandler>());
+  registry->setMethodHandler(PrinterChannelNames::bluetooth, printing::makeBluetoothPrinterHandler());
   auto usb = std::make_shared<printing::UsbLpPrinterHandler>();
   registry->setMethodHandler(PrinterChannelNames::usb, usb);
   registry->setStreamHandler(PrinterChannelNames::usbEvents, usb);

@@ -153,7 +153,7 @@ QWidget* GstReportScreen::buildBody() {
   if (r.gstTrend.empty())
     trend->body()->addWidget(reportCentredText(QStringLiteral("No transactions recorded for trend."), 140));
   else
-    trend->body()->addWidget(new ReportStraightTrendChart(r.gstTrend, 140));
+    trend->body()->addWidget(makeReportStraightTrendChart(r.gstTrend, 140));
   col->addWidget(trend);
 
   // Tax by rate.
@@ -181,7 +181,7 @@ QWidget* GstReportScreen::buildBody() {
                                                  t.textPrimary, Qt::AlignHCenter,
                                                  CurrencyUtils::formatFull(r.totalGstCollected));
   cc->addWidget(centreValue);
-  auto* donut = new ReportDonut(slices, 120, 12, 40, 3, centre);
+  auto* donut = makeReportDonut(slices, 120, 12, 40, 3, centre);
   donut->setObjectName(QStringLiteral("gstRateDonut"));
   auto* legend = new QWidget;
   auto* lc = new QVBoxLayout(legend);

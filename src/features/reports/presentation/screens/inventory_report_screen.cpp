@@ -140,7 +140,7 @@ QWidget* InventoryReportScreen::buildBody() {
   lh->addWidget(ivMiniLegend(QStringLiteral("Stock Out"), QColor(0xEF4444)));
   col->addWidget(new ReportChartCard(QStringLiteral("Stock Movement Trend"),
                                      QStringLiteral("Stock in and stock out for the selected range"), legends,
-                                     new ReportMultiLineChart(_stockMovementSeries(r), 210,
+                                     makeReportMultiLineChart(_stockMovementSeries(r), 210,
                                                               QStringLiteral("No stock movement data available for this range."))));
 
   QWidget* categoryCard = categoryBreakdown(r);
@@ -174,7 +174,7 @@ QWidget* InventoryReportScreen::categoryBreakdown(const InventoryReport& r) {
   QLabel* items = reportLabel(QStringLiteral("Items"), 11, 500, t.textSecondary);
   items->setAlignment(Qt::AlignCenter);
   cc->addWidget(items);
-  auto* donut = new ReportDonut(slices, 140, 16, 42, 3, centre);
+  auto* donut = makeReportDonut(slices, 140, 16, 42, 3, centre);
   auto* legend = new QWidget;
   auto* lc = new QVBoxLayout(legend);
   lc->setContentsMargins(0, 0, 0, 0);

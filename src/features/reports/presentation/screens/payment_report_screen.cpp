@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -140,7 +141,7 @@ QWidget* PaymentReportScreen::buildBody() {
 
   auto* breakdown = new ReportChartCard(
       QStringLiteral("Payment Method Breakdown"), std::nullopt, nullptr,
-      new ReportDonutChart({{QStringLiteral("UPI"), r.upiCollected, QColor(0x7C3AED)},
+      makeReportDonutChart({{QStringLiteral("UPI"), r.upiCollected, QColor(0x7C3AED)},
                             {QStringLiteral("Cash"), r.cashCollected, QColor(0x3B82F6)},
                             {QStringLiteral("Bank"), r.bankTransferCollected, QColor(0x10B981)}},
                            CurrencyUtils::formatCompact(r.totalCollected), QStringLiteral("Collected"),
@@ -148,7 +149,7 @@ QWidget* PaymentReportScreen::buildBody() {
                            QStringLiteral("No payment breakdown data available."), 170));
   auto* trend = new ReportChartCard(
       QStringLiteral("Collections Trend"), QStringLiteral("Auto grouped by the selected date range"), nullptr,
-      new ReportTrendLineChart(r.collectionTrend, QColor(0x3B82F6), 190,
+      makeReportTrendLineChart(r.collectionTrend, QColor(0x3B82F6), 190,
                                QStringLiteral("No collection trend data available for this range."), false));
   col->addWidget(reportPair(breakdown, trend, w > 900, 20, 4, 6));
 

@@ -123,7 +123,7 @@ QWidget* ProfitAndLossReportScreen::buildBody() {
 
   col->addWidget(new ReportChartCard(QStringLiteral("Profit Trend"), QStringLiteral("Auto grouped by the selected date range"),
                                      nullptr,
-                                     new ReportTrendLineChart(r.profitTrend, QColor(0x2563EB), 220,
+                                     makeReportTrendLineChart(r.profitTrend, QColor(0x2563EB), 220,
                                                               QStringLiteral("No profit trend data available for this range."),
                                                               true)));
 
@@ -159,7 +159,7 @@ QWidget* ProfitAndLossReportScreen::revenueVersusExpense(const ProfitAndLossRepo
   cc->addWidget(total);
   cc->addWidget(new ReportFittedAmountText(CurrencyUtils::formatCompact(sum), 13, 900, t.textPrimary, Qt::AlignHCenter,
                                            CurrencyUtils::formatFull(sum)));
-  auto* donut = new ReportDonut({{QStringLiteral("Revenue"), r.totalRevenue, QColor(0x2563EB)},
+  auto* donut = makeReportDonut({{QStringLiteral("Revenue"), r.totalRevenue, QColor(0x2563EB)},
                                  {QStringLiteral("Expense"), r.totalExpenses, QColor(0xF97316)}},
                                 150, 18, 45, 0, centre);
   auto* legend = new QWidget;

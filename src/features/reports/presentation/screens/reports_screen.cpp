@@ -18,6 +18,7 @@
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
+#include "shared/models/money_rounding.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_bar.h"
@@ -409,7 +410,7 @@ QWidget* ReportsScreen::salesOverview(const ViewReportsOverviewData& o, const QS
   ov->addLayout(amountRow);
   bool anyNegative = false;
   for (const auto& p : series) anyNegative = anyNegative || p.value < 0;
-  ov->addWidget(new ReportTrendLineChart(series, revenue ? QColor(0x059669) : QColor(0x2563EB), 240,
+  ov->addWidget(makeReportTrendLineChart(series, revenue ? QColor(0x059669) : QColor(0x2563EB), 240,
                                          revenue ? QStringLiteral("No revenue data available for this date range.")
                                                  : QStringLiteral("No sales data available for this date range."),
                                          anyNegative));

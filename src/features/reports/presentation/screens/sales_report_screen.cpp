@@ -157,7 +157,7 @@ QWidget* SalesReportScreen::buildBody() {
 
   col->addWidget(new ReportChartCard(QStringLiteral("Sales Trend"), QStringLiteral("Auto grouped by the selected date range"),
                                      nullptr,
-                                     new ReportTrendLineChart(r.salesTrend, QColor(0x2563EB), 240,
+                                     makeReportTrendLineChart(r.salesTrend, QColor(0x2563EB), 240,
                                                               QStringLiteral("No sales trend data available for this range."),
                                                               false)));
 
@@ -198,7 +198,7 @@ QWidget* SalesReportScreen::categoryBreakdown(const SalesReport& r, int w) {
       slices.push_back({name, categories[i].second, salesCategoryColor(i)});
       lc->addWidget(slLegendItem(salesCategoryColor(i), name, categories[i].second, categoryTotal));
     }
-    auto* donut = new ReportDonut(slices, 130, 20, 36, 3);
+    auto* donut = makeReportDonut(slices, 130, 20, 36, 3);
     const int inner = (w > 900 ? (bodyWidth() - 20) / 2 : bodyWidth()) - 40;
     cardWidget->body()->addWidget(reportPair(donut, legend, inner >= 360, 20, 0, 1));
     categoryCard = cardWidget;

@@ -1,27 +1,21 @@
-// The charts of the report screens, drawn with Qt Charts: a titled chart
-// card, the one-series trend line with money labels, the several-series line
-// chart with plain numbers, the donut with its legend, the empty placeholder,
-// and the plain donut and straight-line charts the screens configure
-// themselves.
+// The charts of the report screens: a titled chart card, the empty
+// placeholder, and the charts drawn with Qt Charts (the one-series trend line
+// with money labels, the several-series line chart with plain numbers, the
+// donut with its legend, and the plain donut and straight-line charts the
+// screens configure themselves), which live in a module loaded with the first
+// chart. Without the module a chart's place shows the sentence saying so.
 #pragma once
 
-#include <QChartView>
 #include <QColor>
 #include <QFrame>
 #include <QPointF>
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "features/reports/presentation/utils/report_screen_rules.h"
-
-class QChart;
-class QPieSeries;
-class QCategoryAxis;
-class QValueAxis;
 
 namespace zk {
 
@@ -45,130 +39,41 @@ class ReportChartCard : public QFrame {
                   QWidget* child, int insets = 20, QWidget* parent = nullptr);
 };
 
-// A chart view with the report look: no frame, no legend, no margins, linear
-// 150 ms animations. Hovering a series point shows tooltipFor(series, index).
-class ReportChartView : public QChartView {
-  Q_OBJECT
- public:
-  explicit ReportChartView(QWidget* parent = nullptr);
-  void setTooltipText(std::function<QString(int seriesIndex, int pointIndex)> text) { tooltip_ = std::move(text); }
-  // Connects the hover of a series (its index in the tooltip callback).
-  void watchHover(QAbstractSeries* series, int seriesIndex);
-
- private:
-  std::function<QString(int, int)> tooltip_;
-};
-
-// The y and x axes of the report line charts: a value axis carrying the grid,
-// a category axis with the left labels, and a category axis with the bottom
-// labels at the chosen indexes.
-struct ReportLineAxes {
-  QValueAxis* grid = nullptr;
-  QCategoryAxis* left = nullptr;
-  QCategoryAxis* bottom = nullptr;
-};
-
-class ReportTrendLineChart : public QWidget {
-  Q_OBJECT
- public:
-  ReportTrendLineChart(std::vector<ReportTrendPoint> points, QColor color, int height, const QString& englishEmpty,
-                       bool allowNegative, QWidget* parent = nullptr);
-  bool isEmpty() const { return chart_ == nullptr; }
-  QChart* chart() const { return chart_; }
-  bool negativeMode() const { return negative_; }
-  _YAxisBounds bounds() const { return bounds_; }
-  const ReportLineAxes& axes() const { return axes_; }
-  ReportChartView* view() const { return view_; }
-  static QString tooltipText(const ReportTrendPoint& point);
-
- private:
-  QChart* chart_ = nullptr;
-  ReportChartView* view_ = nullptr;
-  bool negative_ = false;
-  _YAxisBounds bounds_;
-  ReportLineAxes axes_;
-};
-
-class ReportMultiLineChart : public QWidget {
-  Q_OBJECT
- public:
-  ReportMultiLineChart(std::vector<ReportLineSeries> series, int height, const QString& englishEmpty,
-                       QWidget* parent = nullptr);
-  bool isEmpty() const { return chart_ == nullptr; }
-  QChart* chart() const { return chart_; }
-  const ReportLineAxes& axes() const { return axes_; }
-  _YAxisBounds bounds() const { return bounds_; }
-  static QString tooltipText(const ReportLineSeries& series, int index);
-
- private:
-  QChart* chart_ = nullptr;
-  _YAxisBounds bounds_;
-  ReportLineAxes axes_;
-};
-
 struct ReportPieEntry {
   QString label;
   double value = 0;
   QColor color;
 };
 
-// A bare donut: slices of the given colours from 12 o'clock clockwise, the
-// gaps drawn as borders in the card colour, a centre widget laid over the hole.
-class ReportDonut : public QWidget {
-  Q_OBJECT
+// What the charts module answers: each chart as a new widget without a parent
+// (see the classes of modules/charts/report_chart_widgets.h).
+class ReportChartsModule {
  public:
-  ReportDonut(const std::vector<ReportPieEntry>& slices, int box, double ringThickness, double holeRadius,
-              double gap, QWidget* centre = nullptr, QWidget* parent = nullptr);
-  QPieSeries* series() const { return series_; }
-  QChart* chart() const { return chart_; }
-
- protected:
-  void resizeEvent(QResizeEvent*) override;
-
- private:
-  QPieSeries* series_ = nullptr;
-  QChart* chart_ = nullptr;
-  QWidget* centre_ = nullptr;
+  virtual ~ReportChartsModule() = default;
+  virtual QWidget* trendLineChart(std::vector<ReportTrendPoint> points, QColor color, int height,
+                                  const QString& englishEmpty, bool allowNegative) = 0;
+  virtual QWidget* multiLineChart(std::vector<ReportLineSeries> series, int height, const QString& englishEmpty) = 0;
+  virtual QWidget* donut(const std::vector<ReportPieEntry>& slices, int box, double ringThickness, double holeRadius,
+                         double gap, QWidget* centre) = 0;
+  virtual QWidget* donutChart(std::vector<ReportPieEntry> entries, QString centerValue,
+                              const QString& englishCenterLabel, QString centerTooltip, const QString& englishEmpty,
+                              int height) = 0;
+  virtual QWidget* straightTrendChart(const std::vector<ReportTrendPoint>& points, int height) = 0;
 };
 
-class ReportDonutChart : public QWidget {
-  Q_OBJECT
- public:
-  ReportDonutChart(std::vector<ReportPieEntry> entries, QString centerValue, const QString& englishCenterLabel,
-                   QString centerTooltip, const QString& englishEmpty, int height, QWidget* parent = nullptr);
-  bool isEmpty() const { return donut_ == nullptr; }
-  ReportDonut* donut() const { return donut_; }
-  // Whether the legend stands beside the donut (width at least 380).
-  bool legendBeside() const { return beside_; }
-  const std::vector<ReportPieEntry>& shown() const { return shown_; }
-  static QString shareText(double value, double total);
-
- protected:
-  void resizeEvent(QResizeEvent*) override;
-
- private:
-  void place();
-  std::vector<ReportPieEntry> shown_;
-  ReportDonut* donut_ = nullptr;
-  QWidget* legend_ = nullptr;
-  QWidget* body_ = nullptr;
-  bool beside_ = true;
-  bool placed_ = false;
-};
-
-// The GST screen's own trend: straight segments, a gradient fill, dots up
-// to 15 points, a 0 .. gstTrendMaxY scale and labels every
-// gstTrendLabelInterval points.
-class ReportStraightTrendChart : public QWidget {
-  Q_OBJECT
- public:
-  ReportStraightTrendChart(const std::vector<ReportTrendPoint>& points, int height, QWidget* parent = nullptr);
-  QChart* chart() const { return chart_; }
-  const ReportLineAxes& axes() const { return axes_; }
-
- private:
-  QChart* chart_ = nullptr;
-  ReportLineAxes axes_;
-};
+// The one-series trend line, money on the axis.
+QWidget* makeReportTrendLineChart(std::vector<ReportTrendPoint> points, QColor color, int height,
+                                  const QString& englishEmpty, bool allowNegative);
+// The several-series line chart with plain numbers.
+QWidget* makeReportMultiLineChart(std::vector<ReportLineSeries> series, int height, const QString& englishEmpty);
+// A bare donut in a box of `box` pixels, `centre` laid over its hole.
+QWidget* makeReportDonut(const std::vector<ReportPieEntry>& slices, int box, double ringThickness, double holeRadius,
+                         double gap, QWidget* centre = nullptr);
+// The donut with its legend.
+QWidget* makeReportDonutChart(std::vector<ReportPieEntry> entries, QString centerValue,
+                              const QString& englishCenterLabel, QString centerTooltip, const QString& englishEmpty,
+                              int height);
+// The GST screen's straight-segment trend.
+QWidget* makeReportStraightTrendChart(const std::vector<ReportTrendPoint>& points, int height);
 
 }  // namespace zk

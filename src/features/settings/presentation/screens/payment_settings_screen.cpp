@@ -20,7 +20,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
 #include "core/widgets/unsaved_changes_guard.h"
-#include "core/widgets/upi_qr_scanner_dialog.h"
+#include "core/widgets/camera_module.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {
@@ -227,7 +227,7 @@ void PaymentSettingsScreen::updateControls() {
 
 QCoro::Task<void> PaymentSettingsScreen::scanUpiQrCode() {
   QPointer<PaymentSettingsScreen> self(this);
-  QCoro::Task<std::optional<QString>> scanning = UpiQrScannerDialog::open(this);
+  QCoro::Task<std::optional<QString>> scanning = zk::scanUpiQrCode(this);
   const std::optional<QString> text = co_await scanning;
   if (!self || !text || text->trimmed().isEmpty()) co_return;
   self->processScannedUpiQr(text->trimmed());

@@ -1,4 +1,4 @@
-#include "core/widgets/photo_picker/windows_camera_capture_screen.h"
+#include "modules/camera/windows_camera_capture_screen.h"
 
 #include <QCamera>
 #include <QDir>

@@ -1,4 +1,7 @@
-#include "platform/printing/bluez_bluetooth_printer_handler.h"
+#include "modules/bluetooth/bluez_bluetooth_printer_handler.h"
+
+#include "platform/modules/module_loader.h"
+#include "platform/printing/bluetooth_printer_module.h"
 
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceDiscoveryAgent>
@@ -233,3 +236,14 @@ void BluezBluetoothPrinterHandler::closeSocket() {
 }
 
 }  // namespace zk::printing
+
+namespace zk::printing {
+namespace {
+class BluetoothPrinterModuleImpl final : public BluetoothPrinterModule {
+ public:
+  std::shared_ptr<MethodCallHandler> createHandler() override { return std::make_shared<BluezBluetoothPrinterHandler>(); }
+};
+}  // namespace
+}  // namespace zk::printing
+
+ZK_DEFINE_MODULE(bluetooth, zk::printing::BluetoothPrinterModuleImpl)

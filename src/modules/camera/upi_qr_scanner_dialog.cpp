@@ -1,5 +1,5 @@
 #define ZX_USE_UTF8 1
-#include "core/widgets/upi_qr_scanner_dialog.h"
+#include "modules/camera/upi_qr_scanner_dialog.h"
 
 #include <ZXing/ReadBarcode.h>
 

@@ -12,7 +12,9 @@
 // and whether its maps then name any library the modules keep out of a start (Qt Multimedia,
 // Bluetooth, Positioning, Charts, Pdf, ZXing). Medians over the runs, the three interleaved.
 //
-//   build-bench/bench/bench_startup [--runs 7] [--bills 200] [--program P] [--minimal M]
+//   build-bench/bench/bench_startup [--runs 7] [--bills 200] [--program P] [--minimal M] [--before P]
+//
+// --before runs another build of the program (its login screen and the shop) in the same rounds.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -296,7 +298,10 @@ int main(int argc, char** argv) {
                                       QDir(bin).filePath(QStringLiteral("../zorvikavro")));
   const QCommandLineOption minimalOpt(QStringLiteral("minimal"), QStringLiteral("The minimal window."),
                                       QStringLiteral("path"), QDir(bin).filePath(QStringLiteral("startup_minimal_window")));
-  cli.addOptions({runsOpt, billsOpt, programOpt, minimalOpt});
+  const QCommandLineOption beforeOpt(QStringLiteral("before"),
+                                     QStringLiteral("Another build of the program, run beside it in the same rounds."),
+                                     QStringLiteral("path"));
+  cli.addOptions({runsOpt, billsOpt, programOpt, minimalOpt, beforeOpt});
   cli.process(app);
   const int runs = cli.value(runsOpt).toInt();
   seedShop(shopHome, bills);
@@ -331,6 +336,10 @@ int main(int argc, char** argv) {
     std::vector<Case> cases{{"minimal window", cli.value(minimalOpt), minimalHome, {}},
                             {"program, login screen", cli.value(programOpt), newHome, {}},
                             {"program, signed-in shop", cli.value(programOpt), shopHome, {}}};
+    if (cli.isSet(beforeOpt)) {
+      cases.push_back({"before, login screen", cli.value(beforeOpt), newHome, {}});
+      cases.push_back({"before, signed-in shop", cli.value(beforeOpt), shopHome, {}});
+    }
     // One run of each first, not counted: the disk cache and the fonts' cache warm up.
     for (Case& c : cases) x.watch({c.program}, environmentFor(c.home, display));
     for (int r = 0; r < runs; ++r)
@@ -357,6 +366,9 @@ int main(int argc, char** argv) {
     }
     std::printf("signed-in shop maps at %.2fx the minimal window (goal 1.5x); login screen RSS %.2fx (goal 1.3x)\n",
                 maps[2] / maps[0], rss[1] / rss[0]);
+    if (cases.size() > 3)
+      std::printf("before: signed-in shop maps at %.2fx the minimal window; login screen RSS %.2fx\n",
+                  maps[4] / maps[0], rss[3] / rss[0]);
   }
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);

@@ -1,6 +1,7 @@
 #include "server/store/postgres_document_store.h"
 
 #include <QDateTime>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -422,8 +423,8 @@ struct PostgresDocumentStore::Impl {
   Options options;
   int subscription = 0;
   std::unique_ptr<ListenerRegistry> listeners = std::make_unique<ListenerRegistry>(ListenerRegistry::Readers{
-      [this](const QString& path, bool) { return readDocument(path, Source::Server); },
-      [this](const QueryPlan& plan, bool) { return execute(plan, false); },
+      [this](const QString& path, bool) { return readForListener(path); },
+      [this](const QueryPlan& plan, bool) { return executeForListener(plan); },
       {},
       [this] {
         if (!subscription) {
@@ -1009,14 +1010,17 @@ struct PostgresDocumentStore::Impl {
     if (reads) {
       for (const Transaction::Read& r : *reads) checkStorableText(r.path, "document path");
     }
-    // A plain batch that meets a concurrent commit is simply tried again; a
-    // transaction's body runs again instead (its reads may have changed).
-    const int attempts = reads ? 1 : kMaxTransactionAttempts;
+    // A commit that meets a concurrent one is tried again here: the database
+    // also refuses commits that only touched the same index pages as another
+    // (other shops' documents), and each attempt checks a transaction's reads
+    // afresh, so its body runs again (nullopt) only when a document it read
+    // did change, or when every attempt met another commit.
+    const int attempts = kMaxTransactionAttempts;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
       try {
         return withConnection([&](pg::Connection& c) { return commitOnce(c, writes, reads); });
       } catch (const pg::SerializationFailure&) {
-        if (reads) return std::nullopt;
+        if (reads && attempt == attempts) return std::nullopt;
       }
     }
     throwStoreError(ErrorCode::Aborted, QStringLiteral("The writes conflicted with other commits %1 times.").arg(attempts));
@@ -1139,12 +1143,127 @@ struct PostgresDocumentStore::Impl {
 
   // ---- listeners ------------------------------------------------------------------------
 
+  // What the listeners ask for, each with how many ask it: a query under
+  // its round key.
+  QHash<QString, int> watchedDocuments;
+  std::map<QByteArray, std::pair<QueryPlan, int>> watchedQueries;
+  // A change's answers, read on the database's threads before the listeners
+  // are told (so that the event loop never waits for the database while it
+  // serves everyone else); a listener the round has no answer for reads its
+  // own.
+  struct Answer {
+    std::optional<DocumentSnapshot> document;
+    std::optional<std::vector<DocumentSnapshot>> documents;
+    std::exception_ptr failure;
+  };
+  QHash<QString, Answer> readyDocuments;
+  QHash<QByteArray, Answer> readyQueries;
+  // Changes heard while a round's answers are read: the next round's.
+  QSet<QString> changedPaths;
+  bool changedEverything = false;
+  bool reading = false;
+  std::unique_ptr<QObject> context = std::make_unique<QObject>();
+
+  static QByteArray listenKey(const QueryPlan& plan) { return roundKey(normalizeQuery(plan), false); }
+
+  ListenerRegistration watch(ListenerRegistration registration, std::optional<QString> path, std::optional<QueryPlan> plan) {
+    QByteArray key;
+    if (path) {
+      ++watchedDocuments[*path];
+    } else {
+      key = listenKey(*plan);
+      auto [it, added] = watchedQueries.try_emplace(key, *plan, 0);
+      ++it->second.second;
+    }
+    QPointer<QObject> alive = context.get();
+    auto inner = std::make_shared<ListenerRegistration>(std::move(registration));
+    return ListenerRegistration([this, alive, inner, path, key] {
+      inner->remove();
+      if (!alive) return;
+      if (path) {
+        if (--watchedDocuments[*path] <= 0) watchedDocuments.remove(*path);
+      } else if (auto it = watchedQueries.find(key); it != watchedQueries.end() && --it->second.second <= 0) {
+        watchedQueries.erase(it);
+      }
+    });
+  }
+
+  DocumentSnapshot readForListener(const QString& path) {
+    const auto it = readyDocuments.constFind(path);
+    if (it == readyDocuments.constEnd()) return readDocument(path, Source::Server);
+    if (it->failure) std::rethrow_exception(it->failure);
+    return *it->document;
+  }
+
+  std::vector<DocumentSnapshot> executeForListener(const QueryPlan& plan) {
+    const auto it = readyQueries.constFind(listenKey(plan));
+    if (it == readyQueries.constEnd()) return execute(plan, false);
+    if (it->failure) std::rethrow_exception(it->failure);
+    return *it->documents;
+  }
+
   void changed(const QStringList& paths, bool everything) {
     if (listeners->empty()) return;
-    const QSet<QString> pathSet(paths.begin(), paths.end());
+    for (const QString& p : paths) changedPaths.insert(p);
+    changedEverything = changedEverything || everything;
+    if (!reading) readChanged();
+  }
+
+  // Reads what the changes concern on the database's threads, then tells the
+  // listeners, with those answers at hand.
+  void readChanged() {
+    const QSet<QString> paths = std::exchange(changedPaths, {});
+    const bool everything = std::exchange(changedEverything, false);
     QSet<QString> parents;
     for (const QString& p : paths) parents.insert(splitDocumentPath(p).first);
-    listeners->changed(pathSet, parents, everything);
+    std::vector<QString> documents;
+    for (auto it = watchedDocuments.cbegin(); it != watchedDocuments.cend(); ++it) {
+      if (everything || paths.contains(it.key())) documents.push_back(it.key());
+    }
+    std::vector<std::pair<QByteArray, QueryPlan>> queries;
+    for (const auto& [key, watched] : watchedQueries) {
+      bool hit = everything;
+      for (auto p = parents.cbegin(); !hit && p != parents.cend(); ++p) hit = inScope(watched.first, *p);
+      if (hit) queries.emplace_back(key, watched.first);
+    }
+    if (documents.empty() && queries.empty()) return;
+    reading = true;
+    using Answers = std::pair<QHash<QString, Answer>, QHash<QByteArray, Answer>>;
+    QFuture<Answers> read = inPool([impl = this, documents, queries] {
+      Answers answers;
+      for (const QString& path : documents) {
+        Answer& a = answers.first[path];
+        try {
+          a.document = impl->readDocument(path, Source::Server);
+        } catch (...) {
+          a.failure = std::current_exception();
+        }
+      }
+      for (const auto& [key, plan] : queries) {
+        Answer& a = answers.second[key];
+        try {
+          a.documents = impl->execute(plan, false);
+        } catch (...) {
+          a.failure = std::current_exception();
+        }
+      }
+      return answers;
+    });
+    auto* watcher = new QFutureWatcher<Answers>(context.get());
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context.get(), [this, watcher, paths, parents, everything] {
+      watcher->deleteLater();
+      Answers answers = watcher->result();
+      readyDocuments = std::move(answers.first);
+      readyQueries = std::move(answers.second);
+      QPointer<QObject> alive = context.get();
+      listeners->changed(paths, parents, everything);
+      if (!alive) return;  // a listener let the store go
+      readyDocuments.clear();
+      readyQueries.clear();
+      reading = false;
+      if (!changedPaths.isEmpty() || changedEverything) readChanged();
+    });
+    watcher->setFuture(read);
   }
 };
 
@@ -1228,14 +1347,14 @@ ListenerRegistration PostgresDocumentStore::listenDocument(const QString& path, 
                                                            ErrorListener onError) {
   validateDocumentPath(path);
   checkStorableText(path, "document path");
-  return d->listeners->listenDocument(path, std::move(onNext), std::move(onError));
+  return d->watch(d->listeners->listenDocument(path, std::move(onNext), std::move(onError)), path, std::nullopt);
 }
 
 ListenerRegistration PostgresDocumentStore::listenQuery(const QueryPlan& queryPlan, QueryListener onNext,
                                                         ErrorListener onError) {
   d->validatePlan(queryPlan);
   normalizeQuery(queryPlan);  // an invalid query fails here, not in the listener
-  return d->listeners->listenQuery(queryPlan, std::move(onNext), std::move(onError));
+  return d->watch(d->listeners->listenQuery(queryPlan, std::move(onNext), std::move(onError)), std::nullopt, queryPlan);
 }
 
 }  // namespace zk::server

@@ -1,10 +1,17 @@
 // Rendering an A4 invoice as a shop does when it saves, shares or prints a bill: the Clean retail
 // template of a 20-line GST bill, from its render context to the PDF bytes, and the whole way from
-// the bill (context, layout and file).
+// the bill (context, layout and file). The reference is bare QPdfWriter pages of the same text:
+// every run of text the invoice's file holds, in the invoice's font and size at its place on its
+// page, drawn with QPainter::drawText and nothing else (no layout, no boxes or lines).
+#include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QPdfWriter>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
+#include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
 #include "features/billing/data/services/pdf/context/invoice_pdf_context_builder.h"
 #include "features/billing/data/services/pdf/templates/clean_retail_invoice_pdf_template.h"
 #include "platform/async/task_probe.h"
@@ -62,6 +69,76 @@ InvoicePdfRenderContext context() {
   return probe(builder.build(twentyLineBill(), business(), InvoiceSettings{})).value();
 }
 
+// A run of the invoice's text: words of one line of the file close enough to be one text of
+// the layout (a table cell, a caption), where its first word starts and its size.
+struct Run {
+  QPointF baseline;
+  QString text;
+  double size = 0;
+};
+using PageRuns = std::vector<std::vector<Run>>;
+
+// The text of every page of the invoice as the file holds it, read back by pdftotext word by
+// word. A word's box is as tall as the face's ascent and descent, 1.362 em in Noto Sans, with
+// 1.069 em above the baseline; words less than 0.6 em apart on one line make one run.
+PageRuns textRunsOf(const QByteArray& pdf) {
+  constexpr double kBoxEm = 1.362;
+  constexpr double kAscentEm = 1.069;
+  QProcess tool;
+  tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-tsv"), QStringLiteral("-"), QStringLiteral("-")});
+  tool.write(pdf);
+  tool.closeWriteChannel();
+  if (!tool.waitForFinished(60'000)) return {};
+  PageRuns pages;
+  QString line;
+  double right = 0;
+  for (const QByteArray& row : tool.readAllStandardOutput().split('\n')) {
+    const QList<QByteArray> f = row.split('\t');
+    if (f.size() < 12 || f[0] != "5") continue;  // words only
+    const int page = f[1].toInt();
+    const QString key = QString::fromLatin1(f[1] + '/' + f[2] + '/' + f[3] + '/' + f[4]);
+    const double left = f[6].toDouble();
+    const double top = f[7].toDouble();
+    const double size = f[9].toDouble() / kBoxEm;
+    const QString word = QString::fromUtf8(f[11]);
+    while (static_cast<int>(pages.size()) < page) pages.emplace_back();
+    std::vector<Run>& runs = pages[static_cast<std::size_t>(page - 1)];
+    if (key == line && !runs.empty() && left - right < 0.6 * size) {
+      runs.back().text += QLatin1Char(' ') + word;
+    } else {
+      runs.push_back(Run{QPointF(left, top + kAscentEm * size), word, size});
+    }
+    line = key;
+    right = left + f[8].toDouble();
+  }
+  return pages;
+}
+
+// The runs of text of every page of the invoice.
+PageRuns invoiceTextRuns(const InvoicePdfRenderContext& c) {
+  return textRunsOf(CleanRetailInvoicePdfTemplate::instance().buildDocument(c).save());
+}
+
+QByteArray barePages(const PageRuns& pages) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      if (i > 0) writer.newPage();
+      for (const Run& r : pages[i]) {
+        painter.setFont(PdfInvoiceFonts::document().withSize(r.size).font());
+        painter.drawText(r.baseline, r.text);
+      }
+    }
+  }
+  return buffer.data();
+}
+
 void BM_CleanRetailInvoiceFromContext(benchmark::State& state) {
   const InvoicePdfRenderContext c = context();
   for (auto _ : state) {
@@ -70,6 +147,20 @@ void BM_CleanRetailInvoiceFromContext(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CleanRetailInvoiceFromContext)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_BareQPdfWriterPageOfTheSameText(benchmark::State& state) {
+  const PageRuns pages = invoiceTextRuns(context());
+  std::size_t runs = 0;
+  for (const auto& page : pages) runs += page.size();
+  if (runs == 0) state.SkipWithError("no text recorded");
+  for (auto _ : state) {
+    QByteArray pdf = barePages(pages);
+    benchmark::DoNotOptimize(pdf);
+  }
+  state.counters["pages"] = static_cast<double>(pages.size());
+  state.counters["runs"] = static_cast<double>(runs);
+}
+BENCHMARK(BM_BareQPdfWriterPageOfTheSameText)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_CleanRetailInvoiceFromBill(benchmark::State& state) {
   for (auto _ : state) {
@@ -81,9 +172,28 @@ BENCHMARK(BM_CleanRetailInvoiceFromBill)->Unit(benchmark::kMillisecond)->Repetit
 
 }  // namespace
 
+// With --write-to DIR, the invoice and its reference page are also written there as
+// invoice.pdf and bare.pdf, to look at them side by side.
+static void writeFiles(const QString& folder) {
+  const InvoicePdfRenderContext c = context();
+  const QByteArray files[2] = {CleanRetailInvoicePdfTemplate::instance().buildDocument(c).save(),
+                               barePages(invoiceTextRuns(c))};
+  const QString names[2] = {QStringLiteral("invoice.pdf"), QStringLiteral("bare.pdf")};
+  for (int i = 0; i < 2; ++i) {
+    QFile f(folder + QLatin1Char('/') + names[i]);
+    if (f.open(QIODevice::WriteOnly)) f.write(files[i]);
+  }
+}
+
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (qstrcmp(argv[i], "--write-to") == 0) {
+      writeFiles(QString::fromLocal8Bit(argv[i + 1]));
+      return 0;
+    }
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -378,7 +378,10 @@ struct EmbeddedDocumentStore::Impl {
     // Pages come through the page cache, not a memory map: a map of the
     // whole file would make the process's resident size follow the file.
     sql->exec("PRAGMA mmap_size=0");
-    sql->exec("PRAGMA cache_size=-16384");
+    // 4 MB of page cache hold the upper pages of the indexes every read walks; a walk over a
+    // year's bills does not fit a cache many times that size either, and the program keeps the
+    // cache for as long as it runs.
+    sql->exec("PRAGMA cache_size=-4096");
     // Checkpoints run when the store is idle; this is the backstop for a
     // long run of writes without a pause.
     sql->exec("PRAGMA wal_autocheckpoint=8192");

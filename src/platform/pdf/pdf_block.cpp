@@ -20,6 +20,15 @@ QImage& measuringImage() {
 
 }  // namespace
 
+QRawFont TextFonts::atPointSize(const QRawFont& measured, double scale) {
+  auto found = pointSize_.constFind(measured);
+  if (found != pointSize_.constEnd()) return *found;
+  QRawFont resized = measured;
+  resized.setPixelSize(measured.pixelSize() / scale);
+  pointSize_.insert(measured, resized);
+  return resized;
+}
+
 LayoutContext::LayoutContext() = default;
 
 QPaintDevice* LayoutContext::measureDevice() const { return &measuringImage(); }

@@ -3,7 +3,9 @@
 // Blocks are built fresh for every document and are not shared between threads.
 #pragma once
 
+#include <QHash>
 #include <QPainter>
+#include <QRawFont>
 #include <QSizeF>
 #include <QString>
 
@@ -28,11 +30,25 @@ class LayoutError : public std::runtime_error {
   explicit LayoutError(const QString& what) : std::runtime_error(what.toStdString()) {}
 };
 
+// The fonts of one document's texts, again at their size in points: a text is measured on the
+// fine device, and its glyphs paint on the page in these, without a change of scale around every
+// text. One font of each size serves every text of the document.
+class TextFonts {
+ public:
+  // `measured` at 1 / `scale` of its size; an invalid font when it cannot be resized.
+  QRawFont atPointSize(const QRawFont& measured, double scale);
+
+ private:
+  QHash<QRawFont, QRawFont> pointSize_;
+};
+
 // What one layout pass shares: the device text is measured on, and where content overflowed the
 // space it was given.
 class LayoutContext {
  public:
   LayoutContext();
+  // The fonts of this pass's texts; the texts keep them for painting.
+  const std::shared_ptr<TextFonts>& fonts() const { return fonts_; }
   // Texts are measured on a fine device: `textScale()` of its pixels make one point.
   QPaintDevice* measureDevice() const;
   double textScale() const;
@@ -51,6 +67,7 @@ class LayoutContext {
  private:
   double overflow_ = 0;
   double pageBodyHeight_ = 0;
+  std::shared_ptr<TextFonts> fonts_ = std::make_shared<TextFonts>();
 };
 
 // Whether a flowing page may cut a block in two when it reaches the end of a page.

@@ -72,20 +72,28 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
 
   QString all;
   QList<QTextLayout::FormatRange> formats;
+  spanRanges_.clear();
   for (const auto& span : spans_) {
     const QString piece = withLineSeparators(span.text);
-    QTextLayout::FormatRange range;
-    range.start = static_cast<int>(all.size());
-    range.length = static_cast<int>(piece.size());
-    range.format.setFont(span.style.font());
-    range.format.setForeground(span.style.color);
-    formats.push_back(range);
+    spanRanges_.push_back(SpanRange{static_cast<int>(all.size()), static_cast<int>(piece.size())});
     all += piece;
   }
+  // A single run prints in the layout's own font; only several runs need a format each.
+  if (spans_.size() > 1) {
+    for (size_t i = 0; i < spans_.size(); ++i) {
+      QTextLayout::FormatRange range;
+      range.start = spanRanges_[i].start;
+      range.length = spanRanges_[i].length;
+      range.format.setFont(spans_[i].style.font());
+      formats.push_back(range);
+    }
+  }
+  fonts_ = ctx.fonts();
+  const QFont baseFont = base.font();
 
-  textLayout_ = std::make_unique<QTextLayout>(all, base.font(), ctx.measureDevice());
+  textLayout_ = std::make_unique<QTextLayout>(all, baseFont, ctx.measureDevice());
   textLayout_->setTextOption(textOption(options_.softWrap && bounded));
-  if (spans_.size() > 1) textLayout_->setFormats(formats);
+  if (!formats.isEmpty()) textLayout_->setFormats(formats);
   textLayout_->setCacheEnabled(true);
 
   double lineGap = 0;
@@ -116,9 +124,9 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
     const QTextLine kept = textLayout_->lineAt(last.index);
     QString rest = all.mid(kept.textStart());
     rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-    const QFontMetricsF metrics(base.font(), ctx.measureDevice());
+    const QFontMetricsF metrics(baseFont, ctx.measureDevice());
     const QString elided = metrics.elidedText(rest, Qt::ElideRight, constraints.maxWidth * S);
-    elidedLayout_ = std::make_unique<QTextLayout>(elided, base.font(), ctx.measureDevice());
+    elidedLayout_ = std::make_unique<QTextLayout>(elided, baseFont, ctx.measureDevice());
     elidedLayout_->setTextOption(textOption(false));
     elidedLayout_->beginLayout();
     QTextLine line = elidedLayout_->createLine();
@@ -172,21 +180,48 @@ std::optional<SplitParts> Text::split(LayoutContext&, double maxHeight) {
   return SplitParts{headText, tailText};
 }
 
+void Text::paintRuns(QPainter& painter, const QList<QGlyphRun>& runs, QPointF at, const QColor& color) const {
+  painter.setPen(color);
+  for (QGlyphRun run : runs) {
+    // The layouts are in the measuring device's pixels: each glyph is placed and sized in points.
+    const QRawFont font = fonts_ ? fonts_->atPointSize(run.rawFont(), scale_) : QRawFont();
+    if (!font.isValid()) {
+      painter.save();
+      painter.translate(at);
+      painter.scale(1 / scale_, 1 / scale_);
+      painter.drawGlyphRun(QPointF(), run);
+      painter.restore();
+      continue;
+    }
+    QList<QPointF> positions = run.positions();
+    for (QPointF& p : positions) p /= scale_;
+    run.setRawFont(font);
+    run.setPositions(positions);
+    painter.drawGlyphRun(at, run);
+  }
+}
+
+// The pen is left at the text's colour: every other block sets its own before it strokes, and a
+// pen put back after each text would be written to the page again for the next one.
 void Text::paint(QPainter& painter, QPointF origin) const {
   if (!textLayout_) return;
-  painter.save();
-  painter.setPen(spans_.front().style.color);
-  // The layouts are in the measuring device's pixels.
-  painter.translate(origin);
-  painter.scale(1 / scale_, 1 / scale_);
   const double boxWidth = size().width();
   for (const auto& l : lines_) {
     double dx = 0;
     if (options_.align == TextAlign::center) dx = (boxWidth - l.width) / 2;
     if (options_.align == TextAlign::right) dx = boxWidth - l.width;
-    l.layout->lineAt(l.index).draw(&painter, QPointF(dx * scale_, 0));
+    const QTextLine line = l.layout->lineAt(l.index);
+    const QPointF at = origin + QPointF(dx, 0);
+    // An elided line is one run in the first run's style, as it is laid out.
+    if (spans_.size() == 1 || l.layout == elidedLayout_.get()) {
+      paintRuns(painter, line.glyphRuns(), at, spans_.front().style.color);
+      continue;
+    }
+    for (size_t i = 0; i < spans_.size(); ++i) {
+      const SpanRange& r = spanRanges_[i];
+      if (r.length > 0) paintRuns(painter, line.glyphRuns(r.start, r.length), at, spans_[i].style.color);
+    }
   }
-  painter.restore();
 }
 
 BlockPtr text(QString value, TextStyle style, TextOptions options) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QGlyphRun>
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -87,7 +88,17 @@ class Text : public Block {
     int textStart;  // in the joined text
   };
 
+  // Paints the glyphs of `runs` in `color` with their line's left end at `at`.
+  void paintRuns(QPainter& painter, const QList<QGlyphRun>& runs, QPointF at, const QColor& color) const;
+
+  struct SpanRange {
+    int start;   // in the joined text
+    int length;
+  };
+
   std::vector<Span> spans_;
+  std::vector<SpanRange> spanRanges_;  // of the last layout, one per span
+  std::shared_ptr<TextFonts> fonts_;
   TextOptions options_;
   std::unique_ptr<QTextLayout> textLayout_;
   std::unique_ptr<QTextLayout> elidedLayout_;

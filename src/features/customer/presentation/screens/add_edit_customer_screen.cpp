@@ -181,6 +181,39 @@ AppTextField* AddEditCustomerScreen::field(const QString& objectName) const {
   return findChild<AppTextField*>(objectName);
 }
 
+// The form's column and the builders its cards share.
+struct AddEditCustomerScreen::FormColumn {
+  QWidget* content;
+  QVBoxLayout* column;
+  AppThemeExtension tokens;
+
+  AppTextField* text(const QString& objectName, const char* label, const QString& hint, AppTextField::Validator rule,
+                     TextInputFormatterList formatters, int lines = 1) const {
+    std::vector<AppTextField::InputFormatter> list;
+    if (!formatters.empty()) list.push_back(keystrokes(std::move(formatters)));
+    auto* f = new AppTextField(QString::fromUtf8(label), hint, std::move(rule), true, lines, std::move(list), content);
+    f->setObjectName(objectName);
+    return f;
+  }
+  // Two fields side by side on a wide window, one under the other otherwise.
+  static QBoxLayout* pairRow(QWidget* a, QWidget* b) {
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight);
+    row->setSpacing(12);
+    row->addWidget(a, 1);
+    if (b) row->addWidget(b, 1);
+    return row;
+  }
+  QVBoxLayout* card(const char* heading) const {
+    column->addWidget(sectionTitle(QString::fromUtf8(heading), content));
+    auto* frame = makeCustomerCard(content);
+    auto* body = new QVBoxLayout(frame);
+    body->setContentsMargins(16, 16, 16, 16);
+    body->setSpacing(12);
+    column->addWidget(frame);
+    return body;
+  }
+};
+
 void AddEditCustomerScreen::buildForm(QWidget* page) {
   const AppThemeExtension t = appThemeTokens();
   auto* holder = new QHBoxLayout(page);
@@ -200,32 +233,6 @@ void AddEditCustomerScreen::buildForm(QWidget* page) {
       uiText(isEditing() ? "Edit customer details for your business" : "Add a new customer to your business"), 14, 400,
       t.textSecondary, content));
 
-  const auto text = [&](const QString& objectName, const char* label, const QString& hint, AppTextField::Validator rule,
-                        TextInputFormatterList formatters, int lines = 1) {
-    std::vector<AppTextField::InputFormatter> list;
-    if (!formatters.empty()) list.push_back(keystrokes(std::move(formatters)));
-    auto* f = new AppTextField(QString::fromUtf8(label), hint, std::move(rule), true, lines, std::move(list), content);
-    f->setObjectName(objectName);
-    return f;
-  };
-  // Two fields side by side on a wide window, one under the other otherwise.
-  const auto pairRow = [&](QWidget* a, QWidget* b) {
-    auto* row = new QBoxLayout(QBoxLayout::LeftToRight);
-    row->setSpacing(12);
-    row->addWidget(a, 1);
-    if (b) row->addWidget(b, 1);
-    return row;
-  };
-  const auto card = [&](const char* heading) {
-    column->addWidget(sectionTitle(QString::fromUtf8(heading), content));
-    auto* frame = makeCustomerCard(content);
-    auto* body = new QVBoxLayout(frame);
-    body->setContentsMargins(16, 16, 16, 16);
-    body->setSpacing(12);
-    column->addWidget(frame);
-    return body;
-  };
-
   column->addWidget(sectionTitle(QStringLiteral("Customer Image"), content));
   photoBox_ = new QWidget(content);
   photoBox_->setObjectName(QStringLiteral("customerPhotoBox"));
@@ -233,25 +240,35 @@ void AddEditCustomerScreen::buildForm(QWidget* page) {
   photoBox_->layout()->setContentsMargins(0, 0, 0, 0);
   column->addWidget(photoBox_);
 
-  QVBoxLayout* basic = card("Basic Information");
-  auto* name = text(QStringLiteral("nameField"), "Customer Name *", QStringLiteral("Enter customer name"),
+  const FormColumn form{content, column, t};
+  buildBasicCard(form);
+  buildBillingCard(form);
+  buildExtraCard(form);
+  buildButtons(form);
+  column->addStretch(1);
+  renderPhoto();
+}
+
+void AddEditCustomerScreen::buildBasicCard(const FormColumn& f) {
+  QVBoxLayout* basic = f.card("Basic Information");
+  auto* name = f.text(QStringLiteral("nameField"), "Customer Name *", QStringLiteral("Enter customer name"),
                     [](const QString& v) { return Validators::requiredTextLength(v, QStringLiteral("Customer name"), 100); },
                     FieldInputFormatters::customerName());
-  auto* mobile = text(QStringLiteral("mobileField"), "Mobile Number *", QStringLiteral("Enter mobile number"),
+  auto* mobile = f.text(QStringLiteral("mobileField"), "Mobile Number *", QStringLiteral("Enter mobile number"),
                       [](const QString& v) { return Validators::requiredPhone(v); }, FieldInputFormatters::phone());
-  basic->addLayout(pairRow(name, mobile));
-  auto* email = text(QStringLiteral("emailField"), "Email (Optional)", QStringLiteral("Enter email address"),
+  basic->addLayout(f.pairRow(name, mobile));
+  auto* email = f.text(QStringLiteral("emailField"), "Email (Optional)", QStringLiteral("Enter email address"),
                      [](const QString& v) { return Validators::email(v); }, FieldInputFormatters::email());
-  auto* alternate = text(QStringLiteral("alternateField"), "Alternate Number (Optional)", QStringLiteral("Enter alternate number"),
+  auto* alternate = f.text(QStringLiteral("alternateField"), "Alternate Number (Optional)", QStringLiteral("Enter alternate number"),
                          [](const QString& v) { return Validators::phone(v); }, FieldInputFormatters::phone());
-  basic->addLayout(pairRow(email, alternate));
-  auto* gstin = text(QStringLiteral("gstinField"), "GSTIN (Optional)", QStringLiteral("Enter GSTIN"),
+  basic->addLayout(f.pairRow(email, alternate));
+  auto* gstin = f.text(QStringLiteral("gstinField"), "GSTIN (Optional)", QStringLiteral("Enter GSTIN"),
                      [](const QString& v) { return Validators::gstNumber(v, false); }, FieldInputFormatters::maxLength(15));
   addPrefix(gstin->lineEdit(), QStringLiteral("%"), true);
-  auto* types = new QWidget(content);
+  auto* types = new QWidget(f.content);
   auto* typeColumn = new QVBoxLayout(types);
   typeColumn->setContentsMargins(0, 0, 0, 0);
-  typeColumn->addWidget(makeCustomerLabel(uiText("Customer Type *"), 13, 600, t.textPrimary, types));
+  typeColumn->addWidget(makeCustomerLabel(uiText("Customer Type *"), 13, 600, f.tokens.textPrimary, types));
   auto* radios = new QHBoxLayout();
   typeGroup_ = new QButtonGroup(this);
   for (const char* type : {"Retailer", "Wholesaler", "Distributor"}) {
@@ -261,7 +278,7 @@ void AddEditCustomerScreen::buildForm(QWidget* page) {
         "QRadioButton { font-size:14px; color:%1; } QRadioButton::indicator { width:14px; height:14px;"
         " border-radius:9px; border:2px solid %2; background:white; }"
         " QRadioButton::indicator:checked { width:8px; height:8px; border:5px solid #FF6F00; }")
-                             .arg(t.textPrimary.name(), t.border.name()));
+                             .arg(f.tokens.textPrimary.name(), f.tokens.border.name()));
     radio->setChecked(customerType_ == QLatin1String(type));
     typeGroup_->addButton(radio);
     const QString value = QString::fromLatin1(type);
@@ -270,24 +287,27 @@ void AddEditCustomerScreen::buildForm(QWidget* page) {
   }
   radios->addStretch(1);
   typeColumn->addLayout(radios);
-  basic->addLayout(pairRow(gstin, types));
-  basic->addWidget(text(QStringLiteral("businessNameField"), "Business Name (Optional)", QStringLiteral("Enter business name"),
+  basic->addLayout(f.pairRow(gstin, types));
+  basic->addWidget(f.text(QStringLiteral("businessNameField"), "Business Name (Optional)", QStringLiteral("Enter business name"),
                         [](const QString& v) { return Validators::textLength(v, QStringLiteral("Business name"), 120); },
                         FieldInputFormatters::businessName()));
 
-  QVBoxLayout* billing = card("Billing Address");
-  billing->addWidget(text(QStringLiteral("addressField"), "Billing Address", BusinessFormSampleHints::address.toString(),
+}
+
+void AddEditCustomerScreen::buildBillingCard(const FormColumn& f) {
+  QVBoxLayout* billing = f.card("Billing Address");
+  billing->addWidget(f.text(QStringLiteral("addressField"), "Billing Address", BusinessFormSampleHints::address.toString(),
                           [](const QString& v) {
                             return Validators::requiredTextLength(v, QStringLiteral("Billing address"), 150);
                           },
                           FieldInputFormatters::addressLine(), 2));
-  auto* locate = new AutoLocationButton(false, [] {}, content);
+  auto* locate = new AutoLocationButton(false, [] {}, f.content);
   billing->addWidget(locate, 0, Qt::AlignRight);
 
-  auto* countryBox = new QWidget(content);
+  auto* countryBox = new QWidget(f.content);
   auto* countryColumn = new QVBoxLayout(countryBox);
   countryColumn->setContentsMargins(0, 0, 0, 0);
-  countryColumn->addWidget(makeCustomerLabel(uiText("Country (Required)"), 13, 600, t.textPrimary, countryBox));
+  countryColumn->addWidget(makeCustomerLabel(uiText("Country (Required)"), 13, 600, f.tokens.textPrimary, countryBox));
   country_ = new QComboBox(countryBox);
   country_->setObjectName(QStringLiteral("countryField"));
   country_->setMinimumHeight(44);
@@ -295,10 +315,10 @@ void AddEditCustomerScreen::buildForm(QWidget* page) {
   connect(country_, &QComboBox::activated, this, [this](int index) { chooseCountry(country_->itemData(index).toString()); });
   countryColumn->addWidget(country_);
 
-  auto* stateBox = new QWidget(content);
+  auto* stateBox = new QWidget(f.content);
   auto* stateColumn = new QVBoxLayout(stateBox);
   stateColumn->setContentsMargins(0, 0, 0, 0);
-  auto* stateCaption = makeCustomerLabel(uiText("State (Required)"), 13, 600, t.textPrimary, stateBox);
+  auto* stateCaption = makeCustomerLabel(uiText("State (Required)"), 13, 600, f.tokens.textPrimary, stateBox);
   stateColumn->addWidget(stateCaption);
   stateCombo_ = new QComboBox(stateBox);
   stateCombo_->setObjectName(QStringLiteral("stateField"));
@@ -315,7 +335,7 @@ void AddEditCustomerScreen::buildForm(QWidget* page) {
   stateError_->setObjectName(QStringLiteral("stateError"));
   stateError_->hide();
   stateColumn->addWidget(stateError_);
-  stateText_ = text(QStringLiteral("stateTextField"), "", QStringLiteral("Enter state name"),
+  stateText_ = f.text(QStringLiteral("stateTextField"), "", QStringLiteral("Enter state name"),
                     [](const QString& v) { return Validators::requiredTextLength(v, QStringLiteral("State"), 60); },
                     FieldInputFormatters::state());
   stateText_->hide();
@@ -323,34 +343,37 @@ void AddEditCustomerScreen::buildForm(QWidget* page) {
     if (country_->currentData().toString() != kIndia) state_ = v;
   });
   stateColumn->addWidget(stateText_);
-  billing->addLayout(pairRow(countryBox, stateBox));
-  auto* city = text(QStringLiteral("cityField"), "City (Required)", BusinessFormSampleHints::city.toString(),
+  billing->addLayout(f.pairRow(countryBox, stateBox));
+  auto* city = f.text(QStringLiteral("cityField"), "City (Required)", BusinessFormSampleHints::city.toString(),
                     [](const QString& v) { return Validators::requiredTextLength(v, QStringLiteral("City"), 60); },
                     FieldInputFormatters::city());
-  auto* pincode = text(QStringLiteral("pincodeField"), "Pincode (Required)", BusinessFormSampleHints::pincode.toString(),
+  auto* pincode = f.text(QStringLiteral("pincodeField"), "Pincode (Required)", BusinessFormSampleHints::pincode.toString(),
                        [](const QString& v) { return Validators::requiredPincode(v); },
                        FieldInputFormatters::maxLength(20));
-  billing->addLayout(pairRow(city, pincode));
+  billing->addLayout(f.pairRow(city, pincode));
 
-  QVBoxLayout* extra = card("Additional Information (Optional)");
-  auto* credit = text(QStringLiteral("creditLimitField"), "Credit Limit (₹)", QStringLiteral("Enter credit limit"),
+}
+
+void AddEditCustomerScreen::buildExtraCard(const FormColumn& f) {
+  QVBoxLayout* extra = f.card("Additional Information (Optional)");
+  auto* credit = f.text(QStringLiteral("creditLimitField"), "Credit Limit (₹)", QStringLiteral("Enter credit limit"),
                       [](const QString& v) { return Validators::generalMoney(v, QStringLiteral("Credit limit")); },
                       FieldInputFormatters::generalMoney());
   credit->setText(QStringLiteral("0"));
   addPrefix(credit->lineEdit(), QStringLiteral("₹"), false);
   AppTextField* opening = nullptr;
   if (!isEditing()) {
-    opening = text(QStringLiteral("openingBalanceField"), "Opening Balance (₹)", QStringLiteral("Enter opening balance"),
+    opening = f.text(QStringLiteral("openingBalanceField"), "Opening Balance (₹)", QStringLiteral("Enter opening balance"),
                    [](const QString& v) { return Validators::generalMoney(v, QStringLiteral("Opening balance")); },
                    FieldInputFormatters::generalMoney());
     opening->setText(QStringLiteral("0"));
     addPrefix(opening->lineEdit(), QStringLiteral("₹"), false);
   }
-  extra->addLayout(pairRow(credit, opening));
-  auto* termsBox = new QWidget(content);
+  extra->addLayout(f.pairRow(credit, opening));
+  auto* termsBox = new QWidget(f.content);
   auto* termsColumn = new QVBoxLayout(termsBox);
   termsColumn->setContentsMargins(0, 0, 0, 0);
-  termsColumn->addWidget(makeCustomerLabel(uiText("Payment Terms"), 13, 600, t.textPrimary, termsBox));
+  termsColumn->addWidget(makeCustomerLabel(uiText("Payment Terms"), 13, 600, f.tokens.textPrimary, termsBox));
   terms_ = new QComboBox(termsBox);
   terms_->setObjectName(QStringLiteral("paymentTermsField"));
   terms_->setMinimumHeight(44);
@@ -359,28 +382,29 @@ void AddEditCustomerScreen::buildForm(QWidget* page) {
   terms_->setCurrentIndex(-1);
   termsColumn->addWidget(terms_);
   termsColumn->addStretch(1);
-  auto* notes = text(QStringLiteral("notesField"), "Notes", QStringLiteral("Enter notes"),
+  auto* notes = f.text(QStringLiteral("notesField"), "Notes", QStringLiteral("Enter notes"),
                      [this](const QString& v) -> std::optional<QString> {
                        // Stored notes longer than today's limit may stay as they are.
                        if (edited_ && edited_->notes && v == *edited_->notes) return std::nullopt;
                        return Validators::textLength(v, QStringLiteral("Notes"), 500);
                      },
                      {}, 2);
-  extra->addLayout(pairRow(termsBox, notes));
+  extra->addLayout(f.pairRow(termsBox, notes));
 
+}
+
+void AddEditCustomerScreen::buildButtons(const FormColumn& f) {
   auto* buttons = new QHBoxLayout();
   buttons->setSpacing(12);
   auto* cancel = new AppButton(uiText("Cancel"), [this] { leave(std::nullopt); }, 0, AppButtonVariant::secondary, false,
-                               true, std::nullopt, std::nullopt, content);
+                               true, std::nullopt, std::nullopt, f.content);
   cancel->setObjectName(QStringLiteral("cancelCustomerButton"));
   buttons->addWidget(cancel, 1);
   save_ = new AppButton(uiText("Save Customer"), [this] { fireAndForget(save(), QStringLiteral("Customer save")); }, 0,
-                        AppButtonVariant::primary, false, true, std::nullopt, std::nullopt, content);
+                        AppButtonVariant::primary, false, true, std::nullopt, std::nullopt, f.content);
   save_->setObjectName(QStringLiteral("saveCustomerButton"));
   buttons->addWidget(save_, 1);
-  column->addLayout(buttons);
-  column->addStretch(1);
-  renderPhoto();
+  f.column->addLayout(buttons);
 }
 
 void AddEditCustomerScreen::chooseCustomerType(const QString& type) {

@@ -72,7 +72,12 @@ class AddEditCustomerScreen : public QWidget {
   QCoro::Task<void> save();
 
  private:
+  struct FormColumn;
   void buildForm(QWidget* page);
+  void buildBasicCard(const FormColumn& form);
+  void buildBillingCard(const FormColumn& form);
+  void buildExtraCard(const FormColumn& form);
+  void buildButtons(const FormColumn& form);
   void fillFrom(const Customer& customer);
   void renderPhoto();
   void renderFormState(const CustomerFormState& state);

@@ -125,7 +125,14 @@ QVariant toSql(const QString& collection, const QString& column, ColumnType t, c
 Value fromSql(ColumnType t, const QVariant& v) {
   if (v.isNull()) return {};
   switch (t) {
-    case ColumnType::Text: return v.toString();
+    // Read as its UTF-8 bytes (see readColumn): converting those is much cheaper than
+    // SQLite's own translation to UTF-16, which a long text (a payload) pays byte by byte.
+    case ColumnType::Text: {
+      if (v.typeId() != QMetaType::QByteArray) return v.toString();
+      // An empty text is a text, not a missing one (filters refuse null values).
+      const QByteArray bytes = v.toByteArray();
+      return bytes.isEmpty() ? QStringLiteral("") : QString::fromUtf8(bytes);
+    }
     case ColumnType::Int64: return static_cast<std::int64_t>(v.toLongLong());
     case ColumnType::Double: return v.toDouble();
     case ColumnType::Bool: return v.toLongLong() != 0;
@@ -155,6 +162,7 @@ struct Database::Private {
     QString table;  // quoted
     QHash<QString, int> columnIndex;
     QString selectList;  // "id","a","b"
+    QString readList;    // the same, each text column as its bytes (readColumn)
     QString insertSql;
     std::vector<std::vector<int>> uniqueIndexes;  // column positions
     std::vector<QString> uniqueLookupSql;
@@ -164,6 +172,7 @@ struct Database::Private {
   QString filePath;
   QString connectionName;
   QSqlDatabase db;
+  bool utf8 = false;  // the file keeps its texts in UTF-8
   QThread* thread = nullptr;
   std::vector<Collection> collections;
   QHash<QString, int> byName;
@@ -171,6 +180,12 @@ struct Database::Private {
   bool inTransaction = false;
   QStringList changed;
   std::shared_ptr<detail::WatchList<>> watchers = std::make_shared<detail::WatchList<>>();
+
+  // A column as a SELECT reads it: a text column of a UTF-8 file as its bytes.
+  QString readColumn(const Column& column) const {
+    const QString name = quoted(column.name);
+    return utf8 && column.type == ColumnType::Text ? QStringLiteral("CAST(%1 AS BLOB)").arg(name) : name;
+  }
 
   const Collection& collection(const QString& name) const {
     auto it = byName.constFind(name);
@@ -329,6 +344,12 @@ std::shared_ptr<Database> Database::open(const QString& name, const std::vector<
   }
   db->execSql(QStringLiteral("PRAGMA synchronous=FULL"));
   db->execSql(QStringLiteral("PRAGMA foreign_keys=OFF"));
+  {
+    auto q = db->statement(QStringLiteral("PRAGMA encoding"));
+    db->exec(*q);
+    d.utf8 = q->next() && q->value(0).toString().compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
+    q->finish();
+  }
   db->registerCollections(schemas);
   instances.insert(filePath, db);
   return db;
@@ -447,13 +468,16 @@ void Database::registerCollections(const std::vector<CollectionSchema>& schemas)
     c.schema = *s;
     c.table = quoted(s->name);
     QStringList names{quoted(kIdColumn)};
+    QStringList read{quoted(kIdColumn)};
     QStringList marks{QStringLiteral("?")};
     for (int i = 0; i < static_cast<int>(s->columns.size()); ++i) {
       c.columnIndex.insert(s->columns[i].name, i);
       names << quoted(s->columns[i].name);
+      read << d_->readColumn(s->columns[i]);
       marks << QStringLiteral("?");
     }
     c.selectList = names.join(QLatin1Char(','));
+    c.readList = read.join(QLatin1Char(','));
     c.insertSql = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
                       .arg(c.table, c.selectList, marks.join(QLatin1Char(',')));
     for (const Index& ix : s->indexes) {
@@ -673,7 +697,7 @@ std::vector<Row> Database::find(const QString& collection, const Query& query) c
   checkThread();
   const Private::Collection& c = d_->collection(collection);
   QVariantList binds;
-  QString selectList = c.selectList;
+  QString selectList = c.readList;
   std::vector<const Column*> projected;
   if (!query.columns.empty()) {
     selectList = quoted(kIdColumn);
@@ -681,7 +705,7 @@ std::vector<Row> Database::find(const QString& collection, const Query& query) c
       d_->column(c, name);  // throws for an unknown column
       if (name == kIdColumn) continue;
       projected.push_back(c.schema.column(name));
-      selectList += QLatin1Char(',') + quoted(name);
+      selectList += QLatin1Char(',') + d_->readColumn(*projected.back());
     }
   }
   QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList, c.table) + d_->whereClause(c, query.filters, binds);

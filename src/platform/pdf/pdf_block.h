@@ -42,6 +42,9 @@ class TextFonts {
   QHash<QRawFont, QRawFont> pointSize_;
 };
 
+// Texts of one layout pass already laid out, by everything their layout depends on (pdf_text.cpp).
+class TextLayoutCache;
+
 // What one layout pass shares: the device text is measured on, and where content overflowed the
 // space it was given.
 class LayoutContext {
@@ -49,6 +52,8 @@ class LayoutContext {
   LayoutContext();
   // The fonts of this pass's texts; the texts keep them for painting.
   const std::shared_ptr<TextFonts>& fonts() const { return fonts_; }
+  // Made by the first text laid out in this pass.
+  std::shared_ptr<TextLayoutCache>& textLayouts() { return textLayouts_; }
   // Texts are measured on a fine device: `textScale()` of its pixels make one point.
   QPaintDevice* measureDevice() const;
   double textScale() const;
@@ -68,6 +73,7 @@ class LayoutContext {
   double overflow_ = 0;
   double pageBodyHeight_ = 0;
   std::shared_ptr<TextFonts> fonts_ = std::make_shared<TextFonts>();
+  std::shared_ptr<TextLayoutCache> textLayouts_;
 };
 
 // Whether a flowing page may cut a block in two when it reaches the end of a page.

@@ -117,22 +117,49 @@ void QrCode::paint(QPainter& painter, QPointF origin) const {
   if (!matrix_ || matrix_->size == 0) return;
   const double side = std::min(size().width(), size().height());
   const double cell = side / matrix_->size;
-  // Runs of dark modules become one rectangle each, joined in one path: no seams between modules.
-  QPainterPath path;
-  path.setFillRule(Qt::WindingFill);
-  for (int y = 0; y < matrix_->size; ++y) {
-    int x = 0;
-    while (x < matrix_->size) {
+  // Runs of dark modules become rectangles, a run as tall as the rows below that repeat it
+  // exactly, all filled at once: no seams between modules, and a PDF writes each as one
+  // rectangle rather than a path of four lines.
+  struct Open {
+    int start;
+    int end;
+    int top;
+  };
+  std::vector<QRectF> rects;
+  std::vector<Open> open;  // the previous row's runs, left to right
+  const auto close = [&](const Open& o, int bottom) {
+    rects.emplace_back(origin.x() + o.start * cell, origin.y() + o.top * cell, (o.end - o.start) * cell,
+                       (bottom - o.top) * cell);
+  };
+  for (int y = 0; y <= matrix_->size; ++y) {
+    std::vector<Open> row;
+    std::size_t previous = 0;
+    for (int x = 0; y < matrix_->size && x < matrix_->size;) {
       if (!matrix_->dark(x, y)) {
         ++x;
         continue;
       }
       const int start = x;
       while (x < matrix_->size && matrix_->dark(x, y)) ++x;
-      path.addRect(QRectF(origin.x() + start * cell, origin.y() + y * cell, (x - start) * cell, cell));
+      // Runs of the row above that end before this one starts cannot continue.
+      while (previous < open.size() && open[previous].end <= start &&
+             !(open[previous].start == start && open[previous].end == x)) {
+        close(open[previous++], y);
+      }
+      if (previous < open.size() && open[previous].start == start && open[previous].end == x) {
+        row.push_back(open[previous++]);
+      } else {
+        row.push_back(Open{start, x, y});
+      }
     }
+    while (previous < open.size()) close(open[previous++], y);
+    open = std::move(row);
   }
-  painter.fillPath(path, options_.color);
+  painter.save();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(options_.color);
+  painter.drawRects(rects.data(), static_cast<int>(rects.size()));
+  painter.restore();
 }
 
 BlockPtr qrCode(QString data, QrOptions options) { return std::make_shared<QrCode>(std::move(data), options); }

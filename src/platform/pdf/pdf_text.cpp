@@ -1,12 +1,53 @@
 #include "platform/pdf/pdf_text.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QTextCharFormat>
 #include <QTextOption>
 
 #include <cmath>
 
 namespace zk::pdf {
+
+// A text in one style gets the same lines from the same width, so a cell text that many rows
+// repeat (a unit, a tax rate, an HSN code) is shaped once per document and its layout shared.
+class TextLayoutCache {
+ public:
+  struct Key {
+    QString text;
+    QStringList families;
+    double size = 0;
+    double letterSpacing = 0;
+    double lineGap = 0;
+    double lineWidth = 0;
+    int maxLines = 0;
+    bool bold = false;
+    bool italic = false;
+    bool weightedFaces = false;
+    bool ligatures = false;
+    bool wrap = false;
+    bool operator==(const Key&) const = default;
+  };
+  struct Entry {
+    std::shared_ptr<QTextLayout> layout;
+    std::vector<Text::Line> lines;
+    double height = 0;  // down to the end of the last line and its gap
+    bool truncated = false;
+  };
+
+  const Entry* find(const Key& key) const {
+    const auto it = entries_.constFind(key);
+    return it == entries_.constEnd() ? nullptr : &*it;
+  }
+  void insert(Key key, Entry entry) { entries_.insert(std::move(key), std::move(entry)); }
+
+ private:
+  QHash<Key, Entry> entries_;
+};
+
+size_t qHash(const TextLayoutCache::Key& key, size_t seed = 0) {
+  return qHashMulti(seed, key.text, key.size, key.lineWidth, key.maxLines, key.bold);
+}
 
 namespace {
 
@@ -90,33 +131,62 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
   }
   fonts_ = ctx.fonts();
   const QFont baseFont = base.font();
-
-  textLayout_ = std::make_unique<QTextLayout>(all, baseFont, ctx.measureDevice());
-  textLayout_->setTextOption(textOption(options_.softWrap && bounded));
-  if (!formats.isEmpty()) textLayout_->setFormats(formats);
-  textLayout_->setCacheEnabled(true);
+  const bool wrap = options_.softWrap && bounded;
 
   double lineGap = 0;
   for (const auto& span : spans_) lineGap = std::max(lineGap, span.style.lineSpacing);
 
-  textLayout_->beginLayout();
   double y = 0;
   bool truncated = false;
-  int index = 0;
-  while (true) {
-    QTextLine line = textLayout_->createLine();
-    if (!line.isValid()) break;
-    if (options_.maxLines > 0 && index >= options_.maxLines) {
-      truncated = true;
-      break;
+  // Only a single run is shared: several carry a format each.
+  std::optional<TextLayoutCache::Key> key;
+  bool shared = false;
+  if (spans_.size() == 1) {
+    key = TextLayoutCache::Key{.text = all,
+                               .families = base.families,
+                               .size = base.size,
+                               .letterSpacing = base.letterSpacing,
+                               .lineGap = lineGap,
+                               .lineWidth = lineWidth,
+                               .maxLines = options_.maxLines,
+                               .bold = base.bold,
+                               .italic = base.italic,
+                               .weightedFaces = base.weightedFaces,
+                               .ligatures = base.ligatures,
+                               .wrap = wrap};
+    if (!ctx.textLayouts()) ctx.textLayouts() = std::make_shared<TextLayoutCache>();
+    if (const TextLayoutCache::Entry* laid = ctx.textLayouts()->find(*key)) {
+      textLayout_ = laid->layout;
+      lines_ = laid->lines;
+      y = laid->height;
+      truncated = laid->truncated;
+      shared = true;
     }
-    line.setLineWidth(lineWidth);
-    line.setPosition(QPointF(0, y * S));
-    lines_.push_back(Line{textLayout_.get(), index, y, line.naturalTextWidth() / S, line.height() / S, line.textStart()});
-    y += line.height() / S + lineGap;
-    ++index;
   }
-  textLayout_->endLayout();
+  if (!shared) {
+    textLayout_ = std::make_shared<QTextLayout>(all, baseFont, ctx.measureDevice());
+    textLayout_->setTextOption(textOption(wrap));
+    if (!formats.isEmpty()) textLayout_->setFormats(formats);
+    textLayout_->setCacheEnabled(true);
+
+    textLayout_->beginLayout();
+    int index = 0;
+    while (true) {
+      QTextLine line = textLayout_->createLine();
+      if (!line.isValid()) break;
+      if (options_.maxLines > 0 && index >= options_.maxLines) {
+        truncated = true;
+        break;
+      }
+      line.setLineWidth(lineWidth);
+      line.setPosition(QPointF(0, y * S));
+      lines_.push_back(Line{textLayout_.get(), index, y, line.naturalTextWidth() / S, line.height() / S, line.textStart()});
+      y += line.height() / S + lineGap;
+      ++index;
+    }
+    textLayout_->endLayout();
+    if (key) ctx.textLayouts()->insert(std::move(*key), TextLayoutCache::Entry{textLayout_, lines_, y, truncated});
+  }
 
   if (truncated && options_.overflow == TextOverflow::ellipsis && !lines_.empty() && bounded) {
     // The last kept line carries the rest of the text, cut with "…" at the width.

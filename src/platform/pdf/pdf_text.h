@@ -79,6 +79,8 @@ class Text : public Block {
   QSizeF performLayout(LayoutContext& ctx, const Constraints& constraints) override;
 
  private:
+  friend class TextLayoutCache;
+
   struct Line {
     const QTextLayout* layout;
     int index;
@@ -100,7 +102,8 @@ class Text : public Block {
   std::vector<SpanRange> spanRanges_;  // of the last layout, one per span
   std::shared_ptr<TextFonts> fonts_;
   TextOptions options_;
-  std::unique_ptr<QTextLayout> textLayout_;
+  // Shared with the other texts of the pass laid out the same way.
+  std::shared_ptr<QTextLayout> textLayout_;
   std::unique_ptr<QTextLayout> elidedLayout_;
   std::vector<Line> lines_;
   double scale_ = 1;  // pixels of the layouts to one point

@@ -1,11 +1,37 @@
 #include "platform/routing/router.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <set>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace zk::routing {
+
+namespace {
+
+// A screen that closes frees its widgets, models and loaded documents, but the
+// allocator keeps the freed pages for reuse, so the process stays as large as
+// it was with the screen open. Once the page is gone the free pages go back
+// to the system, at most once per turn of the event loop however many pages
+// went at once.
+void releaseFreedMemorySoon() {
+#if defined(__GLIBC__)
+  static bool pending = false;
+  if (pending) return;
+  pending = true;
+  QTimer::singleShot(0, [] {
+    pending = false;
+    malloc_trim(0);
+  });
+#endif
+}
+
+}  // namespace
 
 // ---- ShellHost ---------------------------------------------------------------
 
@@ -298,6 +324,7 @@ void Router::discard(Entry& e) {
     stack->removeWidget(e.page);
   }
   e.page->hide();
+  QObject::connect(e.page, &QObject::destroyed, &releaseFreedMemorySoon);
   e.page->deleteLater();
   e.page.clear();
 }
@@ -337,6 +364,7 @@ void Router::collectShells() {
         stack->removeWidget(it->second);
       }
       it->second->hide();
+      QObject::connect(it->second, &QObject::destroyed, &releaseFreedMemorySoon);
       it->second->deleteLater();
     }
     it = shells_.erase(it);

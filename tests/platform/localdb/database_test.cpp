@@ -105,12 +105,24 @@ TEST_F(DatabaseTest, RowsRoundTripEveryColumnTypeWithZerosForMissingRequiredColu
   const auto b = db_->get(QStringLiteral("Item"), bare);
   ASSERT_TRUE(b);
   EXPECT_EQ((*b)["businessId"], Value(""));
+  EXPECT_FALSE((*b)["businessId"].toString().isNull());
   EXPECT_EQ((*b)["price"], Value(0.0));
   EXPECT_EQ((*b)["active"], Value(false));
   EXPECT_TRUE((*b)["name"].isNull());
   EXPECT_TRUE((*b)["qty"].isNull());
   EXPECT_TRUE((*b)["at"].isNull());
   EXPECT_FALSE(db_->get(QStringLiteral("Item"), bare + 100));
+
+  // Texts come back as written, beyond ASCII too, whole rows and single columns alike.
+  const QString hindi = QStringLiteral("चावल \u20B9 50 — \U0001F35A \"quoted\"");
+  const std::int64_t text = db_->put(QStringLiteral("Item"), item("k3", "B1", hindi, 1));
+  EXPECT_EQ((*db_->get(QStringLiteral("Item"), text))["name"], Value(hindi));
+  Query names{{Filter::eq("key", "k3")}};
+  names.columns = {QStringLiteral("name")};
+  const std::vector<Row> projected = db_->find(QStringLiteral("Item"), names);
+  ASSERT_EQ(projected.size(), 1u);
+  EXPECT_EQ(projected.front()["name"], Value(hindi));
+  EXPECT_EQ(db_->count(QStringLiteral("Item"), {Filter::eq("name", hindi)}), 1);
 }
 
 TEST_F(DatabaseTest, FiltersAreAndedAndCompareExactly) {

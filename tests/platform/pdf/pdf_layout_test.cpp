@@ -233,6 +233,44 @@ TEST(PdfLayout, TextWrapsToItsWidthAndALineLimitEndsInAnEllipsis) {
   EXPECT_TRUE(pdfText(doc.save()).contains(QStringLiteral("…")));
 }
 
+// Texts of one pass share the layout of an equal text; any difference in what decides a layout
+// (the width, the face, the size, the line limit) gets its own lines.
+TEST(PdfLayout, EqualTextsShareALayoutAndEveryOtherWidthOrStyleGetsItsOwn) {
+  LayoutContext ctx;
+  const QString words = QStringLiteral("Goods once sold will not be taken back or exchanged");
+  const Constraints narrow{0, 80, 0, kUnbounded};
+  auto first = std::make_shared<Text>(words, bodyStyle());
+  first->layout(ctx, narrow);
+  auto again = std::make_shared<Text>(words, bodyStyle());
+  again->layout(ctx, narrow);
+  EXPECT_EQ(again->lineCount(), first->lineCount());
+  EXPECT_EQ(again->size(), first->size());
+
+  struct Case {
+    const char* what;
+    TextStyle style;
+    Constraints constraints;
+    TextOptions options;
+  };
+  const Case cases[] = {
+      {"unbounded", bodyStyle(), Constraints{0, kUnbounded, 0, kUnbounded}, {}},
+      {"wider", bodyStyle(), Constraints{0, 160, 0, kUnbounded}, {}},
+      {"bold", bodyStyle().withBold(), narrow, {}},
+      {"larger", bodyStyle().withSize(12), narrow, {}},
+      {"one line", bodyStyle(), narrow, {.maxLines = 1}},
+  };
+  for (const Case& c : cases) {
+    auto own = std::make_shared<Text>(words, c.style, c.options);
+    own->layout(ctx, c.constraints);
+    LayoutContext fresh;
+    auto alone = std::make_shared<Text>(words, c.style, c.options);
+    alone->layout(fresh, c.constraints);
+    EXPECT_EQ(own->lineCount(), alone->lineCount()) << c.what;
+    EXPECT_EQ(own->size(), alone->size()) << c.what;
+    EXPECT_NE(own->size(), first->size()) << c.what;
+  }
+}
+
 TEST(PdfLayout, ABreakingTextContinuesLineByLineOnTheNextPage) {
   QStringList lines;
   for (int i = 1; i <= 120; ++i) lines << QStringLiteral("Line %1").arg(i);
@@ -284,6 +322,29 @@ TEST(PdfLayout, AQrCodeDrawnAsSquaresReadsBackAsItsTextAtLevelL) {
   ASSERT_TRUE(result.isValid());
   EXPECT_EQ(QString::fromStdString(result.text()), link);
   EXPECT_EQ(result.ecLevel(), "L");
+}
+
+// Painted one pixel a module, exactly the dark modules are filled: the runs joined into taller
+// rectangles neither leave a module out nor cover a light one.
+TEST(PdfLayout, AQrCodePaintsExactlyItsDarkModules) {
+  for (const QString& data : {QStringLiteral("upi://pay?pa=shop%40okaxis&am=1180.00&cu=INR"), QStringLiteral("A"),
+                              QString(300, QLatin1Char('7'))}) {
+    const std::optional<QrMatrix> m = encodeQr(data, QrLevel::high);
+    ASSERT_TRUE(m.has_value());
+    LayoutContext ctx;
+    auto qr = qrCode(data, {.size = static_cast<double>(m->size), .level = QrLevel::high});
+    qr->layout(ctx, Constraints::loose(QSizeF(500, 500)));
+    QImage canvas(m->size, m->size, QImage::Format_Grayscale8);
+    canvas.fill(Qt::white);
+    {
+      QPainter p(&canvas);
+      qr->paint(p, QPointF(0, 0));
+    }
+    int wrong = 0;
+    for (int y = 0; y < m->size; ++y)
+      for (int x = 0; x < m->size; ++x) wrong += (qGray(canvas.pixel(x, y)) < 128) != m->dark(x, y);
+    EXPECT_EQ(wrong, 0) << data.left(20).toStdString();
+  }
 }
 
 TEST(PdfLayout, ImagesDecodeOnlyFromPictureBytesWithinThePixelLimit) {

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -13,25 +12,21 @@
 #include "core/localization/app_locale.h"
 #include "core/navigation/back_press.h"
 #include "core/navigation/exit_app_handler.h"
+#include "core/theme/bundled_fonts.h"
 #include "core/routing/app_content_gate.h"
 #include "core/routing/app_environment.h"
 #include "features/splash/presentation/splash_screen.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/error_text.h"
 
-static void initFontResources() { Q_INIT_RESOURCE(fonts); }
-
 namespace zk {
 
 void installApplicationFonts() {
-  initFontResources();
   const char* files[] = {"Roboto-Regular.ttf",          "Roboto-Medium.ttf",
                          "Roboto-Bold.ttf",             "NotoSans-Regular.ttf",
                          "NotoSans-Bold.ttf",           "NotoSansDevanagari-Regular.ttf",
                          "NotoSansDevanagari-Bold.ttf", "MaterialIcons-Regular.ttf"};
-  for (const char* f : files) {
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QString::fromLatin1(f));
-  }
+  for (const char* f : files) registerBundledFont(f);
   QFont font(QStringLiteral("Roboto"));
   font.setFamilies(applicationFontFamilies(QStringLiteral("en")));
   font.setPointSize(10);

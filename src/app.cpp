@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <exception>
 #include <stdexcept>
@@ -13,32 +13,80 @@
 #include "core/localization/app_locale.h"
 #include "core/navigation/back_press.h"
 #include "core/navigation/exit_app_handler.h"
+#include "core/theme/bundled_fonts.h"
 #include "core/routing/app_content_gate.h"
 #include "core/routing/app_environment.h"
 #include "features/splash/presentation/splash_screen.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/error_text.h"
 
-static void initFontResources() { Q_INIT_RESOURCE(fonts); }
-
 namespace zk {
 
+namespace {
+const char* const kDevanagariFaces[] = {"NotoSansDevanagari-Regular.ttf", "NotoSansDevanagari-Bold.ttf"};
+}  // namespace
+
 void installApplicationFonts() {
-  initFontResources();
-  const char* files[] = {"Roboto-Regular.ttf",          "Roboto-Medium.ttf",
-                         "Roboto-Bold.ttf",             "NotoSans-Regular.ttf",
-                         "NotoSans-Bold.ttf",           "NotoSansDevanagari-Regular.ttf",
-                         "NotoSansDevanagari-Bold.ttf", "MaterialIcons-Regular.ttf"};
-  for (const char* f : files) {
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QString::fromLatin1(f));
-  }
+  // The other faces only fill in glyphs Roboto lacks: they follow the first frame.
+  for (const char* f : {"Roboto-Regular.ttf", "Roboto-Medium.ttf", "Roboto-Bold.ttf", "MaterialIcons-Regular.ttf"})
+    registerBundledFont(f);
+  if (resolveSupportedAppLocale().language() == QLocale::Hindi)
+    for (const char* f : kDevanagariFaces) registerBundledFont(f);
   QFont font(QStringLiteral("Roboto"));
   font.setFamilies(applicationFontFamilies(QStringLiteral("en")));
   font.setPointSize(10);
   QApplication::setFont(font);
 }
 
+void installFallbackFonts() {
+  for (const char* f : {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf"}) registerBundledFont(f);
+  for (const char* f : kDevanagariFaces) registerBundledFont(f);
+}
+
 namespace {
+
+// Calls its function once: after the first expose of the window it watches has been drawn, or when
+// its time runs out.
+class FirstFrameWatch : public QObject {
+ public:
+  FirstFrameWatch(QObject* owner, QWindow* window, std::function<void()> fn, std::chrono::milliseconds limit,
+                  Clock& clock)
+      : QObject(owner), fn_(std::move(fn)) {
+    if (window) window->installEventFilter(this);
+    QPointer<FirstFrameWatch> self(this);
+    fallback_ = clock.singleShot(limit, [self] {
+      if (self) self->fire();
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+      // The window draws its frame as this expose is delivered: a queued call runs after it.
+      QPointer<FirstFrameWatch> self(this);
+      QMetaObject::invokeMethod(
+          this,
+          [self] {
+            if (self) self->fire();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  void fire() {
+    if (!fn_) return;
+    const std::function<void()> fn = std::move(fn_);
+    fn_ = nullptr;
+    fallback_.cancel();
+    deleteLater();
+    fn();
+  }
+
+  std::function<void()> fn_;
+  TimerHandle fallback_;
+};
 
 QtMessageHandler g_previousHandler = nullptr;
 
@@ -71,6 +119,10 @@ void installGlobalErrorHandlers() {
     recordFatal(text, QStringLiteral("Uncaught zone error"));
     std::abort();
   });
+}
+
+void runAfterFirstFrame(QWidget& window, std::function<void()> fn, std::chrono::milliseconds limit, Clock& clock) {
+  new FirstFrameWatch(&window, window.windowHandle(), std::move(fn), limit, clock);
 }
 
 void startBackgroundTaskRegistration() {

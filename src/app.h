@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 
 #include "core/localization/app_language_switch.h"
 #include "core/routing/app_content_gate.h"
@@ -22,9 +23,20 @@ namespace routing {
 class Router;
 }
 
-// Registers the fonts compiled into the program and makes Roboto (with Noto
-// for the rupee sign and Devanagari) the application font.
+// Registers the fonts the first frame draws with (Roboto, the icons, and Devanagari where the
+// system speaks Hindi) and makes Roboto, with Noto for the rupee sign and Devanagari, the
+// application font.
 void installApplicationFonts();
+
+// Registers the other bundled text faces (Noto Sans and Noto Sans Devanagari, regular and bold).
+void installFallbackFonts();
+
+// Runs `fn` once, after the window's first frame: the frame the first expose of its native window
+// draws, or after `limit` when no expose comes (a window started on another desktop). Call it
+// once the window is shown.
+void runAfterFirstFrame(QWidget& window, std::function<void()> fn,
+                        std::chrono::milliseconds limit = std::chrono::milliseconds(500),
+                        Clock& clock = defaultClock());
 
 // The global error hooks: toolkit errors (critical and fatal messages) and exceptions that nothing
 // catches go to crash reporting as fatal, after being shown in the usual way.

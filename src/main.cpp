@@ -17,7 +17,6 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationVersion(QStringLiteral(ZK_VERSION));
   // The desktop matches the window to its menu entry by this name, and shows the entry's icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("in.zorvikavro.ZorviKavro"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zorvikavro.svg")));
   // Developer messages go to the debug log, not to the shop owner's terminal.
   zk::installDebugLog(zk::defaultDebugLogPath());
   zk::installApplicationFonts();
@@ -27,9 +26,18 @@ int main(int argc, char** argv) {
 
   // The language choice is kept in the local settings store.
   zk::ProviderContainer container(zk::programOverrides());
-  zk::ProviderAppEnvironment environment(container, zk::buildAppPages(container));
+  zk::ProviderAppEnvironment environment(container, zk::buildAppPages(container),
+                                         zk::ProviderAppEnvironment::Start::onStart);
   zk::ZorviKavroApp window(&environment);
   window.show();
-  zk::startBackgroundTaskRegistration();
+  // The window is on screen once shown. What its first frame (the splash) does not draw with
+  // follows that frame: the icon (it loads the SVG plugin), the fallback faces, the start-up and
+  // the services behind it. The splash's minimum time runs from the window's making all the same.
+  zk::runAfterFirstFrame(window, [&environment] {
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zorvikavro.svg")));
+    zk::installFallbackFonts();
+    environment.start();
+    zk::startBackgroundTaskRegistration();
+  });
   return app.exec();
 }

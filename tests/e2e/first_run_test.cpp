@@ -12,6 +12,9 @@
 #include "app.h"
 #include "core/analytics/analytics_providers.h"
 #include "core/crash/crash_providers.h"
+#include "core/app_control/app_control_providers.h"
+#include "core/providers/account_session_providers.h"
+#include "core/providers/app_startup_provider.h"
 #include "core/routing/provider_app_environment.h"
 #include "features/auth/data/auth_providers.h"
 #include "features/auth/presentation/screens/login_screen.h"
@@ -53,8 +56,9 @@ class FirstRunTest : public test::TempDirTest {
     start();
   }
 
-  // The program over the same folders, as after a restart.
-  void start() {
+  // The program over the same folders, as after a restart. `when`: the program itself starts the
+  // environment only after the window's first frame (main.cpp).
+  void start(ProviderAppEnvironment::Start when = ProviderAppEnvironment::Start::now) {
     window.reset();
     environment.reset();
     container.reset();
@@ -69,7 +73,7 @@ class FirstRunTest : public test::TempDirTest {
         override(analyticsServiceProvider, std::make_shared<AppAnalyticsService>()),
         override(windowsGoogleOAuthServiceProvider, std::make_shared<const WindowsGoogleOAuthService>(oauth_)),
     });
-    environment = std::make_unique<ProviderAppEnvironment>(*container, buildAppPages(*container));
+    environment = std::make_unique<ProviderAppEnvironment>(*container, buildAppPages(*container), when);
     window = std::make_unique<ZorviKavroApp>(environment.get());
     window->resize(1280, 800);
     window->show();
@@ -182,6 +186,29 @@ class FirstRunTest : public test::TempDirTest {
   std::unique_ptr<ProviderAppEnvironment> environment;
   std::unique_ptr<ZorviKavroApp> window;
 };
+
+// In the program's own order the window is shown first and the providers start after its first
+// frame: until then nothing of the start-up, the account or the shell has been made.
+TEST_F(FirstRunTest, TheProgramsOrderStartsTheProvidersAfterTheFirstFrame) {
+  start(ProviderAppEnvironment::Start::onStart);
+  EXPECT_EQ(environment->startup()->phase(), StartupStatus::Phase::loading);
+  for (const ProviderBase* made : std::initializer_list<const ProviderBase*>{
+           &appStartupProvider, &featureFlagsProvider, &accountSessionProvider, &firebaseAuthProvider})
+    EXPECT_FALSE(container->contains(*made)) << made->name().toStdString();
+  bool started = false;
+  // A limit no wait reaches: only the window's own frame starts them.
+  runAfterFirstFrame(
+      *window,
+      [&] {
+        started = true;
+        environment->start();
+      },
+      std::chrono::hours(1));
+  EXPECT_FALSE(started);
+  ASSERT_TRUE(test::waitUntil([&] { return started; }, 30000));
+  EXPECT_TRUE(container->contains(appStartupProvider));
+  EXPECT_TRUE(reaches("/login")) << location().toStdString();
+}
 
 TEST_F(FirstRunTest, ARetailerSignsInThroughTheBrowserAndSetsUpTheBusiness) {
   signInToTheWizard();

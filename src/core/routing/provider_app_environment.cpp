@@ -59,12 +59,20 @@ RouteFeatureGuards guardsOf(const FeatureFlags& f) {
 
 // ---- start-up ---------------------------------------------------------------
 
-ProviderStartupStatus::ProviderStartupStatus(ProviderContainer& container, QObject* parent)
+ProviderStartupStatus::ProviderStartupStatus(ProviderContainer& container, bool startNow, QObject* parent)
     : StartupStatus(parent), container_(container) {
+  if (startNow) start();
+}
+
+void ProviderStartupStatus::start() {
+  if (started_) return;
+  started_ = true;
   container_.listen(appStartupProvider, this, [this](const AsyncValue<AppStartupResult>&) { Q_EMIT changed(); });
+  Q_EMIT changed();
 }
 
 StartupStatus::Phase ProviderStartupStatus::phase() const {
+  if (!started_) return Phase::loading;
   try {
     const AsyncValue<AppStartupResult> state = container_.read(appStartupProvider)->state();
     if (state.hasValue()) return Phase::done;
@@ -76,6 +84,10 @@ StartupStatus::Phase ProviderStartupStatus::phase() const {
 }
 
 void ProviderStartupStatus::retry() {
+  if (!started_) {
+    start();
+    return;
+  }
   container_.invalidate(appStartupProvider);
   Q_EMIT changed();
 }
@@ -109,8 +121,14 @@ std::shared_ptr<AsyncState<ConnectivityState>> ProviderShellContext::connectivit
 }
 
 ProviderShellContext::ProviderShellContext(ProviderContainer& container, std::shared_ptr<const PageRegistry> pages,
-                                           QObject* parent)
+                                           bool startNow, QObject* parent)
     : ShellContext(parent), container_(container), pages_(std::move(pages)) {
+  if (startNow) start();
+}
+
+void ProviderShellContext::start() {
+  if (started_) return;
+  started_ = true;
   auto emitChanged = [this](const auto&) { Q_EMIT changed(); };
   container_.listen(featureFlagsProvider, this, emitChanged);
   container_.listen(appControlConfigProvider, this, emitChanged);
@@ -303,8 +321,20 @@ void ProviderShellContext::followProfile(const AsyncValue<std::optional<Business
 // ---- the environment ----------------------------------------------------------
 
 ProviderAppEnvironment::ProviderAppEnvironment(ProviderContainer& container, std::shared_ptr<const PageRegistry> pages,
-                                               QObject* parent)
-    : AppEnvironment(parent), container_(container), pages_(std::move(pages)), startup_(container), shell_(container, pages_) {
+                                               Start when, QObject* parent)
+    : AppEnvironment(parent),
+      container_(container),
+      pages_(std::move(pages)),
+      startup_(container, false),
+      shell_(container, pages_, false) {
+  if (when == Start::now) start();
+}
+
+void ProviderAppEnvironment::start() {
+  if (started_) return;
+  started_ = true;
+  startup_.start();
+  shell_.start();
   // Whenever the switches change, the analytics and crash-reporting switches follow.
   container_.listen(featureFlagsProvider, this, [this](const FeatureFlags&) {
     applySwitches();
@@ -318,10 +348,11 @@ ProviderAppEnvironment::ProviderAppEnvironment(ProviderContainer& container, std
   if (auto links = safely([this] { return container_.read(linkLauncherProvider); }, std::shared_ptr<LinkLauncher>())) {
     AccountDeletedView::setLinkOpener([links](const QUrl& url) { return links->open(url); });
   }
-  AppBackNavigation::setInputsReader([&container] {
+  ProviderContainer* container = &container_;
+  AppBackNavigation::setInputsReader([container] {
     BackNavigationInputs inputs;
     try {
-      const auto context = container.read(activeBusinessContextProvider)->state();
+      const auto context = container->read(activeBusinessContextProvider)->state();
       if (const auto* value = context.valueOrNull(); value && *value) inputs.activeBusinessType = (*value)->businessType;
     } catch (...) {
     }

@@ -22,21 +22,28 @@ namespace zk {
 class ProviderStartupStatus : public StartupStatus {
   Q_OBJECT
  public:
-  explicit ProviderStartupStatus(ProviderContainer& container, QObject* parent = nullptr);
+  // `startNow` false: the start-up provider is left alone, and the phase is loading, until start().
+  explicit ProviderStartupStatus(ProviderContainer& container, bool startNow = true, QObject* parent = nullptr);
+  // Creates the start-up provider, which runs the start-up; once only.
+  void start();
   Phase phase() const override;
   void retry() override;
   QString failureDetail() const override;
 
  private:
   ProviderContainer& container_;
+  bool started_ = false;
 };
 
 class ProviderShellContext : public ShellContext {
   Q_OBJECT
  public:
   // `pages` brings what the features show in the shell (none: no cart count, no unread count).
+  // `startNow` false: nothing is watched, nor any provider made, until start().
   explicit ProviderShellContext(ProviderContainer& container, std::shared_ptr<const PageRegistry> pages = {},
-                                QObject* parent = nullptr);
+                                bool startNow = true, QObject* parent = nullptr);
+  // Follows the account, the switches, the cart, the unread count and the business profile; once only.
+  void start();
 
   std::optional<QString> businessType() const override;
   QString businessName() const override;
@@ -66,6 +73,7 @@ class ProviderShellContext : public ShellContext {
 
   ProviderContainer& container_;
   std::shared_ptr<const PageRegistry> pages_;
+  bool started_ = false;
   QString watchedUid_;
   std::optional<QString> profileType_;
   QString profileName_;
@@ -80,9 +88,15 @@ class ProviderShellContext : public ShellContext {
 class ProviderAppEnvironment : public AppEnvironment {
   Q_OBJECT
  public:
+  // When the providers start: at once, or when start() is called. The program starts them once its
+  // window has drawn its first frame, so that the window is on screen before the services open.
+  enum class Start { now, onStart };
+
   // `pages` are the features' registered pages (none: every feature route shows a placeholder).
   explicit ProviderAppEnvironment(ProviderContainer& container, std::shared_ptr<const PageRegistry> pages = {},
-                                  QObject* parent = nullptr);
+                                  Start when = Start::now, QObject* parent = nullptr);
+  // Starts the start-up, the shell's and the environment's own providers; once only.
+  void start();
 
   StartupStatus* startup() override { return &startup_; }
   bool shouldWarmDashboard() const override;
@@ -102,6 +116,7 @@ class ProviderAppEnvironment : public AppEnvironment {
   std::shared_ptr<const PageRegistry> pages_;
   ProviderStartupStatus startup_;
   ProviderShellContext shell_;
+  bool started_ = false;
   bool bootstrapsStarted_ = false;
   bool gateWatched_ = false;
   bool languageWatched_ = false;

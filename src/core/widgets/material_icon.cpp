@@ -1,20 +1,15 @@
 #include "core/widgets/material_icon.h"
 
-#include <QFontDatabase>
 #include <QPainter>
 
-static void zkInitFontResources() { Q_INIT_RESOURCE(fonts); }
+#include "core/theme/bundled_fonts.h"
 
 namespace zk {
 
 namespace {
 
 void ensureIconFont() {
-  static const bool loaded = [] {
-    if (QFontDatabase::families().contains(QStringLiteral("Material Icons"))) return true;
-    zkInitFontResources();
-    return QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")) >= 0;
-  }();
+  static const bool loaded = registerBundledFont("MaterialIcons-Regular.ttf") >= 0;
   (void)loaded;
 }
 

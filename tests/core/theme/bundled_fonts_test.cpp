@@ -1,0 +1,49 @@
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "core/theme/bundled_fonts.h"
+#include "core/widgets/material_icon_codes.h"
+
+namespace zk {
+namespace {
+
+// The faces are read from the program's own bytes, not a copy: they must still draw afterwards.
+TEST(BundledFonts, RegisteredOnceAndDrawnFromTheProgramsBytes) {
+  const int id = registerBundledFont("MaterialIcons-Regular.ttf");
+  ASSERT_GE(id, 0);
+  EXPECT_EQ(registerBundledFont("MaterialIcons-Regular.ttf"), id);
+  EXPECT_EQ(QFontDatabase::applicationFontFamilies(id), QStringList{QStringLiteral("Material Icons")});
+
+  QFont icons(QStringLiteral("Material Icons"));
+  icons.setPixelSize(32);
+  icons.setStyleStrategy(QFont::NoFontMerging);
+  EXPECT_TRUE(QFontMetrics(icons).inFontUcs4(MaterialIcons::receipt));
+  QImage canvas(48, 48, QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(Qt::white);
+  {
+    QPainter p(&canvas);
+    p.setFont(icons);
+    p.setPen(Qt::black);
+    p.drawText(canvas.rect(), Qt::AlignCenter, QString(QChar(MaterialIcons::receipt)));
+  }
+  int inked = 0;
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x) inked += qGray(canvas.pixel(x, y)) < 128;
+  EXPECT_GT(inked, 50);
+}
+
+TEST(BundledFonts, FamiliesOfTheTextFacesAndAMissingFile) {
+  for (const char* file : {"Roboto-Regular.ttf", "NotoSansDevanagari-Regular.ttf"}) {
+    const int id = registerBundledFont(file);
+    ASSERT_GE(id, 0) << file;
+    EXPECT_FALSE(QFontDatabase::applicationFontFamilies(id).isEmpty()) << file;
+  }
+  EXPECT_EQ(registerBundledFont("NoSuchFont.ttf"), -1);
+}
+
+}  // namespace
+}  // namespace zk

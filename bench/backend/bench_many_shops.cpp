@@ -10,6 +10,7 @@
 // resident memory and CPU time, and the programs' CPU time together.
 //
 //   build-bench/bench/bench_many_shops [--seconds 10] [--programs 100] [--servers 1,2] [--interval-ms 1000]
+//                                      [--server-program PATH]
 //
 // --interval-ms 0 starts each program's next round as soon as its last one
 // ended: the rounds a second then are what the servers can carry.
@@ -39,6 +40,7 @@
 #include "platform/async/fire_and_forget.h"
 #include "platform/backend/remote/remote_document_store.h"
 #include "server/session_tokens.h"
+#include "server/store/postgres_connection.h"
 #include "server/store/postgres_database.h"
 #include "server/store/postgres_document_store.h"
 #include "support/postgres_cluster.h"
@@ -114,13 +116,14 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 // One zorvikavro-server process over the cluster's database.
 class ServerProcess {
  public:
-  ServerProcess(const QString& folder, const QString& databaseInfo) : folder_(folder), port_(freePort()) {
+  ServerProcess(const QString& program, const QString& folder, const QString& databaseInfo)
+      : folder_(folder), port_(freePort()) {
     QDir().mkpath(folder_);
     writeFile(path("server.pem"), zk::test::testCertificate().certificatePem);
     writeFile(path("server.key"), zk::test::testCertificate().keyPem);
     writeFile(path("session.key"), kSessionKey);
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(QStringLiteral(ZK_SERVER_PROGRAM),
+    process_.start(program,
                    {QStringLiteral("--listen"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QString::number(port_),
                     QStringLiteral("--cert"), path("server.pem"), QStringLiteral("--key"), path("server.key"),
                     QStringLiteral("--session-key"), path("session.key"), QStringLiteral("--data"), path("data"),
@@ -152,6 +155,50 @@ class ServerProcess {
   QString folder_;
   quint16 port_;
   QProcess process_;
+};
+
+// What PostgreSQL's sessions of the servers are doing, sampled during a run
+// (pg_stat_activity: the wait event, or "CPU" for one running, or "idle in
+// transaction" while a server works between the statements of one), and its
+// transactions committed and rolled back (a refused serializable commit or a
+// transaction whose read changed is one of those).
+class DatabaseWatch {
+ public:
+  explicit DatabaseWatch(const QString& databaseInfo) : connection_(databaseInfo) {}
+
+  void sample() {
+    const server::pg::Result r = connection_.exec(
+        "SELECT CASE WHEN state = 'active' THEN coalesce(wait_event_type || ':' || wait_event, 'CPU') ELSE state END"
+        " FROM pg_stat_activity WHERE backend_type = 'client backend' AND pid <> pg_backend_pid()"
+        " AND state IS NOT NULL AND state <> 'idle'");
+    for (int i = 0; i < r.rows(); ++i) ++seen_[r.text(i, 0)];
+    ++samples_;
+  }
+
+  // Committed and rolled-back transactions of the database so far.
+  std::pair<std::int64_t, std::int64_t> transactions() {
+    connection_.exec("SELECT pg_stat_clear_snapshot()");
+    const server::pg::Result r = connection_.exec(
+        "SELECT xact_commit::bigint, xact_rollback::bigint FROM pg_stat_database WHERE datname = current_database()");
+    return {r.int8(0, 0), r.int8(0, 1)};
+  }
+
+  // The most frequent states, each with the sessions in it on average.
+  QString summary() const {
+    std::vector<std::pair<int, QString>> byCount;
+    for (auto it = seen_.cbegin(); it != seen_.cend(); ++it) byCount.emplace_back(it.value(), it.key());
+    std::sort(byCount.begin(), byCount.end(), std::greater<>());
+    QStringList parts;
+    for (size_t i = 0; i < std::min<size_t>(byCount.size(), 8); ++i) {
+      parts << QStringLiteral("%1 %2").arg(byCount[i].second).arg(byCount[i].first / std::max(1.0, double(samples_)), 0, 'f', 2);
+    }
+    return parts.join(QStringLiteral(", "));
+  }
+
+ private:
+  server::pg::Connection connection_;
+  QHash<QString, int> seen_;
+  int samples_ = 0;
 };
 
 // ---- one program (a process of its own) -------------------------------------------------
@@ -195,7 +242,9 @@ struct Program {
   std::unique_ptr<RemoteDocumentStore> store;
   ListenerRegistration pageListener;
   bool busy = false;
-  bool stopped = false;
+  // Until "go": the first round, which opens the connection, starts no
+  // chain of rounds back to back (it would run beside the one "go" starts).
+  bool stopped = true;
   int nextBill = kSeededBills;
   int intervalMs = 1000;
   // The bill being finalised and when its round began, until the listener shows it.
@@ -333,12 +382,12 @@ void seed(const QString& databaseInfo, int programs) {
   }
 }
 
-void runOnce(const QString& folder, const QString& databaseInfo, int servers, int programs, int seconds, int intervalMs,
+void runOnce(const QString& serverProgram, const QString& folder, const QString& databaseInfo, int servers, int programs, int seconds, int intervalMs,
              int run) {
   std::vector<std::unique_ptr<ServerProcess>> processes;
   for (int s = 0; s < servers; ++s) {
     const QString serverFolder = QStringLiteral("%1/run%2_server%3").arg(folder).arg(run).arg(s);
-    processes.push_back(std::make_unique<ServerProcess>(serverFolder, databaseInfo));
+    processes.push_back(std::make_unique<ServerProcess>(serverProgram, serverFolder, databaseInfo));
   }
 
   std::vector<std::unique_ptr<QProcess>> children;
@@ -371,6 +420,11 @@ void runOnce(const QString& folder, const QString& databaseInfo, int servers, in
 
   std::vector<double> serverCpuBefore;
   for (const auto& s : processes) serverCpuBefore.push_back(cpuSecondsOf(s->pid()));
+  DatabaseWatch database(databaseInfo);
+  const std::pair<std::int64_t, std::int64_t> transactionsBefore = database.transactions();
+  QTimer sampling;
+  QObject::connect(&sampling, &QTimer::timeout, [&database] { database.sample(); });
+  sampling.start(100);
   QElapsedTimer wall;
   wall.start();
   for (auto& child : children) child->write("go\n");
@@ -383,7 +437,10 @@ void runOnce(const QString& folder, const QString& databaseInfo, int servers, in
       }
     }
     return std::all_of(children.begin(), children.end(), [](const auto& c) { return c->state() == QProcess::NotRunning; });
+    if (wall.elapsed() >= seconds * 1000) sampling.stop();
   }, seconds * 1000 + 300'000);
+  sampling.stop();
+  const std::pair<std::int64_t, std::int64_t> transactionsAfter = database.transactions();
   readAll();
   const double elapsed = static_cast<double>(seconds);
 
@@ -422,6 +479,10 @@ void runOnce(const QString& folder, const QString& databaseInfo, int servers, in
                 100.0 * serverCpu[s] / elapsed);
   }
   std::printf("  the programs' processes together: CPU %.1f s\n", programsCpu);
+  std::printf("  database: %lld transactions committed, %lld rolled back; its sessions, on average: %s\n",
+              static_cast<long long>(transactionsAfter.first - transactionsBefore.first),
+              static_cast<long long>(transactionsAfter.second - transactionsBefore.second),
+              qPrintable(database.summary()));
   std::fflush(stdout);
 }
 
@@ -439,6 +500,9 @@ int main(int argc, char** argv) {
   const QCommandLineOption intervalOpt(QStringLiteral("interval-ms"),
                                        QStringLiteral("Time between a program's rounds; 0: back to back."),
                                        QStringLiteral("ms"), QStringLiteral("1000"));
+  const QCommandLineOption serverProgramOpt(QStringLiteral("server-program"),
+                                            QStringLiteral("The server program to run (another build's, say)."),
+                                            QStringLiteral("path"), QStringLiteral(ZK_SERVER_PROGRAM));
   // A program's own process (started by the run).
   QCommandLineOption programOpt(QStringLiteral("program"), QStringLiteral("Run as program n."), QStringLiteral("n"));
   QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("The server's port."), QStringLiteral("port"));
@@ -450,7 +514,7 @@ int main(int argc, char** argv) {
                                   QStringLiteral("n"), QStringLiteral("1000000"));
   for (QCommandLineOption* o : {&programOpt, &portOpt, &certificateOpt, &offsetOpt, &firstBillOpt})
     o->setFlags(QCommandLineOption::HiddenFromHelp);
-  cli.addOptions({secondsOpt, programsOpt, serversOpt, intervalOpt, programOpt, portOpt, certificateOpt, offsetOpt,
+  cli.addOptions({secondsOpt, programsOpt, serversOpt, intervalOpt, serverProgramOpt, programOpt, portOpt, certificateOpt, offsetOpt,
                   firstBillOpt});
   cli.addHelpOption();
   cli.process(app);
@@ -470,7 +534,7 @@ int main(int argc, char** argv) {
   seed(info, programs);
   int run = 0;
   for (const QString& count : cli.value(serversOpt).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    runOnce(folder.path(), info, std::clamp(count.toInt(), 1, 8), programs, seconds, intervalMs, run++);
+    runOnce(cli.value(serverProgramOpt), folder.path(), info, std::clamp(count.toInt(), 1, 8), programs, seconds, intervalMs, run++);
   }
   return 0;
 }

@@ -66,9 +66,13 @@ QByteArray httpResponse(const ApiReply& reply, qint64 keepAliveSeconds) {
   const bool raw = !reply.raw.contentType.isEmpty();
   const QByteArray body = raw ? reply.raw.bytes : !reply.json.isEmpty() ? reply.json : jsonBytes(reply.body);
   const QByteArray type = raw ? reply.raw.contentType + "\r\nX-Content-Type-Options: nosniff" : "application/json";
-  QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + http::Response::reasonPhrase(reply.status) +
-                   "\r\nContent-Type: " + type + "\r\nCache-Control: no-store\r\nContent-Length: " +
-                   QByteArray::number(body.size()) + "\r\n";
+  // The head and the body in one buffer sized once: a page's answer is about
+  // 100 KB, and growing it would copy it again.
+  QByteArray out;
+  out.reserve(256 + type.size() + body.size());
+  out += "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + http::Response::reasonPhrase(reply.status) +
+         "\r\nContent-Type: " + type + "\r\nCache-Control: no-store\r\nContent-Length: " +
+         QByteArray::number(body.size()) + "\r\n";
   if (close) {
     out += "Connection: close\r\n";
   } else {

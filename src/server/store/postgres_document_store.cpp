@@ -453,6 +453,9 @@ struct PostgresDocumentStore::Impl {
   // Statements nested inside one operation (the access rules read documents
   // while a commit runs) never reconnect on their own: the operation does.
   static inline thread_local int tDepth = 0;
+  // Set while this thread runs a commit's SQL transaction: what the access
+  // rules read then is locked for it (see commitBody).
+  static inline thread_local bool tCommitting = false;
 
   ~Impl() {
     {
@@ -525,6 +528,14 @@ struct PostgresDocumentStore::Impl {
   // connection, the document is read alone: the companion's own failure, if
   // it has one, comes when its query runs it again after the check.
   std::optional<Stored> loadForRules(pg::Connection& c, const QString& path) {
+    if (tCommitting) {
+      // Held to the commit's end, so that no commit that changes what the
+      // rules judged by lands in between (the read after it sees the latest).
+      const std::vector<pg::Result> answers =
+          c.pipeline({{kLockSql, pg::Params().int8Array({pathLockKey(path)}).booleanArray({false}), true},
+                      {kLoadSql, pg::Params().text(path), true}});
+      return storedOf(answers[1]);
+    }
     if (!tCompanion || tCompanion->answer) return load(c, path);
     std::vector<pg::Result> answers;
     try {
@@ -993,6 +1004,41 @@ struct PostgresDocumentStore::Impl {
     return {kWriteSql, std::move(params), true};
   }
 
+  // Takes the transaction's lock of each key in turn, exclusive where
+  // asked, shared elsewhere; held until COMMIT or ROLLBACK.
+  static constexpr const char* kLockSql =
+      "SELECT CASE WHEN l.exclusive THEN pg_advisory_xact_lock(l.key) ELSE pg_advisory_xact_lock_shared(l.key) END"
+      " FROM unnest($1::bigint[], $2::boolean[]) AS l(key, exclusive)";
+
+  // The lock key of a document path: the same in every server process
+  // (FNV-1a of its UTF-8 bytes). Two paths that share one only wait for
+  // each other now and then.
+  static std::int64_t pathLockKey(const QString& path) {
+    std::uint64_t h = 14695981039346656037ULL;
+    for (const char ch : path.toUtf8()) {
+      h ^= static_cast<unsigned char>(ch);
+      h *= 1099511628211ULL;
+    }
+    return static_cast<std::int64_t>(h);
+  }
+
+  // Every path a commit writes (exclusive) or only read (shared), one lock
+  // each, in the order of their keys.
+  static pg::Params lockParams(const std::vector<WriteOp>& writes, const std::vector<Transaction::Read>* reads) {
+    std::map<std::int64_t, bool> locks;
+    for (const WriteOp& op : writes) locks[pathLockKey(op.path)] = true;
+    if (reads) {
+      for (const Transaction::Read& r : *reads) locks.try_emplace(pathLockKey(r.path), false);
+    }
+    std::vector<std::int64_t> keys;
+    std::vector<bool> exclusive;
+    for (const auto& [key, alone] : locks) {
+      keys.push_back(key);
+      exclusive.push_back(alone);
+    }
+    return pg::Params().int8Array(keys).booleanArray(exclusive);
+  }
+
   // Commits atomically in one SQL transaction; false when a document a
   // transaction read changed since (or a concurrent commit conflicted).
   // The paths written (nullopt: a document read changed, nothing was
@@ -1010,11 +1056,10 @@ struct PostgresDocumentStore::Impl {
     if (reads) {
       for (const Transaction::Read& r : *reads) checkStorableText(r.path, "document path");
     }
-    // A commit that meets a concurrent one is tried again here: the database
-    // also refuses commits that only touched the same index pages as another
-    // (other shops' documents), and each attempt checks a transaction's reads
+    // A commit the database refused (two commits waiting for each other's
+    // locks) is tried again here; each attempt checks a transaction's reads
     // afresh, so its body runs again (nullopt) only when a document it read
-    // did change, or when every attempt met another commit.
+    // did change, or when every attempt was refused.
     const int attempts = kMaxTransactionAttempts;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
       try {
@@ -1065,10 +1110,29 @@ struct PostgresDocumentStore::Impl {
     }
   }
 
+  // Commits are isolated by locks on the documents' paths rather than by
+  // serializable SQL transactions: the database judges those by the index
+  // pages they touch, so commits of different shops whose documents share a
+  // page refused each other. A commit takes, in the order of their keys
+  // (so that two commits never wait for each other), an exclusive lock on
+  // every path it writes and a shared one on every path it only read, then
+  // the reads check their revisions and the writes are made: between the
+  // locks and COMMIT no other commit changes what it read or writes, nor
+  // creates one of those documents. What the access rules read during the
+  // commit is locked shared before it is read (loadForRules); two commits
+  // that each wait for the other's are refused by the database (a
+  // deadlock) and tried again. Each statement sees every commit made
+  // before it (READ COMMITTED), so the checks made after the locks are of
+  // the latest documents.
   std::optional<QStringList> commitBody(pg::Connection& c, const std::vector<WriteOp>& writes,
                                         const std::vector<Transaction::Read>* reads) {
+    struct Committing {
+      Committing() { tCommitting = true; }
+      ~Committing() { tCommitting = false; }
+    } committing;
     std::vector<pg::Connection::Statement> start;
-    start.push_back({"BEGIN ISOLATION LEVEL SERIALIZABLE", {}});
+    start.push_back({"BEGIN ISOLATION LEVEL READ COMMITTED", {}});
+    start.push_back({kLockSql, lockParams(writes, reads), true});
     const bool checkReads = reads && !reads->empty();
     if (checkReads) {
       std::vector<QString> paths;
@@ -1084,7 +1148,7 @@ struct PostgresDocumentStore::Impl {
       start.push_back({"SELECT nextval('zk_revisions')", {}, true});
     }
     const std::vector<pg::Result> answers = c.pipeline(start);
-    size_t next = 1;
+    size_t next = 2;
     if (checkReads) {
       const pg::Result& r = answers[next++];
       QHash<QString, std::int64_t> current;

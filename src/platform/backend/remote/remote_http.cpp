@@ -47,6 +47,16 @@ class AnswerReader {
   enum class State { NeedMore, Complete, Failed };
 
   State feed(const QByteArray& bytes) {
+    // A body of known length goes straight where it belongs, not through
+    // the buffer of what is still to be read.
+    if (state_ == State::NeedMore && headDone_ && !chunked_ && !toClose_ && buffer_.isEmpty()) {
+      const qsizetype want = static_cast<qsizetype>(length_) - body_.size();
+      if (bytes.size() <= want) {
+        body_ += bytes;
+        if (body_.size() == length_) state_ = State::Complete;
+        return state_;
+      }
+    }
     buffer_ += bytes;
     return advance();
   }
@@ -84,6 +94,7 @@ class AnswerReader {
         if (status_ >= 100 && status_ < 200) continue;  // an interim answer; the real one follows
         headDone_ = true;
         if (!chunked_ && !toClose_ && length_ <= 0) state_ = State::Complete;
+        if (!chunked_ && !toClose_ && length_ > 0) body_.reserve(static_cast<qsizetype>(std::min<qint64>(length_, 16 << 20)));
         continue;
       }
       if (toClose_) {

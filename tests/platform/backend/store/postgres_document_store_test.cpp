@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <atomic>
+#include <future>
 
 #include "platform/backend/store/value_codec.h"
 #include "server/store/postgres_database.h"
@@ -235,6 +236,111 @@ TEST_F(PostgresStoreTest, AServerKilledMidCommitLeavesNothingAndTheRetrySucceeds
   await(adminStore(otherProcess)->doc("bills/b1").update({{"paid", true}}));
   ASSERT_TRUE(zk::test::waitUntil([&] { return seen.size() == 2; }, 5000));
   EXPECT_EQ(seen[1].data["paid"], Value(true));
+}
+
+// Two server processes commit transactions over the same documents at once:
+// the first is held inside its SQL transaction (after its first write) while
+// the second commits, so that each outcome must come from the commits'
+// isolation, never from their timing. Whatever the second does meanwhile
+// (waits, or is refused and tried again), the result is that of one commit
+// after the other.
+TEST_F(PostgresStoreTest, CommitsOfTwoProcessesOverTheSameDocumentsEndAsIfOneCameAfterTheOther) {
+  struct Case {
+    const char* what;
+    // The transaction of process 0 or 1.
+    std::function<QCoro::Task<void>(PostgresDocumentStore&, int)> body;
+    std::function<void(PostgresDocumentStore&)> expect;
+  };
+  const std::vector<Case> cases = {
+      {"both raise one counter: neither raise is lost",
+       [](PostgresDocumentStore& s, int who) -> QCoro::Task<void> {
+         const auto raise = [&s, who](Transaction& tx) -> QCoro::Task<void> {
+           QCoro::Task<DocumentSnapshot> reading = tx.get(s.doc("counters/bills"));
+           const DocumentSnapshot counter = co_await reading;
+           tx.update(s.doc("counters/bills"), {{"next", counter.data["next"].toInt() + 1}});
+           tx.set(s.doc(QStringLiteral("bills/by%1").arg(who)), {{"number", counter.data["next"].toInt()}});
+         };
+         QCoro::Task<void> run = s.runTransaction(raise);
+         co_await run;
+       },
+       [](PostgresDocumentStore& s) {
+         EXPECT_EQ(await(s.doc("counters/bills").get()).data["next"].toInt(), 3);
+         EXPECT_NE(await(s.doc("bills/by0").get()).data["number"].toInt(),
+                   await(s.doc("bills/by1").get()).data["number"].toInt());
+       }},
+      {"each writes the document the other read while it was missing: one sees the other's",
+       [](PostgresDocumentStore& s, int who) -> QCoro::Task<void> {
+         const QString mine = QStringLiteral("guards/g%1").arg(who);
+         const QString other = QStringLiteral("guards/g%1").arg(1 - who);
+         const auto guard = [&s, mine, other](Transaction& tx) -> QCoro::Task<void> {
+           QCoro::Task<DocumentSnapshot> reading = tx.get(s.doc(other));
+           const DocumentSnapshot seen = co_await reading;
+           tx.set(s.doc(mine), {{"sawTheOther", seen.exists}});
+         };
+         QCoro::Task<void> run = s.runTransaction(guard);
+         co_await run;
+       },
+       [](PostgresDocumentStore& s) {
+         const bool first = await(s.doc("guards/g0").get()).data["sawTheOther"].toBool();
+         const bool second = await(s.doc("guards/g1").get()).data["sawTheOther"].toBool();
+         EXPECT_TRUE(first || second);
+         EXPECT_FALSE(first && second);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    useCluster(test::sharedPostgres());  // a fresh database for each case
+    const auto held = PostgresDatabase::open(info);
+    const auto other = PostgresDatabase::open(info);
+    auto heldStore = adminStore(held);
+    auto otherStore = adminStore(other);
+    await(heldStore->doc("counters/bills").set({{"next", 1}}));
+
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> holding{false};
+    held->setCommitStepHook([&](int written) {
+      if (written != 1 || holding.exchange(true)) return;
+      released.wait();
+    });
+    struct Release {
+      std::promise<void>& p;
+      bool done = false;
+      void operator()() {
+        if (!done) p.set_value();
+        done = true;
+      }
+      ~Release() { (*this)(); }
+    } letGo{release};
+
+    const auto finish = [](QCoro::Task<void> task, bool* done, std::exception_ptr* failure) -> QCoro::Task<void> {
+      try {
+        co_await task;
+      } catch (...) {
+        *failure = std::current_exception();
+      }
+      *done = true;
+    };
+    bool firstDone = false;
+    bool secondDone = false;
+    std::exception_ptr firstFailure;
+    std::exception_ptr secondFailure;
+    QCoro::Task<void> first = finish(c.body(*heldStore, 0), &firstDone, &firstFailure);
+    ASSERT_TRUE(zk::test::waitUntil([&] { return holding.load(); }, 30'000));
+    QCoro::Task<void> second = finish(c.body(*otherStore, 1), &secondDone, &secondFailure);
+    // The second either ends or waits for a lock the first holds.
+    const auto waitsForALock = [&] {
+      return inspect("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'")
+                 .int8(0, 0) > 0;
+    };
+    ASSERT_TRUE(zk::test::waitUntil([&] { return secondDone || waitsForALock(); }, 30'000));
+    letGo();
+    ASSERT_TRUE(zk::test::waitUntil([&] { return firstDone && secondDone; }, 30'000));
+    held->setCommitStepHook({});
+    EXPECT_FALSE(firstFailure);
+    EXPECT_FALSE(secondFailure);
+    c.expect(*otherStore);
+  }
 }
 
 TEST_F(PostgresStoreTest, InputTheDatabaseCannotHoldIsRefusedWithClearCodes) {

@@ -30,7 +30,9 @@ function(zk_add_module name)
   add_library(zk_module_${name} MODULE $<TARGET_OBJECTS:${code}>)
   target_link_libraries(zk_module_${name} PRIVATE ${ARG_LIBS})
   set_target_properties(zk_module_${name} PROPERTIES
-    PREFIX "" OUTPUT_NAME ${name} LIBRARY_OUTPUT_DIRECTORY "${ZK_MODULE_OUTPUT_DIR}")
+    PREFIX "" OUTPUT_NAME ${name} LIBRARY_OUTPUT_DIRECTORY "${ZK_MODULE_OUTPUT_DIR}"
+    # Made of the code's objects alone, whose moc ran there: no empty moc file to compile.
+    AUTOMOC OFF)
   # Building the program builds the modules it loads.
   add_dependencies(zorvikavro zk_module_${name})
   set(ZK_MODULES ${ZK_MODULES} zk_module_${name} PARENT_SCOPE)

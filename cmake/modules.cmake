@@ -20,6 +20,8 @@ function(zk_add_module name)
   set(code zk_module_${name}_code)
   list(TRANSFORM ARG_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/")
   add_library(${code} OBJECT ${ARG_SOURCES})
+  # Its own folder is its include root; it sees the roots of the layers it uses, as any library does.
+  zk_layer_root(${code} modules/${name})
   target_link_libraries(${code} PUBLIC ${ARG_USES} ${ARG_LIBS})
   # A precompiled header of its own per module would cost more than the few files it serves.
   set_target_properties(${code} PROPERTIES POSITION_INDEPENDENT_CODE ON DISABLE_PRECOMPILE_HEADERS ON)
@@ -28,16 +30,18 @@ function(zk_add_module name)
   add_library(zk_module_${name} MODULE $<TARGET_OBJECTS:${code}>)
   target_link_libraries(zk_module_${name} PRIVATE ${ARG_LIBS})
   set_target_properties(zk_module_${name} PROPERTIES
-    PREFIX "" OUTPUT_NAME ${name} LIBRARY_OUTPUT_DIRECTORY "${ZK_MODULE_OUTPUT_DIR}")
+    PREFIX "" OUTPUT_NAME ${name} LIBRARY_OUTPUT_DIRECTORY "${ZK_MODULE_OUTPUT_DIR}"
+    # Made of the code's objects alone, whose moc ran there: no empty moc file to compile.
+    AUTOMOC OFF)
   # Building the program builds the modules it loads.
   add_dependencies(zorvikavro zk_module_${name})
   set(ZK_MODULES ${ZK_MODULES} zk_module_${name} PARENT_SCOPE)
   set(ZK_MODULE_CODE ${ZK_MODULE_CODE} ${code} PARENT_SCOPE)
 endfunction()
 
-zk_add_module(pdf_view USES zk_platform LIBS Qt6::PdfWidgets
+zk_add_module(pdf_view USES zk_pdf_view LIBS Qt6::PdfWidgets
   SOURCES src/modules/pdf_view/pdf_view_module.cpp)
-zk_add_module(bluetooth USES zk_platform LIBS Qt6::Bluetooth
+zk_add_module(bluetooth USES zk_platform_ui LIBS Qt6::Bluetooth
   SOURCES src/modules/bluetooth/bluez_bluetooth_printer_handler.cpp src/modules/bluetooth/bluez_bluetooth_printer_handler.h)
 zk_add_module(positioning USES zk_platform LIBS Qt6::Positioning
   SOURCES src/modules/positioning/positioning_module.cpp)

@@ -7,8 +7,7 @@ cd "$(dirname "$0")/.."
 dir=${1:-build}
 type=${2:-RelWithDebInfo}
 jobs=${3:-$(nproc)}
-gen=()
-command -v ninja >/dev/null && gen=(-G Ninja)
+source scripts/build-tools.sh
 flags=()
 if [ "$type" = "Test" ]; then
   # No optimisation: the tests run as fast at -O0 and the build takes half the CPU time. A larger
@@ -20,8 +19,13 @@ if [ "$type" = "Test" ]; then
 else
   flags=(-DCMAKE_BUILD_TYPE="$type")
 fi
-# An existing folder keeps its settings, except that a Test folder follows this script's flags.
-if [ ! -f "$dir/CMakeCache.txt" ] || [ "$type" = "Test" ]; then
-  cmake -S . -B "$dir" "${gen[@]}" "${flags[@]}" >/dev/null
+# An existing folder keeps its settings, except that a Test folder follows this script's flags;
+# every folder this script builds gets the fast tools, one configured by hand too (its generator stays).
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  cmake -S . -B "$dir" "${zk_build_tools[@]}" "${flags[@]}" >/dev/null
+elif [ "$type" = "Test" ]; then
+  cmake -S . -B "$dir" "${zk_build_tools_kept[@]}" "${flags[@]}" >/dev/null
+else
+  cmake -S . -B "$dir" "${zk_build_tools_kept[@]}" >/dev/null
 fi
 cmake --build "$dir" --parallel "$jobs"

@@ -9,9 +9,8 @@ cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
 dir=build-package
 bash scripts/install-deps.sh build package
-gen=()
-command -v ninja >/dev/null && gen=(-G Ninja)
-cmake -S . -B "$dir" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+source scripts/build-tools.sh
+cmake -S . -B "$dir" "${zk_build_tools[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DZK_BUILD_TESTS=OFF -DZK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" --parallel "$jobs"
 rm -rf "$dir/packages"

@@ -65,7 +65,8 @@ bash "$ROOT/scripts/install-deps.sh" build server
 # ZK_SERVER_PROGRAM: a server built elsewhere (a test build, say).
 SERVER=${ZK_SERVER_PROGRAM:-$ROOT/build/zorvikavro-server}
 if [ ! -x "$SERVER" ]; then
-  cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  source "$ROOT/scripts/build-tools.sh"
+  cmake -S "$ROOT" -B "$ROOT/build" "${zk_build_tools[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$ROOT/build" --parallel 2 --target zorvikavro-server
 fi
 

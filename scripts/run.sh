@@ -5,9 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
 bash scripts/install-deps.sh build
-gen=()
-command -v ninja >/dev/null && gen=(-G Ninja)
-[ -f build/CMakeCache.txt ] || cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+source scripts/build-tools.sh
+[ -f build/CMakeCache.txt ] || cmake -S . -B build "${zk_build_tools[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZK_BUILD_TESTS=OFF -DZK_BUILD_BENCH=OFF >/dev/null
 cmake --build build --target zorvikavro --parallel "$jobs"
 exec ./build/zorvikavro

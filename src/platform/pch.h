@@ -1,4 +1,5 @@
-// Precompiled header: the Qt and standard headers nearly every file includes.
+// Precompiled header: the Qt Core and standard headers nearly every file includes (headless:
+// the server builds with it; ui_pch.h adds the widgets).
 #pragma once
 #ifdef __cplusplus
 #include <QtCore/QByteArray>
@@ -11,7 +12,6 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
-#include <QtWidgets/QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>

@@ -12,6 +12,7 @@
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_text_field.h"
 #include "features/settings/presentation/screens/business_profile_edit_screen.h"
+#include "platform/backend/auth/task_runner.h"
 #include "platform/routing/router.h"
 #include "support/program_instance.h"
 #include "support/test_support.h"

@@ -12,6 +12,7 @@
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_text_field.h"
 #include "features/help/presentation/screens/help_support_screen.h"
+#include "platform/backend/auth/task_runner.h"
 #include "platform/routing/router.h"
 #include "support/program_instance.h"
 #include "support/test_support.h"

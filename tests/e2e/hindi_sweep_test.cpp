@@ -23,6 +23,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/modal_overlay.h"
 #include "features/templates/data/services/invoice_template_registry.h"
+#include "platform/backend/auth/task_runner.h"
 #include "platform/routing/router.h"
 #include "shared/models/customer.h"
 #include "shared/models/ledger_transaction.h"

@@ -12,6 +12,7 @@
 #include "features/templates/presentation/screens/template_preview_screen.h"
 #include "features/templates/presentation/screens/template_screen.h"
 #include "features/templates/presentation/widgets/template_card.h"
+#include "platform/backend/auth/task_runner.h"
 #include "platform/routing/router.h"
 #include "support/program_instance.h"
 #include "support/test_support.h"

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/providers/marketplace_cart_provider.h"
 #include "features/marketplace/marketplace_test_window.h"
 #include "features/marketplace/presentation/providers/marketplace_browse_provider.h"
 #include "features/marketplace/presentation/screens/marketplace_screen.h"

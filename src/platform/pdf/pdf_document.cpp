@@ -9,6 +9,8 @@
 #include <deque>
 #include <variant>
 
+#include "platform/pdf/pdf_box.h"
+
 namespace zk::pdf {
 
 namespace {

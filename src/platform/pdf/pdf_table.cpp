@@ -1,5 +1,7 @@
 #include "platform/pdf/pdf_table.h"
 
+#include <QPainterPath>
+
 #include <numeric>
 
 namespace zk::pdf {

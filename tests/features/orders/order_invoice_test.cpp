@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "features/orders/data/services/order_invoice_pdf_service.h"
+#include "platform/backend/auth/task_runner.h"
 #include "support/fake_link_launcher.h"
 #include "support/pdf_tools.h"
 #include "support/test_support.h"

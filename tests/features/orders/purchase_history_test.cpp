@@ -6,9 +6,11 @@
 #include <QTimeZone>
 
 #include "core/providers/marketplace_cart_provider.h"
+#include "core/widgets/app_button.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "features/orders/orders_test_world.h"
 #include "features/orders/presentation/screens/purchase_history_screen.h"
+#include "features/orders/presentation/widgets/orders_page_footer.h"
 #include "features/orders/presentation/widgets/purchase_history_order_card.h"
 
 namespace zk {

@@ -27,6 +27,7 @@
 #include "features/settings/presentation/screens/inventory_settings_screen.h"
 #include "features/settings/presentation/screens/invoice_settings_screen.h"
 #include "features/settings/presentation/screens/payment_settings_screen.h"
+#include "platform/backend/auth/task_runner.h"
 #include "support/program_instance.h"
 #include "support/test_support.h"
 

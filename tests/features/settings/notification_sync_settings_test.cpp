@@ -15,6 +15,7 @@
 #include "features/settings/presentation/screens/notification_settings_screen.h"
 #include "features/settings/presentation/screens/settings_screen.h"
 #include "features/settings/presentation/screens/sync_settings_screen.h"
+#include "platform/backend/auth/task_runner.h"
 #include "shared/local_models/local_bill_draft.h"
 #include "shared/local_models/local_record_rows.h"
 #include "support/program_instance.h"

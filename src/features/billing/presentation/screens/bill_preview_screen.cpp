@@ -26,6 +26,7 @@
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_loader.h"
 #include "core/widgets/loading_shimmer.h"
+#include "core/widgets/material_icon.h"
 #include "core/widgets/material_icon_codes.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"

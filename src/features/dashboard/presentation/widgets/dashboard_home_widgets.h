@@ -12,8 +12,10 @@
 #include "features/dashboard/presentation/providers/dashboard_providers.h"
 #include "platform/state/provider_container.h"
 
-class QVBoxLayout;
 class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace zk {
 
@@ -36,8 +38,8 @@ class WelcomeBannerWidget : public QFrame {
  private:
   void rebuild();
   ProviderContainer& container_;
-  class QLabel* name_;
-  class QLabel* type_;
+  QLabel* name_;
+  QLabel* type_;
 };
 
 class SummaryCardsWidget : public QWidget {
@@ -54,7 +56,7 @@ class SummaryCardsWidget : public QWidget {
   void rebuild();
   ProviderContainer& container_;
   QString key_;
-  class QScrollArea* scroll_;
+  QScrollArea* scroll_;
   QWidget* row_ = nullptr;
 };
 
@@ -70,7 +72,7 @@ class QuickActionsWidget : public QFrame {
   void layoutTiles();
   ProviderContainer& container_;
   QWidget* holder_;
-  class QScrollArea* scroll_;
+  QScrollArea* scroll_;
   std::vector<QWidget*> tiles_;
 };
 

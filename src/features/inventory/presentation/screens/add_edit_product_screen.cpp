@@ -19,6 +19,7 @@
 #include "core/connectivity/guard_online_action.h"
 #include "core/constants/product_units.h"
 #include "core/constants/route_constants.h"
+#include "core/errors/error_handler.h"
 #include "core/navigation/back_press.h"
 #include "core/navigation/route_back_source.h"
 #include "core/providers/service_providers.h"

@@ -9,6 +9,8 @@
 
 #include "shared/models/order.h"
 
+class QVBoxLayout;
+
 namespace zk {
 
 struct OrderStatusTone {
@@ -39,7 +41,7 @@ class OrderSnapshotCard : public QWidget {
   QStringList rowLabels() const;
 
  private:
-  class QVBoxLayout* rows_;
+  QVBoxLayout* rows_;
   std::vector<std::pair<QString, QString>> values_;
 };
 

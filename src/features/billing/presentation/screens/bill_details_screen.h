@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "features/billing/domain/providers/billing_action_controller.h"
+#include "features/billing/presentation/widgets/bill_receipt_card.h"
 #include "platform/async/clock.h"
 #include "platform/state/provider_container.h"
 #include "shared/models/bill.h"
@@ -17,8 +18,6 @@
 class QVBoxLayout;
 
 namespace zk {
-
-class BillReceiptCard;
 
 class BillDetailsScreen : public QWidget {
   Q_OBJECT

@@ -528,7 +528,14 @@ int main(int argc, char** argv) {
   const int programs = std::max(1, cli.value(programsOpt).toInt());
 
   QTemporaryDir folder;
-  zk::test::PostgresCluster cluster;
+  // Set up as the README's operator section tells an operator to: enough
+  // shared buffers that a commit never writes out another's pages to find
+  // room, and checkpoints far enough apart that the WAL is not mostly whole
+  // pages written again.
+  zk::test::PostgresCluster::Options clusterOptions;
+  clusterOptions.settings = {QStringLiteral("shared_buffers=2GB"), QStringLiteral("max_wal_size=8GB"),
+                             QStringLiteral("checkpoint_timeout=15min"), QStringLiteral("max_locks_per_transaction=256")};
+  zk::test::PostgresCluster cluster(clusterOptions);
   cluster.createDatabase(QStringLiteral("many_shops"));
   const QString info = cluster.connectionInfo(QStringLiteral("many_shops"));
   seed(info, programs);

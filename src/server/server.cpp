@@ -58,29 +58,27 @@ bool asksForUpgrade(const QByteArray& head) {
   return false;
 }
 
-// keepAliveSeconds: how long the connection then waits for the next request
-// (told to the client, so that it does not send one on a connection about to
-// close); negative when the connection closes after this answer.
-QByteArray httpResponse(const ApiReply& reply, qint64 keepAliveSeconds) {
+// Writes an answer: its head, then its body as it is (a page's answer is
+// about 100 KB; put behind the head in one buffer it would be copied once
+// more). keepAliveSeconds: how long the connection then waits for the next
+// request (told to the client, so that it does not send one on a connection
+// about to close); negative when the connection closes after this answer.
+void writeHttpResponse(QIODevice* socket, const ApiReply& reply, qint64 keepAliveSeconds) {
   const bool close = keepAliveSeconds < 0;
   const bool raw = !reply.raw.contentType.isEmpty();
   const QByteArray body = raw ? reply.raw.bytes : !reply.json.isEmpty() ? reply.json : jsonBytes(reply.body);
   const QByteArray type = raw ? reply.raw.contentType + "\r\nX-Content-Type-Options: nosniff" : "application/json";
-  // The head and the body in one buffer sized once: a page's answer is about
-  // 100 KB, and growing it would copy it again.
-  QByteArray out;
-  out.reserve(256 + type.size() + body.size());
-  out += "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + http::Response::reasonPhrase(reply.status) +
-         "\r\nContent-Type: " + type + "\r\nCache-Control: no-store\r\nContent-Length: " +
-         QByteArray::number(body.size()) + "\r\n";
+  QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + http::Response::reasonPhrase(reply.status) +
+                    "\r\nContent-Type: " + type + "\r\nCache-Control: no-store\r\nContent-Length: " +
+                    QByteArray::number(body.size()) + "\r\n";
   if (close) {
-    out += "Connection: close\r\n";
+    head += "Connection: close\r\n";
   } else {
-    out += "Keep-Alive: timeout=" + QByteArray::number(keepAliveSeconds) + "\r\n";
+    head += "Keep-Alive: timeout=" + QByteArray::number(keepAliveSeconds) + "\r\n";
   }
-  out += "\r\n";
-  out += body;
-  return out;
+  head += "\r\n";
+  socket->write(head);
+  socket->write(body);
 }
 
 // The token of an "Authorization: Bearer" header; empty when there is none.
@@ -376,7 +374,7 @@ class HttpConnection : public QObject {
   ~HttpConnection() override { server_->gate->leave(socket_); }
 
   void finish(const ApiReply& reply) {
-    socket_->write(httpResponse(reply, server_->options.idleTimeoutMs / 1000));
+    writeHttpResponse(socket_, reply, server_->options.idleTimeoutMs / 1000);
     busy_ = false;
     parser_ = http::RequestParser(limits());
     idle_.start();
@@ -424,7 +422,7 @@ class HttpConnection : public QObject {
       const QString code = QStringLiteral("invalid-argument");
       const QString message = status == 413 ? QStringLiteral("The request is too large.")
                                             : QStringLiteral("The request is not well-formed HTTP.");
-      socket_->write(httpResponse(ApiReply{status, wire::encodeError(code, message)}, -1));
+      writeHttpResponse(socket_, ApiReply{status, wire::encodeError(code, message)}, -1);
       // The client may still be sending the rest: what comes is read and
       // dropped for a moment, so that it sees the answer instead of a reset.
       draining_ = true;

@@ -122,6 +122,7 @@ void PostgresCluster::start() {
   QString serverOptions = QStringLiteral("-k %1 -p %2 -c fsync=off -c max_connections=200")
                               .arg(dir_.path())
                               .arg(port());
+  for (const QString& setting : options_.settings) serverOptions += QStringLiteral(" -c ") + setting;
   serverOptions += options_.tcpPort > 0 ? QStringLiteral(" -c listen_addresses=127.0.0.1")
                                         : QStringLiteral(" -c listen_addresses=''");
   const QString log = dir_.filePath(QStringLiteral("server.log"));

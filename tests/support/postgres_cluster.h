@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -17,6 +18,9 @@ class PostgresCluster {
   struct Options {
     // Also listen on 127.0.0.1 at this port (0: unix socket only).
     int tcpPort = 0;
+    // More server settings, each "name=value" (a bench's cluster set up as
+    // an operator's would be).
+    QStringList settings;
   };
 
   // Creates and starts the cluster; throws std::runtime_error with the

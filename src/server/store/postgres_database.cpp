@@ -234,6 +234,10 @@ void PostgresDatabase::openListener() {
   listener_->script("LISTEN zk_documents");
   notifier_ = new QSocketNotifier(PQsocket(listener_->raw()), QSocketNotifier::Read, context_.get());
   QObject::connect(notifier_, &QSocketNotifier::activated, context_.get(), [this] { readNotifications(); });
+  // Every change committed from now on will be heard; what was kept before
+  // the channel was lost is gone (listenerLost).
+  std::lock_guard lock(keptMutex_);
+  keeping_ = true;
 }
 
 void PostgresDatabase::readNotifications() {
@@ -250,22 +254,32 @@ void PostgresDatabase::readNotifications() {
   }
   QStringList paths;
   bool everything = false;
+  QStringList ownPaths;
+  bool ownEverything = false;
   while (PGnotify* n = PQnotifies(conn)) {
-    if (!own.contains(n->be_pid)) {
-      const QString payload = QString::fromUtf8(n->extra);
-      const int space = payload.indexOf(QLatin1Char(' '));
-      if (space < 0) {
-        everything = true;
-      } else {
-        paths << payload.mid(space + 1);
-      }
+    const bool mine = own.contains(n->be_pid);
+    const QString payload = QString::fromUtf8(n->extra);
+    const int space = payload.indexOf(QLatin1Char(' '));
+    if (space < 0) {
+      (mine ? ownEverything : everything) = true;
+    } else {
+      (mine ? ownPaths : paths) << payload.mid(space + 1);
     }
     PQfreemem(n);
   }
+  // A commit of this process whose end it never learnt (its connection
+  // lost on COMMIT) still changed what the access rules may have kept.
+  if (ownEverything || !ownPaths.isEmpty()) forgetKept(ownPaths, ownEverything);
   if (everything || !paths.isEmpty()) queue(paths, everything);
 }
 
 void PostgresDatabase::listenerLost() {
+  {
+    std::lock_guard lock(keptMutex_);
+    keeping_ = false;
+    kept_.clear();
+    ++keptGeneration_;
+  }
   if (notifier_) {
     notifier_->setEnabled(false);
     notifier_->deleteLater();
@@ -295,6 +309,7 @@ void PostgresDatabase::unsubscribe(int id) { subscribers_.erase(id); }
 void PostgresDatabase::publishLocal(const QStringList& paths) { queue(paths, false); }
 
 void PostgresDatabase::queue(const QStringList& paths, bool everything) {
+  forgetKept(paths, everything);
   std::lock_guard lock(pendingMutex_);
   pending_ += paths;
   pendingEverything_ = pendingEverything_ || everything;
@@ -337,6 +352,36 @@ void PostgresDatabase::flush() {
     s(paths, everything);
     if (!alive) return;
   }
+}
+
+void PostgresDatabase::forgetKept(const QStringList& paths, bool everything) {
+  std::lock_guard lock(keptMutex_);
+  ++keptGeneration_;
+  if (everything) {
+    kept_.clear();
+    return;
+  }
+  for (const QString& path : paths) kept_.remove(path);
+}
+
+PostgresDatabase::KeptDocument PostgresDatabase::keptDocument(const QString& path) const {
+  std::lock_guard lock(keptMutex_);
+  KeptDocument k;
+  if (!keeping_) return k;
+  k.generation = keptGeneration_;
+  const auto it = kept_.constFind(path);
+  if (it == kept_.cend()) return k;
+  k.found = true;
+  k.data = *it;
+  return k;
+}
+
+void PostgresDatabase::keepDocument(const QString& path, const std::optional<ValueMap>& data,
+                                    std::uint64_t generation) {
+  std::lock_guard lock(keptMutex_);
+  if (!keeping_ || generation != keptGeneration_) return;
+  if (kept_.size() >= kMaxKeptDocuments) kept_.clear();
+  kept_.insert(path, data);
 }
 
 std::shared_ptr<const void> PostgresDatabase::roundAnswer(const QByteArray& key) const {

@@ -46,6 +46,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -156,6 +157,22 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
     if (commitStepHook_) commitStepHook_(written);
   }
 
+  // The documents the access rules read outside commits (the business a
+  // shop's rules look up on every call), kept until a change to one is made
+  // here or heard on the change channel, so that most calls' checks cost no
+  // statement. Nothing is kept while the channel is lost (a change then goes
+  // unheard). Inside a commit the rules read afresh, under the commit's locks.
+  struct KeptDocument {
+    bool found = false;
+    std::optional<ValueMap> data;  // nullopt: missing
+    std::uint64_t generation = 0;          // to keep a read made from here on
+  };
+  KeptDocument keptDocument(const QString& path) const;
+  // Keeps what was read since keptDocument gave generation, unless a change
+  // was heard meanwhile (the read may then be older than it).
+  void keepDocument(const QString& path, const std::optional<ValueMap>& data, std::uint64_t generation);
+  static constexpr qsizetype kMaxKeptDocuments = 4096;
+
   static inline const char* const kChannel = "zk_documents";
 
  private:
@@ -170,6 +187,7 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   void readNotifications();
   void listenerLost();
   void queue(const QStringList& paths, bool everything);
+  void forgetKept(const QStringList& paths, bool everything);
   void flush();
 
   QString info_;
@@ -197,6 +215,10 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   bool delivering_ = false;
   QHash<QByteArray, std::shared_ptr<const void>> roundAnswers_;
   QHash<QString, std::vector<backend::store::CompositeDef>> compositeIndexes_;
+  mutable std::mutex keptMutex_;  // the three below: read and kept from the database's threads
+  QHash<QString, std::optional<ValueMap>> kept_;
+  std::uint64_t keptGeneration_ = 1;  // raised by every change heard or made
+  bool keeping_ = false;              // while the change channel listens
 };
 
 }  // namespace zk::server

@@ -575,16 +575,28 @@ struct PostgresDocumentStore::Impl {
       }
       auto it = memo.constFind(p);
       if (it != memo.constEnd()) return *it;
-      std::optional<ValueMap> data;
-      if (!p.contains(QChar(0))) {
-        withConnection([&](pg::Connection& c) {
-          if (std::optional<Stored> s = loadForRules(c, p)) data = std::move(s->data);
-        });
-      }
+      std::optional<ValueMap> data = ruleDocument(p);
       memo.insert(p, data);
       return data;
     };
     return options.rules.allows(r);
+  }
+
+  // A document the access rules read: outside a commit, as the database
+  // keeps it for the rules while no change to it is heard.
+  std::optional<ValueMap> ruleDocument(const QString& path) {
+    if (path.contains(QChar(0))) return std::nullopt;
+    PostgresDatabase::KeptDocument kept;
+    if (!tCommitting) {
+      kept = db->keptDocument(path);
+      if (kept.found) return std::move(kept.data);
+    }
+    std::optional<ValueMap> data;
+    withConnection([&](pg::Connection& c) {
+      if (std::optional<Stored> s = loadForRules(c, path)) data = std::move(s->data);
+    });
+    if (!tCommitting) db->keepDocument(path, data, kept.generation);
+    return data;
   }
 
   void check(AccessOp op, const QString& path, RuleDocument resource, const ValueMap* newData, Memo& memo,

@@ -171,6 +171,51 @@ TEST_F(PostgresStoreTest, StoredQueriesAndReadsPassTheSameRulesAsDecodedOnes) {
   EXPECT_EQ(errorCodeOf([&] { await(store.getDocumentsStored({"shops/s1/bills/b0"})); }), ErrorCode::PermissionDenied);
 }
 
+// The document a shop's rules read on every call is kept between calls: it
+// must be judged afresh once it changed, whether through this process, through
+// another (heard on the change channel) or while that channel was lost.
+TEST_F(PostgresStoreTest, WhatTheRulesReadIsJudgedAfreshOnceItChanged) {
+  const auto db = PostgresDatabase::open(info);
+  const auto otherProcess = PostgresDatabase::open(info);
+  auto here = adminStore(db);
+  auto there = adminStore(otherProcess);
+  await(here->doc("shops/s1").set({{"owner", "u1"}}));
+  await(here->doc("shops/s1/bills/b1").set({{"n", 1}}));
+  PostgresDocumentStore::Options o;
+  o.rules.allowRead("shops/{s}/bills/{b}", [](const backend::AccessRequest& r, const backend::RuleParams& params) {
+    const std::optional<ValueMap> shop = r.getDocument("shops/" + params.value(QStringLiteral("s")));
+    return shop && shop->value("owner").toString() == r.uid;
+  });
+  PostgresDocumentStore store(db, std::move(o));
+  store.setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  backend::QueryPlan bills;
+  bills.collectionPath = QStringLiteral("shops/s1/bills");
+  const auto allowed = [&] {
+    const bool query = errorCodeOf([&] { await(store.runQueryStored(bills)); }).isEmpty();
+    const bool read = errorCodeOf([&] { await(store.getDocumentsStored({"shops/s1/bills/b1"})); }).isEmpty();
+    EXPECT_EQ(query, read);
+    return query && read;
+  };
+  const auto owner = [](const char* uid) { return ValueMap{{"owner", QString::fromLatin1(uid)}}; };
+
+  ASSERT_TRUE(allowed());
+  ASSERT_TRUE(allowed());
+  await(here->doc("shops/s1").set(owner("u2")));
+  EXPECT_FALSE(allowed());  // at once: the change was made here
+  await(there->doc("shops/s1").set(owner("u1")));
+  EXPECT_TRUE(zk::test::waitUntil([&] { return allowed(); }, 10000));
+  await(there->doc("shops/s1").remove());
+  EXPECT_TRUE(zk::test::waitUntil([&] { return !allowed(); }, 10000));
+  await(there->doc("shops/s1").set(owner("u1")));
+  EXPECT_TRUE(zk::test::waitUntil([&] { return allowed(); }, 10000));
+
+  // This process's change channel is cut, and the change made meanwhile is
+  // never heard; once the channel is back, it is read.
+  inspect("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND query LIKE 'LISTEN%'");
+  await(there->doc("shops/s1").set(owner("u2")));
+  EXPECT_TRUE(zk::test::waitUntil([&] { return !allowed(); }, 10000));
+}
+
 TEST_F(PostgresStoreTest, ACommitWhoseConnectionIsCutIsRunAgainOnAFreshOneExactlyOnce) {
   const auto db = PostgresDatabase::open(info);
   auto store = adminStore(db);

@@ -7,6 +7,7 @@
 // alive, and at the end the peak.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_memory [--bills 20000] [--settle-ms 1500] [--dashboard-only]
+//       [--screens /templates,/dashboard] [--exit-at-once]
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -17,6 +18,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app.h"
@@ -136,7 +138,13 @@ int main(int argc, char** argv) {
                                      QStringLiteral("ms"), QStringLiteral("1500"));
   const QCommandLineOption dashboardOnlyOpt(QStringLiteral("dashboard-only"),
                                            QStringLiteral("Stop after the dashboard's first load (for a heap profile of it)."));
-  cli.addOptions({billsOpt, settleOpt, dashboardOnlyOpt});
+  const QCommandLineOption abruptOpt(
+      QStringLiteral("exit-at-once"),
+      QStringLiteral("End at the last figure without freeing anything, so that a heap profile's leaks are what was alive."));
+  const QCommandLineOption screensOpt(QStringLiteral("screens"),
+                                      QStringLiteral("The screens to open after the dashboard, in place of every one."),
+                                      QStringLiteral("/route,/route"));
+  cli.addOptions({billsOpt, settleOpt, dashboardOnlyOpt, abruptOpt, screensOpt});
   cli.process(app);
   const int settleMs = cli.value(settleOpt).toInt();
 
@@ -187,6 +195,7 @@ int main(int argc, char** argv) {
                               RouteConstants::inventoryReport, RouteConstants::notifications,
                               RouteConstants::settings,      RouteConstants::helpSupport,
                               RouteConstants::dashboard};
+    if (cli.isSet(screensOpt)) screens = cli.value(screensOpt).split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (cli.isSet(dashboardOnlyOpt)) screens.clear();
     for (const QString& screen : screens) {
       window->router()->go(screen);
@@ -198,6 +207,11 @@ int main(int argc, char** argv) {
       runEvents(settleMs);
       peak = std::max(peak, residentMegabytes());
       report(QStringLiteral("back on /dashboard, settled"));
+    }
+    if (cli.isSet(abruptOpt)) {
+      std::printf("peak RSS %.1f MB\n", peak);
+      std::fflush(stdout);
+      std::_Exit(0);
     }
     window.reset();
     environment.reset();

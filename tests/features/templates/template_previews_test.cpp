@@ -1,3 +1,4 @@
+#include <QFontInfo>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollArea>
@@ -309,6 +310,22 @@ const std::vector<PreviewCase>& previewCases() {
        {"Due Date : ", "Payment Terms : ", "Reference : ", "1. "}},
   };
   return cases;
+}
+
+// Each face is one of the program's own fonts, whatever the machine has installed.
+TEST(TemplatePreviews, EachFaceIsItsBundledFamily) {
+  const struct {
+    PreviewFace face;
+    int weight;
+    const char* family;
+  } cases[] = {{PreviewFace::sans, QFont::Normal, "Roboto"},          {PreviewFace::sans, QFont::Bold, "Roboto"},
+               {PreviewFace::serif, QFont::Normal, "Noto Serif"},     {PreviewFace::serif, QFont::Bold, "Noto Serif"},
+               {PreviewFace::mono, QFont::Normal, "Noto Sans Mono"}, {PreviewFace::script, QFont::Normal, "Dancing Script"}};
+  for (const auto& c : cases) {
+    const QFontInfo info(previewFont(c.face, 14, c.weight));
+    EXPECT_EQ(info.family(), QString::fromLatin1(c.family)) << c.family << ' ' << c.weight;
+    EXPECT_EQ(info.bold(), c.weight >= QFont::Bold) << c.family;
+  }
 }
 
 TEST(TemplatePreviews, EachTemplateDrawsWhatItsDesignHolds) {

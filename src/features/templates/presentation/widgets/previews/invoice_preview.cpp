@@ -1,7 +1,8 @@
 #include "features/templates/presentation/widgets/previews/invoice_preview.h"
 
-#include <QFontDatabase>
 #include <QPainter>
+
+#include "core/theme/bundled_fonts.h"
 
 namespace zk {
 
@@ -17,13 +18,15 @@ void InvoicePreview::paintEvent(QPaintEvent*) {
 
 namespace {
 
-// Loads the bundled faces once; the families are what the font files name.
+// Loads the bundled faces once; the families are what the font files name. The faces are read from
+// the program's own bytes: a registration by resource path would keep a copy of each file (3.4 MB for
+// these eight) and another for every face drawn from it, for as long as the program runs.
 const QStringList& previewFamilies(PreviewFace face) {
   static const bool loaded = [] {
     for (const char* file : {"NotoSerif-Regular.ttf", "NotoSerif-Bold.ttf", "NotoSansMono-Regular.ttf",
                              "DancingScript-Regular.otf", "NotoSans-Regular.ttf", "NotoSans-Bold.ttf",
                              "Roboto-Regular.ttf", "Roboto-Bold.ttf"}) {
-      QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QString::fromLatin1(file));
+      registerBundledFont(file);
     }
     return true;
   }();

@@ -185,12 +185,39 @@ static void writeFiles(const QString& folder) {
   }
 }
 
+// With --trace, the invoice and its reference pages are each made twice, one after the other, by
+// functions of their own, each followed by a call of tracedEnd: a trace of the program (valgrind
+// --tool=callgrind --dump-before= each of the three) counts the second of each, after the fonts'
+// first load, from its function to the next tracedEnd.
+[[gnu::noinline]] static QByteArray tracedInvoice(const InvoicePdfRenderContext& c) {
+  return CleanRetailInvoicePdfTemplate::instance().buildDocument(c).save();
+}
+[[gnu::noinline]] static QByteArray tracedBarePages(const PageRuns& runs) { return barePages(runs); }
+[[gnu::noinline]] static void tracedEnd() { asm volatile(""); }
+
+static void trace() {
+  const InvoicePdfRenderContext c = context();
+  const PageRuns runs = invoiceTextRuns(c);
+  for (int i = 0; i < 2; ++i) {
+    benchmark::DoNotOptimize(tracedInvoice(c));
+    tracedEnd();
+    benchmark::DoNotOptimize(tracedBarePages(runs));
+    tracedEnd();
+  }
+}
+
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   for (int i = 1; i + 1 < argc; ++i) {
     if (qstrcmp(argv[i], "--write-to") == 0) {
       writeFiles(QString::fromLocal8Bit(argv[i + 1]));
+      return 0;
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    if (qstrcmp(argv[i], "--trace") == 0) {
+      trace();
       return 0;
     }
   }

@@ -1,5 +1,6 @@
 #include "platform/pdf/pdf_block.h"
 
+#include <QGlyphRun>
 #include <QImage>
 
 namespace zk::pdf {
@@ -27,6 +28,72 @@ QRawFont TextFonts::atPointSize(const QRawFont& measured, double scale) {
   resized.setPixelSize(measured.pixelSize() / scale);
   pointSize_.insert(measured, resized);
   return resized;
+}
+
+namespace {
+
+// The innermost gatherer of the pages being painted on this thread.
+thread_local PendingGlyphs* innermostPending = nullptr;
+
+}  // namespace
+
+PendingGlyphs::PendingGlyphs(QPainter& painter) : painter_(painter), outer_(innermostPending) {
+  innermostPending = this;
+}
+
+PendingGlyphs::~PendingGlyphs() {
+  paintAll();
+  innermostPending = outer_;
+}
+
+PendingGlyphs* PendingGlyphs::of(const QPainter& painter) {
+  for (PendingGlyphs* p = innermostPending; p; p = p->outer_) {
+    if (&p->painter_ == &painter) return p;
+  }
+  return nullptr;
+}
+
+bool PendingGlyphs::Run::overlaps(const QRectF& area) const {
+  if (!bounds.intersects(area)) return false;
+  return std::any_of(boxes.begin(), boxes.end(), [&](const QRectF& b) { return b.intersects(area); });
+}
+
+void PendingGlyphs::add(const QRawFont& font, const QColor& color, const QList<quint32>& glyphs,
+                        const QList<QPointF>& positions, const QRectF& inkBox) {
+  // The text joins the last run of its font and colour, unless a run painted after that one
+  // would cover it: then it starts a run of its own, painted last.
+  Run* joined = nullptr;
+  for (auto it = runs_.rbegin(); it != runs_.rend(); ++it) {
+    if (it->font == font && it->color == color) {
+      joined = &*it;
+      break;
+    }
+    if (it->overlaps(inkBox)) break;
+  }
+  if (!joined) {
+    runs_.push_back(Run{font, color, {}, {}, inkBox, {}});
+    joined = &runs_.back();
+  }
+  joined->glyphs += glyphs;
+  joined->positions += positions;
+  joined->bounds = joined->bounds.united(inkBox);
+  joined->boxes.push_back(inkBox);
+}
+
+void PendingGlyphs::paintAll() {
+  for (const Run& r : runs_) {
+    QGlyphRun glyphs;
+    glyphs.setRawFont(r.font);
+    glyphs.setGlyphIndexes(r.glyphs);
+    glyphs.setPositions(r.positions);
+    painter_.setPen(r.color);
+    painter_.drawGlyphRun(QPointF(), glyphs);
+  }
+  runs_.clear();
+}
+
+void PendingGlyphs::paintUnder(const QRectF& area) {
+  if (std::any_of(runs_.begin(), runs_.end(), [&](const Run& r) { return r.overlaps(area); })) paintAll();
 }
 
 LayoutContext::LayoutContext() = default;

@@ -3,7 +3,9 @@
 // Blocks are built fresh for every document and are not shared between threads.
 #pragma once
 
+#include <QColor>
 #include <QHash>
+#include <QList>
 #include <QPainter>
 #include <QRawFont>
 #include <QSizeF>
@@ -41,6 +43,60 @@ class TextFonts {
  private:
   QHash<QRawFont, QRawFont> pointSize_;
 };
+
+// The glyphs of a page's texts, gathered while the page paints and drawn as few runs as the
+// picture allows: one run for every font and colour. A PDF writes the graphics state, the colour
+// and the font again for every text it is handed, and the stroke settings again for every change
+// of colour; gathered, a table's cells of one style cost that once. Glyphs are held back only
+// while nothing else is painted over where they stand, so the page looks as if each text had been
+// painted in its turn: a block that paints anything but text first calls `paintPendingText`
+// for the area it paints, or `paintAllPendingText` before it changes the clip or the opacity.
+// Every glyph keeps its place to the 1/64 point the writer keeps; a PDF gives each as a step from
+// the glyph before it, so a viewer that adds the steps in floating point may round a glyph that
+// starts a text on an exact pixel edge into the pixel beside it.
+class PendingGlyphs {
+ public:
+  // Gathers the texts painted on `painter` until it is destroyed, which paints what is left.
+  explicit PendingGlyphs(QPainter& painter);
+  ~PendingGlyphs();
+  PendingGlyphs(const PendingGlyphs&) = delete;
+  PendingGlyphs& operator=(const PendingGlyphs&) = delete;
+
+  // What gathers the texts painted on `painter`, if anything does.
+  static PendingGlyphs* of(const QPainter& painter);
+
+  // Glyphs of `font` at `positions` on the page, in `color`; `inkBox` holds their ink.
+  void add(const QRawFont& font, const QColor& color, const QList<quint32>& glyphs, const QList<QPointF>& positions,
+           const QRectF& inkBox);
+  // Paints everything held back.
+  void paintAll();
+  // Paints everything held back when something in `area` is about to be painted over it.
+  void paintUnder(const QRectF& area);
+
+ private:
+  struct Run {
+    QRawFont font;
+    QColor color;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    QRectF bounds;              // of all the boxes
+    std::vector<QRectF> boxes;  // the ink of each text in the run
+    bool overlaps(const QRectF& area) const;
+  };
+
+  QPainter& painter_;
+  PendingGlyphs* outer_;
+  std::vector<Run> runs_;  // in the order they are painted
+};
+
+// Before painting over `area`: the texts held back there are painted first.
+inline void paintPendingText(const QPainter& painter, const QRectF& area) {
+  if (PendingGlyphs* pending = PendingGlyphs::of(painter)) pending->paintUnder(area);
+}
+// Before a change of the clip or the opacity, which held-back texts must not take.
+inline void paintAllPendingText(const QPainter& painter) {
+  if (PendingGlyphs* pending = PendingGlyphs::of(painter)) pending->paintAll();
+}
 
 // Texts of one layout pass already laid out, by everything their layout depends on (pdf_text.cpp).
 class TextLayoutCache;

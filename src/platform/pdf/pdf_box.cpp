@@ -30,6 +30,7 @@ QPainterPath roundedPath(const QRectF& r, const Radii& radii) {
 
 void Decoration::paint(QPainter& painter, const QRectF& rect) const {
   if (isEmpty() || rect.isEmpty()) return;
+  paintPendingText(painter, rect);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   if (fill) painter.fillPath(roundedPath(rect, radii), *fill);
@@ -119,7 +120,9 @@ class HorizontalRule : public Block {
  public:
   HorizontalRule(double thickness, QColor color) : thickness_(thickness), color_(std::move(color)) {}
   void paint(QPainter& painter, QPointF origin) const override {
-    painter.fillRect(QRectF(origin, size()), color_);
+    const QRectF rule(origin, size());
+    paintPendingText(painter, rule);
+    painter.fillRect(rule, color_);
   }
 
  protected:
@@ -148,9 +151,12 @@ QSizeF Opacity::performLayout(LayoutContext& ctx, const Constraints& constraints
 
 void Opacity::paint(QPainter& painter, QPointF origin) const {
   if (!child_) return;
+  // Texts take the opacity they are painted under.
+  paintAllPendingText(painter);
   painter.save();
   painter.setOpacity(painter.opacity() * opacity_);
   child_->paint(painter, origin);
+  paintAllPendingText(painter);
   painter.restore();
 }
 

@@ -74,9 +74,12 @@ class PageSlice : public Block {
   }
 
   void paint(QPainter& painter, QPointF origin) const override {
+    // Texts take the clip they are painted under.
+    paintAllPendingText(painter);
     painter.save();
     painter.setClipRect(QRectF(origin, size()), Qt::IntersectClip);
     source_->paint(painter, origin - QPointF(0, offset_));
+    paintAllPendingText(painter);
     painter.restore();
   }
 
@@ -295,6 +298,7 @@ struct Document::Impl {
   void paintPage(QPainter& painter, size_t index) {
     LaidOutPage& page = pages[index];
     const PageContext pc{static_cast<int>(index) + 1, static_cast<int>(pages.size())};
+    const PendingGlyphs texts(painter);
     for (const auto& placed : page.blocks) placed.block->paint(painter, placed.at);
     const double width = page.size.width() - page.margins.horizontal();
     if (page.header) {

@@ -71,6 +71,7 @@ void Image::paint(QPainter& painter, QPointF origin) const {
                      static_cast<int>(std::ceil(drawn.height() / 72 * kEmbedDpi)));
   const bool shrink = wanted.width() > 0 && wanted.height() > 0 &&
                       (image_->width() > wanted.width() * 1.25 || image_->height() > wanted.height() * 1.25);
+  paintPendingText(painter, options_.fit == ImageFit::cover ? QRectF(origin, box) : target);
   painter.save();
   if (options_.fit == ImageFit::cover) painter.setClipRect(QRectF(origin, box), Qt::IntersectClip);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -155,6 +156,7 @@ void QrCode::paint(QPainter& painter, QPointF origin) const {
     while (previous < open.size()) close(open[previous++], y);
     open = std::move(row);
   }
+  paintPendingText(painter, QRectF(origin, QSizeF(side, side)));
   painter.save();
   painter.setPen(Qt::NoPen);
   painter.setBrush(options_.color);
@@ -175,6 +177,8 @@ QSizeF PathBlock::performLayout(LayoutContext&, const Constraints& constraints) 
 void PathBlock::paint(QPainter& painter, QPointF origin) const {
   if (!builder_) return;
   QPainterPath shape = builder_(size()).translated(origin);
+  const double reach = options_.stroke ? options_.strokeWidth : 0;
+  paintPendingText(painter, shape.controlPointRect().adjusted(-reach, -reach, reach, reach));
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   if (options_.fill) painter.fillPath(shape, *options_.fill);

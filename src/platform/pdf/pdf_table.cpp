@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
 #include <numeric>
 
 namespace zk::pdf {
@@ -68,13 +69,20 @@ void Table::paint(QPainter& painter, QPointF origin) const {
     }
     if (!rows_[r].bottom.isNone()) {
       const double w = rows_[r].bottom.width;
-      painter.fillRect(QRectF(origin.x(), y + rowHeights_[r] - w, total.width(), w), rows_[r].bottom.color);
+      const QRectF rule(origin.x(), y + rowHeights_[r] - w, total.width(), w);
+      paintPendingText(painter, rule);
+      painter.fillRect(rule, rows_[r].bottom.color);
     }
     y += rowHeights_[r];
   }
+  const auto& b = options_.border;
+  // The lines are drawn over the cells: texts held back under them are painted first.
+  if (!b.horizontalInside.isNone() || !b.verticalInside.isNone() || !b.outside.isNone()) {
+    const double reach = std::max({b.horizontalInside.width, b.verticalInside.width, b.outside.width}) / 2;
+    paintPendingText(painter, QRectF(origin, total).adjusted(-reach, -reach, reach, reach));
+  }
   painter.save();
   painter.setBrush(Qt::NoBrush);
-  const auto& b = options_.border;
   auto line = [&](const BorderSide& side, QPointF a, QPointF z) {
     if (side.isNone()) return;
     painter.setPen(QPen(side.color, side.width, Qt::SolidLine, Qt::FlatCap));

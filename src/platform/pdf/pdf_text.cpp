@@ -54,6 +54,12 @@ namespace {
 // Wide enough that a text without a width limit keeps each paragraph on one line.
 constexpr double kUnwrappedWidth = 1.0e7;
 
+// How far, in ems, a glyph's ink may reach beyond its advance (an italic overhang, a mark) and
+// beyond the line's ascent and descent, where a text held back to be painted later must not be
+// covered by what is painted after it.
+constexpr double kInkBeyondAdvance = 0.25;
+constexpr double kInkBeyondLine = 0.1;
+
 QString withLineSeparators(QString text) {
   text.replace(QLatin1String("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -250,12 +256,14 @@ std::optional<SplitParts> Text::split(LayoutContext&, double maxHeight) {
   return SplitParts{headText, tailText};
 }
 
-void Text::paintRuns(QPainter& painter, const QList<QGlyphRun>& runs, QPointF at, const QColor& color) const {
-  painter.setPen(color);
+void Text::paintRuns(QPainter& painter, PendingGlyphs* pending, const QList<QGlyphRun>& runs, QPointF at,
+                     const QColor& color) const {
   for (QGlyphRun run : runs) {
     // The layouts are in the measuring device's pixels: each glyph is placed and sized in points.
     const QRawFont font = fonts_ ? fonts_->atPointSize(run.rawFont(), scale_) : QRawFont();
     if (!font.isValid()) {
+      if (pending) pending->paintAll();
+      painter.setPen(color);
       painter.save();
       painter.translate(at);
       painter.scale(1 / scale_, 1 / scale_);
@@ -264,10 +272,22 @@ void Text::paintRuns(QPainter& painter, const QList<QGlyphRun>& runs, QPointF at
       continue;
     }
     QList<QPointF> positions = run.positions();
-    for (QPointF& p : positions) p /= scale_;
-    run.setRawFont(font);
-    run.setPositions(positions);
-    painter.drawGlyphRun(at, run);
+    if (!pending) {
+      for (QPointF& p : positions) p /= scale_;
+      run.setRawFont(font);
+      run.setPositions(positions);
+      painter.setPen(color);
+      painter.drawGlyphRun(at, run);
+      continue;
+    }
+    for (QPointF& p : positions) p = at + p / scale_;
+    // The run's box is its advance and the line's height; ink may reach a little beyond it.
+    const QRectF logical = run.boundingRect();
+    const double em = font.pixelSize();
+    const QRectF ink(at + logical.topLeft() / scale_, logical.size() / scale_);
+    pending->add(font, color, run.glyphIndexes(), positions,
+                 ink.adjusted(-kInkBeyondAdvance * em, -kInkBeyondLine * em, kInkBeyondAdvance * em,
+                              kInkBeyondLine * em));
   }
 }
 
@@ -275,6 +295,7 @@ void Text::paintRuns(QPainter& painter, const QList<QGlyphRun>& runs, QPointF at
 // pen put back after each text would be written to the page again for the next one.
 void Text::paint(QPainter& painter, QPointF origin) const {
   if (!textLayout_) return;
+  PendingGlyphs* pending = PendingGlyphs::of(painter);
   const double boxWidth = size().width();
   for (const auto& l : lines_) {
     double dx = 0;
@@ -284,12 +305,12 @@ void Text::paint(QPainter& painter, QPointF origin) const {
     const QPointF at = origin + QPointF(dx, 0);
     // An elided line is one run in the first run's style, as it is laid out.
     if (spans_.size() == 1 || l.layout == elidedLayout_.get()) {
-      paintRuns(painter, line.glyphRuns(), at, spans_.front().style.color);
+      paintRuns(painter, pending, line.glyphRuns(), at, spans_.front().style.color);
       continue;
     }
     for (size_t i = 0; i < spans_.size(); ++i) {
       const SpanRange& r = spanRanges_[i];
-      if (r.length > 0) paintRuns(painter, line.glyphRuns(r.start, r.length), at, spans_[i].style.color);
+      if (r.length > 0) paintRuns(painter, pending, line.glyphRuns(r.start, r.length), at, spans_[i].style.color);
     }
   }
 }

@@ -90,8 +90,10 @@ class Text : public Block {
     int textStart;  // in the joined text
   };
 
-  // Paints the glyphs of `runs` in `color` with their line's left end at `at`.
-  void paintRuns(QPainter& painter, const QList<QGlyphRun>& runs, QPointF at, const QColor& color) const;
+  // Paints the glyphs of `runs` in `color` with their line's left end at `at`, or hands them to
+  // `pending` when the page gathers its texts.
+  void paintRuns(QPainter& painter, PendingGlyphs* pending, const QList<QGlyphRun>& runs, QPointF at,
+                 const QColor& color) const;
 
   struct SpanRange {
     int start;   // in the joined text

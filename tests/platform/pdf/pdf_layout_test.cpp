@@ -367,6 +367,45 @@ TEST(PdfLayout, ImagesDecodeOnlyFromPictureBytesWithinThePixelLimit) {
   EXPECT_EQ(contained->layout(ctx, Constraints::loose(QSizeF(100, 100))), QSizeF(32, 32));
 }
 
+// The page painted at one pixel a point, on white.
+QImage paintedPage(Blocks body) {
+  Document doc;
+  doc.add(MultiPage{.format = PageFormat{QSizeF(240, 120), Insets::all(10)}, .body = std::move(body)});
+  QImage page(240, 120, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  doc.paintPage(painter, 0);
+  return page;
+}
+
+// Texts held back to be painted together still end up under what was painted after them and over
+// what was painted before: a fill covers a text that runs into it, and of three texts painted
+// over one another the last, of the first one's colour, lies on top.
+TEST(PdfLayout, TextsPaintedTogetherKeepTheOrderTheyWerePaintedIn) {
+  const QColor red(255, 0, 0);
+  const QColor blue(0, 0, 255);
+  auto big = [](const QColor& color) {
+    // Taller than its 1 pt box, so it reaches into what stands below.
+    return sizedBox(200, 1, text(QStringLiteral("MMMMMM"), bodyStyle().withSize(24).withColor(color)));
+  };
+  const QImage covered = paintedPage({big(red), filledBox(200, 60, blue)});
+  for (int y = 12; y < 70; ++y) {
+    for (int x = 10; x < 210; ++x) ASSERT_EQ(covered.pixelColor(x, y), blue) << x << "," << y;
+  }
+
+  const QImage alone = paintedPage({vspace(3), big(red)});
+  const QImage stacked = paintedPage({big(red), vspace(1), big(blue), big(red)});
+  int inked = 0;
+  for (int y = 0; y < alone.height(); ++y) {
+    for (int x = 0; x < alone.width(); ++x) {
+      if (alone.pixelColor(x, y) != red) continue;
+      ++inked;
+      ASSERT_EQ(stacked.pixelColor(x, y), red) << x << "," << y;
+    }
+  }
+  EXPECT_GT(inked, 100);
+}
+
 TEST(PdfLayout, ThePrinterPathPaintsTheSamePages) {
   QTemporaryDir dir;
   QPrinter printer(QPrinter::HighResolution);

@@ -103,7 +103,8 @@ class FirstFrameWatch : public OnceWatch {
 };
 
 // Calls its function once: at the first change of language of the window it watches, or when the
-// environment, its start-up done, has someone signed in.
+// environment, its start-up done, has someone signed in or shows the server's own message (the
+// maintenance and forced-update pages).
 class SignedInOrRetranslatedWatch : public OnceWatch {
  public:
   SignedInOrRetranslatedWatch(QWidget& window, AppEnvironment& environment, std::function<void()> fn)
@@ -111,6 +112,7 @@ class SignedInOrRetranslatedWatch : public OnceWatch {
     window.installEventFilter(this);
     connect(&environment, &AppEnvironment::authStateChanged, this, &SignedInOrRetranslatedWatch::check);
     connect(&environment, &AppEnvironment::routerInputsChanged, this, &SignedInOrRetranslatedWatch::check);
+    connect(&environment, &AppEnvironment::gateChanged, this, &SignedInOrRetranslatedWatch::check);
     if (StartupStatus* startup = environment.startup())
       connect(startup, &StartupStatus::changed, this, &SignedInOrRetranslatedWatch::check);
     check();
@@ -128,6 +130,8 @@ class SignedInOrRetranslatedWatch : public OnceWatch {
     // Before start-up is done the providers the answer needs may not be made yet.
     const StartupStatus* startup = env_->startup();
     if (startup && startup->phase() == StartupStatus::Phase::loading) return;
+    const ContentGateState gate = env_->gateState();
+    if (gate.maintenanceModeEnabled || (gate.forceUpdate && gate.forceUpdate->isRequired)) return fire();
     const AppRouterInputs inputs = env_->routerInputs();
     if (inputs.hasCompleteLocalSession || (inputs.isSignedIn && inputs.isSignedIn())) fire();
   }

@@ -32,8 +32,9 @@ void installApplicationFonts();
 void installFallbackFonts();
 
 // Runs `fn` once the window may show more than a new user's login screen, whose texts Roboto draws
-// alone: when start-up is done with someone signed in, at a sign-in, or at a change of language.
-// Registering a face reads much of it, so the fallback faces wait for this.
+// alone: when start-up is done with someone signed in, at a sign-in, at a change of language, or
+// when the maintenance or forced-update page would show the server's message. Registering a face
+// reads much of it, so the fallback faces wait for this.
 void runOnceSignedInOrRetranslated(QWidget& window, AppEnvironment& environment, std::function<void()> fn);
 
 // Runs `fn` once, after the window's first frame: the frame the first expose of its native window

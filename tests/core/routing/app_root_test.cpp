@@ -76,7 +76,8 @@ class AppRootTest : public ::testing::Test {
 };
 
 // What waits for more than a new user's login screen (the fallback faces) runs once: when start-up
-// is done with someone signed in, at a sign-in, or at a change of language, and never before.
+// is done with someone signed in, at a sign-in, at a change of language or for the server's message,
+// and never before.
 TEST_F(AppRootTest, RunsOnceSignedInOrRetranslated) {
   struct Case {
     const char* name;
@@ -94,6 +95,12 @@ TEST_F(AppRootTest, RunsOnceSignedInOrRetranslated) {
        [](FakeEnvironment&, QWidget& window) {
          QEvent change(QEvent::LanguageChange);
          QCoreApplication::sendEvent(&window, &change);
+       }},
+      {"the maintenance page", false,
+       [](FakeEnvironment& env, QWidget&) {
+         ContentGateState maintenance;
+         maintenance.maintenanceModeEnabled = true;
+         env.setGate(maintenance);
        }},
   };
   for (const Case& c : cases) {

@@ -12,7 +12,7 @@ seconds=${2:-45}
 program=$(cd "$build" && pwd -P)/zorvikavro
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
 for tool in valgrind Xvfb; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh test" >&2; exit 1; }
 done
 
 work=$(mktemp -d)

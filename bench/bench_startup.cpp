@@ -13,8 +13,11 @@
 // Bluetooth, Positioning, Charts, Pdf, ZXing). Medians over the runs, the three interleaved.
 //
 //   build-bench/bench/bench_startup [--runs 7] [--bills 200] [--program P] [--minimal M] [--before P]
+//   build-bench/bench/bench_startup --shop-home DIR [--bills 200]
 //
 // --before runs another build of the program (its login screen and the shop) in the same rounds.
+// --shop-home only writes the signed-in shop into DIR, a home to start the program in by hand
+// (screenshots, profiles), and exits.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -284,11 +287,19 @@ int main(int argc, char** argv) {
   // The seeding writes as the program would in the shop's home: before Qt reads any folder.
   const QString shopHome = dir.filePath(QStringLiteral("shop"));
   int bills = 200;
-  for (int i = 1; i + 1 < argc; ++i)
+  QString shopHomeOnly;
+  for (int i = 1; i + 1 < argc; ++i) {
     if (qstrcmp(argv[i], "--bills") == 0) bills = std::atoi(argv[i + 1]);
+    if (qstrcmp(argv[i], "--shop-home") == 0)
+      shopHomeOnly = QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath();
+  }
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("ZorviKavro"));
   QCoreApplication::setApplicationName(QStringLiteral("ZorviKavro"));
+  if (!shopHomeOnly.isEmpty()) {
+    seedShop(shopHomeOnly, bills);
+    return 0;
+  }
   QCommandLineParser cli;
   const QCommandLineOption runsOpt(QStringLiteral("runs"), QStringLiteral("Runs of each."), QStringLiteral("n"),
                                    QStringLiteral("7"));

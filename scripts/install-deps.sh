@@ -31,6 +31,8 @@ TEST=(
   desktop-file-utils appstream groff-base
   # the start-up bench: a virtual display, and the damage it reports to count frames
   xvfb libxcb-damage0-dev
+  # the list of the functions a start runs (scripts/startup-order.sh)
+  valgrind
 )
 SERVER=(postgresql-15 openssl)
 PACKAGE=(dpkg-dev desktop-file-utils appstream debootstrap xvfb netpbm)

@@ -16,6 +16,7 @@
 #include "core/theme/bundled_fonts.h"
 #include "core/routing/app_content_gate.h"
 #include "core/routing/app_environment.h"
+#include "core/routing/startup_status.h"
 #include "features/splash/presentation/splash_screen.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/error_text.h"
@@ -27,7 +28,7 @@ const char* const kDevanagariFaces[] = {"NotoSansDevanagari-Regular.ttf", "NotoS
 }  // namespace
 
 void installApplicationFonts() {
-  // The other faces only fill in glyphs Roboto lacks: they follow the first frame.
+  // The other faces only fill in glyphs Roboto lacks: they wait for more than the login screen.
   for (const char* f : {"Roboto-Regular.ttf", "Roboto-Medium.ttf", "Roboto-Bold.ttf", "MaterialIcons-Regular.ttf"})
     registerBundledFont(f);
   if (resolveSupportedAppLocale().language() == QLocale::Hindi)
@@ -45,17 +46,35 @@ void installFallbackFonts() {
 
 namespace {
 
+// Holds a function that it calls once, on the first fire(), and then goes.
+class OnceWatch : public QObject {
+ protected:
+  OnceWatch(QObject* owner, std::function<void()> fn) : QObject(owner), fn_(std::move(fn)) {}
+
+  bool pending() const { return static_cast<bool>(fn_); }
+  void fire() {
+    if (!fn_) return;
+    const std::function<void()> fn = std::move(fn_);
+    fn_ = nullptr;
+    deleteLater();
+    fn();
+  }
+
+ private:
+  std::function<void()> fn_;
+};
+
 // Calls its function once: after the first expose of the window it watches has been drawn, or when
 // its time runs out.
-class FirstFrameWatch : public QObject {
+class FirstFrameWatch : public OnceWatch {
  public:
   FirstFrameWatch(QObject* owner, QWindow* window, std::function<void()> fn, std::chrono::milliseconds limit,
                   Clock& clock)
-      : QObject(owner), fn_(std::move(fn)) {
+      : OnceWatch(owner, std::move(fn)) {
     if (window) window->installEventFilter(this);
     QPointer<FirstFrameWatch> self(this);
     fallback_ = clock.singleShot(limit, [self] {
-      if (self) self->fire();
+      if (self) self->finish();
     });
   }
 
@@ -67,7 +86,7 @@ class FirstFrameWatch : public QObject {
       QMetaObject::invokeMethod(
           this,
           [self] {
-            if (self) self->fire();
+            if (self) self->finish();
           },
           Qt::QueuedConnection);
     }
@@ -75,17 +94,49 @@ class FirstFrameWatch : public QObject {
   }
 
  private:
-  void fire() {
-    if (!fn_) return;
-    const std::function<void()> fn = std::move(fn_);
-    fn_ = nullptr;
+  void finish() {
     fallback_.cancel();
-    deleteLater();
-    fn();
+    fire();
   }
 
-  std::function<void()> fn_;
   TimerHandle fallback_;
+};
+
+// Calls its function once: at the first change of language of the window it watches, or when the
+// environment, its start-up done, has someone signed in or shows the server's own message (the
+// maintenance and forced-update pages).
+class SignedInOrRetranslatedWatch : public OnceWatch {
+ public:
+  SignedInOrRetranslatedWatch(QWidget& window, AppEnvironment& environment, std::function<void()> fn)
+      : OnceWatch(&window, std::move(fn)), env_(&environment) {
+    window.installEventFilter(this);
+    connect(&environment, &AppEnvironment::authStateChanged, this, &SignedInOrRetranslatedWatch::check);
+    connect(&environment, &AppEnvironment::routerInputsChanged, this, &SignedInOrRetranslatedWatch::check);
+    connect(&environment, &AppEnvironment::gateChanged, this, &SignedInOrRetranslatedWatch::check);
+    if (StartupStatus* startup = environment.startup())
+      connect(startup, &StartupStatus::changed, this, &SignedInOrRetranslatedWatch::check);
+    check();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::LanguageChange) fire();
+    return false;
+  }
+
+ private:
+  void check() {
+    if (!env_ || !pending()) return;
+    // Before start-up is done the providers the answer needs may not be made yet.
+    const StartupStatus* startup = env_->startup();
+    if (startup && startup->phase() == StartupStatus::Phase::loading) return;
+    const ContentGateState gate = env_->gateState();
+    if (gate.maintenanceModeEnabled || (gate.forceUpdate && gate.forceUpdate->isRequired)) return fire();
+    const AppRouterInputs inputs = env_->routerInputs();
+    if (inputs.hasCompleteLocalSession || (inputs.isSignedIn && inputs.isSignedIn())) fire();
+  }
+
+  QPointer<AppEnvironment> env_;
 };
 
 QtMessageHandler g_previousHandler = nullptr;
@@ -110,6 +161,10 @@ void messageHook(QtMsgType type, const QMessageLogContext& context, const QStrin
 }
 
 }  // namespace
+
+void runOnceSignedInOrRetranslated(QWidget& window, AppEnvironment& environment, std::function<void()> fn) {
+  new SignedInOrRetranslatedWatch(window, environment, std::move(fn));
+}
 
 void installGlobalErrorHandlers() {
   g_previousHandler = qInstallMessageHandler(messageHook);

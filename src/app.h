@@ -31,6 +31,12 @@ void installApplicationFonts();
 // Registers the other bundled text faces (Noto Sans and Noto Sans Devanagari, regular and bold).
 void installFallbackFonts();
 
+// Runs `fn` once the window may show more than a new user's login screen, whose texts Roboto draws
+// alone: when start-up is done with someone signed in, at a sign-in, at a change of language, or
+// when the maintenance or forced-update page would show the server's message. Registering a face
+// reads much of it, so the fallback faces wait for this.
+void runOnceSignedInOrRetranslated(QWidget& window, AppEnvironment& environment, std::function<void()> fn);
+
 // Runs `fn` once, after the window's first frame: the frame the first expose of its native window
 // draws, or after `limit` when no expose comes (a window started on another desktop). Call it
 // once the window is shown.

@@ -31,12 +31,13 @@ int main(int argc, char** argv) {
   zk::ZorviKavroApp window(&environment);
   window.show();
   // The window is on screen once shown. What its first frame (the splash) does not draw with
-  // follows that frame: the icon (it loads the SVG plugin), the fallback faces, the start-up and
-  // the services behind it. The splash's minimum time runs from the window's making all the same.
-  zk::runAfterFirstFrame(window, [&environment] {
+  // follows that frame: the icon (it loads the SVG plugin), the start-up and the services behind
+  // it. The splash's minimum time runs from the window's making all the same. The fallback faces
+  // wait until more than a new user's login screen may show.
+  zk::runAfterFirstFrame(window, [&environment, &window] {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zorvikavro.svg")));
-    zk::installFallbackFonts();
     environment.start();
+    zk::runOnceSignedInOrRetranslated(window, environment, zk::installFallbackFonts);
     zk::startBackgroundTaskRegistration();
   });
   return app.exec();

@@ -75,6 +75,55 @@ class AppRootTest : public ::testing::Test {
   FakeEnvironment env;
 };
 
+// What waits for more than a new user's login screen (the fallback faces) runs once: when start-up
+// is done with someone signed in, at a sign-in, at a change of language or for the server's message,
+// and never before.
+TEST_F(AppRootTest, RunsOnceSignedInOrRetranslated) {
+  struct Case {
+    const char* name;
+    bool signedInAtStart;
+    std::function<void(FakeEnvironment&, QWidget&)> then;
+  };
+  const std::vector<Case> cases{
+      {"a session found at start", true, [](FakeEnvironment&, QWidget&) {}},
+      {"a sign-in", false,
+       [](FakeEnvironment& env, QWidget&) {
+         env.signedIn = true;
+         Q_EMIT env.authStateChanged();
+       }},
+      {"a change of language", false,
+       [](FakeEnvironment&, QWidget& window) {
+         QEvent change(QEvent::LanguageChange);
+         QCoreApplication::sendEvent(&window, &change);
+       }},
+      {"the maintenance page", false,
+       [](FakeEnvironment& env, QWidget&) {
+         ContentGateState maintenance;
+         maintenance.maintenanceModeEnabled = true;
+         env.setGate(maintenance);
+       }},
+  };
+  for (const Case& c : cases) {
+    FakeEnvironment environment;
+    environment.signedIn = c.signedInAtStart;
+    QWidget window;
+    int runs = 0;
+    runOnceSignedInOrRetranslated(window, environment, [&] { ++runs; });
+    environment.changeRouterInputs();
+    EXPECT_EQ(runs, 0) << c.name << ": start-up is still loading";
+    environment.status.setPhase(StartupStatus::Phase::done);
+    EXPECT_EQ(runs, c.signedInAtStart ? 1 : 0) << c.name;
+    environment.changeRouterInputs();
+    c.then(environment, window);
+    EXPECT_EQ(runs, 1) << c.name;
+    environment.signedIn = true;
+    Q_EMIT environment.authStateChanged();
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&window, &change);
+    EXPECT_EQ(runs, 1) << c.name << ": once only";
+  }
+}
+
 TEST_F(AppRootTest, WindowAndSplashGate) {
   ZorviKavroApp app(&env, clock);
   EXPECT_EQ(app.minimumSize(), QSize(600, 800));

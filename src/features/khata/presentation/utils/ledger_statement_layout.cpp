@@ -1,7 +1,6 @@
-#include <QFontDatabase>
-
 #include <algorithm>
 
+#include "core/theme/bundled_fonts.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
 #include "features/khata/data/services/ledger_statement_export_service.h"
 #include "platform/pdf/pdf.h"
@@ -17,9 +16,8 @@ namespace {
 pdf::TextStyle statementStyle() {
   PdfInvoiceFonts::ensureLoaded();
   static const bool boldFaces = [] {
-    bool ok = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/NotoSans-Bold.ttf")) >= 0;
-    ok = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/NotoSansDevanagari-Bold.ttf")) >= 0 && ok;
-    return ok;
+    const bool latin = registerBundledFont("NotoSans-Bold.ttf") >= 0;
+    return registerBundledFont("NotoSansDevanagari-Bold.ttf") >= 0 && latin;
   }();
   pdf::TextStyle style = PdfInvoiceFonts::document();
   style.weightedFaces = boldFaces;

@@ -3,8 +3,8 @@
 // amount in words, the terms with the signatory's place, and the footer.
 #include <QDate>
 #include <QFile>
-#include <QFontDatabase>
 
+#include "core/theme/bundled_fonts.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
 #include "features/orders/data/services/order_invoice_pdf_service.h"
 #include "platform/pdf/pdf.h"
@@ -31,7 +31,7 @@ const QColor kRule(0xCBD5E1);
 P::TextStyle invoiceFont() {
   static const bool boldLoaded = [] {
     PdfInvoiceFonts::ensureLoaded();
-    return QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/NotoSans-Bold.ttf")) >= 0;
+    return registerBundledFont("NotoSans-Bold.ttf") >= 0;
   }();
   P::TextStyle s;
   s.families = {QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Devanagari")};

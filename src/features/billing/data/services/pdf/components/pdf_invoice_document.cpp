@@ -1,10 +1,7 @@
 #include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
 
-#include <QFontDatabase>
-
+#include "core/theme/bundled_fonts.h"
 #include "shared/models/app_exception.h"
-
-static void zkInitInvoicePdfFontResources() { Q_INIT_RESOURCE(fonts); }
 
 namespace zk {
 
@@ -16,13 +13,10 @@ struct Loaded {
   bool script = false;
 };
 
-bool addFont(const char* file) {
-  return QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QString::fromLatin1(file)) >= 0;
-}
+bool addFont(const char* file) { return registerBundledFont(file) >= 0; }
 
 const Loaded& loaded() {
   static const Loaded fonts = [] {
-    zkInitInvoicePdfFontResources();
     Loaded l;
     l.document = addFont("NotoSans-Regular.ttf") && addFont("NotoSansDevanagari-Regular.ttf");
     l.mono = addFont("NotoSansMono-Regular.ttf");

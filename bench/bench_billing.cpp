@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <valgrind/callgrind.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -242,11 +243,24 @@ struct PlainReference {
 
 std::unique_ptr<PlainReference> plainReference;
 
+// Under `valgrind --tool=callgrind --instr-atstart=no` only the measured
+// loops are counted, one part each (the seeding would take hours counted);
+// outside valgrind these do nothing.
+struct CountedLoop {
+  const char* name;
+  explicit CountedLoop(const char* what) : name(what) { CALLGRIND_START_INSTRUMENTATION; }
+  ~CountedLoop() {
+    CALLGRIND_STOP_INSTRUMENTATION;
+    CALLGRIND_DUMP_STATS_AT(name);
+  }
+};
+
 void BM_FinalizeTenLineBillOver100000(benchmark::State& state) {
   SeededStore& shop = seeded();
   auto store = shop.store;
   BillingFirestoreService service(store, "b1", "u1");
   static int next = 0;
+  const CountedLoop counted("finalizeBill");
   for (auto _ : state) {
     state.PauseTiming();
     Bill draft = draftBill(QStringLiteral("new-%1").arg(next++));
@@ -259,7 +273,10 @@ void BM_FinalizeTenLineBillOver100000(benchmark::State& state) {
 void BM_PlainTransactionOfTheSameReadsAndWrites(benchmark::State& state) {
   if (!plainReference) plainReference = std::make_unique<PlainReference>(seeded());
   static int next = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(plainReference->run(next++));
+  {
+    const CountedLoop counted("plain transaction");
+    for (auto _ : state) benchmark::DoNotOptimize(plainReference->run(next++));
+  }
   state.counters["reads"] = static_cast<double>(plainReference->reads.size());
   state.counters["writes"] = static_cast<double>(plainReference->writes.size());
 }

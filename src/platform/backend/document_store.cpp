@@ -20,15 +20,24 @@ QStringList splitPath(const QString& path) { return path.split(QLatin1Char('/'))
 namespace {
 
 void validateSegments(const QString& path, bool document) {
-  const QStringList segments = splitPath(path);
+  // Every segment of the path split on "/" (empty ones included), looked at
+  // in place: every read and write checks its path.
+  const QStringView view(path);
   bool ok = !path.isEmpty();
-  for (const QString& s : segments) {
-    if (s.isEmpty() || s == QLatin1String(".") || s == QLatin1String("..") ||
-        (s.size() > 4 && s.startsWith(QLatin1String("__")) && s.endsWith(QLatin1String("__")))) {
+  qsizetype segments = 0;
+  for (qsizetype start = 0;; ++segments) {
+    const qsizetype slash = view.indexOf(u'/', start);
+    const QStringView s = view.sliced(start, (slash < 0 ? view.size() : slash) - start);
+    if (s.isEmpty() || s == u"." || s == u".." || (s.size() > 4 && s.startsWith(u"__") && s.endsWith(u"__"))) {
       ok = false;
     }
+    if (slash < 0) {
+      ++segments;
+      break;
+    }
+    start = slash + 1;
   }
-  if (ok) ok = document ? segments.size() % 2 == 0 : segments.size() % 2 == 1;
+  if (ok) ok = document ? segments % 2 == 0 : segments % 2 == 1;
   if (!ok) {
     throwStoreError(ErrorCode::InvalidArgument,
                     (document ? QStringLiteral("Invalid document path: \"%1\".")

@@ -46,6 +46,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <coroutine>
 #include <limits>
@@ -185,6 +186,17 @@ struct EmbeddedDocumentStore::Impl {
   QStringList missingInOrder;
 
   using Memo = QHash<QString, std::optional<ValueMap>>;
+
+  // The documents last read for transactions, by row, as decoded then
+  // (loadDoc); a transaction reads a few dozen at most before its commit.
+  struct KeptRead {
+    std::int64_t version = 0;
+    ValueMap data;
+  };
+  static constexpr int kKeptReads = 64;
+  static constexpr qsizetype kKeptBytes = 1 << 20;  // of their records
+  QHash<std::int64_t, KeptRead> keptReads;
+  qsizetype keptBytes = 0;
 
   // A transaction's last attempt holds the write lock from its first read to
   // its commit; this copy's other commits wait for it to end.
@@ -611,8 +623,8 @@ struct EmbeddedDocumentStore::Impl {
       fieldRowsOf(decodeDocument(docs.blob(1)), isAdded, true, rows);
       sortUnique(rows.fields);
       sortUnique(rows.arrays);
-      insertRows("field_index", "fid", "INSERT OR IGNORE", cid, docs.integer(0), rows.fields);
-      insertRows("array_index", "fid", "INSERT OR IGNORE", cid, docs.integer(0), rows.arrays);
+      insertRows(IndexTable::Fields, cid, docs.integer(0), rows.fields);
+      insertRows(IndexTable::Arrays, cid, docs.integer(0), rows.arrays);
     }
   }
 
@@ -726,18 +738,36 @@ struct EmbeddedDocumentStore::Impl {
 
   // ---- documents -----------------------------------------------------------------
 
-  std::optional<StoredDoc> loadDoc(const QString& parent, const QString& id) {
+  // keep: the document is read for a transaction, whose commit (and the
+  // rules it runs) will look at it again; it is kept decoded until then.
+  std::optional<StoredDoc> loadDoc(const QString& parent, const QString& id, bool keep = false) {
     const std::int64_t cid = collectionId(parent, false);
     if (!cid) return std::nullopt;
     SqliteRun q = sql->run("SELECT doc, version, data FROM documents WHERE cid = ?1 AND id = ?2");
     q.bind(1, cid).bind(2, id);
     if (!q.next()) return std::nullopt;
-    return StoredDoc{q.integer(0), decodeDocument(q.blob(2)), q.integer(1)};
+    const std::int64_t doc = q.integer(0);
+    const std::int64_t version = q.integer(1);
+    // A version is the number of the change that wrote the row, never given
+    // twice: a row with the version kept holds the document kept.
+    const auto kept = keptReads.constFind(doc);
+    if (kept != keptReads.constEnd() && kept->version == version) return StoredDoc{doc, kept->data, version};
+    StoredDoc stored{doc, decodeDocument(q.blob(2)), version};
+    if (keep) {
+      const QByteArrayView record = q.blob(2);
+      if (keptReads.size() >= kKeptReads || keptBytes + record.size() > kKeptBytes) {
+        keptReads.clear();
+        keptBytes = 0;
+      }
+      keptReads.insert(doc, KeptRead{version, stored.data});
+      keptBytes += record.size();
+    }
+    return stored;
   }
 
-  std::optional<StoredDoc> loadDoc(const QString& docPath) {
+  std::optional<StoredDoc> loadDoc(const QString& docPath, bool keep = false) {
     const auto [parent, id] = splitDocPath(docPath);
-    return loadDoc(parent, id);
+    return loadDoc(parent, id, keep);
   }
 
   std::int64_t currentVersion(const QString& docPath) {
@@ -801,19 +831,38 @@ struct EmbeddedDocumentStore::Impl {
     return rows;
   }
 
+  // The three tables of index rows.
+  enum class IndexTable { Fields, Arrays, Composites };
+
+  // The statement that inserts n rows (1..kRowsPerStatement) of a document
+  // into the table; made once, as the statements' cache finds it by its text.
+  static const QByteArray& insertText(IndexTable table, int n) {
+    static const auto texts = [] {
+      std::array<std::array<QByteArray, kRowsPerStatement + 1>, 3> made;
+      for (const IndexTable t : {IndexTable::Fields, IndexTable::Arrays, IndexTable::Composites}) {
+        const QByteArray head = t == IndexTable::Fields   ? "INSERT OR IGNORE INTO field_index (cid, fid, value, doc) VALUES "
+                                : t == IndexTable::Arrays ? "INSERT OR IGNORE INTO array_index (cid, fid, value, doc) VALUES "
+                                                          : "INSERT OR REPLACE INTO composite_index (cid, ix, key, doc) VALUES ";
+        for (int rows = 1; rows <= kRowsPerStatement; ++rows) {
+          QByteArray text = head;
+          for (int i = 0; i < rows; ++i) {
+            if (i) text += ',';
+            text += "(?1, ?" + QByteArray::number(3 + 2 * i) + ", ?" + QByteArray::number(4 + 2 * i) + ", ?2)";
+          }
+          made[static_cast<size_t>(t)][static_cast<size_t>(rows)] = text;
+        }
+      }
+      return made;
+    }();
+    return texts[static_cast<size_t>(table)][static_cast<size_t>(n)];
+  }
+
   // Inserts rows of one table, several to a statement.
-  void insertRows(const char* table, const char* column, const char* verb, std::int64_t cid, std::int64_t doc,
-                  const KeyedRows& rows) {
+  void insertRows(IndexTable table, std::int64_t cid, std::int64_t doc, const KeyedRows& rows) {
     size_t at = 0;
     while (at < rows.size()) {
       const int n = static_cast<int>(std::min<size_t>(kRowsPerStatement, rows.size() - at));
-      QByteArray text = QByteArray(verb) + " INTO " + table + " (cid, " + column + ", " +
-                        (qstrcmp(table, "composite_index") == 0 ? "key" : "value") + ", doc) VALUES ";
-      for (int i = 0; i < n; ++i) {
-        if (i) text += ',';
-        text += "(?1, ?" + QByteArray::number(3 + 2 * i) + ", ?" + QByteArray::number(4 + 2 * i) + ", ?2)";
-      }
-      SqliteRun q = sql->run(text);
+      SqliteRun q = sql->run(insertText(table, n));
       q.bind(1, cid).bind(2, doc);
       for (int i = 0; i < n; ++i) {
         q.bind(3 + 2 * i, rows[at + static_cast<size_t>(i)].first).bind(4 + 2 * i, rows[at + static_cast<size_t>(i)].second);
@@ -823,15 +872,15 @@ struct EmbeddedDocumentStore::Impl {
     }
   }
 
-  void deleteRows(const char* table, std::int64_t cid, std::int64_t doc, const KeyedRows& rows) {
-    const bool composite = qstrcmp(table, "composite_index") == 0;
-    const QByteArray text = composite ? QByteArray("DELETE FROM composite_index WHERE cid = ?1 AND ix = ?2 AND key = ?3")
-                                      : QByteArray("DELETE FROM ") + table +
-                                            " WHERE cid = ?1 AND fid = ?2 AND value = ?3 AND doc = ?4";
+  void deleteRows(IndexTable table, std::int64_t cid, std::int64_t doc, const KeyedRows& rows) {
     for (const auto& [number, key] : rows) {
-      SqliteRun q = sql->run(text);
+      SqliteRun q = table == IndexTable::Composites
+                        ? sql->run("DELETE FROM composite_index WHERE cid = ?1 AND ix = ?2 AND key = ?3")
+                    : table == IndexTable::Fields
+                        ? sql->run("DELETE FROM field_index WHERE cid = ?1 AND fid = ?2 AND value = ?3 AND doc = ?4")
+                        : sql->run("DELETE FROM array_index WHERE cid = ?1 AND fid = ?2 AND value = ?3 AND doc = ?4");
       q.bind(1, cid).bind(2, number).bind(3, key);
-      if (!composite) q.bind(4, doc);
+      if (table != IndexTable::Composites) q.bind(4, doc);
       q.exec();
     }
   }
@@ -839,12 +888,12 @@ struct EmbeddedDocumentStore::Impl {
   // Brings a document's index rows from before to after, as one set of
   // statements per table.
   void writeIndexRows(std::int64_t cid, std::int64_t doc, const IndexRows& before, const IndexRows& after) {
-    deleteRows("field_index", cid, doc, minus(before.fields, after.fields));
-    deleteRows("array_index", cid, doc, minus(before.arrays, after.arrays));
-    deleteRows("composite_index", cid, doc, minus(before.composites, after.composites));
-    insertRows("field_index", "fid", "INSERT OR IGNORE", cid, doc, minus(after.fields, before.fields));
-    insertRows("array_index", "fid", "INSERT OR IGNORE", cid, doc, minus(after.arrays, before.arrays));
-    insertRows("composite_index", "ix", "INSERT OR REPLACE", cid, doc, minus(after.composites, before.composites));
+    deleteRows(IndexTable::Fields, cid, doc, minus(before.fields, after.fields));
+    deleteRows(IndexTable::Arrays, cid, doc, minus(before.arrays, after.arrays));
+    deleteRows(IndexTable::Composites, cid, doc, minus(before.composites, after.composites));
+    insertRows(IndexTable::Fields, cid, doc, minus(after.fields, before.fields));
+    insertRows(IndexTable::Arrays, cid, doc, minus(after.arrays, before.arrays));
+    insertRows(IndexTable::Composites, cid, doc, minus(after.composites, before.composites));
   }
 
   // ---- access rules ----------------------------------------------------------------
@@ -928,10 +977,36 @@ struct EmbeddedDocumentStore::Impl {
   DocumentSnapshot readDocument(const QString& docPath, Source source) {
     validateDocumentPath(docPath);
     if (!online && source == Source::Server) offline();
-    std::optional<StoredDoc> stored = loadDoc(docPath);
     Memo memo;
+    return readChecked(docPath, source, memo);
+  }
+
+  DocumentSnapshot readChecked(const QString& docPath, Source source, Memo& memo) {
+    // Transactions read from the server's side.
+    std::optional<StoredDoc> stored = loadDoc(docPath, source == Source::Server);
     check(AccessOp::Get, docPath, stored ? &stored->data : nullptr, nullptr, memo);
     return snapshotOf(docPath, std::move(stored), source == Source::Cache || !online);
+  }
+
+  // Several documents as of one moment: they are read in one read
+  // transaction (unless a write lock is already held), and the documents the
+  // access rules consult are read once for all of them.
+  std::vector<DocumentSnapshot> readDocuments(const std::vector<QString>& docPaths, Source source) {
+    for (const QString& docPath : docPaths) validateDocumentPath(docPath);
+    if (!online && source == Source::Server) offline();
+    const bool ownTransaction = sqlite3_get_autocommit(sql->db()) != 0;
+    if (ownTransaction) sql->exec("BEGIN");
+    std::vector<DocumentSnapshot> snaps;
+    snaps.reserve(docPaths.size());
+    try {
+      Memo memo;
+      for (const QString& docPath : docPaths) snaps.push_back(readChecked(docPath, source, memo));
+    } catch (...) {
+      if (ownTransaction) sqlite3_exec(sql->db(), "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+    if (ownTransaction) sql->exec("COMMIT");
+    return snaps;
   }
 
   struct Row {
@@ -1494,8 +1569,8 @@ struct EmbeddedDocumentStore::Impl {
 
   // ---- writes ------------------------------------------------------------------------
 
+  // op.path was validated by commit.
   void applyOne(const WriteOp& op, const Timestamp& commitTime, Memo& memo) {
-    validateDocumentPath(op.path);
     const auto [parent, id] = splitDocPath(op.path);
     std::optional<StoredDoc> old = loadDoc(parent, id);
     if (op.kind == WriteOp::Kind::Delete) {
@@ -1723,6 +1798,11 @@ QStringList EmbeddedDocumentStore::missingIndexes() const { return d->missingInO
 
 QCoro::Task<DocumentSnapshot> EmbeddedDocumentStore::getDocument(QString path, Source source) {
   co_return d->readDocument(path, source);
+}
+
+QCoro::Task<std::vector<DocumentSnapshot>> EmbeddedDocumentStore::getDocuments(std::vector<QString> paths,
+                                                                               Source source) {
+  co_return d->readDocuments(paths, source);
 }
 
 QCoro::Task<QuerySnapshot> EmbeddedDocumentStore::runQuery(QueryPlan queryPlan, Source source) {

@@ -61,6 +61,7 @@ class EmbeddedDocumentStore final : public DocumentStore {
   QStringList missingIndexes() const;
 
   QCoro::Task<DocumentSnapshot> getDocument(QString path, Source source) override;
+  QCoro::Task<std::vector<DocumentSnapshot>> getDocuments(std::vector<QString> paths, Source source) override;
   QCoro::Task<QuerySnapshot> runQuery(QueryPlan queryPlan, Source source) override;
   // Hands each record over as stored, undecoded.
   QCoro::Task<void> readStoredDocuments(QueryPlan queryPlan, Source source, StoredDocumentReader read) override;

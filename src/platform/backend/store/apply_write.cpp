@@ -96,6 +96,8 @@ Value applyTransform(const Value& sentinel, const Value* existing, const Timesta
   }
 }
 
+ValueMap resolveMap(const ValueMap& incoming, const ValueMap* old, const Timestamp& now, bool allowDelete);
+
 // The value to store for incoming data at a place whose stored value is
 // existing: transforms are applied, maps resolved key by key. nullopt: remove.
 std::optional<Value> resolve(const Value& incoming, const Value* existing, const Timestamp& now,
@@ -116,15 +118,42 @@ std::optional<Value> resolve(const Value& incoming, const Value* existing, const
     return incoming;
   }
   if (incoming.isMap()) {
-    ValueMap out;
     const ValueMap* old = existing && existing->isMap() ? &existing->asMap() : nullptr;
-    for (const auto& [k, v] : incoming.asMap()) {
-      std::optional<Value> r = resolve(v, old ? old->find(k) : nullptr, now, allowDelete);
-      if (r) out.insert(k, std::move(*r));
-    }
-    return Value(std::move(out));
+    return Value(resolveMap(incoming.asMap(), old, now, allowDelete));
   }
   return incoming;
+}
+
+// A map that is no transform itself, resolved key by key.
+ValueMap resolveMap(const ValueMap& incoming, const ValueMap* old, const Timestamp& now, bool allowDelete) {
+  ValueMap out;
+  out.reserve(incoming.size());
+  for (const auto& [k, v] : incoming) {
+    std::optional<Value> r = resolve(v, old ? old->find(k) : nullptr, now, allowDelete);
+    if (r) out.append(k, std::move(*r));  // the keys of a map are distinct
+  }
+  return out;
+}
+
+// Whether the value holds what storage keeps otherwise (normalizeForStorage).
+bool needsNormalizing(const Value& v) {
+  switch (v.type()) {
+    case Value::Type::DateTime: return true;
+    case Value::Type::Timestamp: {
+      const Timestamp t = v.toTimestamp();
+      return Timestamp::fromMicros(t.toMicros()) != t;
+    }
+    case Value::Type::List: return std::any_of(v.asList().begin(), v.asList().end(), needsNormalizing);
+    case Value::Type::Map:
+      return std::any_of(v.asMap().begin(), v.asMap().end(), [](const auto& e) { return needsNormalizing(e.second); });
+    default: return false;
+  }
+}
+
+// The document as storage keeps it, copied only when something in it changes.
+ValueMap forStorage(ValueMap m) {
+  const bool changes = std::any_of(m.begin(), m.end(), [](const auto& e) { return needsNormalizing(e.second); });
+  return changes ? normalizeForStorage(m) : m;
 }
 
 void mergeInto(ValueMap& target, const ValueMap& incoming, const Timestamp& now) {
@@ -168,13 +197,17 @@ void removeAtPath(ValueMap& m, const QStringList& segments, int i) {
 ValueMap applyWrite(const WriteOp& op, const ValueMap* old, const Timestamp& now) {
   switch (op.kind) {
     case WriteOp::Kind::Set: {
-      std::optional<Value> r = resolve(Value(op.data), nullptr, now, false);
-      return normalizeForStorage(r->asMap());
+      const Value whole(op.data);
+      if (FieldValue::kindOf(whole) != FieldValue::Kind::None) {  // a document shaped like a transform
+        std::optional<Value> r = resolve(whole, nullptr, now, false);
+        return normalizeForStorage(r->asMap());
+      }
+      return forStorage(resolveMap(op.data, nullptr, now, false));
     }
     case WriteOp::Kind::Merge: {
       ValueMap out = old ? *old : ValueMap{};
       mergeInto(out, op.data, now);
-      return normalizeForStorage(out);
+      return forStorage(std::move(out));
     }
     case WriteOp::Kind::Update: {
       if (!old) {
@@ -193,7 +226,7 @@ ValueMap applyWrite(const WriteOp& op, const ValueMap* old, const Timestamp& now
           removeAtPath(out, field.segments(), 0);
         }
       }
-      return normalizeForStorage(out);
+      return forStorage(std::move(out));
     }
     case WriteOp::Kind::Delete:
       break;

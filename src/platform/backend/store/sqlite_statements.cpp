@@ -73,6 +73,7 @@ bool SqliteRun::isNull(int column) const { return sqlite3_column_type(stmt_, col
 
 SqliteStatements::~SqliteStatements() {
   for (sqlite3_stmt* s : std::as_const(cache_)) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : std::as_const(literals_)) sqlite3_finalize(s);
 }
 
 void SqliteStatements::failIfDamaged(int code) const {
@@ -99,8 +100,20 @@ sqlite3_stmt* SqliteStatements::prepare(const QByteArray& sql, bool persistent) 
 SqliteRun SqliteStatements::run(const QByteArray& sql) {
   auto it = cache_.find(sql);
   if (it == cache_.end()) it = cache_.insert(sql, prepare(sql, true));
-  if (sqlite3_stmt_busy(*it)) return SqliteRun(this, prepare(sql, false), true);
-  return SqliteRun(this, *it, false);
+  return runPrepared(*it, sql);
+}
+
+SqliteRun SqliteStatements::runLiteral(const char* text, std::size_t size) {
+  auto it = literals_.find(text);
+  if (it == literals_.end()) {
+    it = literals_.insert(text, prepare(QByteArray::fromRawData(text, static_cast<qsizetype>(size)), true));
+  }
+  return runPrepared(*it, QByteArrayView(text, static_cast<qsizetype>(size)));
+}
+
+SqliteRun SqliteStatements::runPrepared(sqlite3_stmt* stmt, QByteArrayView text) {
+  if (sqlite3_stmt_busy(stmt)) return SqliteRun(this, prepare(text.toByteArray(), false), true);
+  return SqliteRun(this, stmt, false);
 }
 
 void SqliteStatements::exec(const QByteArray& sql) {

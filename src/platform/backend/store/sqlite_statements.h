@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -65,6 +66,12 @@ class SqliteStatements {
   // Starts a run of the statement, prepared once and kept; while a run of
   // the same text is still active, a fresh statement serves the nested one.
   SqliteRun run(const QByteArray& sql);
+  // The same for a statement written in the code: found again by where its
+  // text lies, without hashing or copying the text at every run.
+  template <std::size_t N>
+  SqliteRun run(const char (&literal)[N]) {
+    return runLiteral(literal, N - 1);
+  }
   // Statements without results or parameters (PRAGMA, BEGIN, DDL).
   void exec(const QByteArray& sql);
   std::int64_t lastInsertRowid() const;
@@ -77,8 +84,11 @@ class SqliteStatements {
 
  private:
   sqlite3_stmt* prepare(const QByteArray& sql, bool persistent);
+  SqliteRun runLiteral(const char* text, std::size_t size);
+  SqliteRun runPrepared(sqlite3_stmt* stmt, QByteArrayView text);
   sqlite3* db_;
   QHash<QByteArray, sqlite3_stmt*> cache_;
+  QHash<const void*, sqlite3_stmt*> literals_;
 };
 
 }  // namespace zk::backend::store

@@ -35,7 +35,8 @@ Value normalizeForStorage(const Value& v) {
 
 ValueMap normalizeForStorage(const ValueMap& m) {
   ValueMap out;
-  for (const auto& [k, val] : m) out.insert(k, normalizeForStorage(val));
+  out.reserve(m.size());
+  for (const auto& [k, val] : m) out.append(k, normalizeForStorage(val));  // the keys of a map are distinct
   return out;
 }
 
@@ -79,20 +80,21 @@ void putFixed64(QByteArray& out, std::uint64_t v) {
   out.append(buf, 8);
 }
 
-void putText(QByteArray& out, const QString& s) {
+// The text's UTF-8 length (shifted left by lengthShift) and its bytes.
+void putText(QByteArray& out, const QString& s, int lengthShift = 0) {
   const char16_t* chars = reinterpret_cast<const char16_t*>(s.utf16());
   const qsizetype n = s.size();
   bool ascii = true;
   for (qsizetype i = 0; i < n && ascii; ++i) ascii = chars[i] < 0x80;
   if (!ascii) {
     const QByteArray utf8 = s.toUtf8();
-    putVarint(out, static_cast<std::uint64_t>(utf8.size()));
+    putVarint(out, static_cast<std::uint64_t>(utf8.size()) << lengthShift);
     out.append(utf8);
     return;
   }
-  // Most stored texts are plain ASCII: copied straight in, without a
-  // converted copy first.
-  putVarint(out, static_cast<std::uint64_t>(n));
+  // Most stored texts and keys are plain ASCII: copied straight in, without
+  // a converted copy first.
+  putVarint(out, static_cast<std::uint64_t>(n) << lengthShift);
   const qsizetype at = out.size();
   out.resize(at + n);
   char* dst = out.data() + at;
@@ -111,9 +113,7 @@ struct Writer {
     }
     const std::uint64_t index = static_cast<std::uint64_t>(keys.size());
     keys.insert(k, index);
-    const QByteArray utf8 = k.toUtf8();
-    putVarint(out, static_cast<std::uint64_t>(utf8.size()) << 1);
-    out.append(utf8);
+    putText(out, k, 1);
   }
 
   void map(const ValueMap& m, int depth) {
@@ -483,6 +483,8 @@ Reader openRecord(QByteArrayView bytes) {
 QByteArray encodeDocument(const ValueMap& doc) {
   Writer w;
   w.out.reserve(512);
+  // As when reading: a bill's keys in one table, without growing it.
+  w.keys.reserve(64);
   w.out.append(kFormatSharedKeys);
   w.map(doc, 0);
   return std::move(w.out);
@@ -792,12 +794,17 @@ std::uint64_t orderedDouble(double d) {
 // Bytes of text with 0x00 escaped, ended by 0x00 0x01, so that a shorter
 // text sorts before every longer one that starts with it.
 void appendEscaped(QByteArray& out, const char* data, qsizetype n) {
-  for (qsizetype i = 0; i < n; ++i) {
-    out.append(data[i]);
-    if (data[i] == 0) out.append(char(0xFF));
+  // Copied in runs up to each 0x00, which gets its 0xFF after it.
+  const char* p = data;
+  const char* const end = data + n;
+  while (p < end) {
+    const char* zero = static_cast<const char*>(std::memchr(p, 0, static_cast<size_t>(end - p)));
+    const char* runEnd = zero ? zero + 1 : end;
+    out.append(p, runEnd - p);
+    if (zero) out.append(char(0xFF));
+    p = runEnd;
   }
-  out.append(char(0));
-  out.append(char(1));
+  out.append("\0\1", 2);
 }
 
 void appendEscaped(QByteArray& out, const QByteArray& b) { appendEscaped(out, b.constData(), b.size()); }
@@ -837,7 +844,9 @@ void appendSortKey(QByteArray& out, const Value& v) {
       out.append(char(kSortTimestamp));
       putBigEndian64(out, orderedInt(ts.seconds));
       const std::uint32_t ns = static_cast<std::uint32_t>(ts.nanoseconds);
-      for (int i = 0; i < 4; ++i) out.append(static_cast<char>((ns >> (24 - 8 * i)) & 0xFF));
+      char nanos[4];
+      for (int i = 0; i < 4; ++i) nanos[i] = static_cast<char>((ns >> (24 - 8 * i)) & 0xFF);
+      out.append(nanos, 4);
       break;
     }
     case Value::Type::String:

@@ -154,5 +154,42 @@ TEST_F(EmbeddedDocumentStoreTest, TheDataFolderAndItsFilesAreForTheUserAlone) {
   expectPrivate(db);
 }
 
+
+// A document read for a transaction is kept decoded for its commit; a write
+// must still build on the document as stored when it commits, whoever
+// changed it meanwhile, and on no other document that came to hold its row.
+TEST_F(EmbeddedDocumentStoreTest, AWriteBuildsOnTheDocumentAsStoredWhenItCommits) {
+  auto mine = open(true);
+  auto other = open(true);  // another program on the same folder
+  await(mine->doc("items/a").set({{"n", 1}}));
+  ASSERT_TRUE(await(mine->doc("items/a").get(Source::Server)).exists);
+  await(other->doc("items/a").set({{"m", 2}}, SetOptions::mergeAll()));
+  await(mine->doc("items/a").set({{"k", 3}}, SetOptions::mergeAll()));
+  EXPECT_EQ(await(mine->doc("items/a").get()).data, (ValueMap{{"n", 1}, {"m", 2}, {"k", 3}}));
+
+  // The last row freed and taken again by a new document.
+  await(mine->doc("items/last").set({{"old", true}}));
+  ASSERT_TRUE(await(mine->doc("items/last").get(Source::Server)).exists);
+  await(other->doc("items/last").remove());
+  await(other->doc("items/next").set({{"new", true}}));
+  await(mine->doc("items/next").set({{"k", 3}}, SetOptions::mergeAll()));
+  EXPECT_EQ(await(mine->doc("items/next").get()).data, (ValueMap{{"new", true}, {"k", 3}}));
+
+  // A transaction whose read changed before its commit runs again on what
+  // is stored then.
+  int attempts = 0;
+  const DocumentReference a = mine->doc("items/a");
+  const auto addOne = [&](Transaction& tx) -> QCoro::Task<void> {
+    ++attempts;
+    QCoro::Task<DocumentSnapshot> reading = tx.get(a);
+    const DocumentSnapshot read = co_await reading;
+    if (attempts == 1) await(other->doc("items/a").set({{"n", 10}}, SetOptions::mergeAll()));
+    tx.set(a, {{"n", read.data["n"].toInt() + 1}}, SetOptions::mergeAll());
+  };
+  await(mine->runTransaction(addOne));
+  EXPECT_EQ(attempts, 2);
+  EXPECT_EQ(await(mine->doc("items/a").get()).data["n"], Value(11));
+}
+
 }  // namespace
 }  // namespace zk::backend

@@ -291,12 +291,13 @@ QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
         lookup->found ? std::optional<ValueMap>(billFor(std::nullopt).toFirestoreJson()) : std::nullopt;
     std::vector<backend::DocumentReference> figureRefs;
     std::optional<Bill> made;
+    std::optional<ValueMap> madeStored;
     if (firstGuess) {
       figureRefs = DashboardFiguresChange::documentsFor(store_.get(), businessId_, figuresHead, none, firstGuess);
     } else {
       made = billFor(customer);
-      const std::optional<ValueMap> stored(made->toFirestoreJson());
-      figureRefs = DashboardFiguresChange::documentsFor(store_.get(), businessId_, figuresHead, none, stored);
+      madeStored = made->toFirestoreJson();
+      figureRefs = DashboardFiguresChange::documentsFor(store_.get(), businessId_, figuresHead, none, madeStored);
     }
     std::vector<backend::DocumentReference> secondRefs = figureRefs;
     if (lookup->found) secondRefs.push_back(lookup->found->ref);
@@ -306,15 +307,21 @@ QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
       second = co_await secondReading;
     }
     if (lookup->found) customer = customerOf(*lookup->found, second.back());
-    const Bill bill = made ? *made : billFor(customer);
-    const std::optional<ValueMap> storedBill(bill.toFirestoreJson());
+    // A bill made before the second round is the bill stored, and its totals
+    // are those read.
+    const bool madeFirst = made.has_value();
+    const Bill bill = madeFirst ? std::move(*made) : billFor(customer);
+    std::optional<ValueMap> storedBill = madeFirst ? std::move(madeStored) : std::optional<ValueMap>(bill.toFirestoreJson());
     std::optional<DashboardFiguresChange> figures;
-    const std::vector<backend::DocumentReference> needed =
-        DashboardFiguresChange::documentsFor(store_.get(), businessId_, figuresHead, none, storedBill);
-    const bool sameFigures = std::equal(needed.begin(), needed.end(), figureRefs.begin(), figureRefs.end(),
-                                        [](const backend::DocumentReference& a, const backend::DocumentReference& b) {
-                                          return a.path() == b.path();
-                                        });
+    const auto sameFiguresAsRead = [&] {
+      const std::vector<backend::DocumentReference> needed =
+          DashboardFiguresChange::documentsFor(store_.get(), businessId_, figuresHead, none, storedBill);
+      return std::equal(needed.begin(), needed.end(), figureRefs.begin(), figureRefs.end(),
+                        [](const backend::DocumentReference& a, const backend::DocumentReference& b) {
+                          return a.path() == b.path();
+                        });
+    };
+    const bool sameFigures = madeFirst || sameFiguresAsRead();
     if (sameFigures) {
       figures = DashboardFiguresChange::of(store_.get(), businessId_, figuresHead, none, storedBill, second);
     } else {
@@ -353,7 +360,7 @@ QCoro::Task<Bill> BillingFirestoreService::finalizeBill(Bill draft) {
 
     // The deletion window is judged by the store from the moment it stamps
     // here with its own clock; the createdAt the device wrote may be wrong.
-    ValueMap written = *storedBill;
+    ValueMap written = std::move(*storedBill);
     written.insert(QStringLiteral("serverCreatedAt"), backend::FieldValue::serverTimestamp());
     tx.set(storedBillRef, std::move(written));
     figures->write(tx);

@@ -35,17 +35,18 @@ void IndexDeclarations::addBaselineIndexes(IndexDeclarations& indexes) {
   }
   indexes.add(bills, {"customerId", "createdAt"});
   indexes.add(bills, {"isDeleted", "customerId", "createdAt"});
-  // The fields bill queries filter or order on; a bill's lines, addresses,
-  // notes, taxes and totals other than the grand total are read, never
-  // searched.
-  indexes.indexFields(bills, {"createdAt", "customerId", "customerNameSearch", "customerPhoneSearch", "dueDate",
-                              "grandTotal", "invoiceNumberSearch", "isDeleted", "paymentStatus", "status",
-                              "updatedAt"});
+  // Every bill query above walks its composite; alone, only the sync's
+  // newest changes order by a single field. A bill's other fields (its
+  // lines, addresses, notes, taxes and totals, and the fields the composites
+  // hold) keep no single-field entries, so a finalisation writes fewer rows.
+  indexes.indexFields(bills, {"updatedAt"});
 
   // stock_movements: one product's history, newest first, and the reports'
   // date ranges.
   indexes.add(QStringLiteral("stock_movements"), {"productId", "createdAt"});
-  indexes.indexFields(QStringLiteral("stock_movements"), {"createdAt", "productId"});
+  // A product's history walks the composite, so productId has no entry of
+  // its own.
+  indexes.indexFields(QStringLiteral("stock_movements"), {"createdAt"});
 
   // products (a shop's own and the marketplace's public copies): the sync's
   // newest first, the barcode and SKU lookups, the marketplace's visible

@@ -154,12 +154,13 @@ TEST_F(StoreIndexesTest, QueriesAnswerTheSameWithAndWithoutTheirIndexes) {
       }
     }
   }
-  // Every one of these has its composite index in the baseline, and every
-  // field they filter or order on alone its single-field index, but the
-  // tags; without them each shape is named once.
+  // Every one of these but those on one field alone has its composite index
+  // in the baseline, whose bills keep no single-field index a query here
+  // reads; without them each shape is named once.
+  const QStringList singleFieldShapes{"bills: paymentStatus", "bills: grandTotal", "bills: tags", "bills: tags desc"};
   EXPECT_EQ(variants[0].second->missingIndexes(), QStringList());
-  EXPECT_EQ(variants[1].second->missingIndexes(), (QStringList{"bills: tags", "bills: tags desc"}));
-  EXPECT_EQ(variants[2].second->missingIndexes(), (QStringList{"bills: paymentStatus", "bills: grandTotal", "bills: tags", "bills: tags desc"}));
+  EXPECT_EQ(variants[1].second->missingIndexes(), singleFieldShapes);
+  EXPECT_EQ(variants[2].second->missingIndexes(), singleFieldShapes);
   EXPECT_TRUE(plain->missingIndexes().contains("bills: customerId, createdAt desc"));
   EXPECT_TRUE(plain->missingIndexes().contains("bills: isDeleted, paymentStatus, dueDate, createdAt"));
 }

@@ -202,7 +202,9 @@ TEST_F(StoreMigrationTest, ASecondSchemaFileKeepsOnlyTheIndexEntriesQueriesRead)
   EXPECT_LT(rowsOf(file, "field_index") + rowsOf(file, "array_index"), entriesBefore);
   EXPECT_TRUE(entries.filter(" businesses/b1/bills/bill001 items ").isEmpty());
   EXPECT_TRUE(entries.filter(" businesses/b1/bills/bill001 tags ").isEmpty());
-  EXPECT_FALSE(entries.filter(" businesses/b1/bills/bill001 isDeleted ").isEmpty());
+  // A bill's isDeleted is held by its composites alone.
+  EXPECT_TRUE(entries.filter(" businesses/b1/bills/bill001 isDeleted ").isEmpty());
+  EXPECT_FALSE(entries.filter("composite businesses/b1/bills/bill001 bills isDeleted,createdAt ").isEmpty());
   EXPECT_FALSE(entries.filter(" businesses/b1/orders/o1 total ").isEmpty());
   EXPECT_EQ(versionAndDocuments(file), std::make_pair(3, 58));
   // Opening again reworks nothing.
@@ -228,6 +230,14 @@ TEST_F(StoreMigrationTest, ChangedFieldListsAreAppliedInPlace) {
       {"narrow", withLists([](IndexDeclarations& d) { d.indexFields("bills", {"isDeleted"}).indexFields("customers", {}); })},
       {"wide", withLists([](IndexDeclarations& d) { d.indexFields("bills", {"isDeleted", "customerId", "tags"}); })},
       {"every field", withLists([](IndexDeclarations&) {})},
+      // What the baseline listed before its composites served the bills'
+      // and stock movements' fields.
+      {"earlier lists", withLists([](IndexDeclarations& d) {
+         d.indexFields("bills", {"createdAt", "customerId", "customerNameSearch", "customerPhoneSearch", "dueDate",
+                                 "grandTotal", "invoiceNumberSearch", "isDeleted", "paymentStatus", "status",
+                                 "updatedAt"});
+         d.indexFields("stock_movements", {"createdAt", "productId"});
+       })},
       {"baseline", IndexDeclarations::baseline()}};
   // Edits made in every step, by both copies; each fresh store gets them too.
   const auto edit = [](DocumentStore& a, DocumentStore& b) {

@@ -11,6 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
 #include "features/billing/data/services/pdf/context/invoice_pdf_context_builder.h"
 #include "features/billing/data/services/pdf/templates/clean_retail_invoice_pdf_template.h"
@@ -169,6 +173,43 @@ void BM_CleanRetailInvoiceFromBill(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CleanRetailInvoiceFromBill)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The invoice and its bare pages made in turn, each pair one after the other (which goes first
+// alternates), so both sides of a ratio ran under the same load: the median of the pairs' ratios
+// holds when other programs make the machine's speed drift between two separate benchmarks.
+void BM_InvoiceAgainstBarePagesInTurn(benchmark::State& state) {
+  const InvoicePdfRenderContext c = context();
+  const PageRuns pages = invoiceTextRuns(c);
+  if (pages.empty()) state.SkipWithError("no text recorded");
+  using Clock = std::chrono::steady_clock;
+  const auto timed = [](auto&& make) {
+    const auto start = Clock::now();
+    QByteArray pdf = make();
+    benchmark::DoNotOptimize(pdf);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  const auto invoice = [&] { return CleanRetailInvoicePdfTemplate::instance().buildDocument(c).save(); };
+  const auto bare = [&] { return barePages(pages); };
+  std::vector<double> ratios;
+  bool invoiceFirst = true;
+  for (auto _ : state) {
+    double invoiceTime = 0;
+    double bareTime = 0;
+    if (invoiceFirst) {
+      invoiceTime = timed(invoice);
+      bareTime = timed(bare);
+    } else {
+      bareTime = timed(bare);
+      invoiceTime = timed(invoice);
+    }
+    invoiceFirst = !invoiceFirst;
+    ratios.push_back(invoiceTime / bareTime);
+  }
+  if (ratios.empty()) return;
+  std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+  state.counters["invoice_to_bare"] = ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_InvoiceAgainstBarePagesInTurn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

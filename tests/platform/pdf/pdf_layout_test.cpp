@@ -406,6 +406,33 @@ TEST(PdfLayout, TextsPaintedTogetherKeepTheOrderTheyWerePaintedIn) {
   EXPECT_GT(inked, 100);
 }
 
+// Equal texts share their layout, and each still paints where it stands, in its own colour and
+// alignment: the second of two equal texts paints exactly as it does alone, and the first,
+// left-aligned in red, leaves its ink in its own place.
+TEST(PdfLayout, EqualTextsPaintEachAtItsOwnPlaceAndColour) {
+  const QColor red(255, 0, 0);
+  const QColor blue(0, 0, 255);
+  auto amount = [](const QColor& color, TextAlign align) {
+    return sizedBox(200, 30, text(QStringLiteral("Rs 45.50 per pcs"), bodyStyle().withColor(color), {.align = align}));
+  };
+  const QImage alone = paintedPage({vspace(40), amount(blue, TextAlign::right)});
+  const QImage both = paintedPage({amount(red, TextAlign::left), vspace(10), amount(blue, TextAlign::right)});
+  for (int y = 50; y < 80; ++y) {
+    for (int x = 0; x < alone.width(); ++x) ASSERT_EQ(both.pixel(x, y), alone.pixel(x, y)) << x << "," << y;
+  }
+  int redInk = 0;
+  for (int y = 10; y < 40; ++y) {
+    for (int x = 0; x < alone.width(); ++x) {
+      const QColor c = both.pixelColor(x, y);
+      if (c.red() > c.blue() + 60) {
+        ++redInk;
+        ASSERT_LT(x, 130) << "the left-aligned text's ink stands on the left";
+      }
+    }
+  }
+  EXPECT_GT(redInk, 20);
+}
+
 TEST(PdfLayout, ThePrinterPathPaintsTheSamePages) {
   QTemporaryDir dir;
   QPrinter printer(QPrinter::HighResolution);

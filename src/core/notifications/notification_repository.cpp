@@ -319,7 +319,10 @@ QCoro::Task<NotificationPage> NotificationRepositoryImpl::getNotificationsPage(
 }
 
 QCoro::Task<std::int64_t> NotificationRepositoryImpl::watchUnreadCount() {
-  const QString uid = requireUid();
+  // Nobody signed in has no notices: the count is zero, read without raising (and unwinding) an error.
+  const std::optional<QString> signedIn = currentUidOrNull();
+  if (!signedIn || signedIn->trimmed().isEmpty()) co_return 0;
+  const QString uid = *signedIn;
   const bool online = co_await network_->isOnline();
   if (online) {
     co_await flushQueuedActions(uid);

@@ -224,6 +224,16 @@ TEST_F(NotificationRepositoryTest, SignOutMarksTheStoredTokenInactiveAndForgetsI
   EXPECT_EQ(runTask(admin->collection("users/u1/fcmTokens").get()).size(), 1);
 }
 
+// A program nobody has signed in to: its start reads the unread count before anyone signs in.
+class NotificationRepositoryWithoutUserTest : public TempDirTest {};
+
+TEST_F(NotificationRepositoryWithoutUserTest, CountsNoUnreadNoticesAndStillCannotActOnThem) {
+  ProgramInstance program(file("backend"), file("p"));
+  std::shared_ptr<NotificationRepository> repo = program.read(notificationRepositoryProvider);
+  EXPECT_EQ(runTask(repo->watchUnreadCount()), 0);
+  EXPECT_THROW(runTask(repo->markAllAsRead()), AppException);
+}
+
 // ---- the notices of the user's own work ----
 
 class RecordingRepository : public NotificationRepository {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <future>
+#include <utility>
 
 #include "platform/backend/store/value_codec.h"
 #include "server/store/postgres_database.h"
@@ -190,30 +191,33 @@ TEST_F(PostgresStoreTest, WhatTheRulesReadIsJudgedAfreshOnceItChanged) {
   store.setCurrentUserProvider([] { return QStringLiteral("u1"); });
   backend::QueryPlan bills;
   bills.collectionPath = QStringLiteral("shops/s1/bills");
-  const auto allowed = [&] {
+  // A change heard between the query and the read may judge them apart, so
+  // a wait ends only once both agree.
+  const auto judged = [&] {
     const bool query = errorCodeOf([&] { await(store.runQueryStored(bills)); }).isEmpty();
     const bool read = errorCodeOf([&] { await(store.getDocumentsStored({"shops/s1/bills/b1"})); }).isEmpty();
-    EXPECT_EQ(query, read);
-    return query && read;
+    return std::pair{query, read};
   };
+  const auto allowed = [&] { return judged() == std::pair{true, true}; };
+  const auto refused = [&] { return judged() == std::pair{false, false}; };
   const auto owner = [](const char* uid) { return ValueMap{{"owner", QString::fromLatin1(uid)}}; };
 
   ASSERT_TRUE(allowed());
   ASSERT_TRUE(allowed());
   await(here->doc("shops/s1").set(owner("u2")));
-  EXPECT_FALSE(allowed());  // at once: the change was made here
+  EXPECT_TRUE(refused());  // at once: the change was made here
   await(there->doc("shops/s1").set(owner("u1")));
-  EXPECT_TRUE(zk::test::waitUntil([&] { return allowed(); }, 10000));
+  EXPECT_TRUE(zk::test::waitUntil(allowed, 10000));
   await(there->doc("shops/s1").remove());
-  EXPECT_TRUE(zk::test::waitUntil([&] { return !allowed(); }, 10000));
+  EXPECT_TRUE(zk::test::waitUntil(refused, 10000));
   await(there->doc("shops/s1").set(owner("u1")));
-  EXPECT_TRUE(zk::test::waitUntil([&] { return allowed(); }, 10000));
+  EXPECT_TRUE(zk::test::waitUntil(allowed, 10000));
 
   // This process's change channel is cut, and the change made meanwhile is
   // never heard; once the channel is back, it is read.
   inspect("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND query LIKE 'LISTEN%'");
   await(there->doc("shops/s1").set(owner("u2")));
-  EXPECT_TRUE(zk::test::waitUntil([&] { return !allowed(); }, 10000));
+  EXPECT_TRUE(zk::test::waitUntil(refused, 10000));
 }
 
 TEST_F(PostgresStoreTest, ACommitWhoseConnectionIsCutIsRunAgainOnAFreshOneExactlyOnce) {

@@ -35,11 +35,13 @@ void IndexDeclarations::addBaselineIndexes(IndexDeclarations& indexes) {
   }
   indexes.add(bills, {"customerId", "createdAt"});
   indexes.add(bills, {"isDeleted", "customerId", "createdAt"});
-  // Every bill query above walks its composite; alone, only the sync's
-  // newest changes order by a single field. A bill's other fields (its
-  // lines, addresses, notes, taxes and totals, and the fields the composites
-  // hold) keep no single-field entries, so a finalisation writes fewer rows.
-  indexes.indexFields(bills, {"updatedAt"});
+  // Every bill query above walks its composite; alone, the sync's newest
+  // changes order by updatedAt, and a shop's bills newest first (what a
+  // shared server's page and any plain listing ask) by createdAt. A bill's
+  // other fields (its lines, addresses, notes, taxes and totals, and the
+  // fields the composites hold) keep no single-field entries, so a
+  // finalisation writes fewer rows.
+  indexes.indexFields(bills, {"createdAt", "updatedAt"});
 
   // stock_movements: one product's history, newest first, and the reports'
   // date ranges.

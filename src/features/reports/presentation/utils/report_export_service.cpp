@@ -58,6 +58,8 @@ class CanvasBlock : public Block {
   CanvasBlock(std::optional<double> width, std::optional<double> height, Painter painter)
       : width_(width), height_(height), painter_(std::move(painter)) {}
   void paint(QPainter& painter, QPointF origin) const override {
+    // Texts held back beneath the canvas are painted first, so it still lies over them.
+    paintPendingText(painter, QRectF(origin, size()));
     painter.save();
     painter.translate(origin.x(), origin.y() + size().height());
     painter.scale(1, -1);

@@ -101,6 +101,10 @@ if [ ! -f "$PGDATA/PG_VERSION" ]; then
   mkdir -p "$PGDATA"
   if [ ${#RUN_AS[@]} -gt 0 ]; then chown postgres "$PGDATA" "$PGSOCK"; fi
   "${RUN_AS[@]}" "$PG_BIN/initdb" -D "$PGDATA" -A trust -U zorvikavro --no-instructions >/dev/null
+  # A commit locks every path it wrote or read; with the default of 64 a
+  # large batch from several server processes at once runs out of the shared
+  # lock table and fails. Memory settings stay the operator's (README).
+  echo "max_locks_per_transaction = 256" >> "$PGDATA/postgresql.conf"
 fi
 if [ ${#RUN_AS[@]} -gt 0 ]; then chown postgres "$PGSOCK"; fi
 # The log lives in the cluster's folder: as root the database runs as the

@@ -8,6 +8,7 @@
 #include "core/routing/provider_app_environment.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/scrolling_form_wheel_guard.h"
+#include "platform/modules/program_pages.h"
 #include "platform/state/provider_container.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     environment.start();
     zk::runOnceSignedInOrRetranslated(window, environment, zk::installFallbackFonts);
     zk::startBackgroundTaskRegistration();
+    // The relocations and the static initialisers have done their work before main.
+    zk::modules::releaseStartupPages();
   });
   return app.exec();
 }

@@ -32,11 +32,11 @@ int main(int argc, char** argv) {
   zk::ZorviKavroApp window(&environment);
   window.show();
   // The window is on screen once shown. What its first frame (the splash) does not draw with
-  // follows that frame: the icon (it loads the SVG plugin), the start-up and the services behind
-  // it. The splash's minimum time runs from the window's making all the same. The fallback faces
-  // wait until more than a new user's login screen may show.
+  // follows that frame: the icon, the start-up and the services behind it. The splash's minimum
+  // time runs from the window's making all the same. The fallback faces wait until more than a new
+  // user's login screen may show.
   zk::runAfterFirstFrame(window, [&environment, &window] {
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zorvikavro.svg")));
+    QApplication::setWindowIcon(zk::programIcon());
     environment.start();
     zk::runOnceSignedInOrRetranslated(window, environment, zk::installFallbackFonts);
     zk::startBackgroundTaskRegistration();

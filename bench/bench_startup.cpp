@@ -10,7 +10,8 @@
 //   settled  the time of the last frame once none has come for a second (given up after 30 s);
 //   CPU, RSS the process's user + system time and resident memory once settled;
 // and whether its maps then name any library the modules keep out of a start (Qt Multimedia,
-// Bluetooth, Positioning, Charts, Pdf, ZXing). Medians over the runs, the three interleaved.
+// Bluetooth, Positioning, Charts, Pdf, ZXing), or Qt Svg. Medians over the runs, the three
+// interleaved.
 //
 //   build-bench/bench/bench_startup [--runs 7] [--bills 200] [--program P] [--minimal M] [--before P]
 //   build-bench/bench/bench_startup --shop-home DIR [--bills 200]
@@ -55,7 +56,9 @@ namespace {
 const QString kShop = QStringLiteral("shop-1");
 const QStringList kLateLibraries{QStringLiteral("libQt6Multimedia"), QStringLiteral("libQt6Bluetooth"),
                                  QStringLiteral("libQt6Positioning"), QStringLiteral("libQt6Charts"),
-                                 QStringLiteral("libQt6Pdf"), QStringLiteral("libZXing")};
+                                 QStringLiteral("libQt6Pdf"), QStringLiteral("libZXing"),
+                                 // The window's icon is drawn at build time: only an SVG drawn later loads it.
+                                 QStringLiteral("libQt6Svg")};
 
 struct Run {
   double mapMs = -1;

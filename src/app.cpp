@@ -2,10 +2,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QIconEngine>
+#include <QMap>
+#include <QPainter>
+#include <QResource>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 #include "core/background/background_sync_service.h"
@@ -45,6 +52,66 @@ void installFallbackFonts() {
 }
 
 namespace {
+
+// The pictures drawn at build time for the sizes they have; the SVG for the rest.
+class ProgramIconEngine : public QIconEngine {
+ public:
+  ProgramIconEngine() {
+    QDirIterator it(QStringLiteral(":/icons"), {QStringLiteral("zorvikavro-*.argb")}, QDir::Files);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      const QString name = QFileInfo(path).completeBaseName();
+      bool ok = false;
+      const int size = name.mid(name.lastIndexOf(QLatin1Char('-')) + 1).toInt(&ok);
+      if (ok && size > 0) sizes_.insert(size, path);
+    }
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    if (const QPixmap drawn = drawnPixmap(rect.size() * dpr, mode, state); !drawn.isNull()) {
+      painter->drawPixmap(rect, drawn);
+      return;
+    }
+    svg().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    if (const QPixmap drawn = drawnPixmap(size, mode, state); !drawn.isNull()) return drawn;
+    return svg().pixmap(size, mode, state);
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    if (mode != QIcon::Normal || state != QIcon::Off) return svg().availableSizes(mode, state);
+    QList<QSize> out;
+    for (auto it = sizes_.cbegin(); it != sizes_.cend(); ++it) out.append(QSize(it.key(), it.key()));
+    return out;
+  }
+
+  QString key() const override { return QStringLiteral("ZorviKavroProgramIcon"); }
+  QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+
+ private:
+  // The picture of a size drawn at build time: its premultiplied pixels, row after row.
+  QPixmap drawnPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) const {
+    if (mode != QIcon::Normal || state != QIcon::Off || size.width() != size.height()) return {};
+    const QString path = sizes_.value(size.width());
+    if (path.isEmpty()) return {};
+    const QByteArray pixels = QResource(path).uncompressedData();
+    const int side = size.width();
+    if (pixels.size() != qsizetype(side) * side * 4) return {};
+    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), side, side, side * 4,
+                       QImage::Format_ARGB32_Premultiplied);
+    return QPixmap::fromImage(image.copy());
+  }
+  QIcon& svg() {
+    if (!svg_) svg_ = std::make_shared<QIcon>(QStringLiteral(":/icons/zorvikavro.svg"));
+    return *svg_;
+  }
+
+  QMap<int, QString> sizes_;
+  std::shared_ptr<QIcon> svg_;
+};
 
 // Holds a function that it calls once, on the first fire(), and then goes.
 class OnceWatch : public QObject {
@@ -161,6 +228,8 @@ void messageHook(QtMsgType type, const QMessageLogContext& context, const QStrin
 }
 
 }  // namespace
+
+QIcon programIcon() { return QIcon(new ProgramIconEngine); }
 
 void runOnceSignedInOrRetranslated(QWidget& window, AppEnvironment& environment, std::function<void()> fn) {
   new SignedInOrRetranslatedWatch(window, environment, std::move(fn));

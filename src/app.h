@@ -2,6 +2,7 @@
 // the content gate below it.
 #pragma once
 
+#include <QIcon>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QWidget>
@@ -27,6 +28,11 @@ class Router;
 // system speaks Hindi) and makes Roboto, with Noto for the rupee sign and Devanagari, the
 // application font.
 void installApplicationFonts();
+
+// The program's icon, for its window: the sizes the window system takes were drawn from the SVG at
+// build time (":/icons/zorvikavro-16.argb", ...); any other size, mode or state is drawn from the SVG
+// when first asked for, so that only then is the SVG renderer loaded.
+QIcon programIcon();
 
 // Registers the other bundled text faces (Noto Sans and Noto Sans Devanagari, regular and bold).
 void installFallbackFonts();

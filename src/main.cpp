@@ -8,6 +8,7 @@
 #include "core/routing/provider_app_environment.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/scrolling_form_wheel_guard.h"
+#include "platform/modules/program_pages.h"
 #include "platform/state/provider_container.h"
 
 int main(int argc, char** argv) {
@@ -31,14 +32,16 @@ int main(int argc, char** argv) {
   zk::ZorviKavroApp window(&environment);
   window.show();
   // The window is on screen once shown. What its first frame (the splash) does not draw with
-  // follows that frame: the icon (it loads the SVG plugin), the start-up and the services behind
-  // it. The splash's minimum time runs from the window's making all the same. The fallback faces
-  // wait until more than a new user's login screen may show.
+  // follows that frame: the icon, the start-up and the services behind it. The splash's minimum
+  // time runs from the window's making all the same. The fallback faces wait until more than a new
+  // user's login screen may show.
   zk::runAfterFirstFrame(window, [&environment, &window] {
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zorvikavro.svg")));
+    QApplication::setWindowIcon(zk::programIcon());
     environment.start();
     zk::runOnceSignedInOrRetranslated(window, environment, zk::installFallbackFonts);
     zk::startBackgroundTaskRegistration();
+    // The relocations and the static initialisers have done their work before main.
+    zk::modules::releaseStartupPages();
   });
   return app.exec();
 }

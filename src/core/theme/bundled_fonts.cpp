@@ -7,6 +7,8 @@
 #include <QResource>
 #include <QString>
 
+#include "platform/modules/program_pages.h"
+
 static void zkInitBundledFontResources() { Q_INIT_RESOURCE(fonts); }
 
 namespace zk {
@@ -26,6 +28,9 @@ int registerBundledFont(const char* file) {
     // The resource's bytes live as long as the program: the database may keep pointing at them.
     id = QFontDatabase::addApplicationFontFromData(
         QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size())));
+    // Registering read much of the face (its names, its character map, its metrics); a drawing
+    // reads only the tables and glyphs it needs, and maps those pages again itself.
+    modules::releaseProgramPages(resource.data(), static_cast<std::size_t>(resource.size()));
   } else if (resource.isValid()) {
     id = QFontDatabase::addApplicationFont(path);
   }

@@ -1,0 +1,22 @@
+// The pages of the program's own file that a start reads once and never again: the relocations the
+// dynamic linker applied before main, the static initialisers, a bundled font's bytes that the font
+// database read to register it. Once read they stay mapped, and so resident, for the life of the
+// process; giving them back keeps a running program to what it still reads. A page given back is
+// mapped again from the file, unchanged, if it is ever read again.
+#pragma once
+
+#include <cstddef>
+
+namespace zk::modules {
+
+// Gives back the whole pages of [data, data + size) if they lie in a read-only part of the
+// program's file, which no one wrote. Answers the bytes given back: 0 for memory outside the
+// program's read-only segments (the heap, writable data), where the call does nothing, and on
+// systems without the means.
+std::size_t releaseProgramPages(const void* data, std::size_t size);
+
+// Gives back the program's relocations and its static initialisers: call once start-up is done.
+// Answers the bytes given back.
+std::size_t releaseStartupPages();
+
+}  // namespace zk::modules

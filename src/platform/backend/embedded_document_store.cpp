@@ -60,6 +60,7 @@
 #include "platform/backend/store/sqlite_statements.h"
 #include "platform/backend/store/store_damage.h"
 #include "platform/backend/store/value_codec.h"
+#include "platform/backend/store/wal_write_gathering.h"
 #include "platform/private_files.h"
 
 namespace zk::backend {
@@ -369,8 +370,12 @@ struct EmbeddedDocumentStore::Impl {
     makePrivateFile(path + QStringLiteral("-shm"), false);
     connectionName = QStringLiteral("zk_document_store_%1").arg(++gConnectionCounter);
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    // Through the VFS that writes each commit's log frames in one call
+    // (wal_write_gathering.h); the file is the same.
+    db.setDatabaseName(QStringLiteral("file:") +
+                       QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/")) +
+                       QStringLiteral("?vfs=") + QString::fromLatin1(walGatheringVfsName()));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_URI"));
     if (!db.open()) {
       throwStoreError(ErrorCode::Unavailable,
                       QStringLiteral("The document database failed: %1").arg(db.lastError().text()));

@@ -118,6 +118,8 @@ struct SeededStore {
     customer.phone = "9876543210";
     customer.updatedBy = "u1";
     blockingWait(store->doc("businesses/b1/customers/c1").set(customer.toJson()));
+    // A profiler or tracer attached from here on sees the measured loops only.
+    std::fprintf(stderr, "seeded %d bills in %.1f s\n", kStoredBills, seedSeconds);
   }
 };
 

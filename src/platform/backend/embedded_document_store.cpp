@@ -60,6 +60,7 @@
 #include "platform/backend/store/sqlite_statements.h"
 #include "platform/backend/store/store_damage.h"
 #include "platform/backend/store/value_codec.h"
+#include "platform/backend/store/wal_write_gathering.h"
 #include "platform/private_files.h"
 
 namespace zk::backend {
@@ -369,8 +370,12 @@ struct EmbeddedDocumentStore::Impl {
     makePrivateFile(path + QStringLiteral("-shm"), false);
     connectionName = QStringLiteral("zk_document_store_%1").arg(++gConnectionCounter);
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    // Through the VFS that writes each commit's log frames in one call
+    // (wal_write_gathering.h); the file is the same.
+    db.setDatabaseName(QStringLiteral("file:") +
+                       QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/")) +
+                       QStringLiteral("?vfs=") + QString::fromLatin1(walGatheringVfsName()));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_URI"));
     if (!db.open()) {
       throwStoreError(ErrorCode::Unavailable,
                       QStringLiteral("The document database failed: %1").arg(db.lastError().text()));
@@ -840,9 +845,14 @@ struct EmbeddedDocumentStore::Impl {
     static const auto texts = [] {
       std::array<std::array<QByteArray, kRowsPerStatement + 1>, 3> made;
       for (const IndexTable t : {IndexTable::Fields, IndexTable::Arrays, IndexTable::Composites}) {
+        // Composite rows go in with IGNORE as well: a statement of several
+        // rows with REPLACE makes SQLite keep a statement journal of every
+        // page it touches (a temporary file once it passes 64 KB), and a
+        // bill's composites touch a leaf each. A row it ignored is put again
+        // with REPLACE (insertRows).
         const QByteArray head = t == IndexTable::Fields   ? "INSERT OR IGNORE INTO field_index (cid, fid, value, doc) VALUES "
                                 : t == IndexTable::Arrays ? "INSERT OR IGNORE INTO array_index (cid, fid, value, doc) VALUES "
-                                                          : "INSERT OR REPLACE INTO composite_index (cid, ix, key, doc) VALUES ";
+                                                          : "INSERT OR IGNORE INTO composite_index (cid, ix, key, doc) VALUES ";
         for (int rows = 1; rows <= kRowsPerStatement; ++rows) {
           QByteArray text = head;
           for (int i = 0; i < rows; ++i) {
@@ -868,6 +878,16 @@ struct EmbeddedDocumentStore::Impl {
         q.bind(3 + 2 * i, rows[at + static_cast<size_t>(i)].first).bind(4 + 2 * i, rows[at + static_cast<size_t>(i)].second);
       }
       q.exec();
+      // A composite key names its document's id, so a row already there is
+      // one left for an earlier row of the same name: it now points here.
+      if (table == IndexTable::Composites && sql->changes() < n) {
+        for (int i = 0; i < n; ++i) {
+          SqliteRun replace = sql->run("INSERT OR REPLACE INTO composite_index (cid, ix, key, doc) VALUES (?1, ?2, ?3, ?4)");
+          replace.bind(1, cid).bind(2, rows[at + static_cast<size_t>(i)].first);
+          replace.bind(3, rows[at + static_cast<size_t>(i)].second).bind(4, doc);
+          replace.exec();
+        }
+      }
       at += static_cast<size_t>(n);
     }
   }

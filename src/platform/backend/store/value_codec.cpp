@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <QHash>
@@ -84,9 +85,10 @@ void putFixed64(QByteArray& out, std::uint64_t v) {
 void putText(QByteArray& out, const QString& s, int lengthShift = 0) {
   const char16_t* chars = reinterpret_cast<const char16_t*>(s.utf16());
   const qsizetype n = s.size();
-  bool ascii = true;
-  for (qsizetype i = 0; i < n && ascii; ++i) ascii = chars[i] < 0x80;
-  if (!ascii) {
+  // Without an early exit, so that the compiler checks many units at a time.
+  char16_t all = 0;
+  for (qsizetype i = 0; i < n; ++i) all |= chars[i];
+  if (all >= 0x80) {
     const QByteArray utf8 = s.toUtf8();
     putVarint(out, static_cast<std::uint64_t>(utf8.size()) << lengthShift);
     out.append(utf8);
@@ -101,18 +103,99 @@ void putText(QByteArray& out, const QString& s, int lengthShift = 0) {
   for (qsizetype i = 0; i < n; ++i) dst[i] = static_cast<char>(chars[i]);
 }
 
+// The keys a document has written so far, by their text, each with its
+// number. A table kept by the thread and emptied by starting a new
+// generation: a QHash built for every document took 7 % of a bill's
+// finalisation (instructions, callgrind). The keys are the document's own,
+// alive while it is encoded; a slot of an earlier generation is never
+// looked at.
+class KeyNumbers {
+ public:
+  static constexpr std::uint32_t kSlots = 1024;  // a power of two
+  static constexpr std::uint32_t kMaxKeys = kSlots / 2;
+  static constexpr std::int64_t kNew = -1;
+  static constexpr std::int64_t kFull = -2;
+
+  void start() {
+    if (++generation_ == 0) {
+      for (Slot& s : slots_) s.generation = 0;
+      generation_ = 1;
+    }
+    count_ = 0;
+  }
+
+  // The key's number when it was written before; kNew after numbering it
+  // (the next number); kFull, numbering nothing, once kMaxKeys are in.
+  std::int64_t find(const QString& k) {
+    // Keys are short: a plain FNV-1a over their UTF-16 units is cheaper
+    // for them than qHash's seeded hash.
+    std::uint32_t hash = 2166136261u;
+    for (const QChar c : k) hash = (hash ^ c.unicode()) * 16777619u;
+    for (std::uint32_t i = hash & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+      Slot& s = slots_[i];
+      if (s.generation != generation_) {
+        if (count_ >= kMaxKeys) return kFull;
+        s = Slot{generation_, hash, count_++, QStringView(k)};
+        return kNew;
+      }
+      if (s.hash == hash && s.key == QStringView(k)) return s.number;
+    }
+  }
+
+  // The keys numbered so far, for a document with more keys than fit.
+  QHash<QString, std::uint64_t> all() const {
+    QHash<QString, std::uint64_t> keys;
+    for (const Slot& s : slots_) {
+      if (s.generation == generation_) keys.insert(s.key.toString(), s.number);
+    }
+    return keys;
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t generation = 0;
+    std::uint32_t hash = 0;
+    std::uint32_t number = 0;
+    QStringView key;
+  };
+  Slot slots_[kSlots];
+  std::uint32_t generation_ = 0;
+  std::uint32_t count_ = 0;
+};
+
+KeyNumbers& keyNumbers() {
+  thread_local KeyNumbers numbers;
+  return numbers;
+}
+
 struct Writer {
   QByteArray out;
-  QHash<QString, std::uint64_t> keys;
+  KeyNumbers& numbers = keyNumbers();
+  // Only for a document of more than KeyNumbers::kMaxKeys distinct keys.
+  std::optional<QHash<QString, std::uint64_t>> keys;
+
+  Writer() { numbers.start(); }
 
   void key(const QString& k) {
-    auto it = keys.constFind(k);
-    if (it != keys.constEnd()) {
+    if (!keys) {
+      const std::int64_t number = numbers.find(k);
+      if (number >= 0) {
+        putVarint(out, (static_cast<std::uint64_t>(number) << 1) | 1);
+        return;
+      }
+      if (number == KeyNumbers::kNew) {
+        putText(out, k, 1);
+        return;
+      }
+      keys = numbers.all();
+    }
+    auto it = keys->constFind(k);
+    if (it != keys->constEnd()) {
       putVarint(out, (*it << 1) | 1);
       return;
     }
-    const std::uint64_t index = static_cast<std::uint64_t>(keys.size());
-    keys.insert(k, index);
+    const std::uint64_t index = static_cast<std::uint64_t>(keys->size());
+    keys->insert(k, index);
     putText(out, k, 1);
   }
 
@@ -483,8 +566,6 @@ Reader openRecord(QByteArrayView bytes) {
 QByteArray encodeDocument(const ValueMap& doc) {
   Writer w;
   w.out.reserve(512);
-  // As when reading: a bill's keys in one table, without growing it.
-  w.keys.reserve(64);
   w.out.append(kFormatSharedKeys);
   w.map(doc, 0);
   return std::move(w.out);

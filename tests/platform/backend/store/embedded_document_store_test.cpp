@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "store_test_support.h"
 #include "support/test_support.h"
@@ -29,6 +30,70 @@ class EmbeddedDocumentStoreTest : public zk::test::TempDirTest {
   }
   Timestamp clockNow{1'767'225'600, 123'456'000};
 };
+
+// A plain connection to the store's file, as another program opens it.
+struct PlainConnection {
+  explicit PlainConnection(const QString& file) {
+    EXPECT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  }
+  ~PlainConnection() { sqlite3_close(db); }
+  std::int64_t number(const char* text) {
+    sqlite3_stmt* q = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, text, -1, &q, nullptr), SQLITE_OK);
+    const std::int64_t n = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int64(q, 0) : -1;
+    sqlite3_finalize(q);
+    return n;
+  }
+  void exec(const char* text) { EXPECT_EQ(sqlite3_exec(db, text, nullptr, nullptr, nullptr), SQLITE_OK) << text; }
+  sqlite3* db = nullptr;
+};
+
+// The log's frames are written together, in parts when a commit is large:
+// every acknowledged commit, of one page or of many, is in the file for
+// another connection at once, and for the store opened again.
+TEST_F(EmbeddedDocumentStoreTest, EveryCommitIsInTheFileForAnotherConnectionAtOnce) {
+  auto store = open(true);
+  PlainConnection other(store->databasePath());
+  const QString filler = QStringLiteral("x").repeated(6000);
+  int written = 0;
+  for (const int batchSize : {1, 3, 40, 400}) {  // the last one more than a megabyte of log
+    WriteBatch batch = store->batch();
+    for (int i = 0; i < batchSize; ++i, ++written) {
+      batch.set(store->doc(QStringLiteral("items/i%1").arg(written)), {{"n", written}, {"text", filler}});
+    }
+    await(batch.commit());
+    EXPECT_EQ(other.number("SELECT COUNT(*) FROM documents"), written) << batchSize;
+  }
+  store.reset();
+  store = open(true);
+  EXPECT_EQ(await(store->collection("items").get()).docs.size(), static_cast<size_t>(written));
+  EXPECT_EQ(await(store->doc("items/i443").get()).data["n"], Value(443));
+}
+
+// A composite entry already there for a key (left by a document of the same
+// name whose row went without it) is pointed at the document written now.
+TEST_F(EmbeddedDocumentStoreTest, ACompositeEntryLeftForTheSameNameIsTakenOver) {
+  auto store = open(true);
+  const ValueMap bill{{"isDeleted", false}, {"createdAt", Timestamp{1'767'225'600, 0}}, {"customerId", "c1"}};
+  await(store->doc("businesses/b1/bills/a").set(bill));
+  await(store->doc("businesses/b1/bills/z").set(bill));  // a's row number is not given again
+  {
+    PlainConnection other(store->databasePath());
+    other.exec("DELETE FROM documents WHERE id = 'a'");
+  }
+  store.reset();
+  store = open(true);
+  await(store->doc("businesses/b1/bills/a").set(bill));
+  const QuerySnapshot found = await(store->collection("businesses/b1/bills")
+                                        .where("isDeleted", "==", false)
+                                        .orderBy("createdAt", true)
+                                        .limit(5)
+                                        .get());
+  QStringList ids;
+  for (const DocumentSnapshot& doc : found.docs) ids << doc.id;
+  ids.sort();
+  EXPECT_EQ(ids, QStringList({"a", "z"}));
+}
 
 TEST_F(EmbeddedDocumentStoreTest, DataSurvivesReopeningAndServerTimeComesFromTheClock) {
   {

@@ -38,6 +38,22 @@ TEST(ValueCodec, SortKeysCompareNumbersByValueAcrossIntegersAndDoubles) {
   EXPECT_EQ(nameKey(QStringLiteral("a") + QChar(0) + QStringLiteral("b/c")), QByteArray("\x70" "a\0\xff" "b\0\1" "c\0\1", 10));
 }
 
+// A key's text is stored once per document, then named by its number, also
+// in a document of more distinct keys than the encoder's table holds.
+TEST(ValueCodec, EachKeyIsSpelledOncePerDocumentHoweverManyItHas) {
+  for (const int distinct : {3, 511, 512, 513, 1500}) {
+    ValueMap doc;
+    for (int i = 0; i < distinct; ++i) {
+      doc.insert(QStringLiteral("field%1").arg(i),
+                 ValueMap{{QStringLiteral("sharedKey"), i}, {QStringLiteral("field%1").arg(i / 2), i}});
+    }
+    const QByteArray bytes = encodeDocument(doc);
+    EXPECT_EQ(bytes.count("sharedKey"), 1) << distinct;
+    EXPECT_EQ(decodeDocument(bytes), doc) << distinct;
+    EXPECT_EQ(encodeDocument(decodeDocument(bytes)), bytes) << distinct;
+  }
+}
+
 TEST(ValueCodec, StorageFormRoundTripsEveryKindExactly) {
   const ValueMap doc{{"min", kMin},
                      {"max", kMax},

@@ -30,6 +30,7 @@ class TextLayoutCache {
   };
   struct Entry {
     std::shared_ptr<QTextLayout> layout;
+    std::shared_ptr<Text::LineRuns> runs;
     Text::Lines lines;
     double height = 0;  // down to the end of the last line and its gap
     bool truncated = false;
@@ -204,6 +205,7 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
                                .wrap = wrap};
     if (const TextLayoutCache::Entry* laid = cache.find(*key)) {
       textLayout_ = laid->layout;
+      lineRuns_ = laid->runs;
       lines_ = laid->lines;
       y = laid->height;
       truncated = laid->truncated;
@@ -211,7 +213,15 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
     }
   }
   if (!shared) {
-    textLayout_ = std::make_shared<QTextLayout>(all, baseFont, ctx.measureDevice());
+    // The layout and its lines' glyphs in one allocation.
+    struct Shared {
+      Shared(const QString& text, const QFont& font, QPaintDevice* device) : layout(text, font, device) {}
+      QTextLayout layout;
+      LineRuns runs;
+    };
+    const auto made = std::make_shared<Shared>(all, baseFont, ctx.measureDevice());
+    textLayout_ = std::shared_ptr<QTextLayout>(made, &made->layout);
+    lineRuns_ = key ? std::shared_ptr<LineRuns>(made, &made->runs) : nullptr;
     textLayout_->setTextOption(textOption(wrap));
     if (!formats.isEmpty()) textLayout_->setFormats(formats);
     textLayout_->setCacheEnabled(true);
@@ -232,7 +242,7 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
       ++index;
     }
     textLayout_->endLayout();
-    if (key) cache.insert(std::move(*key), TextLayoutCache::Entry{textLayout_, lines_, y, truncated});
+    if (key) cache.insert(std::move(*key), TextLayoutCache::Entry{textLayout_, lineRuns_, lines_, y, truncated});
   }
 
   if (truncated && options_.overflow == TextOverflow::ellipsis && !lines_.empty() && bounded) {
@@ -331,6 +341,19 @@ void Text::paintRuns(QPainter& painter, PendingGlyphs* pending, const QList<QGly
   }
 }
 
+const QList<QGlyphRun>& Text::LineRuns::of(const QTextLine& line, int index) {
+  const qsizetype at = index;
+  while (lines.size() <= at) {
+    lines.emplace_back();
+    taken.append(false);
+  }
+  if (!taken[at]) {
+    lines[at] = line.glyphRuns();
+    taken[at] = true;
+  }
+  return lines[at];
+}
+
 // The pen is left at the text's colour: every other block sets its own before it strokes, and a
 // pen put back after each text would be written to the page again for the next one.
 void Text::paint(QPainter& painter, QPointF origin) const {
@@ -345,7 +368,9 @@ void Text::paint(QPainter& painter, QPointF origin) const {
     const QPointF at = origin + QPointF(dx, 0);
     // An elided line is one run in the first run's style, as it is laid out.
     if (spans_.size() == 1 || l.layout == elidedLayout_.get()) {
-      paintRuns(painter, pending, line.glyphRuns(), at, spans_.front().style.color);
+      const bool shared = lineRuns_ && l.layout == textLayout_.get();
+      paintRuns(painter, pending, shared ? lineRuns_->of(line, l.index) : line.glyphRuns(), at,
+                spans_.front().style.color);
       continue;
     }
     for (qsizetype i = 0; i < spans_.size(); ++i) {

@@ -107,8 +107,16 @@ class Text : public Block {
   std::vector<SpanRange> spanRanges_;  // of the last layout, one per span when there are several
   std::shared_ptr<TextFonts> fonts_;
   TextOptions options_;
+  // The glyphs of each line of a shared layout, taken from it once for all the texts that share it.
+  struct LineRuns {
+    QVarLengthArray<QList<QGlyphRun>, 1> lines;
+    QVarLengthArray<bool, 1> taken;
+    const QList<QGlyphRun>& of(const QTextLine& line, int index);
+  };
+
   // Shared with the other texts of the pass laid out the same way.
   std::shared_ptr<QTextLayout> textLayout_;
+  std::shared_ptr<LineRuns> lineRuns_;  // for a shared layout
   std::unique_ptr<QTextLayout> elidedLayout_;
   Lines lines_;
   double scale_ = 1;  // pixels of the layouts to one point

@@ -84,26 +84,32 @@ void Table::paint(QPainter& painter, QPointF origin) const {
   }
   painter.save();
   painter.setBrush(Qt::NoBrush);
-  auto line = [&](const BorderSide& side, QPointF a, QPointF z) {
-    if (side.isNone()) return;
+  // The lines of one side style are drawn at once: a PDF writes one path for them, not one each.
+  std::vector<QLineF> lines;
+  const auto draw = [&](const BorderSide& side) {
+    if (side.isNone() || lines.empty()) return;
     painter.setPen(QPen(side.color, side.width, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(a, z);
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
   };
   // Lines between rows, then between columns (down to the bottom of a table that fills its height).
+  lines.reserve(std::max(rows_.size(), columnWidths_.size()));
   y = origin.y();
   for (size_t r = 0; r + 1 < rows_.size(); ++r) {
     y += rowHeights_[r];
-    line(b.horizontalInside, QPointF(origin.x(), y), QPointF(origin.x() + total.width(), y));
+    lines.emplace_back(QPointF(origin.x(), y), QPointF(origin.x() + total.width(), y));
   }
-  if (!b.horizontalInside.isNone() && total.height() > rowsHeight + kFitTolerance && !rows_.empty()) {
+  if (total.height() > rowsHeight + kFitTolerance && !rows_.empty()) {
     const double last = origin.y() + rowsHeight;
-    line(b.horizontalInside, QPointF(origin.x(), last), QPointF(origin.x() + total.width(), last));
+    lines.emplace_back(QPointF(origin.x(), last), QPointF(origin.x() + total.width(), last));
   }
+  draw(b.horizontalInside);
+  lines.clear();
   double x = origin.x();
   for (size_t i = 0; i + 1 < columnWidths_.size(); ++i) {
     x += columnWidths_[i];
-    line(b.verticalInside, QPointF(x, origin.y()), QPointF(x, origin.y() + total.height()));
+    lines.emplace_back(QPointF(x, origin.y()), QPointF(x, origin.y() + total.height()));
   }
+  draw(b.verticalInside);
   if (!b.outside.isNone()) {
     const double w = b.outside.width;
     painter.setRenderHint(QPainter::Antialiasing, true);

@@ -15,6 +15,8 @@
 #include <chrono>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
 #include "features/billing/data/services/pdf/context/invoice_pdf_context_builder.h"
 #include "features/billing/data/services/pdf/templates/clean_retail_invoice_pdf_template.h"
@@ -182,11 +184,23 @@ void BM_InvoiceAgainstBarePagesInTurn(benchmark::State& state) {
   const PageRuns pages = invoiceTextRuns(c);
   if (pages.empty()) state.SkipWithError("no text recorded");
   using Clock = std::chrono::steady_clock;
-  const auto timed = [](auto&& make) {
+  // The page faults of each side are counted outside its time: fresh heap the kernel maps in is
+  // time that an instruction count does not see.
+  double invoiceFaults = 0;
+  double bareFaults = 0;
+  const auto minorFaults = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
+  };
+  const auto timed = [&](auto&& make, double& faults) {
+    const double faultsBefore = minorFaults();
     const auto start = Clock::now();
     QByteArray pdf = make();
     benchmark::DoNotOptimize(pdf);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    faults += minorFaults() - faultsBefore;
+    return seconds;
   };
   const auto invoice = [&] { return CleanRetailInvoicePdfTemplate::instance().buildDocument(c).save(); };
   const auto bare = [&] { return barePages(pages); };
@@ -196,11 +210,11 @@ void BM_InvoiceAgainstBarePagesInTurn(benchmark::State& state) {
     double invoiceTime = 0;
     double bareTime = 0;
     if (invoiceFirst) {
-      invoiceTime = timed(invoice);
-      bareTime = timed(bare);
+      invoiceTime = timed(invoice, invoiceFaults);
+      bareTime = timed(bare, bareFaults);
     } else {
-      bareTime = timed(bare);
-      invoiceTime = timed(invoice);
+      bareTime = timed(bare, bareFaults);
+      invoiceTime = timed(invoice, invoiceFaults);
     }
     invoiceFirst = !invoiceFirst;
     ratios.push_back(invoiceTime / bareTime);
@@ -208,6 +222,8 @@ void BM_InvoiceAgainstBarePagesInTurn(benchmark::State& state) {
   if (ratios.empty()) return;
   std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
   state.counters["invoice_to_bare"] = ratios[ratios.size() / 2];
+  state.counters["invoice_faults"] = invoiceFaults / static_cast<double>(ratios.size());
+  state.counters["bare_faults"] = bareFaults / static_cast<double>(ratios.size());
 }
 BENCHMARK(BM_InvoiceAgainstBarePagesInTurn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

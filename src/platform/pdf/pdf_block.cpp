@@ -59,7 +59,7 @@ bool PendingGlyphs::Run::overlaps(const QRectF& area) const {
 }
 
 void PendingGlyphs::add(const QRawFont& font, const QColor& color, const QList<quint32>& glyphs,
-                        const QList<QPointF>& positions, const QRectF& inkBox) {
+                        const QList<QPointF>& positions, QPointF origin, double scale, const QRectF& inkBox) {
   // The text joins the last run of its font and colour, unless a run painted after that one
   // would cover it: then it starts a run of its own, painted last.
   Run* joined = nullptr;
@@ -75,7 +75,11 @@ void PendingGlyphs::add(const QRawFont& font, const QColor& color, const QList<q
     joined = &runs_.back();
   }
   joined->glyphs += glyphs;
-  joined->positions += positions;
+  // Placed as they are appended: a copy of the positions to move first would be one more list.
+  const qsizetype start = joined->positions.size();
+  joined->positions.resize(start + positions.size());
+  QPointF* placed = joined->positions.data() + start;
+  for (const QPointF& p : positions) *placed++ = origin + p / scale;
   joined->bounds = joined->bounds.united(inkBox);
   joined->boxes.push_back(inkBox);
 }

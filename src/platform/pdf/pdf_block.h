@@ -65,9 +65,10 @@ class PendingGlyphs {
   // What gathers the texts painted on `painter`, if anything does.
   static PendingGlyphs* of(const QPainter& painter);
 
-  // Glyphs of `font` at `positions` on the page, in `color`; `inkBox` holds their ink.
+  // Glyphs of `font` in `color`, each at `origin` + its position / `scale` on the page;
+  // `inkBox` holds their ink.
   void add(const QRawFont& font, const QColor& color, const QList<quint32>& glyphs, const QList<QPointF>& positions,
-           const QRectF& inkBox);
+           QPointF origin, double scale, const QRectF& inkBox);
   // Paints everything held back.
   void paintAll();
   // Paints everything held back when something in `area` is about to be painted over it.

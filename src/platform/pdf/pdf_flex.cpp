@@ -148,6 +148,7 @@ QSizeF Flex::performLayout(LayoutContext& ctx, const Constraints& c) {
   }
 
   offsets_.clear();
+  offsets_.reserve(children_.size());
   double pos = leading;
   for (const auto& child : children_) {
     const QSizeF s = child->size();

@@ -126,14 +126,15 @@ void QrCode::paint(QPainter& painter, QPointF origin) const {
     int end;
     int top;
   };
-  std::vector<QRectF> rects;
+  std::vector<QRect> rects;
   std::vector<Open> open;  // the previous row's runs, left to right
-  const auto close = [&](const Open& o, int bottom) {
-    rects.emplace_back(origin.x() + o.start * cell, origin.y() + o.top * cell, (o.end - o.start) * cell,
-                       (bottom - o.top) * cell);
-  };
+  std::vector<Open> row;
+  rects.reserve(static_cast<std::size_t>(matrix_->size) * 4);
+  open.reserve(static_cast<std::size_t>(matrix_->size));
+  row.reserve(static_cast<std::size_t>(matrix_->size));
+  const auto close = [&](const Open& o, int bottom) { rects.emplace_back(o.start, o.top, o.end - o.start, bottom - o.top); };
   for (int y = 0; y <= matrix_->size; ++y) {
-    std::vector<Open> row;
+    row.clear();
     std::size_t previous = 0;
     for (int x = 0; y < matrix_->size && x < matrix_->size;) {
       if (!matrix_->dark(x, y)) {
@@ -154,12 +155,17 @@ void QrCode::paint(QPainter& painter, QPointF origin) const {
       }
     }
     while (previous < open.size()) close(open[previous++], y);
-    open = std::move(row);
+    std::swap(open, row);
   }
   paintPendingText(painter, QRectF(origin, QSizeF(side, side)));
   painter.save();
   painter.setPen(Qt::NoPen);
   painter.setBrush(options_.color);
+  // The rectangles are in modules, under one transform to the page: a PDF writes a whole number
+  // in a character or two and a fraction in up to fifteen, so the code takes a quarter of the
+  // bytes on its page that points would, and the writer and its compression do that much less.
+  painter.translate(origin);
+  painter.scale(cell, cell);
   painter.drawRects(rects.data(), static_cast<int>(rects.size()));
   painter.restore();
 }

@@ -27,6 +27,8 @@ QSizeF Table::performLayout(LayoutContext& ctx, const Constraints& constraints) 
   const Insets& pad = options_.cellPadding;
   rowHeights_.clear();
   cellOffsets_.clear();
+  rowHeights_.reserve(rows_.size());
+  cellOffsets_.reserve(rows_.size() * cols.size());
   double height = 0;
   for (auto& r : rows_) {
     double rowHeight = r.minHeight;
@@ -36,7 +38,6 @@ QSizeF Table::performLayout(LayoutContext& ctx, const Constraints& constraints) 
       const QSizeF s = r.cells[i]->layout(ctx, Constraints{0, inner, 0, kUnbounded});
       rowHeight = std::max(rowHeight, s.height() + pad.vertical());
     }
-    std::vector<QPointF> offsets;
     double x = 0;
     for (size_t i = 0; i < cols.size(); ++i) {
       QPointF at(x + pad.left, pad.top);
@@ -45,10 +46,9 @@ QSizeF Table::performLayout(LayoutContext& ctx, const Constraints& constraints) 
         const QSizeF room(columnWidths_[i] - pad.horizontal(), rowHeight - pad.vertical());
         at += a.offset(r.cells[i]->size(), room);
       }
-      offsets.push_back(at);
+      cellOffsets_.push_back(at);
       x += columnWidths_[i];
     }
-    cellOffsets_.push_back(std::move(offsets));
     rowHeights_.push_back(rowHeight);
     height += rowHeight;
   }
@@ -64,8 +64,9 @@ void Table::paint(QPainter& painter, QPointF origin) const {
   for (size_t r = 0; r < rows_.size(); ++r) {
     const QRectF rowRect(origin.x(), y, total.width(), rowHeights_[r]);
     rows_[r].decoration.paint(painter, rowRect);
-    for (size_t i = 0; i < rows_[r].cells.size() && i < cellOffsets_[r].size(); ++i) {
-      if (rows_[r].cells[i]) rows_[r].cells[i]->paint(painter, QPointF(origin.x(), y) + cellOffsets_[r][i]);
+    const std::size_t columns = options_.columns.size();
+    for (size_t i = 0; i < rows_[r].cells.size() && i < columns; ++i) {
+      if (rows_[r].cells[i]) rows_[r].cells[i]->paint(painter, QPointF(origin.x(), y) + cellOffsets_[r * columns + i]);
     }
     if (!rows_[r].bottom.isNone()) {
       const double w = rows_[r].bottom.width;
@@ -83,26 +84,32 @@ void Table::paint(QPainter& painter, QPointF origin) const {
   }
   painter.save();
   painter.setBrush(Qt::NoBrush);
-  auto line = [&](const BorderSide& side, QPointF a, QPointF z) {
-    if (side.isNone()) return;
+  // The lines of one side style are drawn at once: a PDF writes one path for them, not one each.
+  std::vector<QLineF> lines;
+  const auto draw = [&](const BorderSide& side) {
+    if (side.isNone() || lines.empty()) return;
     painter.setPen(QPen(side.color, side.width, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(a, z);
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
   };
   // Lines between rows, then between columns (down to the bottom of a table that fills its height).
+  lines.reserve(std::max(rows_.size(), columnWidths_.size()));
   y = origin.y();
   for (size_t r = 0; r + 1 < rows_.size(); ++r) {
     y += rowHeights_[r];
-    line(b.horizontalInside, QPointF(origin.x(), y), QPointF(origin.x() + total.width(), y));
+    lines.emplace_back(QPointF(origin.x(), y), QPointF(origin.x() + total.width(), y));
   }
-  if (!b.horizontalInside.isNone() && total.height() > rowsHeight + kFitTolerance && !rows_.empty()) {
+  if (total.height() > rowsHeight + kFitTolerance && !rows_.empty()) {
     const double last = origin.y() + rowsHeight;
-    line(b.horizontalInside, QPointF(origin.x(), last), QPointF(origin.x() + total.width(), last));
+    lines.emplace_back(QPointF(origin.x(), last), QPointF(origin.x() + total.width(), last));
   }
+  draw(b.horizontalInside);
+  lines.clear();
   double x = origin.x();
   for (size_t i = 0; i + 1 < columnWidths_.size(); ++i) {
     x += columnWidths_[i];
-    line(b.verticalInside, QPointF(x, origin.y()), QPointF(x, origin.y() + total.height()));
+    lines.emplace_back(QPointF(x, origin.y()), QPointF(x, origin.y() + total.height()));
   }
+  draw(b.verticalInside);
   if (!b.outside.isNone()) {
     const double w = b.outside.width;
     painter.setRenderHint(QPainter::Antialiasing, true);

@@ -70,7 +70,7 @@ class Table : public Block {
   std::vector<TableRow> rows_;
   std::vector<double> columnWidths_;
   std::vector<double> rowHeights_;
-  std::vector<std::vector<QPointF>> cellOffsets_;
+  std::vector<QPointF> cellOffsets_;  // row by row, one a column
 };
 
 // A table that breaks between rows.

@@ -30,10 +30,26 @@ class TextLayoutCache {
   };
   struct Entry {
     std::shared_ptr<QTextLayout> layout;
-    std::vector<Text::Line> lines;
+    std::shared_ptr<Text::LineRuns> runs;
+    Text::Lines lines;
     double height = 0;  // down to the end of the last line and its gap
     bool truncated = false;
   };
+
+  // Everything a style's font depends on.
+  struct FontKey {
+    QStringList families;
+    double size = 0;
+    double letterSpacing = 0;
+    bool bold = false;
+    bool italic = false;
+    bool weightedFaces = false;
+    bool ligatures = false;
+    bool operator==(const FontKey&) const = default;
+  };
+
+  // An invoice lays out a few hundred texts: room for them from the start spares growing the table.
+  TextLayoutCache() { entries_.reserve(256); }
 
   const Entry* find(const Key& key) const {
     const auto it = entries_.constFind(key);
@@ -41,12 +57,32 @@ class TextLayoutCache {
   }
   void insert(Key key, Entry entry) { entries_.insert(std::move(key), std::move(entry)); }
 
+  // The font of `style` for texts measured on `device`. Every text of a style shares one: a new
+  // font finds its faces in the font database again, a shared one keeps what it found.
+  const QFont& font(const TextStyle& style, const QPaintDevice* device) {
+    FontKey key{.families = style.families,
+                .size = style.size,
+                .letterSpacing = style.letterSpacing,
+                .bold = style.bold,
+                .italic = style.italic,
+                .weightedFaces = style.weightedFaces,
+                .ligatures = style.ligatures};
+    auto it = fonts_.constFind(key);
+    if (it == fonts_.constEnd()) it = fonts_.insert(std::move(key), QFont(style.font(), device));
+    return *it;
+  }
+
  private:
   QHash<Key, Entry> entries_;
+  QHash<FontKey, QFont> fonts_;
 };
 
 size_t qHash(const TextLayoutCache::Key& key, size_t seed = 0) {
   return qHashMulti(seed, key.text, key.size, key.lineWidth, key.maxLines, key.bold);
+}
+
+size_t qHash(const TextLayoutCache::FontKey& key, size_t seed = 0) {
+  return qHashMulti(seed, key.size, key.letterSpacing, key.bold, key.italic, key.families.size());
 }
 
 namespace {
@@ -61,6 +97,8 @@ constexpr double kInkBeyondAdvance = 0.25;
 constexpr double kInkBeyondLine = 0.1;
 
 QString withLineSeparators(QString text) {
+  // Most texts are one line: looking for a break is cheaper than setting up the search to replace one.
+  if (!text.contains(QLatin1Char('\n'))) return text;
   text.replace(QLatin1String("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\n'), QChar::LineSeparator);
   return text;
@@ -93,11 +131,14 @@ QFont TextStyle::font() const {
   return f;
 }
 
-Text::Text(QString text, TextStyle style, TextOptions options)
-    : spans_{Span{std::move(text), std::move(style)}}, options_(options) {}
+Text::Text(QString text, TextStyle style, TextOptions options) : options_(options) {
+  spans_.emplace_back(Span{std::move(text), std::move(style)});
+}
 
-Text::Text(std::vector<Span> spans, TextOptions options) : spans_(std::move(spans)), options_(options) {
-  if (spans_.empty()) spans_.push_back(Span{});
+Text::Text(std::vector<Span> spans, TextOptions options) : options_(options) {
+  spans_.reserve(static_cast<qsizetype>(spans.size()));
+  for (Span& s : spans) spans_.emplace_back(std::move(s));
+  if (spans_.empty()) spans_.emplace_back();
 }
 
 Text::~Text() = default;
@@ -122,21 +163,23 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
   spanRanges_.clear();
   for (const auto& span : spans_) {
     const QString piece = withLineSeparators(span.text);
-    spanRanges_.push_back(SpanRange{static_cast<int>(all.size()), static_cast<int>(piece.size())});
+    if (spans_.size() > 1) spanRanges_.push_back(SpanRange{static_cast<int>(all.size()), static_cast<int>(piece.size())});
     all += piece;
   }
+  if (!ctx.textLayouts()) ctx.textLayouts() = std::make_shared<TextLayoutCache>();
+  TextLayoutCache& cache = *ctx.textLayouts();
   // A single run prints in the layout's own font; only several runs need a format each.
   if (spans_.size() > 1) {
-    for (size_t i = 0; i < spans_.size(); ++i) {
+    for (qsizetype i = 0; i < spans_.size(); ++i) {
       QTextLayout::FormatRange range;
-      range.start = spanRanges_[i].start;
-      range.length = spanRanges_[i].length;
-      range.format.setFont(spans_[i].style.font());
+      range.start = spanRanges_[static_cast<size_t>(i)].start;
+      range.length = spanRanges_[static_cast<size_t>(i)].length;
+      range.format.setFont(cache.font(spans_[i].style, ctx.measureDevice()));
       formats.push_back(range);
     }
   }
   fonts_ = ctx.fonts();
-  const QFont baseFont = base.font();
+  const QFont baseFont = cache.font(base, ctx.measureDevice());
   const bool wrap = options_.softWrap && bounded;
 
   double lineGap = 0;
@@ -160,9 +203,9 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
                                .weightedFaces = base.weightedFaces,
                                .ligatures = base.ligatures,
                                .wrap = wrap};
-    if (!ctx.textLayouts()) ctx.textLayouts() = std::make_shared<TextLayoutCache>();
-    if (const TextLayoutCache::Entry* laid = ctx.textLayouts()->find(*key)) {
+    if (const TextLayoutCache::Entry* laid = cache.find(*key)) {
       textLayout_ = laid->layout;
+      lineRuns_ = laid->runs;
       lines_ = laid->lines;
       y = laid->height;
       truncated = laid->truncated;
@@ -170,7 +213,15 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
     }
   }
   if (!shared) {
-    textLayout_ = std::make_shared<QTextLayout>(all, baseFont, ctx.measureDevice());
+    // The layout and its lines' glyphs in one allocation.
+    struct Shared {
+      Shared(const QString& text, const QFont& font, QPaintDevice* device) : layout(text, font, device) {}
+      QTextLayout layout;
+      LineRuns runs;
+    };
+    const auto made = std::make_shared<Shared>(all, baseFont, ctx.measureDevice());
+    textLayout_ = std::shared_ptr<QTextLayout>(made, &made->layout);
+    lineRuns_ = key ? std::shared_ptr<LineRuns>(made, &made->runs) : nullptr;
     textLayout_->setTextOption(textOption(wrap));
     if (!formats.isEmpty()) textLayout_->setFormats(formats);
     textLayout_->setCacheEnabled(true);
@@ -191,7 +242,7 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
       ++index;
     }
     textLayout_->endLayout();
-    if (key) ctx.textLayouts()->insert(std::move(*key), TextLayoutCache::Entry{textLayout_, lines_, y, truncated});
+    if (key) cache.insert(std::move(*key), TextLayoutCache::Entry{textLayout_, lineRuns_, lines_, y, truncated});
   }
 
   if (truncated && options_.overflow == TextOverflow::ellipsis && !lines_.empty() && bounded) {
@@ -220,7 +271,7 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
 
 std::optional<SplitParts> Text::split(LayoutContext&, double maxHeight) {
   if (!isLaidOut() || elidedLayout_) return std::nullopt;
-  size_t fit = 0;
+  qsizetype fit = 0;
   while (fit < lines_.size() && lines_[fit].y + lines_[fit].height <= maxHeight + kFitTolerance) ++fit;
   if (fit == 0 || fit == lines_.size()) return std::nullopt;
   // The runs are cut at the first character of the first line that moves on.
@@ -271,8 +322,8 @@ void Text::paintRuns(QPainter& painter, PendingGlyphs* pending, const QList<QGly
       painter.restore();
       continue;
     }
-    QList<QPointF> positions = run.positions();
     if (!pending) {
+      QList<QPointF> positions = run.positions();
       for (QPointF& p : positions) p /= scale_;
       run.setRawFont(font);
       run.setPositions(positions);
@@ -280,15 +331,27 @@ void Text::paintRuns(QPainter& painter, PendingGlyphs* pending, const QList<QGly
       painter.drawGlyphRun(at, run);
       continue;
     }
-    for (QPointF& p : positions) p = at + p / scale_;
     // The run's box is its advance and the line's height; ink may reach a little beyond it.
     const QRectF logical = run.boundingRect();
     const double em = font.pixelSize();
     const QRectF ink(at + logical.topLeft() / scale_, logical.size() / scale_);
-    pending->add(font, color, run.glyphIndexes(), positions,
+    pending->add(font, color, run.glyphIndexes(), run.positions(), at, scale_,
                  ink.adjusted(-kInkBeyondAdvance * em, -kInkBeyondLine * em, kInkBeyondAdvance * em,
                               kInkBeyondLine * em));
   }
+}
+
+const QList<QGlyphRun>& Text::LineRuns::of(const QTextLine& line, int index) {
+  const qsizetype at = index;
+  while (lines.size() <= at) {
+    lines.emplace_back();
+    taken.append(false);
+  }
+  if (!taken[at]) {
+    lines[at] = line.glyphRuns();
+    taken[at] = true;
+  }
+  return lines[at];
 }
 
 // The pen is left at the text's colour: every other block sets its own before it strokes, and a
@@ -305,11 +368,13 @@ void Text::paint(QPainter& painter, QPointF origin) const {
     const QPointF at = origin + QPointF(dx, 0);
     // An elided line is one run in the first run's style, as it is laid out.
     if (spans_.size() == 1 || l.layout == elidedLayout_.get()) {
-      paintRuns(painter, pending, line.glyphRuns(), at, spans_.front().style.color);
+      const bool shared = lineRuns_ && l.layout == textLayout_.get();
+      paintRuns(painter, pending, shared ? lineRuns_->of(line, l.index) : line.glyphRuns(), at,
+                spans_.front().style.color);
       continue;
     }
-    for (size_t i = 0; i < spans_.size(); ++i) {
-      const SpanRange& r = spanRanges_[i];
+    for (qsizetype i = 0; i < spans_.size(); ++i) {
+      const SpanRange& r = spanRanges_[static_cast<size_t>(i)];
       if (r.length > 0) paintRuns(painter, pending, line.glyphRuns(r.start, r.length), at, spans_[i].style.color);
     }
   }

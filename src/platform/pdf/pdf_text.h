@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <vector>
@@ -89,6 +90,8 @@ class Text : public Block {
     double height;
     int textStart;  // in the joined text
   };
+  // Most texts are one line of one run: those are kept inside the text, without an allocation.
+  using Lines = QVarLengthArray<Line, 1>;
 
   // Paints the glyphs of `runs` in `color` with their line's left end at `at`, or hands them to
   // `pending` when the page gathers its texts.
@@ -100,14 +103,22 @@ class Text : public Block {
     int length;
   };
 
-  std::vector<Span> spans_;
-  std::vector<SpanRange> spanRanges_;  // of the last layout, one per span
+  QVarLengthArray<Span, 1> spans_;
+  std::vector<SpanRange> spanRanges_;  // of the last layout, one per span when there are several
   std::shared_ptr<TextFonts> fonts_;
   TextOptions options_;
+  // The glyphs of each line of a shared layout, taken from it once for all the texts that share it.
+  struct LineRuns {
+    QVarLengthArray<QList<QGlyphRun>, 1> lines;
+    QVarLengthArray<bool, 1> taken;
+    const QList<QGlyphRun>& of(const QTextLine& line, int index);
+  };
+
   // Shared with the other texts of the pass laid out the same way.
   std::shared_ptr<QTextLayout> textLayout_;
+  std::shared_ptr<LineRuns> lineRuns_;  // for a shared layout
   std::unique_ptr<QTextLayout> elidedLayout_;
-  std::vector<Line> lines_;
+  Lines lines_;
   double scale_ = 1;  // pixels of the layouts to one point
 };
 

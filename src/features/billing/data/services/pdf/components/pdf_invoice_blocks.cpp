@@ -95,16 +95,22 @@ pdf::BlockPtr PdfInvoiceItemsTable::buildTable(const InvoicePdfRenderContext& c,
                        .cellPadding = Insets::all(theme.compact ? 3 : 5),
                        .headerRows = 1};
   TableRow header{.decoration = {.fill = theme.surfaceColor}};
+  const std::size_t columns = std::size(cols);
+  options.columns.reserve(columns);
+  header.cells.reserve(columns);
   for (const auto& col : cols) {
     if (col.gstOnly && !gst) continue;
     options.columns.push_back({col.width, Alignment::centerLeft()});
     header.cells.push_back(text(QLatin1String(col.header), head));
   }
-  std::vector<TableRow> rows{header};
+  std::vector<TableRow> rows;
+  rows.reserve(c.items.size() + 1);
+  rows.push_back(std::move(header));
   int n = 0;
   for (const auto& item : c.items) {
     ++n;
     TableRow r;
+    r.cells.reserve(columns);
     r.cells.push_back(text(QString::number(n), body));
     r.cells.push_back(text(item.productName, body));
     if (gst) r.cells.push_back(text(item.hsnCode.value_or(QString()), body));

@@ -10,10 +10,18 @@
 // resident memory and CPU time, and the programs' CPU time together.
 //
 //   build-bench/bench/bench_many_shops [--seconds 10] [--programs 100] [--servers 1,2] [--interval-ms 1000]
-//                                      [--server-program PATH]
+//                                      [--server-program PATH] [--server-cpus 6;7] [--other-cpus 0-5]
 //
 // --interval-ms 0 starts each program's next round as soon as its last one
 // ended: the rounds a second then are what the servers can carry.
+// --server-cpus gives the server processes cores of their own (a list of
+// core sets, one for each process in turn: "6;7" puts one process on core 6,
+// two on cores 6 and 7), --other-cpus keeps the programs, PostgreSQL and this
+// process off them: on a machine that cannot give every part the cores it
+// wants, the servers' share is then the same in every run, and what two
+// processes carry over one is the servers' own scaling. The servers' and the
+// database's CPU time per round are printed too: unlike the rounds a second,
+// they do not depend on what else the machine is doing.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -28,12 +36,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bench_seed.h"
@@ -107,6 +117,40 @@ double ownCpuSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// A set of cores from a list like "0-3,6"; empty when the text is empty.
+std::optional<cpu_set_t> coresFrom(const QString& text) {
+  if (text.trimmed().isEmpty()) return std::nullopt;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QStringList ends = part.split(QLatin1Char('-'));
+    const int first = ends.first().trimmed().toInt();
+    const int last = ends.size() > 1 ? ends.last().trimmed().toInt() : first;
+    for (int c = first; c <= last && c < CPU_SETSIZE; ++c) CPU_SET(c, &set);
+  }
+  return set;
+}
+
+// The CPU time of a PostgreSQL cluster's processes (the postmaster and every
+// process it started), alive now.
+double clusterCpuSeconds(const QString& clusterFolder) {
+  QFile pidFile(clusterFolder + QStringLiteral("/data/postmaster.pid"));
+  if (!pidFile.open(QIODevice::ReadOnly)) return 0;
+  const qint64 postmaster = pidFile.readLine().trimmed().toLongLong();
+  double total = cpuSecondsOf(postmaster);
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    bool isPid = false;
+    const qint64 pid = entry.toLongLong(&isPid);
+    if (!isPid || pid == postmaster) continue;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() > 1 && fields[1].toLongLong() == postmaster) total += cpuSecondsOf(pid);
+  }
+  return total;
+}
+
 void writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   f.open(QIODevice::WriteOnly);
@@ -116,9 +160,14 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 // One zorvikavro-server process over the cluster's database.
 class ServerProcess {
  public:
-  ServerProcess(const QString& program, const QString& folder, const QString& databaseInfo)
+  ServerProcess(const QString& program, const QString& folder, const QString& databaseInfo,
+                std::optional<cpu_set_t> cores)
       : folder_(folder), port_(freePort()) {
     QDir().mkpath(folder_);
+    if (cores) {
+      // Before exec, so that every thread the server starts keeps to them.
+      process_.setChildProcessModifier([set = *cores] { sched_setaffinity(0, sizeof set, &set); });
+    }
     writeFile(path("server.pem"), zk::test::testCertificate().certificatePem);
     writeFile(path("server.key"), zk::test::testCertificate().keyPem);
     writeFile(path("session.key"), kSessionKey);
@@ -382,12 +431,30 @@ void seed(const QString& databaseInfo, int programs) {
   }
 }
 
-void runOnce(const QString& serverProgram, const QString& folder, const QString& databaseInfo, int servers, int programs, int seconds, int intervalMs,
-             int run) {
+struct RunSettings {
+  QString serverProgram;
+  QString folder;
+  QString databaseInfo;
+  QString clusterFolder;
+  int programs = 100;
+  int seconds = 10;
+  int intervalMs = 1000;
+  QStringList serverCores;  // each server process's cores in turn; empty: any
+};
+
+void runOnce(const RunSettings& settings, int servers, int run) {
+  const QString& databaseInfo = settings.databaseInfo;
+  const int programs = settings.programs;
+  const int seconds = settings.seconds;
+  const int intervalMs = settings.intervalMs;
   std::vector<std::unique_ptr<ServerProcess>> processes;
   for (int s = 0; s < servers; ++s) {
-    const QString serverFolder = QStringLiteral("%1/run%2_server%3").arg(folder).arg(run).arg(s);
-    processes.push_back(std::make_unique<ServerProcess>(serverProgram, serverFolder, databaseInfo));
+    const QString serverFolder = QStringLiteral("%1/run%2_server%3").arg(settings.folder).arg(run).arg(s);
+    const std::optional<cpu_set_t> cores =
+        settings.serverCores.isEmpty()
+            ? std::nullopt
+            : coresFrom(settings.serverCores[s % static_cast<int>(settings.serverCores.size())]);
+    processes.push_back(std::make_unique<ServerProcess>(settings.serverProgram, serverFolder, databaseInfo, cores));
   }
 
   std::vector<std::unique_ptr<QProcess>> children;
@@ -420,6 +487,8 @@ void runOnce(const QString& serverProgram, const QString& folder, const QString&
 
   std::vector<double> serverCpuBefore;
   for (const auto& s : processes) serverCpuBefore.push_back(cpuSecondsOf(s->pid()));
+  const double databaseCpuBefore = clusterCpuSeconds(settings.clusterFolder);
+  double databaseCpu = 0;
   DatabaseWatch database(databaseInfo);
   const std::pair<std::int64_t, std::int64_t> transactionsBefore = database.transactions();
   QTimer sampling;
@@ -435,6 +504,7 @@ void runOnce(const QString& serverProgram, const QString& folder, const QString&
       for (size_t s = 0; s < processes.size(); ++s) {
         if (serverCpu[s] == 0) serverCpu[s] = cpuSecondsOf(processes[s]->pid()) - serverCpuBefore[s];
       }
+      if (databaseCpu == 0) databaseCpu = clusterCpuSeconds(settings.clusterFolder) - databaseCpuBefore;
     }
     return std::all_of(children.begin(), children.end(), [](const auto& c) { return c->state() == QProcess::NotRunning; });
     if (wall.elapsed() >= seconds * 1000) sampling.stop();
@@ -478,7 +548,12 @@ void runOnce(const QString& serverProgram, const QString& folder, const QString&
                 statusMegabytes(pid, "VmRSS:"), statusMegabytes(pid, "VmHWM:"), serverCpu[s],
                 100.0 * serverCpu[s] / elapsed);
   }
+  double serversCpu = 0;
+  for (double c : serverCpu) serversCpu += c;
+  const double perRound = all.rounds > 0 ? 1000.0 / all.rounds : 0;
   std::printf("  the programs' processes together: CPU %.1f s\n", programsCpu);
+  std::printf("  CPU per round: servers %.2f ms, database %.2f ms, programs %.2f ms (database %.1f s in all)\n",
+              serversCpu * perRound, databaseCpu * perRound, programsCpu * perRound, databaseCpu);
   std::printf("  database: %lld transactions committed, %lld rolled back; its sessions, on average: %s\n",
               static_cast<long long>(transactionsAfter.first - transactionsBefore.first),
               static_cast<long long>(transactionsAfter.second - transactionsBefore.second),
@@ -500,6 +575,12 @@ int main(int argc, char** argv) {
   const QCommandLineOption intervalOpt(QStringLiteral("interval-ms"),
                                        QStringLiteral("Time between a program's rounds; 0: back to back."),
                                        QStringLiteral("ms"), QStringLiteral("1000"));
+  const QCommandLineOption serverCpusOpt(QStringLiteral("server-cpus"),
+                                         QStringLiteral("Cores of each server process in turn, e.g. \"6;7\"."),
+                                         QStringLiteral("sets"));
+  const QCommandLineOption otherCpusOpt(QStringLiteral("other-cpus"),
+                                        QStringLiteral("Cores of the programs and PostgreSQL, e.g. 0-5."),
+                                        QStringLiteral("set"));
   const QCommandLineOption serverProgramOpt(QStringLiteral("server-program"),
                                             QStringLiteral("The server program to run (another build's, say)."),
                                             QStringLiteral("path"), QStringLiteral(ZK_SERVER_PROGRAM));
@@ -514,7 +595,7 @@ int main(int argc, char** argv) {
                                   QStringLiteral("n"), QStringLiteral("1000000"));
   for (QCommandLineOption* o : {&programOpt, &portOpt, &certificateOpt, &offsetOpt, &firstBillOpt})
     o->setFlags(QCommandLineOption::HiddenFromHelp);
-  cli.addOptions({secondsOpt, programsOpt, serversOpt, intervalOpt, serverProgramOpt, programOpt, portOpt, certificateOpt, offsetOpt,
+  cli.addOptions({secondsOpt, programsOpt, serversOpt, intervalOpt, serverCpusOpt, otherCpusOpt, serverProgramOpt, programOpt, portOpt, certificateOpt, offsetOpt,
                   firstBillOpt});
   cli.addHelpOption();
   cli.process(app);
@@ -526,6 +607,13 @@ int main(int argc, char** argv) {
                       cli.value(firstBillOpt).toInt());
   }
   const int programs = std::max(1, cli.value(programsOpt).toInt());
+  // This process first: the cluster and the programs it starts keep to its cores.
+  if (const std::optional<cpu_set_t> others = coresFrom(cli.value(otherCpusOpt))) {
+    if (sched_setaffinity(0, sizeof *others, &*others) != 0) {
+      std::fprintf(stderr, "cannot keep to the cores %s\n", qPrintable(cli.value(otherCpusOpt)));
+      return 1;
+    }
+  }
 
   QTemporaryDir folder;
   // Set up as the README's operator section tells an operator to: enough
@@ -539,9 +627,22 @@ int main(int argc, char** argv) {
   cluster.createDatabase(QStringLiteral("many_shops"));
   const QString info = cluster.connectionInfo(QStringLiteral("many_shops"));
   seed(info, programs);
+  RunSettings settings;
+  settings.serverProgram = cli.value(serverProgramOpt);
+  settings.folder = folder.path();
+  settings.databaseInfo = info;
+  settings.clusterFolder = cluster.folder();
+  settings.programs = programs;
+  settings.seconds = seconds;
+  settings.intervalMs = intervalMs;
+  settings.serverCores = cli.value(serverCpusOpt).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  if (!settings.serverCores.isEmpty()) {
+    std::printf("server processes on cores %s in turn, the rest on %s\n", qPrintable(settings.serverCores.join(QStringLiteral(" / "))),
+                cli.isSet(otherCpusOpt) ? qPrintable(cli.value(otherCpusOpt)) : "any core");
+  }
   int run = 0;
   for (const QString& count : cli.value(serversOpt).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    runOnce(cli.value(serverProgramOpt), folder.path(), info, std::clamp(count.toInt(), 1, 8), programs, seconds, intervalMs, run++);
+    runOnce(settings, std::clamp(count.toInt(), 1, 8), run++);
   }
   return 0;
 }

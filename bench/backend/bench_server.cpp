@@ -2,7 +2,9 @@
 // over TLS with PostgreSQL behind it: a 25-row page of bills (newest first),
 // a finalising transaction (6 reads, one by one and together, 10 writes), and
 // one write reaching 100 listening programs (each its own connection), timed
-// to the last of them.
+// to the last of them; and a database thread's round trip alone (nothing
+// done there), through the future the database hands out and awaited as the
+// stores await it.
 // The page and the transaction also run, for comparison in the same process,
 // on the embedded store and on the PostgreSQL store without the network: each
 // the store the server itself would give user u1 (the application's access
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <qcoro/qcorofuture.h>
 
 #include <exception>
 #include <memory>
@@ -112,6 +115,24 @@ void BM_Transaction6Reads10Writes(benchmark::State& state) {
   for (auto _ : state) runOnLoop(finaliseLikeABill(s, ++n, together));
 }
 
+QCoro::Task<int> hopThroughFuture(std::shared_ptr<server::PostgresDatabase> db) {
+  QFuture<int> done = db->run([] { return 1; });
+  co_return co_await done;
+}
+
+QCoro::Task<int> hopAwaited(std::shared_ptr<server::PostgresDatabase> db) {
+  QCoro::Task<int> done = db->call([] { return 1; });
+  co_return co_await done;
+}
+
+// To a database thread and back: 0 through run()'s future, 1 through call().
+void BM_DatabaseThreadRoundTrip(benchmark::State& state) {
+  const std::shared_ptr<server::PostgresDatabase> db = world().database;
+  const bool awaited = state.range(0) != 0;
+  runOnLoop(awaited ? hopAwaited(db) : hopThroughFuture(db));
+  for (auto _ : state) runOnLoop(awaited ? hopAwaited(db) : hopThroughFuture(db));
+}
+
 void BM_FanOutTo100Listeners(benchmark::State& state) {
   World& w = world();
   std::vector<std::unique_ptr<RemoteDocumentStore>> programs;
@@ -147,6 +168,7 @@ BENCHMARK(BM_Transaction6Reads10Writes)
     ->ArgNames({"backing", "together"})
     ->ArgsProduct({{kThroughServer, kEmbedded, kPostgresInProcess}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DatabaseThreadRoundTrip)->ArgName("awaited")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FanOutTo100Listeners)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -62,6 +62,9 @@ class Result {
   QString text(int row, int col) const { return QString::fromUtf8(bytes(row, col)); }
   std::int64_t int8(int row, int col) const;
   bool boolean(int row, int col) const { return bytes(row, col).front() != 0; }
+  // Keeps the rows' bytes alive for as long as it is held (views of them
+  // stay valid past this object).
+  std::shared_ptr<const void> owner() const { return r_; }
 
  private:
   std::shared_ptr<PGresult> r_;

@@ -34,13 +34,18 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QHash>
+#include <QObject>
 #include <QPromise>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
 
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+
 #include <condition_variable>
+#include <coroutine>
 #include <exception>
 #include <functional>
 #include <map>
@@ -54,7 +59,6 @@
 #include "platform/backend/store/composite_plan.h"
 #include "server/store/postgres_connection.h"
 
-class QObject;
 class QSocketNotifier;
 
 namespace zk::server {
@@ -132,6 +136,22 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
     return future;
   }
 
+  // Awaits work run on one of the database's threads, as run() does; the
+  // awaiting coroutine resumes on the database's own thread through one
+  // event posted back, not a future and its watcher (an object made, its
+  // signals connected, and events of their own). A page's read pays this
+  // on every call. From any other thread, run()'s future is awaited.
+  template <typename F>
+  auto call(F work) -> QCoro::Task<std::invoke_result_t<F>> {
+    using T = std::invoke_result_t<F>;
+    if (!onOwnThread()) {
+      QFuture<T> future = run(std::move(work));
+      co_return co_await future;
+    }
+    PoolCall<T, F> pooled{this, std::move(work)};
+    co_return co_await pooled;
+  }
+
   // Paths written (by this process or another), delivered on the event loop;
   // everything true when any document may have changed (the channel was
   // lost and came back, or a change could not be named).
@@ -189,6 +209,41 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   void queue(const QStringList& paths, bool everything);
   void forgetKept(const QStringList& paths, bool everything);
   void flush();
+
+  // The awaiter of call(): work's result, or its exception, is set on a
+  // database thread before the resumption is posted (the post orders it
+  // before the read on the database's thread). The database waits for its
+  // threads before context_ goes, so the post always finds it.
+  template <typename T, typename F>
+  struct PoolCall {
+    using Stored = std::conditional_t<std::is_void_v<T>, bool, T>;
+    PostgresDatabase* db;
+    F work;
+    std::optional<Stored> value;
+    std::exception_ptr error;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiter) {
+      QObject* context = db->context_.get();
+      db->threads_.start([this, waiter, context] {
+        try {
+          if constexpr (std::is_void_v<T>) {
+            work();
+            value.emplace(true);
+          } else {
+            value.emplace(work());
+          }
+        } catch (...) {
+          error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(context, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+      });
+    }
+    T await_resume() {
+      if (error) std::rethrow_exception(error);
+      if constexpr (!std::is_void_v<T>) return std::move(*value);
+    }
+  };
 
   QString info_;
   // The pool: every connection made (at most maxConnections_), those free,

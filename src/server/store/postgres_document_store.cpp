@@ -488,6 +488,28 @@ struct PostgresDocumentStore::Impl {
     });
   }
 
+  // As inPool, awaited by a coroutine of the store (PostgresDatabase::call).
+  template <typename F>
+  auto awaitInPool(F work) {
+    {
+      std::lock_guard lock(runningMutex);
+      ++running;
+    }
+    return db->call([this, work = std::move(work)]() mutable {
+      struct Done {
+        Impl* impl;
+        ~Done() {
+          {
+            std::lock_guard lock(impl->runningMutex);
+            --impl->running;
+          }
+          impl->runningDone.notify_all();
+        }
+      } done{this};
+      return work();
+    });
+  }
+
   Timestamp now() const { return options.clock ? options.clock() : systemClock(); }
 
   // Runs f with the connection; a connection found lost before anything was
@@ -725,6 +747,7 @@ struct PostgresDocumentStore::Impl {
     QByteArray walkKey;
     DocumentSnapshot snap;
     QByteArray record;
+    std::shared_ptr<const void> recordOwner;  // the answer record views, when it does
   };
 
   struct CompositeWalk {
@@ -772,7 +795,8 @@ struct PostgresDocumentStore::Impl {
       const QByteArray& record = row.record;
       checkResult(plan, row.snap.path, RuleDocument::onFirstLook([&data, &record] { return &data.emplace(decodeDocument(record)); }),
                   memo);
-      out.push_back(StoredDocument{std::move(row.snap.path), true, row.snap.revision, std::move(row.record)});
+      out.push_back(StoredDocument{std::move(row.snap.path), true, row.snap.revision, std::move(row.record),
+                                   std::move(row.recordOwner)});
     }
     return out;
   }
@@ -846,6 +870,7 @@ struct PostgresDocumentStore::Impl {
             [&](pg::Connection& conn) { return conn.exec(c.st.sql.constData(), c.st.params, c.prepared); });
       }
       const pg::Result& r = *answer;
+      const std::shared_ptr<const void> owner = r.owner();
       if (r.rows() > 0 && !r.isNull(r.rows() - 1, 3)) lastRead = r.bytes(r.rows() - 1, 3).toByteArray();
       for (int i = 0; i < r.rows(); ++i) {
         const QString path = r.text(i, 0);
@@ -870,7 +895,10 @@ struct PostgresDocumentStore::Impl {
         row.snap.exists = true;
         row.snap.revision = r.int8(i, 1);
         row.snap.metadata.fromCache = fromCache;
-        row.record = record.toByteArray();
+        // A view of the answer's bytes: a page's 100 KB of records are not
+        // copied on their way to the program.
+        row.record = QByteArray::fromRawData(record.data(), record.size());
+        row.recordOwner = owner;
         rows.push_back(std::move(row));
       }
       const int fetched = r.rows();
@@ -1362,21 +1390,21 @@ QString PostgresDocumentStore::explain(const QueryPlan& queryPlan) { return d->e
 // Every operation runs on the database's threads; the caller's coroutine
 // resumes on its own thread once it is done.
 QCoro::Task<DocumentSnapshot> PostgresDocumentStore::getDocument(QString path, Source source) {
-  QFuture<DocumentSnapshot> read = d->inPool([impl = d.get(), path, source] { return impl->readDocument(path, source); });
+  QCoro::Task<DocumentSnapshot> read = d->awaitInPool([impl = d.get(), path, source] { return impl->readDocument(path, source); });
   co_return co_await read;
 }
 
 QCoro::Task<std::vector<DocumentSnapshot>> PostgresDocumentStore::getDocuments(std::vector<QString> paths,
                                                                               Source source) {
-  QFuture<std::vector<DocumentSnapshot>> read =
-      d->inPool([impl = d.get(), paths = std::move(paths), source] { return impl->readDocuments(paths, source); });
+  QCoro::Task<std::vector<DocumentSnapshot>> read =
+      d->awaitInPool([impl = d.get(), paths = std::move(paths), source] { return impl->readDocuments(paths, source); });
   co_return co_await read;
 }
 
 QCoro::Task<QuerySnapshot> PostgresDocumentStore::runQuery(QueryPlan queryPlan, Source source) {
   const bool fromCache = source == Source::Cache;
-  QFuture<std::vector<DocumentSnapshot>> read =
-      d->inPool([impl = d.get(), plan = std::move(queryPlan), fromCache] { return impl->execute(plan, fromCache); });
+  QCoro::Task<std::vector<DocumentSnapshot>> read =
+      d->awaitInPool([impl = d.get(), plan = std::move(queryPlan), fromCache] { return impl->execute(plan, fromCache); });
   QuerySnapshot snap;
   snap.metadata.fromCache = fromCache;
   snap.docs = co_await read;
@@ -1386,33 +1414,33 @@ QCoro::Task<QuerySnapshot> PostgresDocumentStore::runQuery(QueryPlan queryPlan, 
 
 QCoro::Task<std::vector<PostgresDocumentStore::StoredDocument>> PostgresDocumentStore::runQueryStored(
     QueryPlan queryPlan) {
-  QFuture<std::vector<StoredDocument>> read =
-      d->inPool([impl = d.get(), plan = std::move(queryPlan)] { return impl->executeStored(plan); });
+  QCoro::Task<std::vector<StoredDocument>> read =
+      d->awaitInPool([impl = d.get(), plan = std::move(queryPlan)] { return impl->executeStored(plan); });
   co_return co_await read;
 }
 
 QCoro::Task<std::vector<PostgresDocumentStore::StoredDocument>> PostgresDocumentStore::getDocumentsStored(
     std::vector<QString> paths) {
-  QFuture<std::vector<StoredDocument>> read =
-      d->inPool([impl = d.get(), paths = std::move(paths)] { return impl->readStored(paths); });
+  QCoro::Task<std::vector<StoredDocument>> read =
+      d->awaitInPool([impl = d.get(), paths = std::move(paths)] { return impl->readStored(paths); });
   co_return co_await read;
 }
 
 QCoro::Task<std::int64_t> PostgresDocumentStore::runCount(QueryPlan queryPlan) {
-  QFuture<std::int64_t> counted = d->inPool([impl = d.get(), plan = std::move(queryPlan)] { return impl->count(plan); });
+  QCoro::Task<std::int64_t> counted = d->awaitInPool([impl = d.get(), plan = std::move(queryPlan)] { return impl->count(plan); });
   co_return co_await counted;
 }
 
 QCoro::Task<void> PostgresDocumentStore::commitWrites(std::vector<WriteOp> writes) {
-  QFuture<std::optional<QStringList>> committed =
-      d->inPool([impl = d.get(), writes = std::move(writes)] { return impl->commit(writes, nullptr); });
+  QCoro::Task<std::optional<QStringList>> committed =
+      d->awaitInPool([impl = d.get(), writes = std::move(writes)] { return impl->commit(writes, nullptr); });
   const std::optional<QStringList> written = co_await committed;
   d->announce(written);
 }
 
 QCoro::Task<bool> PostgresDocumentStore::commitTransaction(std::vector<Transaction::Read> reads,
                                                            std::vector<WriteOp> writes) {
-  QFuture<std::optional<QStringList>> committed = d->inPool(
+  QCoro::Task<std::optional<QStringList>> committed = d->awaitInPool(
       [impl = d.get(), reads = std::move(reads), writes = std::move(writes)] { return impl->commit(writes, &reads); });
   const std::optional<QStringList> written = co_await committed;
   d->announce(written);

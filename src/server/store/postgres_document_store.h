@@ -49,6 +49,9 @@ class PostgresDocumentStore final : public backend::DocumentStore {
     bool exists = false;
     std::int64_t revision = 0;
     QByteArray record;
+    // What record's bytes belong to when they are not its own (the
+    // database's answer, read without a copy): held as long as record is.
+    std::shared_ptr<const void> recordOwner;
   };
   // runQuery and getDocuments (from the database), answered with records.
   QCoro::Task<std::vector<StoredDocument>> runQueryStored(backend::QueryPlan queryPlan);

@@ -466,14 +466,14 @@ struct PostgresDocumentStore::Impl {
     if (subscription) db->unsubscribe(subscription);
   }
 
-  // Runs one operation on the database's threads (see PostgresDatabase::run).
+  // The operation, counted as running from now until it has ended on a database thread.
   template <typename F>
-  auto inPool(F work) {
+  auto counted(F work) {
     {
       std::lock_guard lock(runningMutex);
       ++running;
     }
-    return db->run([this, work = std::move(work)]() mutable {
+    return [this, work = std::move(work)]() mutable {
       struct Done {
         Impl* impl;
         ~Done() {
@@ -485,29 +485,19 @@ struct PostgresDocumentStore::Impl {
         }
       } done{this};
       return work();
-    });
+    };
+  }
+
+  // Runs one operation on the database's threads (see PostgresDatabase::run).
+  template <typename F>
+  auto inPool(F work) {
+    return db->run(counted(std::move(work)));
   }
 
   // As inPool, awaited by a coroutine of the store (PostgresDatabase::call).
   template <typename F>
   auto awaitInPool(F work) {
-    {
-      std::lock_guard lock(runningMutex);
-      ++running;
-    }
-    return db->call([this, work = std::move(work)]() mutable {
-      struct Done {
-        Impl* impl;
-        ~Done() {
-          {
-            std::lock_guard lock(impl->runningMutex);
-            --impl->running;
-          }
-          impl->runningDone.notify_all();
-        }
-      } done{this};
-      return work();
-    });
+    return db->call(counted(std::move(work)));
   }
 
   Timestamp now() const { return options.clock ? options.clock() : systemClock(); }

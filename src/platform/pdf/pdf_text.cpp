@@ -342,16 +342,10 @@ void Text::paintRuns(QPainter& painter, PendingGlyphs* pending, const QList<QGly
 }
 
 const QList<QGlyphRun>& Text::LineRuns::of(const QTextLine& line, int index) {
-  const qsizetype at = index;
-  while (lines.size() <= at) {
-    lines.emplace_back();
-    taken.append(false);
-  }
-  if (!taken[at]) {
-    lines[at] = line.glyphRuns();
-    taken[at] = true;
-  }
-  return lines[at];
+  if (lines.size() <= index) lines.resize(index + 1);
+  std::optional<QList<QGlyphRun>>& runs = lines[index];
+  if (!runs) runs = line.glyphRuns();
+  return *runs;
 }
 
 // The pen is left at the text's colour: every other block sets its own before it strokes, and a

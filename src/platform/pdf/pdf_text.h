@@ -12,6 +12,7 @@
 #include <QVarLengthArray>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/pdf/pdf_block.h"
@@ -109,8 +110,7 @@ class Text : public Block {
   TextOptions options_;
   // The glyphs of each line of a shared layout, taken from it once for all the texts that share it.
   struct LineRuns {
-    QVarLengthArray<QList<QGlyphRun>, 1> lines;
-    QVarLengthArray<bool, 1> taken;
+    QVarLengthArray<std::optional<QList<QGlyphRun>>, 1> lines;  // empty until a text paints the line
     const QList<QGlyphRun>& of(const QTextLine& line, int index);
   };
 

@@ -38,6 +38,8 @@ thread_local PendingGlyphs* innermostPending = nullptr;
 }  // namespace
 
 PendingGlyphs::PendingGlyphs(QPainter& painter) : painter_(painter), outer_(innermostPending) {
+  // A page holds a run for each font and colour, and a few more where texts overlap.
+  runs_.reserve(16);
   innermostPending = this;
 }
 

@@ -32,6 +32,9 @@ using Section = std::variant<SinglePage, MultiPage, StretchPages, RollPage>;
 
 QString points(double v) { return QString::number(v, 'f', 1); }
 
+// About the size of a two-page invoice with its font.
+constexpr qsizetype kFileReserve = 32 * 1024;
+
 QPageLayout pageLayoutFor(QSizeF size) {
   return QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
                      QMarginsF(0, 0, 0, 0), QPageLayout::Point);
@@ -360,7 +363,12 @@ void Document::paintPage(QPainter& painter, int index) {
 QByteArray Document::save() {
   layout();
   if (impl_->pages.empty()) throw LayoutError(QStringLiteral("The document has no pages"));
-  QBuffer buffer;
+  // The writer appends the file in many small pieces: room for a two-page invoice from the start
+  // spares growing and copying it on the way, and the file is then this array's alone, so setting
+  // the page boxes right below does not copy it again.
+  QByteArray pdf;
+  pdf.reserve(kFileReserve);
+  QBuffer buffer(&pdf);
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&buffer);
@@ -379,8 +387,9 @@ QByteArray Document::save() {
     }
     painter.end();
   }
-  QByteArray pdf = buffer.data();
+  buffer.close();
   std::vector<QSizeF> sizes;
+  sizes.reserve(impl_->pages.size());
   for (const auto& p : impl_->pages) sizes.push_back(p.size);
   restoreExactPageBoxes(pdf, sizes);
   return pdf;

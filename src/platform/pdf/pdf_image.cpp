@@ -5,8 +5,6 @@
 
 #include <cmath>
 
-#include <qrencode.h>
-
 namespace zk::pdf {
 
 namespace {
@@ -85,26 +83,6 @@ void Image::paint(QPainter& painter, QPointF origin) const {
 
 BlockPtr image(PdfImage picture, ImageOptions options) {
   return std::make_shared<Image>(std::move(picture), options);
-}
-
-std::optional<QrMatrix> encodeQr(const QString& data, QrLevel level) {
-  QRecLevel ec = QR_ECLEVEL_L;
-  switch (level) {
-    case QrLevel::low: ec = QR_ECLEVEL_L; break;
-    case QrLevel::medium: ec = QR_ECLEVEL_M; break;
-    case QrLevel::quartile: ec = QR_ECLEVEL_Q; break;
-    case QrLevel::high: ec = QR_ECLEVEL_H; break;
-  }
-  const QByteArray utf8 = data.toUtf8();
-  QRcode* code = QRcode_encodeData(static_cast<int>(utf8.size()),
-                                   reinterpret_cast<const unsigned char*>(utf8.constData()), 0, ec);
-  if (!code) return std::nullopt;
-  QrMatrix m;
-  m.size = code->width;
-  m.modules.resize(static_cast<size_t>(code->width) * code->width);
-  for (int i = 0; i < code->width * code->width; ++i) m.modules[static_cast<size_t>(i)] = (code->data[i] & 1) != 0;
-  QRcode_free(code);
-  return m;
 }
 
 QrCode::QrCode(QString data, QrOptions options) : data_(std::move(data)), options_(options) {}

@@ -6,6 +6,7 @@
 
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
+#include <qrencode.h>
 
 #include "platform/pdf/pdf.h"
 #include "support/pdf_tools.h"
@@ -345,6 +346,49 @@ TEST(PdfLayout, AQrCodePaintsExactlyItsDarkModules) {
       for (int x = 0; x < m->size; ++x) wrong += (qGray(canvas.pixel(x, y)) < 128) != m->dark(x, y);
     EXPECT_EQ(wrong, 0) << data.left(20).toStdString();
   }
+}
+
+// The encoder makes, module for module, the symbols the bar-code library makes, so a printed code
+// looks as it always did: every level, the lengths around each version's capacity (every length
+// up to 160 bytes, then strides to the largest), texts of one and of several bytes a character,
+// and the texts too long for any version or empty, which neither encodes.
+TEST(PdfLayout, QrCodesAreTheBarCodeLibrarysSymbols) {
+  const QrLevel levels[4] = {QrLevel::low, QrLevel::medium, QrLevel::quartile, QrLevel::high};
+  const QRecLevel theirs[4] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};
+  std::vector<int> lengths;
+  for (int n = 0; n <= 160; ++n) lengths.push_back(n);
+  for (int n = 173; n < 2953; n += 97) lengths.push_back(n);
+  for (int n : {1273, 1274, 1663, 1664, 2331, 2332, 2953, 2954}) lengths.push_back(n);
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245U + 12345U; };
+  int compared = 0;
+  for (const int n : lengths) {
+    for (const bool wide : {false, true}) {
+      QString text;
+      // A wide text mixes three-byte Devanagari letters into the ASCII, so it is n bytes or just over.
+      while (text.toUtf8().size() < n) {
+        const std::uint32_t r = next() >> 16;
+        text += wide && r % 4 == 0 ? QChar(0x0915 + static_cast<int>(r % 30)) : QChar(0x20 + static_cast<int>(r % 95));
+      }
+      const QByteArray bytes = text.toUtf8();
+      for (int l = 0; l < 4; ++l) {
+        const std::optional<QrMatrix> ours = encodeQr(text, levels[l]);
+        QRcode* code = QRcode_encodeData(static_cast<int>(bytes.size()),
+                                         reinterpret_cast<const unsigned char*>(bytes.constData()), 0, theirs[l]);
+        ASSERT_EQ(ours.has_value(), code != nullptr) << bytes.size() << " bytes, level " << l;
+        if (!code) continue;
+        ASSERT_EQ(ours->size, code->width) << bytes.size() << " bytes, level " << l;
+        int different = 0;
+        for (int i = 0; i < code->width * code->width; ++i) {
+          different += ours->modules[static_cast<size_t>(i)] != ((code->data[i] & 1) != 0);
+        }
+        QRcode_free(code);
+        EXPECT_EQ(different, 0) << bytes.size() << " bytes, level " << l;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 1000);
 }
 
 TEST(PdfLayout, ImagesDecodeOnlyFromPictureBytesWithinThePixelLimit) {

@@ -352,8 +352,8 @@ void ZorviKavroApp::rebuild() {
   gate_ = new AppContentGate(env_);
   stack_->addWidget(gate_);
   stack_->setCurrentWidget(gate_);
-  // Start-up is done once its first page is drawn: the read-only data it read on the way goes back.
-  new NextFrameWatch(this, [] { modules::releaseReadOnlyData(); });
+  // Start-up is done once its first page is drawn: the code and data it read on the way go back.
+  new NextFrameWatch(this, [] { modules::releaseStartPages(); });
   // The splash has done its work; it never comes back.
   if (splash_) {
     stack_->removeWidget(splash_);

@@ -121,9 +121,9 @@ std::size_t releaseStartupPages() {
   return released;
 }
 
-std::size_t releaseReadOnlyData() {
+std::size_t releaseStartPages() {
   std::size_t released = 0;
-  forSections({".rodata"},
+  forSections({".text", ".text.unlikely", ".rodata"},
               [&released](const void* data, std::size_t size) { released += releaseProgramPages(data, size); });
   return released;
 }
@@ -132,7 +132,7 @@ std::size_t releaseReadOnlyData() {
 
 std::size_t releaseProgramPages(const void*, std::size_t) { return 0; }
 std::size_t releaseStartupPages() { return 0; }
-std::size_t releaseReadOnlyData() { return 0; }
+std::size_t releaseStartPages() { return 0; }
 
 #endif
 

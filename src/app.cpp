@@ -27,6 +27,7 @@
 #include "features/splash/presentation/splash_screen.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/error_text.h"
+#include "platform/modules/program_pages.h"
 
 namespace zk {
 
@@ -206,6 +207,29 @@ class SignedInOrRetranslatedWatch : public OnceWatch {
   QPointer<AppEnvironment> env_;
 };
 
+// Calls its function once, right after the next frame of the window it watches is drawn.
+class NextFrameWatch : public OnceWatch {
+ public:
+  NextFrameWatch(QWidget* window, std::function<void()> fn) : OnceWatch(window, std::move(fn)) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    // The window draws the frame as this request is delivered: a queued call runs after it.
+    if (event->type() == QEvent::UpdateRequest && pending()) {
+      QPointer<NextFrameWatch> self(this);
+      QMetaObject::invokeMethod(
+          this,
+          [self] {
+            if (self) self->fire();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
+
 QtMessageHandler g_previousHandler = nullptr;
 
 void recordFatal(const QString& text, const QString& reason) {
@@ -328,6 +352,8 @@ void ZorviKavroApp::rebuild() {
   gate_ = new AppContentGate(env_);
   stack_->addWidget(gate_);
   stack_->setCurrentWidget(gate_);
+  // Start-up is done once its first page is drawn: the code and data it read on the way go back.
+  new NextFrameWatch(this, [] { modules::releaseStartPages(); });
   // The splash has done its work; it never comes back.
   if (splash_) {
     stack_->removeWidget(splash_);

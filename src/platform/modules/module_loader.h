@@ -1,6 +1,7 @@
 // Parts of the program that few shops use (the camera and scanner, Bluetooth printers, positioning,
-// the report charts, the PDF viewer) live in modules of their own, loaded the first time a screen
-// needs one, so that a start neither maps their Qt libraries nor pays for them.
+// the system's print dialog, the report charts, the PDF viewer) live in modules of their own, loaded
+// the first time a screen needs one, so that a start neither maps their Qt libraries nor pays for
+// them.
 //
 // A module answers one interface object from one entry function. The program finds the module's
 // file beside itself (modules/ in the build tree, ../lib/zorvikavro/modules when installed); a

@@ -121,10 +121,18 @@ std::size_t releaseStartupPages() {
   return released;
 }
 
+std::size_t releaseStartPages() {
+  std::size_t released = 0;
+  forSections({".text", ".text.unlikely", ".rodata"},
+              [&released](const void* data, std::size_t size) { released += releaseProgramPages(data, size); });
+  return released;
+}
+
 #else
 
 std::size_t releaseProgramPages(const void*, std::size_t) { return 0; }
 std::size_t releaseStartupPages() { return 0; }
+std::size_t releaseStartPages() { return 0; }
 
 #endif
 

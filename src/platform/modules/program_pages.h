@@ -19,4 +19,12 @@ std::size_t releaseProgramPages(const void* data, std::size_t size);
 // Answers the bytes given back.
 std::size_t releaseStartupPages();
 
+// Gives back the pages of the program's code (.text, .text.unlikely) and read-only data (.rodata)
+// that a start read: most of them it reads once (the providers', the stores' and the router's
+// making, the style sheet's texts, the route and page names as they are hashed, the stores'
+// statements, the bundled faces' tables as they are registered, the window icon's pixels), and
+// 64 KB around every page it reads comes with it. Call once the first page after the splash is
+// drawn; what a later screen runs or reads maps again from the file. Answers the bytes given back.
+std::size_t releaseStartPages();
+
 }  // namespace zk::modules

@@ -63,5 +63,22 @@ TEST(ProgramPagesTest, GivesBackTheRelocationsAndTheProgramRunsOn) {
   EXPECT_EQ(releaseStartupPages(), released);  // pages given back are the file's again: the same count
 }
 
+// The code running the release and the tables it reads lie in the pages it gives back.
+TEST(ProgramPagesTest, GivesBackTheStartsCodeAndDataAndTheProgramRunsOn) {
+  for (std::size_t i = 0; i < writable.size(); ++i) writable[i] = static_cast<std::uint8_t>(i ^ 5);
+  const unsigned data = sum(writable.data(), writable.size());
+  const unsigned table = sum(kTable.data(), kTable.size());
+  const std::size_t released = releaseStartPages();
+#if defined(__linux__)
+  EXPECT_GE(released, kTableSize);  // the table alone is that much of .rodata
+#endif
+  EXPECT_EQ(sum(kTable.data(), kTable.size()), table);
+  EXPECT_EQ(sum(writable.data(), writable.size()), data);
+  std::vector<int> v(1000);
+  std::iota(v.begin(), v.end(), 0);
+  EXPECT_EQ(std::accumulate(v.begin(), v.end(), 0), 499500);
+  EXPECT_THROW(throw std::runtime_error("still here"), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace zk::modules

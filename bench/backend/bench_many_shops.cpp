@@ -510,9 +510,14 @@ void runOnce(const RunSettings& settings, int servers, int run) {
       if (databaseCpu == 0) databaseCpu = clusterCpuSeconds(settings.clusterFolder) - databaseCpuBefore;
     }
     return std::all_of(children.begin(), children.end(), [](const auto& c) { return c->state() == QProcess::NotRunning; });
-    if (wall.elapsed() >= seconds * 1000) sampling.stop();
   }, seconds * 1000 + 300'000);
   sampling.stop();
+  // Not read in the loop when it saw every program gone before its clock
+  // reached the run's end (its last wake-up was late): read now.
+  for (size_t s = 0; s < processes.size(); ++s) {
+    if (serverCpu[s] == 0) serverCpu[s] = cpuSecondsOf(processes[s]->pid()) - serverCpuBefore[s];
+  }
+  if (databaseCpu == 0) databaseCpu = clusterCpuSeconds(settings.clusterFolder) - databaseCpuBefore;
   const std::pair<std::int64_t, std::int64_t> transactionsAfter = database.transactions();
   readAll();
   const double elapsed = static_cast<double>(seconds);

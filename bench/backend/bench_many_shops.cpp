@@ -76,12 +76,13 @@ quint16 freePort() {
 
 // Until done() or the bound passes; false when it passed. The loop sleeps
 // between events (a hundred programs spinning would eat the machine), woken
-// now and then to look at done() again.
-bool spinUntil(const std::function<bool()>& done, int boundMs) {
+// every wakeMs to look at done() again (0: only by events, for a done() that
+// an event decides).
+bool spinUntil(const std::function<bool()>& done, int boundMs, int wakeMs = 20) {
   QElapsedTimer t;
   t.start();
   QTimer wake;
-  wake.start(20);
+  if (wakeMs > 0) wake.start(wakeMs);
   while (!done()) {
     if (t.elapsed() > boundMs) return false;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -389,9 +390,11 @@ int runProgram(int shop, quint16 port, const QString& certificateFile, int secon
   } else {
     QTimer::singleShot(offsetMs, &p.tick, [&p] { fireAndForget(round(&p), QStringLiteral("Shop round")); });
   }
-  QElapsedTimer wall;
-  wall.start();
-  spinUntil([&] { return wall.elapsed() >= seconds * 1000; }, seconds * 1000 + 1000);
+  // Woken once, at the end: a hundred programs each waking fifty times a
+  // second would take a share of the cores that feed the servers.
+  bool over = false;
+  QTimer::singleShot(seconds * 1000, &p.tick, [&over] { over = true; });
+  spinUntil([&] { return over; }, seconds * 1000 + 1000, 0);
   p.stopped = true;
   p.tick.stop();
   spinUntil([&] { return !p.busy; }, 120'000);
@@ -507,9 +510,14 @@ void runOnce(const RunSettings& settings, int servers, int run) {
       if (databaseCpu == 0) databaseCpu = clusterCpuSeconds(settings.clusterFolder) - databaseCpuBefore;
     }
     return std::all_of(children.begin(), children.end(), [](const auto& c) { return c->state() == QProcess::NotRunning; });
-    if (wall.elapsed() >= seconds * 1000) sampling.stop();
   }, seconds * 1000 + 300'000);
   sampling.stop();
+  // Not read in the loop when it saw every program gone before its clock
+  // reached the run's end (its last wake-up was late): read now.
+  for (size_t s = 0; s < processes.size(); ++s) {
+    if (serverCpu[s] == 0) serverCpu[s] = cpuSecondsOf(processes[s]->pid()) - serverCpuBefore[s];
+  }
+  if (databaseCpu == 0) databaseCpu = clusterCpuSeconds(settings.clusterFolder) - databaseCpuBefore;
   const std::pair<std::int64_t, std::int64_t> transactionsAfter = database.transactions();
   readAll();
   const double elapsed = static_cast<double>(seconds);

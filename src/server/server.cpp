@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <list>
 #include <map>
+#include <memory>
+#include <utility>
 
 #include "platform/async/fire_and_forget.h"
 #include "platform/backend/auth/loopback_http.h"
@@ -582,16 +584,34 @@ class ListenSession : public QObject {
           onError);
     } else {
       const backend::QueryPlan plan = wire::decodeQuery(message.value(QStringLiteral("query")));
+      // Each document's text in the last snapshot sent, by path with its
+      // revision: a change rewrites one or two documents of a page, and the
+      // others, unchanged since (the same revision is the same stored
+      // document), are not encoded again.
+      auto sent = std::make_shared<QHash<QString, std::pair<std::int64_t, QByteArray>>>();
       listener.registration = listener.store->listenQuery(
           plan,
-          [self, id](const backend::QuerySnapshot& s) {
+          [self, id, sent](const backend::QuerySnapshot& s) {
             if (!self) return;
             QByteArray text = "{\"id\":" + QByteArray::number(id) + ",\"docs\":[";
+            QHash<QString, std::pair<std::int64_t, QByteArray>> now;
+            now.reserve(static_cast<qsizetype>(s.docs.size()));
             for (size_t i = 0; i < s.docs.size(); ++i) {
               if (i > 0) text += ',';
-              wire::appendSnapshotJson(text, s.docs[i]);
+              const backend::DocumentSnapshot& d = s.docs[i];
+              const auto known = sent->constFind(d.path);
+              if (d.exists && d.revision > 0 && known != sent->constEnd() && known->first == d.revision) {
+                text += known->second;
+                now.insert(d.path, *known);
+                continue;
+              }
+              QByteArray one;
+              wire::appendSnapshotJson(one, d);
+              text += one;
+              if (d.exists && d.revision > 0) now.insert(d.path, {d.revision, std::move(one)});
             }
             text += "]}";
+            *sent = std::move(now);
             self->sendText(text);
           },
           onError);

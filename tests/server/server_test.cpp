@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/backend/auth/local_token_signer.h"
 #include "platform/backend/embedded_document_store.h"
 #include "platform/backend/remote/remote_http.h"
@@ -301,6 +304,41 @@ TEST_F(ServerTest, ASessionTiedToItsDeviceEndsWhenThatDeviceIsSignedOutElsewhere
   EXPECT_EQ(*listenerError, "unauthenticated");
   // A session never tied to that record is not affected.
   EXPECT_EQ(postTo(server->url(), "/v1/get", get, signedIn).status, 200);
+}
+
+// A query listener's snapshots after each change hold every document as it
+// is now, the changed ones and those sent unchanged before alike.
+TEST_F(ServerTest, AQueryListenersSnapshotsHoldEachDocumentAsItIsNow) {
+  for (const char* id : {"a", "b", "c"}) {
+    await(admin_->doc(QStringLiteral("users/u1/items/") + QLatin1String(id)).set({{"v", id[0] - 'a'}, {"text", id}}));
+  }
+  std::unique_ptr<backend::RemoteDocumentStore> remote = server_->openDetachedStore();
+  remote->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  std::vector<backend::QuerySnapshot> seen;
+  backend::ListenerRegistration reg = remote->collection("users/u1/items").orderBy("v").onSnapshot(
+      [&](const backend::QuerySnapshot& s) { seen.push_back(s); });
+  const auto showsNow = [&] {
+    const backend::QuerySnapshot now = await(admin_->collection("users/u1/items").orderBy("v").get());
+    if (seen.empty() || seen.back().size() != now.size()) return false;
+    for (size_t i = 0; i < now.docs.size(); ++i) {
+      if (seen.back().docs[i].id != now.docs[i].id || seen.back().docs[i].data != now.docs[i].data) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(test::waitUntil(showsNow, 5000));
+  const std::vector<std::function<void()>> changes = {
+      [&] { await(admin_->doc("users/u1/items/b").update({{"text", "b once"}})); },
+      [&] { await(admin_->doc("users/u1/items/b").update({{"text", "b twice"}})); },
+      [&] { await(admin_->doc("users/u1/items/a").remove()); },
+      [&] { await(admin_->doc("users/u1/items/a").set({{"v", 0}, {"text", "a again"}})); },
+      [&] { await(admin_->doc("users/u1/items/d").set({{"v", -1}, {"text", "d"}})); },
+  };
+  for (size_t k = 0; k < changes.size(); ++k) {
+    SCOPED_TRACE(k);
+    const size_t before = seen.size();
+    changes[k]();
+    ASSERT_TRUE(test::waitUntil([&] { return seen.size() > before && showsNow(); }, 5000));
+  }
 }
 
 TEST_F(ServerTest, OfflineReadsAnswerFromWhatWasSeenAndListenersResume) {

@@ -18,6 +18,7 @@ constexpr Oid kTextArrayOid = 1009;
 constexpr Oid kBoolArrayOid = 1000;
 constexpr Oid kByteaArrayOid = 1001;
 constexpr Oid kInt8ArrayOid = 1016;
+constexpr Oid kJsonbArrayOid = 3807;
 
 void quietNotices(void*, const char*) {}
 
@@ -96,6 +97,13 @@ Params& Params::booleanArray(const std::vector<bool>& items) {
   elements.reserve(items.size());
   for (bool v : items) elements.push_back(QByteArray(1, v ? 1 : 0));
   return array(kBoolArrayOid, kBoolOid, elements);
+}
+
+Params& Params::jsonArray(const std::vector<QByteArray>& jsonTexts) {
+  std::vector<QByteArray> elements;
+  elements.reserve(jsonTexts.size());
+  for (const QByteArray& t : jsonTexts) elements.push_back('\x01' + t);  // as json()'s
+  return array(kJsonbArrayOid, kJsonbOid, elements);
 }
 
 std::int64_t Result::int8(int row, int col) const {

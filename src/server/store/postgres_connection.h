@@ -34,6 +34,8 @@ class Params {
   Params& bytesArray(const std::vector<QByteArray>& items);
   Params& int8Array(const std::vector<std::int64_t>& items);
   Params& booleanArray(const std::vector<bool>& items);
+  // jsonb values, each from its JSON text.
+  Params& jsonArray(const std::vector<QByteArray>& jsonTexts);
 
   // "$n" of the value added last.
   QByteArray last() const { return '$' + QByteArray::number(static_cast<int>(values_.size())); }

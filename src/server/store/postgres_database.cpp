@@ -55,7 +55,13 @@ const char* const kSchema =
     " ix integer NOT NULL,"
     " key bytea NOT NULL);"
     "CREATE INDEX IF NOT EXISTS zk_composite_keys_by_parent ON zk_composite_keys (parent, ix, key, path);"
-    "CREATE INDEX IF NOT EXISTS zk_composite_keys_by_path ON zk_composite_keys (path);";
+    "CREATE INDEX IF NOT EXISTS zk_composite_keys_by_path ON zk_composite_keys (path);"
+    "CREATE TABLE IF NOT EXISTS zk_field_lists ("
+    " collection_id text COLLATE \"C\" PRIMARY KEY,"
+    " fields text COLLATE \"C\" NOT NULL);";
+
+// A field list as zk_field_lists keeps it: the names sorted, joined by U+001F.
+QString joinedList(const QStringList& sorted) { return sorted.join(QChar(0x1F)); }
 
 }  // namespace
 
@@ -181,6 +187,7 @@ void PostgresDatabase::createSchema(const backend::IndexDeclarations& indexes) {
     c.script(kSchema);
     for (const backend::CompositeIndex& index : indexes.all()) declare(c, index);
     loadCompositeIndexes(c);
+    applyFieldLists(c, indexes);
     c.script("COMMIT");
   } catch (...) {
     try {
@@ -217,6 +224,83 @@ void PostgresDatabase::loadCompositeIndexes(pg::Connection& c) {
     backend::CompositeIndex index{defs.text(i, 1), defs.text(i, 2).split(QChar(0x1F))};
     compositeIndexes_[index.collectionGroup].push_back(backend::store::compositeDefOf(defs.int8(i, 0), index));
   }
+}
+
+std::vector<FieldKey> fieldKeysOf(const ValueMap& data, const QSet<QString>* indexed) {
+  std::vector<FieldKey> keys;
+  for (const auto& [k, v] : data) {
+    if (indexed && !indexed->contains(k)) continue;
+    keys.push_back({k, false, backend::store::indexKey(backend::store::sortKey(v))});
+    if (v.isList()) {
+      for (const Value& e : v.asList()) keys.push_back({k, true, backend::store::indexKey(backend::store::sortKey(e))});
+    }
+  }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  return keys;
+}
+
+// The keys of each collection id follow its declared field list. Where the
+// list leaves fields out that the stored keys hold (a database written before
+// the list, or by a wider one), their keys go; where it names fields the
+// stored keys lack, the collection's keys are written again from its
+// documents.
+void PostgresDatabase::applyFieldLists(pg::Connection& c, const backend::IndexDeclarations& indexes) {
+  std::map<QString, QStringList> stored;
+  const pg::Result rows = c.exec("SELECT collection_id, fields FROM zk_field_lists");
+  for (int i = 0; i < rows.rows(); ++i) stored[rows.text(i, 0)] = rows.text(i, 1).split(QChar(0x1F), Qt::SkipEmptyParts);
+  const std::map<QString, QStringList>& declared = indexes.fieldLists();
+  QSet<QString> groups;
+  for (const auto& [group, fields] : declared) groups.insert(group);
+  for (const auto& [group, fields] : stored) groups.insert(group);
+  for (const QString& group : std::as_const(groups)) {
+    const auto want = declared.find(group);
+    const auto have = stored.find(group);
+    const bool wantAll = want == declared.end();
+    const bool haveAll = have == stored.end();
+    if (wantAll && haveAll) continue;
+    if (!wantAll && !haveAll && want->second == have->second) continue;
+    const pg::Params ofGroup = pg::Params().text(group);
+    const bool lacking =
+        !haveAll && (wantAll || std::any_of(want->second.begin(), want->second.end(),
+                                            [&](const QString& f) { return !have->second.contains(f); }));
+    if (lacking) {
+      const QSet<QString> listed = wantAll ? QSet<QString>() : QSet<QString>(want->second.begin(), want->second.end());
+      c.exec("DELETE FROM zk_field_keys WHERE collection_id = $1", ofGroup);
+      const pg::Result docs = c.exec("SELECT path, parent, encoded FROM zk_documents WHERE collection_id = $1", ofGroup);
+      for (int i = 0; i < docs.rows(); ++i) {
+        std::vector<QString> fields;
+        std::vector<bool> elements;
+        std::vector<QByteArray> keys;
+        for (const FieldKey& k : fieldKeysOf(backend::store::decodeDocument(docs.bytes(i, 2)), wantAll ? nullptr : &listed)) {
+          fields.push_back(k.field);
+          elements.push_back(k.element);
+          keys.push_back(k.key);
+        }
+        c.exec("INSERT INTO zk_field_keys (path, parent, collection_id, field, element, key)"
+               " SELECT $1, $2, $3, f.field, f.element, f.key FROM unnest($4::text[], $5::boolean[], $6::bytea[])"
+               " AS f(field, element, key)",
+               pg::Params().text(docs.text(i, 0)).text(docs.text(i, 1)).text(group).textArray(fields).booleanArray(elements).bytesArray(keys));
+      }
+    } else if (!wantAll) {
+      c.exec("DELETE FROM zk_field_keys WHERE collection_id = $1 AND NOT (field = ANY($2::text[]))",
+             pg::Params().text(group).textArray(std::vector<QString>(want->second.begin(), want->second.end())));
+    }
+    if (wantAll) {
+      c.exec("DELETE FROM zk_field_lists WHERE collection_id = $1", ofGroup);
+    } else {
+      c.exec("INSERT INTO zk_field_lists (collection_id, fields) VALUES ($1, $2)"
+             " ON CONFLICT (collection_id) DO UPDATE SET fields = EXCLUDED.fields",
+             pg::Params().text(group).text(joinedList(want->second)));
+    }
+  }
+  fieldLists_.clear();
+  for (const auto& [group, fields] : declared) fieldLists_.insert(group, QSet<QString>(fields.begin(), fields.end()));
+}
+
+const QSet<QString>* PostgresDatabase::indexedFieldsOf(const QString& collectionId) const {
+  auto it = fieldLists_.constFind(collectionId);
+  return it == fieldLists_.constEnd() ? nullptr : &it.value();
 }
 
 const std::vector<backend::store::CompositeDef>& PostgresDatabase::compositeIndexesOf(const QString& collectionId) const {

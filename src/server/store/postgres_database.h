@@ -14,7 +14,11 @@
 //   zk_field_keys(path, parent, collection_id, field, element, key): the sort
 //     key of every top-level field of every document (element: of every
 //     distinct element of a top-level list), so that equality, membership,
-//     ranges and orderings on a field run in SQL on an index.
+//     ranges and orderings on a field run in SQL on an index; in a
+//     collection with a declared field list, of its listed fields only.
+//   zk_field_lists(collection_id, fields): the field list the keys of each
+//     collection id were written for (no row: every field), so that a
+//     changed declaration brings the keys in line when the database opens.
 //   zk_composite_defs(ix, collection_id, fields) and zk_composite_keys(path,
 //     parent, ix, key): the declared composite indexes (index_declarations.h)
 //     and every document's key in each of its collection's (composite_plan.h;
@@ -52,6 +56,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -62,6 +67,24 @@
 class QSocketNotifier;
 
 namespace zk::server {
+
+// The key of one top-level field of a document in zk_field_keys.
+struct FieldKey {
+  QString field;
+  bool element = false;
+  QByteArray key;
+  friend bool operator<(const FieldKey& a, const FieldKey& b) {
+    return std::tie(a.field, a.element, a.key) < std::tie(b.field, b.element, b.key);
+  }
+  friend bool operator==(const FieldKey& a, const FieldKey& b) {
+    return a.field == b.field && a.element == b.element && a.key == b.key;
+  }
+};
+
+// The keys of a document's top-level fields and of its top-level lists'
+// elements (nested fields are matched in memory), of the fields indexed
+// only (null: every field).
+std::vector<FieldKey> fieldKeysOf(const ValueMap& data, const QSet<QString>* indexed);
 
 class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
  public:
@@ -88,6 +111,11 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   const std::vector<backend::store::CompositeDef>& compositeIndexesOf(const QString& collectionId) const;
   // Index keys are cut to this many bytes.
   static constexpr int kMaxCompositeKeyBytes = 2000;
+  // The top-level fields of a collection id whose keys are kept (its
+  // declared field list), or null when every field's are: a query that
+  // filters or orders on another field reads the collection and matches in
+  // memory.
+  const QSet<QString>* indexedFieldsOf(const QString& collectionId) const;
 
   // A statement connection of the pool, the calling thread's alone for the
   // lease's scope (opened again first when it was lost). A lease taken while
@@ -203,6 +231,7 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   void createSchema(const backend::IndexDeclarations& indexes);
   void declare(pg::Connection& c, const backend::CompositeIndex& index);
   void loadCompositeIndexes(pg::Connection& c);
+  void applyFieldLists(pg::Connection& c, const backend::IndexDeclarations& indexes);
   void openListener();
   void readNotifications();
   void listenerLost();
@@ -270,6 +299,7 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   bool delivering_ = false;
   QHash<QByteArray, std::shared_ptr<const void>> roundAnswers_;
   QHash<QString, std::vector<backend::store::CompositeDef>> compositeIndexes_;
+  QHash<QString, QSet<QString>> fieldLists_;
   mutable std::mutex keptMutex_;  // the three below: read and kept from the database's threads
   QHash<QString, std::optional<ValueMap>> kept_;
   std::uint64_t keptGeneration_ = 1;  // raised by every change heard or made

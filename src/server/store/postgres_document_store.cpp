@@ -73,33 +73,6 @@ void checkStorableText(const QString& text, const char* what) {
 
 Timestamp systemClock() { return Timestamp::fromMicros(QDateTime::currentMSecsSinceEpoch() * 1000); }
 
-struct FieldKey {
-  QString field;
-  bool element = false;
-  QByteArray key;
-  friend bool operator<(const FieldKey& a, const FieldKey& b) {
-    return std::tie(a.field, a.element, a.key) < std::tie(b.field, b.element, b.key);
-  }
-  friend bool operator==(const FieldKey& a, const FieldKey& b) {
-    return a.field == b.field && a.element == b.element && a.key == b.key;
-  }
-};
-
-// The keys of a document's top-level fields and of its top-level lists'
-// elements (nested fields are matched in memory).
-std::vector<FieldKey> fieldKeysOf(const ValueMap& data) {
-  std::vector<FieldKey> keys;
-  for (const auto& [k, v] : data) {
-    keys.push_back({k, false, indexKey(sortKey(v))});
-    if (v.isList()) {
-      for (const Value& e : v.asList()) keys.push_back({k, true, indexKey(sortKey(e))});
-    }
-  }
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  return keys;
-}
-
 // One SQL statement being built: its text and its parameters.
 struct Statement {
   QByteArray sql;
@@ -118,12 +91,15 @@ struct KeySource {
   std::vector<QByteArray> keys;
 };
 
-std::vector<KeySource> keySourcesOf(const NormalizedQuery& q) {
+// indexed: the fields whose keys the query's collection keeps (null: all);
+// a filter on another is matched in memory only.
+std::vector<KeySource> keySourcesOf(const NormalizedQuery& q, const QSet<QString>* indexed) {
   std::vector<KeySource> out;
   for (const ResolvedFilter& r : q.filters) {
     if (r.filter.field.isDocumentId() || r.filter.field.segments().size() != 1) continue;
     KeySource s;
     s.field = r.filter.field.segments().front();
+    if (indexed && !indexed->contains(s.field)) continue;
     switch (r.filter.op) {
       case FilterOp::Equal: s.keys.push_back(indexKey(r.key)); break;
       case FilterOp::ArrayContains:
@@ -232,13 +208,15 @@ Statement sourceSizeSql(const QueryPlan& plan, const KeySource& s, int cap) {
 
 // drive: the index of a small key source to read whole (then ordered in
 // memory), or -1 to walk the first ordering's index.
-CandidateSql candidateSql(const NormalizedQuery& q, std::optional<int> fetchLimit, int drive = -1) {
+CandidateSql candidateSql(const NormalizedQuery& q, const QSet<QString>* indexed, std::optional<int> fetchLimit,
+                          int drive = -1) {
   CandidateSql c;
   Statement& st = c.st;
   const QueryPlan& plan = q.queryPlan;
-  std::vector<KeySource> sources = keySourcesOf(q);
+  std::vector<KeySource> sources = keySourcesOf(q, indexed);
   const QueryOrder& first = q.orders.front();
-  const bool byField = !first.field.isDocumentId() && first.field.segments().size() == 1;
+  const bool byField = !first.field.isDocumentId() && first.field.segments().size() == 1 &&
+                       (!indexed || indexed->contains(first.field.segments().front()));
   const bool byName = first.field.isDocumentId() && !plan.isGroup();
   const char* dir = first.descending ? " DESC" : "";
 
@@ -355,13 +333,14 @@ CandidateSql compositeSql(const QueryPlan& plan, const CompositeDef& def, bool d
 
 // Whether the key index alone decides every filter of the query, so that
 // SQL can count it.
-bool countableInSql(const NormalizedQuery& q) {
+bool countableInSql(const NormalizedQuery& q, const QSet<QString>* indexed) {
   if (q.start || q.end) return false;
   auto plainKey = [](const QByteArray& k) {
     return k.size() < kIndexKeyLimit && !k.isEmpty() && static_cast<unsigned char>(k.front()) < kSortArray;
   };
   for (const ResolvedFilter& r : q.filters) {
     if (r.filter.field.isDocumentId() || r.filter.field.segments().size() != 1) return false;
+    if (indexed && !indexed->contains(r.filter.field.segments().front())) return false;
     if (r.filter.op == FilterOp::Equal) {
       if (!plainKey(r.key)) return false;
     } else if (r.filter.op == FilterOp::In) {
@@ -791,6 +770,11 @@ struct PostgresDocumentStore::Impl {
     return out;
   }
 
+  // The fields whose keys a query's collection keeps (null: all).
+  const QSet<QString>* indexedOf(const QueryPlan& plan) const {
+    return db->indexedFieldsOf(plan.isGroup() ? plan.collectionGroup : collectionIdOf(plan.collectionPath));
+  }
+
   // How a query's candidates are read: the declared index it walks, or the
   // key source it reads whole (-1: the first ordering's index), and how many
   // rows the first reading fetches.
@@ -810,7 +794,7 @@ struct PostgresDocumentStore::Impl {
     if (q.limit) reading.fetch = *q.limit + (keepsAll ? 1 : kWalkMargin);
     reading.composite = compositeWalkFor(q);
     if (q.limit && !reading.composite) {
-      if (!countSources && !keySourcesOf(q).empty()) return std::nullopt;
+      if (!countSources && !keySourcesOf(q, indexedOf(q.queryPlan)).empty()) return std::nullopt;
       reading.drive = smallSource(q);
     }
     return reading;
@@ -819,7 +803,7 @@ struct PostgresDocumentStore::Impl {
   CandidateSql candidatesOf(const NormalizedQuery& q, const Reading& reading) {
     return reading.composite ? compositeSql(q.queryPlan, *reading.composite->def, reading.composite->descending,
                                             reading.composite->ranges, reading.fetch)
-                             : candidateSql(q, reading.fetch, reading.drive);
+                             : candidateSql(q, indexedOf(q.queryPlan), reading.fetch, reading.drive);
   }
 
   // A query's first reading of its candidates when it is known without
@@ -940,7 +924,7 @@ struct PostgresDocumentStore::Impl {
   // at most kSmallSource documents (the fewest); -1 when every source is
   // larger, and walking the ordering's index finds the page sooner.
   int smallSource(const NormalizedQuery& q) {
-    const std::vector<KeySource> sources = keySourcesOf(q);
+    const std::vector<KeySource> sources = keySourcesOf(q, indexedOf(q.queryPlan));
     int best = -1;
     std::int64_t bestSize = 0;
     for (size_t i = 0; i < sources.size(); ++i) {
@@ -959,11 +943,12 @@ struct PostgresDocumentStore::Impl {
     const NormalizedQuery q = normalizeQuery(plan);
     Memo memo;
     checkQuery(plan, memo);
-    if (!countableInSql(q)) return static_cast<std::int64_t>(execute(plan, false).size());
+    const QSet<QString>* indexed = indexedOf(plan);
+    if (!countableInSql(q, indexed)) return static_cast<std::int64_t>(execute(plan, false).size());
     Statement st;
     st.sql = "SELECT COUNT(*) FROM zk_documents d WHERE ";
     appendScope(st, plan, "d");
-    appendKeyProbes(st, keySourcesOf(q));
+    appendKeyProbes(st, keySourcesOf(q, indexed));
     std::int64_t n = withConnection([&](pg::Connection& c) { return c.exec(st.sql.constData(), st.params).int8(0, 0); });
     if (plan.limit) n = std::min<std::int64_t>(n, *plan.limit);
     return n;
@@ -971,66 +956,112 @@ struct PostgresDocumentStore::Impl {
 
   // ---- writes -------------------------------------------------------------------------
 
-  // The statement that brings a document's row and keys to data (nullopt:
-  // deleted). Its text is one of two whatever the document holds (the keys
-  // travel as arrays), so that it is prepared once per connection and planned
-  // once rather than at every write.
-  static constexpr const char* kDeleteSql =
-      "WITH gone AS (DELETE FROM zk_field_keys WHERE path = $1),"
-      " gone_c AS (DELETE FROM zk_composite_keys WHERE path = $1)"
-      " DELETE FROM zk_documents WHERE path = $1";
+  // The one statement that brings every document a commit changed to its
+  // new state (nullopt: deleted), rows and keys, and queues the commit's
+  // notifications. Its text is the same whatever the commit holds (the
+  // documents and their keys travel as arrays), so that it is prepared once
+  // per connection and planned once rather than at every commit; one
+  // statement in place of one per document spares the database a statement's
+  // start and end for each, and the commit's keys go into each index together.
+  // Every part sees the rows as they were before the statement: the keys
+  // removed are the documents' old ones, those inserted the new.
   static constexpr const char* kWriteSql =
-      "WITH gone AS (DELETE FROM zk_field_keys WHERE path = $1),"
-      " gone_c AS (DELETE FROM zk_composite_keys WHERE path = $1),"
+      "WITH gone AS (DELETE FROM zk_field_keys WHERE path = ANY($1::text[])),"
+      " gone_c AS (DELETE FROM zk_composite_keys WHERE path = ANY($1::text[])),"
+      " gone_d AS (DELETE FROM zk_documents WHERE path = ANY($2::text[])),"
       " comp AS (INSERT INTO zk_composite_keys (path, parent, ix, key)"
-      " SELECT $1, $2, c.ix::integer, c.key FROM unnest($9::bigint[], $10::bytea[]) AS c(ix, key)),"
+      " SELECT c.path, c.parent, c.ix::integer, c.key FROM unnest($5::text[], $6::text[], $7::bigint[], $8::bytea[])"
+      " AS c(path, parent, ix, key)),"
       " doc AS (INSERT INTO zk_documents (path, parent, collection_id, id, data, encoded, revision, create_time,"
-      " update_time) VALUES ($1, $2, $3, $4, $5, $6, $7, 'epoch'::timestamptz + $8 * interval '1 microsecond',"
-      " 'epoch'::timestamptz + $8 * interval '1 microsecond')"
+      " update_time) SELECT w.path, w.parent, w.collection_id, w.id, w.data, w.encoded, $3,"
+      " 'epoch'::timestamptz + $4 * interval '1 microsecond', 'epoch'::timestamptz + $4 * interval '1 microsecond'"
+      " FROM unnest($9::text[], $10::text[], $11::text[], $12::text[], $13::jsonb[], $14::bytea[])"
+      " AS w(path, parent, collection_id, id, data, encoded)"
       " ON CONFLICT (path) DO UPDATE SET data = EXCLUDED.data, encoded = EXCLUDED.encoded,"
-      " revision = EXCLUDED.revision, update_time = EXCLUDED.update_time)"
-      " INSERT INTO zk_field_keys (path, parent, collection_id, field, element, key)"
-      " SELECT $1, $2, $3, f.field, f.element, f.key FROM unnest($11::text[], $12::boolean[], $13::bytea[])"
-      " AS f(field, element, key)";
+      " revision = EXCLUDED.revision, update_time = EXCLUDED.update_time),"
+      " keys AS (INSERT INTO zk_field_keys (path, parent, collection_id, field, element, key)"
+      " SELECT f.path, f.parent, f.collection_id, f.field, f.element, f.key"
+      " FROM unnest($15::text[], $16::text[], $17::text[], $18::text[], $19::boolean[], $20::bytea[])"
+      " AS f(path, parent, collection_id, field, element, key))"
+      " SELECT count(pg_notify('zk_documents', n)) FROM unnest($21::text[]) AS n";
 
-  pg::Connection::Statement documentStatement(const QString& path, const std::optional<ValueMap>& data,
-                                              std::int64_t revision, const Timestamp& commitTime) {
+  // The commit's writes of kWriteSql: each changed document's state after
+  // the commit, in the order they were first changed.
+  struct CommitWrites {
+    std::vector<QString> changed, deleted;
+    std::vector<QString> compPaths, compParents;
+    std::vector<std::int64_t> compIxs;
+    std::vector<QByteArray> compKeys;
+    std::vector<QString> docPaths, docParents, docCollections, docIds;
+    std::vector<QByteArray> docJson, docEncoded;
+    std::vector<QString> keyPaths, keyParents, keyCollections, keyFields;
+    std::vector<bool> keyElements;
+    std::vector<QByteArray> keys;
+    std::vector<QString> notices;
+  };
+
+  void addWrite(CommitWrites& w, const QString& path, const std::optional<ValueMap>& data, std::int64_t revision) {
+    w.changed.push_back(path);
+    const QString notice = QString::number(revision) + QLatin1Char(' ') + path;
+    w.notices.push_back(notice.toUtf8().size() > kMaxNotifiedPathBytes ? QStringLiteral("*") : notice);
+    if (!data) {
+      w.deleted.push_back(path);
+      return;
+    }
     const auto [parent, id] = splitDocumentPath(path);
-    if (!data) return {kDeleteSql, pg::Params().text(path), true};
-    const QByteArray encoded = encodeDocument(*data);
+    const QString collection = collectionIdOf(parent);
+    QByteArray encoded = encodeDocument(*data);
     if (encoded.size() > kMaxDocumentBytes) {
       throwStoreError(ErrorCode::InvalidArgument, QStringLiteral("The document %1 is larger than 1 MiB.").arg(path));
     }
-    std::vector<std::int64_t> compositeIxs;
-    std::vector<QByteArray> compositeKeys;
-    for (const CompositeDef& def : db->compositeIndexesOf(collectionIdOf(parent))) {
+    for (const CompositeDef& def : db->compositeIndexesOf(collection)) {
       const std::optional<QByteArray> key = compositeKey(def, id, *data);
       if (!key) continue;
-      compositeIxs.push_back(def.ix);
-      compositeKeys.push_back(key->left(PostgresDatabase::kMaxCompositeKeyBytes));
+      w.compPaths.push_back(path);
+      w.compParents.push_back(parent);
+      w.compIxs.push_back(def.ix);
+      w.compKeys.push_back(key->left(PostgresDatabase::kMaxCompositeKeyBytes));
     }
-    std::vector<QString> fields;
-    std::vector<bool> elements;
-    std::vector<QByteArray> keys;
-    for (const FieldKey& k : fieldKeysOf(*data)) {
-      fields.push_back(k.field);
-      elements.push_back(k.element);
-      keys.push_back(k.key);
+    for (const FieldKey& k : fieldKeysOf(*data, db->indexedFieldsOf(collection))) {
+      w.keyPaths.push_back(path);
+      w.keyParents.push_back(parent);
+      w.keyCollections.push_back(collection);
+      w.keyFields.push_back(k.field);
+      w.keyElements.push_back(k.element);
+      w.keys.push_back(k.key);
     }
+    w.docPaths.push_back(path);
+    w.docParents.push_back(parent);
+    w.docCollections.push_back(collection);
+    w.docIds.push_back(id);
+    w.docJson.push_back(documentJson(*data));
+    w.docEncoded.push_back(std::move(encoded));
+  }
+
+  static pg::Connection::Statement writeStatement(const CommitWrites& w, std::int64_t revision,
+                                                  const Timestamp& commitTime) {
     pg::Params params;
-    params.text(path)
-        .text(parent)
-        .text(collectionIdOf(parent))
-        .text(id)
-        .json(documentJson(*data))
-        .bytes(encoded)
+    params.textArray(w.changed)
+        .textArray(w.deleted)
         .int8(revision)
         .int8(commitTime.toMicros())
-        .int8Array(compositeIxs)
-        .bytesArray(compositeKeys)
-        .textArray(fields)
-        .booleanArray(elements)
-        .bytesArray(keys);
+        .textArray(w.compPaths)
+        .textArray(w.compParents)
+        .int8Array(w.compIxs)
+        .bytesArray(w.compKeys)
+        .textArray(w.docPaths)
+        .textArray(w.docParents)
+        .textArray(w.docCollections)
+        .textArray(w.docIds)
+        .jsonArray(w.docJson)
+        .bytesArray(w.docEncoded)
+        .textArray(w.keyPaths)
+        .textArray(w.keyParents)
+        .textArray(w.keyCollections)
+        .textArray(w.keyFields)
+        .booleanArray(w.keyElements)
+        .bytesArray(w.keys)
+        .textArray(w.notices);
     return {kWriteSql, std::move(params), true};
   }
 
@@ -1219,18 +1250,11 @@ struct PostgresDocumentStore::Impl {
       if (!changed.contains(op.path)) changed << op.path;
     }
     if (changed.isEmpty()) return changed;
-    std::vector<pg::Connection::Statement> statements;
-    std::vector<QString> notices;
-    for (const QString& path : std::as_const(changed)) {
-      statements.push_back(documentStatement(path, state.value(path), revision, commitTime));
-      const QString notice = QString::number(revision) + QLatin1Char(' ') + path;
-      notices.push_back(notice.toUtf8().size() > kMaxNotifiedPathBytes ? QStringLiteral("*") : notice);
-    }
-    statements.push_back(
-        {"SELECT pg_notify('zk_documents', n) FROM unnest($1::text[]) AS n", pg::Params().textArray(notices), true});
+    CommitWrites w;
+    for (const QString& path : std::as_const(changed)) addWrite(w, path, state.value(path), revision);
     const int documents = static_cast<int>(changed.size());
-    c.pipeline(statements, [&](int sent) {
-      if (sent < documents) db->commitStep(sent + 1);
+    c.pipeline({writeStatement(w, revision, commitTime)}, [&](int) {
+      for (int sent = 1; sent <= documents; ++sent) db->commitStep(sent);
     });
     return changed;
   }

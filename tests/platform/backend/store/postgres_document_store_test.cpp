@@ -649,5 +649,79 @@ TEST_F(PostgresStoreTest, DeclaredCompositeIndexesExistAreFilledAndServeTheirQue
   EXPECT_EQ(inspect("SELECT COUNT(*) FROM zk_composite_keys WHERE path = 'businesses/b1/bills/long'").int8(0, 0), 0);
 }
 
+
+// A collection with a field list keeps keys of its listed fields only; the
+// keys of a database written under another list follow the one it is opened
+// with, and queries on any field give the same answers whatever is listed.
+TEST_F(PostgresStoreTest, FieldListsDecideWhichKeysAreKeptAndQueriesStayExact) {
+  {
+    const auto bare = PostgresDatabase::open(info, backend::IndexDeclarations());
+    auto store = adminStore(bare);
+    backend::WriteBatch batch = store->batch();
+    for (int i = 0; i < 40; ++i) {
+      batch.set(store->doc(QStringLiteral("shops/s1/bills/b%1").arg(i, 2, 10, QLatin1Char('0'))),
+                {{"createdAt", Timestamp{1'700'000'000 + i, 0}},
+                 {"grandTotal", (i * 7 % 40) * 1.5},
+                 {"paymentMode", i % 3 ? "cash" : "upi"},
+                 {"tags", ValueList{QStringLiteral("t%1").arg(i % 4)}}});
+    }
+    batch.set(store->doc("shops/s1/notes/n1"), {{"text", "kept whole"}});
+    await(batch.commit());
+  }
+  const auto keyedFields = [&](const char* collection) {
+    const pg::Result r = inspect("SELECT DISTINCT field FROM zk_field_keys WHERE collection_id = $1 ORDER BY field",
+                                 pg::Params().text(QString::fromLatin1(collection)));
+    QStringList fields;
+    for (int i = 0; i < r.rows(); ++i) fields << r.text(i, 0);
+    return fields;
+  };
+  const auto ids = [](const QuerySnapshot& s) {
+    QStringList out;
+    for (const auto& d : s.docs) out << d.id;
+    return out;
+  };
+  // The same answers under every list (computed from the data above).
+  const auto expectAnswers = [&](backend::DocumentStore& store) {
+    const auto bills = store.collection("shops/s1/bills");
+    EXPECT_EQ(ids(await(bills.orderBy("grandTotal", true).limit(3).get())), (QStringList{"b17", "b34", "b11"}));
+    EXPECT_EQ(ids(await(bills.where("grandTotal", ">=", 57.0).orderBy("grandTotal").get())),
+              (QStringList{"b34", "b17"}));
+    EXPECT_EQ(ids(await(bills.where("paymentMode", "==", "upi").orderBy("createdAt", true).limit(2).get())),
+              (QStringList{"b39", "b36"}));
+    EXPECT_EQ(await(bills.where("tags", "array-contains", "t1").get()).size(), 10);
+    EXPECT_EQ(await(bills.where("paymentMode", "==", "cash").count()), 26);
+    EXPECT_EQ(await(store.collection("shops/s1/notes").where("text", "==", "kept whole").get()).size(), 1);
+  };
+
+  backend::IndexDeclarations narrow;
+  narrow.indexFields("bills", {"createdAt"});
+  {
+    const auto db = PostgresDatabase::open(info, narrow);
+    EXPECT_EQ(keyedFields("bills"), (QStringList{"createdAt"}));
+    EXPECT_EQ(keyedFields("notes"), (QStringList{"text"}));
+    auto store = adminStore(db);
+    expectAnswers(*store);
+    // A new write keeps the listed field's key alone.
+    await(store->doc("shops/s1/bills/b05").update({{"grandTotal", 1.5}, {"paymentMode", "upi"}}));
+    await(store->doc("shops/s1/bills/b05").update({{"grandTotal", 52.5}, {"paymentMode", "cash"}}));
+    EXPECT_EQ(inspect("SELECT COUNT(*) FROM zk_field_keys WHERE path = 'shops/s1/bills/b05'").int8(0, 0), 1);
+  }
+  backend::IndexDeclarations wider;
+  wider.indexFields("bills", {"createdAt", "grandTotal"});
+  {
+    // Keys the narrower list left out are written again from the documents.
+    const auto db = PostgresDatabase::open(info, wider);
+    EXPECT_EQ(keyedFields("bills"), (QStringList{"createdAt", "grandTotal"}));
+    EXPECT_EQ(inspect("SELECT COUNT(*) FROM zk_field_keys WHERE collection_id = 'bills'").int8(0, 0), 80);
+    expectAnswers(*adminStore(db));
+  }
+  {
+    // Without a list every field is keyed again.
+    const auto db = PostgresDatabase::open(info, backend::IndexDeclarations());
+    EXPECT_EQ(keyedFields("bills"), (QStringList{"createdAt", "grandTotal", "paymentMode", "tags"}));
+    expectAnswers(*adminStore(db));
+  }
+}
+
 }  // namespace
 }  // namespace zk::server

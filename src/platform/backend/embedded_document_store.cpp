@@ -183,6 +183,9 @@ struct EmbeddedDocumentStore::Impl {
   std::int64_t lastDef = 0;
   // The fields each group with a field list indexes (field_lists).
   QHash<QString, QSet<QString>> fieldListsByGroup;
+  // The same lists as lists: a document's fields are matched against a few
+  // names by length and text, cheaper than hashing each of them.
+  QHash<QString, QStringList> fieldNamesByGroup;
   std::int64_t fieldListsVersion = 0;
   QSet<QString> missing;
   QStringList missingInOrder;
@@ -532,6 +535,9 @@ struct EmbeddedDocumentStore::Impl {
       if (joined.isEmpty()) continue;
       for (const QString& f : joined.split(QChar(0x1F))) fields.insert(f);
     }
+    fieldNamesByGroup.clear();
+    for (auto it = fieldListsByGroup.constBegin(); it != fieldListsByGroup.constEnd(); ++it)
+      fieldNamesByGroup.insert(it.key(), it.value().values());
     fieldListsVersion = storedFieldListsVersion();
   }
 
@@ -842,8 +848,17 @@ struct EmbeddedDocumentStore::Impl {
   IndexRows indexRowsOf(std::int64_t cid, const QString& parent, const QString& id, const ValueMap& data,
                         bool create) {
     IndexRows rows;
-    if (const QSet<QString>* listed = fieldListOf(parent)) {
-      fieldRowsOf(data, [listed](const QString& k) { return listed->contains(k); }, create, rows);
+    const auto names = fieldNamesByGroup.constFind(groupOf(parent));
+    if (names != fieldNamesByGroup.constEnd()) {
+      const QStringList& listed = *names;
+      fieldRowsOf(
+          data,
+          [&listed](const QString& k) {
+            for (const QString& n : listed)
+              if (n.size() == k.size() && n == k) return true;
+            return false;
+          },
+          create, rows);
     } else {
       rows.fields.reserve(static_cast<size_t>(data.size()));
       fieldRowsOf(data, [](const QString&) { return true; }, create, rows);

@@ -29,7 +29,12 @@ using namespace zk;
 
 namespace {
 
-constexpr int kStoredBills = 100'000;
+// ZK_BENCH_STORED_BILLS seeds fewer for a profile under valgrind, whose
+// seeding of 100,000 would take hours; the figures are of 100,000.
+const int kStoredBills = [] {
+  const int asked = qEnvironmentVariableIntValue("ZK_BENCH_STORED_BILLS");
+  return asked > 0 ? asked : 100'000;
+}();
 constexpr int kLines = 10;
 
 Bill storedBill(int i) {

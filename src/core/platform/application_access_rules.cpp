@@ -29,8 +29,7 @@ bool ownsBusinessOf(const AccessRequest& r, const QString& businessId) {
   if (!r.signedIn() || !r.getDocument || businessId.isEmpty() || businessId.contains(QLatin1Char('/')) ||
       businessId == AccessRequest::kAnyDocument)
     return false;
-  const std::optional<ValueMap> business = r.getDocument(QStringLiteral("businesses/") + businessId);
-  return business && textIs(&*business, "ownerUid", r.uid);
+  return textIs(r.getDocument(QStringLiteral("businesses/") + businessId), "ownerUid", r.uid);
 }
 
 // A lists query fixes these fields with its equality filters, so it can

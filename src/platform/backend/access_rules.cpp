@@ -180,8 +180,7 @@ bool ownsBusiness(const AccessRequest& r, const QString& businessId) {
   if (!r.signedIn() || !r.getDocument || businessId == AccessRequest::kAnyDocument || businessId.isEmpty() ||
       businessId.contains(QLatin1Char('/')))
     return false;
-  const std::optional<ValueMap> business = r.getDocument(QStringLiteral("businesses/") + businessId);
-  return business && isOwner(&*business, r.uid);
+  return isOwner(r.getDocument(QStringLiteral("businesses/") + businessId), r.uid);
 }
 
 // A document carrying its owner: written only by that owner, who can neither
@@ -442,17 +441,17 @@ void addOrderRules(AccessRules& rules) {
                      if (!ownsBusiness(r, sender) || receiver.isEmpty() || receiver.contains(QLatin1Char('/')) ||
                          receiver == sender)
                        return false;
-                     std::optional<ValueMap> order =
+                     const ValueMap* order =
                          r.getDocument(QStringLiteral("businesses/%1/orders/%2").arg(sender, orderId));
                      if (!order) order = r.getDocument(QStringLiteral("businesses/%1/incoming_orders/%2").arg(sender, orderId));
                      if (!order) return false;
-                     const QString retailer = textOf(&*order, "retailerBusinessId");
-                     const QString wholesaler = textOf(&*order, "wholesalerBusinessId");
+                     const QString retailer = textOf(order, "retailerBusinessId");
+                     const QString wholesaler = textOf(order, "wholesalerBusinessId");
                      const bool parties = (retailer == sender && wholesaler == receiver) ||
                                           (wholesaler == sender && retailer == receiver);
                      if (!parties) return false;
-                     const std::optional<ValueMap> business = r.getDocument(QStringLiteral("businesses/") + receiver);
-                     return business && isOwner(&*business, params.value(QStringLiteral("uid")));
+                     return isOwner(r.getDocument(QStringLiteral("businesses/") + receiver),
+                                    params.value(QStringLiteral("uid")));
                    });
 }
 
@@ -509,9 +508,9 @@ bool keepsMarketplaceApproval(const AccessRequest& r, const std::optional<QStrin
 
 std::optional<QString> storedBusinessApproval(const AccessRequest& r, const QString& businessId) {
   if (!r.getDocument || businessId.isEmpty() || businessId.contains(QLatin1Char('/'))) return QStringLiteral("invalid");
-  const std::optional<ValueMap> business = r.getDocument(QStringLiteral("businesses/") + businessId);
+  const ValueMap* business = r.getDocument(QStringLiteral("businesses/") + businessId);
   if (!business) return QStringLiteral("not_requested");
-  return approvalOf(&*business);
+  return approvalOf(business);
 }
 
 // The dashboard's running totals under businesses/{id}/dashboard_figures:

@@ -24,9 +24,11 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/document_store.h"
@@ -84,8 +86,10 @@ struct AccessRequest {
   RuleDocument resource;
   const ValueMap* newData = nullptr;   // the document after a create or update
   // Reads another document without any rule (for rules that depend on it,
-  // such as a business's owner); nullopt when it does not exist.
-  std::function<std::optional<ValueMap>(const QString& path)> getDocument;
+  // such as a business's owner); nullptr when it does not exist. The store
+  // keeps what it answers, unchanged, for as long as the request is judged,
+  // so a rule reads it in place rather than copying it.
+  std::function<const ValueMap*(const QString& path)> getDocument;
   // The query a list or count is judged for (also set while its results are
   // checked); nullptr for other requests.
   const QueryPlan* query = nullptr;
@@ -109,7 +113,37 @@ struct AccessRequest {
   static AccessRequest forQuery(const QueryPlan& query, ValueMap& fixedFields);
 };
 
-using RuleParams = QHash<QString, QString>;
+// The segments a rule's pattern captured, by name. A pattern captures a
+// few at most, so they are kept in place: a hash table allocated for every
+// rule tried cost more than the rule itself.
+class RuleParams {
+ public:
+  // The captured segment; an empty text when the pattern has no such name.
+  QString value(const QString& name) const {
+    for (const auto& [n, v] : entries_)
+      if (n == name) return v;
+    return QString();
+  }
+  bool contains(const QString& name) const {
+    for (const auto& e : entries_)
+      if (e.first == name) return true;
+    return false;
+  }
+  // Sets the capture, replacing one of the same name.
+  void insert(const QString& name, const QString& segment) {
+    for (auto& e : entries_) {
+      if (e.first == name) {
+        e.second = segment;
+        return;
+      }
+    }
+    entries_.append({name, segment});
+  }
+  qsizetype size() const { return entries_.size(); }
+
+ private:
+  QVarLengthArray<std::pair<QString, QString>, 4> entries_;
+};
 using AccessPredicate = std::function<bool(const AccessRequest&, const RuleParams&)>;
 
 class AccessRules {

@@ -129,9 +129,9 @@ Value arrayUnion(ValueList elements) { return sentinel("arrayUnion", Value(std::
 Value arrayRemove(ValueList elements) { return sentinel("arrayRemove", Value(std::move(elements))); }
 Value deleteField() { return sentinel("delete"); }
 
-Kind kindOf(const Value& v) {
-  if (!v.isMap()) return Kind::None;
-  const ValueMap& m = v.asMap();
+Kind kindOf(const Value& v) { return v.isMap() ? kindOf(v.asMap()) : Kind::None; }
+
+Kind kindOf(const ValueMap& m) {
   const Value* k = m.find(kFieldValueKey);
   if (!k) return Kind::None;
   const QString s = k->toString();

@@ -104,6 +104,8 @@ Value deleteField();
 
 enum class Kind { None, ServerTimestamp, Increment, ArrayUnion, ArrayRemove, Delete };
 Kind kindOf(const Value& v);
+// The same for a map (a document's data, say), without wrapping it in a value.
+Kind kindOf(const ValueMap& m);
 // The operand of an increment, or the elements of an array transform.
 const Value& operandOf(const Value& v);
 }  // namespace FieldValue

@@ -51,6 +51,7 @@
 #include <coroutine>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 #include "platform/backend/store/apply_write.h"
 #include "platform/backend/store/commit_marker.h"
@@ -182,17 +183,24 @@ struct EmbeddedDocumentStore::Impl {
   std::int64_t lastDef = 0;
   // The fields each group with a field list indexes (field_lists).
   QHash<QString, QSet<QString>> fieldListsByGroup;
+  // The same lists as lists: a document's fields are matched against a few
+  // names by length and text, cheaper than hashing each of them.
+  QHash<QString, QStringList> fieldNamesByGroup;
   std::int64_t fieldListsVersion = 0;
   QSet<QString> missing;
   QStringList missingInOrder;
 
-  using Memo = QHash<QString, std::optional<ValueMap>>;
+  // The documents the access rules read, by path, for one read or commit.
+  // Rules read them in place: a node map, so what one rule was handed stays
+  // where it is while the next document is read.
+  using Memo = std::unordered_map<QString, std::optional<ValueMap>>;
 
   // The documents last read for transactions, by row, as decoded then
   // (loadDoc); a transaction reads a few dozen at most before its commit.
   struct KeptRead {
     std::int64_t version = 0;
     ValueMap data;
+    qsizetype bytes = 0;  // of its record
   };
   static constexpr int kKeptReads = 64;
   static constexpr qsizetype kKeptBytes = 1 << 20;  // of their records
@@ -527,6 +535,9 @@ struct EmbeddedDocumentStore::Impl {
       if (joined.isEmpty()) continue;
       for (const QString& f : joined.split(QChar(0x1F))) fields.insert(f);
     }
+    fieldNamesByGroup.clear();
+    for (auto it = fieldListsByGroup.constBegin(); it != fieldListsByGroup.constEnd(); ++it)
+      fieldNamesByGroup.insert(it.key(), it.value().values());
     fieldListsVersion = storedFieldListsVersion();
   }
 
@@ -745,7 +756,9 @@ struct EmbeddedDocumentStore::Impl {
 
   // keep: the document is read for a transaction, whose commit (and the
   // rules it runs) will look at it again; it is kept decoded until then.
-  std::optional<StoredDoc> loadDoc(const QString& parent, const QString& id, bool keep = false) {
+  // take: the document is about to be written, so a kept copy is handed
+  // over rather than copied (it would never match the row again).
+  std::optional<StoredDoc> loadDoc(const QString& parent, const QString& id, bool keep = false, bool take = false) {
     const std::int64_t cid = collectionId(parent, false);
     if (!cid) return std::nullopt;
     SqliteRun q = sql->run("SELECT doc, version, data FROM documents WHERE cid = ?1 AND id = ?2");
@@ -755,8 +768,14 @@ struct EmbeddedDocumentStore::Impl {
     const std::int64_t version = q.integer(1);
     // A version is the number of the change that wrote the row, never given
     // twice: a row with the version kept holds the document kept.
-    const auto kept = keptReads.constFind(doc);
-    if (kept != keptReads.constEnd() && kept->version == version) return StoredDoc{doc, kept->data, version};
+    const auto kept = keptReads.find(doc);
+    if (kept != keptReads.end() && kept->version == version) {
+      if (!take) return StoredDoc{doc, kept->data, version};
+      StoredDoc taken{doc, std::move(kept->data), version};
+      keptBytes -= kept->bytes;
+      keptReads.erase(kept);
+      return taken;
+    }
     StoredDoc stored{doc, decodeDocument(q.blob(2)), version};
     if (keep) {
       const QByteArrayView record = q.blob(2);
@@ -764,7 +783,7 @@ struct EmbeddedDocumentStore::Impl {
         keptReads.clear();
         keptBytes = 0;
       }
-      keptReads.insert(doc, KeptRead{version, stored.data});
+      keptReads.insert(doc, KeptRead{version, stored.data, record.size()});
       keptBytes += record.size();
     }
     return stored;
@@ -775,13 +794,22 @@ struct EmbeddedDocumentStore::Impl {
     return loadDoc(parent, id, keep);
   }
 
-  std::int64_t currentVersion(const QString& docPath) {
+  // A document's row as a commit found it under the write lock; doc 0: no
+  // row. A transaction's writes to the documents it read use what its
+  // check found instead of looking the rows up again.
+  struct CheckedRow {
+    std::int64_t doc = 0;
+    std::int64_t version = 0;
+  };
+  using CheckedRows = std::unordered_map<QString, CheckedRow>;
+
+  CheckedRow currentRow(const QString& docPath) {
     const auto [parent, id] = splitDocPath(docPath);
     const std::int64_t cid = collectionId(parent, false);
-    if (!cid) return 0;
-    SqliteRun q = sql->run("SELECT version FROM documents WHERE cid = ?1 AND id = ?2");
+    if (!cid) return {};
+    SqliteRun q = sql->run("SELECT doc, version FROM documents WHERE cid = ?1 AND id = ?2");
     q.bind(1, cid).bind(2, id);
-    return q.next() ? q.integer(0) : 0;
+    return q.next() ? CheckedRow{q.integer(0), q.integer(1)} : CheckedRow{};
   }
 
   DocumentSnapshot snapshotOf(const QString& docPath, std::optional<StoredDoc> stored, bool fromCache) {
@@ -820,8 +848,17 @@ struct EmbeddedDocumentStore::Impl {
   IndexRows indexRowsOf(std::int64_t cid, const QString& parent, const QString& id, const ValueMap& data,
                         bool create) {
     IndexRows rows;
-    if (const QSet<QString>* listed = fieldListOf(parent)) {
-      fieldRowsOf(data, [listed](const QString& k) { return listed->contains(k); }, create, rows);
+    const auto names = fieldNamesByGroup.constFind(groupOf(parent));
+    if (names != fieldNamesByGroup.constEnd()) {
+      const QStringList& listed = *names;
+      fieldRowsOf(
+          data,
+          [&listed](const QString& k) {
+            for (const QString& n : listed)
+              if (n.size() == k.size() && n == k) return true;
+            return false;
+          },
+          create, rows);
     } else {
       rows.fields.reserve(static_cast<size_t>(data.size()));
       fieldRowsOf(data, [](const QString&) { return true; }, create, rows);
@@ -922,13 +959,14 @@ struct EmbeddedDocumentStore::Impl {
   void prepare(AccessRequest& r, Memo& memo) {
     r.uid = self->currentUserId();
     r.time = now();
-    r.getDocument = [this, &memo](const QString& p) -> std::optional<ValueMap> {
+    r.getDocument = [this, &memo](const QString& p) -> const ValueMap* {
       auto it = memo.find(p);
-      if (it != memo.end()) return *it;
-      std::optional<ValueMap> data;
-      if (std::optional<StoredDoc> d = loadDoc(p)) data = std::move(d->data);
-      memo.insert(p, data);
-      return data;
+      if (it == memo.end()) {
+        std::optional<ValueMap> data;
+        if (std::optional<StoredDoc> d = loadDoc(p)) data = std::move(d->data);
+        it = memo.emplace(p, std::move(data)).first;
+      }
+      return it->second ? &*it->second : nullptr;
     };
   }
 
@@ -1590,9 +1628,27 @@ struct EmbeddedDocumentStore::Impl {
   // ---- writes ------------------------------------------------------------------------
 
   // op.path was validated by commit.
-  void applyOne(const WriteOp& op, const Timestamp& commitTime, Memo& memo) {
+  void applyOne(const WriteOp& op, const Timestamp& commitTime, Memo& memo, CheckedRows& checked) {
     const auto [parent, id] = splitDocPath(op.path);
-    std::optional<StoredDoc> old = loadDoc(parent, id);
+    std::optional<StoredDoc> old;
+    const auto row = checked.find(op.path);
+    if (row == checked.end()) {
+      old = loadDoc(parent, id, false, true);
+    } else {
+      // A document missing when checked stays missing: nothing in this
+      // commit has written it yet.
+      if (const CheckedRow found = row->second; found.doc) {
+        const auto kept = keptReads.find(found.doc);
+        if (kept != keptReads.end() && kept->version == found.version) {
+          old = StoredDoc{found.doc, std::move(kept->data), found.version};
+          keptBytes -= kept->bytes;
+          keptReads.erase(kept);
+        } else {
+          old = loadDoc(parent, id, false, true);
+        }
+      }
+      checked.erase(row);  // this write changes the row
+    }
     if (op.kind == WriteOp::Kind::Delete) {
       check(AccessOp::Delete, op.path, old ? &old->data : nullptr, nullptr, memo);
       if (!old) return;  // deleting a missing document changes nothing
@@ -1641,7 +1697,7 @@ struct EmbeddedDocumentStore::Impl {
       }
       writeIndexRows(cid, doc, before, indexRowsOf(cid, parent, id, next, true));
     }
-    memo.remove(op.path);
+    memo.erase(op.path);
     if (seq % 1000 == 0) {
       SqliteRun prune = sql->run("DELETE FROM changes WHERE seq <= ?1");
       prune.bind(1, seq - kChangeLogKeep);
@@ -1697,19 +1753,22 @@ struct EmbeddedDocumentStore::Impl {
       sql->fail("begin");
     }
     try {
+      CheckedRows checked;
       if (reads) {
         for (const Transaction::Read& r : *reads) {
-          if (currentVersion(r.path) != r.revision) {
+          const CheckedRow row = currentRow(r.path);
+          if (row.version != r.revision) {
             rollback();
             if (underLock) releaseLock();
             return false;
           }
+          checked[r.path] = row;
         }
       }
       if (!writes.empty()) refreshDefs();
       const Timestamp commitTime = Timestamp::fromMicros(now().toMicros());
       Memo memo;
-      for (const WriteOp& op : writes) applyOne(op, commitTime, memo);
+      for (const WriteOp& op : writes) applyOne(op, commitTime, memo, checked);
       sql->exec("COMMIT");
       committed();
     } catch (...) {

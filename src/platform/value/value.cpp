@@ -3,6 +3,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace zk {
@@ -263,21 +264,59 @@ ValueMap::ValueMap(std::initializer_list<Entry> entries) {
   for (const auto& e : entries) insert(e.first, e.second);
 }
 
+namespace {
+
+// Key equality for the maps' linear lookups, inline: keys of one length
+// mostly differ in their first unit, and QString's own comparison is a call
+// into the library for every key of the same length.
+inline bool sameKey(const QString& a, const QString& b) {
+  const qsizetype n = a.size();
+  if (n != b.size()) return false;
+  const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+  const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+  if (x == y || n == 0) return true;
+  return x[0] == y[0] && std::memcmp(x, y, static_cast<size_t>(n) * sizeof(char16_t)) == 0;
+}
+
+inline bool sameKey(const QString& a, QLatin1StringView b) {
+  const qsizetype n = a.size();
+  if (n != b.size()) return false;
+  const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+  const char* y = b.data();
+  for (qsizetype i = 0; i < n; ++i)
+    if (x[i] != static_cast<unsigned char>(y[i])) return false;
+  return true;
+}
+
+}  // namespace
+
 const Value* ValueMap::find(const QString& key) const {
   for (const auto& e : entries_) {
-    if (e.first == key) return &e.second;
+    if (sameKey(e.first, key)) return &e.second;
+  }
+  return nullptr;
+}
+
+const Value* ValueMap::find(QLatin1StringView key) const {
+  for (const auto& e : entries_) {
+    if (sameKey(e.first, key)) return &e.second;
   }
   return nullptr;
 }
 
 Value* ValueMap::find(const QString& key) {
   for (auto& e : entries_) {
-    if (e.first == key) return &e.second;
+    if (sameKey(e.first, key)) return &e.second;
   }
   return nullptr;
 }
 
 const Value& ValueMap::value(const QString& key) const {
+  const Value* v = find(key);
+  return v ? *v : nullValue();
+}
+
+const Value& ValueMap::value(QLatin1StringView key) const {
   const Value* v = find(key);
   return v ? *v : nullValue();
 }
@@ -299,7 +338,7 @@ Value& ValueMap::ref(const QString& key) {
 
 bool ValueMap::remove(const QString& key) {
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->first == key) {
+    if (sameKey(it->first, key)) {
       entries_.erase(it);
       return true;
     }

@@ -158,8 +158,12 @@ class ValueMap {
   // explicit null.
   const Value* find(const QString& key) const;
   Value* find(const QString& key);
+  // The same for a key given as Latin-1 text, compared without making a
+  // QString of it first.
+  const Value* find(QLatin1StringView key) const;
   // The value, or null when missing.
   const Value& value(const QString& key) const;
+  const Value& value(QLatin1StringView key) const;
   const Value& operator[](const QString& key) const { return value(key); }
   // Inserts at the end when missing, replaces in place otherwise.
   Value& insert(const QString& key, Value v);

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include <qcoro/qcorofuture.h>
 
@@ -417,7 +418,8 @@ struct PostgresDocumentStore::Impl {
   std::condition_variable runningDone;
   int running = 0;
 
-  using Memo = QHash<QString, std::optional<ValueMap>>;
+  // A node map: the rules read its documents in place while they read more.
+  using Memo = std::unordered_map<QString, std::optional<ValueMap>>;
 
   // A statement that travels with the first document the access rules read
   // for a query's check (the query's first reading of its candidates, known
@@ -559,16 +561,14 @@ struct PostgresDocumentStore::Impl {
   bool allowed(AccessRequest& r, Memo& memo, const QHash<QString, std::optional<ValueMap>>* pending) {
     r.uid = self->currentUserId();
     r.time = now();
-    r.getDocument = [this, &memo, pending](const QString& p) -> std::optional<ValueMap> {
+    r.getDocument = [this, &memo, pending](const QString& p) -> const ValueMap* {
       if (pending) {
         auto it = pending->constFind(p);
-        if (it != pending->constEnd()) return *it;
+        if (it != pending->constEnd()) return *it ? &**it : nullptr;
       }
-      auto it = memo.constFind(p);
-      if (it != memo.constEnd()) return *it;
-      std::optional<ValueMap> data = ruleDocument(p);
-      memo.insert(p, data);
-      return data;
+      auto it = memo.find(p);
+      if (it == memo.end()) it = memo.emplace(p, ruleDocument(p)).first;
+      return it->second ? &*it->second : nullptr;
     };
     return options.rules.allows(r);
   }

@@ -67,7 +67,7 @@ QString describe(const QStringList& list) {
 // ---- reading ---------------------------------------------------------------------
 
 const Value* present(const ValueMap& map, const char* key) {
-  const Value* v = map.find(QString::fromLatin1(key));
+  const Value* v = map.find(QLatin1StringView(key));
   return (v && !v->isNull()) ? v : nullptr;
 }
 
@@ -172,11 +172,11 @@ std::optional<double> optionalDouble(const ValueMap& map, const char* key) {
 }
 
 DateTime requiredTime(const ValueMap& map, const char* key) {
-  return FirestoreTimestampConverter::fromJson(map.value(QString::fromLatin1(key)));
+  return FirestoreTimestampConverter::fromJson(map.value(QLatin1StringView(key)));
 }
 
 std::optional<DateTime> optionalTime(const ValueMap& map, const char* key) {
-  return NullableFirestoreTimestampConverter::fromJson(map.value(QString::fromLatin1(key)));
+  return NullableFirestoreTimestampConverter::fromJson(map.value(QLatin1StringView(key)));
 }
 
 ValueMap mapOr(const ValueMap& map, const char* key) {

@@ -37,6 +37,17 @@ TEST(Value, MapKeepsInsertionOrderAndCopiesOnWrite) {
   EXPECT_EQ((ValueMap{{"x", 1}, {"y", 2}}), (ValueMap{{"y", 2}, {"x", 1}}));
 }
 
+TEST(Value, MapFindsKeysGivenAsLatin1Text) {
+  const ValueMap m{{"ab", 1}, {"ba", 2}, {QString::fromUtf8("caf\u00e9"), 3}, {"", 4}};
+  EXPECT_EQ(m.find(QLatin1StringView("ba"))->toInt(), 2);
+  EXPECT_EQ(m.find(QLatin1StringView("caf\xe9"))->toInt(), 3);
+  EXPECT_EQ(m.find(QLatin1StringView(""))->toInt(), 4);
+  EXPECT_EQ(m.find(QLatin1StringView("b")), nullptr);
+  EXPECT_EQ(m.find(QLatin1StringView("bb")), nullptr);
+  EXPECT_EQ(m.value(QLatin1StringView("ab")).toInt(), 1);
+  EXPECT_TRUE(m.value(QLatin1StringView("zz")).isNull());
+}
+
 TEST(Json, RoundTripKeepsOrderKindsAndNulls) {
   const QByteArray text =
       R"({"z":1,"a":[true,false,null,-0.5,1.0,12345678901234],"m":{"k":"v\n\"q\"","e":{}},"s":"₹ हिन्दी 😀"})";

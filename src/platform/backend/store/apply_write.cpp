@@ -153,7 +153,8 @@ bool needsNormalizing(const Value& v) {
 // The document as storage keeps it, copied only when something in it changes.
 ValueMap forStorage(ValueMap m) {
   const bool changes = std::any_of(m.begin(), m.end(), [](const auto& e) { return needsNormalizing(e.second); });
-  return changes ? normalizeForStorage(m) : m;
+  if (!changes) return m;  // moved out, not copied
+  return normalizeForStorage(m);
 }
 
 void mergeInto(ValueMap& target, const ValueMap& incoming, const Timestamp& now) {
@@ -197,8 +198,8 @@ void removeAtPath(ValueMap& m, const QStringList& segments, int i) {
 ValueMap applyWrite(const WriteOp& op, const ValueMap* old, const Timestamp& now) {
   switch (op.kind) {
     case WriteOp::Kind::Set: {
-      const Value whole(op.data);
-      if (FieldValue::kindOf(whole) != FieldValue::Kind::None) {  // a document shaped like a transform
+      if (FieldValue::kindOf(op.data) != FieldValue::Kind::None) {  // a document shaped like a transform
+        const Value whole(op.data);
         std::optional<Value> r = resolve(whole, nullptr, now, false);
         return normalizeForStorage(r->asMap());
       }

@@ -64,25 +64,66 @@ enum Tag : unsigned char {
 constexpr char kFormatPlainKeys = 1;
 constexpr char kFormatSharedKeys = 2;
 
-void putVarint(QByteArray& out, std::uint64_t v) {
-  char buf[10];
+// The bytes of a record as they are written: appended straight into a
+// buffer grown by doubling, which QByteArray's own appends (one call into
+// the library per byte or varint) cost several times over.
+class Sink {
+ public:
+  explicit Sink(qsizetype capacity) {
+    buf_.resize(capacity);
+    p_ = buf_.data();
+    end_ = p_ + buf_.size();
+  }
+
+  char* room(qsizetype n) {
+    if (end_ - p_ < n) grow(n);
+    char* at = p_;
+    p_ += n;
+    return at;
+  }
+  // Hands back the last n bytes of the latest room, unused.
+  void unput(qsizetype n) { p_ -= n; }
+  void put(char c) { *room(1) = c; }
+  void put(const char* bytes, qsizetype n) {
+    if (n > 0) std::memcpy(room(n), bytes, static_cast<size_t>(n));
+  }
+
+  QByteArray take() {
+    buf_.resize(p_ - buf_.data());
+    return std::move(buf_);
+  }
+
+ private:
+  void grow(qsizetype n) {
+    const qsizetype used = p_ - buf_.data();
+    buf_.resize(std::max(2 * buf_.size(), used + n + 64));
+    p_ = buf_.data() + used;
+    end_ = buf_.data() + buf_.size();
+  }
+
+  QByteArray buf_;
+  char* p_ = nullptr;
+  char* end_ = nullptr;
+};
+
+void putVarint(Sink& out, std::uint64_t v) {
+  char* at = out.room(10);
   int n = 0;
   while (v >= 0x80) {
-    buf[n++] = static_cast<char>((v & 0x7F) | 0x80);
+    at[n++] = static_cast<char>((v & 0x7F) | 0x80);
     v >>= 7;
   }
-  buf[n++] = static_cast<char>(v);
-  out.append(buf, n);
+  at[n++] = static_cast<char>(v);
+  out.unput(10 - n);
 }
 
-void putFixed64(QByteArray& out, std::uint64_t v) {
-  char buf[8];
-  for (int i = 0; i < 8; ++i) buf[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  out.append(buf, 8);
+void putFixed64(Sink& out, std::uint64_t v) {
+  char* at = out.room(8);
+  for (int i = 0; i < 8; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 // The text's UTF-8 length (shifted left by lengthShift) and its bytes.
-void putText(QByteArray& out, const QString& s, int lengthShift = 0) {
+void putText(Sink& out, const QString& s, int lengthShift = 0) {
   const char16_t* chars = reinterpret_cast<const char16_t*>(s.utf16());
   const qsizetype n = s.size();
   // Without an early exit, so that the compiler checks many units at a time.
@@ -91,15 +132,13 @@ void putText(QByteArray& out, const QString& s, int lengthShift = 0) {
   if (all >= 0x80) {
     const QByteArray utf8 = s.toUtf8();
     putVarint(out, static_cast<std::uint64_t>(utf8.size()) << lengthShift);
-    out.append(utf8);
+    out.put(utf8.constData(), utf8.size());
     return;
   }
   // Most stored texts and keys are plain ASCII: copied straight in, without
   // a converted copy first.
   putVarint(out, static_cast<std::uint64_t>(n) << lengthShift);
-  const qsizetype at = out.size();
-  out.resize(at + n);
-  char* dst = out.data() + at;
+  char* dst = out.room(n);
   for (qsizetype i = 0; i < n; ++i) dst[i] = static_cast<char>(chars[i]);
 }
 
@@ -169,7 +208,7 @@ KeyNumbers& keyNumbers() {
 }
 
 struct Writer {
-  QByteArray out;
+  Sink out{512};
   KeyNumbers& numbers = keyNumbers();
   // Only for a document of more than KeyNumbers::kMaxKeys distinct keys.
   std::optional<QHash<QString, std::uint64_t>> keys;
@@ -209,46 +248,46 @@ struct Writer {
 
   void value(const Value& v, int depth) {
     switch (v.type()) {
-      case Value::Type::Null: out.append(char(kTagNull)); break;
-      case Value::Type::Bool: out.append(char(v.toBool() ? kTagTrue : kTagFalse)); break;
+      case Value::Type::Null: out.put(char(kTagNull)); break;
+      case Value::Type::Bool: out.put(char(v.toBool() ? kTagTrue : kTagFalse)); break;
       case Value::Type::Int: {
-        out.append(char(kTagInt));
+        out.put(char(kTagInt));
         const std::int64_t i = v.toInt();
         putVarint(out, (static_cast<std::uint64_t>(i) << 1) ^ static_cast<std::uint64_t>(i >> 63));
         break;
       }
       case Value::Type::Double:
-        out.append(char(kTagDouble));
+        out.put(char(kTagDouble));
         putFixed64(out, std::bit_cast<std::uint64_t>(v.toDouble()));
         break;
       case Value::Type::String:
-        out.append(char(kTagString));
+        out.put(char(kTagString));
         putText(out, v.toString());
         break;
       case Value::Type::Timestamp:
       case Value::Type::DateTime: {
         // Date-times are normalised before storage; keep them readable anyway.
-        out.append(char(kTagTimestamp));
+        out.put(char(kTagTimestamp));
         const std::int64_t micros = v.toTimestamp().toMicros();
         putVarint(out, (static_cast<std::uint64_t>(micros) << 1) ^ static_cast<std::uint64_t>(micros >> 63));
         break;
       }
       case Value::Type::Bytes: {
-        out.append(char(kTagBytes));
+        out.put(char(kTagBytes));
         const QByteArray b = v.toBytes();
         putVarint(out, static_cast<std::uint64_t>(b.size()));
-        out.append(b);
+        out.put(b.constData(), b.size());
         break;
       }
       case Value::Type::List:
         if (depth >= kMaxStoredDepth) tooDeep();
-        out.append(char(kTagList));
+        out.put(char(kTagList));
         putVarint(out, v.asList().size());
         for (const Value& e : v.asList()) value(e, depth + 1);
         break;
       case Value::Type::Map:
         if (depth >= kMaxStoredDepth) tooDeep();
-        out.append(char(kTagMap));
+        out.put(char(kTagMap));
         map(v.asMap(), depth + 1);
         break;
     }
@@ -262,7 +301,10 @@ class KeyInterner {
  public:
   QString get(QByteArrayView utf8) {
     if (utf8.size() > kMaxInternedBytes) return QString::fromUtf8(utf8);
-    const size_t slot = qHash(utf8) & (kSlots - 1);
+    // FNV-1a: for keys this short, cheaper than qHash's seeded hash.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : utf8) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    const size_t slot = hash & (kSlots - 1);
     Entry& e = entries_[slot];
     if (e.bytes.size() == utf8.size() && std::memcmp(e.bytes.constData(), utf8.data(), static_cast<size_t>(utf8.size())) == 0 &&
         !e.text.isNull()) {
@@ -565,10 +607,9 @@ Reader openRecord(QByteArrayView bytes) {
 
 QByteArray encodeDocument(const ValueMap& doc) {
   Writer w;
-  w.out.reserve(512);
-  w.out.append(kFormatSharedKeys);
+  w.out.put(kFormatSharedKeys);
   w.map(doc, 0);
-  return std::move(w.out);
+  return w.out.take();
 }
 
 ValueMap decodeDocument(QByteArrayView bytes) {
@@ -890,6 +931,29 @@ void appendEscaped(QByteArray& out, const char* data, qsizetype n) {
 
 void appendEscaped(QByteArray& out, const QByteArray& b) { appendEscaped(out, b.constData(), b.size()); }
 
+// A text's UTF-8 escaped as above. Plain ASCII without a 0x00, as most
+// indexed texts are, is copied straight in, without a converted copy first.
+void appendEscapedText(QByteArray& out, const QString& s) {
+  const char16_t* chars = reinterpret_cast<const char16_t*>(s.utf16());
+  const qsizetype n = s.size();
+  char16_t all = 0;
+  bool zero = false;
+  for (qsizetype i = 0; i < n; ++i) {
+    all |= chars[i];
+    zero |= chars[i] == 0;
+  }
+  if (all >= 0x80 || zero) {
+    appendEscaped(out, s.toUtf8());
+    return;
+  }
+  const qsizetype at = out.size();
+  out.resize(at + n + 2);
+  char* dst = out.data() + at;
+  for (qsizetype i = 0; i < n; ++i) dst[i] = static_cast<char>(chars[i]);
+  dst[n] = '\0';
+  dst[n + 1] = '\1';
+}
+
 // A number as (nearest double, exact remainder), so that integers beyond 2^53
 // and doubles still compare by value, and 1 and 1.0 give the same key.
 void appendNumber(QByteArray& out, const Value& v) {
@@ -932,7 +996,7 @@ void appendSortKey(QByteArray& out, const Value& v) {
     }
     case Value::Type::String:
       out.append(char(kSortString));
-      appendEscaped(out, v.toString().toUtf8());
+      appendEscapedText(out, v.toString());
       break;
     case Value::Type::Bytes:
       out.append(char(kSortBytes));

@@ -587,6 +587,32 @@ TEST_P(DocumentStoreConformance, TransactionRerunsWhenAReadDocumentChangesBefore
   EXPECT_EQ(read("counters/new")["n"], Value(6));
 }
 
+// A transaction's writes to what it read build on one another in order, and
+// the next transaction, reads and queries see the last of them.
+TEST_P(DocumentStoreConformance, TransactionWritesWhatItReadOverAndOver) {
+  put("counters/a", {{"n", 1}, {"tag", "old"}});
+  const auto step = [&](std::int64_t by) {
+    await(admin->runTransaction([&](Transaction& tx) -> QCoro::Task<void> {
+      std::vector<DocumentReference> refs{admin->doc("counters/a"), admin->doc("counters/fresh")};
+      const std::vector<DocumentSnapshot> snaps = co_await tx.getAll(std::move(refs));
+      const std::int64_t n = snaps[0].data["n"].toInt();
+      const std::int64_t m = snaps[1].exists ? snaps[1].data["m"].toInt() : 0;
+      tx.set(admin->doc("counters/a"), {{"n", n + by}, {"tag", "new"}}, SetOptions::mergeAll());
+      tx.update(admin->doc("counters/a"), {{"n", n + 2 * by}});
+      tx.set(admin->doc("counters/fresh"), {{"n", n}});
+      tx.set(admin->doc("counters/fresh"), {{"m", m + 1}}, SetOptions::mergeAll());
+    }));
+  };
+  step(1);
+  EXPECT_EQ(read("counters/a"), (ValueMap{{"n", 3}, {"tag", "new"}}));
+  EXPECT_EQ(read("counters/fresh"), (ValueMap{{"n", 1}, {"m", 1}}));
+  step(10);
+  EXPECT_EQ(read("counters/a"), (ValueMap{{"n", 23}, {"tag", "new"}}));
+  EXPECT_EQ(read("counters/fresh"), (ValueMap{{"n", 3}, {"m", 2}}));
+  EXPECT_EQ(ids(admin->collection("counters").where("tag", "==", "old")), QStringList());
+  EXPECT_EQ(ids(admin->collection("counters").where("n", "==", 23)), QStringList({"a"}));
+}
+
 // getAll answers in the order asked, missing documents included, and each
 // of its reads is checked at commit like a single read; each document is
 // checked against the access rules on its own.

@@ -140,7 +140,7 @@ TEST_F(PostgresStoreTest, StoredQueriesAndReadsPassTheSameRulesAsDecodedOnes) {
   }
   PostgresDocumentStore::Options o;
   o.rules.allowRead("shops/{s}/bills/{b}", [](const backend::AccessRequest& r, const backend::RuleParams& params) {
-    const std::optional<ValueMap> shop = r.getDocument("shops/" + params.value(QStringLiteral("s")));
+    const ValueMap* shop = r.getDocument("shops/" + params.value(QStringLiteral("s")));
     if (!shop || shop->value("owner").toString() != r.uid) return false;
     if (params.value(QStringLiteral("b")) == backend::AccessRequest::kAnyDocument) return true;
     return !r.resource || r.resource->value("shown").toBool();  // a missing bill reads as missing
@@ -184,7 +184,7 @@ TEST_F(PostgresStoreTest, WhatTheRulesReadIsJudgedAfreshOnceItChanged) {
   await(here->doc("shops/s1/bills/b1").set({{"n", 1}}));
   PostgresDocumentStore::Options o;
   o.rules.allowRead("shops/{s}/bills/{b}", [](const backend::AccessRequest& r, const backend::RuleParams& params) {
-    const std::optional<ValueMap> shop = r.getDocument("shops/" + params.value(QStringLiteral("s")));
+    const ValueMap* shop = r.getDocument("shops/" + params.value(QStringLiteral("s")));
     return shop && shop->value("owner").toString() == r.uid;
   });
   PostgresDocumentStore store(db, std::move(o));

@@ -38,6 +38,26 @@ TEST(ValueCodec, SortKeysCompareNumbersByValueAcrossIntegersAndDoubles) {
   EXPECT_EQ(nameKey(QStringLiteral("a") + QChar(0) + QStringLiteral("b/c")), QByteArray("\x70" "a\0\xff" "b\0\1" "c\0\1", 10));
 }
 
+// Texts order by their UTF-8 bytes, a text before every longer one it
+// starts, whether plain ASCII or not and with or without a U+0000.
+TEST(ValueCodec, TextSortKeysFollowTheirUtf8Bytes) {
+  const QChar zero(0);
+  const QStringList ascending{QString(),
+                              "A",
+                              "AB",
+                              "a",
+                              QStringLiteral("a") + zero,
+                              QStringLiteral("a") + zero + QStringLiteral("b"),
+                              "ab",
+                              "z",
+                              QString::fromUtf8("\u00e9"),
+                              QString::fromUtf8("\u00e9a"),
+                              QString::fromUtf8("\u4e2d")};
+  for (qsizetype i = 0; i + 1 < ascending.size(); ++i) {
+    EXPECT_LT(sortKey(Value(ascending[i])), sortKey(Value(ascending[i + 1]))) << i;
+  }
+}
+
 // A key's text is stored once per document, then named by its number, also
 // in a document of more distinct keys than the encoder's table holds.
 TEST(ValueCodec, EachKeyIsSpelledOncePerDocumentHoweverManyItHas) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -202,9 +203,12 @@ class KeyNumbers {
   std::uint32_t count_ = 0;
 };
 
+// The two key tables are made on a thread's first use: as thread-local objects they were zeroed,
+// and so resident, in every thread's block, the toolkit's own threads too (80 KB each).
 KeyNumbers& keyNumbers() {
-  thread_local KeyNumbers numbers;
-  return numbers;
+  thread_local std::unique_ptr<KeyNumbers> numbers;
+  if (!numbers) numbers = std::make_unique<KeyNumbers>();
+  return *numbers;
 }
 
 struct Writer {
@@ -327,8 +331,9 @@ class KeyInterner {
 };
 
 KeyInterner& keyInterner() {
-  thread_local KeyInterner interner;
-  return interner;
+  thread_local std::unique_ptr<KeyInterner> interner;
+  if (!interner) interner = std::make_unique<KeyInterner>();
+  return *interner;
 }
 
 struct ReaderKey {

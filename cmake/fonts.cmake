@@ -14,15 +14,29 @@ set(ZK_FONT_FILES
   /usr/share/fonts/opentype/dancingscript/DancingScript-Regular.otf
   /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf)
 
+# The icons' face is bundled under a family name of its own (cmake/tools/rename_font.cpp): asked
+# for as "Material Icons", the font database drew the system's copy where one is installed, often
+# a WOFF2 that the renderer unpacks into the heap, while the bundled bytes went unused.
+set(ZK_ICON_FONT "MaterialIcons-Regular.ttf")
+set(ZK_ICON_FONT_FAMILY "ZorviKavroIcon")
+
 set(ZK_FONT_DIR "${CMAKE_BINARY_DIR}/fonts")
 file(MAKE_DIRECTORY "${ZK_FONT_DIR}")
+add_executable(zk_rename_font cmake/tools/rename_font.cpp)
+set_target_properties(zk_rename_font PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
 set(_qrc "<RCC>\n  <qresource prefix=\"/fonts\">\n")
 foreach(f IN LISTS ZK_FONT_FILES)
   if(NOT EXISTS "${f}")
     message(FATAL_ERROR "Font ${f} is missing: run scripts/install-deps.sh")
   endif()
   get_filename_component(name "${f}" NAME)
-  configure_file("${f}" "${ZK_FONT_DIR}/${name}" COPYONLY)
+  if(name STREQUAL ZK_ICON_FONT)
+    add_custom_command(OUTPUT "${ZK_FONT_DIR}/${name}"
+      COMMAND zk_rename_font "${f}" "${ZK_FONT_DIR}/${name}" "Material Icons" "${ZK_ICON_FONT_FAMILY}"
+      DEPENDS zk_rename_font "${f}" VERBATIM)
+  else()
+    configure_file("${f}" "${ZK_FONT_DIR}/${name}" COPYONLY)
+  endif()
   string(APPEND _qrc "    <file>${name}</file>\n")
 endforeach()
 string(APPEND _qrc "  </qresource>\n</RCC>\n")

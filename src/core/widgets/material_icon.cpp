@@ -17,7 +17,9 @@ void ensureIconFont() {
 
 QFont materialIconFont(int pixelSize) {
   ensureIconFont();
-  QFont f(QStringLiteral("Material Icons"));
+  // The bundled face's own family (cmake/fonts.cmake renames it at build time): the system's copy
+  // of the same icons is never drawn in its place.
+  QFont f(QStringLiteral("ZorviKavroIcon"));
   f.setPixelSize(pixelSize);
   f.setStyleStrategy(QFont::NoFontMerging);
   return f;

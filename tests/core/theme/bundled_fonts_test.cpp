@@ -11,14 +11,15 @@
 namespace zk {
 namespace {
 
-// The faces are read from the program's own bytes, not a copy: they must still draw afterwards.
+// The faces are read from the program's own bytes, not a copy: they must still draw afterwards. The
+// icons' face has a family of its own, so no copy the system has installed is drawn in its place.
 TEST(BundledFonts, RegisteredOnceAndDrawnFromTheProgramsBytes) {
   const int id = registerBundledFont("MaterialIcons-Regular.ttf");
   ASSERT_GE(id, 0);
   EXPECT_EQ(registerBundledFont("MaterialIcons-Regular.ttf"), id);
-  EXPECT_EQ(QFontDatabase::applicationFontFamilies(id), QStringList{QStringLiteral("Material Icons")});
+  EXPECT_EQ(QFontDatabase::applicationFontFamilies(id), QStringList{QStringLiteral("ZorviKavroIcon")});
 
-  QFont icons(QStringLiteral("Material Icons"));
+  QFont icons(QStringLiteral("ZorviKavroIcon"));
   icons.setPixelSize(32);
   icons.setStyleStrategy(QFont::NoFontMerging);
   EXPECT_TRUE(QFontMetrics(icons).inFontUcs4(MaterialIcons::receipt));

@@ -15,7 +15,9 @@ constexpr const char* kVfsName = "zk-wal-gathering";
 // in the commit's last frame, and 0 in every other frame.
 constexpr int kFrameHeaderBytes = 24;
 // A commit of more pages than this is written out in parts. The buffer grows
-// to what the commits need, up to this, and is kept while the log is open.
+// to what a commit needs, up to this; once the commit is out, a buffer larger
+// than the first is let go, so a log that once took a large commit (the
+// schema's, a restore) does not hold its buffer while the program runs on.
 constexpr int kMaxGathered = 1 << 20;
 constexpr int kFirstBufferBytes = 64 << 10;
 // The default VFS writes at most 128 KB less one byte in one call (SQLite
@@ -100,7 +102,15 @@ int gatheringWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int
   // visible to other connections, whether or not a sync follows.
   const bool commitPage = f->commitPageNext && amount != kFrameHeaderBytes;
   f->commitPageNext = false;
-  if (commitPage) return writeOut(f);
+  if (commitPage) {
+    const int rc = writeOut(f);
+    if (f->capacity > kFirstBufferBytes) {
+      sqlite3_free(f->gathered);
+      f->gathered = nullptr;
+      f->capacity = 0;
+    }
+    return rc;
+  }
   if (amount == kFrameHeaderBytes) {
     const auto* header = static_cast<const unsigned char*>(data);
     f->commitPageNext = (header[4] | header[5] | header[6] | header[7]) != 0;

@@ -60,8 +60,8 @@ QLabel* customerMetaLine(char16_t icon, const QString& text, const QColor& color
   auto* line = new QLabel(parent);
   line->setMaximumWidth(190);
   const QString shown = line->fontMetrics().elidedText(text, Qt::ElideRight, 166);
-  line->setText(QStringLiteral("<span style=\"font-family:'Material Icons'; font-size:14px;\">%1</span> %2")
-                    .arg(QString(QChar(icon)), shown.toHtmlEscaped()));
+  line->setText(QStringLiteral("<span style=\"font-family:'%3'; font-size:14px;\">%1</span> %2")
+                    .arg(QString(QChar(icon)), shown.toHtmlEscaped(), materialIconFont(14).family()));
   line->setStyleSheet(QStringLiteral("font-size:12px; color:%1;").arg(color.name()));
   return line;
 }
@@ -275,9 +275,10 @@ QWidget* SelectCustomerPopup::buildCard(const Customer& customer) {
   }
   auto* badge = new QLabel(content);
   badge->setObjectName(QStringLiteral("customerBadge"));
-  badge->setText(QStringLiteral("<span style=\"font-family:'Material Icons'; font-size:12px;\">%1</span> %2")
-                     .arg(QString(QChar(badgeIcon)), AppUiCopy::active(type.isEmpty() ? QStringLiteral("Customer") : type)
-                                                         .toHtmlEscaped()));
+  badge->setText(QStringLiteral("<span style=\"font-family:'%3'; font-size:12px;\">%1</span> %2")
+                     .arg(QString(QChar(badgeIcon)),
+                          AppUiCopy::active(type.isEmpty() ? QStringLiteral("Customer") : type).toHtmlEscaped(),
+                          materialIconFont(12).family()));
   badge->setStyleSheet(QStringLiteral("background:%1; color:%2; border-radius:8px; padding:2px 8px; font-size:11px; "
                                       "font-weight:600;")
                            .arg(badgeBack.name(), badgeText.name()));

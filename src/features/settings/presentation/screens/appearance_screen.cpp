@@ -295,9 +295,10 @@ QWidget* AppearanceScreen::previewCard(QWidget* parent) {
   bar->addStretch(1);
   auto badged = [&](char16_t icon, const char* count, const QColor& color) {
     auto* holder = new QLabel(frame);
-    holder->setText(QStringLiteral("<span style='font-family: \"Material Icons\"; font-size: 22px;'>%1</span>"
+    holder->setText(QStringLiteral("<span style='font-family: \"%4\"; font-size: 22px;'>%1</span>"
                                    "<sup style='background:%2; color:white;'>&nbsp;%3&nbsp;</sup>")
-                        .arg(QString(QChar(icon)), color.name(), QString::fromLatin1(count)));
+                        .arg(QString(QChar(icon)), color.name(), QString::fromLatin1(count),
+                             materialIconFont(22).family()));
     holder->setFont(materialIconFont(22));
     return holder;
   };

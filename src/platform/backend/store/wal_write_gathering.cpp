@@ -15,9 +15,12 @@ constexpr const char* kVfsName = "zk-wal-gathering";
 // in the commit's last frame, and 0 in every other frame.
 constexpr int kFrameHeaderBytes = 24;
 // A commit of more pages than this is written out in parts. The buffer grows
-// to what a commit needs, up to this; once the commit is out, a buffer larger
-// than the first is let go, so a log that once took a large commit (the
-// schema's, a restore) does not hold its buffer while the program runs on.
+// to what a commit needs, up to this. The log's first commit (a new store's
+// schema, a migration at opening) lets a buffer larger than the first go, so
+// a store opened and then left alone holds none while the program runs on;
+// after that the buffer is kept, since a store in use commits the same sizes
+// again (a bill's commit is about 200 KB, and freeing it after each one made
+// every commit map and fault in fresh pages).
 constexpr int kMaxGathered = 1 << 20;
 constexpr int kFirstBufferBytes = 64 << 10;
 // The default VFS writes at most 128 KB less one byte in one call (SQLite
@@ -34,6 +37,7 @@ struct GatheringFile {
   sqlite3_file* real;
   bool log;  // a write-ahead log: its writes are gathered
   bool commitPageNext;  // the last write was the header of a commit's last frame
+  bool keepsBuffer;  // a commit has been written: the buffer stays between commits
   char* gathered;
   int gatheredBytes;
   int capacity;
@@ -104,7 +108,9 @@ int gatheringWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int
   f->commitPageNext = false;
   if (commitPage) {
     const int rc = writeOut(f);
-    if (f->capacity > kFirstBufferBytes) {
+    const bool first = !f->keepsBuffer;
+    f->keepsBuffer = true;
+    if (first && f->capacity > kFirstBufferBytes) {
       sqlite3_free(f->gathered);
       f->gathered = nullptr;
       f->capacity = 0;

@@ -124,9 +124,21 @@ class OnceWatch : public QObject {
     if (!fn_) return;
     const std::function<void()> fn = std::move(fn_);
     fn_ = nullptr;
+    fired();
     deleteLater();
     fn();
   }
+  // For an event the window draws its frame on as it is delivered: a queued call runs after it.
+  void fireAfterThisEvent() {
+    QPointer<OnceWatch> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+          if (self) self->fire();
+        },
+        Qt::QueuedConnection);
+  }
+  virtual void fired() {}
 
  private:
   std::function<void()> fn_;
@@ -142,31 +154,18 @@ class FirstFrameWatch : public OnceWatch {
     if (window) window->installEventFilter(this);
     QPointer<FirstFrameWatch> self(this);
     fallback_ = clock.singleShot(limit, [self] {
-      if (self) self->finish();
+      if (self) self->fire();
     });
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
-      // The window draws its frame as this expose is delivered: a queued call runs after it.
-      QPointer<FirstFrameWatch> self(this);
-      QMetaObject::invokeMethod(
-          this,
-          [self] {
-            if (self) self->finish();
-          },
-          Qt::QueuedConnection);
-    }
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) fireAfterThisEvent();
     return false;
   }
+  void fired() override { fallback_.cancel(); }
 
  private:
-  void finish() {
-    fallback_.cancel();
-    fire();
-  }
-
   TimerHandle fallback_;
 };
 
@@ -216,16 +215,7 @@ class NextFrameWatch : public OnceWatch {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    // The window draws the frame as this request is delivered: a queued call runs after it.
-    if (event->type() == QEvent::UpdateRequest && pending()) {
-      QPointer<NextFrameWatch> self(this);
-      QMetaObject::invokeMethod(
-          this,
-          [self] {
-            if (self) self->fire();
-          },
-          Qt::QueuedConnection);
-    }
+    if (event->type() == QEvent::UpdateRequest && pending()) fireAfterThisEvent();
     return false;
   }
 };

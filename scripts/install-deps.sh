@@ -13,7 +13,7 @@ BUILD=(
   build-essential cmake ninja-build ccache lld pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev qt6-svg-dev
   qt6-charts-dev qt6-connectivity-dev qt6-positioning-dev qt6-multimedia-dev qt6-pdf-dev
-  qt6-websockets-dev qcoro-qt6-dev libicu-dev libqrencode-dev libzxing-dev libssl-dev libpq-dev
+  qt6-websockets-dev qcoro-qt6-dev libicu-dev libzxing-dev libssl-dev libpq-dev
   libgl-dev libxkbcommon-dev
   # compiled into the program
   fonts-noto-core fonts-noto-mono fonts-dancingscript fonts-roboto-unhinted fonts-material-design-icons-iconfont
@@ -23,7 +23,7 @@ BUILD=(
   sqlite3
 )
 TEST=(
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libqrencode-dev
   poppler-utils qpdf
   # the shared server's database, its TLS proxy and an OpenID Connect issuer
   postgresql-15 nginx glewlwyd sqlite3 openssl curl jq

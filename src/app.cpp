@@ -58,9 +58,12 @@ namespace {
 class ProgramIconEngine : public QIconEngine {
  public:
   ProgramIconEngine() {
-    QDirIterator it(QStringLiteral(":/icons"), {QStringLiteral("zorvikavro-*.argb")}, QDir::Files);
+    // Matched by hand: a name filter would compile a regular expression for it at every start.
+    QDirIterator it(QStringLiteral(":/icons"), QDir::Files);
     while (it.hasNext()) {
       const QString path = it.next();
+      const QString file = it.fileName();
+      if (!file.startsWith(u"zorvikavro-") || !file.endsWith(u".argb")) continue;
       const QString name = QFileInfo(path).completeBaseName();
       bool ok = false;
       const int size = name.mid(name.lastIndexOf(QLatin1Char('-')) + 1).toInt(&ok);

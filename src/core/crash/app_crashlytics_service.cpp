@@ -2,7 +2,6 @@
 #include "platform/error_text.h"
 
 #include <QDebug>
-#include <QRegularExpression>
 
 #include <typeinfo>
 
@@ -14,6 +13,64 @@
 namespace zk {
 
 namespace {
+
+// Word characters as a diagnostic's masks count them: ASCII letters, digits and the underscore.
+bool isWordChar(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'_';
+}
+bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+// Each word of ten or more digits alone (a phone or account number) becomes "[number]".
+QString maskLongNumbers(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  qsizetype i = 0;
+  while (i < text.size()) {
+    if (!isWordChar(text[i])) {
+      out += text[i++];
+      continue;
+    }
+    qsizetype end = i;
+    bool digits = true;
+    for (; end < text.size() && isWordChar(text[end]); ++end) digits = digits && isDigit(text[end]);
+    if (digits && end - i >= 10)
+      out += QStringLiteral("[number]");
+    else
+      out += QStringView(text).mid(i, end - i);
+    i = end;
+  }
+  return out;
+}
+
+// Each address of the form local@domain.tail becomes "[email]": the local part of word characters,
+// dots, pluses and hyphens; the domain of word characters and hyphens; after its dot, word
+// characters, dots and hyphens. Scanned left to right, each address taken whole.
+QString maskEmails(const QString& text) {
+  const auto local = [](QChar c) { return isWordChar(c) || c == u'.' || c == u'+' || c == u'-'; };
+  const auto domain = [](QChar c) { return isWordChar(c) || c == u'-'; };
+  const auto tail = [](QChar c) { return isWordChar(c) || c == u'.' || c == u'-'; };
+  QString out;
+  qsizetype copied = 0;  // what precedes this is in `out`
+  for (qsizetype at = text.indexOf(u'@'); at >= 0; at = text.indexOf(u'@', at + 1)) {
+    qsizetype begin = at;
+    while (begin > copied && local(text[begin - 1])) --begin;
+    if (begin == at) continue;
+    qsizetype dot = at + 1;
+    while (dot < text.size() && domain(text[dot])) ++dot;
+    if (dot == at + 1 || dot >= text.size() || text[dot] != u'.') continue;
+    qsizetype end = dot + 1;
+    while (end < text.size() && tail(text[end])) ++end;
+    if (end == dot + 1) continue;
+    out += QStringView(text).mid(copied, begin - copied);
+    out += QStringLiteral("[email]");
+    copied = end;
+    at = end - 1;
+  }
+  out += QStringView(text).mid(copied);
+  return out;
+}
+
 QString typeNameOf(const std::type_info& info) {
   int status = 0;
   char* demangled = abi::__cxa_demangle(info.name(), nullptr, nullptr, &status);
@@ -42,11 +99,7 @@ std::optional<QString> AppCrashlyticsService::safeText(const std::optional<QStri
   if (!text) return std::nullopt;
   QString value = text->trimmed();
   if (value.isEmpty()) return std::nullopt;
-  static const QRegularExpression longNumber(QStringLiteral("\\b\\d{10,}\\b"));
-  static const QRegularExpression email(QStringLiteral("[\\w.+\\-]+@[\\w\\-]+\\.[\\w.\\-]+"));
-  value.replace(longNumber, QStringLiteral("[number]"));
-  value.replace(email, QStringLiteral("[email]"));
-  return value.left(120);
+  return maskEmails(maskLongNumbers(value)).left(120);
 }
 
 CrashReportError AppCrashlyticsService::safeError(std::exception_ptr error) {

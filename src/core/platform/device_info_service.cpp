@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -64,14 +63,32 @@ ThisMachine thisMachine() {
 
 QString deviceKindLabel(const QString& system) { return AppUiCopy::active(QStringLiteral("%1 Device")).arg(system); }
 
+namespace {
+
+// Each run of ASCII white space (tabs, line breaks, spaces) becomes one space.
+QString withSingleSpaces(const QString& text) {
+  const auto space = [](QChar c) { return c == u' ' || (c.unicode() >= u'\t' && c.unicode() <= u'\r'); };
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (!space(text[i])) {
+      out += text[i];
+    } else if (i == 0 || !space(text[i - 1])) {
+      out += u' ';
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 DeviceInfoSnapshot DeviceInfoService::buildSnapshot(const PackageInfo& package, const DesktopDeviceInfo& device) {
-  static const QRegularExpression spaces(QStringLiteral("\\s+"));
   const QString computer = device.computerName.trimmed();
   DeviceInfoSnapshot snapshot;
   snapshot.deviceId = device.deviceId.trimmed().isEmpty() ? computer : device.deviceId.trimmed();
   if (snapshot.deviceId.isEmpty())
     throw AppException(QStringLiteral("Unable to identify this device."), QStringLiteral("device-id-unavailable"));
-  const QString name = QString(computer).replace(spaces, QStringLiteral(" "));
+  const QString name = withSingleSpaces(computer);
   snapshot.deviceName = name.isEmpty() ? thisMachine().system + QStringLiteral(" Device") : name;
   snapshot.appVersion = package.version + QStringLiteral("+") + package.buildNumber;
   return snapshot;

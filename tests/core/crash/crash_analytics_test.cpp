@@ -1,6 +1,9 @@
+#include <QRegularExpression>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "core/analytics/app_analytics_service.h"
 #include "core/crash/app_crashlytics_service.h"
@@ -50,6 +53,35 @@ TEST(AppCrashlyticsServiceTest, SafeTextHidesLongNumbersAndEmailsAndIsShort) {
             "call [number] or mail [email]; pin 123456789");
   EXPECT_EQ(AppCrashlyticsService::safeText(QString("   ")), std::nullopt);
   EXPECT_EQ(AppCrashlyticsService::safeText(QString(200, 'x'))->size(), 120);
+}
+
+// The masks match what the two patterns below replace, on the cases where a hand-written scan
+// goes wrong most easily (words that only start or end with digits, addresses that touch, an '@'
+// whose domain fails) and on many random texts over the characters that matter.
+TEST(AppCrashlyticsServiceTest, SafeTextMasksAsThePatternsDo) {
+  const QRegularExpression longNumber(QStringLiteral("\\b\\d{10,}\\b"));
+  const QRegularExpression email(QStringLiteral("[\\w.+\\-]+@[\\w\\-]+\\.[\\w.\\-]+"));
+  const auto expected = [&](QString value) {
+    value = value.trimmed();
+    value.replace(longNumber, QStringLiteral("[number]"));
+    value.replace(email, QStringLiteral("[email]"));
+    return value.left(120);
+  };
+  QStringList cases{"a1234567890 1234567890b 12345678901_ x-1234567890-y",
+                    "a@b@c.d", "a@b.c@d.e", "x@y. x@.y @y.z x@y.z.", "me@shop-x.co.in,you@b.c",
+                    "1234567890@mail.com", "a+b@c_d.e-f", QString::fromUtf8("ए1234567890 é@b.c")};
+  std::mt19937 random(7);
+  const QString alphabet = QStringLiteral("a1_.+-@ 9x,");
+  for (int n = 0; n < 3000; ++n) {
+    QString text;
+    const int length = 1 + static_cast<int>(random() % 30);
+    for (int i = 0; i < length; ++i) text += alphabet[static_cast<qsizetype>(random() % alphabet.size())];
+    cases << text;
+  }
+  for (const QString& text : cases) {
+    if (text.trimmed().isEmpty()) continue;
+    EXPECT_EQ(AppCrashlyticsService::safeText(text), expected(text)) << text.toStdString();
+  }
 }
 
 TEST(AppCrashlyticsServiceTest, ErrorsShrinkToTypeAndCode) {

@@ -4,7 +4,6 @@
 #include <QImageReader>
 #include <QUrl>
 
-#include <qrencode.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "features/printing/data/services/thermal_receipt_layout.h"
 #include "platform/async/async.h"
 #include "platform/escpos/escpos_builder.h"
+#include "platform/pdf/pdf_image.h"
 #include "shared/models/app_exception.h"
 #include "shared/models/business_currency.h"
 
@@ -264,13 +264,9 @@ std::optional<QString> ThermalReceiptGenerator::qrData(const Bill& bill, const s
 }
 
 QImage ThermalReceiptGenerator::buildQrImage(const QString& payload, const ThermalReceiptPrintSettings& settings) {
-  const QByteArray data = payload.toUtf8();
-  const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-      QRcode_encodeData(static_cast<int>(data.size()), reinterpret_cast<const unsigned char*>(data.constData()), 0,
-                        QR_ECLEVEL_M),
-      &QRcode_free);
+  const std::optional<pdf::QrMatrix> code = pdf::encodeQr(payload, pdf::QrLevel::medium);
   if (!code) throw AppException(QStringLiteral("QR data is too large for thermal printing."), QStringLiteral("qr-too-large"));
-  const int modules = code->width;
+  const int modules = code->size;
   const int side = settings.is80mm() ? 320 : 256;
   const int cell = side / (modules + 8);
   if (cell < 1) throw AppException(QStringLiteral("QR data is too large for thermal printing."), QStringLiteral("qr-too-large"));
@@ -279,7 +275,7 @@ QImage ThermalReceiptGenerator::buildQrImage(const QString& payload, const Therm
   const int offset = (side - (modules + 8) * cell) / 2 + 4 * cell;
   for (int r = 0; r < modules; ++r) {
     for (int q = 0; q < modules; ++q) {
-      if ((code->data[r * modules + q] & 1) == 0) continue;
+      if (!code->dark(q, r)) continue;
       for (int y = offset + r * cell; y < offset + (r + 1) * cell; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = offset + q * cell; x < offset + (q + 1) * cell; ++x) line[x] = qRgb(0, 0, 0);

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QFont>
 #include <QIconEngine>
 #include <QMap>
 #include <QPainter>
@@ -342,11 +343,18 @@ void ZorviKavroApp::startWarmupIfNeeded() {
 void ZorviKavroApp::rebuild() {
   startWarmupIfNeeded();
   if (gate_ || !isReady()) return;
+  // The splash drew its animation at sizes and weights no later screen uses: about a dozen font
+  // engines with their glyphs, which the font cache would keep for the life of the process. The
+  // cache starts afresh before the first page makes the engines it draws with.
+  QFont::cleanup();
   gate_ = new AppContentGate(env_);
   stack_->addWidget(gate_);
   stack_->setCurrentWidget(gate_);
   // Start-up is done once its first page is drawn: the code and data it read on the way go back.
-  new NextFrameWatch(this, [] { modules::releaseStartPages(); });
+  new NextFrameWatch(this, [] {
+    modules::releaseStartPages();
+    modules::releaseFreedHeap();
+  });
   // The splash has done its work; it never comes back.
   if (splash_) {
     stack_->removeWidget(splash_);

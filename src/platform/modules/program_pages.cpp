@@ -5,6 +5,10 @@
 #include <initializer_list>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #if defined(__linux__)
 #include <elf.h>
 #include <fcntl.h>
@@ -135,5 +139,11 @@ std::size_t releaseStartupPages() { return 0; }
 std::size_t releaseStartPages() { return 0; }
 
 #endif
+
+void releaseFreedHeap() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 }  // namespace zk::modules

@@ -27,4 +27,8 @@ std::size_t releaseStartupPages();
 // drawn; what a later screen runs or reads maps again from the file. Answers the bytes given back.
 std::size_t releaseStartPages();
 
+// Gives the heap's free pages back to the system: the allocator keeps what was freed for reuse, so
+// a process stays as large as it once was. Does nothing where the allocator has no means.
+void releaseFreedHeap();
+
 }  // namespace zk::modules

@@ -6,9 +6,7 @@
 
 #include <set>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include "platform/modules/program_pages.h"
 
 namespace zk::routing {
 
@@ -20,15 +18,13 @@ namespace {
 // to the system, at most once per turn of the event loop however many pages
 // went at once.
 void releaseFreedMemorySoon() {
-#if defined(__GLIBC__)
   static bool pending = false;
   if (pending) return;
   pending = true;
   QTimer::singleShot(0, [] {
     pending = false;
-    malloc_trim(0);
+    modules::releaseFreedHeap();
   });
-#endif
 }
 
 }  // namespace

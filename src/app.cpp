@@ -211,17 +211,34 @@ class SignedInOrRetranslatedWatch : public OnceWatch {
 };
 
 // Calls its function once, right after the next frame of the window it watches is drawn.
-class NextFrameWatch : public OnceWatch {
+// Calls its function once the window it watches has drawn no frame for `quiet`: the page it shows
+// has finished its entrance and waits for the user.
+class SettledWatch : public OnceWatch {
  public:
-  NextFrameWatch(QWidget* window, std::function<void()> fn) : OnceWatch(window, std::move(fn)) {
+  SettledWatch(QWidget* window, std::function<void()> fn, std::chrono::milliseconds quiet, Clock& clock)
+      : OnceWatch(window, std::move(fn)), quiet_(quiet), clock_(clock) {
     window->installEventFilter(this);
+    restart();
   }
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::UpdateRequest && pending()) fireAfterThisEvent();
+    if (event->type() == QEvent::UpdateRequest && pending()) restart();
     return false;
   }
+  void fired() override { quietTimer_.cancel(); }
+
+ private:
+  void restart() {
+    QPointer<SettledWatch> self(this);
+    quietTimer_ = clock_.singleShot(quiet_, [self] {
+      if (self) self->fire();
+    });
+  }
+
+  std::chrono::milliseconds quiet_;
+  Clock& clock_;
+  TimerHandle quietTimer_;
 };
 
 QtMessageHandler g_previousHandler = nullptr;
@@ -282,7 +299,7 @@ void startBackgroundTaskRegistration() {
 }
 
 ZorviKavroApp::ZorviKavroApp(AppEnvironment* environment, Clock& clock, QWidget* parent)
-    : QWidget(parent), env_(environment) {
+    : QWidget(parent), env_(environment), clock_(clock) {
   setObjectName(QStringLiteral("appWindow"));
   setWindowTitle(QStringLiteral("ZorviKavro"));
   setMinimumSize(600, 800);
@@ -350,11 +367,12 @@ void ZorviKavroApp::rebuild() {
   gate_ = new AppContentGate(env_);
   stack_->addWidget(gate_);
   stack_->setCurrentWidget(gate_);
-  // Start-up is done once its first page is drawn: the code and data it read on the way go back.
-  new NextFrameWatch(this, [] {
+  // Start-up is done once its first page has settled: the code and data it read on the way, the
+  // page's entrance included, go back.
+  new SettledWatch(this, [] {
     modules::releaseStartPages();
     modules::releaseFreedHeap();
-  });
+  }, kStartSettled, clock_);
   // The splash has done its work; it never comes back.
   if (splash_) {
     stack_->removeWidget(splash_);

@@ -62,6 +62,8 @@ class ZorviKavroApp : public QWidget {
   Q_OBJECT
  public:
   static constexpr std::chrono::milliseconds kSplashMinimum{1100};
+  // How long the first page after the splash draws nothing before start-up counts as done.
+  static constexpr std::chrono::milliseconds kStartSettled{400};
 
   explicit ZorviKavroApp(AppEnvironment* environment, Clock& clock = defaultClock(), QWidget* parent = nullptr);
   ~ZorviKavroApp() override;
@@ -85,6 +87,7 @@ class ZorviKavroApp : public QWidget {
   void startWarmupIfNeeded();
 
   QPointer<AppEnvironment> env_;
+  Clock& clock_;
   QStackedWidget* stack_;
   QPointer<SplashScreen> splash_;
   QPointer<AppContentGate> gate_;

@@ -57,6 +57,7 @@ const QString kShop = QStringLiteral("shop-1");
 const QStringList kLateLibraries{QStringLiteral("libQt6Multimedia"), QStringLiteral("libQt6Bluetooth"),
                                  QStringLiteral("libQt6Positioning"), QStringLiteral("libQt6Charts"),
                                  QStringLiteral("libQt6Pdf"), QStringLiteral("libZXing"),
+                                 QStringLiteral("libQt6Network"),
                                  // The window's icon is drawn at build time: only an SVG drawn later loads it.
                                  QStringLiteral("libQt6Svg")};
 

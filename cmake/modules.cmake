@@ -1,7 +1,8 @@
 # The parts few shops use, each a module the program loads when its screen first opens
 # (src/platform/modules/module_loader.h), so that a start neither maps their Qt libraries nor
 # pays for them: the camera and QR scanner, Bluetooth printers, positioning, the system's print
-# dialog, the report charts and the PDF viewer.
+# dialog, the report charts, the PDF viewer, and the network (the shared server, the sign-in's
+# loopback servers, images from links), which a shop on the embedded backend may never use.
 #
 # Each module's code compiles once, position independent, into zk_module_<name>_code; the module
 # file (<name>.so in modules/ beside the program) is made of those objects and links the Qt
@@ -47,6 +48,10 @@ zk_add_module(positioning USES zk_platform LIBS Qt6::Positioning
   SOURCES src/modules/positioning/positioning_module.cpp)
 zk_add_module(print USES zk_platform_ui LIBS Qt6::PrintSupport
   SOURCES src/modules/print/print_module.cpp)
+zk_add_module(network USES zk_platform LIBS Qt6::Network Qt6::WebSockets
+  SOURCES src/modules/network/network_module.cpp
+          src/modules/network/server_connections_pool.cpp src/modules/network/server_connections_pool.h
+          src/modules/network/pinned_certificate.h)
 set(ZK_PLATFORM_MODULE_CODE ${ZK_MODULE_CODE})
 zk_add_module(charts USES zk_app LIBS Qt6::Charts
   SOURCES src/modules/charts/report_chart_widgets.cpp src/modules/charts/report_chart_widgets.h)

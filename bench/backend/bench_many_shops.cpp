@@ -255,7 +255,7 @@ class DatabaseWatch {
 
 QCoro::Task<QString> readyToken(QString token) { co_return token; }
 
-std::unique_ptr<RemoteDocumentStore> openStore(quint16 port, const QSslCertificate& pinned, const QString& uid) {
+std::unique_ptr<RemoteDocumentStore> openStore(quint16 port, const QByteArray& pinned, const QString& uid) {
   RemoteDocumentStore::Options o;
   o.serverUrl = QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port));
   o.pinnedCertificate = pinned;
@@ -345,7 +345,7 @@ int runProgram(int shop, quint16 port, const QString& certificateFile, int secon
   p.shop = shop;
   p.nextBill = firstBill;
   p.intervalMs = intervalMs;
-  p.store = openStore(port, QSslCertificate(certificate.readAll(), QSsl::Pem), ownerOf(shop));
+  p.store = openStore(port, QSslCertificate(certificate.readAll(), QSsl::Pem).toDer(), ownerOf(shop));
   bool listening = false;
   const Query page = p.store->collection(shopPath(shop) + QStringLiteral("/bills")).orderBy("createdAt", true).limit(25);
   p.pageListener = page.onSnapshot(

@@ -72,7 +72,7 @@ struct World {
   std::unique_ptr<RemoteDocumentStore> openProgram() const {
     RemoteDocumentStore::Options o;
     o.serverUrl = server->url();
-    o.pinnedCertificate = zk::test::testCertificate().certificate;
+    o.pinnedCertificate = zk::test::testCertificate().certificate.toDer();
     o.sessionToken = [token = server->sessions().issue(QStringLiteral("u1"))](QString) -> QCoro::Task<QString> {
       co_return token;
     };

@@ -39,13 +39,13 @@ extra=$(cd "$root" && find . -type f -perm -u+x | sed 's|^\./||' |
 # is one the program exports.
 modules="$p/lib/zorvikavro/modules"
 exported=$(nm -D --defined-only "$p/bin/zorvikavro" | awk '{print $3}' | sort -u)
-for m in camera bluetooth positioning charts pdf_view; do
+for m in camera bluetooth positioning charts pdf_view network; do
   if [ ! -f "$modules/$m.so" ]; then fail "the $m module is not installed"; continue; fi
   missing=$(nm -D --undefined-only "$modules/$m.so" | awk '{print $2}' | grep '2zk' | sort -u |
             comm -23 - <(echo "$exported") | head -3)
   [ -z "$missing" ] || fail "the $m module calls what the program does not export: $missing"
 done
-late=$(readelf -d "$p/bin/zorvikavro" | grep -oE 'lib(Qt6(Multimedia|MultimediaWidgets|Bluetooth|Positioning|Charts|Pdf|PdfWidgets)|ZXing)\.so[.0-9]*' || true)
+late=$(readelf -d "$p/bin/zorvikavro" | grep -oE 'lib(Qt6(Multimedia|MultimediaWidgets|Bluetooth|Positioning|Charts|Pdf|PdfWidgets|Network|WebSockets)|QCoro6Network|ZXing)\.so[.0-9]*' || true)
 [ -z "$late" ] || fail "the program links what its modules load late: $late"
 
 desktop="$p/share/applications/$app.desktop"

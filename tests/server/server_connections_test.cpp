@@ -125,7 +125,7 @@ class ScriptedHttpsServer : public QTcpServer {
 };
 
 CallSettings settingsFor(const ScriptedHttpsServer& server) {
-  return CallSettings{server.url(), test::testCertificate().certificate, 10'000};
+  return CallSettings{server.url(), test::testCertificate().certificate.toDer(), 10'000};
 }
 
 bool answered(ServerConnections& connections, const CallSettings& settings) {
@@ -335,7 +335,7 @@ TEST(ServerConnectionsTest, AHandshakeTheServerLetGoIsTriedAgainButARefusedCerti
   ASSERT_TRUE(stranger.listen(QHostAddress::LocalHost));
   ServerConnections other;
   CallSettings unpinned = settingsFor(stranger);
-  unpinned.pinnedCertificate = QSslCertificate();
+  unpinned.pinnedCertificate = QByteArray();
   EXPECT_FALSE(answered(other, unpinned));
   EXPECT_EQ(other.connectionsOpened(), 1);
   EXPECT_EQ(stranger.requests, 0);
@@ -350,7 +350,7 @@ TEST(ServerConnectionsTest, DocumentReadsAreReadFromBytesOrJsonAndDamagedAnswers
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   backend::RemoteDocumentStore::Options o;
   o.serverUrl = server.url();
-  o.pinnedCertificate = test::testCertificate().certificate;
+  o.pinnedCertificate = test::testCertificate().certificate.toDer();
   backend::RemoteDocumentStore store(std::move(o));
   const auto page = [&] { return await(store.collection(QStringLiteral("users")).get()); };
 
@@ -406,7 +406,7 @@ TEST(ServerConnectionsTest, AnAnswerLackingWhatItsCallMustCarryIsUnavailable) {
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   backend::RemoteDocumentStore::Options o;
   o.serverUrl = server.url();
-  o.pinnedCertificate = test::testCertificate().certificate;
+  o.pinnedCertificate = test::testCertificate().certificate.toDer();
   backend::RemoteDocumentStore store(std::move(o));
   const std::function<void()> get = [&] { await(store.doc(QStringLiteral("users/u1")).get(Source::Server)); };
   const std::function<void()> getAll = [&] {
@@ -482,7 +482,7 @@ class CommitRepeatTest : public ::testing::Test {
 
 QJsonObject postWithKey(ServerConnections& connections, const QUrl& url, const QString& path, const QJsonObject& body,
                         const QString& token, const QByteArray& key) {
-  CallSettings settings{url, test::testCertificate().certificate, 10'000};
+  CallSettings settings{url, test::testCertificate().certificate.toDer(), 10'000};
   settings.idempotencyKey = key;
   QCoro::Task<QJsonObject> post = backend::remote::postJson(connections, settings, path, body, token);
   return await(std::move(post));

@@ -117,7 +117,7 @@ class ServerProgram {
   std::unique_ptr<backend::RemoteDocumentStore> openStore(int commitWaitMs = 30'000) const {
     backend::RemoteDocumentStore::Options o;
     o.serverUrl = QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port_));
-    o.pinnedCertificate = test::testCertificate().certificate;
+    o.pinnedCertificate = test::testCertificate().certificate.toDer();
     o.requestTimeoutMs = 20'000;
     o.commitWaitMs = commitWaitMs;
     o.sessionToken = [](QString uid) -> QCoro::Task<QString> { co_return SessionTokens(sessionKey()).issue(uid); };
@@ -241,7 +241,7 @@ QCoro::Task<void> saveBills(backend::DocumentStore* store, int first, int step, 
 QJsonObject postKeyed(const ServerProgram& program, const QString& path, const QJsonObject& body, const QByteArray& key) {
   backend::remote::ServerConnections connections;
   backend::remote::CallSettings settings{QUrl(QStringLiteral("https://127.0.0.1:%1").arg(program.port())),
-                                         test::testCertificate().certificate, 10'000};
+                                         test::testCertificate().certificate.toDer(), 10'000};
   settings.idempotencyKey = key;
   const QString token = SessionTokens(ServerProgram::sessionKey()).issue(QStringLiteral("u1"));
   QCoro::Task<QJsonObject> post = backend::remote::postJson(connections, settings, path, body, token);

@@ -89,7 +89,7 @@ class ServerServicesTest : public ::testing::Test {
   ServiceConnection connectionFor(const QString* uid, QUrl url = {}) const {
     ServiceConnection c;
     c.serverUrl = url.isEmpty() ? server_->url() : url;
-    c.pinnedCertificate = test::testCertificate().certificate;
+    c.pinnedCertificate = test::testCertificate().certificate.toDer();
     c.currentUid = [uid] { return *uid; };
     c.sessionToken = [server = server_](QString u) -> QCoro::Task<QString> { co_return server->sessions().issue(u); };
     return c;

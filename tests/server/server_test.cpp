@@ -285,7 +285,7 @@ TEST_F(ServerTest, ASessionTiedToItsDeviceEndsWhenThatDeviceIsSignedOutElsewhere
   // The store's listeners are refused the same way once it is marked.
   backend::RemoteDocumentStore::Options o;
   o.serverUrl = server->url();
-  o.pinnedCertificate = test::testCertificate().certificate;
+  o.pinnedCertificate = test::testCertificate().certificate.toDer();
   o.sessionToken = [token](QString) -> QCoro::Task<QString> { co_return token; };
   backend::RemoteDocumentStore remote(std::move(o));
   remote.setCurrentUserProvider([] { return QStringLiteral("u1"); });

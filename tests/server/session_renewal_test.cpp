@@ -25,13 +25,13 @@ struct SignedInProgram {
     backend::remote::RemoteAuthBackend::Options a;
     a.dataDir = dataDir;
     a.serverUrl = serverUrl;
-    a.pinnedCertificate = test::testCertificate().certificate;
+    a.pinnedCertificate = test::testCertificate().certificate.toDer();
     a.now = std::move(clock);
     auth = std::make_shared<backend::remote::RemoteAuthBackend>(a);
     std::weak_ptr<backend::remote::RemoteAuthBackend> weak = auth;
     backend::RemoteDocumentStore::Options s;
     s.serverUrl = serverUrl;
-    s.pinnedCertificate = test::testCertificate().certificate;
+    s.pinnedCertificate = test::testCertificate().certificate.toDer();
     s.reconnectDelayMs = 50;
     s.sessionToken = [weak](QString uid) -> QCoro::Task<QString> {
       QCoro::Task<QString> token = weak.lock()->sessionToken(std::move(uid));

@@ -159,7 +159,7 @@ QUrl InProcessServer::url() const {
 std::unique_ptr<backend::RemoteDocumentStore> InProcessServer::openStore(std::shared_ptr<InProcessServer> server) {
   backend::RemoteDocumentStore::Options o;
   o.serverUrl = server->url();
-  o.pinnedCertificate = testCertificate().certificate;
+  o.pinnedCertificate = testCertificate().certificate.toDer();
   o.sessionToken = [server](QString uid) -> QCoro::Task<QString> { co_return server->sessions().issue(uid); };
   return std::make_unique<backend::RemoteDocumentStore>(std::move(o));
 }
@@ -167,7 +167,7 @@ std::unique_ptr<backend::RemoteDocumentStore> InProcessServer::openStore(std::sh
 std::unique_ptr<backend::RemoteDocumentStore> InProcessServer::openDetachedStore() const {
   backend::RemoteDocumentStore::Options o;
   o.serverUrl = url();
-  o.pinnedCertificate = testCertificate().certificate;
+  o.pinnedCertificate = testCertificate().certificate.toDer();
   o.sessionToken = [sessions = sessions_](QString uid) -> QCoro::Task<QString> { co_return sessions->issue(uid); };
   return std::make_unique<backend::RemoteDocumentStore>(std::move(o));
 }

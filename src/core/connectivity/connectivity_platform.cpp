@@ -1,14 +1,10 @@
 #include "core/connectivity/connectivity_platform.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkInterface>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QUrl>
 
 #include "platform/async/completer.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/modules/network_module.h"
 
 namespace zk {
 
@@ -73,29 +69,8 @@ QCoro::Task<> ReachabilityChecker::pollOnce() {
 
 QtNetworkInterfaceReader::QtNetworkInterfaceReader(Clock& clock) : clock_(clock) {}
 
-QStringList QtNetworkInterfaceReader::activeKinds() {
-  QStringList kinds;
-  for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
-    const auto flags = nic.flags();
-    if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning) ||
-        flags.testFlag(QNetworkInterface::IsLoopBack))
-      continue;
-    QString kind;
-    switch (nic.type()) {
-      case QNetworkInterface::Ethernet: kind = QStringLiteral("ethernet"); break;
-      case QNetworkInterface::Wifi: kind = QStringLiteral("wifi"); break;
-      case QNetworkInterface::Phonet:
-      case QNetworkInterface::Ieee802154:
-      case QNetworkInterface::SixLoWPAN: kind = QStringLiteral("mobile"); break;
-      case QNetworkInterface::Virtual:
-      case QNetworkInterface::Ppp: kind = QStringLiteral("vpn"); break;
-      default: kind = QStringLiteral("other"); break;
-    }
-    if (!kinds.contains(kind)) kinds.append(kind);
-  }
-  if (kinds.isEmpty()) kinds.append(QStringLiteral("none"));
-  return kinds;
-}
+// The module loads with the first look at the interfaces.
+QStringList QtNetworkInterfaceReader::activeKinds() { return modules::network().activeConnectionKinds(); }
 
 QCoro::Task<QStringList> QtNetworkInterfaceReader::checkConnectivity() { co_return activeKinds(); }
 
@@ -114,7 +89,8 @@ Subscription QtNetworkInterfaceReader::onConnectivityChanged(std::function<void(
 // ---- HTTP reachability --------------------------------------------------------
 
 struct HttpReachabilityChecker::Impl {
-  QNetworkAccessManager manager;
+  // Made with the first check, which loads the network module.
+  std::unique_ptr<modules::HttpClient> client;
 };
 
 QStringList HttpReachabilityChecker::defaultEndpoints() {
@@ -131,13 +107,15 @@ QCoro::Task<bool> HttpReachabilityChecker::hasInternetAccess() {
   if (endpoints_.isEmpty()) co_return false;
   Completer<bool> answer;
   auto pending = std::make_shared<int>(static_cast<int>(endpoints_.size()));
-  std::vector<QPointer<QNetworkReply>> replies;
+  if (!d->client) d->client = modules::network().newHttpClient(QString());
+  std::vector<std::unique_ptr<modules::HttpCall>> calls;
   std::vector<std::shared_ptr<TimerHandle>> deadlines;
   for (const QString& endpoint : endpoints_) {
-    QNetworkRequest request{QUrl(endpoint)};
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* reply = d->manager.head(request);
-    replies.emplace_back(reply);
+    modules::HttpRequest request;
+    request.url = QUrl(endpoint);
+    request.method = QByteArrayLiteral("HEAD");
+    calls.push_back(d->client->send(std::move(request)));
+    modules::HttpCall* call = calls.back().get();
     auto settled = std::make_shared<bool>(false);
     auto finish = [answer, pending, settled](bool ok) mutable {
       if (*settled) return;
@@ -148,17 +126,13 @@ QCoro::Task<bool> HttpReachabilityChecker::hasInternetAccess() {
         answer.complete(false);
       }
     };
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, finish]() mutable {
-      finish(reply->error() == QNetworkReply::NoError);
-      reply->deleteLater();
-    });
+    call->whenFinished([call, finish]() mutable { finish(!call->answer().failed); });
     deadlines.push_back(std::make_shared<TimerHandle>(clock().singleShot(kRequestLimit, [finish]() mutable {
       finish(false);
     })));
   }
   const bool reachable = co_await answer;
-  for (auto& reply : replies)
-    if (reply && reply->isRunning()) reply->abort();
+  for (auto& call : calls) call->abort();
   co_return reachable;
 }
 

@@ -5,16 +5,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QStandardPaths>
 
-#include <qcoro/qcoronetworkreply.h>
-
-#include "platform/backend/remote/remote_http.h"
+#include "platform/modules/module_loader.h"
+#include "platform/modules/network_module.h"
 
 namespace zk {
 
@@ -61,14 +56,7 @@ NetworkImageCache::NetworkImageCache(Limits limits, QString cacheDirectory, Cloc
     : limits_(limits),
       cacheDirectory_(std::move(cacheDirectory)),
       clock_(clock),
-      network_(std::make_unique<QNetworkAccessManager>()),
-      memory_(kMemoryCacheKilobytes) {
-  if (!cacheDirectory_.isEmpty()) {
-    auto* disk = new QNetworkDiskCache(network_.get());
-    disk->setCacheDirectory(cacheDirectory_);
-    network_->setCache(disk);
-  }
-}
+      memory_(kMemoryCacheKilobytes) {}
 
 NetworkImageCache::~NetworkImageCache() = default;
 
@@ -143,45 +131,47 @@ QCoro::Task<std::optional<QByteArray>> NetworkImageCache::download(QUrl url) {
   }
   // No session to show it with (signed out, or the session ran out).
   if (refused) co_return std::nullopt;
-  QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+  // The network module loads with the first image that has to come over the network.
+  if (!network_) {
+    try {
+      network_ = modules::network().newHttpClient(cacheDirectory_);
+    } catch (const modules::ModuleUnavailableException&) {
+      co_return std::nullopt;
+    }
+  }
+  modules::HttpRequest request;
+  request.url = url;
+  request.preferCache = true;
+  const qint64 cap = limits_.maxBytes;
+  request.maxBytes = cap;
   if (access) {
     // The session goes to the storage's own server only: never along a redirect.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    if (!access->authorization.isEmpty()) request.setRawHeader("Authorization", access->authorization);
+    request.followRedirects = false;
+    request.http2Allowed = false;
+    if (!access->authorization.isEmpty())
+      request.headers.append({QByteArrayLiteral("Authorization"), access->authorization});
+    request.pinnedCertificate = access->pinnedCertificate;
   } else {
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
+    request.maxRedirects = 5;
   }
-  QPointer<QNetworkReply> reply = network_->get(request);
-  if (access) backend::remote::acceptPinnedCertificate(reply, access->pinnedCertificate);
-  // The reply goes with the frame, whichever way this ends.
-  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply.data(), [](QNetworkReply* r) {
-    if (r) r->deleteLater();
-  });
-  const qint64 cap = limits_.maxBytes;
-  auto tooLarge = std::make_shared<bool>(false);
+  // The call goes with the frame, whichever way this ends.
+  std::shared_ptr<modules::HttpCall> call = network_->send(std::move(request));
   auto timedOut = std::make_shared<bool>(false);
-  QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                   [reply, cap, tooLarge](qint64 received, qint64 total) {
-                     if (reply && (received > cap || total > cap)) {
-                       *tooLarge = true;
-                       reply->abort();
-                     }
-                   });
   // The whole answer has to arrive within the limit, not just the next byte.
-  TimerHandle deadline = clock_.singleShot(limits_.timeout, [reply, timedOut] {
-    if (reply && reply->isRunning()) {
+  std::weak_ptr<modules::HttpCall> running = call;
+  TimerHandle deadline = clock_.singleShot(limits_.timeout, [running, timedOut] {
+    const auto live = running.lock();
+    if (live && live->isRunning()) {
       *timedOut = true;
-      reply->abort();
+      live->abort();
     }
   });
-  QNetworkReply* awaited = reply.data();
-  if (awaited->isRunning()) co_await awaited;
+  QCoro::Task<void> finished = call->finished();
+  co_await finished;
   deadline.cancel();
-  if (!reply || *tooLarge || *timedOut || reply->error() != QNetworkReply::NoError) co_return std::nullopt;
-  const QByteArray bytes = reply->readAll();
+  const modules::HttpAnswer answer = call->answer();
+  if (answer.tooLarge || *timedOut || answer.failed) co_return std::nullopt;
+  const QByteArray& bytes = answer.body;
   if (bytes.isEmpty() || bytes.size() > cap) co_return std::nullopt;
   if (!isImageWithin(bytes, limits_.maxPixels)) co_return std::nullopt;
   co_return bytes;

@@ -20,9 +20,11 @@
 #include "platform/backend/storage/file_storage.h"
 #include "platform/state/provider_container.h"
 
-class QNetworkAccessManager;
-
 namespace zk {
+
+namespace modules {
+class HttpClient;
+}  // namespace modules
 
 // What one image may take: time, bytes and pixels.
 struct NetworkImageLimits {
@@ -75,7 +77,8 @@ class NetworkImageCache {
   Clock& clock_;
   DownloadAccessFor access_;
   StorageFileFor storageFiles_;
-  std::unique_ptr<QNetworkAccessManager> network_;
+  // Made with the first download.
+  std::unique_ptr<modules::HttpClient> network_;
   // Recently fetched images by link, weighed in kilobytes.
   QCache<QString, QByteArray> memory_;
 };

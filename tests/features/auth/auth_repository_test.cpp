@@ -5,6 +5,7 @@
 #include "features/auth/auth_fakes.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/errors.h"
+#include "platform/modules/module_loader.h"
 
 namespace zk {
 namespace {
@@ -41,6 +42,9 @@ TEST(AuthErrorMappingTest, SignInFailuresMapToOneMessageAndCode) {
        "invalid-credential"},
       {"auth unlisted with message", authError("user-disabled", "Account switched off"), "Account switched off",
        "user-disabled"},
+      {"module missing",
+       std::make_exception_ptr(modules::ModuleUnavailableException("network", "The network is not available.")),
+       "The network is not available.", "MODULE_UNAVAILABLE"},
       {"platform other", std::make_exception_ptr(PlatformException("sign_in_failed", "")),
        "Google sign-in failed. Please try again.", "sign_in_failed"},
       {"app exception", std::make_exception_ptr(AppException("Kept.", QStringLiteral("kept-code"))), "Kept.",

@@ -1,16 +1,14 @@
 #include "platform/backend/auth/local_identity_provider.h"
 
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
 #include "platform/backend/auth/auth_backend.h"
 #include "platform/errors.h"
+#include "platform/modules/network_module.h"
 
 namespace zk {
 
@@ -166,10 +164,10 @@ QDateTime LocalIdentityProvider::now() const { return signer_.now(); }
 void LocalIdentityProvider::start() {
   if (isListening()) return;
   if (!server_) {
-    server_ = new QTcpServer(this);
-    connect(server_, &QTcpServer::newConnection, this, &LocalIdentityProvider::onNewConnection);
+    server_ = modules::network().newLoopbackServer(this);
+    connect(server_, &modules::LoopbackServer::newConnection, this, &LocalIdentityProvider::onNewConnection);
   }
-  if (!server_->listen(QHostAddress(QHostAddress::LocalHost), options_.port)) {
+  if (!server_->listen(options_.port)) {
     throw BackendException(auth_error::kInternalError,
                            QStringLiteral("The local sign-in service could not start: ") +
                                server_->errorString(),
@@ -181,7 +179,7 @@ void LocalIdentityProvider::stop() {
   if (server_) server_->close();
   const auto sockets = connections_.keys();
   connections_.clear();
-  for (QTcpSocket* socket : sockets) {
+  for (modules::LoopbackSocket* socket : sockets) {
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
@@ -190,7 +188,7 @@ void LocalIdentityProvider::stop() {
 
 bool LocalIdentityProvider::isListening() const { return server_ && server_->isListening(); }
 
-quint16 LocalIdentityProvider::port() const { return isListening() ? server_->serverPort() : 0; }
+quint16 LocalIdentityProvider::port() const { return isListening() ? server_->port() : 0; }
 
 IdentityProviderSettings LocalIdentityProvider::settings() const {
   const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port());
@@ -215,7 +213,7 @@ bool LocalIdentityProvider::isAllowedRedirectUri(const QString& uri) {
 }
 
 void LocalIdentityProvider::onNewConnection() {
-  while (QTcpSocket* socket = server_->nextPendingConnection()) {
+  while (modules::LoopbackSocket* socket = server_->nextPendingConnection()) {
     // When full, the connection that has waited longest gives way (one still
     // waiting for its request first), so idle local clients cannot keep
     // sign-in unavailable.
@@ -231,8 +229,8 @@ void LocalIdentityProvider::onNewConnection() {
     });
     connection->deadline->start(options_.requestTimeoutMs);
     connections_.insert(socket, connection);
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+    connect(socket, &modules::LoopbackSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+    connect(socket, &modules::LoopbackSocket::disconnected, this, [this, socket] {
       connections_.remove(socket);
       socket->deleteLater();
     });
@@ -241,7 +239,7 @@ void LocalIdentityProvider::onNewConnection() {
 }
 
 void LocalIdentityProvider::dropOldestConnection() {
-  QTcpSocket* oldest = nullptr;
+  modules::LoopbackSocket* oldest = nullptr;
   bool oldestIdle = false;
   quint64 oldestOrder = 0;
   for (auto it = connections_.cbegin(); it != connections_.cend(); ++it) {
@@ -260,7 +258,7 @@ void LocalIdentityProvider::dropOldestConnection() {
   oldest->deleteLater();
 }
 
-void LocalIdentityProvider::onReadyRead(QTcpSocket* socket) {
+void LocalIdentityProvider::onReadyRead(modules::LoopbackSocket* socket) {
   auto it = connections_.find(socket);
   if (it == connections_.end()) return;
   auto connection = *it;
@@ -284,7 +282,7 @@ void LocalIdentityProvider::onReadyRead(QTcpSocket* socket) {
   respond(socket, response);
 }
 
-void LocalIdentityProvider::respond(QTcpSocket* socket, const http::Response& response) {
+void LocalIdentityProvider::respond(modules::LoopbackSocket* socket, const http::Response& response) {
   auto it = connections_.find(socket);
   if (it == connections_.end() || (*it)->answered) return;
   (*it)->answered = true;

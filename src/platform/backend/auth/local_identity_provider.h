@@ -20,10 +20,12 @@
 #include "platform/backend/auth/local_token_signer.h"
 #include "platform/backend/auth/loopback_http.h"
 
-class QTcpServer;
-class QTcpSocket;
-
 namespace zk {
+
+namespace modules {
+class LoopbackServer;
+class LoopbackSocket;
+}  // namespace modules
 
 class LocalIdentityProvider : public QObject {
   Q_OBJECT
@@ -44,7 +46,8 @@ class LocalIdentityProvider : public QObject {
   ~LocalIdentityProvider() override;
 
   // Starts listening on 127.0.0.1. Throws BackendException
-  // ("internal-error", "firebase_auth") when the port cannot be bound.
+  // ("internal-error", "firebase_auth") when the port cannot be bound, and
+  // ModuleUnavailableException without the network module.
   void start();
   void stop();
   bool isListening() const;
@@ -79,8 +82,8 @@ class LocalIdentityProvider : public QObject {
 
   void onNewConnection();
   void dropOldestConnection();
-  void onReadyRead(QTcpSocket* socket);
-  void respond(QTcpSocket* socket, const http::Response& response);
+  void onReadyRead(modules::LoopbackSocket* socket);
+  void respond(modules::LoopbackSocket* socket, const http::Response& response);
   http::Response handle(const http::Request& request);
   http::Response handleAuthorizePage(const http::Request& request);
   http::Response handleAuthorizeChoice(const http::Request& request);
@@ -94,8 +97,8 @@ class LocalIdentityProvider : public QObject {
   Options options_;
   LocalTokenSigner signer_;
   LocalAccountStore accounts_;
-  QTcpServer* server_ = nullptr;
-  QHash<QTcpSocket*, std::shared_ptr<Connection>> connections_;
+  modules::LoopbackServer* server_ = nullptr;
+  QHash<modules::LoopbackSocket*, std::shared_ptr<Connection>> connections_;
   quint64 connectionsOpened_ = 0;
   QHash<QString, PendingAuthorization> pending_;
   QHash<QString, IssuedCode> codes_;

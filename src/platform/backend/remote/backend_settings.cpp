@@ -7,6 +7,8 @@
 #include <QJsonObject>
 
 #include "platform/errors.h"
+#include "platform/modules/module_loader.h"
+#include "platform/modules/network_module.h"
 
 namespace zk::backend::remote {
 
@@ -36,9 +38,9 @@ std::optional<BackendSettings> readBackendSettings(const QString& dataFolder) {
   if (!pinned.isEmpty()) {
     QFile pem(folder.filePath(pinned));
     if (!pem.open(QIODevice::ReadOnly)) unusableSettings(QStringLiteral("pinnedCertificate cannot be read"));
-    const QList<QSslCertificate> certs = QSslCertificate::fromData(pem.readAll(), QSsl::Pem);
-    if (certs.isEmpty()) unusableSettings(QStringLiteral("pinnedCertificate holds no PEM certificate"));
-    settings.pinnedCertificate = certs.first();
+    settings.pinnedCertificate = modules::network().firstPemCertificate(pem.readAll());
+    if (settings.pinnedCertificate.isEmpty())
+      unusableSettings(QStringLiteral("pinnedCertificate holds no PEM certificate"));
   }
 
   const QJsonObject idp = o.value(QStringLiteral("identityProvider")).toObject();
@@ -70,6 +72,10 @@ BackendInUse backendInUse(const QString& dataFolder) {
       return out;
     }
   } catch (const BackendException& e) {
+    out.problem = e.message();
+    out.startsAtAll = false;
+    return out;
+  } catch (const modules::ModuleUnavailableException& e) {
     out.problem = e.message();
     out.startsAtAll = false;
     return out;

@@ -21,7 +21,7 @@
 // The file holds no database credentials: the server keeps those.
 #pragma once
 
-#include <QSslCertificate>
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -35,7 +35,7 @@ inline const QString kBackendSettingsFile = QStringLiteral("backend.json");
 
 struct BackendSettings {
   QUrl serverUrl;
-  QSslCertificate pinnedCertificate;
+  QByteArray pinnedCertificate;  // DER; empty for none
   IdentityProviderSettings identityProvider;
   // identityProvider.redirectPort: the loopback port the sign-in's redirect
   // comes back to, for an issuer that matches redirect URIs exactly, port

@@ -13,7 +13,7 @@
 #pragma once
 
 #include <QDateTime>
-#include <QSslCertificate>
+#include <QByteArray>
 #include <QUrl>
 
 #include <functional>
@@ -31,7 +31,7 @@ class RemoteAuthBackend : public AuthBackend {
   struct Options {
     QString dataDir;
     QUrl serverUrl;
-    QSslCertificate pinnedCertificate;
+    QByteArray pinnedCertificate;  // DER; empty for none
     std::function<QDateTime()> now;
   };
 

@@ -3,12 +3,9 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkRequest>
 #include <QPointer>
-#include <QSslConfiguration>
 #include <QTimer>
 #include <QUuid>
-#include <QWebSocket>
 
 #include <algorithm>
 #include <map>
@@ -19,6 +16,7 @@
 #include "platform/backend/remote/wire_protocol.h"
 #include "platform/backend/store/query_matcher.h"
 #include "platform/backend/store/value_codec.h"
+#include "platform/modules/network_module.h"
 
 namespace zk::backend {
 
@@ -87,7 +85,7 @@ struct RemoteDocumentStore::Impl {
   };
   std::map<qint64, Listener> listeners;
   qint64 nextListenerId = 1;
-  std::unique_ptr<QWebSocket> socket;
+  std::unique_ptr<modules::MessageSocket> socket;
   QTimer reconnect;
   int reconnectDelay = 0;
   // While one of this store's writes is on its way, and for a short beat
@@ -283,16 +281,9 @@ struct RemoteDocumentStore::Impl {
 
   void ensureSocket(const std::shared_ptr<Impl>& self) {
     if (socket) return;
-    socket = std::make_unique<QWebSocket>();
-    QWebSocket* ws = socket.get();
     std::weak_ptr<Impl> weak = self;
-    ws->setMaxAllowedIncomingMessageSize(256ull * 1024 * 1024);
-    if (!options.pinnedCertificate.isNull()) {
-      QObject::connect(ws, &QWebSocket::sslErrors, ws, [ws, pinned = options.pinnedCertificate] {
-        if (ws->sslConfiguration().peerCertificate() == pinned) ws->ignoreSslErrors();
-      });
-    }
-    QObject::connect(ws, &QWebSocket::connected, ws, [weak] {
+    modules::MessageSocket::Handlers handlers;
+    handlers.connected = [weak] {
       if (auto d = weak.lock()) {
         d->online->setReachable(true);
         d->reconnectDelay = 0;
@@ -301,19 +292,17 @@ struct RemoteDocumentStore::Impl {
         for (const auto& entry : d->listeners) ids.push_back(entry.first);
         for (qint64 id : ids) d->sendListen(d, id);
       }
-    });
+    };
     // A listener socket that breaks, or cannot be opened, is the server not
     // answering just as a failed call is: reachability follows it both ways
     // (connected above), so a quiet program learns of it too.
-    QObject::connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), ws,
-                     [weak](QAbstractSocket::SocketError) {
-                       if (auto d = weak.lock()) d->online->setReachable(false);
-                     });
-    QObject::connect(ws, &QWebSocket::stateChanged, ws, [weak](QAbstractSocket::SocketState state) {
-      if (state != QAbstractSocket::UnconnectedState) return;
+    handlers.failed = [weak] {
+      if (auto d = weak.lock()) d->online->setReachable(false);
+    };
+    handlers.closed = [weak] {
       if (auto d = weak.lock()) d->scheduleReconnect();
-    });
-    QObject::connect(ws, &QWebSocket::textMessageReceived, ws, [weak](const QString& text) {
+    };
+    handlers.received = [weak](const QString& text) {
       auto d = weak.lock();
       if (!d) return;
       if (d->holdingMessages()) {
@@ -321,9 +310,9 @@ struct RemoteDocumentStore::Impl {
       } else {
         d->received(text);
       }
-    });
-    QNetworkRequest request(socketUrl());
-    ws->open(request);
+    };
+    socket = modules::network().newMessageSocket(options.pinnedCertificate, 256ll * 1024 * 1024, std::move(handlers));
+    socket->open(socketUrl());
   }
 
   void scheduleReconnect() {
@@ -335,12 +324,8 @@ struct RemoteDocumentStore::Impl {
 
   void reopen(const std::shared_ptr<Impl>& self) {
     if (listeners.empty()) return;
-    if (socket) {
-      QWebSocket* old = socket.release();
-      QObject::disconnect(old, nullptr, nullptr, nullptr);
-      old->abort();
-      old->deleteLater();
-    }
+    // The old socket closes without a word to this store.
+    socket.reset();
     ensureSocket(self);
   }
 
@@ -369,7 +354,7 @@ struct RemoteDocumentStore::Impl {
       d->finishListener(id, *refused);
       co_return;
     }
-    if (!d->socket || d->socket->state() != QAbstractSocket::ConnectedState) co_return;
+    if (!d->socket || !d->socket->isConnected()) co_return;
     auto it = d->listeners.find(id);
     if (it == d->listeners.end()) co_return;
     it->second.token = token;
@@ -380,7 +365,7 @@ struct RemoteDocumentStore::Impl {
     } else {
       message.insert(QStringLiteral("query"), wire::encodeQuery(it->second.plan));
     }
-    d->socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    d->socket->send(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
   }
 
   void finishListener(qint64 id, const BackendException& e) {
@@ -418,9 +403,9 @@ struct RemoteDocumentStore::Impl {
   }
 
   void sendUnlisten(qint64 id) {
-    if (!socket || socket->state() != QAbstractSocket::ConnectedState) return;
+    if (!socket || !socket->isConnected()) return;
     const QJsonObject message{{QStringLiteral("op"), QStringLiteral("unlisten")}, {QStringLiteral("id"), id}};
-    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    socket->send(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
   }
 
   void received(const QString& text) {
@@ -479,7 +464,7 @@ struct RemoteDocumentStore::Impl {
   ListenerRegistration addListener(const std::shared_ptr<Impl>& self, Listener listener) {
     const qint64 id = nextListenerId++;
     listeners.emplace(id, std::move(listener));
-    if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+    if (socket && socket->isConnected()) {
       sendListen(self, id);
     } else if (!socket) {
       ensureSocket(self);
@@ -506,7 +491,7 @@ RemoteDocumentStore::RemoteDocumentStore(Options options) : d(std::make_shared<I
 
 RemoteDocumentStore::~RemoteDocumentStore() {
   d->listeners.clear();
-  if (d->socket) d->socket->abort();
+  d->socket.reset();
 }
 
 bool RemoteDocumentStore::isOnline() const { return d->online->isReachable(); }

@@ -8,7 +8,7 @@
 // they last delivered.
 #pragma once
 
-#include <QSslCertificate>
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -28,7 +28,7 @@ class RemoteDocumentStore final : public DocumentStore {
     // When set, the server must present exactly this certificate (a
     // self-signed one is then accepted); otherwise the system's authorities
     // decide.
-    QSslCertificate pinnedCertificate;
+    QByteArray pinnedCertificate;  // DER; empty for none
     // The session token for the signed-in user (never called while signed
     // out). Its failure fails the call.
     std::function<QCoro::Task<QString>(QString uid)> sessionToken;

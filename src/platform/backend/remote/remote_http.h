@@ -2,8 +2,8 @@
 // backend's parts.
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
-#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
@@ -11,8 +11,6 @@
 
 #include <functional>
 #include <memory>
-
-class QNetworkReply;
 
 namespace zk::backend::remote {
 
@@ -42,7 +40,8 @@ inline const QString kServerNotServingMessage = QStringLiteral(
 
 struct CallSettings {
   QUrl serverUrl;
-  QSslCertificate pinnedCertificate;
+  // When set, the one certificate (DER) the server may present.
+  QByteArray pinnedCertificate;
   // How long a call may go without a byte moving either way.
   int timeoutMs = 15'000;
   // Whether the call may be sent again when its connection closed before any
@@ -93,10 +92,17 @@ class ServerConnections {
   // Connections opened so far (each a TCP and TLS handshake).
   int connectionsOpened() const;
 
-  struct Impl;
+  // What keeps the connections: the network module's, which the constructor loads
+  // (ModuleUnavailableException when it cannot).
+  class Pool {
+   public:
+    virtual ~Pool() = default;
+    virtual QCoro::Task<Answer> post(CallSettings settings, QString path, QByteArray body, QString bearerToken) = 0;
+    virtual int connectionsOpened() const = 0;
+  };
 
  private:
-  std::shared_ptr<Impl> d;
+  std::shared_ptr<Pool> d;
 };
 
 // Posts body to path. Throws ServerUnreachable, or the server's error as a
@@ -126,8 +132,5 @@ QCoro::Task<ServerConnections::Answer> postAs(ServerConnections& network, CallSe
 // The JSON object of an answer; throws the server's error when the answer is
 // one, "unavailable" when it is not a JSON object.
 QJsonObject answerObject(const ServerConnections::Answer& answer);
-
-// Lets a reply accept the pinned certificate, and only it.
-void acceptPinnedCertificate(QNetworkReply* reply, const QSslCertificate& pinned);
 
 }  // namespace zk::backend::remote

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <QJsonObject>
-#include <QSslCertificate>
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -20,7 +20,7 @@ namespace zk::backend::remote {
 struct ServiceConnection {
   QUrl serverUrl;
   // When set, the server must present exactly this certificate.
-  QSslCertificate pinnedCertificate;
+  QByteArray pinnedCertificate;  // DER; empty for none
   // The signed-in user; empty when nobody is.
   std::function<QString()> currentUid;
   // The session token of that user; its failure fails the call.

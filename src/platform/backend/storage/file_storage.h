@@ -4,10 +4,9 @@
 // "firebase_storage".
 #pragma once
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QMap>
-#include <QSslCertificate>
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -35,7 +34,7 @@ struct StorageMetadata {
 // system trusts.
 struct StorageDownloadAccess {
   QByteArray authorization;
-  QSslCertificate pinnedCertificate;
+  QByteArray pinnedCertificate;  // DER; empty for none
 };
 
 class FileStorage {

@@ -45,7 +45,7 @@ TEST(BackendSettingsTest, ReadsTheFileAndRefusesOneThatCannotBeUsed) {
   const auto settings = readBackendSettings(dir.path());
   ASSERT_TRUE(settings.has_value());
   EXPECT_EQ(settings->serverUrl, QUrl("https://backend.example:8443"));
-  EXPECT_EQ(settings->pinnedCertificate, zk::test::testCertificate().certificate);
+  EXPECT_EQ(settings->pinnedCertificate, zk::test::testCertificate().certificate.toDer());
   EXPECT_EQ(settings->identityProvider.clientId, "zorvikavro");
   EXPECT_EQ(settings->redirectPort, 0);
   QJsonObject fixedPort = idp;
@@ -93,7 +93,7 @@ TEST(RemoteAuthBackendTest, SignsInAtTheServerAndKeepsTheSessionAcrossRestarts) 
     await(seed.doc("users/sub-42").set({{"name", "Divya"}}));
   }
 
-  const RemoteAuthBackend::Options options{programDir.path(), server->url(), zk::test::testCertificate().certificate, {}};
+  const RemoteAuthBackend::Options options{programDir.path(), server->url(), zk::test::testCertificate().certificate.toDer(), {}};
   auto auth = std::make_unique<RemoteAuthBackend>(options);
   EXPECT_FALSE(auth->currentUser().has_value());
   const qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -112,7 +112,7 @@ TEST(RemoteAuthBackendTest, SignsInAtTheServerAndKeepsTheSessionAcrossRestarts) 
   ASSERT_TRUE(auth->currentUser().has_value());
   RemoteDocumentStore::Options storeOptions;
   storeOptions.serverUrl = server->url();
-  storeOptions.pinnedCertificate = zk::test::testCertificate().certificate;
+  storeOptions.pinnedCertificate = zk::test::testCertificate().certificate.toDer();
   RemoteAuthBackend* live = auth.get();
   storeOptions.sessionToken = [live](QString uid) { return live->sessionToken(std::move(uid)); };
   RemoteDocumentStore store(std::move(storeOptions));
@@ -201,7 +201,7 @@ TEST(RemoteAuthBackendTest, TellsARefusedCredentialFromAServerThatCannotBeReache
     QTemporaryDir programDir;
     server.answer = c.answer;
     const QUrl url = c.answer.isEmpty() ? refusedUrl : server.url();
-    RemoteAuthBackend auth(RemoteAuthBackend::Options{programDir.path(), url, QSslCertificate(), {}});
+    RemoteAuthBackend auth(RemoteAuthBackend::Options{programDir.path(), url, QByteArray(), {}});
     try {
       await(auth.signInWithCredential(QStringLiteral("a.b.c"), {}));
       ADD_FAILURE() << c.what << ": signed in";
@@ -220,7 +220,7 @@ TEST(RemoteAuthBackendTest, ARenewalTheServerCouldNotAnswerKeepsTheSignIn) {
   QTemporaryDir programDir;
   const QDateTime now = QDateTime::currentDateTimeUtc();
   RemoteAuthBackend auth(
-      RemoteAuthBackend::Options{programDir.path(), server.url(), QSslCertificate(), [now] { return now; }});
+      RemoteAuthBackend::Options{programDir.path(), server.url(), QByteArray(), [now] { return now; }});
   // A session that has run out as soon as it came.
   const QByteArray session =
       jsonAnswer("200 OK", {{"uid", "sub-42"}, {"sessionToken", "token-1"}, {"expiresIn", 0}});

@@ -4,6 +4,7 @@
 #include <QtDebug>
 
 #include "platform/errors.h"
+#include "platform/modules/module_loader.h"
 
 namespace zk {
 
@@ -102,6 +103,9 @@ AppException AuthRepository::mapSignInFailure(std::exception_ptr error) {
     if (isCancellation(code, message)) return AppException(kCancelled, QStringLiteral("sign-in-cancelled"), message);
     if (isNetworkFailure(code, message)) return AppException(kNetwork, QStringLiteral("network-error"), message);
     return AppException(message.isEmpty() ? QStringLiteral("Google sign-in failed. Please try again.") : message, code);
+  } catch (const modules::ModuleUnavailableException& e) {
+    // A part of the program is missing: its own sentence says so, whatever words it holds.
+    return AppException(e.message(), e.code());
   } catch (const PlatformException& e) {
     if (isCancellation(e.code(), e.message()))
       return AppException(kCancelled, QStringLiteral("sign-in-cancelled"), e.message());

@@ -4,16 +4,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QtDebug>
@@ -25,6 +19,8 @@
 #include "platform/async/timeout_exception.h"
 #include "platform/backend/auth/loopback_http.h"
 #include "platform/backend/remote/backend_settings.h"
+#include "platform/modules/module_loader.h"
+#include "platform/modules/network_module.h"
 #include "shared/models/app_exception.h"
 
 namespace zk {
@@ -43,7 +39,7 @@ class NetworkFailure : public std::runtime_error {
 void log(const QString& text) { qDebug().noquote() << "[WindowsOAuth]" << text; }
 
 struct Redirect {
-  QPointer<QTcpSocket> socket;
+  QPointer<modules::LoopbackSocket> socket;
   http::Request request;
 };
 
@@ -51,15 +47,17 @@ struct Redirect {
 // every later connection is dropped.
 class OneShotServer : public QObject {
  public:
-  OneShotServer() {
-    QObject::connect(&server_, &QTcpServer::newConnection, this, [this] { onNewConnection(); });
-  }
   ~OneShotServer() override { closeAll(); }
 
-  bool listen(quint16 port) { return server_.listen(QHostAddress(QHostAddress::LocalHost), port); }
-  QString redirectUri() const {
-    return QStringLiteral("http://%1:%2/").arg(server_.serverAddress().toString()).arg(server_.serverPort());
+  // Loads the network module on first use (ModuleUnavailableException).
+  bool listen(quint16 port) {
+    if (!server_) {
+      server_ = modules::network().newLoopbackServer(this);
+      QObject::connect(server_, &modules::LoopbackServer::newConnection, this, [this] { onNewConnection(); });
+    }
+    return server_->listen(port);
   }
+  QString redirectUri() const { return QStringLiteral("http://%1:%2/").arg(server_->address()).arg(server_->port()); }
 
   Completer<Redirect> first;
 
@@ -70,7 +68,7 @@ class OneShotServer : public QObject {
   }
 
   void closeAll() {
-    server_.close();
+    if (server_) server_->close();
     for (auto& socket : sockets_) {
       if (socket) {
         socket->disconnect(this);
@@ -82,14 +80,14 @@ class OneShotServer : public QObject {
 
  private:
   void onNewConnection() {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    while (modules::LoopbackSocket* socket = server_->nextPendingConnection()) {
       sockets_.push_back(socket);
       if (taken_ || first.isCompleted()) {
         socket->abort();
         continue;
       }
       auto parser = std::make_shared<http::RequestParser>();
-      QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket, parser] {
+      QObject::connect(socket, &modules::LoopbackSocket::readyRead, this, [this, socket, parser] {
         if (taken_ || first.isCompleted()) return;
         switch (parser->feed(socket->readAll())) {
           case http::RequestParser::State::Complete: {
@@ -109,14 +107,14 @@ class OneShotServer : public QObject {
     }
   }
 
-  QTcpServer server_;
-  std::vector<QPointer<QTcpSocket>> sockets_;
+  modules::LoopbackServer* server_ = nullptr;
+  std::vector<QPointer<modules::LoopbackSocket>> sockets_;
   bool taken_ = false;
 };
 
-QCoro::Task<void> sendBrowserResponse(QPointer<QTcpSocket> socket, QString message,
+QCoro::Task<void> sendBrowserResponse(QPointer<modules::LoopbackSocket> socket, QString message,
                                       WindowsGoogleOAuthCallbackStatus status, QString title) {
-  if (!socket || socket->state() != QAbstractSocket::ConnectedState) co_return;
+  if (!socket || !socket->isConnected()) co_return;
   http::Response response;
   response.status = 200;
   response.contentType = "text/html; charset=utf-8";
@@ -125,11 +123,11 @@ QCoro::Task<void> sendBrowserResponse(QPointer<QTcpSocket> socket, QString messa
                       .toUtf8();
   socket->write(response.serialize());
   Completer<void> closed;
-  QObject::connect(socket, &QAbstractSocket::disconnected, socket, [closed]() mutable { closed.complete(); },
+  QObject::connect(socket, &modules::LoopbackSocket::disconnected, socket, [closed]() mutable { closed.complete(); },
                    Qt::QueuedConnection);
   QTimer::singleShot(3000, socket, [closed]() mutable { closed.complete(); });
   socket->disconnectFromHost();
-  if (socket && socket->state() != QAbstractSocket::UnconnectedState) co_await closed;
+  if (socket && !socket->isClosed()) co_await closed;
 }
 
 QCoro::Task<GoogleOAuthTokens> exchangeAuthorizationCode(IdentityProviderSettings settings, QString code,
@@ -141,28 +139,28 @@ QCoro::Task<GoogleOAuthTokens> exchangeAuthorizationCode(IdentityProviderSetting
   fields.append({QStringLiteral("grant_type"), QStringLiteral("authorization_code")});
   fields.append({QStringLiteral("redirect_uri"), redirectUri});
 
-  auto client = std::make_unique<QNetworkAccessManager>();
-  QNetworkRequest request(settings.tokenEndpoint);
-  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-  request.setTransferTimeout(timeoutMs);
-  QNetworkReply* reply = client->post(request, http::encodeForm(fields));
-  Completer<void> finished;
-  QObject::connect(reply, &QNetworkReply::finished, reply, [finished]() mutable { finished.complete(); },
-                   Qt::QueuedConnection);
-  if (!reply->isFinished()) co_await finished;
+  modules::HttpRequest request;
+  request.url = settings.tokenEndpoint;
+  request.method = QByteArrayLiteral("POST");
+  request.contentType = QByteArrayLiteral("application/x-www-form-urlencoded");
+  request.body = http::encodeForm(fields);
+  request.transferTimeoutMs = timeoutMs;
+  std::unique_ptr<modules::HttpClient> client = modules::network().newHttpClient(QString());
+  std::unique_ptr<modules::HttpCall> call = client->send(std::move(request));
+  QCoro::Task<void> finished = call->finished();
+  co_await finished;
 
-  const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  const QNetworkReply::NetworkError networkError = reply->error();
-  const QByteArray body = reply->readAll();
-  reply->deleteLater();
+  const modules::HttpAnswer answer = call->answer();
+  const QByteArray body = answer.body;
+  call.reset();
   client.reset();
-  if (!statusAttr.isValid()) {
-    if (networkError == QNetworkReply::OperationCanceledError || networkError == QNetworkReply::TimeoutError) {
+  if (!answer.status) {
+    if (answer.cancelledOrTimedOut) {
       throw TimeoutException(std::chrono::milliseconds(timeoutMs), QStringLiteral("Token request timed out."));
     }
-    throw NetworkFailure("token request failed: " + std::to_string(static_cast<int>(networkError)));
+    throw NetworkFailure("token request failed: " + std::to_string(answer.errorCode));
   }
-  const int status = statusAttr.toInt();
+  const int status = *answer.status;
 
   QJsonParseError parseError;
   const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
@@ -251,6 +249,8 @@ AppException mapFailure(std::exception_ptr error) {
     std::rethrow_exception(error);
   } catch (const AppException& e) {
     return e;
+  } catch (const modules::ModuleUnavailableException& e) {
+    return AppException(e.message(), e.code());
   } catch (const NetworkFailure& e) {
     log(QStringLiteral("SocketException: ") + QString::fromStdString(e.what()));
     return AppException(QStringLiteral("A network error occurred. Please check your internet connection and try again."),

@@ -190,6 +190,40 @@ TEST_F(StoreMigrationTest, ASecondSchemaFileKeepsOnlyTheIndexEntriesQueriesRead)
 // entries of the fields no longer listed go, those of fields listed anew are
 // built, and the file holds what a fresh store with the new lists holds. A
 // copy of the program still open with the old lists plans by the file's.
+// A file of the current schema an earlier build wrote opens as it is: the
+// same documents, found by their indexes, and new writes go on after its own.
+TEST_F(StoreMigrationTest, ACurrentSchemaFileOfAnEarlierBuildOpensAsItIs) {
+  const QString folder = copyFixture("v3", "documents_v3.db");
+  const QString file = fileIn(folder);
+  ASSERT_EQ(versionAndDocuments(file), std::make_pair(3, 2));
+  const QStringList entries = indexEntries(file);
+  {
+    auto store = openIn(folder, [](int) { ADD_FAILURE() << "migrated"; });
+    const DocumentSnapshot p1 = await(store->doc("businesses/b1/products/p1").get());
+    ASSERT_TRUE(p1.exists);
+    EXPECT_EQ(store::encodeDocument(p1.data),
+              store::encodeDocument(ValueMap{{"name", QStringLiteral("Chai ₹")}, {"price", 12.5}, {"stock", 40},
+                                             {"active", true}, {"tags", Value::list({"tea", "hot"})},
+                                             {"at", Timestamp{1'767'225'600, 5000}}, {"raw", QByteArray("\x00\x02", 2)},
+                                             {"meta", ValueMap{{"hsn", "0902"}}}}));
+    EXPECT_FALSE(await(store->doc("businesses/b1/products/p3").get()).exists);
+    const QuerySnapshot stocked =
+        await(store->collection("businesses/b1/products").where("stock", ">", 10).orderBy("stock").get());
+    ASSERT_EQ(stocked.size(), 2);
+    EXPECT_EQ(stocked.docs[0].id, "p2");
+    EXPECT_EQ(stocked.docs[0].data["stock"], Value(12));
+    EXPECT_EQ(stocked.docs[1].id, "p1");
+
+    const std::int64_t before = await(store->doc("businesses/b1/products/p2").get()).revision;
+    await(store->doc("businesses/b1/products/p4").set(ValueMap{{"name", "Salt"}, {"stock", 11}}));
+    EXPECT_GT(await(store->doc("businesses/b1/products/p4").get()).revision, before);
+  }
+  EXPECT_EQ(versionAndDocuments(file), std::make_pair(3, 3));
+  // Opening touched no index entry of the documents already there.
+  const QStringList after = indexEntries(file);
+  for (const QString& entry : entries) EXPECT_TRUE(after.contains(entry)) << entry.toStdString();
+}
+
 TEST_F(StoreMigrationTest, ChangedFieldListsAreAppliedInPlace) {
   // The baseline's composite indexes throughout (a file keeps every one it
   // was given), with other field lists.

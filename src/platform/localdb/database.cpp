@@ -185,8 +185,9 @@ struct Database::Private {
   QString name;
   QString filePath;
   backend::store::SqliteConnection db;
-  // Statements with many IN values would grow the kept ones without bound.
-  std::unique_ptr<backend::store::SqliteStatements> sql;  // goes before the connection
+  // Declared after the connection, so its statements go first. It keeps at
+  // most 128: statements with many IN values would grow it without bound.
+  std::unique_ptr<backend::store::SqliteStatements> sql;
   QThread* thread = nullptr;
   std::vector<Collection> collections;
   QHash<QString, int> byName;

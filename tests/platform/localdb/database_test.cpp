@@ -390,6 +390,30 @@ TEST_F(DatabaseTest, UncommittedWritesAreInvisibleToOtherConnections) {
   EXPECT_EQ(countRaw(), 1);
 }
 
+// A statement SQLite refuses is "sql-error", naming the statement in SQLite's
+// words; a write it stops is rolled back and the next one runs as usual.
+TEST_F(DatabaseTest, AStatementSqliteRefusesIsAnSqlErrorInItsOwnWords) {
+  db_->put("Item", item("a", "B1", "n", 1));
+  test::PlainConnection(db_->filePath()).exec("DROP TABLE \"Item\"");
+  for (const auto& [what, run] : std::vector<std::pair<const char*, std::function<void()>>>{
+           {"read", [&] { db_->find("Item"); }},
+           {"write", [&] { db_->put("Item", item("b", "B1", "n", 2)); }},
+       }) {
+    SCOPED_TRACE(what);
+    try {
+      run();
+      ADD_FAILURE() << "no error";
+    } catch (const LocalDbException& e) {
+      EXPECT_EQ(e.code(), "sql-error");
+      EXPECT_TRUE(e.message().endsWith(": no such table: Item")) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains("FROM \"Item\"") || e.message().contains("INTO \"Item\""))
+          << e.message().toStdString();
+    }
+    EXPECT_FALSE(db_->inTransaction());
+  }
+  EXPECT_GT(db_->put("Note", Row{0, ValueMap{{"text", "still writes"}}}), 0);
+}
+
 TEST_F(DatabaseTest, NewerSchemaAddsColumnsAndIndexesToAnOlderFile) {
   db_->put("Item", item("a", "B1", "old", 1));
   db_.reset();

@@ -93,11 +93,10 @@ ZorviKavro keeps the records of a small retail or wholesale shop in India, in
 English or Hindi: bills and GST invoices, products and stock, customers and
 their credit ledger (khata), orders and a marketplace of wholesalers, reports.")
 # What the program loads at run time and no binary names: the X11 platform plugin,
-# the SQLite driver of its stores, image formats beyond Qt's own (WebP photos), the
-# SVG icon engine, location sources, xdg-open for the sign-in browser; and the sqlite3
+# image formats beyond Qt's own (WebP photos), the SVG icon engine, location sources, xdg-open for the sign-in browser; and the sqlite3
 # program the backup scripts copy the documents with.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, libqt6sql6-sqlite, qt6-image-formats-plugins, libqt6svg6, libqt6positioning6-plugins, xdg-utils, sqlite3")
+  "qt6-qpa-plugins, qt6-image-formats-plugins, libqt6svg6, libqt6positioning6-plugins, xdg-utils, sqlite3")
 # Bluetooth receipt printers need the system's Bluetooth service, A4 printing a print server.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "bluez, cups")
 
@@ -107,9 +106,8 @@ set(CPACK_COMPONENT_SERVER_DESCRIPTION "Shared backend of ZorviKavro
 zorvikavro-server serves the documents, files and functions of ZorviKavro over
 TLS to the programs of several shops, with their documents in PostgreSQL or in
 its own data folder. The package runs it as a systemd service.")
-# The embedded store (no --database) reads its files through Qt's SQLite driver;
-# the maintainer scripts make the service's user with adduser.
-set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "libqt6sql6-sqlite, adduser")
+# The maintainer scripts make the service's user with adduser.
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser")
 set(CPACK_DEBIAN_SERVER_PACKAGE_SUGGESTS "postgresql")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
   "${ZK_PACKAGING_OUT}/debian/server/postinst;${ZK_PACKAGING_OUT}/debian/server/prerm;${ZK_PACKAGING_OUT}/debian/server/postrm")

@@ -11,7 +11,7 @@ set -euo pipefail
 
 BUILD=(
   build-essential cmake ninja-build ccache lld pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev qt6-svg-dev
+  qt6-base-dev qt6-base-dev-tools libsqlite3-dev qt6-svg-dev
   qt6-charts-dev qt6-connectivity-dev qt6-positioning-dev qt6-multimedia-dev qt6-pdf-dev
   qt6-websockets-dev qcoro-qt6-dev libicu-dev libzxing-dev libssl-dev libpq-dev
   libgl-dev libxkbcommon-dev

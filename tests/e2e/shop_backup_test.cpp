@@ -5,8 +5,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +13,7 @@
 #include "core/constants/payment_modes.h"
 #include "features/billing/billing_fixture.h"
 #include "platform/backend/storage/embedded_file_storage.h"
+#include "support/plain_sqlite.h"
 
 namespace zk {
 namespace {
@@ -26,17 +25,10 @@ test::ToolRun runScript(const QString& script, const QStringList& arguments) {
 // Every stored document of the folder's database, by path, as stored.
 std::map<QString, QByteArray> storedDocuments(const QString& folder) {
   std::map<QString, QByteArray> out;
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("zk_backup_probe"));
-    db.setDatabaseName(QDir(folder).filePath(QStringLiteral("documents.db")));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    if (db.open()) {
-      QSqlQuery q(db);
-      q.exec(QStringLiteral("SELECT c.parent, d.id, d.data FROM documents d JOIN collections c USING (cid)"));
-      while (q.next()) out[q.value(0).toString() + '/' + q.value(1).toString()] = q.value(2).toByteArray();
-    }
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("zk_backup_probe"));
+  test::PlainConnection db(QDir(folder).filePath(QStringLiteral("documents.db")), SQLITE_OPEN_READONLY);
+  if (!db.isOpen()) return out;
+  for (const QByteArrayList& row : db.rows("SELECT c.parent, d.id, d.data FROM documents d JOIN collections c USING (cid)"))
+    out[QString::fromUtf8(row[0]) + '/' + QString::fromUtf8(row[1])] = row[2];
   return out;
 }
 

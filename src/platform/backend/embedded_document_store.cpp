@@ -35,19 +35,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
 #include <QTimer>
 #include <QUrl>
-#include <QVariant>
 #include <QtDebug>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <coroutine>
 #include <limits>
 #include <map>
@@ -85,8 +80,6 @@ constexpr int kRowsPerStatement = 16;
 constexpr size_t kMaxCompositeRanges = 64;
 // Checkpoints run once the store has been idle this long.
 constexpr int kIdleCheckpointMs = 400;
-
-std::atomic<int> gConnectionCounter{0};
 
 std::pair<QString, QString> splitDocPath(const QString& path) {
   const int slash = path.lastIndexOf(QLatin1Char('/'));
@@ -140,9 +133,9 @@ KeyedRows minus(const KeyedRows& a, const KeyedRows& b) {
 struct EmbeddedDocumentStore::Impl {
   EmbeddedDocumentStore* self = nullptr;
   Options options;
-  QString connectionName;
   QString path;
-  QSqlDatabase db;
+  SqliteConnection db;
+  // Declared after the connection: its statements go first.
   std::unique_ptr<SqliteStatements> sql;
   bool online = true;
   // What the next start must find in the file (commit_marker.h); held
@@ -229,9 +222,7 @@ struct EmbeddedDocumentStore::Impl {
       }
     }
     sql.reset();
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(connectionName);
+    db.reset();
     // The last copy to close it says so: the next start need not check
     // every page.
     if (opened && marker.lockAlone()) {
@@ -376,22 +367,14 @@ struct EmbeddedDocumentStore::Impl {
     makePrivateFile(path);
     makePrivateFile(path + QStringLiteral("-wal"), false);
     makePrivateFile(path + QStringLiteral("-shm"), false);
-    connectionName = QStringLiteral("zk_document_store_%1").arg(++gConnectionCounter);
-    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     // Through the VFS that writes each commit's log frames in one call
     // (wal_write_gathering.h); the file is the same.
-    db.setDatabaseName(QStringLiteral("file:") +
-                       QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/")) +
-                       QStringLiteral("?vfs=") + QString::fromLatin1(walGatheringVfsName()));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_URI"));
-    if (!db.open()) {
-      throwStoreError(ErrorCode::Unavailable,
-                      QStringLiteral("The document database failed: %1").arg(db.lastError().text()));
-    }
-    const QVariant handle = db.driver()->handle();
-    sqlite3* raw = handle.isValid() ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
-    if (!raw) throwStoreError(ErrorCode::Unavailable, QStringLiteral("The document database has no connection."));
-    sql = std::make_unique<SqliteStatements>(raw);
+    const QByteArray uri = "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?vfs=" +
+                           walGatheringVfsName();
+    QString error;
+    db = openSqlite(uri, SQLITE_OPEN_URI, error);
+    if (!db) throwStoreError(ErrorCode::Unavailable, QStringLiteral("The document database failed: %1").arg(error));
+    sql = std::make_unique<SqliteStatements>(db.get());
 
     // A new file gets its page size before anything is written to it.
     if (scalar("SELECT COUNT(*) FROM sqlite_master") == 0) sql->exec("PRAGMA page_size=" + QByteArray::number(kPageSize));

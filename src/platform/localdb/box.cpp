@@ -2,12 +2,14 @@
 
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlQuery>
 
+#include "platform/backend/store/sqlite_statements.h"
 #include "platform/localdb/database.h"
 #include "platform/localdb/value_codec.h"
 
 namespace zk::localdb {
+
+using backend::store::SqliteRun;
 
 Box::Box(std::shared_ptr<Database> db, QString name)
     : db_(std::move(db)),
@@ -16,53 +18,58 @@ Box::Box(std::shared_ptr<Database> db, QString name)
   static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_]+$"));
   if (!re.match(name_).hasMatch())
     throw LocalDbException(QStringLiteral("invalid-name"), QStringLiteral("not a box name: %1").arg(name_));
-  table_ = QStringLiteral("\"box_%1\"").arg(name_);
+  const QByteArray table = "\"box_" + name_.toUtf8() + '"';
+  sql_.get = "SELECT \"value\" FROM " + table + " WHERE \"key\" = ?";
+  sql_.contains = "SELECT 1 FROM " + table + " WHERE \"key\" = ?";
+  sql_.keys = "SELECT \"key\" FROM " + table + " ORDER BY \"id\"";
+  sql_.entries = "SELECT \"key\", \"value\" FROM " + table + " ORDER BY \"id\"";
+  sql_.size = "SELECT COUNT(*) FROM " + table;
+  // An upsert keeps the row, and so the key's place in the order.
+  sql_.upsert = "INSERT INTO " + table +
+                " (\"key\", \"value\") VALUES (?, ?) ON CONFLICT (\"key\") DO UPDATE SET \"value\" = excluded.\"value\"";
+  sql_.remove = "DELETE FROM " + table + " WHERE \"key\" = ?";
+  // substr() and length() both count characters, so this is an exact
+  // "starts with" (LIKE would treat "_" and "%" as wildcards and ignore case).
+  sql_.selectByPrefix = "SELECT \"key\" FROM " + table + " WHERE substr(\"key\", 1, length(?1)) = ?1 ORDER BY \"id\"";
+  sql_.clear = "DELETE FROM " + table;
   db_->runTransaction([&] {
-    db_->execSql(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\"id\" INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                "\"key\" TEXT NOT NULL UNIQUE, \"value\" BLOB NOT NULL)")
-                     .arg(table_));
+    const QByteArray create = "CREATE TABLE IF NOT EXISTS " + table +
+                              " (\"id\" INTEGER PRIMARY KEY AUTOINCREMENT, \"key\" TEXT NOT NULL UNIQUE, "
+                              "\"value\" BLOB NOT NULL)";
+    db_->statement(create).exec();
   });
 }
 
 std::optional<Value> Box::get(const QString& key) const {
   db_->checkThread();
-  auto q = db_->statement(QStringLiteral("SELECT \"value\" FROM %1 WHERE \"key\" = ?").arg(table_));
-  q->bindValue(0, key);
-  db_->exec(*q);
-  std::optional<QByteArray> bytes;
-  if (q->next()) bytes = q->value(0).toByteArray();
-  q->finish();
-  if (!bytes) return std::nullopt;
-  return decodeValue(*bytes);
+  SqliteRun q = db_->statement(sql_.get);
+  q.bind(1, key);
+  if (!q.next()) return std::nullopt;
+  return decodeValue(q.blob(0).toByteArray());
 }
 
 bool Box::contains(const QString& key) const {
   db_->checkThread();
-  auto q = db_->statement(QStringLiteral("SELECT 1 FROM %1 WHERE \"key\" = ?").arg(table_));
-  q->bindValue(0, key);
-  db_->exec(*q);
-  const bool found = q->next();
-  q->finish();
-  return found;
+  SqliteRun q = db_->statement(sql_.contains);
+  q.bind(1, key);
+  return q.next();
 }
 
 QStringList Box::keys() const {
   db_->checkThread();
-  auto q = db_->statement(QStringLiteral("SELECT \"key\" FROM %1 ORDER BY \"id\"").arg(table_));
-  db_->exec(*q);
+  SqliteRun q = db_->statement(sql_.keys);
   QStringList out;
-  while (q->next()) out << q->value(0).toString();
-  q->finish();
+  while (q.next()) out << q.text(0);
   return out;
 }
 
 ValueMap Box::toMap() const {
   db_->checkThread();
-  auto q = db_->statement(QStringLiteral("SELECT \"key\", \"value\" FROM %1 ORDER BY \"id\"").arg(table_));
-  db_->exec(*q);
   std::vector<std::pair<QString, QByteArray>> raw;
-  while (q->next()) raw.emplace_back(q->value(0).toString(), q->value(1).toByteArray());
-  q->finish();
+  {
+    SqliteRun q = db_->statement(sql_.entries);
+    while (q.next()) raw.emplace_back(q.text(0), q.blob(1).toByteArray());
+  }
   ValueMap out;
   for (const auto& [key, bytes] : raw) out.insert(key, decodeValue(bytes));
   return out;
@@ -70,11 +77,8 @@ ValueMap Box::toMap() const {
 
 int Box::size() const {
   db_->checkThread();
-  auto q = db_->statement(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table_));
-  db_->exec(*q);
-  const int n = q->next() ? q->value(0).toInt() : 0;
-  q->finish();
-  return n;
+  SqliteRun q = db_->statement(sql_.size);
+  return q.next() ? static_cast<int>(q.integer(0)) : 0;
 }
 
 void Box::put(const QString& key, const Value& value) { putAll(ValueMap{{key, value}}); }
@@ -84,16 +88,11 @@ void Box::putAll(const ValueMap& entries) {
   std::vector<QByteArray> encoded;
   for (const auto& [key, value] : entries) encoded.push_back(encodeValue(value));
   db_->runTransaction([&] {
-    // An upsert keeps the row, and so the key's place in the order.
-    auto q = db_->statement(QStringLiteral("INSERT INTO %1 (\"key\", \"value\") VALUES (?, ?) "
-                                           "ON CONFLICT (\"key\") DO UPDATE SET \"value\" = excluded.\"value\"")
-                                .arg(table_));
+    SqliteRun q = db_->statement(sql_.upsert);
     int i = 0;
     for (const auto& [key, value] : entries) {
-      q->bindValue(0, key);
-      q->bindValue(1, encoded[i++]);
-      db_->exec(*q);
-      q->finish();
+      q.bind(1, key).bind(2, encoded[i++]).exec();
+      q.reset();
     }
   });
   notify(entries.keys());
@@ -106,15 +105,14 @@ int Box::removeAll(const QStringList& keys) {
   int removed = 0;
   QStringList gone;
   db_->runTransaction([&] {
-    auto q = db_->statement(QStringLiteral("DELETE FROM %1 WHERE \"key\" = ?").arg(table_));
+    SqliteRun q = db_->statement(sql_.remove);
     for (const QString& key : keys) {
-      q->bindValue(0, key);
-      db_->exec(*q);
-      if (q->numRowsAffected() > 0) {
+      q.bind(1, key).exec();
+      if (db_->changedRows() > 0) {
         ++removed;
         gone << key;
       }
-      q->finish();
+      q.reset();
     }
   });
   notify(gone);
@@ -125,29 +123,25 @@ int Box::removeByPrefixes(const QStringList& prefixes) {
   if (prefixes.isEmpty()) return 0;
   QStringList gone;
   db_->runTransaction([&] {
-    // substr() and length() both count characters, so this is an exact
-    // "starts with" (LIKE would treat "_" and "%" as wildcards and ignore case).
-    auto select = db_->statement(
-        QStringLiteral("SELECT \"key\" FROM %1 WHERE substr(\"key\", 1, length(?)) = ? ORDER BY \"id\"").arg(table_));
     QSet<QString> seen;
-    for (const QString& prefix : prefixes) {
-      select->bindValue(0, prefix);
-      select->bindValue(1, prefix);
-      db_->exec(*select);
-      while (select->next()) {
-        const QString key = select->value(0).toString();
-        if (!seen.contains(key)) {
-          seen.insert(key);
-          gone << key;
+    {
+      SqliteRun select = db_->statement(sql_.selectByPrefix);
+      for (const QString& prefix : prefixes) {
+        select.bind(1, prefix);
+        while (select.next()) {
+          const QString key = select.text(0);
+          if (!seen.contains(key)) {
+            seen.insert(key);
+            gone << key;
+          }
         }
+        select.reset();
       }
-      select->finish();
     }
-    auto del = db_->statement(QStringLiteral("DELETE FROM %1 WHERE \"key\" = ?").arg(table_));
+    SqliteRun del = db_->statement(sql_.remove);
     for (const QString& key : gone) {
-      del->bindValue(0, key);
-      db_->exec(*del);
-      del->finish();
+      del.bind(1, key).exec();
+      del.reset();
     }
   });
   notify(gone);
@@ -158,7 +152,7 @@ int Box::clear() {
   QStringList gone;
   db_->runTransaction([&] {
     gone = keys();
-    db_->execSql(QStringLiteral("DELETE FROM %1").arg(table_));
+    db_->statement(sql_.clear).exec();
   });
   notify(gone);
   return static_cast<int>(gone.size());

@@ -6,6 +6,7 @@
 // change together or not at all. Key watchers are told after the commit.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -59,7 +60,11 @@ class Box {
 
   std::shared_ptr<Database> db_;
   QString name_;
-  QString table_;  // quoted
+  // The statements on the box's table, written once.
+  struct Statements {
+    QByteArray get, contains, keys, entries, size, upsert, remove, selectByPrefix, clear;
+  };
+  Statements sql_;
   std::shared_ptr<detail::WatchList<const std::optional<Value>&>> watchers_;
 };
 

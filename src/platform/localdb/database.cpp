@@ -6,15 +6,17 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimeZone>
 
+#include <sqlite3.h>
+
+#include "platform/backend/store/sqlite_statements.h"
+
 namespace zk::localdb {
+
+using backend::store::SqliteRun;
 
 namespace {
 
@@ -122,36 +124,49 @@ QVariant toSql(const QString& collection, const QString& column, ColumnType t, c
   throw mismatch();
 }
 
-Value fromSql(ColumnType t, const QVariant& v) {
-  if (v.isNull()) return {};
+// Binds a value made by toSql (or a count) to the parameter at `index` (from 1).
+void bindSql(SqliteRun& q, int index, const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::LongLong: q.bind(index, static_cast<std::int64_t>(v.toLongLong())); break;
+    case QMetaType::Double: q.bind(index, v.toDouble()); break;
+    case QMetaType::QString: q.bind(index, v.toString()); break;
+    case QMetaType::QByteArray: q.bind(index, v.toByteArray()); break;
+    default: q.bindNull(index); break;
+  }
+}
+
+void bindAll(SqliteRun& q, const QVariantList& values, int first = 1) {
+  for (int i = 0; i < values.size(); ++i) bindSql(q, first + i, values[i]);
+}
+
+// Column `i` of the current row as a Value of type `t`.
+Value fromSql(ColumnType t, const SqliteRun& q, int i) {
+  if (q.isNull(i)) return {};
   switch (t) {
-    // Read as its UTF-8 bytes (see readColumn): converting those is much cheaper than
-    // SQLite's own translation to UTF-16, which a long text (a payload) pays byte by byte.
     case ColumnType::Text: {
-      if (v.typeId() != QMetaType::QByteArray) return v.toString();
       // An empty text is a text, not a missing one (filters refuse null values).
-      const QByteArray bytes = v.toByteArray();
-      return bytes.isEmpty() ? QStringLiteral("") : QString::fromUtf8(bytes);
+      QString text = q.text(i);
+      return text.isEmpty() ? QStringLiteral("") : text;
     }
-    case ColumnType::Int64: return static_cast<std::int64_t>(v.toLongLong());
-    case ColumnType::Double: return v.toDouble();
-    case ColumnType::Bool: return v.toLongLong() != 0;
-    case ColumnType::DateTime:
-      return QDateTime::fromMSecsSinceEpoch(floorDiv(v.toLongLong(), 1000), Qt::UTC);
-    case ColumnType::Bytes: return v.toByteArray();
+    case ColumnType::Int64: return q.integer(i);
+    case ColumnType::Double: return q.real(i);
+    case ColumnType::Bool: return q.integer(i) != 0;
+    case ColumnType::DateTime: return QDateTime::fromMSecsSinceEpoch(floorDiv(q.integer(i), 1000), Qt::UTC);
+    case ColumnType::Bytes: return q.blob(i).toByteArray();
   }
   return {};
+}
+
+// A failed statement, named by its text, in SQLite's words.
+void throwSqlError(sqlite3* db, const char*, QByteArrayView sql) {
+  throw LocalDbException(QStringLiteral("sql-error"),
+                         QStringLiteral("%1: %2").arg(QString::fromUtf8(sql), QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 // Open instances by file, so that a file is opened once per process.
 QHash<QString, std::weak_ptr<Database>>& openInstances() {
   static QHash<QString, std::weak_ptr<Database>> instances;
   return instances;
-}
-
-int& connectionCounter() {
-  static int counter = 0;
-  return counter;
 }
 
 }  // namespace
@@ -162,7 +177,6 @@ struct Database::Private {
     QString table;  // quoted
     QHash<QString, int> columnIndex;
     QString selectList;  // "id","a","b"
-    QString readList;    // the same, each text column as its bytes (readColumn)
     QString insertSql;
     std::vector<std::vector<int>> uniqueIndexes;  // column positions
     std::vector<QString> uniqueLookupSql;
@@ -170,22 +184,16 @@ struct Database::Private {
 
   QString name;
   QString filePath;
-  QString connectionName;
-  QSqlDatabase db;
-  bool utf8 = false;  // the file keeps its texts in UTF-8
+  backend::store::SqliteConnection db;
+  // Declared after the connection, so its statements go first. It keeps at
+  // most 128: statements with many IN values would grow it without bound.
+  std::unique_ptr<backend::store::SqliteStatements> sql;
   QThread* thread = nullptr;
   std::vector<Collection> collections;
   QHash<QString, int> byName;
-  mutable QHash<QString, std::shared_ptr<QSqlQuery>> statements;
   bool inTransaction = false;
   QStringList changed;
   std::shared_ptr<detail::WatchList<>> watchers = std::make_shared<detail::WatchList<>>();
-
-  // A column as a SELECT reads it: a text column of a UTF-8 file as its bytes.
-  QString readColumn(const Column& column) const {
-    const QString name = quoted(column.name);
-    return utf8 && column.type == ColumnType::Text ? QStringLiteral("CAST(%1 AS BLOB)").arg(name) : name;
-  }
 
   const Collection& collection(const QString& name) const {
     auto it = byName.constFind(name);
@@ -265,13 +273,13 @@ struct Database::Private {
     return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
   }
 
-  Row readRow(const Collection& c, const QSqlQuery& q) const {
+  Row readRow(const Collection& c, const SqliteRun& q) const {
     Row row;
-    row.id = q.value(0).toLongLong();
+    row.id = q.integer(0);
     row.values.reserve(static_cast<qsizetype>(c.schema.columns.size()));
     for (int i = 0; i < static_cast<int>(c.schema.columns.size()); ++i) {
       const Column& col = c.schema.columns[i];
-      row.values.insert(col.name, fromSql(col.type, q.value(i + 1)));
+      row.values.insert(col.name, fromSql(col.type, q, i + 1));
     }
     return row;
   }
@@ -280,10 +288,8 @@ struct Database::Private {
 Database::Database() : d_(std::make_unique<Private>()) {}
 
 Database::~Database() {
-  d_->statements.clear();
-  d_->db.close();
-  d_->db = QSqlDatabase();
-  QSqlDatabase::removeDatabase(d_->connectionName);
+  d_->sql.reset();
+  d_->db.reset();
   auto& instances = openInstances();
   auto it = instances.find(d_->filePath);
   if (it != instances.end() && it->expired()) instances.erase(it);
@@ -311,9 +317,6 @@ std::shared_ptr<Database> Database::open(const QString& name, const std::vector<
     return existing;
   }
 
-  if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-    throw LocalDbException(QStringLiteral("open-failed"), QStringLiteral("the SQLite driver is not available"));
-
   // The local mirror and settings are for the user running the program alone.
   makePrivateFile(filePath);
   makePrivateFile(filePath + QStringLiteral("-wal"), false);
@@ -324,32 +327,22 @@ std::shared_ptr<Database> Database::open(const QString& name, const std::vector<
   d.name = name;
   d.filePath = filePath;
   d.thread = QThread::currentThread();
-  d.connectionName = QStringLiteral("zk_localdb_%1_%2").arg(++connectionCounter()).arg(name);
-  d.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d.connectionName);
-  d.db.setDatabaseName(filePath);
-  // Another copy of the program may be writing the same file: wait for it.
-  d.db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-  if (!d.db.open())
-    throw LocalDbException(QStringLiteral("open-failed"),
-                           QStringLiteral("cannot open %1: %2").arg(filePath, d.db.lastError().text()));
+  // The connection waits for another copy of the program writing the same file.
+  QString error;
+  d.db = backend::store::openSqlite(filePath.toUtf8(), 0, error);
+  if (!d.db)
+    throw LocalDbException(QStringLiteral("open-failed"), QStringLiteral("cannot open %1: %2").arg(filePath, error));
+  d.sql = std::make_unique<backend::store::SqliteStatements>(d.db.get(), throwSqlError, 128);
 
   {
-    auto q = db->statement(QStringLiteral("PRAGMA journal_mode=WAL"));
-    db->exec(*q);
-    const QString mode = q->next() ? q->value(0).toString() : QString();
-    q->finish();
+    SqliteRun q = db->statement(QByteArrayLiteral("PRAGMA journal_mode=WAL"));
+    const QString mode = q.next() ? q.text(0) : QString();
     if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
       throw LocalDbException(QStringLiteral("open-failed"),
                              QStringLiteral("%1 cannot run in WAL mode (%2)").arg(filePath, mode));
   }
   db->execSql(QStringLiteral("PRAGMA synchronous=FULL"));
   db->execSql(QStringLiteral("PRAGMA foreign_keys=OFF"));
-  {
-    auto q = db->statement(QStringLiteral("PRAGMA encoding"));
-    db->exec(*q);
-    d.utf8 = q->next() && q->value(0).toString().compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
-    q->finish();
-  }
   db->registerCollections(schemas);
   instances.insert(filePath, db);
   return db;
@@ -422,10 +415,8 @@ void Database::registerCollections(const std::vector<CollectionSchema>& schemas)
       // A file written by an older version may lack columns declared since.
       QSet<QString> existing;
       {
-        auto q = statement(QStringLiteral("PRAGMA table_info(%1)").arg(table));
-        exec(*q);
-        while (q->next()) existing.insert(q->value(1).toString().toLower());
-        q->finish();
+        SqliteRun q = statement(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        while (q.next()) existing.insert(q.text(1).toLower());
       }
       for (const Column& c : s->columns)
         if (!existing.contains(c.name.toLower()))
@@ -434,16 +425,13 @@ void Database::registerCollections(const std::vector<CollectionSchema>& schemas)
       // Indexes as the file has them: name -> (unique, columns).
       QHash<QString, std::pair<bool, QStringList>> fileIndexes;
       {
-        auto list = statement(QStringLiteral("PRAGMA index_list(%1)").arg(table));
-        exec(*list);
-        while (list->next())
-          fileIndexes.insert(list->value(1).toString(), {list->value(2).toInt() != 0, {}});
-        list->finish();
+        {
+          SqliteRun list = statement(QStringLiteral("PRAGMA index_list(%1)").arg(table));
+          while (list.next()) fileIndexes.insert(list.text(1), {list.integer(2) != 0, {}});
+        }
         for (auto it = fileIndexes.begin(); it != fileIndexes.end(); ++it) {
-          auto info = statement(QStringLiteral("PRAGMA index_info(%1)").arg(quoted(it.key())));
-          exec(*info);
-          while (info->next()) it->second << info->value(2).toString();
-          info->finish();
+          SqliteRun info = statement(QStringLiteral("PRAGMA index_info(%1)").arg(quoted(it.key())));
+          while (info.next()) it->second << info.text(2);
         }
       }
       for (const Index& ix : s->indexes) {
@@ -468,16 +456,13 @@ void Database::registerCollections(const std::vector<CollectionSchema>& schemas)
     c.schema = *s;
     c.table = quoted(s->name);
     QStringList names{quoted(kIdColumn)};
-    QStringList read{quoted(kIdColumn)};
     QStringList marks{QStringLiteral("?")};
     for (int i = 0; i < static_cast<int>(s->columns.size()); ++i) {
       c.columnIndex.insert(s->columns[i].name, i);
       names << quoted(s->columns[i].name);
-      read << d_->readColumn(s->columns[i]);
       marks << QStringLiteral("?");
     }
     c.selectList = names.join(QLatin1Char(','));
-    c.readList = read.join(QLatin1Char(','));
     c.insertSql = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
                       .arg(c.table, c.selectList, marks.join(QLatin1Char(',')));
     for (const Index& ix : s->indexes) {
@@ -518,33 +503,13 @@ void Database::checkThread() const {
                            QStringLiteral("database %1 used outside the thread that opened it").arg(d_->name));
 }
 
-std::shared_ptr<QSqlQuery> Database::statement(const QString& sql) const {
-  auto it = d_->statements.constFind(sql);
-  if (it != d_->statements.constEnd()) return *it;
-  // Statements with many IN values would grow the cache without bound.
-  if (d_->statements.size() >= 128) d_->statements.clear();
-  auto q = std::make_shared<QSqlQuery>(d_->db);
-  q->setForwardOnly(true);
-  if (!q->prepare(sql))
-    throw LocalDbException(QStringLiteral("sql-error"),
-                           QStringLiteral("%1: %2").arg(sql, q->lastError().text()));
-  d_->statements.insert(sql, q);
-  return q;
-}
+SqliteRun Database::statement(const QString& sql) const { return d_->sql->run(sql.toUtf8()); }
 
-void Database::exec(QSqlQuery& query) const {
-  if (!query.exec()) {
-    const QString error = query.lastError().text();
-    query.finish();
-    throw LocalDbException(QStringLiteral("sql-error"), QStringLiteral("%1: %2").arg(query.lastQuery(), error));
-  }
-}
+SqliteRun Database::statement(const QByteArray& sql) const { return d_->sql->run(sql); }
 
-void Database::execSql(const QString& sql) const {
-  auto q = statement(sql);
-  exec(*q);
-  q->finish();
-}
+void Database::execSql(const QString& sql) const { statement(sql).exec(); }
+
+int Database::changedRows() const { return d_->sql->changes(); }
 
 bool Database::inTransaction() const { return d_->inTransaction; }
 
@@ -553,14 +518,14 @@ void Database::runTransaction(const std::function<void()>& body) {
   if (d_->inTransaction)
     throw LocalDbException(QStringLiteral("nested-transaction"),
                            QStringLiteral("a write transaction is already running on %1").arg(d_->name));
-  execSql(QStringLiteral("BEGIN IMMEDIATE"));
+  d_->sql->run("BEGIN IMMEDIATE").exec();
   d_->inTransaction = true;
   d_->changed.clear();
   auto rollback = [this] {
     d_->inTransaction = false;
     d_->changed.clear();
     try {
-      execSql(QStringLiteral("ROLLBACK"));
+      d_->sql->run("ROLLBACK").exec();
     } catch (const std::exception& ex) {
       // SQLite may already have rolled back (for example after a full disk).
       qWarning() << "localdb: rollback:" << ex.what();
@@ -573,7 +538,7 @@ void Database::runTransaction(const std::function<void()>& body) {
     throw;
   }
   try {
-    execSql(QStringLiteral("COMMIT"));
+    d_->sql->run("COMMIT").exec();
   } catch (...) {
     rollback();
     throw;
@@ -626,27 +591,29 @@ std::vector<std::int64_t> Database::putAll(const QString& collection, const std:
   ids.reserve(rows.size());
   if (rows.empty()) return ids;
   write(collection, [&] {
-    auto insert = statement(c.insertSql);
+    SqliteRun insert = statement(c.insertSql);
     for (std::size_t r = 0; r < rows.size(); ++r) {
       const QVariantList& values = converted[r];
-      QVariant id = rows[r].id > 0 ? QVariant::fromValue<qint64>(rows[r].id) : QVariant();
-      if (id.isNull()) {
+      std::optional<std::int64_t> id;
+      if (rows[r].id > 0) id = rows[r].id;
+      if (!id) {
         // Replace the row that already holds this unique key, keeping its id.
-        for (std::size_t u = 0; u < c.uniqueIndexes.size() && id.isNull(); ++u) {
+        for (std::size_t u = 0; u < c.uniqueIndexes.size() && !id; ++u) {
           const auto& positions = c.uniqueIndexes[u];
           if (std::any_of(positions.begin(), positions.end(), [&](int p) { return values[p].isNull(); })) continue;
-          auto lookup = statement(c.uniqueLookupSql[u]);
-          for (int i = 0; i < static_cast<int>(positions.size()); ++i) lookup->bindValue(i, values[positions[i]]);
-          exec(*lookup);
-          if (lookup->next()) id = QVariant::fromValue<qint64>(lookup->value(0).toLongLong());
-          lookup->finish();
+          SqliteRun lookup = statement(c.uniqueLookupSql[u]);
+          for (int i = 0; i < static_cast<int>(positions.size()); ++i) bindSql(lookup, i + 1, values[positions[i]]);
+          if (lookup.next()) id = lookup.integer(0);
         }
       }
-      insert->bindValue(0, id);
-      for (int i = 0; i < values.size(); ++i) insert->bindValue(i + 1, values[i]);
-      exec(*insert);
-      ids.push_back(id.isNull() ? insert->lastInsertId().toLongLong() : id.toLongLong());
-      insert->finish();
+      if (id)
+        insert.bind(1, *id);
+      else
+        insert.bindNull(1);
+      bindAll(insert, values, 2);
+      insert.exec();
+      ids.push_back(id ? *id : d_->sql->lastInsertRowid());
+      insert.reset();
     }
   });
   return ids;
@@ -658,12 +625,11 @@ int Database::remove(const QString& collection, const std::vector<std::int64_t>&
   int removed = 0;
   if (ids.empty()) return 0;
   write(collection, [&] {
-    auto q = statement(QStringLiteral("DELETE FROM %1 WHERE \"id\" = ?").arg(c.table));
+    SqliteRun q = statement(QStringLiteral("DELETE FROM %1 WHERE \"id\" = ?").arg(c.table));
     for (std::int64_t id : ids) {
-      q->bindValue(0, QVariant::fromValue<qint64>(id));
-      exec(*q);
-      removed += std::max(0, q->numRowsAffected());
-      q->finish();
+      q.bind(1, id).exec();
+      removed += changedRows();
+      q.reset();
     }
   });
   return removed;
@@ -676,11 +642,10 @@ int Database::removeWhere(const QString& collection, const std::vector<Filter>& 
   const QString sql = QStringLiteral("DELETE FROM %1").arg(c.table) + d_->whereClause(c, filters, binds);
   int removed = 0;
   write(collection, [&] {
-    auto q = statement(sql);
-    for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
-    exec(*q);
-    removed = std::max(0, q->numRowsAffected());
-    q->finish();
+    SqliteRun q = statement(sql);
+    bindAll(q, binds);
+    q.exec();
+    removed = changedRows();
   });
   return removed;
 }
@@ -697,7 +662,7 @@ std::vector<Row> Database::find(const QString& collection, const Query& query) c
   checkThread();
   const Private::Collection& c = d_->collection(collection);
   QVariantList binds;
-  QString selectList = c.readList;
+  QString selectList = c.selectList;
   std::vector<const Column*> projected;
   if (!query.columns.empty()) {
     selectList = quoted(kIdColumn);
@@ -705,7 +670,7 @@ std::vector<Row> Database::find(const QString& collection, const Query& query) c
       d_->column(c, name);  // throws for an unknown column
       if (name == kIdColumn) continue;
       projected.push_back(c.schema.column(name));
-      selectList += QLatin1Char(',') + d_->readColumn(*projected.back());
+      selectList += QLatin1Char(',') + quoted(name);
     }
   }
   QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList, c.table) + d_->whereClause(c, query.filters, binds);
@@ -725,23 +690,21 @@ std::vector<Row> Database::find(const QString& collection, const Query& query) c
     binds.push_back(QVariant::fromValue<qint64>(query.limit ? std::max(0, *query.limit) : -1));
     binds.push_back(QVariant::fromValue<qint64>(std::max(0, query.offset)));
   }
-  auto q = statement(sql);
-  for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
-  exec(*q);
+  SqliteRun q = statement(sql);
+  bindAll(q, binds);
   std::vector<Row> rows;
   if (projected.empty()) {
-    while (q->next()) rows.push_back(d_->readRow(c, *q));
+    while (q.next()) rows.push_back(d_->readRow(c, q));
   } else {
-    while (q->next()) {
+    while (q.next()) {
       Row row;
-      row.id = q->value(0).toLongLong();
+      row.id = q.integer(0);
       row.values.reserve(static_cast<qsizetype>(projected.size()));
       for (int i = 0; i < static_cast<int>(projected.size()); ++i)
-        row.values.insert(projected[i]->name, fromSql(projected[i]->type, q->value(i + 1)));
+        row.values.insert(projected[i]->name, fromSql(projected[i]->type, q, i + 1));
       rows.push_back(std::move(row));
     }
   }
-  q->finish();
   return rows;
 }
 
@@ -757,12 +720,9 @@ std::int64_t Database::count(const QString& collection, const std::vector<Filter
   const Private::Collection& c = d_->collection(collection);
   QVariantList binds;
   const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table) + d_->whereClause(c, filters, binds);
-  auto q = statement(sql);
-  for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
-  exec(*q);
-  const std::int64_t n = q->next() ? q->value(0).toLongLong() : 0;
-  q->finish();
-  return n;
+  SqliteRun q = statement(sql);
+  bindAll(q, binds);
+  return q.next() ? q.integer(0) : 0;
 }
 
 Subscription Database::watch(const QString& collection, std::function<void()> callback, bool fireImmediately) {

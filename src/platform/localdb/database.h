@@ -2,7 +2,7 @@
 // collections declared by schemas, with write transactions and change notices
 // per collection.
 //
-// Threading: a Qt Sql connection belongs to the thread that opened it, so an
+// Threading: the SQLite connection is opened for one thread at a time, so an
 // instance is used only on the thread that opened it (the UI thread).
 //
 // Durability: the file runs in WAL mode with synchronous=FULL; a commit that
@@ -27,8 +27,11 @@
 #include "platform/localdb/schema.h"
 #include "platform/localdb/subscription.h"
 
-class QSqlQuery;
 class QThread;
+
+namespace zk::backend::store {
+class SqliteRun;
+}
 
 namespace zk::localdb {
 
@@ -52,7 +55,7 @@ class Database : public std::enable_shared_from_this<Database> {
   // (a path separator, "..") is refused with "invalid-name".
   static std::shared_ptr<Database> open(const QString& name, const std::vector<CollectionSchema>& schemas,
                                         const QString& folder = {});
-  // The same as a task. Opening does not suspend (Qt Sql is synchronous on
+  // The same as a task. Opening does not suspend (SQLite is synchronous on
   // this thread), so callers that ask for the same file while it is being
   // opened cannot race: the second finds the first's open instance.
   static QCoro::Task<std::shared_ptr<Database>> openAsync(QString name, std::vector<CollectionSchema> schemas,
@@ -140,10 +143,12 @@ class Database : public std::enable_shared_from_this<Database> {
   // Runs `fn` inside the running transaction, or in one of its own.
   void write(const QString& collection, const std::function<void()>& fn);
   void registerCollections(const std::vector<CollectionSchema>& schemas);
-  // A prepared statement, cached by its text.
-  std::shared_ptr<QSqlQuery> statement(const QString& sql) const;
-  void exec(QSqlQuery& query) const;
+  // A run of a prepared statement, kept by its text.
+  backend::store::SqliteRun statement(const QString& sql) const;
+  backend::store::SqliteRun statement(const QByteArray& sql) const;
   void execSql(const QString& sql) const;
+  // The rows the last statement wrote.
+  int changedRows() const;
   void checkThread() const;
 
   std::unique_ptr<Private> d_;

@@ -2,12 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
+#include "support/plain_sqlite.h"
 #include "support/test_support.h"
 
 namespace zk::localdb {
@@ -375,35 +374,44 @@ TEST_F(DatabaseTest, OpensOncePerFileAndReopeningKeepsTheData) {
   EXPECT_EQ(db_->put("Item", item("b", "B1", "n", 1)), 2);
 
   // The file is in WAL mode for every connection (it is a property of the file).
-  {
-    QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "raw_check");
-    raw.setDatabaseName(file);
-    ASSERT_TRUE(raw.open());
-    QSqlQuery q(raw);
-    ASSERT_TRUE(q.exec("PRAGMA journal_mode"));
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), "wal");
-  }
-  QSqlDatabase::removeDatabase("raw_check");
+  test::PlainConnection raw(file);
+  ASSERT_TRUE(raw.isOpen());
+  EXPECT_EQ(raw.rows("PRAGMA journal_mode"), std::vector<QByteArrayList>{{"wal"}});
 }
 
 TEST_F(DatabaseTest, UncommittedWritesAreInvisibleToOtherConnections) {
-  QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "raw_reader");
-  raw.setDatabaseName(db_->filePath());
-  ASSERT_TRUE(raw.open());
-  auto countRaw = [&] {
-    QSqlQuery q(raw);
-    EXPECT_TRUE(q.exec("SELECT COUNT(*) FROM \"Item\""));
-    return q.next() ? q.value(0).toInt() : -1;
-  };
+  test::PlainConnection raw(db_->filePath());
+  ASSERT_TRUE(raw.isOpen());
+  auto countRaw = [&] { return raw.number("SELECT COUNT(*) FROM \"Item\""); };
   db_->writeTransaction([&] {
     db_->put("Item", item("a", "B1", "n", 1));
     EXPECT_EQ(countRaw(), 0);
   });
   EXPECT_EQ(countRaw(), 1);
-  raw.close();
-  raw = QSqlDatabase();
-  QSqlDatabase::removeDatabase("raw_reader");
+}
+
+// A statement SQLite refuses is "sql-error", naming the statement in SQLite's
+// words; a write it stops is rolled back and the next one runs as usual.
+TEST_F(DatabaseTest, AStatementSqliteRefusesIsAnSqlErrorInItsOwnWords) {
+  db_->put("Item", item("a", "B1", "n", 1));
+  test::PlainConnection(db_->filePath()).exec("DROP TABLE \"Item\"");
+  for (const auto& [what, run] : std::vector<std::pair<const char*, std::function<void()>>>{
+           {"read", [&] { db_->find("Item"); }},
+           {"write", [&] { db_->put("Item", item("b", "B1", "n", 2)); }},
+       }) {
+    SCOPED_TRACE(what);
+    try {
+      run();
+      ADD_FAILURE() << "no error";
+    } catch (const LocalDbException& e) {
+      EXPECT_EQ(e.code(), "sql-error");
+      EXPECT_TRUE(e.message().endsWith(": no such table: Item")) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains("FROM \"Item\"") || e.message().contains("INTO \"Item\""))
+          << e.message().toStdString();
+    }
+    EXPECT_FALSE(db_->inTransaction());
+  }
+  EXPECT_GT(db_->put("Note", Row{0, ValueMap{{"text", "still writes"}}}), 0);
 }
 
 TEST_F(DatabaseTest, NewerSchemaAddsColumnsAndIndexesToAnOlderFile) {

@@ -1,5 +1,6 @@
 #include "platform/localdb/key_value_store.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -188,6 +189,66 @@ TEST(KeyValueStoreFiles, TheFolderAndTheFilesAreForTheUserAlone) {
       EXPECT_EQ(QFileInfo(f).permissions() & others, QFileDevice::Permissions()) << f.toStdString();
     }
   }
+}
+
+// A boxes file an earlier build wrote (boxes, a collection with every column
+// type, deleted rows and keys) reads as it was written and takes new writes
+// the way a file this build made does.
+TEST(KeyValueStoreFileTest, AFileWrittenByAnEarlierBuildReadsAndWritesAsBefore) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZK_LOCALDB_FIXTURES "/boxes.sqlite"), dir.filePath("boxes.sqlite")));
+  QFile::setPermissions(dir.filePath("boxes.sqlite"), QFile::ReadOwner | QFile::WriteOwner);
+
+  auto store = KeyValueStore::open(dir.path());
+  auto settings = store->openBox("settings");
+  const ValueMap expected{{"name", QStringLiteral("Dukaan ₹ नमस्ते")},
+                          {"count", 42},
+                          {"ratio", 2.5},
+                          {"on", true},
+                          {"none", Value()},
+                          {"bytes", QByteArray("\x00\x01\xff", 3)},
+                          {"empty", ""},
+                          {"list", Value::list({1, "a"})},
+                          {"map", ValueMap{{"k", "v"}}}};
+  expectSame(Value(settings->toMap()), Value(expected));  // in the order the keys were first written
+  EXPECT_EQ(store->openBox("session")->get("token"), Value("abc"));
+
+  const CollectionSchema items{"Item",
+                               {{"key", ColumnType::Text},
+                                {"qty", ColumnType::Int64, true},
+                                {"price", ColumnType::Double},
+                                {"paid", ColumnType::Bool},
+                                {"at", ColumnType::DateTime, true},
+                                {"blob", ColumnType::Bytes, true},
+                                {"note", ColumnType::Text, true}},
+                               {{{"key"}, true}, {{"paid", "qty"}}}};
+  auto db = Database::open("boxes", {items}, dir.path());
+  const std::vector<Row> rows = db->find("Item");
+  ASSERT_EQ(rows.size(), 3u);
+  const QDateTime utc = QDateTime::fromMSecsSinceEpoch(1'767'225'600'123, QTimeZone::utc());
+  const std::vector<std::pair<std::int64_t, ValueMap>> want = {
+      {1, {{"key", "a"}, {"qty", std::int64_t{9'007'199'254'740'993}}, {"price", 12.75}, {"paid", true}, {"at", utc},
+           {"blob", QByteArray("\x00z", 2)}, {"note", QStringLiteral("₹ 500")}}},
+      // A date before 1970 rounds down to its millisecond; empty text and bytes are not missing.
+      {2, {{"key", "b"}, {"qty", Value()}, {"price", 3.0}, {"paid", false},
+           {"at", QDateTime::fromMSecsSinceEpoch(-2, QTimeZone::utc())}, {"blob", QByteArray("")}, {"note", ""}}},
+      {4, {{"key", "d"}, {"qty", -7}, {"price", 0.0}, {"paid", false}, {"at", Value()}, {"blob", Value()},
+           {"note", Value()}}},
+  };
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[i].id, want[i].first);
+    expectSame(Value(rows[i].values), Value(want[i].second));
+  }
+  EXPECT_EQ(db->count("Item", {Filter::eq("paid", false)}), 2);
+
+  // The unique key still finds its row, and ids go on after the highest ever given.
+  EXPECT_EQ(db->put("Item", Row{0, ValueMap{{"key", "b"}, {"qty", 1}}}), 2);
+  EXPECT_EQ(db->put("Item", Row{0, ValueMap{{"key", "e"}}}), 5);
+  settings->put("added", 1);
+  settings->put("count", 43);
+  EXPECT_EQ(settings->keys(), QStringList({"name", "count", "ratio", "on", "none", "bytes", "empty", "list", "map", "added"}));
 }
 
 }  // namespace

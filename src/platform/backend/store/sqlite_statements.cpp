@@ -7,8 +7,27 @@
 
 namespace zk::backend::store {
 
+void SqliteClose::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+SqliteConnection openSqlite(const QByteArray& fileName, int extraFlags, QString& error) {
+  sqlite3* raw = nullptr;
+  const int flags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX | extraFlags;
+  if (sqlite3_open_v2(fileName.constData(), &raw, flags, nullptr) != SQLITE_OK) {
+    error = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : "out of memory");
+    sqlite3_close_v2(raw);
+    return nullptr;
+  }
+  // Another copy of the program may hold the file's lock for a moment.
+  sqlite3_busy_timeout(raw, 5000);
+  sqlite3_extended_result_codes(raw, 1);
+  return SqliteConnection(raw);
+}
+
 SqliteRun::SqliteRun(SqliteStatements* owner, sqlite3_stmt* stmt, bool temporary)
-    : owner_(owner), stmt_(stmt), temporary_(temporary) {}
+    : owner_(owner), stmt_(stmt), temporary_(temporary) {
+  if (!temporary_) ++owner_->activeRuns_;
+}
 
 SqliteRun::SqliteRun(SqliteRun&& other) noexcept
     : owner_(other.owner_), stmt_(other.stmt_), temporary_(other.temporary_), done_(other.done_) {
@@ -22,18 +41,37 @@ SqliteRun::~SqliteRun() {
   } else {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
+    --owner_->activeRuns_;
   }
 }
 
+void SqliteRun::reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  done_ = false;
+}
+
+void SqliteRun::failed(const char* what) const { owner_->fail(what, sqlite3_sql(stmt_)); }
+
 SqliteRun& SqliteRun::bind(int index, std::int64_t value) {
-  if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) owner_->fail("bind");
+  if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) failed("bind");
+  return *this;
+}
+
+SqliteRun& SqliteRun::bind(int index, double value) {
+  if (sqlite3_bind_double(stmt_, index, value) != SQLITE_OK) failed("bind");
+  return *this;
+}
+
+SqliteRun& SqliteRun::bindNull(int index) {
+  if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) failed("bind");
   return *this;
 }
 
 SqliteRun& SqliteRun::bind(int index, const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   if (sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
-    owner_->fail("bind");
+    failed("bind");
   }
   return *this;
 }
@@ -43,7 +81,7 @@ SqliteRun& SqliteRun::bind(int index, QByteArrayView blob) {
   static const char kEmpty = 0;
   const char* data = blob.isEmpty() ? &kEmpty : blob.data();
   if (sqlite3_bind_blob64(stmt_, index, data, static_cast<sqlite3_uint64>(blob.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
-    owner_->fail("bind");
+    failed("bind");
   }
   return *this;
 }
@@ -53,11 +91,13 @@ bool SqliteRun::next() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   done_ = true;
-  if (rc != SQLITE_DONE) owner_->fail("step");
+  if (rc != SQLITE_DONE) failed("step");
   return false;
 }
 
 std::int64_t SqliteRun::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+double SqliteRun::real(int column) const { return sqlite3_column_double(stmt_, column); }
 
 QString SqliteRun::text(int column) const {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
@@ -82,7 +122,8 @@ void SqliteStatements::failIfDamaged(int code) const {
   if (isDamageCode(code)) throwStoreDamaged(StoreDamage::Damaged, QString::fromUtf8(sqlite3_db_filename(db_, "main")));
 }
 
-void SqliteStatements::fail(const char* what) const {
+void SqliteStatements::fail(const char* what, QByteArrayView sql) const {
+  if (onFailure_) onFailure_(db_, what, sql);
   failIfDamaged(sqlite3_extended_errcode(db_));
   throwStoreError(ErrorCode::Unavailable, QStringLiteral("The document database failed (%1): %2")
                                               .arg(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(db_))));
@@ -92,14 +133,22 @@ sqlite3_stmt* SqliteStatements::prepare(const QByteArray& sql, bool persistent) 
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v3(db_, sql.constData(), static_cast<int>(sql.size()), persistent ? SQLITE_PREPARE_PERSISTENT : 0,
                          &stmt, nullptr) != SQLITE_OK) {
-    fail("prepare");
+    fail("prepare", sql);
   }
   return stmt;
 }
 
 SqliteRun SqliteStatements::run(const QByteArray& sql) {
   auto it = cache_.find(sql);
-  if (it == cache_.end()) it = cache_.insert(sql, prepare(sql, true));
+  if (it == cache_.end()) {
+    // Statements built for their values (a list of many) would otherwise
+    // pile up; none is in use while no run is active.
+    if (cacheLimit_ > 0 && cache_.size() >= cacheLimit_ && activeRuns_ == 0) {
+      for (sqlite3_stmt* s : std::as_const(cache_)) sqlite3_finalize(s);
+      cache_.clear();
+    }
+    it = cache_.insert(sql, prepare(sql, true));
+  }
   return runPrepared(*it, sql);
 }
 
@@ -121,6 +170,7 @@ void SqliteStatements::exec(const QByteArray& sql) {
   if (const int code = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &error); code != SQLITE_OK) {
     const QString message = QString::fromUtf8(error ? error : "");
     sqlite3_free(error);
+    if (onFailure_) onFailure_(db_, "exec", sql);
     failIfDamaged(code);
     throwStoreError(ErrorCode::Unavailable, QStringLiteral("The document database failed: %1").arg(message));
   }

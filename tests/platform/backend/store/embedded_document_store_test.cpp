@@ -7,9 +7,9 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "store_test_support.h"
+#include "support/plain_sqlite.h"
 #include "support/test_support.h"
 
 namespace zk::backend {
@@ -31,22 +31,7 @@ class EmbeddedDocumentStoreTest : public zk::test::TempDirTest {
   Timestamp clockNow{1'767'225'600, 123'456'000};
 };
 
-// A plain connection to the store's file, as another program opens it.
-struct PlainConnection {
-  explicit PlainConnection(const QString& file) {
-    EXPECT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  }
-  ~PlainConnection() { sqlite3_close(db); }
-  std::int64_t number(const char* text) {
-    sqlite3_stmt* q = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, text, -1, &q, nullptr), SQLITE_OK);
-    const std::int64_t n = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int64(q, 0) : -1;
-    sqlite3_finalize(q);
-    return n;
-  }
-  void exec(const char* text) { EXPECT_EQ(sqlite3_exec(db, text, nullptr, nullptr, nullptr), SQLITE_OK) << text; }
-  sqlite3* db = nullptr;
-};
+using zk::test::PlainConnection;
 
 // The log's frames are written together, in parts when a commit is large:
 // every acknowledged commit, of one page or of many, is in the file for

@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +16,7 @@
 #include "old_store_contents.h"
 #include "platform/backend/store/value_codec.h"
 #include "store_test_support.h"
+#include "support/plain_sqlite.h"
 #include "support/test_support.h"
 
 namespace zk::backend {
@@ -42,61 +41,40 @@ std::unique_ptr<EmbeddedDocumentStore> openIn(const QString& folder, std::functi
 // than by the file's own numbers, sorted.
 QStringList indexEntries(const QString& file) {
   QStringList out;
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "zk_migration_entries");
-    db.setDatabaseName(file);
-    EXPECT_TRUE(db.open());
-    QSqlQuery q(db);
-    for (const char* table : {"field_index", "array_index"}) {
-      EXPECT_TRUE(q.exec(QStringLiteral("SELECT c.parent || '/' || d.id, f.name, hex(i.value) FROM %1 i"
-                                        " JOIN collections c ON c.cid = i.cid JOIN documents d ON d.doc = i.doc"
-                                        " JOIN fields f ON f.fid = i.fid").arg(table)));
-      while (q.next()) out << QStringLiteral("%1 %2 %3 %4").arg(table, q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
-    }
-    EXPECT_TRUE(q.exec("SELECT c.parent || '/' || d.id, x.group_id, x.fields, hex(i.key) FROM composite_index i"
-                       " JOIN collections c ON c.cid = i.cid JOIN documents d ON d.doc = i.doc"
-                       " JOIN composite_defs x ON x.ix = i.ix"));
-    while (q.next()) {
-      out << QStringLiteral("composite %1 %2 %3 %4")
-                 .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString().replace(QChar(0x1F), ','),
-                      q.value(3).toString());
+  zk::test::PlainConnection db(file);
+  EXPECT_TRUE(db.isOpen());
+  for (const char* table : {"field_index", "array_index"}) {
+    for (const QByteArrayList& row : db.rows(QStringLiteral("SELECT c.parent || '/' || d.id, f.name, hex(i.value) FROM %1 i"
+                                                            " JOIN collections c ON c.cid = i.cid JOIN documents d ON d.doc = i.doc"
+                                                            " JOIN fields f ON f.fid = i.fid").arg(table))) {
+      out << QStringLiteral("%1 %2 %3 %4").arg(table, QString::fromUtf8(row[0]), QString::fromUtf8(row[1]),
+                                               QString::fromUtf8(row[2]));
     }
   }
-  QSqlDatabase::removeDatabase("zk_migration_entries");
+  for (const QByteArrayList& row : db.rows("SELECT c.parent || '/' || d.id, x.group_id, x.fields, hex(i.key) FROM composite_index i"
+                                           " JOIN collections c ON c.cid = i.cid JOIN documents d ON d.doc = i.doc"
+                                           " JOIN composite_defs x ON x.ix = i.ix")) {
+    out << QStringLiteral("composite %1 %2 %3 %4")
+               .arg(QString::fromUtf8(row[0]), QString::fromUtf8(row[1]),
+                    QString::fromUtf8(row[2]).replace(QChar(0x1F), ','), QString::fromUtf8(row[3]));
+  }
   out.sort();
   return out;
 }
 
 int rowsOf(const QString& file, const char* table) {
-  int n = -1;
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "zk_migration_rows");
-    db.setDatabaseName(file);
-    if (db.open()) {
-      QSqlQuery q(db);
-      if (q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) && q.next()) n = q.value(0).toInt();
-    }
-  }
-  QSqlDatabase::removeDatabase("zk_migration_rows");
-  return n;
+  zk::test::PlainConnection db(file);
+  return db.isOpen() ? static_cast<int>(db.number(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table))) : -1;
 }
 
 QString fileIn(const QString& folder) { return QDir(folder).filePath("documents.db"); }
 
 // What the file says of itself, read past the store.
 std::pair<int, int> versionAndDocuments(const QString& file) {
-  std::pair<int, int> out{-1, -1};
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "zk_migration_probe");
-    db.setDatabaseName(file);
-    if (db.open()) {
-      QSqlQuery q(db);
-      if (q.exec("PRAGMA user_version") && q.next()) out.first = q.value(0).toInt();
-      if (q.exec("SELECT COUNT(*) FROM documents") && q.next()) out.second = q.value(0).toInt();
-    }
-  }
-  QSqlDatabase::removeDatabase("zk_migration_probe");
-  return out;
+  zk::test::PlainConnection db(file);
+  if (!db.isOpen()) return {-1, -1};
+  return {static_cast<int>(db.number("PRAGMA user_version")),
+          static_cast<int>(db.number("SELECT COUNT(*) FROM documents"))};
 }
 
 class StoreMigrationTest : public zk::test::TempDirTest {
@@ -171,14 +149,10 @@ TEST_F(StoreMigrationTest, AFirstSchemaFileMigratesInPlaceAndAnswersTheSame) {
   }
   EXPECT_EQ(versionAndDocuments(QDir(folder).filePath("documents.db")).first, 3);
   {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "zk_migration_meta");
-    db.setDatabaseName(QDir(folder).filePath("documents.db"));
-    ASSERT_TRUE(db.open());
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.exec("SELECT value FROM meta WHERE key = 'migratedFromSchema'") && q.next());
-    EXPECT_EQ(q.value(0).toInt(), 1);
+    zk::test::PlainConnection db(QDir(folder).filePath("documents.db"));
+    ASSERT_TRUE(db.isOpen());
+    EXPECT_EQ(db.number("SELECT value FROM meta WHERE key = 'migratedFromSchema'"), 1);
   }
-  QSqlDatabase::removeDatabase("zk_migration_meta");
   // Opening again migrates nothing more.
   auto again = openIn(folder, [](int) { ADD_FAILURE() << "migrated twice"; });
   EXPECT_EQ(await(again->collection("businesses/b1/bills").count()), 39);
@@ -216,6 +190,40 @@ TEST_F(StoreMigrationTest, ASecondSchemaFileKeepsOnlyTheIndexEntriesQueriesRead)
 // entries of the fields no longer listed go, those of fields listed anew are
 // built, and the file holds what a fresh store with the new lists holds. A
 // copy of the program still open with the old lists plans by the file's.
+// A file of the current schema an earlier build wrote opens as it is: the
+// same documents, found by their indexes, and new writes go on after its own.
+TEST_F(StoreMigrationTest, ACurrentSchemaFileOfAnEarlierBuildOpensAsItIs) {
+  const QString folder = copyFixture("v3", "documents_v3.db");
+  const QString file = fileIn(folder);
+  ASSERT_EQ(versionAndDocuments(file), std::make_pair(3, 2));
+  const QStringList entries = indexEntries(file);
+  {
+    auto store = openIn(folder, [](int) { ADD_FAILURE() << "migrated"; });
+    const DocumentSnapshot p1 = await(store->doc("businesses/b1/products/p1").get());
+    ASSERT_TRUE(p1.exists);
+    EXPECT_EQ(store::encodeDocument(p1.data),
+              store::encodeDocument(ValueMap{{"name", QStringLiteral("Chai ₹")}, {"price", 12.5}, {"stock", 40},
+                                             {"active", true}, {"tags", Value::list({"tea", "hot"})},
+                                             {"at", Timestamp{1'767'225'600, 5000}}, {"raw", QByteArray("\x00\x02", 2)},
+                                             {"meta", ValueMap{{"hsn", "0902"}}}}));
+    EXPECT_FALSE(await(store->doc("businesses/b1/products/p3").get()).exists);
+    const QuerySnapshot stocked =
+        await(store->collection("businesses/b1/products").where("stock", ">", 10).orderBy("stock").get());
+    ASSERT_EQ(stocked.size(), 2);
+    EXPECT_EQ(stocked.docs[0].id, "p2");
+    EXPECT_EQ(stocked.docs[0].data["stock"], Value(12));
+    EXPECT_EQ(stocked.docs[1].id, "p1");
+
+    const std::int64_t before = await(store->doc("businesses/b1/products/p2").get()).revision;
+    await(store->doc("businesses/b1/products/p4").set(ValueMap{{"name", "Salt"}, {"stock", 11}}));
+    EXPECT_GT(await(store->doc("businesses/b1/products/p4").get()).revision, before);
+  }
+  EXPECT_EQ(versionAndDocuments(file), std::make_pair(3, 3));
+  // Opening touched no index entry of the documents already there.
+  const QStringList after = indexEntries(file);
+  for (const QString& entry : entries) EXPECT_TRUE(after.contains(entry)) << entry.toStdString();
+}
+
 TEST_F(StoreMigrationTest, ChangedFieldListsAreAppliedInPlace) {
   // The baseline's composite indexes throughout (a file keeps every one it
   // was given), with other field lists.

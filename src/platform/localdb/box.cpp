@@ -1,7 +1,8 @@
 #include "platform/localdb/box.h"
 
-#include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 #include "platform/backend/store/sqlite_statements.h"
 #include "platform/localdb/database.h"
@@ -15,8 +16,7 @@ Box::Box(std::shared_ptr<Database> db, QString name)
     : db_(std::move(db)),
       name_(std::move(name)),
       watchers_(std::make_shared<detail::WatchList<const std::optional<Value>&>>()) {
-  static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_]+$"));
-  if (!re.match(name_).hasMatch())
+  if (name_.isEmpty() || !std::all_of(name_.begin(), name_.end(), isNameChar))
     throw LocalDbException(QStringLiteral("invalid-name"), QStringLiteral("not a box name: %1").arg(name_));
   const QByteArray table = "\"box_" + name_.toUtf8() + '"';
   sql_.get = "SELECT \"value\" FROM " + table + " WHERE \"key\" = ?";

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QThread>
@@ -23,15 +22,21 @@ namespace {
 const QString kIdColumn = QStringLiteral("id");
 
 // Names become SQL identifiers (always quoted) and file names, so only plain
-// names are accepted.
+// names are accepted: ASCII letters, digits and underscores (and, in file names,
+// dots and hyphens), checked by hand so that opening a database compiles no
+// regular expression.
 bool isPlainIdentifier(const QString& name) {
-  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  return re.match(name).hasMatch() && !name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive);
+  if (name.isEmpty() || (name.front() >= u'0' && name.front() <= u'9')) return false;
+  for (const QChar c : name)
+    if (!isNameChar(c)) return false;
+  return !name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive);
 }
 
 bool isPlainFileName(const QString& name) {
-  static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*$"));
-  return re.match(name).hasMatch() && !name.contains(QStringLiteral(".."));
+  if (name.isEmpty() || !isNameChar(name.front())) return false;
+  for (const QChar c : name)
+    if (!isNameChar(c) && c != u'.' && c != u'-') return false;
+  return !name.contains(QStringLiteral(".."));
 }
 
 QString quoted(const QString& identifier) { return QLatin1Char('"') + identifier + QLatin1Char('"'); }

@@ -35,6 +35,13 @@ class SqliteRun;
 
 namespace zk::localdb {
 
+// The characters of the names of boxes, collections and fields: ASCII letters, digits and the
+// underscore, which stay as they are in SQL identifiers and file names.
+inline bool isNameChar(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'_';
+}
+
 class Box;
 
 class Database : public std::enable_shared_from_this<Database> {

@@ -447,7 +447,7 @@ TEST_F(DatabaseTest, NewerSchemaAddsColumnsAndIndexesToAnOlderFile) {
 }
 
 TEST_F(DatabaseTest, RefusesUnsafeNamesAndConflictingDeclarations) {
-  for (const char* name : {"../escape", "a/b", "", ".hidden", "a..b"}) {
+  for (const char* name : {"../escape", "a/b", "", ".hidden", "a..b", "shop\n", "-shop"}) {
     SCOPED_TRACE(name);
     try {
       Database::open(name, {}, path());

@@ -154,7 +154,8 @@ TEST_F(KeyValueStoreTest, OneStorePerFolderAndOneBoxPerName) {
   EXPECT_EQ(store_->box("never_opened"), nullptr);
   EXPECT_EQ(QFileInfo(store_->filePath()).absolutePath(), QFileInfo(path()).canonicalFilePath());
 
-  for (const char* name : {"a-b", "a b", "x\"; DROP TABLE y; --", ""}) {
+  // A trailing line break once passed a pattern whose "$" matched before it.
+  for (const char* name : {"a-b", "a b", "x\"; DROP TABLE y; --", "", "state\n", "\xc3\xa9t\xc3\xa9"}) {
     SCOPED_TRACE(name);
     try {
       store_->openBox(name);

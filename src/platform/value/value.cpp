@@ -304,12 +304,7 @@ const Value* ValueMap::find(QLatin1StringView key) const {
   return nullptr;
 }
 
-Value* ValueMap::find(const QString& key) {
-  for (auto& e : entries_) {
-    if (sameKey(e.first, key)) return &e.second;
-  }
-  return nullptr;
-}
+Value* ValueMap::find(const QString& key) { return const_cast<Value*>(std::as_const(*this).find(key)); }
 
 const Value& ValueMap::value(const QString& key) const {
   const Value* v = find(key);

@@ -70,20 +70,6 @@ class SqliteRun {
 
  private:
   friend class SqliteStatements;
-
-struct SqliteClose {
-  void operator()(sqlite3* db) const;
-};
-// A connection, closed when it goes (after the statements made on it).
-using SqliteConnection = std::unique_ptr<sqlite3, SqliteClose>;
-
-// Opens `fileName` (a path, or a "file:" URI when `extraFlags` holds
-// SQLITE_OPEN_URI) read-write, creating it when missing, the way the
-// program's files have always been opened: a page cache of its own, the
-// connection used by one thread at a time, extended result codes, and a wait
-// of up to 5 s for another connection's lock. Null when it cannot be opened,
-// with SQLite's reason in `error`.
-SqliteConnection openSqlite(const QByteArray& fileName, int extraFlags, QString& error);
   SqliteRun(SqliteStatements* owner, sqlite3_stmt* stmt, bool temporary);
   [[noreturn]] void failed(const char* what) const;
   SqliteStatements* owner_;

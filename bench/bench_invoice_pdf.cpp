@@ -263,12 +263,32 @@ static void trace() {
   }
 }
 
+// With --repeat N invoice|bare, one side is made N times and nothing else is run: a profile of
+// the program (perf record) then holds that side alone, a known number of times.
+static void repeat(int times, bool invoiceSide) {
+  const InvoicePdfRenderContext c = context();
+  const PageRuns runs = invoiceTextRuns(c);
+  for (int i = 0; i < times; ++i) {
+    if (invoiceSide) {
+      benchmark::DoNotOptimize(CleanRetailInvoicePdfTemplate::instance().buildDocument(c).save());
+    } else {
+      benchmark::DoNotOptimize(barePages(runs));
+    }
+  }
+}
+
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   for (int i = 1; i + 1 < argc; ++i) {
     if (qstrcmp(argv[i], "--write-to") == 0) {
       writeFiles(QString::fromLocal8Bit(argv[i + 1]));
+      return 0;
+    }
+  }
+  for (int i = 1; i + 2 < argc; ++i) {
+    if (qstrcmp(argv[i], "--repeat") == 0) {
+      repeat(QByteArray(argv[i + 1]).toInt(), qstrcmp(argv[i + 2], "invoice") == 0);
       return 0;
     }
   }

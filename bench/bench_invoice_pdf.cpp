@@ -20,6 +20,7 @@
 #include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
 #include "features/billing/data/services/pdf/context/invoice_pdf_context_builder.h"
 #include "features/billing/data/services/pdf/templates/clean_retail_invoice_pdf_template.h"
+#include "in_turn.h"
 #include "platform/async/task_probe.h"
 
 using namespace zk;
@@ -176,9 +177,7 @@ void BM_CleanRetailInvoiceFromBill(benchmark::State& state) {
 }
 BENCHMARK(BM_CleanRetailInvoiceFromBill)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The invoice and its bare pages made in turn, each pair one after the other (which goes first
-// alternates), so both sides of a ratio ran under the same load: the median of the pairs' ratios
-// holds when other programs make the machine's speed drift between two separate benchmarks.
+// The invoice and its bare pages made in turn, pair by pair.
 void BM_InvoiceAgainstBarePagesInTurn(benchmark::State& state) {
   const InvoicePdfRenderContext c = context();
   const PageRuns pages = invoiceTextRuns(c);
@@ -204,26 +203,14 @@ void BM_InvoiceAgainstBarePagesInTurn(benchmark::State& state) {
   };
   const auto invoice = [&] { return CleanRetailInvoicePdfTemplate::instance().buildDocument(c).save(); };
   const auto bare = [&] { return barePages(pages); };
-  std::vector<double> ratios;
-  bool invoiceFirst = true;
-  for (auto _ : state) {
-    double invoiceTime = 0;
-    double bareTime = 0;
-    if (invoiceFirst) {
-      invoiceTime = timed(invoice, invoiceFaults);
-      bareTime = timed(bare, bareFaults);
-    } else {
-      bareTime = timed(bare, bareFaults);
-      invoiceTime = timed(invoice, invoiceFaults);
-    }
-    invoiceFirst = !invoiceFirst;
-    ratios.push_back(invoiceTime / bareTime);
-  }
-  if (ratios.empty()) return;
-  std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
-  state.counters["invoice_to_bare"] = ratios[ratios.size() / 2];
-  state.counters["invoice_faults"] = invoiceFaults / static_cast<double>(ratios.size());
-  state.counters["bare_faults"] = bareFaults / static_cast<double>(ratios.size());
+  const auto timedInvoice = [&] { return timed(invoice, invoiceFaults); };
+  const auto timedBare = [&] { return timed(bare, bareFaults); };
+  const double ratio = bench::medianRatioInTurn(state, timedInvoice, timedBare);
+  const auto pairs = static_cast<double>(state.iterations());
+  if (pairs == 0) return;
+  state.counters["invoice_to_bare"] = ratio;
+  state.counters["invoice_faults"] = invoiceFaults / pairs;
+  state.counters["bare_faults"] = bareFaults / pairs;
 }
 BENCHMARK(BM_InvoiceAgainstBarePagesInTurn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -10,7 +10,8 @@
 // the store the server itself would give user u1 (the application's access
 // rules), over the same 2,000 bills. Interleave the runs: --benchmark_filter=
 // 'Page|Transaction' --benchmark_repetitions=5
-// --benchmark_enable_random_interleaving=true.
+// --benchmark_enable_random_interleaving=true. The page's ratio of server to
+// embedded is also timed pair by pair (BM_PageServerAgainstEmbeddedInTurn).
 // Starts its own PostgreSQL cluster (the tests' harness) and an in-process
 // server.
 #include <QCoreApplication>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <optional>
 
+#include "../in_turn.h"
 #include "bench_seed.h"
 #include "server/store/postgres_database.h"
 #include "server/store/postgres_document_store.h"
@@ -105,6 +107,25 @@ void BM_PageQuery25(benchmark::State& state) {
   }
 }
 
+// The same page through the server and on the embedded store in turn, pair
+// by pair: the machine's speed drifts by a quarter from run to run.
+void BM_PageServerAgainstEmbeddedInTurn(benchmark::State& state) {
+  World& w = world();
+  const Query remote = w.store(kThroughServer).collection("businesses/b1/bills").orderBy("createdAt", true).limit(25);
+  const Query local = w.store(kEmbedded).collection("businesses/b1/bills").orderBy("createdAt", true).limit(25);
+  if (runOnLoop(remote.get()).size() != 25 || runOnLoop(local.get()).size() != 25) state.SkipWithError("short page");
+  const auto timed = [](const Query& page) {
+    QElapsedTimer timer;
+    timer.start();
+    const QuerySnapshot got = runOnLoop(page.get());
+    benchmark::DoNotOptimize(got.size());
+    return static_cast<double>(timer.nsecsElapsed());
+  };
+  const auto timedRemote = [&] { return timed(remote); };
+  const auto timedLocal = [&] { return timed(local); };
+  state.counters["server_to_embedded"] = medianRatioInTurn(state, timedRemote, timedLocal);
+}
+
 // A bill finalisation's transaction (6 reads, 10 writes) on the backing of
 // the first argument, its reads one by one (0) and together (1).
 void BM_Transaction6Reads10Writes(benchmark::State& state) {
@@ -164,6 +185,7 @@ BENCHMARK(BM_PageQuery25)
     ->Arg(kEmbedded)
     ->Arg(kPostgresInProcess)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageServerAgainstEmbeddedInTurn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Transaction6Reads10Writes)
     ->ArgNames({"backing", "together"})
     ->ArgsProduct({{kThroughServer, kEmbedded, kPostgresInProcess}, {0, 1}})

@@ -93,8 +93,9 @@ ZorviKavro keeps the records of a small retail or wholesale shop in India, in
 English or Hindi: bills and GST invoices, products and stock, customers and
 their credit ledger (khata), orders and a marketplace of wholesalers, reports.")
 # What the program loads at run time and no binary names: the X11 platform plugin,
-# image formats beyond Qt's own (WebP photos), the SVG icon engine, location sources, xdg-open for the sign-in browser; and the sqlite3
-# program the backup scripts copy the documents with.
+# image formats beyond Qt's own (WebP photos), the SVG icon engine, location sources,
+# xdg-open for the sign-in browser; and the sqlite3 program the backup scripts copy
+# the documents with.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS
   "qt6-qpa-plugins, qt6-image-formats-plugins, libqt6svg6, libqt6positioning6-plugins, xdg-utils, sqlite3")
 # Bluetooth receipt printers need the system's Bluetooth service, A4 printing a print server.

@@ -132,16 +132,6 @@ class OnceWatch : public QObject {
     deleteLater();
     fn();
   }
-  // For an event the window draws its frame on as it is delivered: a queued call runs after it.
-  void fireAfterThisEvent() {
-    QPointer<OnceWatch> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-          if (self) self->fire();
-        },
-        Qt::QueuedConnection);
-  }
   virtual void fired() {}
 
  private:
@@ -170,6 +160,17 @@ class FirstFrameWatch : public OnceWatch {
   void fired() override { fallback_.cancel(); }
 
  private:
+  // The window draws its frame as the expose is delivered: a queued call runs after it.
+  void fireAfterThisEvent() {
+    QPointer<FirstFrameWatch> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+          if (self) self->fire();
+        },
+        Qt::QueuedConnection);
+  }
+
   TimerHandle fallback_;
 };
 
@@ -210,7 +211,6 @@ class SignedInOrRetranslatedWatch : public OnceWatch {
   QPointer<AppEnvironment> env_;
 };
 
-// Calls its function once, right after the next frame of the window it watches is drawn.
 // Calls its function once the window it watches has drawn no frame for `quiet`: the page it shows
 // has finished its entrance and waits for the user.
 class SettledWatch : public OnceWatch {

@@ -13,8 +13,8 @@
 #include <map>
 #include <vector>
 
-#include "modules/network/server_connections_pool.h"
 #include "modules/network/pinned_certificate.h"
+#include "modules/network/server_connections_pool.h"
 #include "platform/async/clock.h"
 #include "platform/async/completer.h"
 #include "platform/errors.h"

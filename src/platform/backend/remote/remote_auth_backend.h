@@ -12,8 +12,8 @@
 // expired too) the refusal stands and the user has to sign in again.
 #pragma once
 
-#include <QDateTime>
 #include <QByteArray>
+#include <QDateTime>
 #include <QUrl>
 
 #include <functional>

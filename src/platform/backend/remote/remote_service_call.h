@@ -4,8 +4,8 @@
 // component. A server that does not answer at all is "unavailable".
 #pragma once
 
-#include <QJsonObject>
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QUrl>
 

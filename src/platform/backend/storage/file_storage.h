@@ -4,9 +4,9 @@
 // "firebase_storage".
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QMap>
-#include <QByteArray>
 #include <QString>
 #include <QUrl>
 

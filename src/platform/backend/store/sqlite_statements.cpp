@@ -39,8 +39,7 @@ SqliteRun::~SqliteRun() {
   if (temporary_) {
     sqlite3_finalize(stmt_);
   } else {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
+    reset();
     --owner_->activeRuns_;
   }
 }

@@ -186,10 +186,6 @@ TEST_F(StoreMigrationTest, ASecondSchemaFileKeepsOnlyTheIndexEntriesQueriesRead)
   EXPECT_EQ(await(again->collection("businesses/b1/bills").where("tags", "array-contains", "gst").count()), 19);
 }
 
-// A field list changed between two starts (a new version of the program):
-// entries of the fields no longer listed go, those of fields listed anew are
-// built, and the file holds what a fresh store with the new lists holds. A
-// copy of the program still open with the old lists plans by the file's.
 // A file of the current schema an earlier build wrote opens as it is: the
 // same documents, found by their indexes, and new writes go on after its own.
 TEST_F(StoreMigrationTest, ACurrentSchemaFileOfAnEarlierBuildOpensAsItIs) {
@@ -224,6 +220,10 @@ TEST_F(StoreMigrationTest, ACurrentSchemaFileOfAnEarlierBuildOpensAsItIs) {
   for (const QString& entry : entries) EXPECT_TRUE(after.contains(entry)) << entry.toStdString();
 }
 
+// A field list changed between two starts (a new version of the program):
+// entries of the fields no longer listed go, those of fields listed anew are
+// built, and the file holds what a fresh store with the new lists holds. A
+// copy of the program still open with the old lists plans by the file's.
 TEST_F(StoreMigrationTest, ChangedFieldListsAreAppliedInPlace) {
   // The baseline's composite indexes throughout (a file keeps every one it
   // was given), with other field lists.

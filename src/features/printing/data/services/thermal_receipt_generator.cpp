@@ -4,7 +4,6 @@
 #include <QImageReader>
 #include <QUrl>
 
-
 #include <algorithm>
 #include <cmath>
 #include <memory>

@@ -1,14 +1,16 @@
 // The command-line PDF tools the PDF tests read their documents back with: qpdf (structure),
-// pdftotext (text per page) and pdfinfo (page count and sizes).
+// pdftotext (text per page), pdfinfo (page count and sizes) and pdftoppm (a page as pixels).
 #pragma once
 
 #include <QByteArray>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <vector>
@@ -64,6 +66,21 @@ inline std::vector<QSizeF> pdfPageSizes(const QByteArray& pdf) {
     sizes.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
   }
   return sizes;
+}
+
+// One page (from 1) as a viewer shows it at dpi dots per inch; a null image when it cannot be drawn.
+inline QImage pdfPageImage(const QByteArray& pdf, int page, int dpi) {
+  QTemporaryDir dir;
+  if (!dir.isValid()) return {};
+  const QString prefix = dir.filePath(QStringLiteral("page"));
+  const QString n = QString::number(page);
+  const ToolResult r = runPdfTool(QStringLiteral("pdftoppm"),
+                                  {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), n,
+                                   QStringLiteral("-l"), n, QStringLiteral("-singlefile"), QStringLiteral("-png"),
+                                   QStringLiteral("{}"), prefix},
+                                  pdf);
+  if (r.exitCode != 0) return {};
+  return QImage(prefix + QStringLiteral(".png"));
 }
 
 inline int pdfPageCount(const QByteArray& pdf) {

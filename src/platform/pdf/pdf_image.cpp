@@ -95,56 +95,26 @@ QSizeF QrCode::performLayout(LayoutContext&, const Constraints& constraints) {
 void QrCode::paint(QPainter& painter, QPointF origin) const {
   if (!matrix_ || matrix_->size == 0) return;
   const double side = std::min(size().width(), size().height());
-  const double cell = side / matrix_->size;
-  // Runs of dark modules become rectangles, a run as tall as the rows below that repeat it
-  // exactly, all filled at once: no seams between modules, and a PDF writes each as one
-  // rectangle rather than a path of four lines.
-  struct Open {
-    int start;
-    int end;
-    int top;
-  };
-  std::vector<QRect> rects;
-  std::vector<Open> open;  // the previous row's runs, left to right
-  std::vector<Open> row;
-  rects.reserve(static_cast<std::size_t>(matrix_->size) * 4);
-  open.reserve(static_cast<std::size_t>(matrix_->size));
-  row.reserve(static_cast<std::size_t>(matrix_->size));
-  const auto close = [&](const Open& o, int bottom) { rects.emplace_back(o.start, o.top, o.end - o.start, bottom - o.top); };
-  for (int y = 0; y <= matrix_->size; ++y) {
-    row.clear();
-    std::size_t previous = 0;
-    for (int x = 0; y < matrix_->size && x < matrix_->size;) {
-      if (!matrix_->dark(x, y)) {
-        ++x;
-        continue;
-      }
-      const int start = x;
-      while (x < matrix_->size && matrix_->dark(x, y)) ++x;
-      // Runs of the row above that end before this one starts cannot continue.
-      while (previous < open.size() && open[previous].end <= start &&
-             !(open[previous].start == start && open[previous].end == x)) {
-        close(open[previous++], y);
-      }
-      if (previous < open.size() && open[previous].start == start && open[previous].end == x) {
-        row.push_back(open[previous++]);
-      } else {
-        row.push_back(Open{start, x, y});
+  if (modules_.isNull()) {
+    // One bit a module, 0 dark: with exactly this colour table the PDF writer keeps the picture as
+    // it is, a 1-bit grey image compressed without loss, where any other picture would be stored
+    // as a JPEG. The code then takes a few hundred bytes, and a viewer or printer scales it up
+    // without smoothing, so every module keeps its sharp edge.
+    QImage bits(matrix_->size, matrix_->size, QImage::Format_Mono);
+    bits.setColorTable({QColor(Qt::black).rgba(), QColor(Qt::white).rgba()});
+    bits.fill(1);
+    for (int y = 0; y < matrix_->size; ++y) {
+      uchar* line = bits.scanLine(y);
+      for (int x = 0; x < matrix_->size; ++x) {
+        if (matrix_->dark(x, y)) line[x >> 3] &= static_cast<uchar>(~(0x80u >> (x & 7)));
       }
     }
-    while (previous < open.size()) close(open[previous++], y);
-    std::swap(open, row);
+    modules_ = std::move(bits);
   }
   paintPendingText(painter, QRectF(origin, QSizeF(side, side)));
   painter.save();
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(options_.color);
-  // The rectangles are in modules, under one transform to the page: a PDF writes a whole number
-  // in a character or two and a fraction in up to fifteen, so the code takes a quarter of the
-  // bytes on its page that points would, and the writer and its compression do that much less.
-  painter.translate(origin);
-  painter.scale(cell, cell);
-  painter.drawRects(rects.data(), static_cast<int>(rects.size()));
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(QRectF(origin, QSizeF(side, side)), modules_);
   painter.restore();
 }
 

@@ -65,10 +65,9 @@ std::optional<QrMatrix> encodeQr(const QString& data, QrLevel level = QrLevel::l
 struct QrOptions {
   double size = 60;  // the side of the square, modules edge to edge
   QrLevel level = QrLevel::low;
-  QColor color = QColor(0, 0, 0);
 };
 
-// A QR code drawn as vector squares, without a quiet zone: the modules fill the square.
+// A QR code, black modules on white, without a quiet zone: the modules fill the square.
 class QrCode : public Block {
  public:
   QrCode(QString data, QrOptions options);
@@ -81,6 +80,7 @@ class QrCode : public Block {
   QString data_;
   QrOptions options_;
   std::optional<QrMatrix> matrix_;
+  mutable QImage modules_;  // one pixel a module, made when first painted
 };
 
 BlockPtr qrCode(QString data, QrOptions options = {});

@@ -15,6 +15,7 @@ namespace zk::pdf {
 namespace {
 
 using test::pdfPageCount;
+using test::pdfPageImage;
 using test::pdfPageSizes;
 using test::pdfText;
 using test::qpdfCheckPasses;
@@ -303,7 +304,7 @@ TEST(PdfLayout, RowsGiveFixedChildrenTheirSizeAndShareTheRestByFlex) {
   EXPECT_DOUBLE_EQ(spread->offsets()[2].x(), 300);
 }
 
-TEST(PdfLayout, AQrCodeDrawnAsSquaresReadsBackAsItsTextAtLevelL) {
+TEST(PdfLayout, AQrCodeReadsBackAsItsTextAtLevelL) {
   const QString link = QStringLiteral("upi://pay?pa=shop%40okaxis&pn=Green+Valley&am=1180.00&cu=INR&tn=Invoice+ZK-1");
   ASSERT_LT(encodeQr(link, QrLevel::low)->size, encodeQr(link, QrLevel::high)->size);
 
@@ -325,8 +326,29 @@ TEST(PdfLayout, AQrCodeDrawnAsSquaresReadsBackAsItsTextAtLevelL) {
   EXPECT_EQ(result.ecLevel(), "L");
 }
 
-// Painted one pixel a module, exactly the dark modules are filled: the runs joined into taller
-// rectangles neither leave a module out nor cover a light one.
+// In a PDF the code is a picture of one bit a module, kept without loss: no JPEG blurs a module,
+// and the page a viewer draws, at screen and at print resolution, still scans as its text.
+TEST(PdfLayout, AQrCodeInAPdfIsALosslessPictureThatScansAsItsText) {
+  const QString link = QStringLiteral("upi://pay?pa=shop%40okaxis&pn=Green+Valley&am=1180.00&cu=INR&tn=Invoice+ZK-1");
+  Document doc;
+  doc.add(flowingPages({label(QStringLiteral("Scan to pay")), qrCode(link, {.size = 70})}));
+  const QByteArray pdf = doc.save();
+  ASSERT_TRUE(qpdfCheckPasses(pdf));
+  EXPECT_FALSE(pdf.contains("/DCTDecode"));
+  EXPECT_TRUE(pdf.contains("/BitsPerComponent 1"));
+  for (const int dpi : {96, 300}) {
+    const QImage page = pdfPageImage(pdf, 1, dpi).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(page.isNull());
+    const ZXing::ImageView view(page.constBits(), page.width(), page.height(), ZXing::ImageFormat::Lum,
+                                static_cast<int>(page.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(view);
+    ASSERT_TRUE(result.isValid()) << dpi;
+    EXPECT_EQ(QString::fromStdString(result.text()), link) << dpi;
+  }
+}
+
+// Painted one pixel a module, exactly the dark modules are dark: no module is left out, none
+// is shifted, and none of the light ones is covered.
 TEST(PdfLayout, AQrCodePaintsExactlyItsDarkModules) {
   for (const QString& data : {QStringLiteral("upi://pay?pa=shop%40okaxis&am=1180.00&cu=INR"), QStringLiteral("A"),
                               QString(300, QLatin1Char('7'))}) {

@@ -232,12 +232,38 @@ struct Exchange {
 };
 
 // The wait for a byte of the answer, on the injectable clock: started again
-// whenever a byte moves, it settles the exchange when it runs out.
-struct QuietTimer {
+// whenever a byte moves, it settles the exchange when it runs out. A byte
+// moving only notes the time; the one timer, when it fires, waits on for
+// what is left since the last move, so a busy exchange makes no timers.
+struct QuietTimer : std::enable_shared_from_this<QuietTimer> {
+  QuietTimer(std::chrono::milliseconds quietFor, std::function<void()> settle)
+      : after(quietFor), onQuiet(std::move(settle)) {}
   std::chrono::milliseconds after;
   std::function<void()> onQuiet;
+  std::int64_t lastMoveMicros = 0;
   TimerHandle timer;
-  void restart() { timer = defaultClock().singleShot(after, onQuiet); }
+
+  void restart() {
+    lastMoveMicros = defaultClock().nowMicros();
+    if (!timer.isActive()) arm(after);
+  }
+  void cancel() { timer.cancel(); }
+
+ private:
+  void arm(std::chrono::milliseconds wait) {
+    std::weak_ptr<QuietTimer> weak = weak_from_this();
+    timer = defaultClock().singleShot(wait, [weak] {
+      if (auto self = weak.lock()) self->fired();
+    });
+  }
+  void fired() {
+    const auto quietMs = (defaultClock().nowMicros() - lastMoveMicros) / 1000;
+    if (quietMs >= after.count()) {
+      onQuiet();
+    } else {
+      arm(after - std::chrono::milliseconds(quietMs));
+    }
+  }
 };
 
 QCoro::Task<std::shared_ptr<Exchange>> exchangeOn(QSslSocket* socket, QByteArray request, int timeoutMs) {
@@ -248,7 +274,7 @@ QCoro::Task<std::shared_ptr<Exchange>> exchangeOn(QSslSocket* socket, QByteArray
     ex->done = true;
     settled.complete();
   };
-  auto quiet = std::make_shared<QuietTimer>(QuietTimer{std::chrono::milliseconds(timeoutMs), settle, {}});
+  auto quiet = std::make_shared<QuietTimer>(std::chrono::milliseconds(timeoutMs), settle);
   auto readSome = [ex, socket, quiet, settle]() mutable {
     if (ex->done) return;
     const QByteArray bytes = socket->readAll();
@@ -284,7 +310,7 @@ QCoro::Task<std::shared_ptr<Exchange>> exchangeOn(QSslSocket* socket, QByteArray
   }
   if (!settled.isCompleted()) co_await settled;
   QObject::disconnect(socket, nullptr, scope.get(), nullptr);
-  quiet->timer.cancel();
+  quiet->cancel();
   co_return ex;
 }
 

@@ -81,6 +81,15 @@ std::optional<QString> SessionTokens::verify(const QString& token) const {
 }
 
 std::optional<SessionTokens::Session> SessionTokens::verifySession(const QString& token) const {
+  {
+    QMutexLocker lock(&verifiedLock_);
+    const auto kept = verified_.constFind(token);
+    if (kept != verified_.constEnd()) {
+      if (kept->expiresAt > now_().toSecsSinceEpoch()) return *kept;
+      verified_.erase(kept);
+      return std::nullopt;
+    }
+  }
   const auto jwt = parseCompactJwt(token);
   if (!jwt) return std::nullopt;
   if (!constantTimeEquals(jwt->signature, sessionSignature(key_, jwt->signingInput))) return std::nullopt;
@@ -92,7 +101,11 @@ std::optional<SessionTokens::Session> SessionTokens::verifySession(const QString
   if (expiresAt <= now_().toSecsSinceEpoch()) return std::nullopt;
   const QString uid = claims.value(QStringLiteral("sub")).toString();
   if (uid.isEmpty()) return std::nullopt;
-  return Session{uid, claims.value(kDeviceSessionClaim).toString(), expiresAt};
+  Session session{uid, claims.value(kDeviceSessionClaim).toString(), expiresAt};
+  QMutexLocker lock(&verifiedLock_);
+  if (verified_.size() >= kVerifiedKept) verified_.clear();
+  verified_.insert(token, session);
+  return session;
 }
 
 }  // namespace zk::server

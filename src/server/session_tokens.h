@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
+#include <QMutex>
 #include <QString>
 
 #include <functional>
@@ -46,6 +48,13 @@ class SessionTokens {
 
   QByteArray key_;
   Clock now_;
+  // The tokens that verified lately, with what they said: a program sends
+  // the same token with every call, and checking it afresh costs a signature
+  // and two JSON documents each time. What a token says cannot change under
+  // one key; only its end is checked again.
+  static constexpr int kVerifiedKept = 4096;
+  mutable QMutex verifiedLock_;
+  mutable QHash<QString, Session> verified_;
 };
 
 }  // namespace zk::server

@@ -87,30 +87,37 @@ BlockPtr image(PdfImage picture, ImageOptions options) {
 
 QrCode::QrCode(QString data, QrOptions options) : data_(std::move(data)), options_(options) {}
 
+namespace {
+
+// One bit a module, 0 dark: with exactly this colour table the PDF writer keeps the picture as it
+// is, a 1-bit grey image compressed without loss, where any other picture would be stored as a
+// JPEG. The code then takes a few hundred bytes, and a viewer or printer scales it up without
+// smoothing, so every module keeps its sharp edge.
+QImage modulePicture(const QrMatrix& m) {
+  QImage bits(m.size, m.size, QImage::Format_Mono);
+  bits.setColorTable({QColor(Qt::black).rgba(), QColor(Qt::white).rgba()});
+  bits.fill(1);
+  for (int y = 0; y < m.size; ++y) {
+    uchar* line = bits.scanLine(y);
+    for (int x = 0; x < m.size; ++x) {
+      if (m.dark(x, y)) line[x >> 3] &= static_cast<uchar>(~(0x80u >> (x & 7)));
+    }
+  }
+  return bits;
+}
+
+}  // namespace
+
 QSizeF QrCode::performLayout(LayoutContext&, const Constraints& constraints) {
-  if (!matrix_) matrix_ = encodeQr(data_, options_.level);
+  if (modules_.isNull()) {
+    if (const std::optional<QrMatrix> matrix = encodeQr(data_, options_.level)) modules_ = modulePicture(*matrix);
+  }
   return constraints.constrain(QSizeF(options_.size, options_.size));
 }
 
 void QrCode::paint(QPainter& painter, QPointF origin) const {
-  if (!matrix_ || matrix_->size == 0) return;
+  if (modules_.isNull()) return;
   const double side = std::min(size().width(), size().height());
-  if (modules_.isNull()) {
-    // One bit a module, 0 dark: with exactly this colour table the PDF writer keeps the picture as
-    // it is, a 1-bit grey image compressed without loss, where any other picture would be stored
-    // as a JPEG. The code then takes a few hundred bytes, and a viewer or printer scales it up
-    // without smoothing, so every module keeps its sharp edge.
-    QImage bits(matrix_->size, matrix_->size, QImage::Format_Mono);
-    bits.setColorTable({QColor(Qt::black).rgba(), QColor(Qt::white).rgba()});
-    bits.fill(1);
-    for (int y = 0; y < matrix_->size; ++y) {
-      uchar* line = bits.scanLine(y);
-      for (int x = 0; x < matrix_->size; ++x) {
-        if (matrix_->dark(x, y)) line[x >> 3] &= static_cast<uchar>(~(0x80u >> (x & 7)));
-      }
-    }
-    modules_ = std::move(bits);
-  }
   paintPendingText(painter, QRectF(origin, QSizeF(side, side)));
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

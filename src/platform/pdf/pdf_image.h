@@ -79,8 +79,7 @@ class QrCode : public Block {
  private:
   QString data_;
   QrOptions options_;
-  std::optional<QrMatrix> matrix_;
-  mutable QImage modules_;  // one pixel a module, made when first painted
+  QImage modules_;  // one pixel a module; null when the text cannot be encoded
 };
 
 BlockPtr qrCode(QString data, QrOptions options = {});

@@ -12,11 +12,27 @@
 
 namespace zk::bench {
 
-// The median over the state's iterations of timeA() / timeB(), each returning
-// the time it took; 0 when nothing was timed.
+// The medians over the state's iterations of timeA() / timeB() and of each
+// side alone, each call returning the time it took; zeros when nothing was
+// timed.
+struct InTurn {
+  double ratio = 0;
+  double medianA = 0;
+  double medianB = 0;
+};
+
+inline double medianOf(std::vector<double>& values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
 template <typename A, typename B>
-double medianRatioInTurn(benchmark::State& state, A&& timeA, B&& timeB) {
+InTurn timedInTurn(benchmark::State& state, A&& timeA, B&& timeB) {
   std::vector<double> ratios;
+  std::vector<double> as;
+  std::vector<double> bs;
   bool aFirst = true;
   for (auto _ : state) {
     double a = 0;
@@ -30,11 +46,15 @@ double medianRatioInTurn(benchmark::State& state, A&& timeA, B&& timeB) {
     }
     aFirst = !aFirst;
     ratios.push_back(a / b);
+    as.push_back(a);
+    bs.push_back(b);
   }
-  if (ratios.empty()) return 0;
-  const auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
-  std::nth_element(ratios.begin(), middle, ratios.end());
-  return *middle;
+  return InTurn{medianOf(ratios), medianOf(as), medianOf(bs)};
+}
+
+template <typename A, typename B>
+double medianRatioInTurn(benchmark::State& state, A&& timeA, B&& timeB) {
+  return timedInTurn(state, timeA, timeB).ratio;
 }
 
 }  // namespace zk::bench

@@ -123,7 +123,10 @@ void BM_PageServerAgainstEmbeddedInTurn(benchmark::State& state) {
   };
   const auto timedRemote = [&] { return timed(remote); };
   const auto timedLocal = [&] { return timed(local); };
-  state.counters["server_to_embedded"] = medianRatioInTurn(state, timedRemote, timedLocal);
+  const InTurn pairs = timedInTurn(state, timedRemote, timedLocal);
+  state.counters["server_to_embedded"] = pairs.ratio;
+  state.counters["server_us"] = pairs.medianA / 1000;
+  state.counters["embedded_us"] = pairs.medianB / 1000;
 }
 
 // A bill finalisation's transaction (6 reads, 10 writes) on the backing of

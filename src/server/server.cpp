@@ -382,6 +382,13 @@ class HttpConnection : public QObject {
     idle_.start();
     server_->gate->enter(ConnectionGate::Kind::Idle, socket_);
     if (socket_->bytesAvailable() > 0) QTimer::singleShot(0, this, [this] { readSome(); });
+    // Sent now rather than on the event loop's next turn; last, so that
+    // anything the flush reads finds the connection ready for it.
+    if (auto* tls = qobject_cast<QSslSocket*>(socket_)) {
+      tls->flush();
+    } else {
+      socket_->flush();
+    }
   }
 
  private:

@@ -119,12 +119,21 @@ struct RemoteDocumentStore::Impl {
     std::shared_ptr<Impl> d;
   };
 
-  // record: the document's data as it came (wire::decodeSnapshot).
+  // record: the document's data as it came (wire::decodeSnapshot), perhaps
+  // a view of the answer. A document read again unchanged, as a list's
+  // page mostly is, keeps the copy it has.
   void remember(const DocumentSnapshot& s, const QByteArray& record) {
-    if (s.exists) {
-      cache.insert(s.path, Cached{s.revision, record});
-    } else {
+    if (!s.exists) {
       cache.remove(s.path);
+      return;
+    }
+    auto it = cache.find(s.path);
+    if (it != cache.end() && it->revision == s.revision && it->record == record) return;
+    Cached kept{s.revision, QByteArray(record.constData(), record.size())};
+    if (it != cache.end()) {
+      *it = std::move(kept);
+    } else {
+      cache.insert(s.path, std::move(kept));
     }
   }
 
@@ -243,9 +252,11 @@ struct RemoteDocumentStore::Impl {
     co_return remote::answerObject(answer);
   }
 
+  // records may view body.
   struct Documents {
     std::vector<DocumentSnapshot> docs;
     std::vector<QByteArray> records;
+    QByteArray body;
   };
 
   // A read answered with documents: in their own bytes, or in JSON (a
@@ -257,7 +268,8 @@ struct RemoteDocumentStore::Impl {
     const remote::ServerConnections::Answer answer = co_await post;
     Documents out;
     if (answer.contentType == wire::kDocumentsContentType) {
-      wire::decodeDocumentBytes(answer.body, out.docs, out.records);
+      out.body = answer.body;
+      wire::decodeDocumentBytes(out.body, out.docs, out.records);
       if (one && out.docs.size() != 1) wire::throwUnreadableAnswer();
       co_return out;
     }
@@ -504,13 +516,12 @@ QCoro::Task<DocumentSnapshot> RemoteDocumentStore::getDocument(QString path, Sou
   std::shared_ptr<Impl> self = d;
   bool down = false;
   DocumentSnapshot snap;
-  QByteArray record;
+  Impl::Documents answer;
   try {
     const QJsonObject body{{QStringLiteral("path"), path}, {QStringLiteral("source"), wire::sourceName(Source::Server)}};
     QCoro::Task<Impl::Documents> call = self->readCall(QStringLiteral("/v1/get"), body, true);
-    Impl::Documents answer = co_await call;
+    answer = co_await call;
     snap = std::move(answer.docs.front());
-    record = std::move(answer.records.front());
     if (snap.path != path) wire::throwUnreadableAnswer();
   } catch (const RemoteNetworkDown&) {
     down = true;
@@ -519,7 +530,7 @@ QCoro::Task<DocumentSnapshot> RemoteDocumentStore::getDocument(QString path, Sou
     if (source == Source::Default) co_return self->cachedDocument(path);
     serverUnavailable();
   }
-  self->remember(snap, record);
+  self->remember(snap, answer.records.front());
   co_return snap;
 }
 
@@ -535,15 +546,14 @@ QCoro::Task<std::vector<DocumentSnapshot>> RemoteDocumentStore::getDocuments(std
   }
   bool down = false;
   bool unknownCall = false;
-  std::vector<QByteArray> records;
+  Impl::Documents answer;
   try {
     QJsonArray list;
     for (const QString& path : paths) list.append(path);
     const QJsonObject body{{QStringLiteral("paths"), list}, {QStringLiteral("source"), wire::sourceName(Source::Server)}};
     QCoro::Task<Impl::Documents> call = self->readCall(QStringLiteral("/v1/getAll"), body, false);
-    Impl::Documents answer = co_await call;
+    answer = co_await call;
     snaps = std::move(answer.docs);
-    records = std::move(answer.records);
   } catch (const RemoteNetworkDown&) {
     down = true;
   } catch (const BackendException& e) {
@@ -565,7 +575,7 @@ QCoro::Task<std::vector<DocumentSnapshot>> RemoteDocumentStore::getDocuments(std
   for (size_t i = 0; i < snaps.size(); ++i) {
     if (snaps[i].path != paths[i]) wire::throwUnreadableAnswer();
   }
-  self->rememberAll(snaps, records);
+  self->rememberAll(snaps, answer.records);
   co_return snaps;
 }
 
@@ -574,13 +584,12 @@ QCoro::Task<QuerySnapshot> RemoteDocumentStore::runQuery(QueryPlan queryPlan, So
   if (source == Source::Cache) co_return self->cachedQuery(queryPlan);
   bool down = false;
   QuerySnapshot result;
-  std::vector<QByteArray> records;
+  Impl::Documents answer;
   try {
     const QJsonObject body{{QStringLiteral("query"), wire::encodeQuery(queryPlan)}};
     QCoro::Task<Impl::Documents> call = self->readCall(QStringLiteral("/v1/query"), body, false);
-    Impl::Documents answer = co_await call;
+    answer = co_await call;
     result.docs = std::move(answer.docs);
-    records = std::move(answer.records);
   } catch (const RemoteNetworkDown&) {
     down = true;
   }
@@ -588,7 +597,7 @@ QCoro::Task<QuerySnapshot> RemoteDocumentStore::runQuery(QueryPlan queryPlan, So
     if (source == Source::Default) co_return self->cachedQuery(queryPlan);
     serverUnavailable();
   }
-  self->rememberAll(result.docs, records);
+  self->rememberAll(result.docs, answer.records);
   result.docChanges = store::diffResults({}, result.docs);
   co_return result;
 }

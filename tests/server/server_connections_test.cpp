@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,9 @@ class ScriptedHttpsServer : public QTcpServer {
   // What each answer carries.
   QByteArray answerType = "application/json";
   QByteArray answerBody = "{}";
+  // When set, each answer is these bytes instead, written part by part a
+  // moment apart (so that they mostly arrive apart).
+  std::vector<QByteArray> answerParts;
 
   QUrl url() const { return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(serverPort())); }
 
@@ -106,6 +110,10 @@ class ScriptedHttpsServer : public QTcpServer {
           return;
         }
         if (silentOn.count(requests)) continue;
+        if (!answerParts.empty()) {
+          writeParts(socket, answerParts, 0);
+          continue;
+        }
         const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Type: " + answerType + "\r\nContent-Length: " +
                                   QByteArray::number(answerBody.size()) + "\r\nKeep-Alive: timeout=" +
                                   QByteArray::number(keepAliveSeconds) + "\r\n\r\n" + answerBody;
@@ -119,6 +127,12 @@ class ScriptedHttpsServer : public QTcpServer {
     });
     connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
     socket->startServerEncryption();
+  }
+
+  static void writeParts(QSslSocket* socket, std::vector<QByteArray> parts, size_t i) {
+    socket->write(parts[i]);
+    socket->flush();
+    if (i + 1 < parts.size()) QTimer::singleShot(20, socket, [socket, parts, i] { writeParts(socket, parts, i + 1); });
   }
 
   std::vector<qintptr> held_;
@@ -339,6 +353,36 @@ TEST(ServerConnectionsTest, AHandshakeTheServerLetGoIsTriedAgainButARefusedCerti
   EXPECT_FALSE(answered(other, unpinned));
   EXPECT_EQ(other.connectionsOpened(), 1);
   EXPECT_EQ(stranger.requests, 0);
+}
+
+// However an answer's bytes arrive (its body with its head or after it,
+// behind an interim answer, in chunks), the call gets the same body.
+TEST(ServerConnectionsTest, AnAnswerIsReadWholeHoweverItsBytesArrive) {
+  const QByteArray body = "{\"text\":\"" + QByteArray(3000, 'x') + "\"}";
+  const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                          QByteArray::number(body.size()) + "\r\n\r\n";
+  const QByteArray chunked = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                             QByteArray::number(1000, 16) + "\r\n" + body.left(1000) + "\r\n" +
+                             QByteArray::number(body.size() - 1000, 16) + "\r\n" + body.mid(1000) + "\r\n0\r\n\r\n";
+  const std::vector<std::pair<const char*, std::vector<QByteArray>>> cases{
+      {"with its head", {head + body}},
+      {"after its head", {head, body}},
+      {"in two parts", {head + body.left(100), body.mid(100)}},
+      {"behind an interim answer", {"HTTP/1.1 100 Continue\r\n\r\n", head + body}},
+      {"in chunks", {chunked.left(60), chunked.mid(60)}},
+  };
+  ScriptedHttpsServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  ServerConnections connections;
+  for (const auto& [name, parts] : cases) {
+    SCOPED_TRACE(name);
+    server.answerParts = parts;
+    QCoro::Task<ServerConnections::Answer> post =
+        connections.post(settingsFor(server), QStringLiteral("/v1/get"), "{}", {});
+    const ServerConnections::Answer answer = await(std::move(post));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, body);
+  }
 }
 
 // The program asks for documents in their bytes and reads them; a server

@@ -91,9 +91,18 @@ class AnswerReader {
           return state_;
         }
         const QByteArray head = buffer_.left(end);
-        buffer_.remove(0, end + 4);
         if (!readHead(head)) return state_ = State::Failed;
-        if (status_ >= 100 && status_ < 200) continue;  // an interim answer; the real one follows
+        const bool interim = status_ >= 100 && status_ < 200;  // the real answer follows
+        if (!interim && !chunked_ && !toClose_ && length_ > 0 && buffer_.size() - (end + 4) >= length_) {
+          // The whole body came with its head, as a page's answer does: one
+          // copy of it, not the rest of the buffer moved and then copied.
+          headDone_ = true;
+          body_ = buffer_.mid(end + 4, static_cast<qsizetype>(length_));
+          buffer_.clear();
+          return state_ = State::Complete;
+        }
+        buffer_.remove(0, end + 4);
+        if (interim) continue;
         headDone_ = true;
         if (!chunked_ && !toClose_ && length_ <= 0) state_ = State::Complete;
         if (!chunked_ && !toClose_ && length_ > 0) body_.reserve(static_cast<qsizetype>(std::min<qint64>(length_, 16 << 20)));
@@ -106,7 +115,7 @@ class AnswerReader {
       }
       if (!chunked_) {
         const qsizetype want = static_cast<qsizetype>(length_) - body_.size();
-        body_ += buffer_.left(want);
+        body_.append(QByteArrayView(buffer_).first(std::min(want, buffer_.size())));
         buffer_.remove(0, std::min(want, buffer_.size()));
         if (body_.size() == length_) state_ = State::Complete;
         return state_;

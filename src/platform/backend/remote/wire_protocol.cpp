@@ -333,8 +333,8 @@ void decodeDocumentBytes(QByteArrayView bytes, std::vector<DocumentSnapshot>& do
       s.revision = in.number<std::int64_t>();
       QByteArray record;
       if (s.exists) {
-        const QByteArrayView bytes = in.take(in.number<std::uint32_t>());
-        record = QByteArray::fromRawData(bytes.data(), bytes.size());
+        const QByteArrayView stored = in.take(in.number<std::uint32_t>());
+        record = QByteArray::fromRawData(stored.data(), stored.size());
         s.data = store::decodeDocument(record);
       }
       docs.push_back(std::move(s));

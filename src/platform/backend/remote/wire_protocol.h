@@ -77,8 +77,9 @@ void appendDocumentBytes(QByteArray& out, QStringView path, bool exists, std::in
                          QByteArrayView record);
 void appendDocumentBytes(QByteArray& out, const DocumentSnapshot& s);
 // The snapshots of such an answer, each with its record (empty for a missing
-// document), a view of bytes: valid while they are, copied to be kept. Anything but a well-formed answer (short, long, a bad path or
-// record) throws "unavailable": the server sent an answer that cannot be read.
+// document), a view of bytes: valid while they are, to be copied if kept.
+// Anything but a well-formed answer (short, long, a bad path or record)
+// throws "unavailable": the server sent an answer that cannot be read.
 void decodeDocumentBytes(QByteArrayView bytes, std::vector<DocumentSnapshot>& docs, std::vector<QByteArray>& records);
 // Throws that "unavailable" error, for any answer of the server that is not what its call asks for.
 [[noreturn]] void throwUnreadableAnswer();

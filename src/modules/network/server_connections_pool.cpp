@@ -318,7 +318,7 @@ QCoro::Task<std::shared_ptr<Exchange>> exchangeOn(QSslSocket* socket, QByteArray
     // Sent now rather than on the event loop's next turn: the server starts
     // on it a turn sooner.
     socket->flush();
-    if (!ex->done && socket->bytesAvailable() > 0) readSome();
+    if (socket->bytesAvailable() > 0) readSome();
   }
   if (!settled.isCompleted()) co_await settled;
   QObject::disconnect(socket, nullptr, scope.get(), nullptr);

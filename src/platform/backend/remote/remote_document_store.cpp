@@ -129,12 +129,8 @@ struct RemoteDocumentStore::Impl {
     }
     auto it = cache.find(s.path);
     if (it != cache.end() && it->revision == s.revision && it->record == record) return;
-    Cached kept{s.revision, QByteArray(record.constData(), record.size())};
-    if (it != cache.end()) {
-      *it = std::move(kept);
-    } else {
-      cache.insert(s.path, std::move(kept));
-    }
+    // A deep copy: the record may only view the answer's bytes.
+    cache.insert(s.path, Cached{s.revision, QByteArray(record.constData(), record.size())});
   }
 
   static DocumentSnapshot cachedSnapshot(const QString& path, const Cached* cached) {

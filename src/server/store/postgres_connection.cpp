@@ -318,4 +318,94 @@ void Connection::script(const char* sql) {
   PQclear(r);
 }
 
+bool Connection::send(const Statement& statement) {
+  if (!isOpen() || PQsetnonblocking(conn_, 1) != 0) return false;
+  flushed_ = false;
+  errored_ = false;
+  preparing_.clear();
+  answer_.reset();
+  QByteArray name;
+  if (statement.prepared) {
+    const auto it = prepared_.find(statement.sql);
+    if (it != prepared_.end()) {
+      it->lastUse = ++uses_;
+      name = it->name;
+    } else if (prepared_.size() < kMaxPrepared) {
+      // Making room would take a round trip of its own: past the bound the
+      // statement goes unprepared.
+      name = "zk_" + QByteArray::number(++names_);
+      preparing_ = statement.sql;
+      preparingName_ = name;
+    }
+  }
+  const Params& params = statement.params;
+  const Bound b(params);
+  const bool sent =
+      PQenterPipelineMode(conn_) == 1 &&
+      (preparing_.isEmpty() ||
+       PQsendPrepare(conn_, name.constData(), statement.sql.constData(), b.n, params.types().data()) == 1) &&
+      (name.isEmpty() ? PQsendQueryParams(conn_, statement.sql.constData(), b.n, params.types().data(),
+                                          b.values.data(), b.lengths.data(), b.formats.data(), 1)
+                      : PQsendQueryPrepared(conn_, name.constData(), b.n, b.values.data(), b.lengths.data(),
+                                            b.formats.data(), 1)) == 1 &&
+      PQpipelineSync(conn_) == 1;
+  if (!sent) {
+    dropAsync();
+    return false;
+  }
+  return true;
+}
+
+Connection::Progress Connection::dropAsync() {
+  PQfinish(conn_);
+  conn_ = nullptr;
+  forgetPrepared();
+  lost_ = true;
+  answer_.reset();
+  return Progress::Failed;
+}
+
+Connection::Progress Connection::advance() {
+  if (!conn_) return Progress::Failed;
+  if (!flushed_) {
+    const int left = PQflush(conn_);
+    if (left < 0) return dropAsync();
+    // The server may be answering while the rest is written.
+    if (left == 1) return PQconsumeInput(conn_) == 1 ? Progress::Writing : dropAsync();
+    flushed_ = true;
+  }
+  if (PQconsumeInput(conn_) != 1) return dropAsync();
+  bool between = false;
+  while (!PQisBusy(conn_)) {
+    PGresult* r = PQgetResult(conn_);
+    if (!r) {
+      // Once between one statement's results and the next's; twice, or a
+      // broken connection, and nothing more will come.
+      if (between || PQstatus(conn_) != CONNECTION_OK) return dropAsync();
+      between = true;
+      continue;
+    }
+    between = false;
+    switch (PQresultStatus(r)) {
+      case PGRES_PIPELINE_SYNC:
+        PQclear(r);
+        if (errored_ || !answer_ || PQexitPipelineMode(conn_) != 1 || PQsetnonblocking(conn_, 0) != 0) {
+          return dropAsync();
+        }
+        if (!preparing_.isEmpty()) prepared_.insert(preparing_, Prepared{preparingName_, ++uses_});
+        return Progress::Answered;
+      case PGRES_TUPLES_OK:
+        answer_.reset(r);
+        break;
+      case PGRES_COMMAND_OK:  // the preparation
+        PQclear(r);
+        break;
+      default:
+        PQclear(r);
+        errored_ = true;
+    }
+  }
+  return Progress::Reading;
+}
+
 }  // namespace zk::server::pg

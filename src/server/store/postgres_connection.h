@@ -116,6 +116,21 @@ class Connection {
   // Statements without parameters, several separated by ';'.
   void script(const char* sql);
 
+  // A read sent without waiting for its answer, for a thread that must not
+  // block (the event loop): the connection stays non-blocking until the
+  // answer is read, and a statement new to it is prepared in the same round
+  // trip. send() is false when the connection is not open (nothing was
+  // sent). advance() reads what has arrived when the socket is readable, or
+  // writes what is left when it is writable, and says which it waits for.
+  // Anything gone wrong, the statement's own error included, gives the
+  // connection up (opened afresh on next use), so that a caller falls back
+  // to exec(), which reconnects and reports the error as it should.
+  enum class Progress { Reading, Writing, Answered, Failed };
+  bool send(const Statement& statement);
+  Progress advance();
+  // The answer once advance() said Answered.
+  Result answer() { return Result(answer_.release()); }
+
   // Whether the connection works; a lost one is opened again (throws
   // "unavailable" when the server cannot be reached).
   void ensureOpen();
@@ -143,6 +158,13 @@ class Connection {
     std::uint64_t lastUse = 0;
   };
   QHash<QByteArray, Prepared> prepared_;
+  // The read in flight after send().
+  bool flushed_ = false;
+  bool errored_ = false;
+  QByteArray preparing_;      // its SQL, when it is prepared with it
+  QByteArray preparingName_;
+  std::unique_ptr<PGresult, void (*)(PGresult*)> answer_{nullptr, &PQclear};
+  Progress dropAsync();
   std::uint64_t uses_ = 0;
   std::uint64_t names_ = 0;
 };

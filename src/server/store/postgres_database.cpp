@@ -167,6 +167,84 @@ void PostgresDatabase::release(pg::Connection& connection) {
   poolFreed_.notify_one();
 }
 
+pg::Connection* PostgresDatabase::takeFreeOpen() {
+  std::lock_guard lock(poolMutex_);
+  for (auto it = free_.rbegin(); it != free_.rend(); ++it) {
+    pg::Connection* connection = *it;
+    if (!connection->isOpen()) continue;
+    free_.erase(std::next(it).base());
+    return connection;
+  }
+  return nullptr;
+}
+
+namespace {
+
+// Resumes a coroutine once a socket is ready to read or to write. The
+// notifier is disabled while nobody waits, and deleted later: it may be in
+// its own signal when its wait ends.
+class SocketWait {
+ public:
+  SocketWait(qintptr socket, QObject* context) : socket_(socket), context_(context) {}
+  ~SocketWait() {
+    for (QSocketNotifier* n : {reading_, writing_}) {
+      if (n) n->deleteLater();
+    }
+  }
+  SocketWait(const SocketWait&) = delete;
+  SocketWait& operator=(const SocketWait&) = delete;
+
+  struct Ready {
+    SocketWait* wait;
+    QSocketNotifier::Type type;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiter) { wait->arm(type, waiter); }
+    void await_resume() const noexcept {}
+  };
+  Ready until(QSocketNotifier::Type type) { return Ready{this, type}; }
+
+ private:
+  void arm(QSocketNotifier::Type type, std::coroutine_handle<> waiter) {
+    QSocketNotifier*& n = type == QSocketNotifier::Read ? reading_ : writing_;
+    if (!n) {
+      n = new QSocketNotifier(socket_, type, context_);
+      QObject::connect(n, &QSocketNotifier::activated, n, [this, n] {
+        n->setEnabled(false);
+        std::exchange(waiter_, {}).resume();
+      });
+    }
+    waiter_ = waiter;
+    n->setEnabled(true);
+  }
+  qintptr socket_;
+  QObject* context_;
+  QSocketNotifier* reading_ = nullptr;
+  QSocketNotifier* writing_ = nullptr;
+  std::coroutine_handle<> waiter_;
+};
+
+}  // namespace
+
+QCoro::Task<std::optional<pg::Result>> PostgresDatabase::readOnLoop(pg::Connection::Statement statement) {
+  pg::Connection* connection = takeFreeOpen();
+  if (!connection) co_return std::nullopt;
+  struct Give {
+    PostgresDatabase* db;
+    pg::Connection* connection;
+    ~Give() { db->release(*connection); }
+  } give{this, connection};
+  if (!connection->send(statement)) co_return std::nullopt;
+  SocketWait wait(PQsocket(connection->raw()), context_.get());
+  for (;;) {
+    const pg::Connection::Progress progress = connection->advance();
+    if (progress == pg::Connection::Progress::Answered) co_return connection->answer();
+    if (progress == pg::Connection::Progress::Failed) co_return std::nullopt;
+    SocketWait::Ready ready =
+        wait.until(progress == pg::Connection::Progress::Writing ? QSocketNotifier::Write : QSocketNotifier::Read);
+    co_await ready;
+  }
+}
+
 void PostgresDatabase::noteOpened(pg::Connection& connection) {
   if (!connection.isOpen()) return;
   const int pid = connection.backendPid();

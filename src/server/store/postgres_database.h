@@ -180,6 +180,16 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
     co_return co_await pooled;
   }
 
+  // One read statement run from the event loop without blocking it or
+  // waking a thread: on a connection of the pool that is free and open, sent
+  // and read as its bytes arrive, the coroutine resumed by the socket. A
+  // page's read is spared the two threads' wake-ups. nullopt when no
+  // connection is free or the read failed (the connection is then given
+  // up): the caller reads through the pool, which reconnects and reports
+  // the error. Only on the database's own thread (readsOnLoop()).
+  bool readsOnLoop() const { return onOwnThread(); }
+  QCoro::Task<std::optional<pg::Result>> readOnLoop(pg::Connection::Statement statement);
+
   // Paths written (by this process or another), delivered on the event loop;
   // everything true when any document may have changed (the channel was
   // lost and came back, or a change could not be named).
@@ -227,6 +237,7 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   PostgresDatabase(QString connectionInfo, int threads);
   bool onOwnThread() const;
   void release(pg::Connection& connection);
+  pg::Connection* takeFreeOpen();
   void noteOpened(pg::Connection& connection);
   void createSchema(const backend::IndexDeclarations& indexes);
   void declare(pg::Connection& c, const backend::CompositeIndex& index);

@@ -437,6 +437,17 @@ struct PostgresDocumentStore::Impl {
   // Set while this thread runs a commit's SQL transaction: what the access
   // rules read then is locked for it (see commitBody).
   static inline thread_local bool tCommitting = false;
+  // Set while a read's work runs on the event loop around its one statement
+  // (readOnLoop): any further statement throws NeedsThread, and the read is
+  // then run whole on the database's threads.
+  static inline thread_local bool tOnLoop = false;
+  struct NeedsThread {};
+  struct OnLoop {
+    OnLoop() { tOnLoop = true; }
+    ~OnLoop() { tOnLoop = false; }
+    OnLoop(const OnLoop&) = delete;
+    OnLoop& operator=(const OnLoop&) = delete;
+  };
 
   ~Impl() {
     {
@@ -487,6 +498,7 @@ struct PostgresDocumentStore::Impl {
   // committed is opened again and f runs once more.
   template <typename F>
   auto withConnection(F&& f) {
+    if (tOnLoop) throw NeedsThread{};
     PostgresDatabase::Lease lease = db->lease();
     if (tDepth > 0) return f(lease.connection);
     struct Depth {
@@ -639,18 +651,23 @@ struct PostgresDocumentStore::Impl {
   };
 
   // Several documents in one statement, by path (the missing ones absent).
-  QHash<QString, Record> records(const std::vector<QString>& paths) {
+  static pg::Connection::Statement recordsStatement(const std::vector<QString>& paths) {
     for (const QString& path : paths) {
       validateDocumentPath(path);
       checkStorableText(path, "document path");
     }
-    return withConnection([&](pg::Connection& c) {
-      QHash<QString, Record> rows;
-      pg::Result r = c.exec("SELECT path, revision, encoded FROM zk_documents WHERE path = ANY($1::text[])",
-                            pg::Params().textArray(paths), true);
-      for (int i = 0; i < r.rows(); ++i) rows.insert(r.text(i, 0), Record{r.int8(i, 1), r.bytes(i, 2).toByteArray()});
-      return rows;
-    });
+    return {"SELECT path, revision, encoded FROM zk_documents WHERE path = ANY($1::text[])",
+            pg::Params().textArray(paths), true};
+  }
+  static QHash<QString, Record> recordsOf(const pg::Result& r) {
+    QHash<QString, Record> rows;
+    for (int i = 0; i < r.rows(); ++i) rows.insert(r.text(i, 0), Record{r.int8(i, 1), r.bytes(i, 2).toByteArray()});
+    return rows;
+  }
+  QHash<QString, Record> records(const std::vector<QString>& paths) {
+    const pg::Connection::Statement st = recordsStatement(paths);
+    return recordsOf(withConnection(
+        [&](pg::Connection& c) { return c.exec(st.sql.constData(), st.params, st.prepared); }));
   }
 
   // Several documents in one statement, each checked as its own read (a
@@ -677,7 +694,9 @@ struct PostgresDocumentStore::Impl {
   // As readDocuments, each with its record, decoded only for a rule that
   // looks at it.
   std::vector<StoredDocument> readStored(const std::vector<QString>& paths) {
-    const QHash<QString, Record> found = records(paths);
+    return checkedStored(paths, records(paths));
+  }
+  std::vector<StoredDocument> checkedStored(const std::vector<QString>& paths, const QHash<QString, Record>& found) {
     std::vector<StoredDocument> out;
     out.reserve(paths.size());
     Memo memo;
@@ -756,7 +775,52 @@ struct PostgresDocumentStore::Impl {
     Memo memo;
     std::optional<Companion> first = firstReadingOf(q);
     checkQuery(plan, memo, first ? &*first : nullptr);
-    std::vector<Row> rows = matchingRows(q, false, false, first ? &*first : nullptr);
+    return checkedRows(plan, matchingRows(q, false, false, first ? &*first : nullptr), memo);
+  }
+
+  // A query read on the event loop (readOnLoop): the plan, checked, and
+  // the statement of its first reading, sent when the access check needed
+  // no statement of its own.
+  struct LoopQuery {
+    NormalizedQuery q;
+    Memo memo;
+    Companion first;
+  };
+  std::optional<LoopQuery> loopQueryOf(const QueryPlan& plan) {
+    validatePlan(plan);
+    LoopQuery l{normalizeQuery(plan), {}, {}};
+    std::optional<Companion> first = firstReadingOf(l.q);
+    if (!first) return std::nullopt;
+    try {
+      OnLoop onLoop;
+      checkQuery(plan, l.memo);
+    } catch (const NeedsThread&) {
+      return std::nullopt;
+    }
+    l.first = std::move(*first);
+    return l;
+  }
+  // The rest once the first reading's answer came; nullopt when it needs
+  // another statement.
+  std::optional<std::vector<StoredDocument>> finishLoopQuery(LoopQuery& l) {
+    try {
+      OnLoop onLoop;
+      return checkedRows(l.q.queryPlan, matchingRows(l.q, false, false, &l.first), l.memo);
+    } catch (const NeedsThread&) {
+      return std::nullopt;
+    }
+  }
+  std::optional<std::vector<StoredDocument>> finishLoopRead(const std::vector<QString>& paths,
+                                                            const pg::Result& answer) {
+    try {
+      OnLoop onLoop;
+      return checkedStored(paths, recordsOf(answer));
+    } catch (const NeedsThread&) {
+      return std::nullopt;
+    }
+  }
+
+  std::vector<StoredDocument> checkedRows(const QueryPlan& plan, std::vector<Row> rows, Memo& memo) {
     std::vector<StoredDocument> out;
     out.reserve(rows.size());
     for (Row& row : rows) {
@@ -1426,8 +1490,22 @@ QCoro::Task<QuerySnapshot> PostgresDocumentStore::runQuery(QueryPlan queryPlan, 
   co_return snap;
 }
 
+// The two reads the server answers most are tried on the event loop first
+// (PostgresDatabase::readOnLoop), and run on the database's threads when
+// they need more than one statement or no connection is free.
 QCoro::Task<std::vector<PostgresDocumentStore::StoredDocument>> PostgresDocumentStore::runQueryStored(
     QueryPlan queryPlan) {
+  if (d->db->readsOnLoop()) {
+    std::optional<Impl::LoopQuery> loop = d->loopQueryOf(queryPlan);
+    if (loop) {
+      QCoro::Task<std::optional<pg::Result>> read = d->db->readOnLoop(loop->first.statement);
+      loop->first.answer = co_await read;
+      if (loop->first.answer) {
+        std::optional<std::vector<StoredDocument>> docs = d->finishLoopQuery(*loop);
+        if (docs) co_return std::move(*docs);
+      }
+    }
+  }
   QCoro::Task<std::vector<StoredDocument>> read =
       d->awaitInPool([impl = d.get(), plan = std::move(queryPlan)] { return impl->executeStored(plan); });
   co_return co_await read;
@@ -1435,6 +1513,15 @@ QCoro::Task<std::vector<PostgresDocumentStore::StoredDocument>> PostgresDocument
 
 QCoro::Task<std::vector<PostgresDocumentStore::StoredDocument>> PostgresDocumentStore::getDocumentsStored(
     std::vector<QString> paths) {
+  if (d->db->readsOnLoop()) {
+    pg::Connection::Statement statement = Impl::recordsStatement(paths);
+    QCoro::Task<std::optional<pg::Result>> read = d->db->readOnLoop(std::move(statement));
+    const std::optional<pg::Result> answer = co_await read;
+    if (answer) {
+      std::optional<std::vector<StoredDocument>> docs = d->finishLoopRead(paths, *answer);
+      if (docs) co_return std::move(*docs);
+    }
+  }
   QCoro::Task<std::vector<StoredDocument>> read =
       d->awaitInPool([impl = d.get(), paths = std::move(paths)] { return impl->readStored(paths); });
   co_return co_await read;

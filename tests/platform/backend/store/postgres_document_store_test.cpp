@@ -50,6 +50,19 @@ class PostgresStoreTest : public ::testing::Test {
     return std::make_unique<PostgresDocumentStore>(db, std::move(o));
   }
 
+  // A store of user u1, who reads a shop's bills when the shop names them
+  // its owner.
+  std::unique_ptr<PostgresDocumentStore> ownersStore(const std::shared_ptr<PostgresDatabase>& db) {
+    PostgresDocumentStore::Options o;
+    o.rules.allowRead("shops/{s}/bills/{b}", [](const backend::AccessRequest& r, const backend::RuleParams& params) {
+      const ValueMap* shop = r.getDocument("shops/" + params.value(QStringLiteral("s")));
+      return shop && shop->value("owner").toString() == r.uid;
+    });
+    auto store = std::make_unique<PostgresDocumentStore>(db, std::move(o));
+    store->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+    return store;
+  }
+
   // A statement on a connection of its own (the database as anyone sees it).
   pg::Result inspect(const char* sql, const pg::Params& params = {}) {
     pg::Connection c(info);
@@ -172,6 +185,85 @@ TEST_F(PostgresStoreTest, StoredQueriesAndReadsPassTheSameRulesAsDecodedOnes) {
   EXPECT_EQ(errorCodeOf([&] { await(store.getDocumentsStored({"shops/s1/bills/b0"})); }), ErrorCode::PermissionDenied);
 }
 
+// The pages and reads the server answers most run on the event loop around
+// their one statement: they are answered while every database thread is
+// busy, find what the threads find (those that need more than one statement
+// are run there) and come through connections cut under them.
+TEST_F(PostgresStoreTest, StoredReadsOnTheEventLoopAnswerAsTheDatabaseThreadsDo) {
+  const auto db = PostgresDatabase::open(info, backend::IndexDeclarations::baseline(), 1);
+  auto admin = adminStore(db);
+  await(admin->doc("shops/s1").set({{"owner", "u1"}}));
+  backend::WriteBatch batch = admin->batch();
+  for (int i = 0; i < 30; ++i) {
+    batch.set(admin->doc(QStringLiteral("shops/s1/bills/b%1").arg(i, 2, 10, QLatin1Char('0'))),
+              {{"n", i % 10}, {"meta", ValueMap{{"hidden", i % 3 == 0}}}});
+  }
+  await(batch.commit());
+  auto owned = ownersStore(db);
+  PostgresDocumentStore& store = *owned;
+
+  const auto pathsOf = [](const auto& docs) {
+    QStringList paths;
+    for (const auto& d : docs) paths << d.path + (d.exists ? "" : " (missing)");
+    return paths;
+  };
+  const auto plan = [](std::function<void(backend::QueryPlan&)> shape) {
+    backend::QueryPlan p;
+    p.collectionPath = QStringLiteral("shops/s1/bills");
+    shape(p);
+    return p;
+  };
+  const std::vector<std::pair<const char*, backend::QueryPlan>> queries = {
+      {"a page", plan([](auto& p) { p.orders = {{FieldPath("n"), true}}; p.limit = 7; })},
+      {"the whole collection", plan([](auto&) {})},
+      {"filtered in memory", plan([](auto& p) {
+         p.filters = {{FieldPath("meta.hidden"), backend::FilterOp::Equal, Value(false)}};
+         p.orders = {{FieldPath("n"), false}};
+         p.limit = 4;
+       })},
+      {"filtered in memory past a walk's first reading", plan([](auto& p) {
+         p.filters = {{FieldPath("meta.hidden"), backend::FilterOp::Equal, Value(true)}};
+         p.orders = {{FieldPath("n"), false}};
+         p.limit = 6;
+       })},
+  };
+  const std::vector<QString> paths{"shops/s1/bills/b04", "shops/s1/bills/none", "shops/s1/bills/b04"};
+  const QStringList expectedPaths{"shops/s1/bills/b04", "shops/s1/bills/none (missing)", "shops/s1/bills/b04"};
+  const auto allAgree = [&](const char* when) {
+    for (const auto& [what, q] : queries) {
+      EXPECT_EQ(pathsOf(await(store.runQueryStored(q))), pathsOf(await(store.runQuery(q, backend::Source::Server)).docs))
+          << what << ", " << when;
+    }
+    EXPECT_EQ(pathsOf(await(store.getDocumentsStored(paths))), expectedPaths) << when;
+  };
+  allAgree("at first");
+
+  // The database's one thread is held: the page and the read still come.
+  std::promise<void> letGo;
+  QFuture<void> held = db->run([go = letGo.get_future().share()] { go.wait(); });
+  std::optional<QStringList> page, read;
+  auto reads = [&]() -> QCoro::Task<void> {
+    QCoro::Task<std::vector<PostgresDocumentStore::StoredDocument>> p = store.runQueryStored(queries[0].second);
+    page = pathsOf(co_await p);
+    QCoro::Task<std::vector<PostgresDocumentStore::StoredDocument>> r = store.getDocumentsStored(paths);
+    read = pathsOf(co_await r);
+  };
+  QCoro::Task<void> running = reads();
+  const bool whileHeld = zk::test::waitUntil([&] { return read.has_value(); });
+  letGo.set_value();
+  held.waitForFinished();
+  ASSERT_TRUE(zk::test::waitUntil([&] { return read.has_value(); }));
+  EXPECT_TRUE(whileHeld);
+  EXPECT_EQ(*page, pathsOf(await(store.runQuery(queries[0].second, backend::Source::Server)).docs));
+  EXPECT_EQ(*read, expectedPaths);
+
+  // Every connection of the store's is cut, the change channel's aside (what
+  // the rules read stays kept, so the reads are still tried on the loop).
+  inspect("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database()"
+          " AND pid <> pg_backend_pid() AND query NOT LIKE 'LISTEN%'");
+  allAgree("after the cut");
+}
+
 // The document a shop's rules read on every call is kept between calls: it
 // must be judged afresh once it changed, whether through this process, through
 // another (heard on the change channel) or while that channel was lost.
@@ -182,13 +274,8 @@ TEST_F(PostgresStoreTest, WhatTheRulesReadIsJudgedAfreshOnceItChanged) {
   auto there = adminStore(otherProcess);
   await(here->doc("shops/s1").set({{"owner", "u1"}}));
   await(here->doc("shops/s1/bills/b1").set({{"n", 1}}));
-  PostgresDocumentStore::Options o;
-  o.rules.allowRead("shops/{s}/bills/{b}", [](const backend::AccessRequest& r, const backend::RuleParams& params) {
-    const ValueMap* shop = r.getDocument("shops/" + params.value(QStringLiteral("s")));
-    return shop && shop->value("owner").toString() == r.uid;
-  });
-  PostgresDocumentStore store(db, std::move(o));
-  store.setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  auto owned = ownersStore(db);
+  PostgresDocumentStore& store = *owned;
   backend::QueryPlan bills;
   bills.collectionPath = QStringLiteral("shops/s1/bills");
   // A change heard between the query and the read may judge them apart, so

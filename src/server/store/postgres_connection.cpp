@@ -319,7 +319,9 @@ void Connection::script(const char* sql) {
 }
 
 bool Connection::send(const Statement& statement) {
-  if (!isOpen() || PQsetnonblocking(conn_, 1) != 0) return false;
+  // An encrypted connection may hold answer bytes already decrypted, which
+  // no wait on its socket would see.
+  if (!isOpen() || PQsslInUse(conn_) || PQgssEncInUse(conn_) || PQsetnonblocking(conn_, 1) != 0) return false;
   flushed_ = false;
   errored_ = false;
   preparing_.clear();

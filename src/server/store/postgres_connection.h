@@ -119,9 +119,10 @@ class Connection {
   // A read sent without waiting for its answer, for a thread that must not
   // block (the event loop): the connection stays non-blocking until the
   // answer is read, and a statement new to it is prepared in the same round
-  // trip. send() is false when the connection is not open (nothing was
-  // sent). advance() reads what has arrived when the socket is readable, or
-  // writes what is left when it is writable, and says which it waits for.
+  // trip. send() is false, and sends nothing, when the connection is not
+  // open or is encrypted (its decrypted bytes could wait unseen by the
+  // socket). advance() reads what has arrived when the socket is readable,
+  // or writes what is left when it is writable, and says which it waits for.
   // Anything gone wrong, the statement's own error included, gives the
   // connection up (opened afresh on next use), so that a caller falls back
   // to exec(), which reconnects and reports the error as it should.

@@ -167,15 +167,27 @@ void PostgresDatabase::release(pg::Connection& connection) {
   poolFreed_.notify_one();
 }
 
-pg::Connection* PostgresDatabase::takeFreeOpen() {
+pg::Connection* PostgresDatabase::takeForLoop() {
   std::lock_guard lock(poolMutex_);
+  // One connection is always left to the others: the event loop's own
+  // statements would otherwise wait for reads that only the loop moves on.
+  if (loopHeld_ >= maxConnections_ - 1) return nullptr;
   for (auto it = free_.rbegin(); it != free_.rend(); ++it) {
     pg::Connection* connection = *it;
     if (!connection->isOpen()) continue;
     free_.erase(std::next(it).base());
+    ++loopHeld_;
     return connection;
   }
   return nullptr;
+}
+
+void PostgresDatabase::releaseFromLoop(pg::Connection& connection) {
+  {
+    std::lock_guard lock(poolMutex_);
+    --loopHeld_;
+  }
+  release(connection);
 }
 
 namespace {
@@ -226,12 +238,12 @@ class SocketWait {
 }  // namespace
 
 QCoro::Task<std::optional<pg::Result>> PostgresDatabase::readOnLoop(pg::Connection::Statement statement) {
-  pg::Connection* connection = takeFreeOpen();
+  pg::Connection* connection = takeForLoop();
   if (!connection) co_return std::nullopt;
   struct Give {
     PostgresDatabase* db;
     pg::Connection* connection;
-    ~Give() { db->release(*connection); }
+    ~Give() { db->releaseFromLoop(*connection); }
   } give{this, connection};
   if (!connection->send(statement)) co_return std::nullopt;
   SocketWait wait(PQsocket(connection->raw()), context_.get());

@@ -237,7 +237,8 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   PostgresDatabase(QString connectionInfo, int threads);
   bool onOwnThread() const;
   void release(pg::Connection& connection);
-  pg::Connection* takeFreeOpen();
+  pg::Connection* takeForLoop();
+  void releaseFromLoop(pg::Connection& connection);
   void noteOpened(pg::Connection& connection);
   void createSchema(const backend::IndexDeclarations& indexes);
   void declare(pg::Connection& c, const backend::CompositeIndex& index);
@@ -294,6 +295,7 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   std::vector<std::unique_ptr<pg::Connection>> connections_;
   std::vector<pg::Connection*> free_;
   int maxConnections_ = 1;
+  int loopHeld_ = 0;  // taken by reads on the event loop (readOnLoop)
   QHash<const pg::Connection*, int> backendPids_;
   QSet<int> ownPids_;
   QThreadPool threads_;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <future>
+#include <thread>
 #include <utility>
 
 #include "platform/backend/store/value_codec.h"
@@ -262,6 +263,36 @@ TEST_F(PostgresStoreTest, StoredReadsOnTheEventLoopAnswerAsTheDatabaseThreadsDo)
   inspect("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database()"
           " AND pid <> pg_backend_pid() AND query NOT LIKE 'LISTEN%'");
   allAgree("after the cut");
+
+  // Both connections open and free, two reads go out on the loop while a new
+  // listener's first answer is read on it, with a statement of the loop's
+  // own: that statement finds a connection.
+  {
+    std::promise<void> opened;
+    std::shared_future<void> bothOpen = opened.get_future().share();
+    std::atomic<int> leased{0};
+    std::vector<std::thread> openers;
+    for (int i = 0; i < 2; ++i) {
+      openers.emplace_back([&] {
+        const PostgresDatabase::Lease lease = db->lease();
+        if (++leased == 2) opened.set_value();
+        bothOpen.wait();
+      });
+    }
+    for (std::thread& t : openers) t.join();
+  }
+  int answered = 0;
+  bool heard = false;
+  auto aPage = [&]() -> QCoro::Task<void> {
+    QCoro::Task<std::vector<PostgresDocumentStore::StoredDocument>> p = store.runQueryStored(queries[0].second);
+    co_await p;
+    ++answered;
+  };
+  QCoro::Task<void> first = aPage();
+  QCoro::Task<void> second = aPage();
+  const backend::ListenerRegistration listening =
+      store.listenQuery(queries[0].second, [&](const QuerySnapshot&) { heard = true; }, [](const BackendException&) {});
+  EXPECT_TRUE(zk::test::waitUntil([&] { return answered == 2 && heard; }));
 }
 
 // The document a shop's rules read on every call is kept between calls: it

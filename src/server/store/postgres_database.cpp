@@ -199,7 +199,7 @@ class SocketWait {
  public:
   SocketWait(qintptr socket, QObject* context) : socket_(socket), context_(context) {}
   ~SocketWait() {
-    for (QSocketNotifier* n : {reading_, writing_}) {
+    for (QSocketNotifier* n : {reading_.data(), writing_.data()}) {
       if (n) n->deleteLater();
     }
   }
@@ -217,21 +217,23 @@ class SocketWait {
 
  private:
   void arm(QSocketNotifier::Type type, std::coroutine_handle<> waiter) {
-    QSocketNotifier*& n = type == QSocketNotifier::Read ? reading_ : writing_;
-    if (!n) {
-      n = new QSocketNotifier(socket_, type, context_);
+    QPointer<QSocketNotifier>& kept = type == QSocketNotifier::Read ? reading_ : writing_;
+    if (!kept) {
+      auto* n = new QSocketNotifier(socket_, type, context_);
       QObject::connect(n, &QSocketNotifier::activated, n, [this, n] {
         n->setEnabled(false);
         std::exchange(waiter_, {}).resume();
       });
+      kept = n;
     }
     waiter_ = waiter;
-    n->setEnabled(true);
+    kept->setEnabled(true);
   }
   qintptr socket_;
   QObject* context_;
-  QSocketNotifier* reading_ = nullptr;
-  QSocketNotifier* writing_ = nullptr;
+  // The database's context owns them: they go with it.
+  QPointer<QSocketNotifier> reading_;
+  QPointer<QSocketNotifier> writing_;
   std::coroutine_handle<> waiter_;
 };
 

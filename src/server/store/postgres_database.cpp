@@ -190,54 +190,80 @@ void PostgresDatabase::releaseFromLoop(pg::Connection& connection) {
   release(connection);
 }
 
-namespace {
-
-// Resumes a coroutine once a socket is ready to read or to write. The
-// notifier is disabled while nobody waits, and deleted later: it may be in
-// its own signal when its wait ends.
-class SocketWait {
+// Resumes the read of one connection of the pool when its socket is ready.
+// Kept for the connection's life: each notifier switched on or off makes the
+// event loop's poll set change, which costs the loop a wake-up of its own, so
+// the reading one stays on for a whole read (not for each wait of it) and is
+// off between reads, when the connection may serve a database thread.
+class PostgresDatabase::SocketWait {
  public:
-  SocketWait(qintptr socket, QObject* context) : socket_(socket), context_(context) {}
+  SocketWait(qintptr socket, QObject* context) : socket_(socket), context_(context) {
+    reading_ = new QSocketNotifier(socket, QSocketNotifier::Read, context);
+    reading_->setEnabled(false);
+    QObject::connect(reading_, &QSocketNotifier::activated, reading_, [this] { resume(); });
+  }
   ~SocketWait() {
-    for (QSocketNotifier* n : {reading_.data(), writing_.data()}) {
-      if (n) n->deleteLater();
-    }
+    delete reading_.data();
+    delete writing_.data();
   }
   SocketWait(const SocketWait&) = delete;
   SocketWait& operator=(const SocketWait&) = delete;
+  qintptr socket() const { return socket_; }
+
+  // For the whole of one read.
+  struct During {
+    SocketWait* wait;
+    explicit During(SocketWait* w) : wait(w) { wait->reading_->setEnabled(true); }
+    ~During() {
+      if (wait->reading_) wait->reading_->setEnabled(false);
+      if (wait->writing_) wait->writing_->setEnabled(false);
+      wait->waiter_ = {};
+    }
+    During(const During&) = delete;
+    During& operator=(const During&) = delete;
+  };
 
   struct Ready {
     SocketWait* wait;
-    QSocketNotifier::Type type;
+    bool toWrite;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiter) { wait->arm(type, waiter); }
+    void await_suspend(std::coroutine_handle<> waiter) { wait->arm(toWrite, waiter); }
     void await_resume() const noexcept {}
   };
-  Ready until(QSocketNotifier::Type type) { return Ready{this, type}; }
+  // Either socket event resumes the read: it reads and writes what it can.
+  Ready until(bool toWrite) { return Ready{this, toWrite}; }
 
  private:
-  void arm(QSocketNotifier::Type type, std::coroutine_handle<> waiter) {
-    QPointer<QSocketNotifier>& kept = type == QSocketNotifier::Read ? reading_ : writing_;
-    if (!kept) {
-      auto* n = new QSocketNotifier(socket_, type, context_);
-      QObject::connect(n, &QSocketNotifier::activated, n, [this, n] {
-        n->setEnabled(false);
-        std::exchange(waiter_, {}).resume();
-      });
-      kept = n;
-    }
+  void arm(bool toWrite, std::coroutine_handle<> waiter) {
     waiter_ = waiter;
-    kept->setEnabled(true);
+    if (toWrite && !writing_) {
+      writing_ = new QSocketNotifier(socket_, QSocketNotifier::Write, context_);
+      QObject::connect(writing_, &QSocketNotifier::activated, writing_, [this] { resume(); });
+    } else if (writing_ && writing_->isEnabled() != toWrite) {
+      writing_->setEnabled(toWrite);
+    }
+  }
+  void resume() {
+    if (std::coroutine_handle<> waiter = std::exchange(waiter_, {})) waiter.resume();
   }
   qintptr socket_;
   QObject* context_;
-  // The database's context owns them: they go with it.
+  // Children of the database's context: they go with it.
   QPointer<QSocketNotifier> reading_;
   QPointer<QSocketNotifier> writing_;
   std::coroutine_handle<> waiter_;
 };
 
-}  // namespace
+PostgresDatabase::SocketWait& PostgresDatabase::loopWaitOf(const pg::Connection& connection) {
+  const qintptr socket = PQsocket(connection.raw());
+  std::unique_ptr<SocketWait>& wait = loopWaits_[&connection];
+  // A connection opened again may have another socket.
+  if (!wait || wait->socket() != socket) {
+    wait.reset();
+    wait = std::make_unique<SocketWait>(socket, context_.get());
+  }
+  return *wait;
+}
 
 QCoro::Task<std::optional<pg::Result>> PostgresDatabase::readOnLoop(pg::Connection::Statement statement) {
   pg::Connection* connection = takeForLoop();
@@ -248,13 +274,13 @@ QCoro::Task<std::optional<pg::Result>> PostgresDatabase::readOnLoop(pg::Connecti
     ~Give() { db->releaseFromLoop(*connection); }
   } give{this, connection};
   if (!connection->send(statement)) co_return std::nullopt;
-  SocketWait wait(PQsocket(connection->raw()), context_.get());
+  SocketWait& wait = loopWaitOf(*connection);
+  const SocketWait::During reading(&wait);
   for (;;) {
     const pg::Connection::Progress progress = connection->advance();
     if (progress == pg::Connection::Progress::Answered) co_return connection->answer();
     if (progress == pg::Connection::Progress::Failed) co_return std::nullopt;
-    SocketWait::Ready ready =
-        wait.until(progress == pg::Connection::Progress::Writing ? QSocketNotifier::Write : QSocketNotifier::Read);
+    SocketWait::Ready ready = wait.until(progress == pg::Connection::Progress::Writing);
     co_await ready;
   }
 }

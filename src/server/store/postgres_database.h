@@ -58,6 +58,7 @@
 #include <optional>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/backend/index_declarations.h"
@@ -239,6 +240,8 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   void release(pg::Connection& connection);
   pg::Connection* takeForLoop();
   void releaseFromLoop(pg::Connection& connection);
+  class SocketWait;
+  SocketWait& loopWaitOf(const pg::Connection& connection);
   void noteOpened(pg::Connection& connection);
   void createSchema(const backend::IndexDeclarations& indexes);
   void declare(pg::Connection& c, const backend::CompositeIndex& index);
@@ -296,6 +299,7 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   std::vector<pg::Connection*> free_;
   int maxConnections_ = 1;
   int loopHeld_ = 0;  // taken by reads on the event loop (readOnLoop)
+  std::unordered_map<const pg::Connection*, std::unique_ptr<SocketWait>> loopWaits_;  // the loop's alone
   QHash<const pg::Connection*, int> backendPids_;
   QSet<int> ownPids_;
   QThreadPool threads_;

@@ -191,12 +191,15 @@ struct Bound {
 
 }  // namespace
 
-QByteArray Connection::preparedName(const QByteArray& sql, const Params& params) {
+QByteArray Connection::knownName(const QByteArray& sql) {
   const auto it = prepared_.find(sql);
-  if (it != prepared_.end()) {
-    it->lastUse = ++uses_;
-    return it->name;
-  }
+  if (it == prepared_.end()) return {};
+  it->lastUse = ++uses_;
+  return it->name;
+}
+
+QByteArray Connection::preparedName(const QByteArray& sql, const Params& params) {
+  if (QByteArray known = knownName(sql); !known.isEmpty()) return known;
   if (prepared_.size() >= kMaxPrepared) {
     auto oldest = prepared_.begin();
     for (auto p = prepared_.begin(); p != prepared_.end(); ++p) {
@@ -229,12 +232,25 @@ Result Connection::exec(const char* sql, const Params& params, bool prepared) {
   return Result(r);
 }
 
-void Connection::abandon() {
-  const QString why = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+void Connection::giveUp() {
   PQfinish(conn_);
   conn_ = nullptr;
   forgetPrepared();
   lost_ = true;
+}
+
+bool Connection::sendOne(const Statement& statement, const QByteArray& name) {
+  const Params& params = statement.params;
+  const Bound b(params);
+  return (name.isEmpty() ? PQsendQueryParams(conn_, statement.sql.constData(), b.n, params.types().data(),
+                                             b.values.data(), b.lengths.data(), b.formats.data(), 1)
+                         : PQsendQueryPrepared(conn_, name.constData(), b.n, b.values.data(), b.lengths.data(),
+                                               b.formats.data(), 1)) == 1;
+}
+
+void Connection::abandon() {
+  const QString why = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+  giveUp();
   throw ConnectionLost(backend::ErrorCode::Unavailable,
                        QStringLiteral("The connection to the document database was lost: %1").arg(why), kStoreComponent);
 }
@@ -251,14 +267,7 @@ std::vector<Result> Connection::pipeline(const std::vector<Statement>& statement
   // Anything but a statement's own error leaves the connection half-way
   // through the pipeline: it is given up (and opened afresh on next use).
   for (size_t i = 0; i < statements.size(); ++i) {
-    const Params& params = statements[i].params;
-    const Bound b(params);
-    const int sent = names[i].isEmpty()
-                         ? PQsendQueryParams(conn_, statements[i].sql.constData(), b.n, params.types().data(),
-                                             b.values.data(), b.lengths.data(), b.formats.data(), 1)
-                         : PQsendQueryPrepared(conn_, names[i].constData(), b.n, b.values.data(), b.lengths.data(),
-                                               b.formats.data(), 1);
-    if (sent != 1) abandon();
+    if (!sendOne(statements[i], names[i])) abandon();
     if (afterSend) afterSend(static_cast<int>(i));
   }
   if (PQpipelineSync(conn_) != 1) abandon();
@@ -326,31 +335,20 @@ bool Connection::send(const Statement& statement) {
   errored_ = false;
   preparing_.clear();
   answer_.reset();
-  QByteArray name;
-  if (statement.prepared) {
-    const auto it = prepared_.find(statement.sql);
-    if (it != prepared_.end()) {
-      it->lastUse = ++uses_;
-      name = it->name;
-    } else if (prepared_.size() < kMaxPrepared) {
-      // Making room would take a round trip of its own: past the bound the
-      // statement goes unprepared.
-      name = "zk_" + QByteArray::number(++names_);
-      preparing_ = statement.sql;
-      preparingName_ = name;
-    }
+  QByteArray name = statement.prepared ? knownName(statement.sql) : QByteArray();
+  if (statement.prepared && name.isEmpty() && prepared_.size() < kMaxPrepared) {
+    // Making room would take a round trip of its own: past the bound the
+    // statement goes unprepared.
+    name = "zk_" + QByteArray::number(++names_);
+    preparing_ = statement.sql;
+    preparingName_ = name;
   }
   const Params& params = statement.params;
-  const Bound b(params);
   const bool sent =
       PQenterPipelineMode(conn_) == 1 &&
       (preparing_.isEmpty() ||
-       PQsendPrepare(conn_, name.constData(), statement.sql.constData(), b.n, params.types().data()) == 1) &&
-      (name.isEmpty() ? PQsendQueryParams(conn_, statement.sql.constData(), b.n, params.types().data(),
-                                          b.values.data(), b.lengths.data(), b.formats.data(), 1)
-                      : PQsendQueryPrepared(conn_, name.constData(), b.n, b.values.data(), b.lengths.data(),
-                                            b.formats.data(), 1)) == 1 &&
-      PQpipelineSync(conn_) == 1;
+       PQsendPrepare(conn_, name.constData(), statement.sql.constData(), params.size(), params.types().data()) == 1) &&
+      sendOne(statement, name) && PQpipelineSync(conn_) == 1;
   if (!sent) {
     dropAsync();
     return false;
@@ -359,10 +357,7 @@ bool Connection::send(const Statement& statement) {
 }
 
 Connection::Progress Connection::dropAsync() {
-  PQfinish(conn_);
-  conn_ = nullptr;
-  forgetPrepared();
-  lost_ = true;
+  giveUp();
   answer_.reset();
   return Progress::Failed;
 }

@@ -146,6 +146,12 @@ class Connection {
  private:
   [[noreturn]] void failed(PGresult* r, const char* sql);
   [[noreturn]] void abandon();
+  // Closes the connection; the next use opens it afresh.
+  void giveUp();
+  // Sends one statement, by its prepared name when it has one.
+  bool sendOne(const Statement& statement, const QByteArray& name);
+  // The name sql is already prepared under on this connection, if any.
+  QByteArray knownName(const QByteArray& sql);
   // The name sql is prepared under on this connection (prepared first when
   // new). Past kMaxPrepared statements the one used longest ago gives way.
   QByteArray preparedName(const QByteArray& sql, const Params& params);

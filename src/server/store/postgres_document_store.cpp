@@ -442,12 +442,21 @@ struct PostgresDocumentStore::Impl {
   // then run whole on the database's threads.
   static inline thread_local bool tOnLoop = false;
   struct NeedsThread {};
-  struct OnLoop {
-    OnLoop() { tOnLoop = true; }
-    ~OnLoop() { tOnLoop = false; }
-    OnLoop(const OnLoop&) = delete;
-    OnLoop& operator=(const OnLoop&) = delete;
-  };
+  // f's result, or nullopt when it needed a statement.
+  template <typename F>
+  static auto onLoopOnly(F&& f) -> std::optional<std::invoke_result_t<F>> {
+    struct OnLoop {
+      OnLoop() { tOnLoop = true; }
+      ~OnLoop() { tOnLoop = false; }
+      OnLoop(const OnLoop&) = delete;
+      OnLoop& operator=(const OnLoop&) = delete;
+    } onLoop;
+    try {
+      return f();
+    } catch (const NeedsThread&) {
+      return std::nullopt;
+    }
+  }
 
   ~Impl() {
     {
@@ -790,34 +799,18 @@ struct PostgresDocumentStore::Impl {
     validatePlan(plan);
     LoopQuery l{normalizeQuery(plan), {}, {}};
     std::optional<Companion> first = firstReadingOf(l.q);
-    if (!first) return std::nullopt;
-    try {
-      OnLoop onLoop;
-      checkQuery(plan, l.memo);
-    } catch (const NeedsThread&) {
-      return std::nullopt;
-    }
+    if (!first || !onLoopOnly([&] { checkQuery(plan, l.memo); return true; })) return std::nullopt;
     l.first = std::move(*first);
     return l;
   }
   // The rest once the first reading's answer came; nullopt when it needs
   // another statement.
   std::optional<std::vector<StoredDocument>> finishLoopQuery(LoopQuery& l) {
-    try {
-      OnLoop onLoop;
-      return checkedRows(l.q.queryPlan, matchingRows(l.q, false, false, &l.first), l.memo);
-    } catch (const NeedsThread&) {
-      return std::nullopt;
-    }
+    return onLoopOnly([&] { return checkedRows(l.q.queryPlan, matchingRows(l.q, false, false, &l.first), l.memo); });
   }
   std::optional<std::vector<StoredDocument>> finishLoopRead(const std::vector<QString>& paths,
                                                             const pg::Result& answer) {
-    try {
-      OnLoop onLoop;
-      return checkedStored(paths, recordsOf(answer));
-    } catch (const NeedsThread&) {
-      return std::nullopt;
-    }
+    return onLoopOnly([&] { return checkedStored(paths, recordsOf(answer)); });
   }
 
   std::vector<StoredDocument> checkedRows(const QueryPlan& plan, std::vector<Row> rows, Memo& memo) {

@@ -205,10 +205,12 @@ void BM_InvoiceAgainstBarePagesInTurn(benchmark::State& state) {
   const auto bare = [&] { return barePages(pages); };
   const auto timedInvoice = [&] { return timed(invoice, invoiceFaults); };
   const auto timedBare = [&] { return timed(bare, bareFaults); };
-  const double ratio = bench::medianRatioInTurn(state, timedInvoice, timedBare);
+  const bench::InTurn timedPairs = bench::timedInTurn(state, timedInvoice, timedBare);
   const auto pairs = static_cast<double>(state.iterations());
   if (pairs == 0) return;
-  state.counters["invoice_to_bare"] = ratio;
+  state.counters["invoice_to_bare"] = timedPairs.ratio;
+  state.counters["invoice_ms"] = timedPairs.medianA * 1000;
+  state.counters["bare_ms"] = timedPairs.medianB * 1000;
   state.counters["invoice_faults"] = invoiceFaults / pairs;
   state.counters["bare_faults"] = bareFaults / pairs;
 }

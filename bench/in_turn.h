@@ -52,9 +52,4 @@ InTurn timedInTurn(benchmark::State& state, A&& timeA, B&& timeB) {
   return InTurn{medianOf(ratios), medianOf(as), medianOf(bs)};
 }
 
-template <typename A, typename B>
-double medianRatioInTurn(benchmark::State& state, A&& timeA, B&& timeB) {
-  return timedInTurn(state, timeA, timeB).ratio;
-}
-
 }  // namespace zk::bench

@@ -224,7 +224,9 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
     lineRuns_ = key ? std::shared_ptr<LineRuns>(made, &made->runs) : nullptr;
     textLayout_->setTextOption(textOption(wrap));
     if (!formats.isEmpty()) textLayout_->setFormats(formats);
-    textLayout_->setCacheEnabled(true);
+    // A shared layout hands its lines' glyphs over as it lays them out, and its shaping goes when
+    // it ends: only a text of several runs takes its glyphs from the layout when it paints.
+    textLayout_->setCacheEnabled(!lineRuns_);
 
     textLayout_->beginLayout();
     int index = 0;
@@ -238,6 +240,7 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
       line.setLineWidth(lineWidth);
       line.setPosition(QPointF(0, y * S));
       lines_.push_back(Line{textLayout_.get(), index, y, line.naturalTextWidth() / S, line.height() / S, line.textStart()});
+      if (lineRuns_) lineRuns_->of(line, index);
       y += line.height() / S + lineGap;
       ++index;
     }

@@ -108,9 +108,11 @@ class Text : public Block {
   std::vector<SpanRange> spanRanges_;  // of the last layout, one per span when there are several
   std::shared_ptr<TextFonts> fonts_;
   TextOptions options_;
-  // The glyphs of each line of a shared layout, taken from it once for all the texts that share it.
+  // The glyphs of each line of a shared layout, taken from it once for all the texts that share it,
+  // as the layout is made: the layout then lets go of its shaping, and a page of texts keeps only
+  // their glyphs.
   struct LineRuns {
-    QVarLengthArray<std::optional<QList<QGlyphRun>>, 1> lines;  // empty until a text paints the line
+    QVarLengthArray<std::optional<QList<QGlyphRun>>, 1> lines;
     const QList<QGlyphRun>& of(const QTextLine& line, int index);
   };
 

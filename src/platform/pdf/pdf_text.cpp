@@ -29,7 +29,6 @@ class TextLayoutCache {
     bool operator==(const Key&) const = default;
   };
   struct Entry {
-    std::shared_ptr<QTextLayout> layout;
     std::shared_ptr<Text::LineRuns> runs;
     Text::Lines lines;
     double height = 0;  // down to the end of the last line and its gap
@@ -204,7 +203,7 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
                                .ligatures = base.ligatures,
                                .wrap = wrap};
     if (const TextLayoutCache::Entry* laid = cache.find(*key)) {
-      textLayout_ = laid->layout;
+      textLayout_.reset();
       lineRuns_ = laid->runs;
       lines_ = laid->lines;
       y = laid->height;
@@ -213,25 +212,28 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
     }
   }
   if (!shared) {
-    // The layout and its lines' glyphs in one allocation.
-    struct Shared {
-      Shared(const QString& text, const QFont& font, QPaintDevice* device) : layout(text, font, device) {}
-      QTextLayout layout;
-      LineRuns runs;
-    };
-    const auto made = std::make_shared<Shared>(all, baseFont, ctx.measureDevice());
-    textLayout_ = std::shared_ptr<QTextLayout>(made, &made->layout);
-    lineRuns_ = key ? std::shared_ptr<LineRuns>(made, &made->runs) : nullptr;
-    textLayout_->setTextOption(textOption(wrap));
-    if (!formats.isEmpty()) textLayout_->setFormats(formats);
-    // A shared layout hands its lines' glyphs over as it lays them out, and its shaping goes when
-    // it ends: only a text of several runs takes its glyphs from the layout when it paints.
-    textLayout_->setCacheEnabled(!lineRuns_);
+    // A single run hands its lines' glyphs over as they are laid out, to every text that shares
+    // them, and its layout goes when it ends: a page of texts keeps only their glyphs. Several
+    // runs take each run's glyphs from the layout when they paint, so they keep it.
+    std::optional<QTextLayout> local;
+    QTextLayout* layout = nullptr;
+    if (key) {
+      lineRuns_ = std::make_shared<LineRuns>();
+      textLayout_.reset();
+      layout = &local.emplace(all, baseFont, ctx.measureDevice());
+    } else {
+      lineRuns_.reset();
+      textLayout_ = std::make_shared<QTextLayout>(all, baseFont, ctx.measureDevice());
+      layout = textLayout_.get();
+      layout->setFormats(formats);
+      layout->setCacheEnabled(true);
+    }
+    layout->setTextOption(textOption(wrap));
 
-    textLayout_->beginLayout();
+    layout->beginLayout();
     int index = 0;
     while (true) {
-      QTextLine line = textLayout_->createLine();
+      QTextLine line = layout->createLine();
       if (!line.isValid()) break;
       if (options_.maxLines > 0 && index >= options_.maxLines) {
         truncated = true;
@@ -240,19 +242,18 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
       line.setLineWidth(lineWidth);
       line.setPosition(QPointF(0, y * S));
       lines_.push_back(Line{textLayout_.get(), index, y, line.naturalTextWidth() / S, line.height() / S, line.textStart()});
-      if (lineRuns_) lineRuns_->of(line, index);
+      if (lineRuns_) lineRuns_->lines.push_back(line.glyphRuns());
       y += line.height() / S + lineGap;
       ++index;
     }
-    textLayout_->endLayout();
-    if (key) cache.insert(std::move(*key), TextLayoutCache::Entry{textLayout_, lineRuns_, lines_, y, truncated});
+    layout->endLayout();
+    if (key) cache.insert(std::move(*key), TextLayoutCache::Entry{lineRuns_, lines_, y, truncated});
   }
 
   if (truncated && options_.overflow == TextOverflow::ellipsis && !lines_.empty() && bounded) {
     // The last kept line carries the rest of the text, cut with "…" at the width.
     Line& last = lines_.back();
-    const QTextLine kept = textLayout_->lineAt(last.index);
-    QString rest = all.mid(kept.textStart());
+    QString rest = all.mid(last.textStart);
     rest.replace(QChar::LineSeparator, QLatin1Char(' '));
     const QFontMetricsF metrics(baseFont, ctx.measureDevice());
     const QString elided = metrics.elidedText(rest, Qt::ElideRight, constraints.maxWidth * S);
@@ -344,30 +345,25 @@ void Text::paintRuns(QPainter& painter, PendingGlyphs* pending, const QList<QGly
   }
 }
 
-const QList<QGlyphRun>& Text::LineRuns::of(const QTextLine& line, int index) {
-  if (lines.size() <= index) lines.resize(index + 1);
-  std::optional<QList<QGlyphRun>>& runs = lines[index];
-  if (!runs) runs = line.glyphRuns();
-  return *runs;
-}
-
 // The pen is left at the text's colour: every other block sets its own before it strokes, and a
 // pen put back after each text would be written to the page again for the next one.
 void Text::paint(QPainter& painter, QPointF origin) const {
-  if (!textLayout_) return;
   PendingGlyphs* pending = PendingGlyphs::of(painter);
   const double boxWidth = size().width();
   for (const auto& l : lines_) {
     double dx = 0;
     if (options_.align == TextAlign::center) dx = (boxWidth - l.width) / 2;
     if (options_.align == TextAlign::right) dx = boxWidth - l.width;
-    const QTextLine line = l.layout->lineAt(l.index);
     const QPointF at = origin + QPointF(dx, 0);
-    // An elided line is one run in the first run's style, as it is laid out.
-    if (spans_.size() == 1 || l.layout == elidedLayout_.get()) {
-      const bool shared = lineRuns_ && l.layout == textLayout_.get();
-      paintRuns(painter, pending, shared ? lineRuns_->of(line, l.index) : line.glyphRuns(), at,
-                spans_.front().style.color);
+    // A line of a single run has its glyphs from its layout; an elided line is one run in the
+    // first run's style, as it is laid out.
+    if (!l.layout) {
+      paintRuns(painter, pending, lineRuns_->lines[l.index], at, spans_.front().style.color);
+      continue;
+    }
+    const QTextLine line = l.layout->lineAt(l.index);
+    if (l.layout == elidedLayout_.get()) {
+      paintRuns(painter, pending, line.glyphRuns(), at, spans_.front().style.color);
       continue;
     }
     for (qsizetype i = 0; i < spans_.size(); ++i) {

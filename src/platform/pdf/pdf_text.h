@@ -84,7 +84,7 @@ class Text : public Block {
   friend class TextLayoutCache;
 
   struct Line {
-    const QTextLayout* layout;
+    const QTextLayout* layout;  // to paint from; none for a single run, whose glyphs are in lineRuns_
     int index;
     double y;
     double width;
@@ -108,17 +108,14 @@ class Text : public Block {
   std::vector<SpanRange> spanRanges_;  // of the last layout, one per span when there are several
   std::shared_ptr<TextFonts> fonts_;
   TextOptions options_;
-  // The glyphs of each line of a shared layout, taken from it once for all the texts that share it,
-  // as the layout is made: the layout then lets go of its shaping, and a page of texts keeps only
-  // their glyphs.
+  // The glyphs of each line of a single run, taken from its layout as it is made, for all the
+  // texts laid out the same way.
   struct LineRuns {
-    QVarLengthArray<std::optional<QList<QGlyphRun>>, 1> lines;
-    const QList<QGlyphRun>& of(const QTextLine& line, int index);
+    QVarLengthArray<QList<QGlyphRun>, 1> lines;
   };
 
-  // Shared with the other texts of the pass laid out the same way.
-  std::shared_ptr<QTextLayout> textLayout_;
-  std::shared_ptr<LineRuns> lineRuns_;  // for a shared layout
+  std::shared_ptr<QTextLayout> textLayout_;  // of several runs, which paint from it
+  std::shared_ptr<LineRuns> lineRuns_;       // of a single run, shared with the texts laid out the same way
   std::unique_ptr<QTextLayout> elidedLayout_;
   Lines lines_;
   double scale_ = 1;  // pixels of the layouts to one point

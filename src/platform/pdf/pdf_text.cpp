@@ -203,7 +203,6 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
                                .ligatures = base.ligatures,
                                .wrap = wrap};
     if (const TextLayoutCache::Entry* laid = cache.find(*key)) {
-      textLayout_.reset();
       lineRuns_ = laid->runs;
       lines_ = laid->lines;
       y = laid->height;
@@ -212,23 +211,15 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
     }
   }
   if (!shared) {
-    // A single run hands its lines' glyphs over as they are laid out, to every text that shares
-    // them, and its layout goes when it ends: a page of texts keeps only their glyphs. Several
-    // runs take each run's glyphs from the layout when they paint, so they keep it.
-    std::optional<QTextLayout> local;
-    QTextLayout* layout = nullptr;
-    if (key) {
-      lineRuns_ = std::make_shared<LineRuns>();
-      textLayout_.reset();
-      layout = &local.emplace(all, baseFont, ctx.measureDevice());
-    } else {
-      lineRuns_.reset();
-      textLayout_ = std::make_shared<QTextLayout>(all, baseFont, ctx.measureDevice());
-      layout = textLayout_.get();
-      layout->setFormats(formats);
-      layout->setCacheEnabled(true);
-    }
+    // A single run takes its lines' glyphs as they are laid out, for every text that shares them,
+    // and lets its layout go: a page of texts keeps only their glyphs. Several runs take each
+    // run's glyphs from the layout when they paint, so they keep it.
+    auto layout = std::make_unique<QTextLayout>(all, baseFont, ctx.measureDevice());
     layout->setTextOption(textOption(wrap));
+    if (!formats.isEmpty()) layout->setFormats(formats);
+    layout->setCacheEnabled(true);
+    if (key) lineRuns_ = std::make_shared<LineRuns>();
+    const QTextLayout* paintsFrom = key ? nullptr : layout.get();
 
     layout->beginLayout();
     int index = 0;
@@ -241,13 +232,17 @@ QSizeF Text::performLayout(LayoutContext& ctx, const Constraints& constraints) {
       }
       line.setLineWidth(lineWidth);
       line.setPosition(QPointF(0, y * S));
-      lines_.push_back(Line{textLayout_.get(), index, y, line.naturalTextWidth() / S, line.height() / S, line.textStart()});
-      if (lineRuns_) lineRuns_->lines.push_back(line.glyphRuns());
+      lines_.push_back(Line{paintsFrom, index, y, line.naturalTextWidth() / S, line.height() / S, line.textStart()});
+      if (key) lineRuns_->lines.push_back(line.glyphRuns());
       y += line.height() / S + lineGap;
       ++index;
     }
     layout->endLayout();
-    if (key) cache.insert(std::move(*key), TextLayoutCache::Entry{lineRuns_, lines_, y, truncated});
+    if (key) {
+      cache.insert(std::move(*key), TextLayoutCache::Entry{lineRuns_, lines_, y, truncated});
+    } else {
+      textLayout_ = std::move(layout);
+    }
   }
 
   if (truncated && options_.overflow == TextOverflow::ellipsis && !lines_.empty() && bounded) {

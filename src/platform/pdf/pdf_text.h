@@ -114,7 +114,7 @@ class Text : public Block {
     QVarLengthArray<QList<QGlyphRun>, 1> lines;
   };
 
-  std::shared_ptr<QTextLayout> textLayout_;  // of several runs, which paint from it
+  std::unique_ptr<QTextLayout> textLayout_;  // of several runs, which paint from it
   std::shared_ptr<LineRuns> lineRuns_;       // of a single run, shared with the texts laid out the same way
   std::unique_ptr<QTextLayout> elidedLayout_;
   Lines lines_;

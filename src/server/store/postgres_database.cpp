@@ -7,7 +7,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <QtDebug>
+
+#include <poll.h>
 
 #include "platform/backend/store/value_codec.h"
 
@@ -265,6 +268,27 @@ PostgresDatabase::SocketWait& PostgresDatabase::loopWaitOf(const pg::Connection&
   return *wait;
 }
 
+namespace {
+
+// Whether more of an answer, part of which has come, arrives within a few
+// microseconds. The database sends a page's answer in parts of 8 KB as it
+// makes them, close behind each other. Waiting on the event loop for the
+// next puts the loop's thread to sleep, and waking it again costs more than
+// the wait: on a virtual machine whose idle cores halt, a tenth of a
+// millisecond or more. So the next part is looked for, a moment and no
+// longer, before the loop waits.
+bool moreArrivesSoon(qintptr socket) {
+  constexpr std::chrono::microseconds kAtMost{50};
+  const auto until = std::chrono::steady_clock::now() + kAtMost;
+  pollfd fd{static_cast<int>(socket), POLLIN, 0};
+  do {
+    if (::poll(&fd, 1, 0) != 0) return true;  // bytes, the end or an error: advance() reads which
+  } while (std::chrono::steady_clock::now() < until);
+  return false;
+}
+
+}  // namespace
+
 QCoro::Task<std::optional<pg::Result>> PostgresDatabase::readOnLoop(pg::Connection::Statement statement) {
   pg::Connection* connection = takeForLoop();
   if (!connection) co_return std::nullopt;
@@ -276,12 +300,16 @@ QCoro::Task<std::optional<pg::Result>> PostgresDatabase::readOnLoop(pg::Connecti
   if (!connection->send(statement)) co_return std::nullopt;
   SocketWait& wait = loopWaitOf(*connection);
   const SocketWait::During reading(&wait);
+  bool arriving = false;  // the answer has begun to come
   for (;;) {
     const pg::Connection::Progress progress = connection->advance();
     if (progress == pg::Connection::Progress::Answered) co_return connection->answer();
     if (progress == pg::Connection::Progress::Failed) co_return std::nullopt;
-    SocketWait::Ready ready = wait.until(progress == pg::Connection::Progress::Writing);
+    const bool reading = progress == pg::Connection::Progress::Reading;
+    if (arriving && reading && moreArrivesSoon(wait.socket())) continue;
+    SocketWait::Ready ready = wait.until(!reading);
     co_await ready;
+    arriving = reading;
   }
 }
 

@@ -12,6 +12,7 @@
 // found its store already seeded:
 //   build/bench/bench_document_store --benchmark_filter=PageThroughAll
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -214,11 +215,15 @@ void BM_ListenerFanOut(benchmark::State& state) {
   std::vector<ListenerRegistration> regs;
   for (int i = 0; i < 10; ++i) regs.push_back(q.onSnapshot([&](const QuerySnapshot&) { ++delivered; }));
   while (delivered < 10) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  static int n = 0;  // every write is the newest bill, across repetitions too
+  // Every write is a new bill at the top of the list, or no listener would hear of it: newer than
+  // the finalisations' bills and than those of earlier runs over the kept store, and not deleted.
+  static std::int64_t n = QDateTime::currentMSecsSinceEpoch() * 1000;
   for (auto _ : state) {
     delivered = 0;
-    ValueMap bill = billDoc(7'000'000 + ++n);
-    bill.insert("createdAt", Timestamp::fromMicros(kStartMicros * 2 + n));
+    ++n;
+    ValueMap bill = billDoc(7'000'000);
+    bill.insert("isDeleted", false);
+    bill.insert("createdAt", Timestamp::fromMicros(kStartMicros + 8'000'000 * kBillEveryMicros + n));
     runOnLoop(s.doc(kBills + QStringLiteral("/fan%1").arg(n)).set(bill));
     while (delivered < 10) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }

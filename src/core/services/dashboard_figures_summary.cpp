@@ -291,7 +291,7 @@ BillFigureShare BillFigureShare::of(const ValueMap& data, const DashboardMonthZo
   return share;
 }
 
-// ---- the change of one bill -------------------------------------------------------------
+// ---- the change of the bills of one transaction -----------------------------------------
 
 namespace {
 
@@ -302,24 +302,43 @@ struct TouchedDocuments {
   std::vector<backend::DocumentReference> refs;
 };
 
+using SharePairs = std::vector<std::pair<BillFigureShare, BillFigureShare>>;
+
+SharePairs sharesOf(const DashboardFiguresChange::BillStates& bills, const DashboardMonthZone& zone) {
+  SharePairs shares;
+  shares.reserve(bills.size());
+  for (const auto& [before, after] : bills) shares.emplace_back(BillFigureShare::of(before, zone), BillFigureShare::of(after, zone));
+  return shares;
+}
+
 TouchedDocuments touchedBy(backend::DocumentStore* store, const QString& businessId, const QString& generation,
-                           const BillFigureShare& before, const BillFigureShare& after) {
+                           const SharePairs& shares) {
   TouchedDocuments touched;
-  for (const BillFigureShare* share : {&before, &after}) {
-    if (share->month && std::find(touched.keys.begin(), touched.keys.end(), std::pair(true, *share->month)) == touched.keys.end()) {
-      touched.keys.emplace_back(true, *share->month);
-      touched.refs.push_back(monthRef(store, businessId, generation, *share->month));
-    }
-    if (share->customer &&
-        std::find(touched.keys.begin(), touched.keys.end(), std::pair(false, *share->customer)) == touched.keys.end()) {
-      touched.keys.emplace_back(false, *share->customer);
-      touched.refs.push_back(customerRef(store, businessId, generation, *share->customer));
+  for (const auto& pair : shares) {
+    for (const BillFigureShare* share : {&pair.first, &pair.second}) {
+      if (share->month &&
+          std::find(touched.keys.begin(), touched.keys.end(), std::pair(true, *share->month)) == touched.keys.end()) {
+        touched.keys.emplace_back(true, *share->month);
+        touched.refs.push_back(monthRef(store, businessId, generation, *share->month));
+      }
+      if (share->customer &&
+          std::find(touched.keys.begin(), touched.keys.end(), std::pair(false, *share->customer)) == touched.keys.end()) {
+        touched.keys.emplace_back(false, *share->customer);
+        touched.refs.push_back(customerRef(store, businessId, generation, *share->customer));
+      }
     }
   }
   return touched;
 }
 
 }  // namespace
+
+DashboardFiguresChange::BillStates::value_type DashboardFiguresChange::updateOf(const ValueMap& stored,
+                                                                                 const ValueMap& changes) {
+  ValueMap updated = stored;
+  for (const auto& [field, value] : changes) updated.insert(field, value);
+  return {stored, std::move(updated)};
+}
 
 backend::DocumentReference DashboardFiguresChange::headOf(backend::DocumentStore* store, const QString& businessId) {
   return headRef(store, businessId);
@@ -330,11 +349,15 @@ std::vector<backend::DocumentReference> DashboardFiguresChange::documentsFor(bac
                                                                              const backend::DocumentSnapshot& head,
                                                                              const std::optional<ValueMap>& before,
                                                                              const std::optional<ValueMap>& after) {
+  return documentsForStates(store, businessId, head, BillStates{{before, after}});
+}
+
+std::vector<backend::DocumentReference> DashboardFiguresChange::documentsForStates(
+    backend::DocumentStore* store, const QString& businessId, const backend::DocumentSnapshot& head,
+    const BillStates& bills) {
   const std::optional<DashboardMonthZone> zone = usableZone(head.data);
   if (!zone) return {};
-  return touchedBy(store, businessId, textOf(head.data, kGeneration), BillFigureShare::of(before, *zone),
-                   BillFigureShare::of(after, *zone))
-      .refs;
+  return touchedBy(store, businessId, textOf(head.data, kGeneration), sharesOf(bills, *zone)).refs;
 }
 
 DashboardFiguresChange DashboardFiguresChange::of(backend::DocumentStore* store, const QString& businessId,
@@ -342,6 +365,12 @@ DashboardFiguresChange DashboardFiguresChange::of(backend::DocumentStore* store,
                                                   const std::optional<ValueMap>& before,
                                                   const std::optional<ValueMap>& after,
                                                   const std::vector<backend::DocumentSnapshot>& documents) {
+  return ofStates(store, businessId, head, BillStates{{before, after}}, documents);
+}
+
+DashboardFiguresChange DashboardFiguresChange::ofStates(backend::DocumentStore* store, const QString& businessId,
+                                                        const backend::DocumentSnapshot& head, const BillStates& bills,
+                                                        const std::vector<backend::DocumentSnapshot>& documents) {
   DashboardFiguresChange change;
   change.store_ = store;
   change.businessId_ = businessId;
@@ -349,10 +378,8 @@ DashboardFiguresChange DashboardFiguresChange::of(backend::DocumentStore* store,
   const std::optional<DashboardMonthZone> zone = usableZone(change.head_);
   if (!zone) return change;
   change.usable_ = true;
-  change.before_ = BillFigureShare::of(before, *zone);
-  change.after_ = BillFigureShare::of(after, *zone);
-  const TouchedDocuments touched =
-      touchedBy(store, businessId, textOf(change.head_, kGeneration), change.before_, change.after_);
+  change.shares_ = sharesOf(bills, *zone);
+  const TouchedDocuments touched = touchedBy(store, businessId, textOf(change.head_, kGeneration), change.shares_);
   for (std::size_t i = 0; i < touched.keys.size() && i < documents.size(); ++i) {
     std::map<QString, ValueMap>& into = touched.keys[i].first ? change.months_ : change.customers_;
     into[touched.keys[i].second] = documents[i].data;
@@ -363,16 +390,24 @@ DashboardFiguresChange DashboardFiguresChange::of(backend::DocumentStore* store,
 QCoro::Task<DashboardFiguresChange> DashboardFiguresChange::read(backend::Transaction& tx, backend::DocumentStore* store,
                                                                  QString businessId, std::optional<ValueMap> before,
                                                                  std::optional<ValueMap> after) {
+  BillStates bills{{std::move(before), std::move(after)}};
+  QCoro::Task<DashboardFiguresChange> reading = read(tx, store, std::move(businessId), std::move(bills));
+  DashboardFiguresChange change = co_await reading;
+  co_return change;
+}
+
+QCoro::Task<DashboardFiguresChange> DashboardFiguresChange::read(backend::Transaction& tx, backend::DocumentStore* store,
+                                                                 QString businessId, BillStates bills) {
   QCoro::Task<backend::DocumentSnapshot> headRead = tx.get(headRef(store, businessId));
   const backend::DocumentSnapshot head = co_await headRead;
-  // The month and customer documents the bill touches, read together.
-  std::vector<backend::DocumentReference> refs = documentsFor(store, businessId, head, before, after);
+  // The month and customer documents the bills touch, read together.
+  std::vector<backend::DocumentReference> refs = documentsForStates(store, businessId, head, bills);
   std::vector<backend::DocumentSnapshot> read;
   if (!refs.empty()) {
     QCoro::Task<std::vector<backend::DocumentSnapshot>> reading = tx.getAll(std::move(refs));
     read = co_await reading;
   }
-  co_return of(store, businessId, head, before, after, read);
+  co_return ofStates(store, businessId, head, bills, read);
 }
 
 void DashboardFiguresChange::write(backend::Transaction& tx) const {
@@ -384,12 +419,19 @@ void DashboardFiguresChange::write(backend::Transaction& tx) const {
   }
   const QString generation = textOf(head_, kGeneration);
   std::int64_t customersAllTime = intOf(head_, kCustomers);
+  // Each bill's share taken away as it was and added as it will be, bill
+  // after bill.
+  std::vector<std::pair<const BillFigureShare*, int>> steps;
+  for (const auto& [before, after] : shares_) {
+    steps.emplace_back(&before, -1);
+    steps.emplace_back(&after, 1);
+  }
   std::map<QString, ValueMap> months;
   for (const auto& [key, stored] : months_) {
     ValueMap m{{kSalesPaise, intOf(stored, kSalesPaise)},
                {kDuePaise, intOf(stored, kDuePaise)},
                {kCustomers, intOf(stored, kCustomers)}};
-    for (const auto& [share, sign] : {std::pair{&before_, -1}, std::pair{&after_, 1}}) {
+    for (const auto& [share, sign] : steps) {
       if (share->month != key) continue;
       m.insert(kSalesPaise, m.value(kSalesPaise).toInt() + sign * share->salesPaise);
       m.insert(kDuePaise, m.value(kDuePaise).toInt() + sign * share->duePaise);
@@ -402,7 +444,7 @@ void DashboardFiguresChange::write(backend::Transaction& tx) const {
     const std::int64_t billsBefore = intOf(stored, kBills);
     std::int64_t bills = billsBefore;
     ValueMap monthCounts = stored.value(kMonths).isMap() ? stored.value(kMonths).asMap() : ValueMap();
-    for (const auto& [share, sign] : {std::pair{&before_, -1}, std::pair{&after_, 1}}) {
+    for (const auto& [share, sign] : steps) {
       if (share->customer != key) continue;
       bills += sign;
       if (!share->month) continue;
@@ -420,8 +462,12 @@ void DashboardFiguresChange::write(backend::Transaction& tx) const {
     if (billsBefore > 0 && bills == 0) --customersAllTime;
     customers.emplace(key, ValueMap{{kCustomerKey, key}, {kBills, bills}, {kMonths, std::move(monthCounts)}});
   }
-  const std::int64_t sales = intOf(head_, kSalesPaise) + after_.salesPaise - before_.salesPaise;
-  const std::int64_t dues = intOf(head_, kDuePaise) + after_.duePaise - before_.duePaise;
+  std::int64_t sales = intOf(head_, kSalesPaise);
+  std::int64_t dues = intOf(head_, kDuePaise);
+  for (const auto& [share, sign] : steps) {
+    sales += sign * share->salesPaise;
+    dues += sign * share->duePaise;
+  }
   if (customersAllTime < 0) consistent = false;
   for (const auto& [key, m] : months)
     if (m.value(kCustomers).toInt() < 0) consistent = false;

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/document_store.h"
@@ -85,9 +86,19 @@ struct DashboardBillFigures {
 // knows to start again.
 class DashboardFiguresChange {
  public:
+  // Each bill a transaction changes, as stored before and as it will be
+  // stored after (none: no document).
+  using BillStates = std::vector<std::pair<std::optional<ValueMap>, std::optional<ValueMap>>>;
+  // A stored bill, and the same with the fields of an update merged in.
+  static BillStates::value_type updateOf(const ValueMap& stored, const ValueMap& changes);
+
   static QCoro::Task<DashboardFiguresChange> read(backend::Transaction& tx, backend::DocumentStore* store,
                                                   QString businessId, std::optional<ValueMap> before,
                                                   std::optional<ValueMap> after);
+  // The change of several bills of one transaction, read together: the head
+  // once, and every month and customer document any of them touches once.
+  static QCoro::Task<DashboardFiguresChange> read(backend::Transaction& tx, backend::DocumentStore* store,
+                                                  QString businessId, BillStates bills);
   void write(backend::Transaction& tx) const;
 
   // The same read in steps, for a transaction that reads the head with its
@@ -106,12 +117,19 @@ class DashboardFiguresChange {
                                    const std::vector<backend::DocumentSnapshot>& documents);
 
  private:
+  static DashboardFiguresChange ofStates(backend::DocumentStore* store, const QString& businessId,
+                                         const backend::DocumentSnapshot& head, const BillStates& bills,
+                                         const std::vector<backend::DocumentSnapshot>& documents);
+  static std::vector<backend::DocumentReference> documentsForStates(backend::DocumentStore* store,
+                                                                    const QString& businessId,
+                                                                    const backend::DocumentSnapshot& head,
+                                                                    const BillStates& bills);
+
   backend::DocumentStore* store_ = nullptr;
   QString businessId_;
   ValueMap head_;
   bool usable_ = false;
-  BillFigureShare before_;
-  BillFigureShare after_;
+  std::vector<std::pair<BillFigureShare, BillFigureShare>> shares_;  // (before, after) of each bill
   std::map<QString, ValueMap> months_;     // by month key, as stored (empty when missing)
   std::map<QString, ValueMap> customers_;  // by customer key
 };

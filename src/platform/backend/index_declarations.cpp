@@ -35,6 +35,8 @@ void IndexDeclarations::addBaselineIndexes(IndexDeclarations& indexes) {
   }
   indexes.add(bills, {"customerId", "createdAt"});
   indexes.add(bills, {"isDeleted", "customerId", "createdAt"});
+  // A khata payment's open invoices of one customer, oldest first.
+  indexes.add(bills, {"isDeleted", "customerId", "paymentStatus", "createdAt"});
   // Every bill query above walks its composite; alone, the sync's newest
   // changes order by updatedAt, and a shop's bills newest first (what a
   // shared server's page and any plain listing ask) by createdAt. A bill's

@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "shared/models/money_rounding.h"
-
 namespace zk {
 
 namespace {
@@ -67,45 +65,6 @@ QString SampleInvoiceData::formatCurrency(double amount) {
 }
 
 QString SampleInvoiceData::money(double amount) { return QStringLiteral("₹") + formatCurrency(amount); }
-
-QString SampleInvoiceData::numberInWords(long long n) {
-  static const char* const small[] = {"Zero",    "One",     "Two",       "Three",    "Four",
-                                      "Five",    "Six",     "Seven",     "Eight",    "Nine",
-                                      "Ten",     "Eleven",  "Twelve",    "Thirteen", "Fourteen",
-                                      "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
-  static const char* const tens[] = {"", "", "Twenty", "Thirty", "Forty", "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
-  if (n < 0) n = 0;
-  if (n < 20) return QString::fromLatin1(small[n]);
-  if (n < 100) {
-    QString words = QString::fromLatin1(tens[n / 10]);
-    if (n % 10 != 0) words += QLatin1Char(' ') + QString::fromLatin1(small[n % 10]);
-    return words;
-  }
-  struct Step {
-    long long unit;
-    const char* name;
-  };
-  static const Step steps[] = {{10000000LL, "Crore"}, {100000LL, "Lakh"}, {1000LL, "Thousand"}, {100LL, "Hundred"}};
-  for (const Step& step : steps) {
-    if (n >= step.unit) {
-      QString words = numberInWords(n / step.unit) + QLatin1Char(' ') + QString::fromLatin1(step.name);
-      if (n % step.unit != 0) words += QLatin1Char(' ') + numberInWords(n % step.unit);
-      return words;
-    }
-  }
-  return {};
-}
-
-QString SampleInvoiceData::amountInWords(double amount) {
-  if (!std::isfinite(amount) || amount < 0) return {};
-  // Rounded to paise first, so 99.999 reads one hundred rupees, never "One Hundred Paise".
-  const long long totalPaise = std::llround(roundMoney(amount) * 100);
-  const long long rupees = totalPaise / 100;
-  const long long paise = totalPaise % 100;
-  QString words = numberInWords(rupees) + QStringLiteral(" Rupees");
-  if (paise != 0) return words + QStringLiteral(" and ") + numberInWords(paise) + QStringLiteral(" Paise Only");
-  return words + QStringLiteral(" Only");
-}
 
 std::optional<QString> SampleInvoiceData::paymentTermsFor(const QDateTime& invoiceDate,
                                                           const std::optional<QDateTime>& dueDate, bool calendarDays) {

@@ -77,10 +77,6 @@ struct SampleInvoiceData {
   static QString formatCurrency(double amount);
   // "₹" and formatCurrency: ₹-1,500.00.
   static QString money(double amount);
-  // "Twelve Rupees and Seven Paise Only"; empty for a negative amount.
-  static QString amountInWords(double amount);
-  // A whole number in English words in the Indian system ("One Lakh", "One Hundred Crore").
-  static QString numberInWords(long long n);
   // "Net 15 Days" when the due date lies that many days after the invoice date, "Due on receipt"
   // otherwise; none without a due date. Days are whole 24-hour spans, or calendar dates when asked.
   static std::optional<QString> paymentTermsFor(const QDateTime& invoiceDate, const std::optional<QDateTime>& dueDate,

@@ -1,4 +1,4 @@
-// The order invoice: its words, its page read back with pdftotext, and the
+// The order invoice: its page read back with pdftotext, and the
 // kept file that is reused until the order changes after it was written.
 #include <QDateTime>
 #include <QDir>
@@ -51,22 +51,6 @@ Order invoiceOrder() {
   o.updatedAt = DateTime::utc(2026, 3, 5, 6, 0);
   o.deliveredAt = DateTime::utc(2026, 3, 7, 6, 0);
   return o;
-}
-
-TEST(OrderInvoiceWordsTest, IndianWordsOfTheRoundedTotal) {
-  const std::vector<std::pair<double, const char*>> cases = {
-      {0, "Zero Rupees Only"},
-      {0.4, "Zero Rupees Only"},
-      {99.50, "One Hundred Rupees Only"},
-      {19, "Nineteen Rupees Only"},
-      {40, "Forty Rupees Only"},
-      {12345, "Twelve Thousand Three Hundred Forty Five Rupees Only"},
-      {100050, "One Lakh Fifty Rupees Only"},
-      {25000000, "Two Crore Fifty Lakh Rupees Only"},
-      {1000000000, "One Hundred Crore Rupees Only"},
-  };
-  for (const auto& [amount, words] : cases)
-    EXPECT_EQ(OrderInvoicePdfService::amountInWords(amount), QString::fromLatin1(words)) << amount;
 }
 
 TEST(OrderInvoicePageTest, AnUntaxedOrderIsAnOrderInvoiceWithoutGuessedTaxFacts) {

@@ -310,7 +310,7 @@ TEST_F(ThermalPreviewScreenTest, TheReceiptPreviewFollowsTheSettings) {
   EXPECT_EQ(textOf("thermal-table-currency"), QStringLiteral("Amounts in Rs."));
   EXPECT_EQ(textOf("thermal-item-column"), QStringLiteral("Item"));
   EXPECT_EQ(textOf("thermal-total-line"), QStringLiteral("TOTAL AMOUNT          Rs. 100.00"));
-  EXPECT_EQ(textOf("thermal-amount-words"), QStringLiteral("(One Hundred Only)"));
+  EXPECT_EQ(textOf("thermal-amount-words"), QStringLiteral("(One Hundred Rupees Only)"));
   EXPECT_TRUE(find(screen_, "thermal-business-name"));
   EXPECT_FALSE(find(screen_, "thermal-qr-preview"));
   EXPECT_EQ(find<QLabel>(screen_, "thermalStatusLine")->text(), QStringLiteral("No thermal printer connected"));

@@ -90,7 +90,7 @@ TEST_F(ThermalReceiptGeneratorTest, A58mmReceiptByteForByte) {
       hex("1B240000") + "Taxable Amount" + hex("1B242A01") + "Rs. 100.00\n" +
       hex("1B4D00") + equals32 + "\n" +
       hex("1B4501 1B240000") + "TOTAL AMOUNT" + hex("1B240801") + "Rs. 100.00\n" +
-      hex("1B4500 1B4D01 1B6102") + "(One Hundred Only)\n" + hex("1B4D00 1B6100") + equals32 + "\n" +
+      hex("1B4500 1B4D01 1B6102") + "(One Hundred Rupees Only)\n" + hex("1B4D00 1B6100") + equals32 + "\n" +
       hex("1B6101") + "Payment Method: Cash\n" + hex("1B6401") + hex("1B4501") + "Thank you for your business!\n" +
       "Visit Again\n" + hex("1B6402") + "\n\n\n\n\n" + hex("1D5631");
   EXPECT_EQ(build(fixtureBill(), fixtureBusiness(), settings).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
@@ -135,7 +135,7 @@ TEST_F(ThermalReceiptGeneratorTest, OptionalLinesFollowTheBill) {
   EXPECT_TRUE(lines.contains(QStringLiteral("Your Store")));
   EXPECT_TRUE(lines.contains(QStringLiteral("Bill To: Walk-in Customer")));
   EXPECT_TRUE(lines.contains(QStringLiteral("#DRAFT")));
-  EXPECT_TRUE(lines.contains(QStringLiteral("(Zero Only)")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("(Zero Rupees Only)")));
   EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("Discount")));
   EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("CGST")));
 
@@ -234,7 +234,7 @@ TEST(ThermalReceiptQrTest, ModulesAreCentredWithAQuietZone) {
   EXPECT_TRUE(qGray(wide.pixel(37, 37)) < 128);  // 320 / 49 = 6; (320 - 294) / 2 + 24 = 37
 }
 
-TEST(ThermalReceiptTextTest, AmountsWordsAndLabels) {
+TEST(ThermalReceiptTextTest, AmountsAndLabels) {
   EXPECT_EQ(Generator::tableAmount(QStringLiteral("INR"), QStringLiteral("58mm"), 1234.5), QStringLiteral("1,234.50"));
   EXPECT_EQ(Generator::tableAmount(QStringLiteral("INR"), QStringLiteral("58mm"), 250), QStringLiteral("250"));
   EXPECT_EQ(Generator::tableAmount(QStringLiteral("INR"), QStringLiteral("58mm"), 249.9995), QStringLiteral("250"));
@@ -243,17 +243,6 @@ TEST(ThermalReceiptTextTest, AmountsWordsAndLabels) {
   EXPECT_EQ(Generator::fullAmount(QStringLiteral("INR"), 123456), QStringLiteral("Rs. 1,23,456.00"));
   EXPECT_EQ(Generator::fullAmount(QStringLiteral("usd"), 1234.5), QStringLiteral("$1,234.50"));
   EXPECT_EQ(Generator::fullAmount(QString(), -5), QStringLiteral("Rs. -5.00"));
-
-  const std::pair<double, const char*> words[] = {
-      {0.4, "(Zero Only)"},
-      {100000, "(One Lakh Only)"},
-      {105, "(One Hundred and Five Only)"},
-      {10.5, "(Eleven Only)"},
-      {123456, "(One Lakh Twenty Three Thousand Four Hundred and Fifty Six Only)"},
-      {30000000, "(Three Crore Only)"},
-      {-4.6, "(-5 Only)"},
-  };
-  for (const auto& [total, text] : words) EXPECT_EQ(Generator::numberToWords(total), QString::fromLatin1(text)) << total;
 
   EXPECT_EQ(Generator::paymentModeLabel(QString()), QStringLiteral("Cash"));
   EXPECT_EQ(Generator::paymentModeLabel(QStringLiteral("bank_TRANSFER")), QStringLiteral("Bank_transfer"));

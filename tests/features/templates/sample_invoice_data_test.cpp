@@ -34,23 +34,6 @@ TEST(SampleInvoiceData, MoneyAndQuantityFormats) {
   EXPECT_EQ(SampleInvoiceData::demo().formattedDate(), "01 Jan 2000");
 }
 
-TEST(SampleInvoiceData, AmountInWordsInTheIndianSystem) {
-  const std::pair<double, const char*> cases[] = {
-      {0, "Zero Rupees Only"},
-      {12.07, "Twelve Rupees and Seven Paise Only"},
-      {1250.5, "One Thousand Two Hundred Fifty Rupees and Fifty Paise Only"},
-      {100000, "One Lakh Rupees Only"},
-      {123456789, "Twelve Crore Thirty Four Lakh Fifty Six Thousand Seven Hundred Eighty Nine Rupees Only"},
-      {1000000000, "One Hundred Crore Rupees Only"},
-      // Rounded to paise first: never "One Hundred Paise".
-      {99.999, "One Hundred Rupees Only"},
-      {-5, ""},
-  };
-  for (const auto& [amount, words] : cases) {
-    EXPECT_EQ(SampleInvoiceData::amountInWords(amount), QString::fromLatin1(words)) << amount;
-  }
-}
-
 TEST(SampleInvoiceData, PaymentTermsAndDueDates) {
   test::ScopedTimeZone zone("Asia/Kolkata");
   const QDateTime invoice(QDate(2024, 1, 31), QTime(18, 0));

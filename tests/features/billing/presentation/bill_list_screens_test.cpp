@@ -167,11 +167,6 @@ TEST_F(BillScreensTest, ListPagerAndFooter) {
 }
 
 TEST_F(BillScreensTest, ReceiptTextsAndQr) {
-  EXPECT_EQ(bill_receipt::amountInWords(1180.50), "(One Thousand One Hundred and Eighty Only)");
-  EXPECT_EQ(bill_receipt::amountInWords(0.75), "(Zero Only)");
-  EXPECT_EQ(bill_receipt::amountInWords(100000000), "(Ten Crore Only)");
-  EXPECT_EQ(bill_receipt::amountInWords(123456), "(One Lakh Twenty Three Thousand Four Hundred and Fifty Six Only)");
-  EXPECT_EQ(bill_receipt::amountInWords(-5.5), "(-6 Only)");
   EXPECT_EQ(bill_receipt::paymentModeLabel(""), "Cash");
   EXPECT_EQ(bill_receipt::paymentModeLabel("bank_transfer"), "Bank_transfer");
 

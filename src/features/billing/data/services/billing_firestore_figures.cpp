@@ -5,11 +5,9 @@ namespace zk {
 
 QCoro::Task<DashboardFiguresChange> BillingFirestoreService::readBillUpdateFigures(
     backend::Transaction& tx, const backend::DocumentSnapshot& stored, const ValueMap& changes) {
-  ValueMap updated = stored.data;
-  for (const auto& [field, value] : changes) updated.insert(field, value);
-  const std::optional<ValueMap> before(stored.data);
-  const std::optional<ValueMap> after(std::move(updated));
-  DashboardFiguresChange change = co_await DashboardFiguresChange::read(tx, store_.get(), businessId_, before, after);
+  DashboardFiguresChange::BillStates bills{DashboardFiguresChange::updateOf(stored.data, changes)};
+  QCoro::Task<DashboardFiguresChange> reading = DashboardFiguresChange::read(tx, store_.get(), businessId_, std::move(bills));
+  DashboardFiguresChange change = co_await reading;
   co_return change;
 }
 

@@ -5,6 +5,7 @@
 #include "core/constants/payment_modes.h"
 #include "core/utils/validators.h"
 #include "features/billing/data/services/billing_firestore_service.h"
+#include "features/billing/domain/services/bill_payment_rules.h"
 #include "features/billing/domain/services/invoice_delete_policy.h"
 #include "platform/errors.h"
 #include "shared/models/app_exception.h"
@@ -132,7 +133,7 @@ QCoro::Task<Bill> BillingFirestoreService::recordInvoicePayment(QString billId, 
       throw AppException(QStringLiteral("Only finalized invoices can accept payments."),
                          QStringLiteral("invalid-payment-bill"));
     }
-    const double remaining = std::min(roundMoney(bill.dueAmount), roundMoney(bill.grandTotal - bill.paidAmount));
+    const double remaining = BillPaymentRules::remainingDue(bill);
     if (remaining <= 0) throw AppException(QStringLiteral("Invoice is already paid."), QStringLiteral("invoice-already-paid"));
     if (paid > remaining) {
       throw AppException(QStringLiteral("Payment cannot be greater than the remaining due amount."),
@@ -159,22 +160,8 @@ QCoro::Task<Bill> BillingFirestoreService::recordInvoicePayment(QString billId, 
       customer = read;
     }
 
-    Bill updated = bill;
-    updated.paidAmount = roundMoney(bill.paidAmount + paid);
-    updated.dueAmount = std::max(0.0, roundMoney(bill.grandTotal - updated.paidAmount));
-    if (updated.paidAmount >= bill.grandTotal) updated.paymentStatus = QStringLiteral("paid");
-    else if (updated.paidAmount > 0) updated.paymentStatus = QStringLiteral("partial");
-    else updated.paymentStatus = QStringLiteral("unpaid");
-    updated.paymentMode = mode;
-    updated.updatedAt = paymentTime;
-    updated.version = bill.version + 1;
-
-    const ValueMap billChanges{{QStringLiteral("paidAmount"), updated.paidAmount},
-                               {QStringLiteral("dueAmount"), updated.dueAmount},
-                               {QStringLiteral("paymentStatus"), updated.paymentStatus},
-                               {QStringLiteral("paymentMode"), updated.paymentMode},
-                               {QStringLiteral("updatedAt"), paymentTime.toTimestamp()},
-                               {QStringLiteral("version"), updated.version}};
+    const BillPaymentChange payment = BillPaymentRules::apply(bill, paid, mode, paymentTime);
+    const ValueMap& billChanges = payment.fields;
     const DashboardFiguresChange figures = co_await readBillUpdateFigures(tx, billSnapshot, billChanges);
 
     if (customer) {
@@ -196,7 +183,7 @@ QCoro::Task<Bill> BillingFirestoreService::recordInvoicePayment(QString billId, 
     tx.update(ref, billChanges);
     figures.write(tx);
     PaymentOutcome outcome;
-    outcome.bill = updated;
+    outcome.bill = payment.bill;
     co_return outcome;
   };
   PaymentOutcome committed = co_await store_->runTransaction(body);

@@ -10,11 +10,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 #include "core/services/network_image_cache.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
+#include "core/utils/amount_in_words.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/date_time_utils.h"
 #include "core/utils/gst_halves.h"
@@ -51,30 +50,6 @@ constexpr char16_t kPhoneIcon = 0xe0cd;
 
 QString receiptPattern(const BillReceiptData& data) {
   return data.settings ? data.settings->invoiceDateFormat : QStringLiteral("dd MMM yyyy");
-}
-
-QString wordsBelowThousandCrore(std::int64_t n) {
-  static const char* const ones[] = {"",        "One",     "Two",       "Three",    "Four",
-                                     "Five",    "Six",     "Seven",     "Eight",    "Nine",
-                                     "Ten",     "Eleven",  "Twelve",    "Thirteen", "Fourteen",
-                                     "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
-  static const char* const tens[] = {"", "", "Twenty", "Thirty", "Forty", "Fifty", "Sixty", "Seventy", "Eighty",
-                                     "Ninety"};
-  if (n < 20) return QString::fromLatin1(ones[n]);
-  if (n < 100) {
-    QString out = QString::fromLatin1(tens[n / 10]);
-    if (n % 10) out += QLatin1Char(' ') + QString::fromLatin1(ones[n % 10]);
-    return out;
-  }
-  const auto group = [](std::int64_t value, std::int64_t unit, const char* name, const char* joiner) {
-    QString out = wordsBelowThousandCrore(value / unit) + QLatin1Char(' ') + QString::fromLatin1(name);
-    if (value % unit) out += QString::fromLatin1(joiner) + wordsBelowThousandCrore(value % unit);
-    return out;
-  };
-  if (n < 1000) return group(n, 100, "Hundred", " and ");
-  if (n < 100000) return group(n, 1000, "Thousand", " ");
-  if (n < 10000000) return group(n, 100000, "Lakh", " ");
-  return group(n, 10000000, "Crore", " ");
 }
 
 QLabel* receiptText(const QString& text, int size, int weight, const QColor& color, QWidget* parent) {
@@ -148,14 +123,6 @@ QString dueText(const BillReceiptData& data) {
 std::optional<QString> qrData(const BillReceiptData& data) {
   if (!data.showQr || !data.profile) return std::nullopt;
   return paymentLinkForBill(data.bill, *data.profile);
-}
-
-QString amountInWords(double amount) {
-  const double whole = std::floor(amount);
-  const auto n = static_cast<std::int64_t>(whole);
-  if (n < 0) return QStringLiteral("(") + QString::number(n) + QStringLiteral(" Only)");
-  if (n == 0) return QStringLiteral("(Zero Only)");
-  return QStringLiteral("(") + wordsBelowThousandCrore(n) + QStringLiteral(" Only)");
 }
 
 QString paymentModeLabel(const QString& mode) {
@@ -503,7 +470,7 @@ QWidget* BillReceiptCard::buildTotals() {
   total->setObjectName(QStringLiteral("receiptGrandTotal"));
   totalRow->addWidget(total);
   calc->addLayout(totalRow);
-  auto* words = receiptText(bill_receipt::amountInWords(b.grandTotal), 11, 400, QColor("#64748B"), right);
+  auto* words = receiptText(AmountInWords::bracketed(b.grandTotal), 11, 400, QColor("#64748B"), right);
   words->setObjectName(QStringLiteral("receiptAmountWords"));
   words->setAlignment(Qt::AlignRight);
   words->setWordWrap(true);

@@ -57,8 +57,6 @@ QString timeText(const Bill& bill);
 QString dueText(const BillReceiptData& data);
 // The payment link the QR carries, or none.
 std::optional<QString> qrData(const BillReceiptData& data);
-// "(One Hundred and Five Only)": whole rupees only; "(-250 Only)" below zero.
-QString amountInWords(double amount);
 // "Cash" for an empty mode, else first letter upper, the rest lower.
 QString paymentModeLabel(const QString& mode);
 // The rate of each GST half in its shortest form with ".0": "9.0".

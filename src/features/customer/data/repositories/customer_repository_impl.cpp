@@ -109,6 +109,17 @@ QCoro::Task<CustomerLedgerMutationResult> CustomerRepositoryImpl::recordLedgerTr
       std::move(customerId), entryDate, std::move(notes), std::move(paymentMode), std::move(reference), amount,
       std::move(type));
   co_await cacheCustomerWithSummary(result.customer);
+  if (!result.settledBills.empty()) {
+    // The invoice lists read the mirror: they show the settled dues at once.
+    std::exception_ptr failure;
+    try {
+      QCoro::Task<> caching = cache_.cacheBills(result.settledBills);
+      co_await caching;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) logCacheFailure("the invoices a payment settled", failure);
+  }
   co_return result;
 }
 

@@ -1,5 +1,7 @@
 #include "features/customer/data/services/customer_firestore_service.h"
 
+#include <algorithm>
+
 #include "core/utils/currency_utils.h"
 #include "core/utils/validators.h"
 #include "features/customer/domain/customer_ledger_rules.h"
@@ -35,6 +37,14 @@ std::optional<QString> normalizedGstin(const std::optional<QString>& gstin) {
   return normal;
 }
 
+// The payment mode an invoice stores for a khata payment, from the mode the
+// khata names ("UPI" -> "upi", "Bank Transfer" -> "bank_transfer", "Card" ->
+// "card"); a payment that names none leaves the invoice's own.
+QString invoicePaymentModeOf(const QString& khataMode, const Bill& bill) {
+  const QString mode = khataMode.trimmed().toLower().replace(QLatin1Char(' '), QLatin1Char('_'));
+  return mode.isEmpty() ? bill.paymentMode : mode;
+}
+
 void ensureNoPendingBalance(const Customer& customer) {
   const double pending = CustomerLedgerRules::outstanding(customer);
   if (pending > 0) {
@@ -56,6 +66,10 @@ QString CustomerFirestoreService::customersPath() const {
 
 QString CustomerFirestoreService::ledgerPath(const QString& customerId) const {
   return customersPath() + QLatin1Char('/') + customerId + QStringLiteral("/ledger_transactions");
+}
+
+QString CustomerFirestoreService::billsPath() const {
+  return QStringLiteral("businesses/") + businessId_ + QStringLiteral("/bills");
 }
 
 DateTime CustomerFirestoreService::nowUtc() const {
@@ -265,7 +279,7 @@ QCoro::Task<CustomerLedgerMutationResult> CustomerFirestoreService::recordLedger
   const backend::DocumentReference ref = store_->collection(customersPath()).doc(customerId);
   const backend::CollectionReference ledger = store_->collection(ledgerPath(customerId));
   const backend::DocumentReference entryRef = ledger.doc(transactionId);
-  auto body = [this, ref, ledger, entryRef, entry, now, type, amount, isCredit](
+  auto body = [this, ref, ledger, entryRef, entry, now, type, amount, isCredit, paymentMode](
                   backend::Transaction& tx) -> QCoro::Task<CustomerLedgerMutationResult> {
     const backend::DocumentSnapshot snapshot = co_await tx.get(ref);
     if (!snapshot.exists) throwCustomerNotFound();
@@ -299,6 +313,15 @@ QCoro::Task<CustomerLedgerMutationResult> CustomerFirestoreService::recordLedger
       const backend::DocumentReference laterRef = ledger.doc(later.id);
       co_await tx.get(laterRef);
     }
+    // Money received settles the customer's open invoices too, so the bills'
+    // dues, the invoice list, the dashboard's outstanding amount and the
+    // payment report say what the khata says.
+    InvoiceSettlement settlement;
+    if (isCredit) {
+      QCoro::Task<InvoiceSettlement> settling =
+          settleOpenInvoices(tx, stored.customerId, amount, paymentMode, now);
+      settlement = co_await settling;
+    }
     written.runningBalance = placement.later.empty() ? CustomerLedgerRules::outstanding(updated)
                                                      : roundMoney(placement.balanceBefore + change);
     tx.set(ref, updated.toJson(), backend::SetOptions::mergeAll());
@@ -308,10 +331,71 @@ QCoro::Task<CustomerLedgerMutationResult> CustomerFirestoreService::recordLedger
       tx.update(ledger.doc(later.id),
                 ValueMap{{QStringLiteral("runningBalance"), roundMoney(moved.runningBalance + change)}});
     }
-    co_return CustomerLedgerMutationResult{updated};
+    CustomerLedgerMutationResult result{updated, {}};
+    const backend::CollectionReference bills = store_->collection(billsPath());
+    for (const BillPaymentChange& settled : settlement.bills) {
+      tx.update(bills.doc(settled.bill.billId), settled.fields);
+      result.settledBills.push_back(settled.bill);
+    }
+    if (settlement.figures) settlement.figures->write(tx);
+    co_return result;
   };
   CustomerLedgerMutationResult result = co_await store_->runTransaction(body);
   co_return result;
+}
+
+QCoro::Task<CustomerFirestoreService::InvoiceSettlement> CustomerFirestoreService::settleOpenInvoices(
+    backend::Transaction& tx, QString customerId, double amount, QString paymentMode, DateTime at) const {
+  InvoiceSettlement settlement;
+  // The store answers no query inside a transaction: the open invoices are
+  // found first, then read through the transaction, so a payment or a
+  // cancellation of one of them meanwhile makes the whole payment run again.
+  const backend::CollectionReference bills = store_->collection(billsPath());
+  const backend::Query open = bills.where("isDeleted", "==", false)
+                                  .where("customerId", "==", customerId)
+                                  .where(QStringLiteral("paymentStatus"), backend::FilterOp::In,
+                                         ValueList{QStringLiteral("partial"), QStringLiteral("unpaid")})
+                                  .orderBy("createdAt")
+                                  .limit(maxInvoicesSettledByAPayment + 1);
+  const backend::QuerySnapshot found = co_await open.get();
+  if (found.empty()) co_return settlement;
+  std::vector<backend::DocumentReference> refs;
+  refs.reserve(found.docs.size());
+  for (const backend::DocumentSnapshot& doc : found.docs) refs.push_back(bills.doc(doc.id));
+  QCoro::Task<std::vector<backend::DocumentSnapshot>> reading = tx.getAll(std::move(refs));
+  const std::vector<backend::DocumentSnapshot> current = co_await reading;
+
+  // Oldest first, each as far as the payment reaches, as shops settle a
+  // khata. What is left after the invoices (an opening balance, goods given
+  // through the khata) comes off the customer's dues alone.
+  double left = roundMoney(amount);
+  DashboardFiguresChange::BillStates states;
+  for (const backend::DocumentSnapshot& doc : current) {
+    if (left <= 0) break;
+    if (!doc.exists) continue;
+    ValueMap data = doc.data;
+    data.insert(QStringLiteral("billId"), doc.id);
+    data.insert(QStringLiteral("businessId"), businessId_);
+    const Bill bill = Bill::fromJson(data);
+    const double remaining = BillPaymentRules::remainingDue(bill);
+    if (!BillPaymentRules::acceptsPayments(bill) || remaining <= 0) continue;
+    if (settlement.bills.size() == static_cast<std::size_t>(maxInvoicesSettledByAPayment)) {
+      throw AppException(QStringLiteral("This payment would settle more than %1 invoices at once. Record it in "
+                                        "smaller parts.")
+                             .arg(maxInvoicesSettledByAPayment),
+                         QStringLiteral("too-many-invoices"));
+    }
+    const double paid = std::min(left, remaining);
+    BillPaymentChange change = BillPaymentRules::apply(bill, paid, invoicePaymentModeOf(paymentMode, bill), at);
+    states.push_back(DashboardFiguresChange::updateOf(doc.data, change.fields));
+    settlement.bills.push_back(std::move(change));
+    left = roundMoney(left - paid);
+  }
+  if (states.empty()) co_return settlement;
+  QCoro::Task<DashboardFiguresChange> figures =
+      DashboardFiguresChange::read(tx, store_.get(), businessId_, std::move(states));
+  settlement.figures = co_await figures;
+  co_return settlement;
 }
 
 QCoro::Task<CustomerFirestoreService::LedgerPlacement> CustomerFirestoreService::placeInLedger(

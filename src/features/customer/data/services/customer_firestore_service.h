@@ -1,8 +1,10 @@
 // The customers of one business in the backend document store: the paths,
 // the field rules of a save and the transactions that create, update, delete
-// a customer and record its ledger entries.
+// a customer and record its ledger entries. A payment recorded in the khata
+// also settles the customer's open invoices in the same transaction.
 //   businesses/{businessId}/customers/{customerId}
 //   businesses/{businessId}/customers/{customerId}/ledger_transactions/{transactionId}
+//   businesses/{businessId}/bills/{billId} (payments only)
 #pragma once
 
 #include <QString>
@@ -11,7 +13,10 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "core/services/dashboard_figures_summary.h"
+#include "features/billing/domain/services/bill_payment_rules.h"
 #include "features/customer/domain/repositories/customer_repository.h"
 #include "platform/async/clock.h"
 #include "platform/backend/document_store.h"
@@ -63,6 +68,11 @@ class CustomerFirestoreService : public std::enable_shared_from_this<CustomerFir
   // A backdated entry moves the balance of at most this many later entries;
   // one transaction holds a bounded number of writes.
   static constexpr int maxEntriesMovedByBackdating = 400;
+  // A payment settles at most this many invoices: each adds the bill and, at
+  // most, its month of the dashboard's figures to the transaction's writes,
+  // which with the customer, the entry and the entries a backdating moves
+  // stay within the store's 500.
+  static constexpr int maxInvoicesSettledByAPayment = 40;
 
   static constexpr int pageLimit = 50;
   static constexpr int liveLedgerPageSize = 50;
@@ -76,10 +86,21 @@ class CustomerFirestoreService : public std::enable_shared_from_this<CustomerFir
     double balanceBefore = 0;
   };
   QCoro::Task<LedgerPlacement> placeInLedger(backend::CollectionReference ledger, LedgerTransaction entry) const;
+  // The customer's open invoices a payment settles, oldest first, each as
+  // its own "Record Payment" would write it, and the dashboard's figures as
+  // they change with them (none when no invoice is open). Read among the
+  // transaction's reads.
+  struct InvoiceSettlement {
+    std::vector<BillPaymentChange> bills;
+    std::optional<DashboardFiguresChange> figures;
+  };
+  QCoro::Task<InvoiceSettlement> settleOpenInvoices(backend::Transaction& tx, QString customerId, double amount,
+                                                    QString paymentMode, DateTime at) const;
   backend::Query baseTransactionsQuery(const QString& customerId, int limit,
                                        const std::optional<DateTime>& startDate) const;
   LedgerTransactionPage pageFrom(const QString& customerId, const backend::QuerySnapshot& snapshot, int limit) const;
   Customer readCustomer(const backend::DocumentSnapshot& snapshot) const;
+  QString billsPath() const;
   DateTime nowUtc() const;
   QCoro::Task<void> deleteCustomerLedgerTransactions(QString customerId);
 

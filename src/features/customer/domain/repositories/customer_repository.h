@@ -13,15 +13,18 @@
 
 #include "platform/backend/document_store.h"
 #include "platform/localdb/subscription.h"
+#include "shared/models/bill.h"
 #include "shared/models/customer.h"
 #include "shared/models/date_time.h"
 #include "shared/models/ledger_transaction.h"
 
 namespace zk {
 
-// The outcome of recording one ledger entry: the customer as written.
+// The outcome of recording one ledger entry: the customer as written, and
+// the invoices a payment settled, as written, oldest first.
 struct CustomerLedgerMutationResult {
   Customer customer;
+  std::vector<Bill> settledBills;
 };
 
 // One page of a customer's ledger, newest first.

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "core/theme/bundled_fonts.h"
+#include "core/utils/amount_in_words.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
 #include "features/orders/data/services/order_invoice_pdf_service.h"
 #include "platform/pdf/pdf.h"
@@ -222,7 +223,7 @@ P::BlockPtr totalsRow(const Order& order, const OrderPricingSnapshot& price) {
              P::Insets::all(10)),
        P::vspace(10),
        P::box(words, P::column({txt(QStringLiteral("AMOUNT IN WORDS:"), 7, kMuted, true), P::vspace(3),
-                                txt(OrderInvoicePdfService::amountInWords(price.grandTotal), 8.5, kInk, true)},
+                                txt(AmountInWords::convert(price.grandTotal), 8.5, kInk, true)},
                                {P::MainAxisAlignment::start, P::CrossAxisAlignment::stretch}))},
       {P::MainAxisAlignment::start, P::CrossAxisAlignment::stretch});
   return P::row({P::expanded(left, 3), P::hspace(14),

@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cmath>
-
 #include "core/providers/service_providers.h"
 
 namespace zk {
@@ -79,29 +77,6 @@ QCoro::Task<void> OrderInvoicePdfService::shareInvoice(Order order) {
     shared = false;
   }
   if (!shared && links_) links_->openFile(path);
-}
-
-QString OrderInvoicePdfService::numberToWords(std::int64_t n) {
-  static const char* const ones[] = {"",        "One",     "Two",       "Three",    "Four",
-                                     "Five",    "Six",     "Seven",     "Eight",    "Nine",
-                                     "Ten",     "Eleven",  "Twelve",    "Thirteen", "Fourteen",
-                                     "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
-  static const char* const tens[] = {"", "", "Twenty", "Thirty", "Forty", "Fifty", "Sixty", "Seventy", "Eighty",
-                                     "Ninety"};
-  QString out;
-  if (n < 20) out = QString::fromLatin1(ones[n]);
-  else if (n < 100) out = QString::fromLatin1(tens[n / 10]) + QLatin1Char(' ') + QString::fromLatin1(ones[n % 10]);
-  else if (n < 1000) out = numberToWords(n / 100) + QStringLiteral(" Hundred ") + numberToWords(n % 100);
-  else if (n < 100000) out = numberToWords(n / 1000) + QStringLiteral(" Thousand ") + numberToWords(n % 1000);
-  else if (n < 10000000) out = numberToWords(n / 100000) + QStringLiteral(" Lakh ") + numberToWords(n % 100000);
-  else out = numberToWords(n / 10000000) + QStringLiteral(" Crore ") + numberToWords(n % 10000000);
-  return out.simplified();
-}
-
-QString OrderInvoicePdfService::amountInWords(double amount) {
-  const auto rupees = static_cast<std::int64_t>(std::round(std::max(amount, 0.0)));
-  if (rupees == 0) return QStringLiteral("Zero Rupees Only");
-  return numberToWords(rupees) + QStringLiteral(" Rupees Only");
 }
 
 std::shared_ptr<OrderInvoicePdfService> makeOrderInvoicePdfService(Ref& ref) {

@@ -43,10 +43,6 @@ class OrderInvoicePdfService {
   // "ZorviKavro_Order_" + number + "_" + id + ".pdf", cleaned for the file
   // system; the id keeps apart equal numbers of two series.
   static QString fileNameFor(const Order& order);
-  // The grand total in Indian words, whole rupees: "Twelve Thousand Three
-  // Hundred Forty Five Rupees Only".
-  static QString amountInWords(double amount);
-  static QString numberToWords(std::int64_t n);
   // The document itself.
   static QByteArray renderPdf(const Order& order);
 

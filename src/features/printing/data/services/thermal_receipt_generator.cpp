@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/services/network_image_cache.h"
+#include "core/utils/amount_in_words.h"
 #include "core/utils/date_time_utils.h"
 #include "core/utils/gst_halves.h"
 #include "features/billing/data/services/upi_qr_service.h"
@@ -92,37 +93,6 @@ QString groupedNumber(double value, int decimals, bool indian) {
   }
   const QString sign = value < 0 && units != 0 ? QStringLiteral("-") : QString();
   return sign + grouped + fraction;
-}
-
-QString indianWords(std::int64_t n) {
-  static const char* const ones[] = {"",        "One",     "Two",       "Three",    "Four",
-                                     "Five",    "Six",     "Seven",     "Eight",    "Nine",
-                                     "Ten",     "Eleven",  "Twelve",    "Thirteen", "Fourteen",
-                                     "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
-  static const char* const tens[] = {"", "", "Twenty", "Thirty", "Forty", "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
-  if (n < 20) return QString::fromLatin1(ones[n]);
-  if (n < 100) {
-    QString out = QString::fromLatin1(tens[n / 10]);
-    if (n % 10 != 0) out += QLatin1Char(' ') + QString::fromLatin1(ones[n % 10]);
-    return out;
-  }
-  if (n < 1000) {
-    QString out = indianWords(n / 100) + QStringLiteral(" Hundred");
-    if (n % 100 != 0) out += QStringLiteral(" and ") + indianWords(n % 100);
-    return out;
-  }
-  struct Scale {
-    std::int64_t unit;
-    const char* word;
-  };
-  static const Scale scales[] = {{10'000'000, " Crore"}, {100'000, " Lakh"}, {1'000, " Thousand"}};
-  for (const Scale& scale : scales) {
-    if (n < scale.unit) continue;
-    QString out = indianWords(n / scale.unit) + QString::fromLatin1(scale.word);
-    if (n % scale.unit != 0) out += QLatin1Char(' ') + indianWords(n % scale.unit);
-    return out;
-  }
-  return {};
 }
 
 void keyValueRow(EscPosBuilder& b, const QString& key, const QString& value, const TextStyle& s) {
@@ -236,14 +206,6 @@ QString ThermalReceiptGenerator::tableAmount(const QString& currencyCode, const 
 QString ThermalReceiptGenerator::paymentModeLabel(const QString& paymentMode) {
   if (paymentMode.isEmpty()) return QStringLiteral("Cash");
   return paymentMode.left(1).toUpper() + paymentMode.mid(1).toLower();
-}
-
-QString ThermalReceiptGenerator::numberToWords(double total) {
-  const double rounded = std::round(total);
-  if (rounded == 0) return QStringLiteral("(Zero Only)");
-  // The bill arithmetic never gives a negative total; should one come, its digits are printed.
-  if (rounded < 0 || rounded > 9.0e15) return QStringLiteral("(") + QString::number(rounded, 'f', 0) + QStringLiteral(" Only)");
-  return QStringLiteral("(") + indianWords(static_cast<std::int64_t>(rounded)) + QStringLiteral(" Only)");
 }
 
 // The printed receipt keeps English month names and day periods, whatever the screens speak.
@@ -450,7 +412,7 @@ QCoro::Task<QByteArray> ThermalReceiptGenerator::buildInvoiceReceipt(Bill source
 
     ruleText();
     keyValueRow(b, QStringLiteral("TOTAL AMOUNT"), fullAmount(currency, bill.grandTotal), styles.total);
-    b.text(numberToWords(bill.grandTotal), styles.words);
+    b.text(AmountInWords::bracketed(bill.grandTotal), styles.words);
     ruleText();
     b.text(QStringLiteral("Payment Method: ") + paymentModeLabel(bill.paymentMode), styles.plain);
     if (bill.paidAmount > 0) {

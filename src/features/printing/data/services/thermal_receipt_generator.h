@@ -45,8 +45,6 @@ class ThermalReceiptGenerator {
   static QString tableAmount(const QString& currencyCode, const QString& paperSize, double value);
   // "Cash" for an empty mode, else the first letter upper-cased and the rest lower-cased.
   static QString paymentModeLabel(const QString& paymentMode);
-  // "(One Lakh Twenty Three Thousand Four Hundred and Fifty Six Only)", "(Zero Only)".
-  static QString numberToWords(double total);
   // The QR payload of the receipt, or none.
   static std::optional<QString> qrData(const Bill& bill, const std::optional<BusinessProfile>& business);
   // The black-on-white QR image of the payload, 256 (58 mm) or 320 (80 mm) pixels square; fails

@@ -23,6 +23,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
+#include "core/utils/amount_in_words.h"
 #include "core/utils/gst_halves.h"
 #include "features/billing/domain/models/billing_ui_metadata.h"
 #include "features/printing/data/services/thermal_receipt_generator.h"
@@ -181,9 +182,10 @@ QWidget* partsRow(QWidget* parent, std::initializer_list<std::pair<QWidget*, int
   return row;
 }
 
+// The receipt's words; a total of nothing reads without the brackets.
 QString wordsForPreview(double total) {
-  const QString words = Generator::numberToWords(total);
-  return words == QLatin1String("(Zero Only)") ? QStringLiteral("Zero Only") : words;
+  const QString words = AmountInWords::convert(total);
+  return words == QLatin1String("Zero Rupees Only") ? words : AmountInWords::bracketed(total);
 }
 
 AppButton* toggleButton(const QString& label, bool selected, std::function<void()> onPressed, QWidget* parent) {

@@ -1334,6 +1334,14 @@ PaymentReport ReportsQueryService::computePaymentReportFromBundle(const SharedRe
                                                                   const ReportFilter& filter) const {
   validateFilter(filter);
   const ReportBillsBundle& bundle = *shared;
+  // Money received is counted from the bills alone: each bill's paidAmount,
+  // under the mode of its latest payment. A payment recorded in a customer's
+  // khata reaches the bills it settled (the khata's payment writes them in
+  // the same transaction) and is counted there; the khata's ledger entries
+  // are never read here, so a rupee received is counted once, however it was
+  // recorded. The part of a khata payment that went to dues outside any bill
+  // (an opening balance, goods given through the khata) is not a collection
+  // on a bill and is not in this report; the dues left stay the bills' dues.
   struct Sums {
     double cash = 0.0, upi = 0.0, bank = 0.0, other = 0.0, pending = 0.0;
     double total() const { return upi + cash + bank + other; }

@@ -331,23 +331,33 @@ TEST_F(BillDeletionTest, MoneyReceivedKeepsTheInvoice) {
   const Bill kept = *runTask(service->getBill("part-paid"));
   EXPECT_EQ(kept.status, "finalized");
   EXPECT_FALSE(kept.isDeleted);
-  EXPECT_EQ(kept.paidAmount, 200);  // what the payments report counts as cash
+  EXPECT_EQ(kept.paidAmount, 250);  // what the payments report counts as cash, the khata's ₹50 with it
   EXPECT_EQ(kept.paymentMode, "cash");
 
-  // Nothing paid on the bill, ₹50 through the khata: the customer's ₹450 cannot take a ₹500 reversal.
+  // Nothing paid on the bill, ₹50 through the khata: the khata's payment is on the bill.
   billFor("khata-paid", "c2", 0);
   runTask(khata->recordLedgerTransaction("c2", now(), "", "UPI", "", 50, LedgerEntryTypes::credit));
-  EXPECT_EQ(messageOf(service->deleteFinalizedBill("khata-paid")),
-            "This invoice cannot be deleted because the customer has already paid towards it through the khata.");
+  EXPECT_EQ(codeOf(service->deleteFinalizedBill("khata-paid")), "invoice-has-payments");
+  EXPECT_EQ(runTask(service->getBill("khata-paid"))->paidAmount, 50);
   EXPECT_EQ(rowsAndBalance("c2"), std::pair(450.0, 450.0));
+
+  // A balance lower than the bill's due, as khata payments that never reached
+  // a bill left it: the customer's ₹450 cannot take a ₹500 reversal.
+  putCustomer(customer("c4"));
+  billFor("short-balance", "c4", 0);
+  Customer paidAside = storedCustomer("c4");
+  paidAside.dueAmount = 450;
+  putCustomer(paidAside);
+  EXPECT_EQ(messageOf(service->deleteFinalizedBill("short-balance")),
+            "This invoice cannot be deleted because the customer has already paid towards it through the khata.");
 
   // Nothing received at all: deleted, and the rows still add up to the balance.
   billFor("unpaid", "c3", 0);
   EXPECT_TRUE(runTask(service->deleteFinalizedBill("unpaid")).isDeleted);
   EXPECT_EQ(rowsAndBalance("c3"), std::pair(0.0, 0.0));
 
-  // Two customers still buy from the shop's kept invoices.
-  EXPECT_EQ(runTask(loadDashboardBillFigures(store, "b1", clock.now())).customers[0], 2);
+  // Three customers still buy from the shop's kept invoices.
+  EXPECT_EQ(runTask(loadDashboardBillFigures(store, "b1", clock.now())).customers[0], 3);
 }
 
 TEST_F(BillDeletionTest, WindowAndCustomerRules) {

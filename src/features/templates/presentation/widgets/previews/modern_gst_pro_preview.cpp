@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/utils/amount_in_words.h"
 #include "features/templates/presentation/widgets/previews/card_invoice_preview.h"
 #include "features/templates/presentation/widgets/previews/template_preview_builders.h"
 #include "shared/models/money_rounding.h"
@@ -129,7 +130,7 @@ void ModernGstProPreview::paintPage(QPainter& p, const QSizeF& size) const {
     const double cw = preview::width(caption, label);
     preview::centred(p, QRectF(bar.left() + 10, bar.top(), cw, bar.height()), caption, label, kGstAccent);
     preview::centred(p, QRectF(bar.left() + 10 + cw, bar.top(), bar.width() - 20 - cw, bar.height()),
-                     SampleInvoiceData::amountInWords(d.grandTotal), gstFont(10, QFont::Bold, true), kGstText);
+                     AmountInWords::convert(d.grandTotal), gstFont(10, QFont::Bold, true), kGstText);
   }
   y += 30;
   paintPayment(p, QRectF(x, y, w, 142));

@@ -6,7 +6,6 @@
 #include "features/billing/data/services/pdf/context/invoice_pdf_metadata_parser.h"
 #include "features/billing/data/services/pdf/templates/modern_gst_pro_pdf_template.h"
 #include "features/billing/data/services/pdf/templates/thermal_58mm_pdf_template.h"
-#include "features/billing/data/services/pdf/templates/zorvi_blue_pro_pdf_template.h"
 #include "invoice_pdf_fixtures.h"
 #include "support/test_support.h"
 
@@ -114,30 +113,6 @@ TEST(InvoicePdfGstSummary, HalvesTheTaxWithoutAddingAPaisaAndGroupsByRate) {
   Bill plain = bill;
   plain.billType = QStringLiteral("non_gst");
   EXPECT_FALSE(InvoicePdfGstSummary::fromBill(plain, true).isGstBill);
-}
-
-TEST(PdfInvoiceAmountWords, WritesRupeesAndPaiseInIndianGrouping) {
-  const std::pair<double, const char*> cases[] = {
-      {1180, "One Thousand One Hundred Eighty Rupees Only"},
-      {1180.5, "One Thousand One Hundred Eighty Rupees and Fifty Paise Only"},
-      {0.75, "Seventy Five Paise Only"},
-      {0, "Zero Rupees Only"},
-      {-1, ""},
-      {100000, "One Lakh Rupees Only"},
-      {10000000, "One Crore Rupees Only"},
-      {123456789, "Twelve Crore Thirty Four Lakh Fifty Six Thousand Seven Hundred Eighty Nine Rupees Only"},
-  };
-  for (const auto& [amount, words] : cases) EXPECT_EQ(PdfInvoiceAmountWords::convert(amount), QString::fromLatin1(words)) << amount;
-
-  EXPECT_EQ(ZorviBlueProPdfTemplate::amountInWords(1500.4), QStringLiteral("One Thousand Five Hundred Rupees Only"));
-  EXPECT_EQ(ZorviBlueProPdfTemplate::amountInWords(1500.5), QStringLiteral("One Thousand Five Hundred One Rupees Only"));
-  EXPECT_EQ(ZorviBlueProPdfTemplate::amountInWords(250000), QStringLiteral("Two Lakh Fifty Thousand Rupees Only"));
-  EXPECT_EQ(ZorviBlueProPdfTemplate::amountInWords(0.4), QStringLiteral("Zero Rupees Only"));
-
-  EXPECT_EQ(Thermal58mmPdfTemplate::numberToWords(1250), QStringLiteral("(One Thousand Two Hundred and Fifty Only)"));
-  EXPECT_EQ(Thermal58mmPdfTemplate::numberToWords(1250.5), QStringLiteral("(One Thousand Two Hundred and Fifty One Only)"));
-  EXPECT_EQ(Thermal58mmPdfTemplate::numberToWords(105), QStringLiteral("(One Hundred and Five Only)"));
-  EXPECT_EQ(Thermal58mmPdfTemplate::numberToWords(0.4), QStringLiteral("(Zero Only)"));
 }
 
 TEST(PdfInvoiceFormatters, FormatMoneyRatesQuantitiesDatesAndPhones) {

@@ -26,13 +26,10 @@ class PdfInvoiceFormatters {
   static QString fixed2(double amount);
 };
 
-// The reference rule for an amount in words: Indian grouping, "Rupees" and "Paise", ending in
-// "Only".
+// The amount in words the invoices print: the one rule of AmountInWords, in its plain form.
 class PdfInvoiceAmountWords {
  public:
   static QString convert(double amount);
-  // The words of a whole number (empty for 0): "One Lakh Twenty Thousand".
-  static QString words(std::int64_t n);
 };
 
 }  // namespace zk

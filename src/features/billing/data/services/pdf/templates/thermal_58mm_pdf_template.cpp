@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/utils/amount_in_words.h"
 #include "core/utils/gst_halves.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
@@ -216,7 +217,7 @@ struct Receipt {
     lines.push_back(rule(z.base, QLatin1Char('='), 32));
     lines.push_back(summaryRow(QStringLiteral("TOTAL AMOUNT"), moneyText(c.grandTotal), z.base, true));
     if (PdfInvoiceLayout::spellsAmount(c)) {
-      lines.push_back(fullWidth(pdf::text(Thermal58mmPdfTemplate::numberToWords(c.grandTotal), style(z.small, false),
+      lines.push_back(fullWidth(pdf::text(AmountInWords::bracketed(c.grandTotal), style(z.small, false),
                                           {.align = TextAlign::right})));
     }
     lines.push_back(rule(z.base, QLatin1Char('='), 32));
@@ -310,23 +311,6 @@ QString Thermal58mmPdfTemplate::paymentMode(const QString& mode) {
   QStringList words;
   for (const QString& part : m.split(QLatin1Char('_'), Qt::SkipEmptyParts)) words << part.left(1).toUpper() + part.mid(1);
   return words.join(QLatin1Char(' '));
-}
-
-QString Thermal58mmPdfTemplate::numberToWords(double amount) {
-  if (!(amount >= 0)) return {};
-  const auto n = static_cast<std::int64_t>(std::round(amount));
-  if (n == 0) return QStringLiteral("(Zero Only)");
-  std::function<QString(std::int64_t)> words = [&](std::int64_t v) -> QString {
-    if (v < 100) return PdfInvoiceAmountWords::words(v);
-    const auto join = [](QString head, const QString& glue, const QString& rest) {
-      return rest.isEmpty() ? head : head + glue + rest;
-    };
-    if (v < 1000) return join(PdfInvoiceAmountWords::words(v / 100) + QStringLiteral(" Hundred"), QStringLiteral(" and "), words(v % 100));
-    if (v < 100000) return join(words(v / 1000) + QStringLiteral(" Thousand"), QStringLiteral(" "), words(v % 1000));
-    if (v < 10000000) return join(words(v / 100000) + QStringLiteral(" Lakh"), QStringLiteral(" "), words(v % 100000));
-    return join(words(v / 10000000) + QStringLiteral(" Crore"), QStringLiteral(" "), words(v % 10000000));
-  };
-  return QStringLiteral("(") + words(n) + QStringLiteral(" Only)");
 }
 
 pdf::Document Thermal58mmPdfTemplate::buildDocument(const InvoicePdfRenderContext& c) const {

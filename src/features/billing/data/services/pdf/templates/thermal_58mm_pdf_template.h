@@ -24,8 +24,6 @@ class Thermal58mmPdfTemplate : public PdfInvoiceTemplateRenderer {
   static QString tableAmount(const QString& currencyCode, const QString& paperSize, double amount);
   // "bank_transfer" -> "Bank Transfer"; empty -> "Cash".
   static QString paymentMode(const QString& mode);
-  // "(One Thousand Two Hundred and Fifty Only)": whole rupees, "and" after the hundreds.
-  static QString numberToWords(double amount);
 };
 
 }  // namespace zk

@@ -1,7 +1,5 @@
 #include "features/billing/data/services/pdf/templates/zorvi_blue_pro_pdf_template.h"
 
-#include <cmath>
-
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
 #include "features/billing/data/services/pdf/templates/modern_gst_pro_pdf_template.h"
@@ -201,7 +199,7 @@ BlockPtr paymentAndTotals(const InvoicePdfRenderContext& c) {
   if (PdfInvoiceLayout::spellsAmount(c)) {
     left.push_back(sectionTitle(QStringLiteral("AMOUNT IN WORDS")));
     left.push_back(vspace(4));
-    left.push_back(text(ZorviBlueProPdfTemplate::amountInWords(c.grandTotal), style(10, kNavy, true)));
+    left.push_back(text(PdfInvoiceAmountWords::convert(c.grandTotal), style(10, kNavy, true)));
     left.push_back(vspace(8));
   }
   left.push_back(hrule(0.8, kRule));
@@ -233,13 +231,6 @@ BlockPtr footer(const InvoicePdfRenderContext& c) {
 const ZorviBlueProPdfTemplate& ZorviBlueProPdfTemplate::instance() {
   static const ZorviBlueProPdfTemplate renderer;
   return renderer;
-}
-
-QString ZorviBlueProPdfTemplate::amountInWords(double amount) {
-  if (!(amount >= 0)) return {};
-  const auto rupees = static_cast<std::int64_t>(std::round(amount));
-  if (rupees == 0) return QStringLiteral("Zero Rupees Only");
-  return PdfInvoiceAmountWords::words(rupees) + QStringLiteral(" Rupees Only");
 }
 
 pdf::Document ZorviBlueProPdfTemplate::buildDocument(const InvoicePdfRenderContext& c) const {

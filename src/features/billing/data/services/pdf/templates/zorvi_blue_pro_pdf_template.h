@@ -10,9 +10,6 @@ class ZorviBlueProPdfTemplate : public PdfInvoiceTemplateRenderer {
  public:
   static const ZorviBlueProPdfTemplate& instance();
   pdf::Document buildDocument(const InvoicePdfRenderContext& context) const override;
-
-  // Whole rupees in words: "One Thousand Five Hundred Rupees Only"; "Zero Rupees Only" for 0.
-  static QString amountInWords(double amount);
 };
 
 }  // namespace zk

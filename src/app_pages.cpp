@@ -41,6 +41,7 @@
 namespace zk {
 
 std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) {
+  installAppHooks();
   auto registry = std::make_shared<PageRegistry>();
   registerSplashPages(*registry, container);
   registerAuthPages(*registry, container);
@@ -66,57 +67,56 @@ std::shared_ptr<const PageRegistry> buildAppPages(ProviderContainer& container) 
   return registry;
 }
 
-// ---- what the environment runs of the sign-in feature ----------------------------
+// ---- what core runs of the features, handed over once ------------------------------
 
-void startAppLogout(ProviderContainer& container, const QString& reason) {
-  try {
-    auto logout = container.read(logoutControllerProvider);
-    fireAndForget(logout->call(reason), QStringLiteral("Logout"));
-  } catch (const std::exception& e) {
-    qDebug().noquote() << "Logout failed:" << e.what();
-  }
-}
+void installAppHooks() {
+  AppFeatureHooks hooks;
+  hooks.startLogout = [](ProviderContainer& container, const QString& reason) {
+    try {
+      auto logout = container.read(logoutControllerProvider);
+      fireAndForget(logout->call(reason), QStringLiteral("Logout"));
+    } catch (const std::exception& e) {
+      qDebug().noquote() << "Logout failed:" << e.what();
+    }
+  };
+  hooks.watchSessionSignOut = [](Ref& ref) -> std::shared_ptr<SessionSignOut> {
+    return ref.watch(authRepositoryProvider);
+  };
+  hooks.listenToAccountSessionRestore = [](ProviderContainer& container, QObject* owner) {
+    container.listen(accountSessionBootstrapProvider, owner, [](const bool&) {});
+  };
+  hooks.followAppearance = [](ProviderContainer& container, QObject* owner) {
+    container.listen(appearanceSettingsProvider, owner, [](const AppearanceSettings& settings) {
+      ThemeController& theme = ThemeController::instance();
+      theme.setMode(themeModeFromAppearance(settings.themeMode));
+      theme.setTextScale(textScaleFromAppearance(settings.fontSize));
+      theme.setDensity(settings.uiDensity == QStringLiteral("compact") ? AppVisualDensity::compact
+                                                                       : AppVisualDensity::comfortable);
+      theme.setAnimationsEnabled(settings.animationsEnabled);
+    }, Fire::Immediately);
+  };
+  hooks.warmDashboard = [](ProviderContainer& container) { return warmDashboardCache(container); };
+  installAppFeatureHooks(std::move(hooks));
 
-std::shared_ptr<SessionSignOut> watchAppSessionSignOut(Ref& ref) { return ref.watch(authRepositoryProvider); }
-
-void followAppAppearance(ProviderContainer& container, QObject* owner) {
-  container.listen(appearanceSettingsProvider, owner, [](const AppearanceSettings& settings) {
-    ThemeController& theme = ThemeController::instance();
-    theme.setMode(themeModeFromAppearance(settings.themeMode));
-    theme.setTextScale(textScaleFromAppearance(settings.fontSize));
-    theme.setDensity(settings.uiDensity == QStringLiteral("compact") ? AppVisualDensity::compact
-                                                                     : AppVisualDensity::comfortable);
-    theme.setAnimationsEnabled(settings.animationsEnabled);
-  }, Fire::Immediately);
-}
-
-QCoro::Task<void> warmAppDashboard(ProviderContainer& container) { co_await warmDashboardCache(container); }
-
-// ---- what one feature shows of another ------------------------------------------
-
-void attachAppCrossPlatformPromo(QWidget* dashboard, ProviderContainer& container) {
-  attachCrossPlatformPromo(dashboard, container);
-}
-
-QCoro::Task<void> showAppLedgerEntryDialog(QWidget* context, ProviderContainer& container, Customer customer) {
-  return AddCreditDebitTransactionDialog::show(context, container, std::move(customer));
-}
-
-QCoro::Task<std::optional<Customer>> showAppCustomerPicker(QWidget* context, ProviderContainer& container,
-                                                           std::optional<QString> initialCustomerIdentifier) {
-  return SelectCustomerPopup::show(context, container, std::move(initialCustomerIdentifier));
-}
-
-QCoro::Task<std::optional<std::vector<Product>>> showAppProductPicker(QWidget* context, ProviderContainer& container) {
-  return SelectProductPopup::show(context, container);
-}
-
-QWidget* makeAppSampleInvoicePreview(const QString& templateId) {
-  return new SampleInvoicePreview(templateId, false, 1.0, true, std::nullopt);
-}
-
-void listenToAccountSessionRestore(ProviderContainer& container, QObject* owner) {
-  container.listen(accountSessionBootstrapProvider, owner, [](const bool&) {});
+  // What one feature shows of another.
+  FeatureLinks links;
+  links.attachCrossPlatformPromo = [](QWidget* dashboard, ProviderContainer& container) {
+    attachCrossPlatformPromo(dashboard, container);
+  };
+  links.showLedgerEntryDialog = [](QWidget* context, ProviderContainer& container, Customer customer) {
+    return AddCreditDebitTransactionDialog::show(context, container, std::move(customer));
+  };
+  links.showCustomerPicker = [](QWidget* context, ProviderContainer& container,
+                                std::optional<QString> initialCustomerIdentifier) {
+    return SelectCustomerPopup::show(context, container, std::move(initialCustomerIdentifier));
+  };
+  links.showProductPicker = [](QWidget* context, ProviderContainer& container) {
+    return SelectProductPopup::show(context, container);
+  };
+  links.makeSampleInvoicePreview = [](const QString& templateId) -> QWidget* {
+    return new SampleInvoicePreview(templateId, false, 1.0, true, std::nullopt);
+  };
+  installFeatureLinks(std::move(links));
 }
 
 }  // namespace zk

@@ -1,5 +1,7 @@
-// What the program's environment runs of the features without knowing them. The
-// composition root (src/app_pages.cpp), the one place that knows every feature, defines them.
+// What the program's environment runs of the features without knowing them. The composition root
+// (src/app_pages.cpp), the one place that knows every feature, hands them over at start through
+// installAppFeatureHooks; core links without the features, and each function below forwards to
+// the hook installed (a missing one does nothing, or fails loudly where a value is needed).
 #pragma once
 
 #include <QObject>
@@ -7,12 +9,24 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/security/session_sign_out.h"
 #include "platform/state/provider_container.h"
 
 namespace zk {
+
+struct AppFeatureHooks {
+  std::function<void(ProviderContainer&, const QString& reason)> startLogout;
+  std::function<std::shared_ptr<SessionSignOut>(Ref&)> watchSessionSignOut;
+  std::function<void(ProviderContainer&, QObject* owner)> listenToAccountSessionRestore;
+  std::function<void(ProviderContainer&, QObject* owner)> followAppearance;
+  std::function<QCoro::Task<void>(ProviderContainer&)> warmDashboard;
+};
+
+// Replaces the hooks the functions below forward to; the composition root calls it once at start.
+void installAppFeatureHooks(AppFeatureHooks hooks);
 
 // Signs the account out as the logout use case does: the session first, then the repository's
 // clean-up and sign-out (the session document marked inactive with the reason).

@@ -1,5 +1,6 @@
 // What a feature shows of another feature without including its screens. The composition root
-// (src/app_pages.cpp), the one place that knows every feature, defines them.
+// (src/app_pages.cpp), the one place that knows every feature, hands them over at start through
+// installFeatureLinks; each function below forwards to the link installed.
 #pragma once
 
 #include <QString>
@@ -7,6 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,6 +17,20 @@
 #include "shared/models/product.h"
 
 namespace zk {
+
+struct FeatureLinks {
+  std::function<void(QWidget* dashboard, ProviderContainer&)> attachCrossPlatformPromo;
+  std::function<QCoro::Task<void>(QWidget* context, ProviderContainer&, Customer)> showLedgerEntryDialog;
+  std::function<QCoro::Task<std::optional<Customer>>(QWidget* context, ProviderContainer&,
+                                                      std::optional<QString> initialCustomerIdentifier)>
+      showCustomerPicker;
+  std::function<QCoro::Task<std::optional<std::vector<Product>>>(QWidget* context, ProviderContainer&)>
+      showProductPicker;
+  std::function<QWidget*(const QString& templateId)> makeSampleInvoicePreview;
+};
+
+// Replaces the links the functions below forward to; the composition root calls it once at start.
+void installFeatureLinks(FeatureLinks links);
 
 // The invitation to the program on other devices, attached to the dashboard.
 void attachAppCrossPlatformPromo(QWidget* dashboard, ProviderContainer& container);

@@ -6,6 +6,11 @@
 # document database is copied with SQLite's online backup, which reads one
 # consistent state of it while the program goes on writing. The other files of
 # the folder (sign-in, stored images and files) come along as they are.
+#
+# The drafts live in the local mirror beside the folder (zorvikavro_sync.sqlite),
+# which otherwise holds copies of the folder's documents. The backup keeps the
+# mirror without those copies: a restored shop rebuilds them from its own
+# documents, so the window never shows copies newer than what was restored.
 # BACKUP_FILE is a .tar.gz, readable by its owner only; scripts/restore.sh
 # puts it back.
 set -euo pipefail
@@ -16,7 +21,9 @@ if [ $# -lt 1 ] || [ $# -gt 2 ] || [ "${1:-}" = "-h" ] || [ "${1:-}" = "--help" 
 fi
 out=$1
 data=${2:-${XDG_DATA_HOME:-$HOME/.local/share}/ZorviKavro/ZorviKavro/backend}
+data=${data%/}
 db="$data/documents.db"
+mirror="$(dirname "$data")/zorvikavro_sync.sqlite"
 
 command -v sqlite3 >/dev/null || { echo "backup: the sqlite3 program is needed (apt-get install sqlite3)" >&2; exit 1; }
 if [ ! -s "$db" ]; then
@@ -28,6 +35,32 @@ umask 077
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/shop"
+
+# The drafts first, the documents after them: a draft saved as a bill in between
+# is then in the backup twice (draft and bill) rather than in neither.
+drafts=0
+if [ -s "$mirror" ]; then
+  mkdir "$work/mirror"
+  copy="$work/mirror/zorvikavro_sync.sqlite"
+  sqlite3 -readonly "$mirror" ".timeout 10000" ".backup '$copy'"
+  # The copies of backend documents are the collections named Cached...; the
+  # drafts, the queued operations and the mirror's own notes stay.
+  sqlite3 "$copy" "PRAGMA journal_mode=DELETE" >/dev/null
+  for table in $(sqlite3 "$copy" "SELECT name FROM sqlite_master WHERE type = 'table' AND name GLOB 'Cached*'"); do
+    sqlite3 "$copy" "DELETE FROM \"$table\""
+  done
+  sqlite3 "$copy" "VACUUM"
+  check=$(sqlite3 "$copy" "PRAGMA integrity_check")
+  if [ "$check" != "ok" ]; then
+    echo "backup: the copy of $mirror does not read back whole ($check); nothing was backed up" >&2
+    exit 1
+  fi
+  for table in LocalBillDraft LocalOrderDraft; do
+    if [ "$(sqlite3 "$copy" "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '$table'")" = 1 ]; then
+      drafts=$((drafts + $(sqlite3 "$copy" "SELECT COUNT(*) FROM \"$table\"")))
+    fi
+  done
+fi
 
 # Everything but the database and its companion files, which the copy below replaces.
 tar -C "$data" --exclude=./documents.db --exclude='./documents.db-*' -cf - . | tar -C "$work/shop" -xf -
@@ -43,6 +76,8 @@ documents=$(sqlite3 "$work/shop/documents.db" "SELECT COUNT(*) FROM documents")
 
 # Written beside the target and moved into place, so a half-written backup never
 # takes the place of a good one.
-tar -C "$work" -czf "$out.partial" shop
+parts=(shop)
+if [ -d "$work/mirror" ]; then parts+=(mirror); fi
+tar -C "$work" -czf "$out.partial" "${parts[@]}"
 mv -f "$out.partial" "$out"
-echo "backup: $documents documents and the folder's files of $data are in $out"
+echo "backup: $documents documents, the folder's files of $data and the local mirror's drafts ($drafts) are in $out"

@@ -36,30 +36,38 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/shop"
 
+# The drafts of the mirror, without its copies of backend documents (the
+# collections named Cached...): the drafts, the queued operations and the
+# mirror's own notes stay. Fails when the copy does not read back whole.
+copy_drafts() {
+  local copy=$1 check table
+  sqlite3 -readonly "$mirror" ".timeout 10000" ".backup '$copy'" || return 1
+  sqlite3 "$copy" "PRAGMA journal_mode=DELETE" >/dev/null || return 1
+  for table in $(sqlite3 "$copy" "SELECT name FROM sqlite_master WHERE type = 'table' AND name GLOB 'Cached*'"); do
+    sqlite3 "$copy" "DELETE FROM \"$table\"" || return 1
+  done
+  sqlite3 "$copy" "VACUUM" || return 1
+  check=$(sqlite3 "$copy" "PRAGMA integrity_check" 2>&1) || return 1
+  [ "$check" = "ok" ] || { echo "$check" >&2; return 1; }
+}
+
 # The drafts first, the documents after them: a draft saved as a bill in between
 # is then in the backup twice (draft and bill) rather than in neither.
 drafts=0
 if [ -s "$mirror" ]; then
   mkdir "$work/mirror"
   copy="$work/mirror/zorvikavro_sync.sqlite"
-  sqlite3 -readonly "$mirror" ".timeout 10000" ".backup '$copy'"
-  # The copies of backend documents are the collections named Cached...; the
-  # drafts, the queued operations and the mirror's own notes stay.
-  sqlite3 "$copy" "PRAGMA journal_mode=DELETE" >/dev/null
-  for table in $(sqlite3 "$copy" "SELECT name FROM sqlite_master WHERE type = 'table' AND name GLOB 'Cached*'"); do
-    sqlite3 "$copy" "DELETE FROM \"$table\""
-  done
-  sqlite3 "$copy" "VACUUM"
-  check=$(sqlite3 "$copy" "PRAGMA integrity_check")
-  if [ "$check" != "ok" ]; then
-    echo "backup: the copy of $mirror does not read back whole ($check); nothing was backed up" >&2
-    exit 1
+  if copy_drafts "$copy" 2>"$work/mirror.err"; then
+    for table in LocalBillDraft LocalOrderDraft; do
+      if [ "$(sqlite3 "$copy" "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '$table'")" = 1 ]; then
+        drafts=$((drafts + $(sqlite3 "$copy" "SELECT COUNT(*) FROM \"$table\"")))
+      fi
+    done
+  else
+    # The shop's records matter more than its drafts: they are backed up all the same.
+    echo "backup: the drafts in $mirror could not be copied ($(head -c 300 "$work/mirror.err")); the backup holds no drafts" >&2
+    rm -rf "$work/mirror"
   fi
-  for table in LocalBillDraft LocalOrderDraft; do
-    if [ "$(sqlite3 "$copy" "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '$table'")" = 1 ]; then
-      drafts=$((drafts + $(sqlite3 "$copy" "SELECT COUNT(*) FROM \"$table\"")))
-    fi
-  done
 fi
 
 # Everything but the database and its companion files, which the copy below replaces.
@@ -80,4 +88,8 @@ parts=(shop)
 if [ -d "$work/mirror" ]; then parts+=(mirror); fi
 tar -C "$work" -czf "$out.partial" "${parts[@]}"
 mv -f "$out.partial" "$out"
-echo "backup: $documents documents, the folder's files of $data and the local mirror's drafts ($drafts) are in $out"
+if [ -d "$work/mirror" ]; then
+  echo "backup: $documents documents, the folder's files of $data and the local mirror's drafts ($drafts) are in $out"
+else
+  echo "backup: $documents documents and the folder's files of $data are in $out"
+fi

@@ -295,6 +295,21 @@ TEST_F(ShopRestoreWindowTest, TheBackupKeepsTheDraftsButNoCopyOfTheBackendDocume
   EXPECT_EQ(kept.rows("SELECT billId FROM " + localrecords::billDraftCollection).size(), 1u);
   EXPECT_EQ(kept.rows("PRAGMA journal_mode").front().front(), "delete");
   EXPECT_FALSE(QFileInfo::exists(QDir(unpacked.path()).filePath("mirror/zorvikavro_sync.sqlite-wal")));
+
+  // A mirror that cannot be read costs the drafts, never the backup of the shop's records.
+  bills.reset();
+  close();
+  QFile mirror(QDir(mirrorFolder()).filePath("zorvikavro_sync.sqlite"));
+  ASSERT_TRUE(mirror.open(QIODevice::ReadWrite));
+  mirror.write("not a database, no longer");
+  mirror.close();
+  const test::ToolRun withoutDrafts = runScript("backup.sh", {backup, backendFolder()});
+  EXPECT_EQ(withoutDrafts.exitCode, 0) << withoutDrafts.output.toStdString();
+  EXPECT_TRUE(withoutDrafts.output.contains("the backup holds no drafts")) << withoutDrafts.output.toStdString();
+  QTemporaryDir target;
+  const test::ToolRun restored = runScript("restore.sh", {backup, QDir(target.path()).filePath("backend")});
+  ASSERT_EQ(restored.exitCode, 0) << restored.output.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(QDir(target.path()).filePath("zorvikavro_sync.sqlite")));
 }
 
 }  // namespace

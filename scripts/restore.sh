@@ -9,6 +9,12 @@
 # tables). A folder that already holds a shop's data is left alone unless
 # --replace is given; then it is moved aside, to DATA_FOLDER.before-restore-TIME,
 # never deleted.
+#
+# The local mirror beside the folder (zorvikavro_sync.sqlite) holds copies of the
+# folder's documents, which would go on showing the shop as it was before the
+# restore; it is moved aside too, to zorvikavro_sync.before-restore-TIME.sqlite,
+# and the backup's drafts take its place. The program fills the copies again
+# from the restored documents at its next start.
 set -euo pipefail
 
 replace=0
@@ -23,6 +29,8 @@ fi
 backup=$1
 data=${2:-${XDG_DATA_HOME:-$HOME/.local/share}/ZorviKavro/ZorviKavro/backend}
 data=${data%/}
+parent=$(dirname "$data")
+mirror="$parent/zorvikavro_sync.sqlite"
 
 command -v sqlite3 >/dev/null || { echo "restore: the sqlite3 program is needed (apt-get install sqlite3)" >&2; exit 1; }
 [ -f "$backup" ] || { echo "restore: $backup is not a file" >&2; exit 1; }
@@ -50,6 +58,15 @@ for table in collections fields documents field_index array_index composite_defs
   fi
 done
 documents=$(sqlite3 "$db" "SELECT COUNT(*) FROM documents")
+# Backups of older versions hold no drafts.
+drafts="$work/mirror/zorvikavro_sync.sqlite"
+if [ -e "$drafts" ]; then
+  check=$(sqlite3 "$drafts" "PRAGMA integrity_check" 2>&1 || true)
+  if [ "$check" != "ok" ]; then
+    echo "restore: the drafts in $backup are damaged ($check); nothing was changed" >&2
+    exit 1
+  fi
+fi
 
 # ---- then the folder ---------------------------------------------------------------------
 # Every open copy of the program holds a lock on documents.db-state.
@@ -65,17 +82,29 @@ if [ -e "$data/documents.db" ] || [ -e "$data/documents.db-state" ]; then
 fi
 # Built beside the target first and moved in whole: a restore cut short leaves
 # no half-restored folder behind.
-mkdir -p "$(dirname "$data")"
+mkdir -p "$parent"
 incoming="$data.restoring"
-rm -rf "$incoming"
+rm -rf "$incoming" "$mirror.restoring"
 cp -a "$work/shop" "$incoming"
 chmod -R go-rwx "$incoming"
+if [ -e "$drafts" ]; then cp "$drafts" "$mirror.restoring"; fi
+stamp=$(date +%Y%m%d-%H%M%S)
 if [ -e "$data" ] && [ -n "$(ls -A "$data")" ]; then
-  aside="$data.before-restore-$(date +%Y%m%d-%H%M%S)"
+  aside="$data.before-restore-$stamp"
   mv "$data" "$aside"
   echo "restore: what $data held is now in $aside"
 else
   rm -rf "$data"
 fi
+# The mirror goes whole, with its write-ahead log, so that it still opens where it lies.
+if [ -e "$mirror" ] || [ -e "$mirror-wal" ]; then
+  mirror_aside="$parent/zorvikavro_sync.before-restore-$stamp.sqlite"
+  for suffix in "" -wal -shm; do
+    if [ -e "$mirror$suffix" ]; then mv "$mirror$suffix" "$mirror_aside$suffix"; fi
+  done
+  echo "restore: the local copies the window showed, with the drafts of before the restore, are now in $mirror_aside"
+fi
 mv "$incoming" "$data"
-echo "restore: $documents documents and the shop's files are back in $data"
+if [ -e "$mirror.restoring" ]; then mv "$mirror.restoring" "$mirror"; fi
+echo "restore: $documents documents and the shop's files are back in $data;" \
+  "the program makes its local copies again from them at its next start"

@@ -3,6 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace zk {
 
@@ -19,6 +24,22 @@ bool makePrivateFolder(const QString& path) {
   return QFile::setPermissions(path, kOwnerFolder);
 }
 
+bool isOwnFolder(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isSymLink() || !info.isDir()) return false;
+#ifdef Q_OS_UNIX
+  // By its owner, not by its mode: the modes do not stop root.
+  if (info.ownerId() != static_cast<uint>(::geteuid())) return false;
+#endif
+  return true;
+}
+
+bool makeOwnPrivateFolder(const QString& path) {
+  const QFileInfo info(path);
+  if ((info.exists() || info.isSymLink()) && !isOwnFolder(path)) return false;
+  return makePrivateFolder(path);
+}
+
 bool makePrivateFile(const QString& path, bool create) {
   QFile file(path);
   if (!file.exists()) {
@@ -31,6 +52,19 @@ bool makePrivateFile(const QString& path, bool create) {
     if (!file.exists()) return false;  // not created by another process meanwhile
   }
   return file.setPermissions(kOwnerFile);
+}
+
+QString writePrivateFile(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  // The file being written is the one renamed into place: limited before its first byte.
+  if (!file.setPermissions(kOwnerFile)) {
+    const QString error = file.errorString();
+    file.cancelWriting();
+    return error.isEmpty() ? QStringLiteral("cannot limit %1 to its owner").arg(path) : error;
+  }
+  if (file.write(bytes) != bytes.size() || !file.commit()) return file.errorString();
+  return {};
 }
 
 }  // namespace zk

@@ -1,19 +1,30 @@
 // A shop owner backs up a shop with bills, payments and product images while
 // the program is open, and restores it into a fresh folder: every document
-// and every stored file comes back alike, and the restored folder opens.
+// and every stored file comes back alike, and the restored folder opens. A
+// backup restored over a shop that changed since shows the shop of the
+// backup in the window, drafts included.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "core/constants/payment_modes.h"
+#include "core/widgets/app_button.h"
 #include "features/billing/billing_fixture.h"
+#include "features/billing/domain/providers/billing_repository_providers.h"
 #include "platform/backend/storage/embedded_file_storage.h"
+#include "platform/routing/router.h"
+#include "shared/local_models/cached_bill.h"
+#include "shared/local_models/local_record_rows.h"
+#include "shared/providers/local_cache_provider.h"
 #include "support/plain_sqlite.h"
+#include "support/program_instance.h"
 
 namespace zk {
 namespace {
@@ -70,7 +81,8 @@ TEST_F(ShopBackupTest, ABackupTakenWhileOpenRestoresEveryDocumentAndFile) {
   ASSERT_EQ(stored.size(), 4u);
 
   // The store stays open: the backup runs beside the program.
-  const QString backup = QDir::temp().filePath(QStringLiteral("zk-backup-%1.tar.gz").arg(QCoreApplication::applicationPid()));
+  QTemporaryDir backups;
+  const QString backup = QDir(backups.path()).filePath(QStringLiteral("shop.tar.gz"));
   const test::ToolRun backedUp = runScript("backup.sh", {backup, path()});
   ASSERT_EQ(backedUp.exitCode, 0) << backedUp.output.toStdString();
   EXPECT_EQ(QFile::permissions(backup) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
@@ -83,7 +95,6 @@ TEST_F(ShopBackupTest, ABackupTakenWhileOpenRestoresEveryDocumentAndFile) {
   QTemporaryDir target;
   const QString fresh = QDir(target.path()).filePath("backend");
   const test::ToolRun restored = runScript("restore.sh", {backup, fresh});
-  QFile::remove(backup);
   ASSERT_EQ(restored.exitCode, 0) << restored.output.toStdString();
   EXPECT_EQ(storedDocuments(fresh), documents);
   EXPECT_EQ(storedFiles(fresh), stored);
@@ -135,6 +146,170 @@ TEST_F(ShopBackupTest, RestoreRefusesADamagedBackupAndAFolderThatHoldsAShop) {
   const QStringList aside = QDir(target.path()).entryList({"backend.before-restore-*"}, QDir::Dirs);
   ASSERT_EQ(aside.size(), 1);
   EXPECT_TRUE(QFileInfo::exists(QDir(target.path()).filePath(aside.front() + "/documents.db")));
+}
+
+// The program's own layout: the backend folder, and the local mirror beside
+// it (the instance's "database" folder), in a computer's folder that the
+// restore changes nothing else of.
+class ShopRestoreWindowTest : public test::TempDirTest {
+ protected:
+  void TearDown() override { close(); }
+
+  QString mirrorFolder() const { return file("shop/database"); }
+  QString backendFolder() const { return file("shop/database/backend"); }
+
+  void open() {
+    shop = std::make_unique<test::ProgramInstance>(backendFolder(), file("shop"),
+                                                   test::windowOverrides(file("machine")));
+  }
+  void showWindow() { window = std::make_unique<test::ProgramWindow>(*shop); }
+  void close() {
+    window.reset();
+    shop.reset();
+  }
+
+  std::optional<localdb::Row> mirroredBill(const QString& billId) const {
+    return shop->database->openDatabase()->findFirst(CachedBill::collection, {{localdb::Filter::eq("billId", billId)}});
+  }
+  bool rowShown(const QString& billId) const {
+    const QWidget* row = window->visible<QWidget>("billRow_" + billId);
+    return row && row->width() > 200;
+  }
+
+  Bill draft(const QString& billId, double quantity) const {
+    Bill bill;
+    bill.billId = billId;
+    bill.businessId = "shop-1";
+    bill.createdBy = "owner-1";
+    bill.status = "draft";
+    bill.customerName = "Ravi Kumar";
+    BillItem line;
+    line.productId = "p0";
+    line.productName = "Basmati Rice";
+    line.unit = "pcs";
+    line.quantity = quantity;
+    line.sellingPrice = 100;
+    bill.items = {line};
+    bill.paymentMode = "cash";
+    bill.createdAt = DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros(), true).toUtc();
+    bill.updatedAt = bill.createdAt;
+    return bill.recalculated();
+  }
+
+  std::unique_ptr<test::ProgramInstance> shop;
+  std::unique_ptr<test::ProgramWindow> window;
+};
+
+TEST_F(ShopRestoreWindowTest, ABillDeletedAfterTheBackupIsInTheInvoiceListAgainAfterTheRestore) {
+  open();
+  const AuthUser user = shop->signInOnThisDevice("owner-1", "Asha Rao", "asha@example.in", "shop-1");
+  shop->openBusiness(test::sampleBusiness("shop-1", user.uid, "retailer", "Asha Stores", "Pune", "kirana"));
+  const Product rice = test::sampleProduct("p0", "shop-1", "Basmati Rice", 100, 40);
+  test::runTask(shop->store()->doc("businesses/shop-1/products/p0").set(rice.toJson()));
+  std::shared_ptr<BillingRepository> bills = shop->read(billingRepositoryProvider);
+  const Bill sold = test::runTask(bills->finalizeBill(draft("bill-1", 5)));
+  ASSERT_TRUE(sold.invoiceNumber);
+  test::runTask(bills->updateDraftBill(draft("draft-1", 2)));
+  showWindow();
+  ASSERT_TRUE(test::waitUntil([&] { return window->location() == "/dashboard"; }, 20000))
+      << window->location().toStdString();
+
+  // Backed up with the program open, as every evening.
+  const QString backup = file("shop.tar.gz");
+  const test::ToolRun backedUp = runScript("backup.sh", {backup, backendFolder()});
+  ASSERT_EQ(backedUp.exitCode, 0) << backedUp.output.toStdString();
+  EXPECT_TRUE(backedUp.output.contains("drafts (1)")) << backedUp.output.toStdString();
+
+  // The next morning the bill is deleted in the window, and a new draft begun.
+  window->router()->go("/billing/bill-1");
+  ASSERT_TRUE(test::waitUntil([&] {
+    QToolButton* remove = window->visible<QToolButton>("billDeleteButton");
+    return remove && remove->isEnabled();
+  }, 10000));
+  QTest::mouseClick(window->visible<QToolButton>("billDeleteButton"), Qt::LeftButton);
+  ASSERT_TRUE(test::waitUntil([&] { return window->visible<AppButton>("confirmationAction_delete_invoice"); }));
+  window->visible<AppButton>("confirmationAction_delete_invoice")->click();
+  // The live listener leaves the deletion in the mirror, newer than the bill the backup holds.
+  ASSERT_TRUE(test::waitUntil([&] {
+    const auto row = mirroredBill("bill-1");
+    return row && (*row)["isDeleted"].toBool();
+  }, 10000));
+  test::runTask(bills->updateDraftBill(draft("draft-2", 1)));
+  bills.reset();
+  close();
+
+  const test::ToolRun restored = runScript("restore.sh", {"--replace", backup, backendFolder()});
+  ASSERT_EQ(restored.exitCode, 0) << restored.output.toStdString();
+
+  // The program started again shows the shop as the backup holds it: the bill
+  // and the draft of that evening.
+  open();
+  showWindow();
+  ASSERT_TRUE(test::waitUntil([&] { return window->location() == "/dashboard"; }, 20000))
+      << window->location().toStdString();
+  window->router()->go("/billing");
+  ASSERT_TRUE(test::waitUntil([&] { return rowShown("bill-1") && rowShown("draft-1"); }, 15000));
+  EXPECT_FALSE(rowShown("draft-2"));
+  const auto row = mirroredBill("bill-1");
+  ASSERT_TRUE(row);
+  EXPECT_FALSE((*row)["isDeleted"].toBool());
+  close();
+
+  // The draft begun after the backup is set aside with the old mirror, not lost.
+  const QStringList aside = QDir(mirrorFolder()).entryList({"zorvikavro_sync.before-restore-*.sqlite"}, QDir::Files);
+  ASSERT_EQ(aside.size(), 1) << QDir(mirrorFolder()).entryList().join(' ').toStdString();
+  test::PlainConnection old(QDir(mirrorFolder()).filePath(aside.front()), SQLITE_OPEN_READONLY);
+  const std::vector<QByteArrayList> drafts =
+      old.rows("SELECT billId FROM " + localrecords::billDraftCollection + " ORDER BY billId");
+  ASSERT_EQ(drafts.size(), 2u);
+  EXPECT_EQ(drafts[1].front(), "draft-2");
+  EXPECT_EQ(QFile::permissions(QDir(mirrorFolder()).filePath("zorvikavro_sync.sqlite")) &
+                (QFile::ReadGroup | QFile::ReadOther),
+            QFile::Permissions());
+}
+
+// What the backup keeps of the mirror: the drafts, none of the copies of
+// backend documents (the backup script knows them by the name of their
+// collections).
+TEST_F(ShopRestoreWindowTest, TheBackupKeepsTheDraftsButNoCopyOfTheBackendDocuments) {
+  for (const QString& collection : LocalDatabaseService::downloadedCollections())
+    EXPECT_TRUE(collection.startsWith("Cached")) << collection.toStdString();
+  open();
+  const AuthUser user = shop->signInOnThisDevice("owner-1", "Asha Rao", "asha@example.in", "shop-1");
+  shop->openBusiness(test::sampleBusiness("shop-1", user.uid, "retailer", "Asha Stores", "Pune", "kirana"));
+  const Product rice = test::sampleProduct("p0", "shop-1", "Basmati Rice", 100, 40);
+  test::runTask(shop->store()->doc("businesses/shop-1/products/p0").set(rice.toJson()));
+  test::runTask(shop->read(localCacheProvider).cacheProducts({rice}));
+  std::shared_ptr<BillingRepository> bills = shop->read(billingRepositoryProvider);
+  test::runTask(bills->finalizeBill(draft("bill-1", 5)));
+  test::runTask(bills->updateDraftBill(draft("draft-1", 2)));
+
+  const QString backup = file("shop.tar.gz");
+  ASSERT_EQ(runScript("backup.sh", {backup, backendFolder()}).exitCode, 0);
+  QTemporaryDir unpacked;
+  ASSERT_EQ(QProcess::execute("tar", {"-C", unpacked.path(), "-xzf", backup}), 0);
+  test::PlainConnection kept(QDir(unpacked.path()).filePath("mirror/zorvikavro_sync.sqlite"), SQLITE_OPEN_READONLY);
+  ASSERT_TRUE(kept.isOpen());
+  for (const QString& collection : LocalDatabaseService::downloadedCollections())
+    EXPECT_EQ(kept.rows("SELECT COUNT(*) FROM " + collection).front().front(), "0") << collection.toStdString();
+  EXPECT_EQ(kept.rows("SELECT billId FROM " + localrecords::billDraftCollection).size(), 1u);
+  EXPECT_EQ(kept.rows("PRAGMA journal_mode").front().front(), "delete");
+  EXPECT_FALSE(QFileInfo::exists(QDir(unpacked.path()).filePath("mirror/zorvikavro_sync.sqlite-wal")));
+
+  // A mirror that cannot be read costs the drafts, never the backup of the shop's records.
+  bills.reset();
+  close();
+  QFile mirror(QDir(mirrorFolder()).filePath("zorvikavro_sync.sqlite"));
+  ASSERT_TRUE(mirror.open(QIODevice::ReadWrite));
+  mirror.write("not a database, no longer");
+  mirror.close();
+  const test::ToolRun withoutDrafts = runScript("backup.sh", {backup, backendFolder()});
+  EXPECT_EQ(withoutDrafts.exitCode, 0) << withoutDrafts.output.toStdString();
+  EXPECT_TRUE(withoutDrafts.output.contains("the backup holds no drafts")) << withoutDrafts.output.toStdString();
+  QTemporaryDir target;
+  const test::ToolRun restored = runScript("restore.sh", {backup, QDir(target.path()).filePath("backend")});
+  ASSERT_EQ(restored.exitCode, 0) << restored.output.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(QDir(target.path()).filePath("zorvikavro_sync.sqlite")));
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include "support/program_instance.h"
 
+#include "app.h"
+#include "app_pages.h"
+#include "core/routing/provider_app_environment.h"
+#include "platform/routing/router.h"
+
 #include <QDir>
 #include <QJsonObject>
 
@@ -74,6 +79,23 @@ AuthUser ProgramInstance::signInOnThisDevice(const QString& uid, const QString& 
   runTask(firebase->auth()->bindDeviceSession(uid, sessionId));
   return user;
 }
+
+ProgramWindow::ProgramWindow(ProgramInstance& instance)
+    : environment_(std::make_unique<ProviderAppEnvironment>(*instance.container, buildAppPages(*instance.container))),
+      window_(std::make_unique<ZorviKavroApp>(environment_.get())),
+      widget_(window_.get()) {
+  window_->resize(1280, 800);
+  window_->show();
+}
+
+ProgramWindow::~ProgramWindow() {
+  window_.reset();
+  environment_.reset();
+}
+
+routing::Router* ProgramWindow::router() const { return window_->router(); }
+
+QString ProgramWindow::location() const { return router() ? router()->currentLocation() : QString(); }
 
 std::vector<Override> windowOverrides(const QString& folder) {
   const QDir dir(folder);

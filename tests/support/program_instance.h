@@ -9,6 +9,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
@@ -25,6 +26,14 @@
 #include "shared/models/business_profile.h"
 #include "shared/models/marketplace_business.h"
 #include "shared/models/product.h"
+
+namespace zk {
+class ProviderAppEnvironment;
+class ZorviKavroApp;
+namespace routing {
+class Router;
+}
+}  // namespace zk
 
 namespace zk::test {
 
@@ -65,6 +74,30 @@ class ProgramInstance {
   std::shared_ptr<LocalDatabaseService> database;
   std::unique_ptr<ProviderContainer> container;
   QString userId;
+};
+
+// The program's window over an instance, shown at 1280 x 800 as a start opens it.
+class ProgramWindow {
+ public:
+  explicit ProgramWindow(ProgramInstance& instance);
+  ~ProgramWindow();
+  ProgramWindow(const ProgramWindow&) = delete;
+  ProgramWindow& operator=(const ProgramWindow&) = delete;
+
+  routing::Router* router() const;
+  QString location() const;
+  // The first shown widget of that type and object name (any name when empty).
+  template <typename W>
+  W* visible(const QString& name = {}) const {
+    for (W* w : widget_->findChildren<W*>(name))
+      if (w->isVisible()) return w;
+    return nullptr;
+  }
+
+ private:
+  std::unique_ptr<ProviderAppEnvironment> environment_;
+  std::unique_ptr<ZorviKavroApp> window_;
+  QWidget* widget_ = nullptr;
 };
 
 // A store over the folder that skips every access rule: what an operator or

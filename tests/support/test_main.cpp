@@ -16,6 +16,11 @@ int main(int argc, char** argv) {
     const QByteArray folder = QByteArray(variable).replace("XDG_", "").replace("_HOME", "").toLower();
     qputenv(variable, (home.path() + QLatin1Char('/') + QLatin1String(folder)).toLocal8Bit());
   }
+  // The runtime folder too (the temporary files' folder): its own, and the owner's alone as a
+  // session's is.
+  QTemporaryDir runtime;
+  if (!runtime.isValid()) return 2;
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName("ZorviKavroTests");
   QCoreApplication::setApplicationName("zorvikavro-tests");

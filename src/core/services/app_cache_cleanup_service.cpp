@@ -10,28 +10,50 @@
 #include <algorithm>
 
 #include "platform/errors.h"
+#include "platform/private_files.h"
 
 namespace zk {
 
 AppCacheCleanupService::AppCacheCleanupService(QString tempRoot, Clock& clock)
-    : tempRoot_(tempRoot.isEmpty() ? QDir::tempPath() : std::move(tempRoot)), clock_(clock) {}
+    : AppCacheCleanupService(tempRoot.isEmpty() ? QStringList() : QStringList{tempRoot}, clock) {}
 
-QString AppCacheCleanupService::managedRoot() const { return QDir(tempRoot_).filePath(kManagedFolderName); }
+AppCacheCleanupService::AppCacheCleanupService(QStringList tempRoots, Clock& clock)
+    : tempRoots_(tempRoots.isEmpty() ? userTemporaryRoots() : std::move(tempRoots)), clock_(clock) {}
+
+QStringList AppCacheCleanupService::userTemporaryRoots() {
+  QStringList roots;
+  for (const auto location : {QStandardPaths::RuntimeLocation, QStandardPaths::CacheLocation}) {
+    const QString root = QStandardPaths::writableLocation(location);
+    if (!root.isEmpty() && !roots.contains(root)) roots.append(root);
+  }
+  return roots;
+}
 
 QString AppCacheCleanupService::managedTemporaryFolder(const QString& subFolder) const {
-  QString folder = managedRoot();
   const QString sub = subFolder.trimmed();
-  if (!sub.isEmpty()) folder = QDir(folder).filePath(AppDownloadService::safeFileName(sub));
-  QDir().mkpath(folder);
-  return folder;
+  for (const QString& root : tempRoots_) {
+    const QString managed = QDir(root).filePath(kManagedFolderName);
+    if (!makeOwnPrivateFolder(managed)) continue;
+    if (sub.isEmpty()) return managed;
+    const QString folder = QDir(managed).filePath(AppDownloadService::safeFileName(sub));
+    if (makeOwnPrivateFolder(folder)) return folder;
+  }
+  return {};
 }
 
 QCoro::Task<AppCacheCleanupResult> AppCacheCleanupService::clearAppManagedTemporaryFiles(
     std::optional<std::chrono::seconds> olderThan) {
   AppCacheCleanupResult result;
-  const QString root = managedRoot();
-  const QFileInfo rootInfo(root);
-  if (!rootInfo.exists() || !rootInfo.isDir() || rootInfo.isSymLink()) co_return result;
+  for (const QString& tempRoot : tempRoots_)
+    result = result + clearManagedFolder(QDir(tempRoot).filePath(kManagedFolderName), olderThan);
+  co_return result;
+}
+
+AppCacheCleanupResult AppCacheCleanupService::clearManagedFolder(const QString& root,
+                                                                 std::optional<std::chrono::seconds> olderThan) const {
+  AppCacheCleanupResult result;
+  // Only a folder of the user's own: never one another user made there.
+  if (!isOwnFolder(root)) return result;
   const std::optional<QDateTime> limit =
       olderThan ? std::optional<QDateTime>(clock_.now().addSecs(-olderThan->count())) : std::nullopt;
 
@@ -61,7 +83,7 @@ QCoro::Task<AppCacheCleanupResult> AppCacheCleanupService::clearAppManagedTempor
     if (!dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) continue;
     if (!QDir().rmdir(folder)) ++result.failedDeletions;
   }
-  co_return result;
+  return result;
 }
 
 QCoro::Task<AppCacheCleanupResult> AppCacheCleanupService::startupMaintenance() {

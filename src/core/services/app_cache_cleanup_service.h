@@ -1,11 +1,14 @@
 // Working files (PDFs rendered for preview, sharing or printing, shared
-// invoice images) live only under our own folder "zorvikavro" of the system
-// temporary folder, and the clean-up removes files there and nowhere else:
-// everything at sign-out, account deletion, business switch and manual cache
-// clearing; files older than 7 days at every start.
+// invoice images) live only under our own folder "zorvikavro" of the user's
+// own temporary folder, never in one every user of the computer shares, and
+// the clean-up removes files there and nowhere else: everything at sign-out,
+// account deletion, business switch and manual cache clearing; files older
+// than 7 days at every start. The folders are the user's alone (0700), the
+// files too (0600).
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -31,11 +34,20 @@ class AppCacheCleanupService {
   static constexpr std::chrono::seconds kStartupMaxAge{604800};
   static inline const QString kManagedFolderName = QStringLiteral("zorvikavro");
 
-  // tempRoot: the system temporary folder (QDir::tempPath() when empty).
+  // tempRoot: the folder that holds the managed folder (userTemporaryRoots()
+  // when empty).
   explicit AppCacheCleanupService(QString tempRoot = {}, Clock& clock = defaultClock());
+  // The first of the roots whose managed folder is the user's own is used.
+  explicit AppCacheCleanupService(QStringList tempRoots, Clock& clock = defaultClock());
+
+  // The user's runtime folder (XDG_RUNTIME_DIR), then the program's cache
+  // folder: both the running user's own.
+  static QStringList userTemporaryRoots();
 
   // The managed folder, or a sub-folder of it, created when missing: where
-  // every temporary file of the application is written.
+  // every temporary file of the application is written. Empty when no root
+  // gives a folder of the user's own (one that another user made, or a link,
+  // is passed over).
   QString managedTemporaryFolder(const QString& subFolder = {}) const;
 
   // Without olderThan every file counts as old. Errors of listing the folder
@@ -44,8 +56,8 @@ class AppCacheCleanupService {
   QCoro::Task<AppCacheCleanupResult> startupMaintenance();
 
  private:
-  QString managedRoot() const;
-  QString tempRoot_;
+  AppCacheCleanupResult clearManagedFolder(const QString& root, std::optional<std::chrono::seconds> olderThan) const;
+  QStringList tempRoots_;
   Clock& clock_;
 };
 

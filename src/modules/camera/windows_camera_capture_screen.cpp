@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QVideoWidget>
 
+#include "core/services/app_cache_cleanup_service.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/circular_progress.h"
@@ -175,9 +176,11 @@ void WindowsCameraCaptureScreen::capture() {
   if (!camera_ || !camera_->isActive() || initializing_ || capturing_ || !imageCapture_) return;
   capturing_ = true;
   refresh();
-  const QString file = QDir::temp().filePath(
+  // A photo is the user's own: in the user's private temporary folder, never a shared one.
+  const QString folder = AppCacheCleanupService().managedTemporaryFolder(QStringLiteral("camera"));
+  const QString file = QDir(folder).filePath(
       QStringLiteral("zk_capture_%1.jpg").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
-  if (imageCapture_->captureToFile(file) < 0) {
+  if (folder.isEmpty() || imageCapture_->captureToFile(file) < 0) {
     capturing_ = false;
     error_ = QStringLiteral("Could not capture the photo. Please try again or choose a file.");
     refresh();

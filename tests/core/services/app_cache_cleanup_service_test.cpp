@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,28 @@ TEST_F(CleanupTest, NothingToDoWithoutTheFolder) {
   EXPECT_EQ(blockingWait(cleanup.startupMaintenance()), AppCacheCleanupResult{});
   EXPECT_EQ(cleanup.managedTemporaryFolder("invoices"), path() + "/zorvikavro/invoices");
   EXPECT_TRUE(QDir(path() + "/zorvikavro/invoices").exists());
+}
+
+TEST_F(CleanupTest, TheUsersOwnFoldersAreCleanedAndALinkedOneIsNot) {
+  // By default: the session's runtime folder, then the program's cache folder.
+  EXPECT_EQ(AppCacheCleanupService::userTemporaryRoots(),
+            (QStringList{QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                         QStandardPaths::writableLocation(QStandardPaths::CacheLocation)}));
+
+  const QDateTime old = clock.now().addDays(-8);
+  const QString inRuntime = write("runtime/zorvikavro/invoices/a.pdf", old);
+  const QString inCache = write("cache/zorvikavro/b.png", old);
+  // A "zorvikavro" that links elsewhere is not the user's folder: nothing of it goes.
+  const QString elsewhere = write("elsewhere/c.pdf", old);
+  QDir().mkpath(path() + "/linked");
+  ASSERT_TRUE(QFile::link(path() + "/elsewhere", path() + "/linked/zorvikavro"));
+  AppCacheCleanupService cleanup(QStringList{path() + "/linked", path() + "/runtime", path() + "/cache"}, clock);
+  EXPECT_EQ(cleanup.managedTemporaryFolder("invoices"), path() + "/runtime/zorvikavro/invoices");
+
+  EXPECT_EQ(blockingWait(cleanup.startupMaintenance()).deletedFiles, 2);
+  EXPECT_FALSE(QFile::exists(inRuntime));
+  EXPECT_FALSE(QFile::exists(inCache));
+  EXPECT_TRUE(QFile::exists(elsewhere));
 }
 
 TEST_F(CleanupTest, DownloadsUseSafeNamesAndFallBackToDocuments) {

@@ -1,9 +1,8 @@
 #include "features/business_setup/presentation/business_setup_pages.h"
 
-#include <QDir>
-
 #include "core/analytics/analytics_providers.h"
 #include "core/crash/crash_providers.h"
+#include "core/providers/service_providers.h"
 #include "core/routing/page_handle.h"
 #include "core/services/app_cache_cleanup_service.h"
 #include "core/services/image_upload_compressor.h"
@@ -53,7 +52,7 @@ routing::PageBuilder businessSetupPageBuilder(ProviderContainer& container) {
         fireAndForget(live->setCustomKeys(profile.businessId, profile.businessType, QStringLiteral("windows")),
                       QStringLiteral("Crash keys"));
     };
-    deps.temporaryFolder = QDir(QDir::tempPath()).filePath(AppCacheCleanupService::kManagedFolderName);
+    deps.temporaryFolder = container.read(appCacheCleanupServiceProvider)->managedTemporaryFolder();
     auto* screen = new BusinessSetupScreen(std::move(deps));
     handle.attach(screen);
     return screen;

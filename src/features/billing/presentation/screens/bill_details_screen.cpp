@@ -1,7 +1,6 @@
 #include "features/billing/presentation/screens/bill_details_screen.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,6 +44,7 @@
 #include "features/templates/data/services/invoice_template_registry.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/generation.h"
+#include "platform/private_files.h"
 
 namespace zk {
 
@@ -481,11 +481,9 @@ QCoro::Task<void> BillDetailsScreen::shareInvoiceAsImage() {
     if (png.isEmpty()) throw AppException(QStringLiteral("Failed to generate image bytes."), QStringLiteral("share-image"));
     const QString folder = container_.read(appCacheCleanupServiceProvider)->managedTemporaryFolder();
     path = QDir(folder).filePath(imageFileName(*bill_));
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(png) != png.size() || !out.flush()) {
+    if (folder.isEmpty() || !writePrivateFile(path, png).isEmpty()) {
       throw AppException(QStringLiteral("Could not write ") + path, QStringLiteral("share-image"));
     }
-    out.close();
     text = QStringLiteral("Invoice: ") + bill_->invoiceNumber.value_or(bill_->billId);
   } catch (const AppException& e) {
     failure = QStringLiteral("Exception: ") + e.message();

@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QEasingCurve>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,6 +20,7 @@
 #include "core/constants/route_constants.h"
 #include "shared/models/app_exception.h"
 #include "core/errors/error_handler.h"
+#include "core/services/app_cache_cleanup_service.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/validators.h"
@@ -41,6 +40,7 @@
 #include "features/business_setup/presentation/widgets/tax_details_step.h"
 #include "features/business_setup/presentation/widgets/wizard_field_builders.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/private_files.h"
 
 namespace zk {
 
@@ -692,11 +692,11 @@ QCoro::Task<void> BusinessSetupScreen::pickLogo() {
     auto compress = deps_.compressImage(*picked);
     bytes = co_await compress;
     if (self) {
-      const QString folder = deps_.temporaryFolder.isEmpty() ? QDir::tempPath() : deps_.temporaryFolder;
+      const QString folder = deps_.temporaryFolder.isEmpty() ? AppCacheCleanupService().managedTemporaryFolder()
+                                                             : deps_.temporaryFolder;
       written = folder + QStringLiteral("/compressed_logo_") +
                 QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".jpg");
-      QFile file(written);
-      if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+      if (folder.isEmpty() || !writePrivateFile(written, bytes).isEmpty()) {
         throw AppException(QStringLiteral("Could not compress image under 50 KB. Please choose another image."),
                            QStringLiteral("image-compression-failed"));
       }

@@ -64,7 +64,7 @@ class BusinessSetupScreen : public QWidget {
     std::function<void(const BusinessProfile& profile)> recordSetupContext;
     // Asks the user document to be read again (it is now completed).
     std::function<void()> invalidateCurrentUser;
-    // Where the compressed logo is written; the system temporary folder when empty.
+    // Where the compressed logo is written; the user's own temporary folder when empty.
     QString temporaryFolder;
   };
 

@@ -1,13 +1,12 @@
 #include "features/billing/data/services/pdf/pdf_file_service.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 #include "core/services/app_cache_cleanup_service.h"
 #include "core/services/link_launcher.h"
 #include "core/services/whatsapp_share_service.h"
 #include "features/billing/data/services/invoice_file_name.h"
+#include "platform/private_files.h"
 #include "shared/models/app_exception.h"
 
 namespace zk {
@@ -27,7 +26,7 @@ QString PdfFileService::createSafeInvoiceFilename(const Bill& bill) { return zk:
 QString PdfFileService::temporaryInvoiceDirectory() const {
   const QString folder = services_.temporary ? services_.temporary->managedTemporaryFolder(QStringLiteral("invoices"))
                                              : AppCacheCleanupService().managedTemporaryFolder(QStringLiteral("invoices"));
-  if (folder.isEmpty() || !QDir().mkpath(folder)) throw invoice_pdf_files::saveError(QStringLiteral("No temporary folder"));
+  if (folder.isEmpty()) throw invoice_pdf_files::saveError(QStringLiteral("No temporary folder of the user's own"));
   return folder;
 }
 
@@ -49,10 +48,8 @@ QCoro::Task<QString> PdfFileService::savePdf(Bill bill, QByteArray bytes, bool s
     co_return saved;
   }
   const QString path = QDir(temporaryInvoiceDirectory()).filePath(name);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    throw invoice_pdf_files::saveError(file.errorString());
-  }
+  const QString failure = writePrivateFile(path, bytes);
+  if (!failure.isEmpty()) throw invoice_pdf_files::saveError(failure);
   co_return path;
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "core/services/app_cache_cleanup_service.h"
 #include "core/services/link_launcher.h"
 #include "core/services/whatsapp_share_service.h"
@@ -169,6 +171,100 @@ TEST_F(InvoicePdfServiceTest, PrintsThroughTheDialogAndReportsFailuresAsPrintErr
   const AppException failed = caught([&] { runTask(service().printInvoicePdf(bill, test::invoiceBusiness(), InvoiceSettings{})); });
   EXPECT_EQ(failed.code(), QStringLiteral("print-error"));
   EXPECT_EQ(failed.message(), QStringLiteral("Could not print invoice."));
+}
+
+// Sets an environment variable for the lifetime of the object.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const QString& value)
+      : name_(name), previous_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+    qputenv(name, value.toLocal8Bit());
+  }
+  ~ScopedVariable() {
+    if (had_) qputenv(name_, previous_);
+    else qunsetenv(name_);
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  QByteArray previous_;
+  bool had_;
+};
+
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions kOwnerFolder = kOwnerOnly | QFile::ExeOwner;
+QFile::Permissions modeOf(const QString& path) {
+  return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
+// Every OS user's working PDFs go to a temporary folder of the user's own: the
+// "zorvikavro" folder that another user (or sudo) made in the temporary folder
+// all users share no longer stands in anyone's way, and no file or folder is
+// open to others.
+TEST_F(InvoicePdfServiceTest, EachUsersPdfsGoToAPrivateFolderOfTheirOwn) {
+  Bill bill = test::invoiceBill();
+  // The shared folder as an older version left it: someone else's, open to all to read.
+  ASSERT_TRUE(QDir().mkpath(file("shared/zorvikavro/invoices")));
+  const bool asRoot = ::geteuid() == 0;
+  if (asRoot) {
+    ASSERT_EQ(::chown(file("shared/zorvikavro").toLocal8Bit().constData(), 65534, 65534), 0);
+  }
+  const ScopedVariable shared("TMPDIR", file("shared"));
+  const ScopedVariable cache("XDG_CACHE_HOME", file("cache"));
+
+  for (const QString user : {"asha", "ravi"}) {
+    // A session's runtime folder, 0700 as the system makes it.
+    ASSERT_TRUE(QDir().mkpath(file("run/" + user)));
+    ASSERT_TRUE(QFile::setPermissions(file("run/" + user), kOwnerFolder));
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", file("run/" + user));
+    // A stale copy open to all is replaced by a private one.
+    const QString expected = file("run/" + user + "/zorvikavro/invoices/ZorviKavro_Invoice_ZK-2025-000123.pdf");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(expected).path()));
+    QFile stale(expected);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    ASSERT_TRUE(QFile::setPermissions(expected, kOwnerOnly | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(QFileInfo(expected).path(), kOwnerFolder | QFile::ReadOther | QFile::ExeOther));
+
+    const PdfFileService files(PdfFileServices{});
+    const QString saved = runTask(files.savePdf(bill, QByteArrayLiteral("%PDF ") + user.toUtf8(), false));
+    EXPECT_EQ(saved, expected);
+    QFile pdf(saved);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdf.readAll(), QByteArrayLiteral("%PDF ") + user.toUtf8());
+    EXPECT_EQ(modeOf(saved), kOwnerOnly) << user.toStdString();
+    EXPECT_EQ(modeOf(file("run/" + user + "/zorvikavro")), kOwnerFolder) << user.toStdString();
+    EXPECT_EQ(modeOf(file("run/" + user + "/zorvikavro/invoices")), kOwnerFolder) << user.toStdString();
+  }
+  EXPECT_TRUE(QDir(file("shared/zorvikavro/invoices")).isEmpty());
+
+  // A runtime folder whose "zorvikavro" is not the user's own (someone else's
+  // folder, or a link to one) is passed over for the cache folder.
+  ASSERT_TRUE(QDir().mkpath(file("elsewhere")));
+  struct Foreign {
+    const char* name;
+    std::function<bool(const QString&)> plant;
+  };
+  std::vector<Foreign> foreign{{"link", [&](const QString& at) { return QFile::link(file("elsewhere"), at); }}};
+  if (asRoot) {
+    foreign.push_back({"another user's folder", [](const QString& at) {
+                         return QDir().mkpath(at) && ::chown(at.toLocal8Bit().constData(), 65534, 65534) == 0;
+                       }});
+  }
+  for (const Foreign& planted : foreign) {
+    const QString run = file(QStringLiteral("run/") + planted.name);
+    ASSERT_TRUE(QDir().mkpath(run));
+    ASSERT_TRUE(QFile::setPermissions(run, kOwnerFolder));
+    ASSERT_TRUE(planted.plant(run + "/zorvikavro")) << planted.name;
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", run);
+    const QString saved = runTask(PdfFileService(PdfFileServices{}).savePdf(bill, QByteArrayLiteral("%PDF"), false));
+    EXPECT_TRUE(saved.startsWith(file("cache/")) && saved.contains("/zorvikavro/invoices/")) << saved.toStdString();
+    EXPECT_EQ(modeOf(saved), kOwnerOnly) << planted.name;
+    EXPECT_EQ(modeOf(QFileInfo(saved).path()), kOwnerFolder) << planted.name;
+  }
+  EXPECT_TRUE(QDir(file("elsewhere")).isEmpty());
 }
 
 // A line whose name alone is taller than a page still gives an invoice: the row flows onto more pages.

@@ -9,6 +9,7 @@
 
 #include "platform/async/clock.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/backend/access_rules.h"
 
 namespace zk::server {
 
@@ -68,7 +69,7 @@ ApiReply answerOf(const backend::DocumentSnapshot& record, const QByteArray& req
 // The record's answer; nullopt when there is none yet.
 QCoro::Task<std::optional<ApiReply>> readRecord(std::shared_ptr<backend::DocumentStore> store, QString path,
                                                 QByteArray requestHash) {
-  QCoro::Task<backend::DocumentSnapshot> reading = store->getDocument(path, backend::Source::Server);
+  QCoro::Task<backend::DocumentSnapshot> reading = store->getDocumentUnchecked(path);
   const backend::DocumentSnapshot record = co_await reading;
   if (!record.exists) co_return std::nullopt;
   co_return answerOf(record, requestHash);
@@ -82,10 +83,10 @@ QCoro::Task<ApiReply> keepRecord(std::shared_ptr<backend::DocumentStore> store, 
                                  ApiReply reply) {
   const ValueMap fields = recordFields(requestHash, reply, nowMs());
   auto body = [&store, &path, &fields, &requestHash](backend::Transaction& tx) -> QCoro::Task<std::optional<ApiReply>> {
-    QCoro::Task<backend::DocumentSnapshot> reading = tx.get(store->doc(path));
+    QCoro::Task<backend::DocumentSnapshot> reading = tx.getUnchecked(store->doc(path));
     const backend::DocumentSnapshot earlier = co_await reading;
     if (earlier.exists) co_return answerOf(earlier, requestHash);
-    tx.set(store->doc(path), fields);
+    tx.setUnchecked(store->doc(path), fields);
     co_return std::nullopt;
   };
   std::optional<ApiReply> earlier;
@@ -99,12 +100,17 @@ QCoro::Task<ApiReply> keepRecord(std::shared_ptr<backend::DocumentStore> store, 
 }
 
 QCoro::Task<void> sweepRecords(std::shared_ptr<backend::DocumentStore> store, QString collection, Timestamp before) {
-  const backend::Query old = store->collection(collection).where(kAtField, "<", before).limit(CommitReplies::kSweptAtOnce);
+  const backend::Query old =
+      store->collection(collection).where(kAtField, "<", before).limit(CommitReplies::kSweptAtOnce).unchecked();
   QCoro::Task<backend::QuerySnapshot> finding = old.get(backend::Source::Server);
   const backend::QuerySnapshot found = co_await finding;
   if (found.docs.empty()) co_return;
   std::vector<backend::WriteOp> deletes;
-  for (const backend::DocumentSnapshot& d : found.docs) deletes.push_back({backend::WriteOp::Kind::Delete, d.path, {}});
+  for (const backend::DocumentSnapshot& d : found.docs) {
+    backend::WriteOp gone{backend::WriteOp::Kind::Delete, d.path, {}};
+    gone.unchecked = true;
+    deletes.push_back(std::move(gone));
+  }
   QCoro::Task<void> deleting = store->commitWrites(std::move(deletes));
   co_await deleting;
 }
@@ -112,7 +118,8 @@ QCoro::Task<void> sweepRecords(std::shared_ptr<backend::DocumentStore> store, QS
 }  // namespace
 
 QString CommitReplies::recordPath(const QString& uid, const QString& key) {
-  return QStringLiteral("users/%1/%2/%3").arg(uid, kRecordsCollection, QString::fromLatin1(sha256Hex(key.toUtf8())));
+  return QStringLiteral("users/%1/%2/%3")
+      .arg(uid, backend::AccessRules::kCommitRecordsCollection, QString::fromLatin1(sha256Hex(key.toUtf8())));
 }
 
 bool CommitReplies::isFinal(const ApiReply& reply) {
@@ -222,7 +229,7 @@ void CommitReplies::sweepSoon(const QString& uid, const std::shared_ptr<backend:
   if (it != sweptAt_.cend() && now - *it < kSweepEveryMs) return;
   if (sweptAt_.size() > kMaxKeptInMemory) sweptAt_.clear();
   sweptAt_.insert(uid, now);
-  const QString collection = QStringLiteral("users/%1/%2").arg(uid, kRecordsCollection);
+  const QString collection = QStringLiteral("users/%1/%2").arg(uid, backend::AccessRules::kCommitRecordsCollection);
   fireAndForget(sweepRecords(store, collection, Timestamp::fromMillis(now - kKeptMs)),
                 QStringLiteral("Sweeping old commit answers"));
 }

@@ -5,6 +5,8 @@
 // the answer is kept as a record among the user's own documents
 // (users/{uid}/zk_commit_replies/{key's hash}), written in the commit's own
 // transaction, so the commit and its record land together or not at all.
+// No request may read or write a record (AccessRules::baseline): the server
+// reads and writes them past the rules, as the store's owner.
 // Only final answers are kept (done, or refused for good); a commit that
 // failed for a passing reason ("unavailable", "aborted", ...) may be sent
 // again and run then. The key is bound to a hash of the request: the same key
@@ -41,8 +43,6 @@ class CommitReplies {
   // most this often and this many at a time.
   static constexpr qint64 kSweepEveryMs = 60LL * 60 * 1000;
   static constexpr int kSweptAtOnce = 100;
-
-  static inline const QString kRecordsCollection = QStringLiteral("zk_commit_replies");
 
   // One keyed commit call. ageMs: how long ago the program first sent it, as
   // the program tells (0 when it does not).

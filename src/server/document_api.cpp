@@ -93,21 +93,25 @@ QCoro::Task<bool> commitClientTransaction(std::shared_ptr<backend::DocumentStore
                                           std::vector<ClientRead> reads, std::vector<WriteOp> writes,
                                           CommitRecord* record, ApiReply done) {
   auto body = [&store, &reads, &writes, record, &done](Transaction& tx) -> QCoro::Task<void> {
+    // The record is the server's own, read and written past the access rules
+    // that judge the client's reads and writes.
+    if (record) {
+      QCoro::Task<DocumentSnapshot> reading = tx.getUnchecked(store->doc(record->path));
+      const DocumentSnapshot kept = co_await reading;
+      if (kept.exists) throw CommitRecordFound{kept};
+    }
     std::vector<backend::DocumentReference> refs;
-    if (record) refs.push_back(store->doc(record->path));
     for (const ClientRead& read : reads) refs.push_back(store->doc(read.path));
     std::vector<DocumentSnapshot> now;
     if (!refs.empty()) {
       QCoro::Task<std::vector<DocumentSnapshot>> reading = tx.getAll(std::move(refs));
       now = co_await reading;
     }
-    const size_t first = record ? 1 : 0;
-    if (record && now[0].exists) throw CommitRecordFound{now[0]};
     for (size_t i = 0; i < reads.size(); ++i) {
-      if (now[first + i].revision != reads[i].revision) throw ReadChanged{};
+      if (now[i].revision != reads[i].revision) throw ReadChanged{};
     }
     for (const WriteOp& w : writes) applyToTransaction(*store, tx, w);
-    if (record) tx.set(store->doc(record->path), record->fieldsFor(done));
+    if (record) tx.setUnchecked(store->doc(record->path), record->fieldsFor(done));
   };
   bool committed = true;
   try {

@@ -115,6 +115,31 @@ TEST_F(CommitRepliesTest, APassingFailureIsNotTheKeysAnswerButARefusalIs) {
   EXPECT_EQ(codeOf(commit(restarted, "p", theirs)), "permission-denied");
 }
 
+// A record the user wrote would make the server answer "committed" for a
+// change it never applied: the user can neither write one nor read one, and
+// the keyed commit still keeps its own.
+TEST_F(CommitRepliesTest, AUserCanNeitherForgeNorReadTheRecords) {
+  const QString forged = CommitReplies::recordPath(QStringLiteral("u1"), QStringLiteral("k"));
+  const QJsonObject done{{QStringLiteral("committed"), true}};
+  const backend::WriteOp forge{backend::WriteOp::Kind::Set, forged,
+                               ValueMap{{"request", "any"}, {"status", 200}, {"answer", QString::fromUtf8(QJsonDocument(done).toJson())}}};
+  const QByteArray get = bodyOf(QJsonObject{{QStringLiteral("path"), forged}});
+  EXPECT_EQ(codeOf(await(answerDocumentCall(QStringLiteral("/v1/commit"), commitOf({forge}), store_))), "permission-denied");
+  EXPECT_EQ(codeOf(await(answerDocumentCall(QStringLiteral("/v1/get"), get, store_))), "permission-denied");
+  EXPECT_FALSE(recorded("k"));
+
+  CommitReplies replies;
+  EXPECT_EQ(commit(replies, "k", commitOf({bump()})).status, 200);
+  EXPECT_EQ(count(), 1);
+  EXPECT_TRUE(recorded("k"));
+  EXPECT_EQ(codeOf(await(answerDocumentCall(QStringLiteral("/v1/get"), get, store_))), "permission-denied");
+  // Nor can it overwrite the record the server kept, even under another key.
+  EXPECT_EQ(codeOf(commit(replies, "other", commitOf({forge}))), "permission-denied");
+  CommitReplies restarted;
+  EXPECT_EQ(commit(restarted, "k", commitOf({bump()})).status, 200);
+  EXPECT_EQ(count(), 1);
+}
+
 TEST_F(CommitRepliesTest, ARepeatPastADayIsRefusedUnappliedAndOldRecordsAreSwept) {
   CommitReplies replies;
   const ApiReply late = commit(replies, "late", commitOf({bump()}), 25LL * 60 * 60 * 1000);

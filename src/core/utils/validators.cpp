@@ -405,11 +405,14 @@ QString Validators::normalizePhone(const QString& text, const QString& country) 
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty()) return QString(QLatin1String(""));
   if (isIndia(country)) {
+    // Ten digits, or ten behind the trunk "0" or the country code "91". Any
+    // other count is a mistyped number: cutting it to ten digits would make it
+    // someone else's, so it is refused ("").
     const QString digits = digitsOf(trimmed);
-    if (digits.size() == 12 && digits.startsWith(QLatin1String("91"))) return digits.mid(2);
+    if (digits.size() == 10) return digits;
     if (digits.size() == 11 && digits.startsWith(QLatin1Char('0'))) return digits.mid(1);
-    if (digits.size() >= 11) return digits.right(10);
-    return digits;
+    if (digits.size() == 12 && digits.startsWith(QLatin1String("91"))) return digits.mid(2);
+    return QString(QLatin1String(""));
   }
   QString kept;
   for (QChar c : trimmed) {

@@ -69,6 +69,10 @@ class Validators {
 
   // White space removed, upper-cased; a null text gives "".
   static QString normalizeGst(const QString& text);
+  // For India the ten digits of a mobile number, written alone, after a "0" or
+  // after "91" / "+91" (every other character dropped); "" for a
+  // blank text and for any other count of digits. Other countries keep the
+  // digits, spaces and "-" with one leading "+".
   static QString normalizePhone(const QString& text, const QString& country);
   static bool isIndia(const QString& country);
   static std::optional<QString> gstStateCodeForState(const QString& stateName);

@@ -577,6 +577,11 @@ bool keepsDashboardFigures(const AccessRequest& r) {
 void AccessRules::addBaselineRules(AccessRules& rules) {
   rules.allow(QStringLiteral("users/{uid}"), sameUser);
   rules.allow(QStringLiteral("users/{uid}/**"), sameUser);
+  // The server's record of a commit's answer: one its user could write or
+  // read would let it claim a commit the server never applied.
+  const AccessPredicate everyone = [](const AccessRequest&, const RuleParams&) { return true; };
+  rules.deny(QStringLiteral("users/{uid}/") + kCommitRecordsCollection + QStringLiteral("/**"), everyone);
+  rules.deny(QStringLiteral("{path=**}/") + kCommitRecordsCollection + QStringLiteral("/{recordId}"), everyone);
 
   // A business is read (or found missing) and written by its owner only.
   rules.allow(QStringLiteral("businesses/{businessId}"),

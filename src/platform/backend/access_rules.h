@@ -161,7 +161,10 @@ class AccessRules {
   bool allows(const AccessRequest& request) const;
 
   // The rules every installation starts with:
-  //  - users/{uid} and everything under it: only that user;
+  //  - users/{uid} and everything under it: only that user, except
+  //    users/{uid}/zk_commit_replies (and any collection of that name), which
+  //    no request may read or write: the shared server keeps its answers to
+  //    commits there, and writes them past the rules (WriteOp::unchecked);
   //  - businesses/{businessId}: read by its owner (the `ownerUid` field; a
   //    missing business reads as missing for any signed-in user; a list only
   //    with ownerUid == the user); created only with ownerUid equal to the
@@ -186,6 +189,7 @@ class AccessRules {
   static void addBaselineRules(AccessRules& rules);
 
   static inline const QString kOwnerField = QStringLiteral("ownerUid");
+  static inline const QString kCommitRecordsCollection = QStringLiteral("zk_commit_replies");
   static inline const QString kAppControlPath = QStringLiteral("platform_settings/main/app_control/main");
 
  private:

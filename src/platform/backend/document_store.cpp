@@ -70,6 +70,24 @@ QString DocumentStore::autoId() {
   return id;
 }
 
+QCoro::Task<DocumentSnapshot> DocumentStore::getDocumentUnchecked(QString path) {
+  validateDocumentPath(path);
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  const QString id = path.mid(slash + 1);
+  // A query by the document's name: the owner's own queries pass by the
+  // access rules, so one document is read as the query that finds it.
+  const Query byName =
+      collection(path.left(slash)).where(FieldPath::documentId(), FilterOp::Equal, id).limit(1).unchecked();
+  QCoro::Task<QuerySnapshot> reading = runQuery(byName.queryPlan(), Source::Server);
+  QuerySnapshot found = co_await reading;
+  if (!found.docs.empty()) co_return std::move(found.docs.front());
+  DocumentSnapshot missing;
+  missing.id = id;
+  missing.path = path;
+  missing.metadata = found.metadata;
+  co_return missing;
+}
+
 // ---- FieldPath ----------------------------------------------------------------
 
 FieldPath::FieldPath(const QString& dotted) {
@@ -280,6 +298,12 @@ Query Query::limit(int n) const {
   return q;
 }
 
+Query Query::unchecked() const {
+  Query q = *this;
+  q.plan_.unchecked = true;
+  return q;
+}
+
 Query Query::limitToLast(int n) const {
   Query q = limit(n);
   q.plan_.limitToLast = true;
@@ -401,6 +425,24 @@ QCoro::Task<void> DocumentStore::readStoredDocuments(QueryPlan queryPlan, Source
 Transaction& Transaction::set(const DocumentReference& ref, ValueMap data, SetOptions options) {
   writes_.push_back(WriteOp{options.merge ? WriteOp::Kind::Merge : WriteOp::Kind::Set, ref.path(),
                             std::move(data)});
+  return *this;
+}
+
+QCoro::Task<DocumentSnapshot> Transaction::getUnchecked(const DocumentReference& ref) {
+  if (!writes_.empty()) {
+    throwStoreError(ErrorCode::InvalidArgument,
+                    QStringLiteral("Every read of a transaction must come before its writes."));
+  }
+  QCoro::Task<DocumentSnapshot> read = store_->getDocumentUnchecked(ref.path());
+  DocumentSnapshot snap = co_await read;
+  reads_.push_back(Read{snap.path, snap.revision});
+  co_return snap;
+}
+
+Transaction& Transaction::setUnchecked(const DocumentReference& ref, ValueMap data) {
+  WriteOp op{WriteOp::Kind::Set, ref.path(), std::move(data)};
+  op.unchecked = true;
+  writes_.push_back(std::move(op));
   return *this;
 }
 

@@ -206,6 +206,8 @@ struct QueryPlan {
   bool limitToLast = false;
   std::optional<QueryCursor> start;
   std::optional<QueryCursor> end;
+  // Asked by the store's owner for itself: see WriteOp::unchecked.
+  bool unchecked = false;
 
   bool isGroup() const { return !collectionGroup.isEmpty(); }
 };
@@ -258,6 +260,11 @@ struct WriteOp {
   Kind kind = Kind::Set;
   QString path;
   ValueMap data;  // for Update: keys are dotted field paths
+  // Made by the store's owner for itself, beside what a caller asked (the
+  // server's records of the answers it gave): no access rule judges it. What
+  // a caller sends (a request on the wire) never sets it, and a store that
+  // only passes requests on to another that judges them cannot honour it.
+  bool unchecked = false;
 };
 
 class DocumentStore;
@@ -312,6 +319,8 @@ class Query {
   Query endAt(const DocumentSnapshot& snapshot) const;
   Query endBefore(ValueList values) const;
   Query endBefore(const DocumentSnapshot& snapshot) const;
+  // The same query asked by the store's owner for itself (QueryPlan::unchecked).
+  Query unchecked() const;
 
   QCoro::Task<QuerySnapshot> get(Source source = Source::Default) const;
   // The answer's documents handed to read as the store keeps them
@@ -373,6 +382,10 @@ class Transaction {
   Transaction& set(const DocumentReference& ref, ValueMap data, SetOptions options = {});
   Transaction& update(const DocumentReference& ref, ValueMap fields);
   Transaction& remove(const DocumentReference& ref);
+  // A read and a write of the store's owner for itself (WriteOp::unchecked):
+  // the read takes part in the transaction as any other does.
+  QCoro::Task<DocumentSnapshot> getUnchecked(const DocumentReference& ref);
+  Transaction& setUnchecked(const DocumentReference& ref, ValueMap data);
 
   struct Read {
     QString path;
@@ -436,6 +449,10 @@ class DocumentStore {
 
   // A new 20-character document id.
   static QString autoId();
+
+  // One document read by the store's owner for itself (QueryPlan::unchecked),
+  // from the server's side.
+  QCoro::Task<DocumentSnapshot> getDocumentUnchecked(QString path);
 
   // ---- Operations behind the references (implementations provide them) ----
   virtual QCoro::Task<DocumentSnapshot> getDocument(QString path, Source source) = 0;

@@ -970,7 +970,7 @@ struct EmbeddedDocumentStore::Impl {
   // A list or count is judged by what the query asks, before it runs, so its
   // answer never tells what it would have found.
   void checkQuery(const QueryPlan& queryPlan, Memo& memo) {
-    if (options.uncheckedAdminAccess) return;
+    if (options.uncheckedAdminAccess || queryPlan.unchecked) return;
     ValueMap fixed;
     AccessRequest r = AccessRequest::forQuery(queryPlan, fixed);
     if (!allowed(r, memo)) permissionDenied();
@@ -983,15 +983,16 @@ struct EmbeddedDocumentStore::Impl {
   // data are put in turn.
   class ResultCheck {
    public:
-    ResultCheck(Impl& store, const QueryPlan& queryPlan, Memo& memo) : store_(store) {
-      if (store.options.uncheckedAdminAccess) return;
+    ResultCheck(Impl& store, const QueryPlan& queryPlan, Memo& memo)
+        : store_(store), unchecked_(store.options.uncheckedAdminAccess || queryPlan.unchecked) {
+      if (unchecked_) return;
       r_.op = AccessOp::List;
       r_.query = &queryPlan;
       store.prepare(r_, memo);
     }
 
     void operator()(const QString& docPath, RuleDocument data) {
-      if (store_.options.uncheckedAdminAccess) return;
+      if (unchecked_) return;
       // The documents of one collection differ in their last segment only.
       const qsizetype slash = docPath.lastIndexOf(QLatin1Char('/'));
       const bool sameParent =
@@ -1009,6 +1010,7 @@ struct EmbeddedDocumentStore::Impl {
 
    private:
     Impl& store_;
+    bool unchecked_;
     AccessRequest r_;
     qsizetype parentLength_ = -1;  // of r_.path; -1 before the first document
   };
@@ -1633,7 +1635,7 @@ struct EmbeddedDocumentStore::Impl {
       checked.erase(row);  // this write changes the row
     }
     if (op.kind == WriteOp::Kind::Delete) {
-      check(AccessOp::Delete, op.path, old ? &old->data : nullptr, nullptr, memo);
+      if (!op.unchecked) check(AccessOp::Delete, op.path, old ? &old->data : nullptr, nullptr, memo);
       if (!old) return;  // deleting a missing document changes nothing
     }
     ValueMap next;
@@ -1644,7 +1646,8 @@ struct EmbeddedDocumentStore::Impl {
                                                         .arg(op.path)
                                                         .arg(kMaxNestingDepth));
       }
-      check(old ? AccessOp::Update : AccessOp::Create, op.path, old ? &old->data : nullptr, &next, memo);
+      if (!op.unchecked)
+        check(old ? AccessOp::Update : AccessOp::Create, op.path, old ? &old->data : nullptr, &next, memo);
     }
     SqliteRun log = sql->run("INSERT INTO changes (parent, id) VALUES (?1, ?2)");
     log.bind(1, parent).bind(2, id);

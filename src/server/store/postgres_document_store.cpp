@@ -623,7 +623,7 @@ struct PostgresDocumentStore::Impl {
   // sendAlong: the query's first reading, sent with the first document the
   // rules read.
   void checkQuery(const QueryPlan& plan, Memo& memo, Companion* sendAlong = nullptr) {
-    if (options.uncheckedAdminAccess) return;
+    if (options.uncheckedAdminAccess || plan.unchecked) return;
     struct Along {
       Companion*& slot;
       ~Along() { slot = nullptr; }
@@ -635,7 +635,7 @@ struct PostgresDocumentStore::Impl {
   }
 
   void checkResult(const QueryPlan& plan, const QString& path, RuleDocument data, Memo& memo) {
-    if (options.uncheckedAdminAccess) return;
+    if (options.uncheckedAdminAccess || plan.unchecked) return;
     AccessRequest r = AccessRequest::forDocument(AccessOp::List, path);
     r.resource = std::move(data);
     r.query = &plan;
@@ -866,7 +866,7 @@ struct PostgresDocumentStore::Impl {
   // A query's first reading of its candidates when it is known without
   // asking the database, to travel with the check's first read.
   std::optional<Companion> firstReadingOf(const NormalizedQuery& q) {
-    if (options.uncheckedAdminAccess) return std::nullopt;
+    if (options.uncheckedAdminAccess || q.queryPlan.unchecked) return std::nullopt;
     const std::optional<Reading> reading = readingOf(q, false);
     if (!reading) return std::nullopt;
     CandidateSql c = candidatesOf(q, *reading);
@@ -1290,7 +1290,7 @@ struct PostgresDocumentStore::Impl {
     for (const WriteOp& op : writes) {
       const std::optional<ValueMap> old = state.value(op.path);
       if (op.kind == WriteOp::Kind::Delete) {
-        check(AccessOp::Delete, op.path, old ? &*old : nullptr, nullptr, memo, &state);
+        if (!op.unchecked) check(AccessOp::Delete, op.path, old ? &*old : nullptr, nullptr, memo, &state);
         if (!old) continue;  // deleting a missing document changes nothing
         state.insert(op.path, std::nullopt);
       } else {
@@ -1301,7 +1301,8 @@ struct PostgresDocumentStore::Impl {
                               .arg(op.path)
                               .arg(kMaxNestingDepth));
         }
-        check(old ? AccessOp::Update : AccessOp::Create, op.path, old ? &*old : nullptr, &after, memo, &state);
+        if (!op.unchecked)
+          check(old ? AccessOp::Update : AccessOp::Create, op.path, old ? &*old : nullptr, &after, memo, &state);
         state.insert(op.path, std::move(after));
       }
       if (!changed.contains(op.path)) changed << op.path;

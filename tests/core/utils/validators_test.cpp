@@ -90,6 +90,9 @@ TEST(ValidatorsTest, NamesEmailPhoneAndPostalCodes) {
       {"phone 91", [] { return Validators::phone(S("919876543210")); }, OK},
       {"phone 0", [] { return Validators::phone(S("09876543210")); }, OK},
       {"phone 5", [] { return Validators::phone(S("5876543210")); }, S("Enter a valid 10 digit mobile number")},
+      {"phone 11", [] { return Validators::phone(S("98765432101")); }, S("Enter a valid 10 digit mobile number")},
+      {"phone 9 digits", [] { return Validators::phone(S("987654321")); }, S("Enter a valid 10 digit mobile number")},
+      {"country India 11", [] { return Validators::requiredPhoneForCountry(S("98765 432101"), S("India")); }, S("Enter a valid 10 digit mobile number")},
       {"phone long", [] { return Validators::phone(S("+91 98765 43210 12345")); }, S("Phone cannot exceed 20 characters.")},
       {"phone required", [] { return Validators::requiredPhone(S("")); }, S("Phone is required")},
       {"country US", [] { return Validators::requiredPhoneForCountry(S("+1 415-555-0100"), S("United States")); }, S("Enter a valid 10 digit mobile number")},
@@ -164,10 +167,17 @@ TEST(ValidatorsTest, PhoneNormalisation) {
     const char* country;
     const char* expected;
   } cases[] = {
+      {"9876543210", "India", "9876543210"},
+      {"+91 98765 43210", "India", "9876543210"},
       {"+91 98765-43210", "India", "9876543210"},
+      {"919876543210", "India", "9876543210"},
       {"09876543210", "india", "9876543210"},
-      {"00919876543210", "India", "9876543210"},  // other long counts keep the last ten
-      {"98765", "India", "98765"},
+      // Any other count of digits is a mistyped number, never cut to ten.
+      {"98765432101", "India", ""},
+      {"+91 98765 432101", "India", ""},
+      {"00919876543210", "India", ""},
+      {"987654321", "India", ""},
+      {"98765", "India", ""},
       {"  ", "India", ""},
       {" +1 (415) 555+0100 ", "United States", "+1 415 5550100"},
       {"1-415-555", "Canada", "1-415-555"},

@@ -193,6 +193,11 @@ TEST_F(BusinessSetupScreenTest, TheFirstStepStopsAtItsFirstFailingCheck) {
     EXPECT_EQ(screen->currentStep(), 0);
     EXPECT_EQ(snacks, QStringList{c.message});
   }
+  // A refused number stays in its field as typed, to be put right.
+  fillBusinessInfo();
+  info()->phoneField()->setText("98765");
+  EXPECT_FALSE(screen->saveAndContinue());
+  EXPECT_EQ(info()->phoneField()->text(), "98765");
 }
 
 TEST_F(BusinessSetupScreenTest, NoCategoryIsReportedBeforeTheUpiIdAndShownUnderTheField) {

@@ -160,6 +160,13 @@ TEST_F(CustomerScreenTest, ContactLinksUseTheNormalisedNumberAndAreAskedFirst) {
   unreachable.phone = "not given";
   const QString anyChat = CustomerDetailsScreen::reminderLink(unreachable).toString(QUrl::FullyEncoded);
   EXPECT_TRUE(anyChat.startsWith("https://wa.me/?text=Hello%20Asha")) << anyChat.toStdString();
+  // A mistyped number kept from before it was checked: eleven digits are no
+  // one's number here, and never cut to someone else's ten.
+  Customer mistyped = c;
+  mistyped.phone = "98765432101";
+  EXPECT_TRUE(CustomerDetailsScreen::callLink(mistyped).isEmpty());
+  EXPECT_TRUE(CustomerDetailsScreen::smsLink(mistyped).isEmpty());
+  EXPECT_TRUE(CustomerDetailsScreen::reminderLink(mistyped).toString(QUrl::FullyEncoded).startsWith("https://wa.me/?text="));
 
   seedCustomer(c);
   open("/customers/c1");

@@ -247,6 +247,61 @@ TEST_F(ReportExportTest, SalesPdfWritesItsCardsTablesAndCategories) {
   EXPECT_TRUE(text.contains(QRegularExpression(R"(Total\s+Rs\. 900\.00\s+3)"))) << text.toStdString();
 }
 
+// A name taller than a line of its cell (a line break, a tab and a bell
+// typed into it beside emoji, or so long that it would wrap) keeps to one
+// line, so that every page of a report still closes: the top five tables of
+// the sales and overview reports and the payment report's pages of bills.
+TEST_F(ReportExportTest, TallNamesInTheTablesKeepEachReportOnItsPages) {
+  CurrencyUtils::setActiveCurrencyCode("INR");
+  const QString tall = QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\u0007\n\tName "
+                                         "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+                                         "\xF0\x9F\x91\xA7\xE2\x80\x8D\xF0\x9F\x91\xA6");
+  const QString longName = QString("Shri Venkateshwara General and Provision Stores ").repeated(6);
+  auto nameOf = [&](int i) { return (i % 2 ? longName : tall) + QString::number(i); };
+
+  SalesReport r;
+  r.filter = filter;
+  r.totalSales = 900;
+  r.totalOrders = 5;
+  r.itemsSold = 15;
+  r.salesTrend = {{DateTime::local(2024, 3, 1), 900}};
+  r.paymentModeSales = {{"Cash", 900}};
+  for (int i = 0; i < 5; ++i) {
+    r.topProducts.push_back({nameOf(i), 1 + i, 100.0 * (1 + i), std::nullopt});
+    r.topCustomers.push_back({nameOf(i), 100.0 * (5 - i), 1, 0, "T", 0});
+  }
+  r.categorySales = {{"Beverages", 400}, {"Grocery", 200}, {"Dairy", 100}, {"Snacks", 100},
+                     {"Household", 100}, {"Bakery", 50}};
+  const QByteArray sales = ReportExportService::salesPdf(r, profile(), at);
+  keep(sales, "sales_tall_names");
+  EXPECT_TRUE(qpdfCheckPasses(sales));
+  EXPECT_EQ(pdfPageCount(sales), 1);
+  const QString text = pdfText(sales);
+  // Both names begin their line; the long one ends in "…" at its column.
+  expectTexts(text, {"TOP 5 CUSTOMERS BY SALES", "Shri Venkateshwara General", "\u2026", "Rs. 500.00",
+                     "CATEGORY-WISE SALES SUMMARY", "Thank you for using"},
+              "tall sales");
+  // The line break, the bell and the tab print as one space.
+  EXPECT_FALSE(text.contains(QChar('\t')) || text.contains(QChar(7)));
+
+  ViewReportsOverviewData overview;
+  overview.startDate = filter.startDate;
+  overview.endDate = filter.endDate;
+  overview.topProducts = r.topProducts;
+  overview.topCustomers = r.topCustomers;
+  const QByteArray overviewPdf = ReportExportService::overviewPdf(overview, profile(), at);
+  keep(overviewPdf, "overview_tall_names");
+  EXPECT_EQ(pdfPageCount(overviewPdf), 1);
+  EXPECT_TRUE(pdfText(overviewPdf).contains("Shri Venkateshwara Gen"));
+
+  ReportBillsBundle b = bundle(26);
+  for (int i = 0; i < 26; ++i) b.bills[static_cast<std::size_t>(i)].customerName = nameOf(i);
+  const QByteArray payments =
+      ReportExportService::paymentPdf(service.computePaymentReportFromBundle(b, std::nullopt, filter), std::nullopt, at);
+  keep(payments, "payment_tall_names");
+  EXPECT_EQ(pdfPageCount(payments), 3);
+}
+
 TEST_F(ReportExportTest, SalesPdfOfAnEmptyPeriodShowsItsEmptyTexts) {
   SalesReport r;
   r.filter = filter;

@@ -31,6 +31,9 @@ struct StoreFactory {
   // Whether a transaction's last attempt holds the store's write lock, so
   // that no other writer can change what it read.
   bool locksLastAttempt = false;
+  // Whether the store's owner reads and writes past the access rules
+  // (WriteOp::unchecked); a store that passes requests on to a server cannot.
+  bool ownerPassesRules = true;
 };
 
 class DocumentStoreConformance : public ::testing::TestWithParam<StoreFactory> {
@@ -820,6 +823,72 @@ TEST_P(DocumentStoreConformance, BaselineAccessRules) {
   EXPECT_TRUE(canRead("platform_settings/main/app_control/main"));
 }
 
+// The server's records of its answers lie among a user's documents, yet no
+// request may touch them; only the store's owner reads and writes them, in
+// the same transaction as the user's own writes. Through a server, what the
+// program asks is judged whatever it says of itself.
+TEST_P(DocumentStoreConformance, CommitRecordsAreTheStoreOwnersAlone) {
+  const QString record = QStringLiteral("users/u1/zk_commit_replies/r1");
+  const QString counter = QStringLiteral("users/u1/counters/c");
+  auto denied = [&](auto call) { return errorCodeOf(call) == ErrorCode::PermissionDenied; };
+  EXPECT_TRUE(denied([&] { await(user->doc(record).set({{"status", 200}})); }));
+  EXPECT_TRUE(denied([&] { await(user->doc(record).get()); }));
+  EXPECT_TRUE(denied([&] { await(user->collection("users/u1/zk_commit_replies").get()); }));
+  EXPECT_TRUE(denied([&] { await(user->collectionGroup("zk_commit_replies").get()); }));
+  EXPECT_TRUE(denied([&] { await(user->doc(record + "/deeper/d").set({{"v", 1}})); }));
+
+  auto commitWithRecord = [&] {
+    await(user->runTransaction([&](Transaction& tx) -> QCoro::Task<void> {
+      QCoro::Task<DocumentSnapshot> reading = tx.getUnchecked(user->doc(record));
+      const DocumentSnapshot kept = co_await reading;
+      EXPECT_FALSE(kept.exists);
+      tx.set(user->doc(counter), {{"n", 1}});
+      tx.setUnchecked(user->doc(record), {{"status", 200}});
+    }));
+  };
+  if (!GetParam().ownerPassesRules) {
+    EXPECT_TRUE(denied(commitWithRecord));
+    EXPECT_TRUE(denied([&] { await(user->getDocumentUnchecked(record)); }));
+    EXPECT_FALSE(await(admin->doc(counter).get()).exists);
+    EXPECT_FALSE(await(admin->doc(record).get()).exists);
+    return;
+  }
+  commitWithRecord();
+  EXPECT_EQ(read(counter), (ValueMap{{"n", 1}}));
+  const DocumentSnapshot kept = await(user->getDocumentUnchecked(record));
+  ASSERT_TRUE(kept.exists);
+  EXPECT_EQ(kept.data, (ValueMap{{"status", 200}}));
+  EXPECT_EQ(kept.revision, await(admin->doc(record).get()).revision);
+  EXPECT_FALSE(await(user->getDocumentUnchecked("users/u1/zk_commit_replies/none")).exists);
+  EXPECT_TRUE(denied([&] { await(user->doc(record).get()); }));
+
+  // The owner's read takes part in the transaction: a record written after
+  // it was read runs the body again.
+  int runs = 0;
+  await(user->runTransaction([&](Transaction& tx) -> QCoro::Task<void> {
+    ++runs;
+    QCoro::Task<DocumentSnapshot> reading = tx.getUnchecked(user->doc("users/u1/zk_commit_replies/r2"));
+    const DocumentSnapshot seen = co_await reading;
+    if (runs == 1) {
+      ValueMap meanwhile{{"status", 500}};
+      QCoro::Task<void> writing = admin->doc("users/u1/zk_commit_replies/r2").set(meanwhile);
+      co_await writing;
+    }
+    tx.setUnchecked(user->doc("users/u1/zk_commit_replies/r2"), {{"status", seen.exists ? 409 : 200}});
+  }));
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(read("users/u1/zk_commit_replies/r2"), (ValueMap{{"status", 409}}));
+
+  // Its queries and deletes pass as well; the user's own still do not.
+  const QuerySnapshot found = await(user->collection("users/u1/zk_commit_replies").unchecked().get(Source::Server));
+  EXPECT_EQ(found.docs.size(), 2u);
+  EXPECT_TRUE(denied([&] { await(user->doc(record).remove()); }));
+  WriteOp gone{WriteOp::Kind::Delete, record, {}};
+  gone.unchecked = true;
+  await(user->commitWrites({gone}));
+  EXPECT_FALSE(await(admin->doc(record).get()).exists);
+}
+
 // The database of one test: the stores of one folder share it; a new folder
 // (a new test) starts from empty tables.
 std::shared_ptr<server::PostgresDatabase> conformanceDatabase(const QString& folder) {
@@ -891,7 +960,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      zk::test::waitUntil([&answered] { return answered; }, 20000);
                                      warm.remove();
                                      return store;
-                                   }}),
+                                   },
+                                   false, false}),
     [](const ::testing::TestParamInfo<StoreFactory>& info) { return std::string(info.param.name); });
 
 }  // namespace

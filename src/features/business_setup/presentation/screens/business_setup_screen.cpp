@@ -254,8 +254,7 @@ BusinessSetupScreen::BusinessSetupScreen(Dependencies dependencies, QWidget* par
   if (deps_.signedInUser) {
     infoStep_->ownerNameField()->setText(deps_.signedInUser->displayName.value_or(QString()));
     const QString phone = deps_.signedInUser->phoneNumber.value_or(QString());
-    infoStep_->phoneField()->setText(phone.isEmpty() ? QString()
-                                                     : Validators::normalizePhone(phone, QStringLiteral("India")));
+    infoStep_->phoneField()->setText(phone.isEmpty() ? QString() : shownBusinessPhone(phone));
     infoStep_->emailField()->setText(deps_.signedInUser->email.value_or(QString()));
   }
   for (AppTextField* f : {infoStep_->businessNameField(), infoStep_->ownerNameField(), infoStep_->phoneField(),
@@ -407,7 +406,7 @@ void BusinessSetupScreen::clearGstDetails() {
 
 void BusinessSetupScreen::normalizeVisibleInputs() {
   AppTextField* phone = infoStep_->phoneField();
-  phone->setText(Validators::normalizePhone(phone->text(), QStringLiteral("India")));
+  phone->setText(shownBusinessPhone(phone->text()));
   AppTextField* gst = taxStep_->gstNumberField();
   gst->setText(Validators::normalizeGst(gst->text()));
   if (!isGstRegistered_) clearGstDetails();

@@ -28,6 +28,11 @@
 
 namespace zk {
 
+QString shownBusinessPhone(const QString& text) {
+  const QString normalized = Validators::normalizePhone(text, QStringLiteral("India"));
+  return normalized.isEmpty() ? text : normalized;
+}
+
 const QStringList& businessSetupStates() {
   static const QStringList states{
       "Andhra Pradesh", "Arunachal Pradesh", "Assam", "Bihar", "Chhattisgarh", "Goa", "Gujarat", "Haryana",

@@ -27,6 +27,10 @@ class BusinessTypeCard;
 // The 36 states and union territories the State field offers, in order.
 const QStringList& businessSetupStates();
 
+// A phone as the wizard shows it: normalised as an Indian mobile number, or
+// left as typed when it is none, so that its field says what is wrong with it.
+QString shownBusinessPhone(const QString& text);
+
 struct BusinessInfoStepView {
   bool enabled = true;  // the controller is not busy
   bool narrow = false;  // the window is less than 500 px wide

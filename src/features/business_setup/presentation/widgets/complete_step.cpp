@@ -11,6 +11,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/material_icon_codes.h"
 #include "core/widgets/ui_text.h"
+#include "features/business_setup/presentation/widgets/business_info_step.h"
 #include "features/business_setup/presentation/widgets/wizard_field_builders.h"
 #include "shared/models/business_currency.h"
 
@@ -166,7 +167,7 @@ void CompleteStep::refresh(const CompleteStepView& view) {
   const QString gst = view.gstNumber.trimmed().isEmpty() ? uiText("Non-GST Business") : Validators::normalizeGst(view.gstNumber);
   const QString values[] = {view.businessName,
                             view.ownerName,
-                            Validators::normalizePhone(view.phone, QStringLiteral("India")),
+                            shownBusinessPhone(view.phone),
                             address,
                             uiText("India"),
                             uiText(cycle),

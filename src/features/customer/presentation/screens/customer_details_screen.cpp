@@ -36,8 +36,13 @@ namespace zk {
 
 namespace {
 
-// A link number: the digits of an Indian mobile number without its prefixes.
-QString linkPhone(const Customer& c) { return Validators::normalizePhone(c.phone, QStringLiteral("India")); }
+// A link to the customer's Indian mobile number, without its prefixes; none
+// for a stored number that is no such number (stored before it was checked),
+// which would reach someone else.
+QUrl phoneLink(const QString& scheme, const Customer& c) {
+  const QString number = Validators::normalizePhone(c.phone, QStringLiteral("India"));
+  return number.isEmpty() ? QUrl() : QUrl(scheme + number);
+}
 
 QWidget* appBar(const QString& english, QWidget* parent, QHBoxLayout** actions = nullptr) {
   auto* bar = new QWidget(parent);
@@ -93,9 +98,9 @@ QWidget* contactButton(const QString& english, char16_t icon, const QColor& colo
 
 }  // namespace
 
-QUrl CustomerDetailsScreen::callLink(const Customer& c) { return QUrl(QStringLiteral("tel:") + linkPhone(c)); }
+QUrl CustomerDetailsScreen::callLink(const Customer& c) { return phoneLink(QStringLiteral("tel:"), c); }
 
-QUrl CustomerDetailsScreen::smsLink(const Customer& c) { return QUrl(QStringLiteral("sms:") + linkPhone(c)); }
+QUrl CustomerDetailsScreen::smsLink(const Customer& c) { return phoneLink(QStringLiteral("sms:"), c); }
 
 QUrl CustomerDetailsScreen::reminderLink(const Customer& c) {
   // Without a number to chat with, the link still carries the message: the chat to send it
@@ -407,8 +412,8 @@ void CustomerDetailsScreen::renderHistory() {
 
 void CustomerDetailsScreen::openLink(const QUrl& url) {
   std::shared_ptr<LinkLauncher> launcher = container_.read(linkLauncherProvider);
-  // Asked first; a link nothing can open does nothing.
-  if (launcher && launcher->canOpen(url)) launcher->open(url);
+  // Asked first; a link nothing can open, or no link, does nothing.
+  if (!url.isEmpty() && launcher && launcher->canOpen(url)) launcher->open(url);
 }
 
 QCoro::Task<void> CustomerDetailsScreen::deleteCustomer() {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QPainterPath>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <functional>
@@ -49,6 +50,20 @@ BlockPtr label(const QString& value, double size, const QColor& color, bool bold
                TextAlign align = TextAlign::left, double lineSpacing = 0) {
   return text(value, base().withSize(size).withColor(color).withBold(bold).withLetterSpacing(spacing).withLineSpacing(lineSpacing),
               TextOptions{align});
+}
+
+// A name in a table's row of data (a customer, a product, an HSN group: the
+// left-hand texts): one line, cut with "…" at its width. A report is one
+// fixed page with no room for a row that grows with what a name holds (a long
+// name, a line break typed into it). Figures keep their lines, never cut, and
+// so do the table's own texts (headings, totals). Control characters in a
+// name (a tab, a bell) would print as gaps and empty boxes: each run of them,
+// with the white space around it, is one space.
+BlockPtr nameLabel(const QString& value, double size, const QColor& color, TextAlign align) {
+  static const QRegularExpression controls(QStringLiteral("\\s*\\p{Cc}[\\p{Cc}\\s]*"));
+  QString shown = value;
+  if (shown.contains(controls)) shown = shown.replace(controls, QStringLiteral(" ")).trimmed();
+  return text(shown, base().withSize(size).withColor(color), TextOptions{align, 1, TextOverflow::ellipsis});
 }
 
 // A block painted by a function in its own box: origin bottom-left, y up.
@@ -494,8 +509,9 @@ BlockPtr reportTable(const std::vector<A>& aligns, const std::vector<double>& fl
     Blocks out;
     for (int i = 0; i < texts.size(); ++i) {
       const A a = i < static_cast<int>(aligns.size()) ? aligns[static_cast<std::size_t>(i)] : A::left;
-      out.push_back(label(texts[i], size, color, bold, 0,
-                          a == A::left ? TextAlign::left : a == A::right ? TextAlign::right : TextAlign::center));
+      const TextAlign align = a == A::left ? TextAlign::left : a == A::right ? TextAlign::right : TextAlign::center;
+      out.push_back(bold || a != A::left ? label(texts[i], size, color, bold, 0, align)
+                                         : nameLabel(texts[i], size, color, align));
     }
     return out;
   };
@@ -1227,7 +1243,9 @@ const PaymentModeStyle kPaymentModes[] = {{"Cash", QColor(0x1D4ED8)},
 
 BlockPtr tableCell(const QString& value, bool isHeader = false, A align = A::left) {
   const TextAlign textAlign = align == A::left ? TextAlign::left : align == A::right ? TextAlign::right : TextAlign::center;
-  return padded(Insets::all(4), label(value, 7.8, isHeader ? kCellHeader : kInk, isHeader, 0, textAlign));
+  return padded(Insets::all(4), isHeader      ? label(value, 7.8, kCellHeader, true, 0, textAlign)
+                                : align == A::left ? nameLabel(value, 7.8, kInk, textAlign)
+                                                   : label(value, 7.8, kInk, false, 0, textAlign));
 }
 
 BlockPtr paymentLegendItem(const QString& amountText, const QColor& color, const QString& percentText,

@@ -22,6 +22,9 @@
 #include "core/routing/provider_app_environment.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/modal_overlay.h"
+#include "features/cross_platform_promo/presentation/cross_platform_promo_dialog.h"
+#include "features/cross_platform_promo/presentation/providers/cross_platform_promo_provider.h"
+#include "platform/async/fire_and_forget.h"
 #include "features/templates/data/services/invoice_template_registry.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/routing/router.h"
@@ -41,7 +44,7 @@ const QStringList& latinWordsKept() {
   static const QStringList words{
       // The sample shops' owners, named after their shops.
       "Ravi Stores Owner", "Wasim Traders Owner",
-      "ZorviKavro", "Zorvi", "Kavro", "GSTIN", "GST", "CGST", "SGST", "IGST", "UPI", "PDF", "QR", "USB", "OTG",
+      "ZorviKavro", "Zorvi", "Kavro", "Android", "GSTIN", "GST", "CGST", "SGST", "IGST", "UPI", "PDF", "QR", "USB", "OTG",
       "ESC/POS", "Google", "WhatsApp", "Wi-Fi", "HSN", "SAC", "SKU", "MRP", "ID", "OK", "A4", "mm", "Bluetooth",
       "Ravi Stores", "Ravi", "Wasim Traders", "Wasim", "Pune", "Mumbai", "Maharashtra", "Market Road",
       "Basmati rice", "Toor dal", "kg", "km", "Asha Patil", "Asha", "shop@okaxis", "example.in", "INV", "ORD",
@@ -53,6 +56,8 @@ const QStringList& latinWordsKept() {
       // Sample entries the forms show as hints.
       "SBIN0001234", "23ABCDE1234F1Z5", "WELCOME50",
       "Instagram", "Telegram", "X",
+      // The sample Android phone's own name.
+      "Pixel",
       // File formats, codes and units the forms name as they are.
       "PNG", "JPG", "JPEG", "FSSAI", "IFSC", "INR", "IN", "px",
       // The day periods, which the Hindi locale data also writes in Latin letters.
@@ -169,6 +174,20 @@ class HindiSweepTest : public test::TempDirTest {
     TempDirTest::TearDown();
   }
 
+  // The visible texts of the window, dialogs over it included, that still hold English.
+  std::set<QString> englishOnScreen() const {
+    std::set<QString> found;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (!w->isVisible()) continue;
+      QString text;
+      if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+      else if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+      else if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->placeholderText();
+      if (!w->toolTip().isEmpty() && holdsEnglish(w->toolTip())) found.insert(QStringLiteral("[tip] ") + w->toolTip());
+      if (holdsEnglish(text)) found.insert(text.simplified());
+    }
+    return found;
+  }
   // Walks the paths in Hindi; fails naming each page and text that still holds English.
   void sweep(const QStringList& paths) {
     ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000));
@@ -176,17 +195,7 @@ class HindiSweepTest : public test::TempDirTest {
     for (const QString& path : paths) {
       go(path);
       SCOPED_TRACE(path.toStdString() + " (" + location().toStdString() + ")");
-      std::set<QString> found;
-      for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisible()) continue;
-        QString text;
-        if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
-        else if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
-        else if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->placeholderText();
-        if (!w->toolTip().isEmpty() && holdsEnglish(w->toolTip())) found.insert(QStringLiteral("[tip] ") + w->toolTip());
-        if (holdsEnglish(text)) found.insert(text.simplified());
-      }
-      for (const QString& text : found) ADD_FAILURE() << "English left: " << text.toStdString();
+      for (const QString& text : englishOnScreen()) ADD_FAILURE() << "English left: " << text.toStdString();
     }
   }
   // An order from the retailer to the wholesaler, in both copies, pending.
@@ -297,6 +306,37 @@ TEST_F(HindiSweepTest, EveryRouteOfAWholesalerIsInHindi) {
   routes << "/orders/incoming" << "/marketplace/manage" << "/marketplace/coupons" << "/marketplace/coupons/create"
          << "/marketplace/coupons/edit/DIWALI10";
   sweep(routes);
+}
+
+// The promotion of the Android edition and a signed-in Android phone, in Hindi: the cards, answers
+// and picture of the promotion, and the phone's session on the security screen.
+TEST_F(HindiSweepTest, ThePromotionAndAnAndroidSessionAreInHindi) {
+  open("retailer", "ur", "r1", "Ravi Stores");
+  {
+    auto admin = test::adminStore(file("backend"));
+    test::runTask(admin->doc("users/ur/sessions/phone")
+                      .set(ValueMap{{"sessionId", "phone"}, {"uid", "ur"}, {"isActive", true}, {"deviceType", "android"},
+                                    {"deviceName", "Pixel 7"}, {"appVersion", "2.1.0"},
+                                    {"lastActiveAt", Timestamp::fromMillis(QDateTime::currentMSecsSinceEpoch() - 120000)}}));
+  }
+  sweep({"/settings/security"});
+  const auto shows = [this](const QString& text) {
+    for (QLabel* l : window->findChildren<QLabel*>())
+      if (l->isVisible() && l->text() == text) return true;
+    return false;
+  };
+  EXPECT_TRUE(test::waitUntil([&] { return shows(QStringLiteral("Android डिवाइस")); }, 5000));
+
+  go("/dashboard");
+  auto promo = program->container->read(crossPlatformPromoProvider);
+  ASSERT_TRUE(test::waitUntil([&] { return promo->state().currentConfig.has_value(); }, 5000));
+  fireAndForget(CrossPlatformPromoDialog::show(window.get(), *program->container), QStringLiteral("promotion"));
+  ASSERT_TRUE(test::waitUntil([&] { return window->findChild<QWidget*>("promoAnswers") != nullptr; }, 5000));
+  test::runEventsFor(400);
+  SCOPED_TRACE("the promotion");
+  for (const QString& text : englishOnScreen()) ADD_FAILURE() << "English left: " << text.toStdString();
+  EXPECT_EQ(window->findChildren<QLabel*>("promoFeatureDescription").size(), 4);
+  if (ModalOverlay* overlay = CrossPlatformPromoDialog::openIn(window.get())) overlay->finish(-1);
 }
 
 // The shop's screens with data, light, dark and in Hindi, at 1280 and 800 wide.

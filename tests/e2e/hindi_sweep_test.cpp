@@ -21,7 +21,10 @@
 #include "core/platform/device_info_service.h"
 #include "core/routing/provider_app_environment.h"
 #include "core/theme/theme_controller.h"
+#include "core/layouts/app_control_views.h"
+#include "core/navigation/exit_app_handler.h"
 #include "core/widgets/modal_overlay.h"
+#include "features/fast_bill/presentation/providers/fast_bill_provider.h"
 #include "features/cross_platform_promo/presentation/cross_platform_promo_dialog.h"
 #include "features/cross_platform_promo/presentation/providers/cross_platform_promo_provider.h"
 #include "platform/async/fire_and_forget.h"
@@ -151,6 +154,14 @@ class HindiSweepTest : public test::TempDirTest {
       b.paymentMode = i % 3 == 0 ? QStringLiteral("cash") : QStringLiteral("upi");
       b.items.front().taxPercent = 5;
     });
+  }
+  // The retailer signed in on an Android phone too, active two minutes ago.
+  void seedAndroidSession() {
+    auto admin = test::adminStore(file("backend"));
+    test::runTask(admin->doc("users/ur/sessions/phone")
+                      .set(ValueMap{{"sessionId", "phone"}, {"uid", "ur"}, {"isActive", true}, {"deviceType", "android"},
+                                    {"deviceName", "Pixel 7"}, {"appVersion", "2.1.0"},
+                                    {"lastActiveAt", Timestamp::fromMillis(QDateTime::currentMSecsSinceEpoch() - 120000)}}));
   }
   // A wholesaler of Mumbai in the marketplace, with two products on show.
   void approveSampleWholesaler() {
@@ -312,13 +323,7 @@ TEST_F(HindiSweepTest, EveryRouteOfAWholesalerIsInHindi) {
 // and picture of the promotion, and the phone's session on the security screen.
 TEST_F(HindiSweepTest, ThePromotionAndAnAndroidSessionAreInHindi) {
   open("retailer", "ur", "r1", "Ravi Stores");
-  {
-    auto admin = test::adminStore(file("backend"));
-    test::runTask(admin->doc("users/ur/sessions/phone")
-                      .set(ValueMap{{"sessionId", "phone"}, {"uid", "ur"}, {"isActive", true}, {"deviceType", "android"},
-                                    {"deviceName", "Pixel 7"}, {"appVersion", "2.1.0"},
-                                    {"lastActiveAt", Timestamp::fromMillis(QDateTime::currentMSecsSinceEpoch() - 120000)}}));
-  }
+  seedAndroidSession();
   sweep({"/settings/security"});
   const auto shows = [this](const QString& text) {
     for (QLabel* l : window->findChildren<QLabel*>())
@@ -412,11 +417,52 @@ TEST_F(HindiSweepTest, DISABLED_MendedScreensForReview) {
   shoot("mended_shop", "/marketplace/wholesaler/w1");
 }
 
+// The exit question, the promotion, an Android session and the fast bill's compact line, in every
+// look; the maintenance and forced-update pages alone.
+TEST_F(HindiSweepTest, DISABLED_ExitPromotionAndDevicesForReview) {
+  open("retailer", "ur", "r1", "Ravi Stores");
+  seedAndroidSession();
+  ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000));
+  shoot("review_exit", "/dashboard", [this] {
+    // The dashboard may put the promotion up by itself.
+    if (ModalOverlay* promo = CrossPlatformPromoDialog::openIn(window.get())) promo->finish(-1);
+    test::runEventsFor(300);
+    if (!ModalOverlay::topOverlay(window.get()))
+      fireAndForget(ExitAppHandler::confirmExit(window.get()), QStringLiteral("exit"));
+  });
+  shoot("review_promo", "/dashboard", [this] {
+    if (!CrossPlatformPromoDialog::openIn(window.get()))
+      fireAndForget(CrossPlatformPromoDialog::show(window.get(), *program->container), QStringLiteral("promotion"));
+  });
+  shoot("review_security", "/settings/security");
+  shoot("review_fast_bill", "/fast-bill", [this] {
+    auto controller = program->container->read(fastBillControllerProvider);
+    if (controller->state().items.empty()) controller->addProduct(test::sampleProduct("p2", "r1", "Toor dal 1 kg", 160, 40));
+  });
+  test::shootForReview("review_force_update", [] {
+    return std::make_unique<ForceUpdateView>(QStringLiteral("A new version is ready."), [] {});
+  });
+  test::shootForReview("review_maintenance", [] {
+    return std::make_unique<MaintenanceModeView>(QStringLiteral("ZorviKavro is under maintenance. Please try again later."),
+                                                 [] {}, false);
+  });
+}
+
 TEST_F(HindiSweepTest, DISABLED_WholesalerCouponsForReview) {
   open("wholesaler", "uw", "w1", "Wasim Traders");
   ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000));
   auto admin = test::adminStore(file("backend"));
   seedCoupon(*admin);
+  MarketplaceCoupon second;
+  second.couponId = second.code = QStringLiteral("BULK200");
+  second.businessId = QStringLiteral("w1");
+  second.title = QStringLiteral("Bulk 200");
+  second.discountType = QStringLiteral("flat");
+  second.discountValue = 200;
+  second.expiresAt = DateTime::utc(2027, 1, 5);
+  second.createdAt = second.updatedAt = DateTime::utc(2026, 10, 1);
+  second.createdBy = QStringLiteral("uw");
+  test::runTask(admin->doc("businesses/w1/marketplace_coupons/BULK200").set(second.toJson()));
   shoot("side_coupons", "/marketplace/coupons");
   shoot("side_coupon_create", "/marketplace/coupons/create");
 }

@@ -21,7 +21,13 @@
 #include "core/platform/device_info_service.h"
 #include "core/routing/provider_app_environment.h"
 #include "core/theme/theme_controller.h"
+#include "core/layouts/app_control_views.h"
+#include "core/navigation/exit_app_handler.h"
 #include "core/widgets/modal_overlay.h"
+#include "features/fast_bill/presentation/providers/fast_bill_provider.h"
+#include "features/cross_platform_promo/presentation/cross_platform_promo_dialog.h"
+#include "features/cross_platform_promo/presentation/providers/cross_platform_promo_provider.h"
+#include "platform/async/fire_and_forget.h"
 #include "features/templates/data/services/invoice_template_registry.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/routing/router.h"
@@ -41,7 +47,7 @@ const QStringList& latinWordsKept() {
   static const QStringList words{
       // The sample shops' owners, named after their shops.
       "Ravi Stores Owner", "Wasim Traders Owner",
-      "ZorviKavro", "Zorvi", "Kavro", "GSTIN", "GST", "CGST", "SGST", "IGST", "UPI", "PDF", "QR", "USB", "OTG",
+      "ZorviKavro", "Zorvi", "Kavro", "Android", "GSTIN", "GST", "CGST", "SGST", "IGST", "UPI", "PDF", "QR", "USB", "OTG",
       "ESC/POS", "Google", "WhatsApp", "Wi-Fi", "HSN", "SAC", "SKU", "MRP", "ID", "OK", "A4", "mm", "Bluetooth",
       "Ravi Stores", "Ravi", "Wasim Traders", "Wasim", "Pune", "Mumbai", "Maharashtra", "Market Road",
       "Basmati rice", "Toor dal", "kg", "km", "Asha Patil", "Asha", "shop@okaxis", "example.in", "INV", "ORD",
@@ -53,6 +59,8 @@ const QStringList& latinWordsKept() {
       // Sample entries the forms show as hints.
       "SBIN0001234", "23ABCDE1234F1Z5", "WELCOME50",
       "Instagram", "Telegram", "X",
+      // The sample Android phone's own name.
+      "Pixel",
       // File formats, codes and units the forms name as they are.
       "PNG", "JPG", "JPEG", "FSSAI", "IFSC", "INR", "IN", "px",
       // The day periods, which the Hindi locale data also writes in Latin letters.
@@ -147,6 +155,14 @@ class HindiSweepTest : public test::TempDirTest {
       b.items.front().taxPercent = 5;
     });
   }
+  // The retailer signed in on an Android phone too, active two minutes ago.
+  void seedAndroidSession() {
+    auto admin = test::adminStore(file("backend"));
+    test::runTask(admin->doc("users/ur/sessions/phone")
+                      .set(ValueMap{{"sessionId", "phone"}, {"uid", "ur"}, {"isActive", true}, {"deviceType", "android"},
+                                    {"deviceName", "Pixel 7"}, {"appVersion", "2.1.0"},
+                                    {"lastActiveAt", Timestamp::fromMillis(QDateTime::currentMSecsSinceEpoch() - 120000)}}));
+  }
   // A wholesaler of Mumbai in the marketplace, with two products on show.
   void approveSampleWholesaler() {
     auto admin = test::adminStore(file("backend"));
@@ -169,6 +185,20 @@ class HindiSweepTest : public test::TempDirTest {
     TempDirTest::TearDown();
   }
 
+  // The visible texts of the window, dialogs over it included, that still hold English.
+  std::set<QString> englishOnScreen() const {
+    std::set<QString> found;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (!w->isVisible()) continue;
+      QString text;
+      if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+      else if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+      else if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->placeholderText();
+      if (!w->toolTip().isEmpty() && holdsEnglish(w->toolTip())) found.insert(QStringLiteral("[tip] ") + w->toolTip());
+      if (holdsEnglish(text)) found.insert(text.simplified());
+    }
+    return found;
+  }
   // Walks the paths in Hindi; fails naming each page and text that still holds English.
   void sweep(const QStringList& paths) {
     ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000));
@@ -176,17 +206,7 @@ class HindiSweepTest : public test::TempDirTest {
     for (const QString& path : paths) {
       go(path);
       SCOPED_TRACE(path.toStdString() + " (" + location().toStdString() + ")");
-      std::set<QString> found;
-      for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisible()) continue;
-        QString text;
-        if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
-        else if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
-        else if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->placeholderText();
-        if (!w->toolTip().isEmpty() && holdsEnglish(w->toolTip())) found.insert(QStringLiteral("[tip] ") + w->toolTip());
-        if (holdsEnglish(text)) found.insert(text.simplified());
-      }
-      for (const QString& text : found) ADD_FAILURE() << "English left: " << text.toStdString();
+      for (const QString& text : englishOnScreen()) ADD_FAILURE() << "English left: " << text.toStdString();
     }
   }
   // An order from the retailer to the wholesaler, in both copies, pending.
@@ -299,6 +319,31 @@ TEST_F(HindiSweepTest, EveryRouteOfAWholesalerIsInHindi) {
   sweep(routes);
 }
 
+// The promotion of the Android edition and a signed-in Android phone, in Hindi: the cards, answers
+// and picture of the promotion, and the phone's session on the security screen.
+TEST_F(HindiSweepTest, ThePromotionAndAnAndroidSessionAreInHindi) {
+  open("retailer", "ur", "r1", "Ravi Stores");
+  seedAndroidSession();
+  sweep({"/settings/security"});
+  const auto shows = [this](const QString& text) {
+    for (QLabel* l : window->findChildren<QLabel*>())
+      if (l->isVisible() && l->text() == text) return true;
+    return false;
+  };
+  EXPECT_TRUE(test::waitUntil([&] { return shows(QStringLiteral("Android डिवाइस")); }, 5000));
+
+  go("/dashboard");
+  auto promo = program->container->read(crossPlatformPromoProvider);
+  ASSERT_TRUE(test::waitUntil([&] { return promo->state().currentConfig.has_value(); }, 5000));
+  fireAndForget(CrossPlatformPromoDialog::show(window.get(), *program->container), QStringLiteral("promotion"));
+  ASSERT_TRUE(test::waitUntil([&] { return window->findChild<QWidget*>("promoAnswers") != nullptr; }, 5000));
+  test::runEventsFor(400);
+  SCOPED_TRACE("the promotion");
+  for (const QString& text : englishOnScreen()) ADD_FAILURE() << "English left: " << text.toStdString();
+  EXPECT_EQ(window->findChildren<QLabel*>("promoFeatureDescription").size(), 4);
+  if (ModalOverlay* overlay = CrossPlatformPromoDialog::openIn(window.get())) overlay->finish(-1);
+}
+
 // The shop's screens with data, light, dark and in Hindi, at 1280 and 800 wide.
 TEST_F(HindiSweepTest, DISABLED_ShopScreensForReview) {
   open("retailer", "ur", "r1", "Ravi Stores");
@@ -372,11 +417,52 @@ TEST_F(HindiSweepTest, DISABLED_MendedScreensForReview) {
   shoot("mended_shop", "/marketplace/wholesaler/w1");
 }
 
+// The exit question, the promotion, an Android session and the fast bill's compact line, in every
+// look; the maintenance and forced-update pages alone.
+TEST_F(HindiSweepTest, DISABLED_ExitPromotionAndDevicesForReview) {
+  open("retailer", "ur", "r1", "Ravi Stores");
+  seedAndroidSession();
+  ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000));
+  shoot("review_exit", "/dashboard", [this] {
+    // The dashboard may put the promotion up by itself.
+    if (ModalOverlay* promo = CrossPlatformPromoDialog::openIn(window.get())) promo->finish(-1);
+    test::runEventsFor(300);
+    if (!ModalOverlay::topOverlay(window.get()))
+      fireAndForget(ExitAppHandler::confirmExit(window.get()), QStringLiteral("exit"));
+  });
+  shoot("review_promo", "/dashboard", [this] {
+    if (!CrossPlatformPromoDialog::openIn(window.get()))
+      fireAndForget(CrossPlatformPromoDialog::show(window.get(), *program->container), QStringLiteral("promotion"));
+  });
+  shoot("review_security", "/settings/security");
+  shoot("review_fast_bill", "/fast-bill", [this] {
+    auto controller = program->container->read(fastBillControllerProvider);
+    if (controller->state().items.empty()) controller->addProduct(test::sampleProduct("p2", "r1", "Toor dal 1 kg", 160, 40));
+  });
+  test::shootForReview("review_force_update", [] {
+    return std::make_unique<ForceUpdateView>(QStringLiteral("A new version is ready."), [] {});
+  });
+  test::shootForReview("review_maintenance", [] {
+    return std::make_unique<MaintenanceModeView>(QStringLiteral("ZorviKavro is under maintenance. Please try again later."),
+                                                 [] {}, false);
+  });
+}
+
 TEST_F(HindiSweepTest, DISABLED_WholesalerCouponsForReview) {
   open("wholesaler", "uw", "w1", "Wasim Traders");
   ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000));
   auto admin = test::adminStore(file("backend"));
   seedCoupon(*admin);
+  MarketplaceCoupon second;
+  second.couponId = second.code = QStringLiteral("BULK200");
+  second.businessId = QStringLiteral("w1");
+  second.title = QStringLiteral("Bulk 200");
+  second.discountType = QStringLiteral("flat");
+  second.discountValue = 200;
+  second.expiresAt = DateTime::utc(2027, 1, 5);
+  second.createdAt = second.updatedAt = DateTime::utc(2026, 10, 1);
+  second.createdBy = QStringLiteral("uw");
+  test::runTask(admin->doc("businesses/w1/marketplace_coupons/BULK200").set(second.toJson()));
   shoot("side_coupons", "/marketplace/coupons");
   shoot("side_coupon_create", "/marketplace/coupons/create");
 }

@@ -37,6 +37,7 @@ AppControlPage::AppControlPage(char16_t icon, bool orangeAccent, const QString& 
   centre->setContentsMargins(24, 24, 24, 24);
   auto* column = new QWidget(holder);
   column->setMaximumWidth(440);
+  column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -74,8 +75,14 @@ AppControlPage::AppControlPage(char16_t icon, bool orangeAccent, const QString& 
   button_->setObjectName(QStringLiteral("appControlAction"));
   layout->addWidget(button_);
 
+  // The column takes the width up to its 440, centred; the button spans it whatever the texts.
+  auto* across = new QHBoxLayout;
+  across->setContentsMargins(0, 0, 0, 0);
+  across->addStretch(1);
+  across->addWidget(column, 1000);
+  across->addStretch(1);
   centre->addStretch();
-  centre->addWidget(column, 0, Qt::AlignHCenter);
+  centre->addLayout(across);
   centre->addStretch();
   scroll->setWidget(holder);
 }

@@ -2297,6 +2297,10 @@ constexpr CopyRow kLegacyCopy[] = {
 #include "core/localization/copy_blocks/promotion_copy.inc"
     // Which backend the program uses.
 #include "core/localization/copy_blocks/backend_copy.inc"
+    // Start-up, shell, sign-in, set-up, outage and sync.
+#include "core/localization/copy_blocks/start_up_shell_copy.inc"
+    // The working screens' labels and messages.
+#include "core/localization/copy_blocks/screen_messages_copy.inc"
 };
 
 }  // namespace

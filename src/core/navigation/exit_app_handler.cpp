@@ -93,7 +93,8 @@ void ExitIllustration::paintEvent(QPaintEvent*) {
 ExitConfirmationDialog::ExitConfirmationDialog(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("exitConfirmationDialog"));
   setAttribute(Qt::WA_TranslucentBackground);
-  setFixedWidth(340);
+  // At most 340 wide; a narrower window gets a narrower question.
+  setMaximumWidth(340);
   const AppThemeExtension t = appThemeTokens();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 28, 24, 24);
@@ -110,9 +111,9 @@ ExitConfirmationDialog::ExitConfirmationDialog(QWidget* parent) : QWidget(parent
   layout->addWidget(title);
   layout->addSpacing(12);
 
-  auto* message = new QLabel(uiText("Are you sure you want to close the app?") + QLatin1Char('\n') +
-                                 uiText("Your session will stay signed in so you can continue "
-                                        "when you open it again."),
+  // One text with its line break: the two lines are one row of the copy table.
+  auto* message = new QLabel(uiText("Are you sure you want to close the app?\nYour session will stay signed in so "
+                                    "you can continue when you open it again."),
                              this);
   message->setObjectName(QStringLiteral("exitMessage"));
   message->setWordWrap(true);
@@ -137,6 +138,8 @@ ExitConfirmationDialog::ExitConfirmationDialog(QWidget* parent) : QWidget(parent
   exit->setCaptionPixelSize(16);
   for (AppButton* b : {cancel, exit}) {
     b->setCornerRadius(12);
+    // Two buttons share 292 px: the longer Hindi captions need the room of the usual padding.
+    b->setHorizontalPadding(12);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     row->addWidget(b, 1);
   }

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "core/constants/route_constants.h"
+#include "core/notifications/notice_text.h"
 #include "core/notifications/notification_firestore_service.h"
 #include "core/providers/account_session_providers.h"
 #include "core/sync/sync_status_provider.h"
@@ -47,7 +48,9 @@ QCoro::Task<void> NotificationService::initialize() {
 
 QCoro::Task<void> NotificationService::toast(AppNotification notice) {
   if (!toasts_) co_return;
-  co_await toasts_->show(notice.title, notice.body, notice.targetScreen, notice.priority);
+  // The notice is stored as written; the toast reads in the language shown.
+  const NoticeText shown = noticeText(notice);
+  co_await toasts_->show(shown.title, shown.body, notice.targetScreen, notice.priority);
 }
 
 AppNotification NotificationService::lowStockNotice(const Product& product, const DateTime& now) {
@@ -196,7 +199,10 @@ QCoro::Task<void> NotificationService::notifySessionInvalid() {
   n.priority = 4;
   n.createdAt = at;
   if (uid && businessId && repository_) co_await repository_->createNotification(n, *uid, false);
-  if (toasts_) co_await toasts_->show(n.title, n.body, QStringLiteral("/login"), 4);
+  if (toasts_) {
+    const NoticeText shown = noticeText(n);
+    co_await toasts_->show(shown.title, shown.body, QStringLiteral("/login"), 4);
+  }
 }
 
 QCoro::Task<void> NotificationService::toastArrivedNotice(AppNotification notice) {

@@ -97,6 +97,12 @@ void AppButton::setCaptionPixelSize(int size) {
   updateGeometry();
 }
 
+void AppButton::setHorizontalPadding(int padding) {
+  padding_ = padding;
+  updateGeometry();
+  update();
+}
+
 void AppButton::setIconBusy(bool busy) {
   if (iconBusy_ == busy) return;
   iconBusy_ = busy;

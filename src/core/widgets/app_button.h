@@ -39,7 +39,9 @@ class AppButton : public QAbstractButton {
   void setIconBusy(bool busy);
   // Whether the button is icon-only (an icon and an empty label).
   bool isIconOnly() const { return icon_ != 0 && text().isEmpty(); }
-  int horizontalPadding() const { return isIconOnly() ? 12 : 24; }
+  int horizontalPadding() const { return padding_.value_or(isIconOnly() ? 12 : 24); }
+  // Narrower padding for a button that shares a small row, so its caption keeps its room.
+  void setHorizontalPadding(int padding);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -67,6 +69,7 @@ class AppButton : public QAbstractButton {
   int height_ = 50;
   int captionSize_ = 14;
   bool iconBusy_ = false;
+  std::optional<int> padding_;
   bool hovered_ = false;
   QVariantAnimation spin_;
 };

@@ -23,6 +23,7 @@
 #include "core/layouts/responsive_scaffold.h"
 #include "core/layouts/shell_context.h"
 #include "core/layouts/shared_server_banner.h"
+#include "core/navigation/exit_app_handler.h"
 #include "core/routing/app_router.h"
 #include "core/services/network_image_cache.h"
 #include "core/widgets/app_button.h"
@@ -611,6 +612,46 @@ TEST(ShellLayoutTest, DISABLED_ShellForReview) {
           shell->appShell()->openDrawer();
         }
       });
+}
+
+// The maintenance and forced-update pages: the column, and so the button, takes the width up to 440.
+TEST(ShellLayoutTest, TheAppControlButtonSpansItsColumn) {
+  for (int width : {1280, 800, 400}) {
+    ForceUpdateView update(QStringLiteral("Please update"), [] {});
+    MaintenanceModeView maintenance(QString(), [] {}, false);
+    for (QWidget* view : {static_cast<QWidget*>(&update), static_cast<QWidget*>(&maintenance)}) {
+      view->resize(width, 800);
+      view->show();
+      QApplication::processEvents();
+      const int expected = std::min(440, width - 48);
+      EXPECT_NEAR(static_cast<AppControlPage*>(view)->actionButton()->width(), expected, 1) << width;
+    }
+  }
+  applyAppLanguage(QLocale(QLocale::Hindi));
+  ForceUpdateView hindi(QStringLiteral("Please update"), [] {});
+  applyAppLanguage(QLocale(QLocale::English));
+  EXPECT_EQ(hindi.actionButton()->label(), "ऐप अपडेट करें");
+}
+
+// The exit question reads in Hindi as one text with its line break, and neither caption is cut.
+TEST(ShellLayoutTest, TheExitQuestionIsWholeInHindi) {
+  QWidget host;
+  host.resize(1280, 800);
+  applyAppLanguage(QLocale(QLocale::Hindi));
+  ExitConfirmationDialog dialog(&host);
+  applyAppLanguage(QLocale(QLocale::English));
+  dialog.resize(dialog.maximumWidth(), dialog.sizeHint().height());
+  host.show();
+  QApplication::processEvents();
+  EXPECT_LE(dialog.width(), 340);
+  EXPECT_EQ(dialog.findChild<QLabel*>("exitMessage")->text(),
+            "क्या आप सच में ऐप बंद करना चाहते हैं?\nआपका सेशन साइन इन रहेगा, ताकि दोबारा खोलने पर आप वहीं से जारी रख सकें।");
+  for (const char* name : {"exitCancelButton", "exitConfirmButton"}) {
+    auto* button = dialog.findChild<AppButton*>(name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_GE(button->width(), button->sizeHint().width()) << name << " " << button->label().toStdString();
+  }
+  EXPECT_EQ(dialog.findChild<AppButton*>("exitConfirmButton")->label(), "बाहर निकलें");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "core/constants/external_links.h"
+#include "core/localization/app_ui_copy.h"
 #include "core/platform/device_info_service.h"
 #include "core/providers/service_providers.h"
 #include "core/services/link_launcher.h"
@@ -256,6 +257,20 @@ TEST(PromoFeatureCards, MissingBulletPointsTakeTheFixedTexts) {
   EXPECT_EQ(promoFeatureDescription({"a", "b"}, 1), "a");
   EXPECT_EQ(promoFeatureDescription({"a", "b"}, 3), "b");
   EXPECT_EQ(promoFeatureDescription({"a", "b"}, 2), "Get real-time order alerts and inventory updates instantly.");
+}
+
+// The system is named after the copy lookup, so the Hindi row of the record's text is found.
+TEST(PromoFeatureCards, InHindiTheSyncCardNamesThisMachine) {
+  const QStringList bullets{"Check stock, invoices, and ledger anytime", "View customer dues and payment status on mobile",
+                            "Same Google account sync across Windows and Android", "Stay updated outside your shop counter"};
+  AppUiCopy::setActiveLocale(QLocale(QLocale::Hindi));
+  const QString sync = promoFeatureDescription(bullets, 0);
+  const QString fallback = promoFeatureDescription({}, 0);
+  AppUiCopy::setActiveLocale(QLocale(QLocale::English));
+  EXPECT_EQ(sync, thisMachine().system + " और Android पर एक ही Google खाते से सिंक");
+  EXPECT_EQ(fallback, "आपका सारा डेटा " + thisMachine().system + " और Android पर सिंक रहता है।");
+  EXPECT_EQ(promoFeatureDescription(bullets, 0),
+            "Same Google account sync across " + thisMachine().system + " and Android");
 }
 
 TEST_F(PromoNotifierTest, QrCodeScansWithTheLogoOverItsCentre) {

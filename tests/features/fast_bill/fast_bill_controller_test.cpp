@@ -1,6 +1,7 @@
 #include "features/fast_bill/presentation/providers/fast_bill_provider.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -10,6 +11,7 @@
 
 #include "features/billing/presentation/fake_bill_list_repository.h"
 #include "features/fast_bill/presentation/screens/fast_bill_screen.h"
+#include "core/localization/app_ui_copy.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/app_button.h"
 #include "features/billing/presentation/widgets/select_product_popup.h"
@@ -349,6 +351,20 @@ TEST_F(FastBillControllerTest, ProductPickerAddsInChoosingOrderAndLinesKeepTheCa
   QWidget* line = screen->findChild<QWidget*>("fastBillLine_a");
   const QImage look = line->grab().toImage();
   EXPECT_EQ(look.pixelColor(look.width() / 2, 0).name(), appThemeTokens().border.name());
+
+  // The compact line writes its price as one text of the copy language.
+  AppUiCopy::setActiveLocale(QLocale(QLocale::Hindi));
+  screen->resize(600, 800);
+  QString priceLine;
+  const bool found = test::waitUntil([&] {
+    for (auto* label : screen->findChildren<QLabel*>())
+      if (label->isVisible() && label->text().startsWith(QStringLiteral("कीमत "))) priceLine = label->text();
+    return !priceLine.isEmpty();
+  });
+  AppUiCopy::setActiveLocale(QLocale(QLocale::English));
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(priceLine.contains(QStringLiteral(" प्रति "))) << priceLine.toStdString();
+  EXPECT_FALSE(priceLine.contains(QStringLiteral("per"))) << priceLine.toStdString();
 }
 
 // Run by hand: the fast bill wide and compact as PNG files.

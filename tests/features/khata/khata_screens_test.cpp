@@ -6,6 +6,7 @@
 #include "core/widgets/app_button.h"
 #include "core/widgets/customer_widgets.h"
 #include "features/customer/customer_screen_fixture.h"
+#include "features/customer/presentation/screens/customer_list_screen.h"
 #include "features/khata/presentation/screens/khata_ledger_dashboard_screen.h"
 #include "features/khata/presentation/screens/khata_ledger_transactions_screen.h"
 #include "features/khata/presentation/widgets/add_credit_debit_transaction_dialog.h"
@@ -138,6 +139,32 @@ TEST_F(CustomerScreenTest, TheDashboardShowsOneAmountPerAccountAndWhyNothingShow
   static_cast<ClickableCard*>(dashboard->rowFor("c2"))->click();
   ASSERT_TRUE(settle([&] { return page<KhataLedgerTransactionsScreen>() != nullptr; }));
   EXPECT_TRUE(router->currentLocation().startsWith("/khata-ledger/c2/transactions?_from="));
+}
+
+// A search typed on one customer screen is not left in force on the next: each opens with an empty
+// field and the whole list, both ways.
+TEST_F(CustomerScreenTest, EachCustomerScreenOpensWithAnEmptySearch) {
+  seedCustomer(customer("c1", "Asha", 120));
+  open("/customers");
+  ASSERT_TRUE(settle([&] { return page<CustomerListScreen>() && page<CustomerListScreen>()->rowFor("c1"); }));
+  page<CustomerListScreen>()->searchBar()->field()->setText("zz");
+  ASSERT_EQ(page<CustomerListScreen>()->emptyText(), "No customers found for \"zz\"");
+
+  open("/khata-ledger");
+  ASSERT_TRUE(settle([&] { return page<KhataLedgerDashboardScreen>() != nullptr; }));
+  auto* khata = page<KhataLedgerDashboardScreen>();
+  EXPECT_TRUE(khata->searchBar()->field()->text().isEmpty());
+  EXPECT_TRUE(settle([&] { return khata->rowFor("c1") != nullptr; }));
+  EXPECT_EQ(container->read(customerControllerProvider)->state().searchQuery, "");
+  khata->searchBar()->field()->setText("zz");
+  ASSERT_EQ(khata->emptyText(), "No accounts match \"zz\"");
+
+  open("/customers");
+  ASSERT_TRUE(settle([&] { return page<CustomerListScreen>() != nullptr; }));
+  auto* list = page<CustomerListScreen>();
+  EXPECT_TRUE(list->searchBar()->field()->text().isEmpty());
+  EXPECT_TRUE(settle([&] { return list->rowFor("c1") != nullptr; }));
+  EXPECT_EQ(list->tabs()->tabButton("all")->text(), "All Customers (1)");
 }
 
 // ---- the ledger ------------------------------------------------------------------------------------------------

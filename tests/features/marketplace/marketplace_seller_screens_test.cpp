@@ -206,6 +206,42 @@ TEST_F(MarketplaceSellerScreensTest, CouponListAndForm) {
   ASSERT_TRUE(w.waitFor("couponNoMatch"));
 }
 
+// The wide grid takes the fewest columns that keep a tile at most 520 wide; the tiles share the
+// row and stand 12 apart, at 1280 and wherever the window is resized to.
+TEST_F(MarketplaceSellerScreensTest, CouponCardsFillTheirRowTwelveApart) {
+  const struct {
+    int row;
+    int columns;
+  } cases[] = {{0, 1}, {520, 1}, {521, 2}, {1052, 2}, {1053, 3}, {1216, 3}};
+  for (const auto& c : cases) EXPECT_EQ(couponGridColumns(c.row), c.columns) << c.row;
+
+  runTask(MarketplaceApprovalAdmin::setApproval(backendFolder, "w1", true));
+  MarketplaceCoupon c;
+  c.discountType = "flat";
+  c.discountValue = 50;
+  c.expiresAt = DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros(), true).addMicroseconds(20LL * 86'400'000'000LL);
+  for (const char* code : {"AAA1", "BBB2", "CCC3", "DDD4"}) {
+    c.code = code;
+    c.title = QStringLiteral("Offer %1").arg(code);
+    runTask(wholesalerApp->read(marketplaceCouponRepositoryProvider)->createCoupon("w1", c));
+  }
+  SellerWindow w(*wholesalerApp, "/marketplace/coupons", 1280, 900);
+  ASSERT_TRUE(w.waitFor("couponCard_DDD4"));
+  for (int width : {1280, 1000, 1600}) {
+    w.window.resize(width, 900);
+    ASSERT_TRUE(waitUntil([&] {
+      QWidget* a = w.find<QWidget>("couponCard_AAA1");
+      QWidget* b = w.find<QWidget>("couponCard_BBB2");
+      return a && b && a->isVisible() && b->geometry().left() - a->geometry().right() - 1 == 12;
+    }, 4000)) << width;
+    QWidget* a = w.find<QWidget>("couponCard_AAA1");
+    QWidget* b = w.find<QWidget>("couponCard_BBB2");
+    EXPECT_LE(a->width(), 520) << width;
+    EXPECT_NEAR(a->width(), b->width(), 1) << width;
+    EXPECT_EQ(a->height(), 185) << width;
+  }
+}
+
 TEST_F(MarketplaceSellerScreensTest, DISABLED_ScreensForReview) {
   runTask(MarketplaceApprovalAdmin::setApproval(backendFolder, "w1", true));
   for (int width : {939, 940}) {

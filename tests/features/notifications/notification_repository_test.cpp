@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/localization/app_ui_copy.h"
+#include "core/notifications/notice_text.h"
 #include "core/notifications/notification_data_providers.h"
+#include "core/platform/device_info_service.h"
 #include "core/notifications/notification_service.h"
 #include "core/sync/cache_scope.h"
 #include "platform/backend/auth/task_runner.h"
@@ -359,6 +362,64 @@ TEST_F(NoticeServiceTest, SessionEndedIsToastedEvenWithoutABusiness) {
   ASSERT_EQ(sink->shown.size(), 1u);
   EXPECT_EQ(sink->shown[0].payload, "/login");
   EXPECT_GT(sink->shown[0].id, 0);
+}
+
+// A notice is stored in English; a Hindi owner reads it, and its toast, in Hindi.
+TEST_F(NoticeServiceTest, InHindiTheStoredEnglishNoticesAreToastedInHindi) {
+  AppUiCopy::setActiveLocale(QLocale(QLocale::Hindi));
+  runTask(service->handleProductStockSnapshot(product(3, 5)));
+  runTask(service->notifySessionInvalid());
+  AppUiCopy::setActiveLocale(QLocale(QLocale::English));
+  ASSERT_EQ(repo->created.size(), 2u);
+  EXPECT_EQ(repo->created[0].title, "Low stock: Rice");
+  ASSERT_EQ(sink->shown.size(), 2u);
+  EXPECT_EQ(sink->shown[0].title, "कम स्टॉक: Rice");
+  EXPECT_EQ(sink->shown[0].body, "3 पीस बचा है। कम स्टॉक अलर्ट की सीमा 5 है।");
+  EXPECT_EQ(sink->shown[1].title, "सेशन खत्म हुआ");
+  EXPECT_FALSE(sink->shown[1].body.contains("session"));
+}
+
+TEST(NoticeTextTest, HindiNamesTheUnitAndThePlatformTheNoticeNames) {
+  const auto notice = [](const char* type, const char* title, const char* body, ValueMap data) {
+    AppNotification n;
+    n.type = type;
+    n.title = title;
+    n.body = body;
+    n.setData(std::move(data));
+    return n;
+  };
+  const struct {
+    AppNotification n;
+    QString title;
+    QString body;
+  } cases[] = {
+      {notice("low_stock", "Low stock: Toor dal", "2 kg left. Minimum alert is 10.", {{"productName", "Toor dal"}}),
+       "कम स्टॉक: Toor dal", "2 किलो बचा है। कम स्टॉक अलर्ट की सीमा 10 है।"},
+      // A unit the program has no word for stays as stored.
+      {notice("low_stock", "Low stock: Ghee", "4 tin left. Minimum alert is 4.", {{"productName", "Ghee"}}),
+       "कम स्टॉक: Ghee", "4 tin बचा है। कम स्टॉक अलर्ट की सीमा 4 है।"},
+      // A desktop session is stored as "windows"; its body names the system it ran on.
+      {notice("security_new_device_login", "New device login", "Your account was opened on a new Linux device.",
+              {{"deviceType", "windows"}}),
+       "नए डिवाइस से लॉगिन", "आपका अकाउंट एक नए Linux डिवाइस पर खोला गया।"},
+      {notice("security_session_replaced", "Session replaced", "An older Windows device session was replaced by a new login.",
+              {{"deviceType", "windows"}}),
+       "सेशन बदला गया", "एक पुराने Windows डिवाइस का सेशन नए लॉगिन से बदल दिया गया।"},
+      {notice("security_new_device_login", "New device login", "Your account was opened on a new Android device.",
+              {{"deviceType", "android"}}),
+       "नए डिवाइस से लॉगिन", "आपका अकाउंट एक नए Android डिवाइस पर खोला गया।"},
+      {notice("security_new_device_login", "New device login", "Your account was opened on a new device.",
+              {{"deviceType", "windows"}}),
+       "नए डिवाइस से लॉगिन", "आपका अकाउंट एक नए " + thisMachine().system + " डिवाइस पर खोला गया।"},
+  };
+  AppUiCopy::setActiveLocale(QLocale(QLocale::Hindi));
+  for (const auto& c : cases) {
+    const NoticeText shown = noticeText(c.n);
+    EXPECT_EQ(shown.title, c.title) << c.n.body.toStdString();
+    EXPECT_EQ(shown.body, c.body) << c.n.body.toStdString();
+  }
+  AppUiCopy::setActiveLocale(QLocale(QLocale::English));
+  for (const auto& c : cases) EXPECT_EQ(noticeText(c.n).body, c.n.body);
 }
 
 TEST_F(NoticeServiceTest, EveryToastHasAnIdOfItsOwn) {

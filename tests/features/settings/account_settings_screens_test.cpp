@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include "core/connectivity/connectivity_platform.h"
 #include "core/connectivity/connectivity_providers.h"
 #include "core/constants/external_links.h"
+#include "core/localization/app_language_switch.h"
+#include "core/platform/device_info_service.h"
 #include "core/services/link_launcher.h"
 #include "core/utils/date_time_utils.h"
 #include "core/widgets/stored_image.h"
@@ -131,6 +134,15 @@ TEST_F(AccountSettingsScreensTest, SecurityListsDevicesFlipsAnAlertAndSignsOutTh
         auto* line = find<QLabel>("securityDevicesLine");  // gone for a moment while the card is rebuilt
         return line && line->text() == "Signed in on this device only";
       }));
+}
+
+TEST_F(AccountSettingsScreensTest, InHindiEachSessionIsNamedByItsPlatform) {
+  applyAppLanguage(QLocale(QLocale::Hindi));
+  const auto english = qScopeGuard([] { applyAppLanguage(QLocale(QLocale::English)); });
+  open<SecurityScreen>();
+  ASSERT_TRUE(test::waitUntil([&] { return find("securitySessionRow1") != nullptr; }, 10000));
+  EXPECT_EQ(find<QLabel>("securitySessionRow0Title")->text(), "Android डिवाइस");
+  EXPECT_EQ(find<QLabel>("securitySessionRow1Title")->text(), thisMachine().system + " डिवाइस");
 }
 
 TEST_F(AccountSettingsScreensTest, LoginMethodShowsTheRecordedSignInAndTheAccountPictureOrTheProvidersLogo) {

@@ -526,7 +526,9 @@ QWidget* featureCard(const QString& title, const QString& description, char16_t 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(promoText(title, 13, 700, QColor(0x111827), card));
-  auto* desc = promoText(description, 11, 400, QColor(0x6B7280), card);
+  // The description comes in the copy language already.
+  auto* desc = promoText(QString(), 11, 400, QColor(0x6B7280), card);
+  desc->setText(description);
   desc->setObjectName(QStringLiteral("promoFeatureDescription"));
   texts->addWidget(desc);
   row->addLayout(texts, 1);
@@ -564,9 +566,10 @@ QString promoFeatureDescription(const QStringList& bulletPoints, int card) {
                {3, "Get real-time order alerts and inventory updates instantly."},
                {1, "Your data is protected with secure login and cloud backup."}};
   const Card& c = cards[std::clamp(card, 0, 3)];
-  QString text = c.index < bulletPoints.size() ? bulletPoints[c.index] : QString::fromUtf8(c.fallback);
-  // The desktop side of the sync is this machine, whatever system it runs.
-  return text.replace(QStringLiteral("Windows"), thisMachine().system);
+  const QString text = c.index < bulletPoints.size() ? bulletPoints[c.index] : QString::fromUtf8(c.fallback);
+  // The desktop side of the sync is this machine, whatever system it runs. The copy table holds
+  // the texts as written, so the system is named in the text of the copy language.
+  return uiText(text).replace(QStringLiteral("Windows"), thisMachine().system);
 }
 
 CrossPlatformPromoDialog::CrossPlatformPromoDialog(ProviderContainer& container, ModalOverlay* overlay, QWidget* window)

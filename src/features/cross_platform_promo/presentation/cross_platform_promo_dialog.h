@@ -27,7 +27,8 @@ enum class PromoDialogLayout { wide, stacked, narrow };
 PromoDialogLayout promoDialogLayoutFor(int windowWidth);
 
 // The description of feature card `index` (0 real-time sync, 1 billing, 2
-// updates, 3 security) from the record's bullet points, or its fixed text.
+// updates, 3 security) from the record's bullet points, or its fixed text, in
+// the copy language, naming this machine's system where the text says Windows.
 QString promoFeatureDescription(const QStringList& bulletPoints, int card);
 
 class CrossPlatformPromoDialog : public QFrame {

@@ -74,6 +74,10 @@ void syncCustomersOnOpen(QObject* screen, ProviderContainer& container) {
   });
 }
 
+void startWithEmptySearch(CustomerController& controller) {
+  if (!controller.state().searchQuery.isEmpty()) controller.setSearchQuery(QString());
+}
+
 CustomerController::CustomerController(std::shared_ptr<CustomerRepository> repository, Clock* clock)
     : Observable<CustomerState>(CustomerState::initial()), repository_(std::move(repository)), clock_(clock) {}
 

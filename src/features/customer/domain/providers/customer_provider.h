@@ -118,4 +118,9 @@ inline const Provider<std::shared_ptr<CustomerController>> customerControllerPro
     },
     Lifetime::AutoDispose};
 
+// The search field of a customer screen starts empty each time the screen opens, and so does the
+// shared search: a search typed on one screen never stays in force, unseen, on the next. The tab
+// and the sort stay as the controller holds them.
+void startWithEmptySearch(CustomerController& controller);
+
 }  // namespace zk

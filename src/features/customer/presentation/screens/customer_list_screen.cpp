@@ -70,6 +70,7 @@ CustomerListScreen::CustomerListScreen(ProviderContainer& container, QWidget* pa
 
   search_ = new CustomerSearchBar(body_);
   body_->addControl(search_);
+  startWithEmptySearch(*controller_);
   connect(search_, &CustomerSearchBar::searchChanged, this, [this](const QString& text) {
     controller_->setSearchQuery(text);
     render(controller_->state());

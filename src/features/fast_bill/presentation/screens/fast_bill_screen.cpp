@@ -336,8 +336,9 @@ QWidget* FastBillScreen::buildLine(const BillItem& item, bool full, QWidget* par
   first->addWidget(remove);
   outer->addLayout(first);
   auto* second = new QHBoxLayout;
-  second->addWidget(makeBillLabel(uiText("Price") + QStringLiteral(" ") + CurrencyUtils::format(item.sellingPrice) +
-                                      QStringLiteral(" ") + uiText("per") + QStringLiteral(" ") + ProductUnits::shownFor(item.unit),
+  // One text for the whole line, so each language keeps its own word order.
+  second->addWidget(makeBillLabel(uiText("Price %1 per %2").arg(CurrencyUtils::format(item.sellingPrice),
+                                                                  ProductUnits::shownFor(item.unit)),
                                   12, 400, t.textSecondary, card));
   second->addStretch(1);
   second->addLayout(stepper);

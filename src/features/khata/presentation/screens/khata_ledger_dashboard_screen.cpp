@@ -76,6 +76,7 @@ KhataLedgerDashboardScreen::KhataLedgerDashboardScreen(ProviderContainer& contai
                                       body_));
   search_ = new CustomerSearchBar(body_);
   body_->addControl(search_);
+  startWithEmptySearch(*controller_);
   connect(search_, &CustomerSearchBar::searchChanged, this, [this](const QString& text) {
     controller_->setSearchQuery(text);
     render(controller_->state());

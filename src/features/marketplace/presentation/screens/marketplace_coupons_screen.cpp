@@ -84,6 +84,24 @@ QString marketplaceCouponDateRange(const MarketplaceCoupon& c) {
   return couponDay(*c.expiresAt, "dd MMM yyyy");
 }
 
+int couponGridColumns(int rowWidth) {
+  constexpr int kMaxTile = 520;
+  constexpr int kGap = 12;
+  return std::max(1, (rowWidth + kGap + kMaxTile + kGap - 1) / (kMaxTile + kGap));
+}
+
+std::pair<bool, int> MarketplaceCouponsScreen::gridFormAt(int width) const {
+  const bool wide = width >= 900;
+  const int margin = wide ? 32 : 24;
+  return {wide, wide ? couponGridColumns(width - 2 * margin) : 1};
+}
+
+void MarketplaceCouponsScreen::resizeEvent(QResizeEvent* event) {
+  SellerCouponScreen::resizeEvent(event);
+  // The cards are laid out for a width: a window that crosses to another form is laid out again.
+  if (scroll_ && gridFormAt(width()) != laidOutForm_) render();
+}
+
 MarketplaceCouponsScreen::MarketplaceCouponsScreen(ProviderContainer& container, QWidget* parent)
     : SellerCouponScreen(container, QStringLiteral("marketplaceCouponsScreen"), parent) {
   (new BackPressScope(QStringLiteral("/marketplace/manage"), this))->hide();
@@ -153,7 +171,8 @@ QWidget* MarketplaceCouponsScreen::content() {
   const std::vector<MarketplaceCoupon>& all = coupons_.value();
   const std::vector<MarketplaceCoupon> visible = controller_->visibleCoupons(all);
   const CouponManagementState& state = controller_->state();
-  const bool wide = width() >= 900;
+  laidOutForm_ = gridFormAt(width());
+  const auto [wide, columns] = laidOutForm_;
   auto* page = new QWidget();
   page->setObjectName(QStringLiteral("marketplaceCouponsContent"));
   auto* col = new QVBoxLayout(page);
@@ -261,7 +280,9 @@ QWidget* MarketplaceCouponsScreen::content() {
   } else {
     auto* grid = new QGridLayout();
     grid->setSpacing(12);
-    const int columns = wide ? std::max(1, (width() - 2 * margin + 12) / 532) : 1;
+    // As many columns as keep every tile at most 520 wide with 12 between them; the tiles share
+    // the row's width equally.
+    for (int c = 0; c < columns; ++c) grid->setColumnStretch(c, 1);
     for (std::size_t i = 0; i < visible.size(); ++i) {
       QWidget* card = couponCard(visible[i], enabled);
       if (wide) card->setFixedHeight(185);
@@ -279,7 +300,6 @@ QWidget* MarketplaceCouponsScreen::couponCard(const MarketplaceCoupon& c, bool e
   const QColor tone = couponTone(c, t);
   auto* card = new QFrame();
   card->setObjectName(QStringLiteral("couponCard_") + c.code);
-  card->setMaximumWidth(520);
   card->setStyleSheet(QStringLiteral("QFrame#%1 { background:%2; border:1px solid %3; border-radius:14px; }")
                           .arg(card->objectName(), t.surface.name(), t.border.name()));
   auto* line = new QHBoxLayout(card);

@@ -11,7 +11,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
-#include "features/notifications/presentation/widgets/notice_text.h"
+#include "core/notifications/notice_text.h"
 
 namespace zk {
 namespace {

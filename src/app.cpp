@@ -25,6 +25,7 @@
 #include "core/routing/app_content_gate.h"
 #include "core/routing/app_environment.h"
 #include "core/routing/startup_status.h"
+#include "core/widgets/app_empty_state.h"
 #include "features/splash/presentation/splash_screen.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/error_text.h"
@@ -359,6 +360,14 @@ void ZorviKavroApp::startWarmupIfNeeded() {
 
 void ZorviKavroApp::rebuild() {
   startWarmupIfNeeded();
+  const StartupStatus* startup = env_ ? env_->startup() : nullptr;
+  if (gate_ && !stopped_ && startup && startup->phase() == StartupStatus::Phase::failed) {
+    // Nothing more can be saved: the window says why, as the splash would.
+    stopped_ = new AppErrorView(startup->failureDetail(), {}, this);
+    stopped_->setObjectName(QStringLiteral("stoppedView"));
+    stack_->addWidget(stopped_);
+    stack_->setCurrentWidget(stopped_);
+  }
   if (gate_ || !isReady()) return;
   // The splash drew its animation at sizes and weights no later screen uses: about a dozen font
   // engines with their glyphs, which the font cache would keep for the life of the process. The

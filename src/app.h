@@ -18,6 +18,7 @@
 namespace zk {
 
 class AppEnvironment;
+class AppErrorView;
 class RootBackDispatcher;
 
 namespace routing {
@@ -91,6 +92,9 @@ class ZorviKavroApp : public QWidget {
   QStackedWidget* stack_;
   QPointer<SplashScreen> splash_;
   QPointer<AppContentGate> gate_;
+  // In place of every page once start-up fails after them (the shop's data
+  // file found damaged while the program runs).
+  QPointer<AppErrorView> stopped_;
   RootBackDispatcher* backDispatcher_ = nullptr;
   TimerHandle splashTimer_;
   bool minimumSplashElapsed_ = false;

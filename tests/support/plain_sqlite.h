@@ -3,12 +3,14 @@
 #pragma once
 
 #include <QByteArrayList>
+#include <QFile>
 #include <QString>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 namespace zk::test {
@@ -65,5 +67,19 @@ class PlainConnection {
  private:
   sqlite3* db_ = nullptr;
 };
+
+// Random bytes (the same each time) over the page of the database file that
+// holds `text`, as a failing disk leaves it.
+inline void scramblePageHolding(const QString& database, const QByteArray& text, int pageSize = 8192) {
+  QFile db(database);
+  ASSERT_TRUE(db.open(QIODevice::ReadWrite));
+  const qint64 at = db.readAll().indexOf(text);
+  ASSERT_GT(at, 0) << "no page holds " << text.constData();
+  QByteArray garbage(pageSize, '\0');
+  std::mt19937 random(7);
+  for (char& c : garbage) c = static_cast<char>(random());
+  ASSERT_TRUE(db.seek(at / pageSize * pageSize));
+  ASSERT_EQ(db.write(garbage), pageSize);
+}
 
 }  // namespace zk::test

@@ -33,6 +33,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/backend/embedded_document_store.h"
 #include "platform/backend/store/store_damage.h"
 #include "platform/backend/remote/remote_document_store.h"
 
@@ -67,12 +68,34 @@ ProviderStartupStatus::ProviderStartupStatus(ProviderContainer& container, bool 
 void ProviderStartupStatus::start() {
   if (started_) return;
   started_ = true;
-  container_.listen(appStartupProvider, this, [this](const AsyncValue<AppStartupResult>&) { Q_EMIT changed(); });
+  container_.listen(appStartupProvider, this, [this](const AsyncValue<AppStartupResult>& state) {
+    if (state.hasValue()) followStoreDamage();
+    Q_EMIT changed();
+  });
+  if (phase() == Phase::done) followStoreDamage();  // done before it was listened to
   Q_EMIT changed();
+}
+
+void ProviderStartupStatus::followStoreDamage() {
+  const std::shared_ptr<FirebaseService> firebase = container_.read(firebaseServiceProvider);
+  if (!firebase->isInitialized()) return;
+  const std::shared_ptr<backend::EmbeddedDocumentStore> store = firebase->embeddedDocumentStore();
+  if (!store || store == store_.lock()) return;
+  store_ = store;
+  QPointer<ProviderStartupStatus> self(this);
+  store->setDamageListener([self] {
+    if (self) Q_EMIT self->changed();
+  });
+}
+
+std::shared_ptr<backend::EmbeddedDocumentStore> ProviderStartupStatus::damagedStore() const {
+  std::shared_ptr<backend::EmbeddedDocumentStore> store = store_.lock();
+  return store && store->isDamaged() ? store : nullptr;
 }
 
 StartupStatus::Phase ProviderStartupStatus::phase() const {
   if (!started_) return Phase::loading;
+  if (damagedStore()) return Phase::failed;
   try {
     const AsyncValue<AppStartupResult> state = container_.read(appStartupProvider)->state();
     if (state.hasValue()) return Phase::done;
@@ -94,11 +117,15 @@ void ProviderStartupStatus::retry() {
 
 QString ProviderStartupStatus::failureDetail() const {
   // A damaged data file is named, with what to do, in the window's language.
+  const auto sentence = [](backend::store::StoreDamage damage, const QString& file) {
+    return uiText(backend::store::storeDamageTemplate(damage)).arg(QDir::toNativeSeparators(file));
+  };
+  if (const auto store = damagedStore()) return sentence(backend::store::StoreDamage::Damaged, store->databasePath());
   try {
     const AsyncValue<AppStartupResult> state = container_.read(appStartupProvider)->state();
     if (const std::exception_ptr error = state.error()) std::rethrow_exception(error);
   } catch (const backend::store::StoreDamagedException& e) {
-    return uiText(backend::store::storeDamageTemplate(e.damage())).arg(QDir::toNativeSeparators(e.file()));
+    return sentence(e.damage(), e.file());
   } catch (...) {
   }
   // Read afresh: the user may have mended the file before trying again.

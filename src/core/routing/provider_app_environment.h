@@ -19,6 +19,10 @@
 
 namespace zk {
 
+namespace backend {
+class EmbeddedDocumentStore;
+}
+
 class ProviderStartupStatus : public StartupStatus {
   Q_OBJECT
  public:
@@ -28,11 +32,18 @@ class ProviderStartupStatus : public StartupStatus {
   void start();
   Phase phase() const override;
   void retry() override;
+  // A start-up that succeeded fails afterwards when the shop's data file is
+  // found damaged while the program runs: its detail is the sentence a start
+  // on that file shows.
   QString failureDetail() const override;
 
  private:
+  void followStoreDamage();
+  std::shared_ptr<backend::EmbeddedDocumentStore> damagedStore() const;
+
   ProviderContainer& container_;
   bool started_ = false;
+  std::weak_ptr<backend::EmbeddedDocumentStore> store_;
 };
 
 class ProviderShellContext : public ShellContext {

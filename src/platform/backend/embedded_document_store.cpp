@@ -48,10 +48,12 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/async/clock.h"
 #include "platform/backend/store/apply_write.h"
 #include "platform/backend/store/commit_marker.h"
 #include "platform/backend/store/composite_plan.h"
 #include "platform/backend/store/listener_registry.h"
+#include "platform/backend/store/page_check.h"
 #include "platform/backend/store/query_matcher.h"
 #include "platform/backend/store/sqlite_statements.h"
 #include "platform/backend/store/store_damage.h"
@@ -80,6 +82,9 @@ constexpr int kRowsPerStatement = 16;
 constexpr size_t kMaxCompositeRanges = 64;
 // Checkpoints run once the store has been idle this long.
 constexpr int kIdleCheckpointMs = 400;
+// Every page is read once the store has been idle this long since its open
+// or its last write.
+constexpr std::chrono::milliseconds kIdlePageCheck{30'000};
 
 std::pair<QString, QString> splitDocPath(const QString& path) {
   const int slash = path.lastIndexOf(QLatin1Char('/'));
@@ -144,6 +149,18 @@ struct EmbeddedDocumentStore::Impl {
   bool opened = false;
   // The change number of the last write of the commit being made.
   std::int64_t lastChangeOfCommit = 0;
+  // Set once SQLite has called the file damaged (a statement, or the check
+  // of every page): no write goes into it after that.
+  bool damaged = false;
+  std::function<void()> damageListener;
+  // The check of every page once idle: whether a write came since the last
+  // check began (or the open, before the first), and when the last came.
+  Clock* timers = nullptr;
+  TimerHandle pageCheckTimer;
+  std::unique_ptr<BackgroundPageCheck> pageCheck;
+  int pageCheckRun = 0;
+  bool writtenSinceCheck = true;
+  std::int64_t lastWriteMicros = 0;
 
   std::unique_ptr<QObject> context = std::make_unique<QObject>();
   QTimer* pollTimer = nullptr;
@@ -213,9 +230,22 @@ struct EmbeddedDocumentStore::Impl {
   };
 
   ~Impl() {
-    context.reset();  // no timer or queued delivery runs after this
+    pageCheckTimer.cancel();
+    pageCheck.reset();  // before the context its verdict is delivered to
+    context.reset();    // no timer or queued delivery runs after this
+    checkpointTimer = nullptr;
+    pollTimer = nullptr;
     if (sql && lockHeld) rollback();
-    if (sql) {
+    // The last copy to close it reads every page (from the file, not from
+    // its cache) unless nothing was written since they were last found
+    // sound; it says the file is whole only when they read: the next start
+    // then need not check them.
+    const bool alone = opened && marker.lockAlone();
+    if (sql && alone && !damaged && writtenSinceCheck) {
+      const SqliteConnection reader = openForReading(path);
+      if (reader && checkEveryPage(reader.get()) == PageCheck::Damaged) markDamaged();
+    }
+    if (sql && !damaged) {
       try {
         sql->exec("PRAGMA wal_checkpoint(PASSIVE)");
       } catch (const BackendException&) {
@@ -223,13 +253,73 @@ struct EmbeddedDocumentStore::Impl {
     }
     sql.reset();
     db.reset();
-    // The last copy to close it says so: the next start need not check
-    // every page.
-    if (opened && marker.lockAlone()) {
+    if (alone && !damaged) {
       CommitMarker::Record record = marker.read();
       record.closedCleanly = true;
       marker.write(record, true);
     }
+  }
+
+  // ---- damage found while open -------------------------------------------------------
+
+  // From now on every write fails with the sentence the start would have
+  // shown, nothing more goes into the file (no checkpoint either, also none
+  // when the connection closes), and the owner is told once.
+  void markDamaged() {
+    if (damaged) return;
+    damaged = true;
+    qWarning().noquote() << "The document store found its file damaged:" << path;
+    if (checkpointTimer) checkpointTimer->stop();
+    pageCheckTimer.cancel();
+    if (db) sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (damageListener && context) {
+      // From the event loop: this runs inside the statement that failed.
+      QTimer::singleShot(0, context.get(), [this] {
+        if (damageListener) damageListener();
+      });
+    }
+  }
+
+  void refuseWritesIfDamaged() const {
+    if (damaged) throwStoreDamaged(StoreDamage::Damaged, path);
+  }
+
+  // Once the store has been idle for a while after its open or a write, every
+  // page is read on a thread of its own.
+  void noteWrite() {
+    writtenSinceCheck = true;
+    lastWriteMicros = timers->nowMicros();
+    if (!pageCheckTimer.isActive() && !pageCheck) armPageCheck(kIdlePageCheck);
+  }
+
+  void armPageCheck(std::chrono::milliseconds delay) {
+    if (damaged) return;
+    pageCheckTimer = timers->singleShot(delay, [this] { startPageCheck(); });
+  }
+
+  void startPageCheck() {
+    const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::microseconds(timers->nowMicros() - lastWriteMicros));
+    if (idle < kIdlePageCheck) {
+      armPageCheck(kIdlePageCheck - idle);
+      return;
+    }
+    if (lockHeld) {  // a transaction is under way
+      armPageCheck(kIdlePageCheck);
+      return;
+    }
+    const int run = ++pageCheckRun;
+    writtenSinceCheck = false;
+    pageCheck = std::make_unique<BackgroundPageCheck>(path, context.get(), [this, run](PageCheck verdict) {
+      if (run != pageCheckRun) return;
+      pageCheck.reset();
+      if (verdict == PageCheck::Damaged) {
+        markDamaged();
+        return;
+      }
+      if (verdict == PageCheck::Undecided) writtenSinceCheck = true;
+      if (writtenSinceCheck) armPageCheck(kIdlePageCheck);
+    });
   }
 
   // ---- SQL helpers -------------------------------------------------------------
@@ -289,6 +379,8 @@ struct EmbeddedDocumentStore::Impl {
   // in the folder is touched. A folder that has held a store has its marker.
   void checkBeforeOpening() {
     const QString markerPath = CommitMarker::pathFor(path);
+    const QStringList files{path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm"), markerPath};
+    if (const std::optional<QString> file = firstFileWithoutAccess(files)) throwStoreDamaged(StoreDamage::NoAccess, *file);
     const bool heldAStore = QFileInfo::exists(markerPath);
     const QFileInfo file(path);
     if (!file.exists()) {
@@ -303,52 +395,55 @@ struct EmbeddedDocumentStore::Impl {
       if (heldAStore || hadUsers) throwStoreDamaged(StoreDamage::Empty, path);
       return;
     }
-    if (const std::optional<StoreDamage> damage = inspectDatabaseHeader(path)) throwStoreDamaged(*damage, path);
-    if (!heldAStore || !marker.open(markerPath, false)) return;
+    // A file shorter than its pages is damaged only when its log does not
+    // hold them: SQLite reads it through the log and says so.
+    const HeaderFindings header = inspectDatabaseHeader(path);
+    if (header.damage) throwStoreDamaged(*header.damage, path);
+    const bool readWhole = header.shorterThanItsPages;
+    if (readWhole) readPages(nullptr);
+    if (!heldAStore) return;
+    if (!marker.open(markerPath, false)) throwStoreDamaged(StoreDamage::NoAccess, markerPath);
     // Another copy that has it open checked the file when it started.
-    if (marker.lockAlone()) checkAlone(marker.read());
+    if (marker.lockAlone()) {
+      const CommitMarker::Record record = marker.read();
+      readPages(&record, readWhole);
+    }
   }
 
-  // With no other copy open: the file holds every acknowledged commit, and
-  // after a start that never closed, every page reads. Read-only, so that a
-  // refused file keeps its log as it was; without a log, the database file
-  // alone is read.
-  void checkAlone(const CommitMarker::Record& record) {
-    const bool hasLog = QFileInfo::exists(path + QStringLiteral("-wal"));
-    const QByteArray uri = "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") +
-                           (hasLog ? "?mode=ro" : "?mode=ro&immutable=1");
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection(raw, sqlite3_close);
-    if (rc != SQLITE_OK) {
+  // Reads the file read-only, so that a refused file keeps its log as it
+  // was: every page (unless pagesRead), and, given the marker's record, the
+  // last change it holds, which must be the last acknowledged one; every page
+  // also after a start that never closed.
+  void readPages(const CommitMarker::Record* record, bool pagesRead = false) {
+    int rc = SQLITE_OK;
+    const SqliteConnection connection = openForReading(path, &rc);
+    if (!connection) {
       if (isDamageCode(rc)) throwStoreDamaged(StoreDamage::Damaged, path);
       return;  // the read-write open says what is wrong
     }
-    std::int64_t lastChange = 0;
-    {
-      SqliteStatements statements(raw);
-      try {
-        if (!record.closedCleanly) {
-          SqliteRun check = statements.run("PRAGMA quick_check");
-          if (!check.next() || check.text(0) != QLatin1String("ok")) throwStoreDamaged(StoreDamage::Damaged, path);
-        }
-        lastChange = lastChangeIn(statements);
-      } catch (const StoreDamagedException&) {
-        throwStoreDamaged(StoreDamage::Damaged, path);  // named by the path the program uses
+    if (!pagesRead && (!record || !record->closedCleanly)) {
+      const PageCheck verdict = checkEveryPage(connection.get());
+      if (verdict == PageCheck::Damaged) throwStoreDamaged(StoreDamage::Damaged, path);
+      if (verdict == PageCheck::Undecided) {
+        throwStoreError(ErrorCode::Unavailable, QStringLiteral("The document database failed: %1")
+                                                    .arg(QString::fromUtf8(sqlite3_errmsg(connection.get()))));
       }
     }
-    if (lastChange < record.lastChange) throwStoreDamaged(StoreDamage::LostChanges, path);
+    if (!record) return;
+    std::int64_t lastChange = 0;
+    {
+      SqliteStatements statements(connection.get());
+      statements.onDamage(path, {});
+      lastChange = lastChangeIn(statements);
+    }
+    if (lastChange < record->lastChange) throwStoreDamaged(StoreDamage::LostChanges, path);
   }
 
   // Once the file is open and its schema current: the folder now holds a
   // store, open in this copy.
   void markOpen() {
     const QString markerPath = CommitMarker::pathFor(path);
-    if (!marker.isOpen() && !marker.open(markerPath, true)) {
-      qWarning() << "The document store cannot keep its marker" << markerPath;
-      opened = true;
-      return;
-    }
+    if (!marker.isOpen() && !marker.open(markerPath, true)) throwStoreDamaged(StoreDamage::NoAccess, markerPath);
     if (marker.lockAlone()) {  // still held from checkBeforeOpening, or taken now
       CommitMarker::Record record = marker.read();
       record.closedCleanly = false;
@@ -361,6 +456,11 @@ struct EmbeddedDocumentStore::Impl {
 
   void open() {
     path = QDir(options.dataFolder).filePath(options.fileName);
+    // Copies of the program that start at once open the store one after
+    // another: SQLite's wait for a lock does not cover a new file, where a
+    // copy that turns its log on while another reads it is refused at once.
+    QDir().mkpath(options.dataFolder);
+    const FolderLock opening(options.dataFolder);
     checkBeforeOpening();
     // The shop's documents are for the user running the program alone.
     makePrivateFolder(options.dataFolder);
@@ -375,6 +475,7 @@ struct EmbeddedDocumentStore::Impl {
     db = openSqlite(uri, SQLITE_OPEN_URI, error);
     if (!db) throwStoreError(ErrorCode::Unavailable, QStringLiteral("The document database failed: %1").arg(error));
     sql = std::make_unique<SqliteStatements>(db.get());
+    sql->onDamage(path, [this] { markDamaged(); });
 
     // A new file gets its page size before anything is written to it.
     if (scalar("SELECT COUNT(*) FROM sqlite_master") == 0) sql->exec("PRAGMA page_size=" + QByteArray::number(kPageSize));
@@ -433,6 +534,8 @@ struct EmbeddedDocumentStore::Impl {
         qWarning() << "Document store checkpoint failed:" << e.message();
       }
     });
+    timers = &defaultClock();
+    noteWrite();  // the first check once the store has been idle after its open
   }
 
   static constexpr const char* kFieldListsTable =
@@ -1694,7 +1797,11 @@ struct EmbeddedDocumentStore::Impl {
   // Takes the write lock for a transaction's last attempt; false when
   // another program kept it past the busy timeout.
   bool takeLock() {
-    if (sqlite3_exec(sql->db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    refuseWritesIfDamaged();
+    if (sqlite3_exec(sql->db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sql->failIfDamaged(sqlite3_extended_errcode(sql->db()));
+      return false;
+    }
     lockHeld = true;
     return true;
   }
@@ -1726,6 +1833,7 @@ struct EmbeddedDocumentStore::Impl {
               bool underLock = false) {
     if (underLock && !lockHeld) return false;
     if (!online) offline();
+    refuseWritesIfDamaged();
     if (writes.size() > static_cast<size_t>(kMaxWritesPerBatch)) {
       throwStoreError(ErrorCode::InvalidArgument,
                       QStringLiteral("At most %1 writes can be committed together.").arg(kMaxWritesPerBatch));
@@ -1735,6 +1843,7 @@ struct EmbeddedDocumentStore::Impl {
       checkIncomingDepth(op);
     }
     if (!underLock && sqlite3_exec(sql->db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sql->failIfDamaged(sqlite3_extended_errcode(sql->db()));
       if (reads) return false;  // another program holds the write lock: try again
       sql->fail("begin");
     }
@@ -1767,6 +1876,7 @@ struct EmbeddedDocumentStore::Impl {
       marker.noteCommitted(lastChangeOfCommit);
       scheduleProcessing();
       checkpointTimer->start();
+      noteWrite();
     }
     return true;
   }
@@ -1858,6 +1968,12 @@ void EmbeddedDocumentStore::setOnline(bool online) {
 bool EmbeddedDocumentStore::isOnline() const { return d->online; }
 
 QString EmbeddedDocumentStore::databasePath() const { return d->path; }
+
+bool EmbeddedDocumentStore::isDamaged() const { return d->damaged; }
+
+void EmbeddedDocumentStore::setDamageListener(std::function<void()> listener) {
+  d->damageListener = std::move(listener);
+}
 
 QStringList EmbeddedDocumentStore::missingIndexes() const { return d->missingInOrder; }
 

@@ -38,7 +38,8 @@ class EmbeddedDocumentStore final : public DocumentStore {
   };
 
   // Opens (and creates when needed) the database. Throws
-  // BackendException("unavailable") when the file cannot be used.
+  // BackendException("unavailable") when the file cannot be used, and
+  // store::StoreDamagedException (store_damage.h) for a file it must not open.
   explicit EmbeddedDocumentStore(Options options);
   ~EmbeddedDocumentStore() override;
   EmbeddedDocumentStore(const EmbeddedDocumentStore&) = delete;
@@ -53,6 +54,16 @@ class EmbeddedDocumentStore final : public DocumentStore {
   bool isOnline() const;
 
   QString databasePath() const;
+
+  // Whether SQLite has called the file damaged since the open: a statement
+  // it refused, or the check of every page that runs once the store has been
+  // idle a while after its open or a write (and when the last copy closes
+  // it). From then on every write fails with the damage sentence
+  // (StoreDamagedException, "data-loss") and nothing more is written into
+  // the file.
+  bool isDamaged() const;
+  // Called once, from the event loop, when the store finds its file damaged.
+  void setDamageListener(std::function<void()> listener);
 
   // The query shapes answered so far without the index they need: a
   // composite ("bills: customerId, createdAt desc") or a field without a

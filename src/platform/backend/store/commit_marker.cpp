@@ -99,4 +99,15 @@ void CommitMarker::noteCommitted(std::int64_t change) {
   write(record, false);
 }
 
+FolderLock::FolderLock(const QString& folder) {
+  fd_ = ::open(folder.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 }  // namespace zk::backend::store

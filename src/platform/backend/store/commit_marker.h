@@ -58,4 +58,17 @@ class CommitMarker {
   int fd_ = -1;
 };
 
+// An exclusive lock of a folder, held while the object lives (waiting for it
+// while another holds it); none when the folder cannot be opened.
+class FolderLock {
+ public:
+  explicit FolderLock(const QString& folder);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace zk::backend::store

@@ -118,7 +118,15 @@ SqliteStatements::~SqliteStatements() {
 void SqliteStatements::failIfDamaged(int code) const {
   // A damaged file is told as such, in a sentence that names it, never in
   // SQLite's own words.
-  if (isDamageCode(code)) throwStoreDamaged(StoreDamage::Damaged, QString::fromUtf8(sqlite3_db_filename(db_, "main")));
+  if (!isDamageCode(code)) return;
+  if (damageNotice_) damageNotice_();
+  throwStoreDamaged(StoreDamage::Damaged,
+                    damagedFile_.isEmpty() ? QString::fromUtf8(sqlite3_db_filename(db_, "main")) : damagedFile_);
+}
+
+void SqliteStatements::onDamage(QString file, std::function<void()> notice) {
+  damagedFile_ = std::move(file);
+  damageNotice_ = std::move(notice);
 }
 
 void SqliteStatements::fail(const char* what, QByteArrayView sql) const {

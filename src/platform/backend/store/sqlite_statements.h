@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -111,6 +112,9 @@ class SqliteStatements {
   [[noreturn]] void fail(const char* what, QByteArrayView sql = {}) const;
   // Throws StoreDamagedException when the result code says the file is damaged.
   void failIfDamaged(int code) const;
+  // From now on a statement that finds the file damaged calls `notice` before
+  // it throws, and its sentence names `file` (the path the owner opened).
+  void onDamage(QString file, std::function<void()> notice);
 
  private:
   friend class SqliteRun;
@@ -119,6 +123,8 @@ class SqliteStatements {
   SqliteRun runPrepared(sqlite3_stmt* stmt, QByteArrayView text);
   sqlite3* db_;
   FailureHandler onFailure_;
+  QString damagedFile_;
+  std::function<void()> damageNotice_;
   qsizetype cacheLimit_;
   int activeRuns_ = 0;  // of kept statements
   QHash<QByteArray, sqlite3_stmt*> cache_;

@@ -1,10 +1,13 @@
 // A database file of the embedded store that the program must not open:
 // opening it would show a shop with documents missing, or start a new empty
 // store over one that held a shop. The start stops with one plain sentence
-// naming the file and what to do, and nothing in the folder is changed.
+// naming the file and what to do, and nothing in the folder is changed. The
+// same sentence stops the writes of a store that finds its file damaged while
+// it runs.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -17,13 +20,16 @@ enum class StoreDamage {
   Empty,        // 0 bytes
   Damaged,      // not a database, cut short, or a page that does not read
   LostChanges,  // holds less than was committed: its log was deleted or cut
+  NoAccess,     // the user running the program may not read and write it
 };
 
 // The sentence for the damage, in English, with %1 for the file's path (the
 // texts the window translates).
 QString storeDamageTemplate(StoreDamage damage);
 
-// BackendException("data-loss") whose message is the sentence with the file.
+// BackendException whose message is the sentence with the file: "data-loss"
+// for a file that lost documents or may have, "unavailable" for one the
+// program may not use.
 class StoreDamagedException : public BackendException {
  public:
   StoreDamagedException(StoreDamage damage, QString file);
@@ -37,10 +43,23 @@ class StoreDamagedException : public BackendException {
 
 [[noreturn]] void throwStoreDamaged(StoreDamage damage, const QString& file);
 
+// The first of the files that exists and that the user running the program
+// may not both read and write (or that is no plain file); checked without
+// opening it.
+std::optional<QString> firstFileWithoutAccess(const QStringList& paths);
+
 // What the first bytes of a database file and its size tell, read without
-// opening it as a database: a missing magic text, an impossible page size,
-// or fewer bytes than the header says the file holds.
-std::optional<StoreDamage> inspectDatabaseHeader(const QString& path);
+// opening it as a database.
+struct HeaderFindings {
+  // Certain damage: no bytes, a missing magic text, an impossible page size.
+  std::optional<StoreDamage> damage;
+  // Fewer bytes than the header counts, or no whole number of pages: a file
+  // cut short, or one whose growth a checkpoint (or a full disk) left
+  // unfinished while its log still holds every page. Only reading the pages
+  // through the log tells which.
+  bool shorterThanItsPages = false;
+};
+HeaderFindings inspectDatabaseHeader(const QString& path);
 
 // Whether an SQLite result code means the file itself is damaged.
 bool isDamageCode(int sqliteCode);

@@ -13,15 +13,20 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <map>
 #include <random>
 #include <set>
 
+#include <unistd.h>
+
+#include "platform/async/virtual_clock.h"
 #include "platform/backend/embedded_document_store.h"
 #include "platform/backend/store/commit_marker.h"
 #include "platform/backend/store/store_damage.h"
 #include "store_test_support.h"
+#include "support/plain_sqlite.h"
 #include "support/test_support.h"
 
 namespace zk::backend {
@@ -33,6 +38,8 @@ using store::StoreDamage;
 const char* kWriterFolder = "ZK_STORE_WRITER_FOLDER";
 const char* kWriterFirst = "ZK_STORE_WRITER_FIRST";
 const char* kWriterCount = "ZK_STORE_WRITER_COUNT";
+const char* kOpener = "ZK_STORE_OPENER";
+const char* kWriterCheckpoints = "ZK_STORE_WRITER_CHECKPOINTS";
 
 std::unique_ptr<EmbeddedDocumentStore> openAdmin(const QString& folder) {
   EmbeddedDocumentStore::Options options;
@@ -51,27 +58,33 @@ ValueMap bill(int n) {
 }
 
 // The writer: one commit per bill, each told on stdout once the store has
-// acknowledged it; then it dies without closing the store.
+// acknowledged it; then it dies without closing the store. With checkpoints,
+// a checkpoint follows every tenth bill, as the program's own run while it
+// is idle between bills.
 TEST(StoreWriterChild, CommitsAndDiesWithTheStoreOpen) {
   const QByteArray folder = qgetenv(kWriterFolder);
   if (folder.isEmpty()) GTEST_SKIP() << "run by the store durability tests only";
   auto store = openAdmin(QString::fromLocal8Bit(folder));
   const int first = qEnvironmentVariableIntValue(kWriterFirst);
   const int count = qEnvironmentVariableIntValue(kWriterCount);
+  std::optional<zk::test::PlainConnection> checkpoints;
+  if (qEnvironmentVariableIsSet(kWriterCheckpoints)) checkpoints.emplace(store->databasePath());
   for (int n = first; n < first + count; ++n) {
     await(store->doc(billPath(n)).set(bill(n)));
     std::printf("acked %d\n", n);
     std::fflush(stdout);
+    if (checkpoints && n % 10 == 9) sqlite3_exec(checkpoints->db(), "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr);
   }
   std::_Exit(0);
 }
 
-QProcess* startWriter(const QString& folder, int first, int count) {
+QProcess* startWriter(const QString& folder, int first, int count, bool withCheckpoints = false) {
   auto* child = new QProcess;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(kWriterFolder, folder);
   env.insert(kWriterFirst, QString::number(first));
   env.insert(kWriterCount, QString::number(count));
+  if (withCheckpoints) env.insert(kWriterCheckpoints, "1");
   child->setProcessEnvironment(env);
   child->start(QCoreApplication::applicationFilePath(),
                {"--gtest_filter=StoreWriterChild.CommitsAndDiesWithTheStoreOpen"});
@@ -96,37 +109,67 @@ std::set<int> storedBills(EmbeddedDocumentStore& store) {
   return out;
 }
 
+// An opener: told "ready" once started, it opens the store at the "go" its
+// parent writes to every opener at once, writes one document and tells what
+// came of it.
+TEST(StoreOpenerChild, OpensAtTheGoAndWritesOneDocument) {
+  const QByteArray folder = qgetenv(kWriterFolder);
+  if (folder.isEmpty() || qEnvironmentVariableIsEmpty(kOpener)) GTEST_SKIP() << "run by the store durability tests only";
+  std::printf("ready\n");
+  std::fflush(stdout);
+  char go[8] = {};
+  if (!std::fgets(go, sizeof go, stdin)) std::_Exit(2);
+  try {
+    auto store = openAdmin(QString::fromLocal8Bit(folder));
+    await(store->doc(QStringLiteral("openers/%1").arg(QCoreApplication::applicationPid())).set({{"opened", true}}));
+    std::printf("opened\n");
+  } catch (const BackendException& e) {
+    std::printf("refused %s\n", e.message().toUtf8().constData());
+  }
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
 class StoreDurabilityTest : public zk::test::TempDirTest {};
 
-TEST_F(StoreDurabilityTest, AWriterKilledAtRandomPointsKeepsEveryAcknowledgedCommit) {
+TEST_F(StoreDurabilityTest, FourWritersKilledAtOnceAtRandomPointsKeepEveryAcknowledgedCommit) {
   const QString folder = file("shop");
   std::random_device device;
   const unsigned seed = device();
   std::mt19937 random(seed);
   SCOPED_TRACE(testing::Message() << "seed " << seed);
+  constexpr int kWriters = 4;
   std::set<int> everAcknowledged;
-  int next = 0;
-  for (int round = 0; round < 4; ++round) {
-    std::unique_ptr<QProcess> child(startWriter(folder, next, 400));
-    const int killAfter = std::uniform_int_distribution<int>(1, 120)(random);
-    QByteArray output;
-    while (acknowledged(output).size() < static_cast<size_t>(killAfter) && child->state() == QProcess::Running) {
-      child->waitForReadyRead(30'000);
-      output += child->readAllStandardOutput();
+  for (int round = 0; round < 13; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int w = 0; w < kWriters; ++w) writers.emplace_back(startWriter(folder, (round * kWriters + w) * 1000, 400, true));
+    // Killed together, at any point of their commits or checkpoints.
+    const size_t killAfter = std::uniform_int_distribution<size_t>(1, 160)(random);
+    std::vector<QByteArray> outputs(kWriters);
+    const auto acks = [&] {
+      size_t total = 0;
+      for (int w = 0; w < kWriters; ++w) {
+        outputs[w] += writers[w]->readAllStandardOutput();
+        total += acknowledged(outputs[w]).size();
+      }
+      return total;
+    };
+    EXPECT_TRUE(zk::test::waitUntil([&] { return acks() >= killAfter; }));
+    for (auto& writer : writers) ::kill(static_cast<pid_t>(writer->processId()), SIGKILL);
+    for (int w = 0; w < kWriters; ++w) {
+      writers[w]->waitForFinished(30'000);
+      outputs[w] += writers[w]->readAllStandardOutput();
+      const std::set<int> acked = acknowledged(outputs[w]);
+      everAcknowledged.insert(acked.begin(), acked.end());
     }
-    ::kill(static_cast<pid_t>(child->processId()), SIGKILL);
-    child->waitForFinished(30'000);
-    output += child->readAllStandardOutput();
-    const std::set<int> acked = acknowledged(output);
-    ASSERT_FALSE(acked.empty()) << output.toStdString();
-    everAcknowledged.insert(acked.begin(), acked.end());
 
     // The next start finds the store left open, checks it whole, and holds
     // every bill any writer was told was kept.
-    auto store = openAdmin(folder);
+    std::unique_ptr<EmbeddedDocumentStore> store;
+    ASSERT_NO_THROW(store = openAdmin(folder));
     const std::set<int> stored = storedBills(*store);
     for (int n : everAcknowledged) EXPECT_TRUE(stored.count(n)) << "bill " << n << " was acknowledged and is lost";
-    next = *stored.rbegin() + 1;
   }
 }
 
@@ -163,16 +206,23 @@ void overwrite(const QString& path, qint64 at, const QByteArray& bytes) {
   ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
+// A shop of bills 0 to count - 1, closed by its program.
+void closeShopWithBills(const QString& folder, int count) {
+  auto store = openAdmin(folder);
+  WriteBatch batch = store->batch();
+  for (int n = 0; n < count; ++n) batch.set(store->doc(billPath(n)), bill(n));
+  await(batch.commit());
+}
+
+void scrambleThePageOfTheFirstBill(const QString& database) {
+  zk::test::scramblePageHolding(database, bill(0)["customerName"].toString().toUtf8());
+}
+
 TEST_F(StoreDurabilityTest, ADamagedFileStopsTheOpenWithAPlainSentenceAndIsLeftAsItWas) {
   // Two states of one shop: closed by its program (everything in the database
   // file), and after the program died with later commits in the log.
   const QString closed = file("closed");
-  {
-    auto store = openAdmin(closed);
-    WriteBatch batch = store->batch();
-    for (int n = 0; n < 300; ++n) batch.set(store->doc(billPath(n)), bill(n));
-    await(batch.commit());
-  }
+  closeShopWithBills(closed, 300);
   const QString crashed = file("crashed");
   copyFolder(closed, crashed);
   {
@@ -196,20 +246,17 @@ TEST_F(StoreDurabilityTest, ADamagedFileStopsTheOpenWithAPlainSentenceAndIsLeftA
        StoreDamage::Damaged},
       {"cut at a page", &closed, [&](const QString& f) { resizeFile(f + "/documents.db", databaseBytes - 8192); },
        StoreDamage::Damaged},
+      {"cut at a page in a folder without a marker, as older versions left it", &closed,
+       [&](const QString& f) {
+         QFile::remove(store::CommitMarker::pathFor(f + "/documents.db"));
+         resizeFile(f + "/documents.db", databaseBytes - 8192);
+       },
+       StoreDamage::Damaged},
       {"not a database", &closed, [&](const QString& f) { overwrite(f + "/documents.db", 0, QByteArray(100, 'x')); },
        StoreDamage::Damaged},
       {"a scrambled page after the program died", &crashed,
-       [&](const QString& f) {
-         // The page that holds the first bill, which the later commits left alone.
-         QFile db(f + "/documents.db");
-         ASSERT_TRUE(db.open(QIODevice::ReadOnly));
-         const qint64 at = db.readAll().indexOf(bill(0)["customerName"].toString().toUtf8());
-         ASSERT_GT(at, 0);
-         QByteArray garbage(8192, '\0');
-         std::mt19937 random(7);
-         for (char& c : garbage) c = static_cast<char>(random());
-         overwrite(f + "/documents.db", at / 8192 * 8192, garbage);
-       },
+       // The page that holds the first bill, which the later commits left alone.
+       [&](const QString& f) { scrambleThePageOfTheFirstBill(f + "/documents.db"); },
        StoreDamage::Damaged},
       {"the log deleted", &crashed, [](const QString& f) { QFile::remove(f + "/documents.db-wal"); },
        StoreDamage::LostChanges},
@@ -225,7 +272,7 @@ TEST_F(StoreDurabilityTest, ADamagedFileStopsTheOpenWithAPlainSentenceAndIsLeftA
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString folder = file(QStringLiteral("case-%1").arg(QString::fromLatin1(c.name).replace(' ', '-')));
+    const QString folder = file(QStringLiteral("case-%1").arg(QString::fromLatin1(c.name).replace(' ', '-').replace(',', "")));
     copyFolder(*c.from, folder);
     c.damage(folder);
     const std::map<QString, QByteArray> before = folderDigest(folder);
@@ -247,6 +294,266 @@ TEST_F(StoreDurabilityTest, ADamagedFileStopsTheOpenWithAPlainSentenceAndIsLeftA
   EXPECT_EQ(storedBills(*openAdmin(closed)).size(), 300u);
   EXPECT_EQ(storedBills(*openAdmin(crashed)).size(), 320u);
   EXPECT_TRUE(storedBills(*openAdmin(file("new"))).empty());
+}
+
+// The frames of a write-ahead log, oldest first: the page each holds and its
+// bytes.
+std::vector<std::pair<quint32, QByteArray>> logFrames(const QString& wal, int pageSize) {
+  QFile f(wal);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  std::vector<std::pair<quint32, QByteArray>> frames;
+  for (qsizetype at = 32; at + 24 + pageSize <= bytes.size(); at += 24 + pageSize) {
+    const auto* h = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+    frames.emplace_back(quint32(h[0]) << 24 | quint32(h[1]) << 16 | quint32(h[2]) << 8 | h[3],
+                        bytes.mid(at + 24, pageSize));
+  }
+  return frames;
+}
+
+TEST_F(StoreDurabilityTest, AFileACheckpointOrAFullDiskLeftShorterThanItsPagesOpensWithEveryCommit) {
+  // A shop whose program died with its last commits in the log, which made
+  // the database longer than the file is.
+  const QString crashed = file("crashed");
+  closeShopWithBills(crashed, 100);
+  {
+    std::unique_ptr<QProcess> child(startWriter(crashed, 100, 60));
+    ASSERT_TRUE(child->waitForFinished(60'000));
+    ASSERT_EQ(acknowledged(child->readAllStandardOutput()).size(), 60u);
+  }
+  const QString database = crashed + "/documents.db";
+  const qint64 pagesInFile = QFileInfo(database).size() / 8192;
+  // The newest copy of each page the log holds.
+  std::map<quint32, QByteArray> newest;
+  for (auto& [page, bytes] : logFrames(database + "-wal", 8192)) newest[page] = std::move(bytes);
+  ASSERT_TRUE(newest.count(1));
+  ASSERT_GT(newest.rbegin()->first, pagesInFile + 1) << "the log's commits did not make the database longer";
+
+  const struct {
+    const char* name;
+    std::function<void(const QString& db)> cut;
+  } cases[] = {
+      // A checkpoint writes its pages in order, the first (which counts the
+      // pages) before any that makes the file longer.
+      {"a checkpoint stopped after its first page", [&](const QString& db) { overwrite(db, 0, newest[1]); }},
+      // A full disk stops it where the file could grow no further, part-way
+      // through a page; the commit it refused left half a frame in the log.
+      {"a checkpoint stopped by a full disk, then the disk freed",
+       [&](const QString& db) {
+         for (const auto& [page, bytes] : newest) {
+           if (page > pagesInFile + 1) break;
+           overwrite(db, (page - 1) * qint64{8192}, bytes);
+         }
+         overwrite(db, (pagesInFile + 1) * 8192, newest.rbegin()->second.left(4096));
+         overwrite(db + "-wal", QFileInfo(db + "-wal").size(), QByteArray(24 + 4096, '\x5a'));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = file(QStringLiteral("case-%1").arg(&c - cases));
+    copyFolder(crashed, folder);
+    c.cut(folder + "/documents.db");
+    ASSERT_TRUE(store::inspectDatabaseHeader(folder + "/documents.db").shorterThanItsPages);
+    std::set<int> stored;
+    ASSERT_NO_THROW(stored = storedBills(*openAdmin(folder)));
+    EXPECT_EQ(stored.size(), 160u);
+    // Closed, the file is whole again and opens as it is.
+    EXPECT_FALSE(store::inspectDatabaseHeader(folder + "/documents.db").shorterThanItsPages);
+    EXPECT_EQ(storedBills(*openAdmin(folder)).size(), 160u);
+  }
+}
+
+// Runs `call` as a user other than the one who owns the test's files: as
+// itself when the tests do not run as root, otherwise as "nobody" (root
+// reads and writes every file). False when that cannot be.
+bool asAnotherUser(const std::function<void()>& call) {
+  if (::geteuid() != 0) {
+    call();
+    return true;
+  }
+  constexpr uid_t kNobody = 65534;
+  if (::setegid(kNobody) != 0 || ::seteuid(kNobody) != 0) return false;
+  struct Back {
+    ~Back() {
+      EXPECT_EQ(::seteuid(0), 0);
+      EXPECT_EQ(::setegid(0), 0);
+    }
+  } back;
+  call();
+  return true;
+}
+
+TEST_F(StoreDurabilityTest, AFileTheUserMayNotUseStopsTheOpenWithASentenceThatNamesIt) {
+  const QString shop = file("shop");
+  {
+    std::unique_ptr<QProcess> child(startWriter(shop, 0, 5));  // leaves its log and the log's index
+    ASSERT_TRUE(child->waitForFinished(60'000));
+  }
+  ASSERT_TRUE(QFileInfo::exists(shop + "/documents.db-wal"));
+  ASSERT_TRUE(QFileInfo::exists(shop + "/documents.db-shm"));
+  ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::Permissions(0x7755)));  // "nobody" finds the folders
+  for (const char* name : {"documents.db", "documents.db-wal", "documents.db-shm", "documents.db-state"}) {
+    for (const bool directory : {false, true}) {
+      SCOPED_TRACE(testing::Message() << name << (directory ? " is a folder" : " belongs to another user"));
+      const QString folder = file(QStringLiteral("%1-%2").arg(QString::fromLatin1(name)).arg(directory));
+      copyFolder(shop, folder);
+      const QString locked = QDir(folder).filePath(QString::fromLatin1(name));
+      // Everything else the other user may use.
+      ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+      for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+        ASSERT_TRUE(QFile::setPermissions(info.filePath(), QFileDevice::Permissions(0x6666)));
+      }
+      if (directory) {
+        ASSERT_TRUE(QFile::remove(locked));
+        ASSERT_TRUE(QDir().mkdir(locked));
+      } else {
+        ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+      }
+      const std::map<QString, QByteArray> before = directory ? folderDigest(folder) : std::map<QString, QByteArray>{};
+      std::optional<store::StoreDamagedException> refused;
+      const auto open = [&] {
+        try {
+          openAdmin(folder);
+        } catch (const store::StoreDamagedException& e) {
+          refused = e;
+        }
+      };
+      if (directory) {
+        open();
+      } else if (!asAnotherUser(open)) {
+        GTEST_SKIP() << "the tests run as root and cannot act as another user";
+      }
+      ASSERT_TRUE(refused) << "opened";
+      EXPECT_EQ(refused->damage(), StoreDamage::NoAccess);
+      EXPECT_EQ(refused->file(), locked);
+      EXPECT_EQ(refused->message(), store::storeDamageTemplate(StoreDamage::NoAccess).arg(locked));
+      EXPECT_EQ(refused->code(), "unavailable");
+      if (directory) {
+        EXPECT_EQ(folderDigest(folder), before);
+      }
+    }
+  }
+}
+
+TEST_F(StoreDurabilityTest, DamageFoundWhileOpenStopsEveryWriteWithTheSentenceOfTheStart) {
+  // A shop closed by its program, whose file is damaged afterwards or while
+  // a program has it open: the start reads no page of a file closed cleanly.
+  const QString closed = file("closed");
+  closeShopWithBills(closed, 300);
+  const auto damagedOpen = [&](const char* name) {
+    const QString folder = file(QString::fromLatin1(name));
+    copyFolder(closed, folder);
+    return folder;
+  };
+  const auto expectRefused = [](const std::function<void()>& call, const QString& database) {
+    try {
+      call();
+      ADD_FAILURE() << "not refused";
+    } catch (const store::StoreDamagedException& e) {
+      EXPECT_EQ(e.code(), "data-loss");
+      EXPECT_EQ(e.message(), store::storeDamageTemplate(StoreDamage::Damaged).arg(database));
+    }
+  };
+  const auto payment = [](EmbeddedDocumentStore& store, int n) {
+    return store.doc(QStringLiteral("businesses/b1/payments/p%1").arg(n)).set({{"amount", 100.0 * n}});
+  };
+  VirtualClock clock;
+  const ScopedClockOverride useClock(clock);
+
+  struct {
+    const char* name;
+    // Makes the store meet the damage; returns once it has.
+    std::function<void(EmbeddedDocumentStore& store)> find;
+  } const cases[] = {
+      {"by a read",
+       [&](EmbeddedDocumentStore& store) {
+         expectRefused([&] { storedBills(store); }, store.databasePath());
+       }},
+      {"by the check of every page once the store is idle",
+       [&](EmbeddedDocumentStore& store) {
+         await(payment(store, 1));  // before the damage is known, a write goes in
+         clock.advance(std::chrono::minutes(1));
+         EXPECT_TRUE(zk::test::waitUntil([&] { return store.isDamaged(); }));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = damagedOpen(c.name);
+    const QString database = QDir(folder).filePath("documents.db");
+    auto store = openAdmin(folder);
+    int told = 0;
+    store->setDamageListener([&] { ++told; });
+    scrambleThePageOfTheFirstBill(database);
+    EXPECT_FALSE(store->isDamaged());
+    c.find(*store);
+    EXPECT_TRUE(store->isDamaged());
+    EXPECT_TRUE(zk::test::waitUntil([&] { return told == 1; }));
+    // Nothing more goes into the file: no write, no transaction, no
+    // checkpoint, not even when the store closes.
+    const std::map<QString, QByteArray> before = folderDigest(folder);
+    expectRefused([&] { await(payment(*store, 2)); }, database);
+    expectRefused([&] { await(store->batch().set(store->doc(billPath(900)), bill(900)).commit()); }, database);
+    expectRefused([&] {
+      await(store->runTransaction([&](Transaction& tx) -> QCoro::Task<void> {
+        co_await tx.get(store->doc(billPath(901)));
+        tx.set(store->doc(billPath(901)), bill(901));
+      }));
+    }, database);
+    zk::test::runEventsFor(500);  // past the idle checkpoint
+    store.reset();
+    EXPECT_EQ(folderDigest(folder), before);
+    EXPECT_EQ(told, 1);
+    // And the next start checks every page and refuses the file.
+    expectRefused([&] { openAdmin(folder); }, database);
+  }
+
+  // Damage that comes while the store is open and unused is found when it
+  // closes: the next start refuses the file.
+  const QString folder = damagedOpen("at the close");
+  {
+    auto store = openAdmin(folder);
+    scrambleThePageOfTheFirstBill(QDir(folder).filePath("documents.db"));
+  }
+  expectRefused([&] { openAdmin(folder); }, QDir(folder).filePath("documents.db"));
+  // A sound file is checked the same way and opens.
+  EXPECT_EQ(storedBills(*openAdmin(closed)).size(), 300u);
+}
+
+TEST_F(StoreDurabilityTest, ProgramsStartingAtOnceOnANewFolderAllOpen) {
+  constexpr int kPrograms = 4;
+  constexpr int kTries = 6;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    SCOPED_TRACE(testing::Message() << "try " << attempt);
+    const QString folder = file(QStringLiteral("new-%1").arg(attempt));
+    std::vector<std::unique_ptr<QProcess>> openers;
+    for (int i = 0; i < kPrograms; ++i) {
+      auto child = std::make_unique<QProcess>();
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(kWriterFolder, folder);
+      env.insert(kOpener, "1");
+      child->setProcessEnvironment(env);
+      child->start(QCoreApplication::applicationFilePath(),
+                   {"--gtest_filter=StoreOpenerChild.OpensAtTheGoAndWritesOneDocument"});
+      ASSERT_TRUE(child->waitForStarted(30'000));
+      openers.push_back(std::move(child));
+    }
+    std::vector<QByteArray> outputs(kPrograms);
+    for (int i = 0; i < kPrograms; ++i) {
+      while (!outputs[i].contains("ready\n") && openers[i]->waitForReadyRead(30'000)) {
+        outputs[i] += openers[i]->readAllStandardOutput();
+      }
+      ASSERT_TRUE(outputs[i].contains("ready\n")) << outputs[i].toStdString();
+    }
+    for (auto& child : openers) {
+      child->write("go\n");
+      ASSERT_TRUE(child->waitForBytesWritten(30'000));
+    }
+    for (int i = 0; i < kPrograms; ++i) {
+      ASSERT_TRUE(openers[i]->waitForFinished(60'000));
+      outputs[i] += openers[i]->readAllStandardOutput();
+      EXPECT_TRUE(outputs[i].contains("opened\n")) << outputs[i].toStdString();
+    }
+  }
 }
 
 }  // namespace

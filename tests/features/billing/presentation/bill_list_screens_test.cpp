@@ -173,7 +173,8 @@ TEST_F(BillScreensTest, ReceiptTextsAndQr) {
   EXPECT_EQ(bill_receipt::amountInWords(123456), "(One Lakh Twenty Three Thousand Four Hundred and Fifty Six Only)");
   EXPECT_EQ(bill_receipt::amountInWords(-5.5), "(-6 Only)");
   EXPECT_EQ(bill_receipt::paymentModeLabel(""), "Cash");
-  EXPECT_EQ(bill_receipt::paymentModeLabel("bank_transfer"), "Bank_transfer");
+  EXPECT_EQ(bill_receipt::paymentModeLabel("bank_transfer"), "Bank Transfer");
+  EXPECT_EQ(bill_receipt::paymentModeLabel("upi"), "UPI");
 
   Bill b = screenBill("abcdefghij", now());
   EXPECT_EQ(bill_receipt::halfRateText(b), "9.0");

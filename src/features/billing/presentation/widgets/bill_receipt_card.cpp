@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "core/constants/payment_modes.h"
 #include "core/services/network_image_cache.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
@@ -158,10 +159,7 @@ QString amountInWords(double amount) {
   return QStringLiteral("(") + wordsBelowThousandCrore(n) + QStringLiteral(" Only)");
 }
 
-QString paymentModeLabel(const QString& mode) {
-  if (mode.isEmpty()) return QStringLiteral("Cash");
-  return mode.left(1).toUpper() + mode.mid(1).toLower();
-}
+QString paymentModeLabel(const QString& mode) { return PaymentModes::label(mode); }
 
 QString halfRateText(const Bill& bill) {
   const double rate = bill.taxableAmount > 0 ? bill.totalTax / bill.taxableAmount * 100 : 0.0;

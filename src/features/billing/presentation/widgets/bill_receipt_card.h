@@ -59,7 +59,7 @@ QString dueText(const BillReceiptData& data);
 std::optional<QString> qrData(const BillReceiptData& data);
 // "(One Hundred and Five Only)": whole rupees only; "(-250 Only)" below zero.
 QString amountInWords(double amount);
-// "Cash" for an empty mode, else first letter upper, the rest lower.
+// The mode as every bill prints it (`PaymentModes::label`): "Cash" for none, "UPI", "Bank Transfer".
 QString paymentModeLabel(const QString& mode);
 // The rate of each GST half in its shortest form with ".0": "9.0".
 QString halfRateText(const Bill& bill);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/constants/payment_modes.h"
 #include "core/services/network_image_cache.h"
 #include "core/utils/date_time_utils.h"
 #include "core/utils/gst_halves.h"
@@ -233,10 +234,7 @@ QString ThermalReceiptGenerator::tableAmount(const QString& currencyCode, const 
   return clean(text);
 }
 
-QString ThermalReceiptGenerator::paymentModeLabel(const QString& paymentMode) {
-  if (paymentMode.isEmpty()) return QStringLiteral("Cash");
-  return paymentMode.left(1).toUpper() + paymentMode.mid(1).toLower();
-}
+QString ThermalReceiptGenerator::paymentModeLabel(const QString& paymentMode) { return PaymentModes::label(paymentMode); }
 
 QString ThermalReceiptGenerator::numberToWords(double total) {
   const double rounded = std::round(total);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/constants/payment_modes.h"
 #include "core/utils/gst_halves.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
@@ -304,13 +305,7 @@ QString Thermal58mmPdfTemplate::tableAmount(const QString& currencyCode, const Q
   return t;
 }
 
-QString Thermal58mmPdfTemplate::paymentMode(const QString& mode) {
-  const QString m = mode.trimmed();
-  if (m.isEmpty()) return QStringLiteral("Cash");
-  QStringList words;
-  for (const QString& part : m.split(QLatin1Char('_'), Qt::SkipEmptyParts)) words << part.left(1).toUpper() + part.mid(1);
-  return words.join(QLatin1Char(' '));
-}
+QString Thermal58mmPdfTemplate::paymentMode(const QString& mode) { return PaymentModes::label(mode); }
 
 QString Thermal58mmPdfTemplate::numberToWords(double amount) {
   if (!(amount >= 0)) return {};

@@ -17,6 +17,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
 #include "core/widgets/modal_overlay.h"
+#include "features/billing/data/services/invoice_file_name.h"
 #include "features/billing/presentation/fake_bill_list_repository.h"
 #include "features/billing/presentation/providers/bill_share_provider.h"
 #include "features/billing/domain/providers/billing_provider.h"
@@ -296,7 +297,9 @@ TEST_F(BillScreensTest, DetailsDeleteTimerAndActionResults) {
 // the print preview, which shares the actions, offers nothing here.
 TEST_F(BillScreensTest, TheThermalPdfOfTheDetailsIsOfferedLikeTheA4) {
   repo->stored = {screenBill("b1", now().addMicroseconds(-3600'000'000LL))};
-  repo->pdfFile = QDir(AppCacheCleanupService().managedTemporaryFolder("invoices")).filePath("ZK-b1_thermal.pdf");
+  repo->pdfFile = QDir(AppCacheCleanupService().managedTemporaryFolder("invoices"))
+                      .filePath(invoicePdfFileName(repo->stored.front(), InvoicePdfKind::thermalReceipt));
+  repo->a4Saved = true;
   auto* screen = show(new BillDetailsScreen(*container, "b1"));
   AppButton* thermal = nullptr;
   ASSERT_TRUE(test::waitUntil([&] {
@@ -317,8 +320,17 @@ TEST_F(BillScreensTest, TheThermalPdfOfTheDetailsIsOfferedLikeTheA4) {
   for (QLabel* l : ModalOverlay::topOverlay(screen->window())->findChildren<QLabel*>())
     offersOpen = offersOpen || l->text() == "Open PDF";
   EXPECT_TRUE(offersOpen);
-  ModalOverlay::topOverlay(screen->window())->finish(-1);
-  QCoreApplication::processEvents();
+  // "Save to Device": the receipt is saved under its own name, so the saved A4 invoice is neither
+  // asked about nor replaced.
+  ModalOverlay::topOverlay(screen->window())->finish(1);
+  // Saved at once: no "Replace existing file?" stood in the way.
+  ASSERT_TRUE(test::waitUntil([&] { return repo->calls.contains("save temp"); }));
+  EXPECT_TRUE(repo->calls.contains("exists thermal"));
+  EXPECT_FALSE(repo->calls.contains("exists a4"));
+  for (ModalOverlay* o = ModalOverlay::topOverlay(screen->window()); o; o = ModalOverlay::topOverlay(screen->window())) {
+    o->finish(-1);
+    QCoreApplication::processEvents();
+  }
 }
 
 TEST_F(BillScreensTest, RecordPaymentOpensThePaymentSheetFromDetailsAndList) {

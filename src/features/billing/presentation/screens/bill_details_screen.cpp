@@ -33,6 +33,7 @@
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
+#include "features/billing/data/services/invoice_file_name.h"
 #include "features/billing/data/services/pdf/invoice_pdf_service_impl.h"
 #include "features/billing/domain/providers/billing_provider.h"
 #include "features/billing/domain/services/invoice_delete_policy.h"
@@ -458,7 +459,10 @@ QCoro::Task<void> BillDetailsScreen::savePdfToDevice(QString file) {
     co_return;
   }
   auto actions = actions_;
-  const bool exists = co_await actions->checkPdfExists(billId_);
+  // A thermal receipt is saved under a name of its own, so only a saved receipt is replaced by it.
+  const bool thermal = bill_ && invoicePdfKindOf(*bill_, file) == InvoicePdfKind::thermalReceipt;
+  QCoro::Task<bool> check = thermal ? actions->checkThermalPdfExists(billId_) : actions->checkPdfExists(billId_);
+  const bool exists = co_await check;
   if (!guard) co_return;
   if (exists) {
     const bool replace = co_await showConfirmationDialog(

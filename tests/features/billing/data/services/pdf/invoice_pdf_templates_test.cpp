@@ -106,6 +106,17 @@ TEST_F(InvoicePdfTemplates, TheRollIsExactlyAsWideAsItsPaper) {
     EXPECT_GT(sizes[0].height(), 300);
   }
   EXPECT_TRUE(test::pdfText(narrow).contains(QStringLiteral("TOTAL AMOUNT")));
+  // A GST bill's receipt names the shop's GSTIN under its address, also without the tax summary;
+  // a bill without GST does not.
+  EXPECT_TRUE(test::pdfText(narrow).contains(QStringLiteral("GSTIN: 23AAACS1234K1Z2")));
+  InvoiceSettings noSummary;
+  noSummary.showGstDetails = false;
+  EXPECT_TRUE(test::pdfText(render(InvoiceTemplateIds::thermal58mm, buildContext(bill, test::invoiceBusiness(), noSummary)))
+                  .contains(QStringLiteral("GSTIN: 23AAACS1234K1Z2")));
+  Bill plain = bill;
+  plain.billType = QStringLiteral("non_gst");
+  EXPECT_FALSE(test::pdfText(render(InvoiceTemplateIds::thermal58mm, buildContext(plain, test::invoiceBusiness(), settings)))
+                   .contains(QStringLiteral("GSTIN")));
 }
 
 // A shop's everyday bill, with its pictures, GST breakup, notes, payment details and the usual

@@ -170,7 +170,9 @@ struct Receipt {
       lines.push_back(centred(Thermal58mmPdfTemplate::wrapText(QStringLiteral("Phone: ") + *c.seller.phone, z.wrapWidth),
                               style(z.base)));
     }
-    if (c.showGst && c.seller.hasGstin()) {
+    // A GST bill names the shop's GSTIN, as the printed receipt does, also when the tax summary
+    // is switched off in the invoice settings.
+    if (c.gstSummary.isGstBill && c.seller.hasGstin()) {
       lines.push_back(centred(Thermal58mmPdfTemplate::wrapText(QStringLiteral("GSTIN: ") + *c.seller.gstin, z.wrapWidth),
                               style(z.base)));
     }

@@ -243,6 +243,26 @@ TEST_F(InvoicePdfTemplates, InvoiceTextsAreTheShopsOwn) {
              render(InvoiceTemplateIds::modernGstPro, buildContext(bill, test::invoiceBusiness(), noTerms)));
 }
 
+// The default terms end in "Thank you for your business.": no design says it a second time, and
+// one whose terms do not thank the customer still does in its footer.
+TEST_F(InvoicePdfTemplates, TheCustomerIsThankedOnce) {
+  Bill bill = test::invoiceBill();
+  bill.termsAndConditions.reset();
+  const InvoiceSettings settings;  // the default terms
+  ASSERT_TRUE(settings.termsAndConditions.contains(QStringLiteral("Thank you for your business")));
+  const auto thanks = [](const QString& text) {
+    return text.count(QStringLiteral("thank you for your business"), Qt::CaseInsensitive);
+  };
+  for (const QString& id : InvoiceTemplateIds::all()) {
+    SCOPED_TRACE(id.toStdString());
+    EXPECT_LE(thanks(allText(render(id, buildContext(bill, test::invoiceBusiness(), settings)))), 1);
+  }
+  InvoiceSettings other;
+  other.termsAndConditions = QStringLiteral("Goods once sold will not be returned.");
+  EXPECT_EQ(thanks(allText(render(InvoiceTemplateIds::cleanRetailInvoice, buildContext(bill, test::invoiceBusiness(), other)))), 1);
+  EXPECT_EQ(thanks(allText(render(InvoiceTemplateIds::cleanRetailInvoice, buildContext(bill, test::invoiceBusiness(), settings)))), 1);
+}
+
 TEST_F(InvoicePdfTemplates, ALineNameLongerThanAPageStillMakesADocument) {
   // A bill stored before item names were limited: its invoice can still be made.
   Bill bill = test::invoiceBill();

@@ -214,10 +214,39 @@ TEST_F(BillScreensTest, ReceiptTextsAndQr) {
   EXPECT_EQ(QString::fromStdString(result.text()), *bill_receipt::qrData(data));
 }
 
+// A part-paid bill shows what was paid and what is still owed under its total; an unpaid or a
+// settled one does not.
+TEST_F(BillScreensTest, APartPaidReceiptShowsItsPaidAmountAndBalance) {
+  const auto rowText = [](QWidget* row) {
+    QStringList texts;
+    if (row)
+      for (QLabel* l : row->findChildren<QLabel*>()) texts << l->text();
+    return texts.join("|");
+  };
+  BillReceiptData data;
+  data.profile = screenProfile();
+  data.bill = screenBill("p1", now());
+  data.bill.paidAmount = 500;
+  data.bill = data.bill.recalculated();
+  ASSERT_GT(data.bill.dueAmount, 0);
+  BillReceiptCard partial(data, {}, nullptr);
+  EXPECT_EQ(rowText(partial.findChild<QWidget*>("receiptPaidAmount")), "Paid Amount|" + CurrencyUtils::format(500));
+  EXPECT_EQ(rowText(partial.findChild<QWidget*>("receiptBalanceDue")),
+            "Balance Due|" + CurrencyUtils::format(data.bill.dueAmount));
+  for (const char* status : {"unpaid", "paid"}) {
+    data.bill = screenBill("p2", now(), 1180, status);
+    BillReceiptCard card(data, {}, nullptr);
+    EXPECT_EQ(card.findChild<QWidget*>("receiptPaidAmount"), nullptr) << status;
+    EXPECT_EQ(card.findChild<QWidget*>("receiptBalanceDue"), nullptr) << status;
+  }
+}
+
 // For review: the bill details in light, dark and Hindi, 1280 and 800 wide.
 TEST_F(BillScreensTest, DISABLED_BillDetailsForReview) {
   Bill bill = screenBill("r1", now().addMicroseconds(-3600'000'000LL));
   bill.notes = "Deliver before noon";
+  bill.paidAmount = 500;  // part-paid: the paid amount and the balance show
+  bill = bill.recalculated();
   repo->stored = {bill};
   test::shootForReview("bill_details", [&] { return std::unique_ptr<QWidget>(new BillDetailsScreen(*container, "r1")); });
   BillReceiptData data;

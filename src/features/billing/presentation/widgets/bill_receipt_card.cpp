@@ -506,6 +506,15 @@ QWidget* BillReceiptCard::buildTotals() {
   words->setAlignment(Qt::AlignRight);
   words->setWordWrap(true);
   calc->addWidget(words);
+  // A part-paid bill says what was paid and what is still owed, as its PDF does.
+  if (b.paidAmount > 0 && b.dueAmount > 0) {
+    auto* paid = receiptCalcRow(uiText("Paid Amount"), CurrencyUtils::format(b.paidAmount), text, right);
+    paid->setObjectName(QStringLiteral("receiptPaidAmount"));
+    calc->addWidget(paid);
+    auto* balance = receiptCalcRow(uiText("Balance Due"), CurrencyUtils::format(b.dueAmount), kReceiptRed, right);
+    balance->setObjectName(QStringLiteral("receiptBalanceDue"));
+    calc->addWidget(balance);
+  }
   row->addWidget(right, 5);
   return box;
 }

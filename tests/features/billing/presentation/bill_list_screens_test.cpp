@@ -1,6 +1,8 @@
 #define ZX_USE_UTF8 1
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QDir>
 #include <QTest>
@@ -320,6 +322,33 @@ TEST_F(BillScreensTest, DetailsDeleteTimerAndActionResults) {
   ASSERT_EQ(share->shared.size(), 1);
   EXPECT_TRUE(share->shared[0].endsWith("|image/png|Invoice: ZK-b1"));
   EXPECT_TRUE(BillDetailsScreen::isTemporaryPath(share->shared[0].section('|', 0, 0)));
+}
+
+// A running action rebuilds the details page; the PDF sheet opening over it leaves the page where
+// the reader had scrolled it.
+TEST_F(BillScreensTest, TheDetailsKeepTheirPlaceWhenThePdfSheetOpens) {
+  Bill bill = screenBill("b1", now().addMicroseconds(-3600'000'000LL));
+  for (int i = 2; i <= 14; ++i) {
+    BillItem more = bill.items.front();
+    more.productId = QString("p%1").arg(i);
+    bill.items.push_back(more);
+  }
+  repo->stored = {bill.recalculated()};
+  repo->pdfFile = QDir(AppCacheCleanupService().managedTemporaryFolder("invoices")).filePath("ZorviKavro_Invoice_ZK-b1.pdf");
+  auto* screen = show(new BillDetailsScreen(*container, "b1"), QSize(1280, 600));
+  const auto bar = [&]() -> QScrollBar* {
+    auto* scroll = screen->findChild<QScrollArea*>("billDetailsScroll");
+    return scroll ? scroll->verticalScrollBar() : nullptr;
+  };
+  ASSERT_TRUE(test::waitUntil([&] { return bar() && bar()->maximum() > 400; }));
+  bar()->setValue(bar()->maximum());
+  const int at = bar()->value();
+  test::runTask(container->read(billingActionProvider)->generatePdf("b1"));
+  ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topOverlay(screen->window()) != nullptr; }));
+  QTest::qWait(50);
+  EXPECT_EQ(bar()->value(), at);
+  ModalOverlay::topOverlay(screen->window())->finish(-1);
+  QCoreApplication::processEvents();
 }
 
 // "Thermal PDF" tapped on the details offers its file as the A4 download does; a thermal save of

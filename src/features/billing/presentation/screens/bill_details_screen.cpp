@@ -6,8 +6,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
 
 #include "core/app_control/app_control_providers.h"
 #include "core/constants/route_constants.h"
@@ -76,6 +80,29 @@ QColor detailsActionColor(std::optional<BillingActionType> type) {
   return QColor("#0038FF");
 }
 
+// Puts a rebuilt page back where the reader was: the range of a fresh scroll area is empty until
+// its content is laid out, so the offset is set as the range grows to it, and forgotten once the
+// reader moves the page.
+void restoreScrollOffset(QScrollArea* scroll, int offset) {
+  QScrollBar* bar = scroll->verticalScrollBar();
+  if (bar->maximum() >= offset) {
+    bar->setValue(offset);
+    return;
+  }
+  auto grown = std::make_shared<QMetaObject::Connection>();
+  auto moved = std::make_shared<QMetaObject::Connection>();
+  *grown = QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, offset, grown, moved](int, int maximum) {
+    bar->setValue(std::min(offset, maximum));
+    if (maximum < offset) return;
+    QObject::disconnect(*grown);
+    QObject::disconnect(*moved);
+  });
+  *moved = QObject::connect(bar, &QScrollBar::actionTriggered, bar, [grown, moved](int) {
+    QObject::disconnect(*grown);
+    QObject::disconnect(*moved);
+  });
+}
+
 struct DetailsInputs {
   std::optional<BusinessProfile> profile;
   std::optional<InvoiceSettings> settings;
@@ -118,7 +145,12 @@ DateTime BillDetailsScreen::now() const {
 }
 
 void BillDetailsScreen::rebuild() {
+  // Every change of the bill or of a running action rebuilds the page; the reader stays where
+  // they were (a sheet opening over the page must not send it to the top).
+  int offset = 0;
   if (content_) {
+    if (auto* scroll = content_->findChild<QScrollArea*>(QStringLiteral("billDetailsScroll")))
+      offset = scroll->verticalScrollBar()->value();
     root_->removeWidget(content_);
     content_->deleteLater();
     content_ = nullptr;
@@ -142,6 +174,9 @@ void BillDetailsScreen::rebuild() {
   }
   content_ = next;
   root_->addWidget(next);
+  if (offset > 0)
+    if (auto* scroll = next->findChild<QScrollArea*>(QStringLiteral("billDetailsScroll")))
+      restoreScrollOffset(scroll, offset);
 }
 
 QWidget* BillDetailsScreen::buildBody(const Bill& watched) {

@@ -25,6 +25,7 @@ class MarketplaceCouponsScreen : public SellerCouponScreen {
   void onBusiness(const AsyncValue<std::optional<BusinessProfile>>& value) override;
   void onControllerState(const CouponManagementState& previous, const CouponManagementState& state) override;
   void onOnlineChanged() override { render(); }
+  void onCouponsSwitchChanged() override { render(); }
   void onBodyReplaced(QWidget* widget) override;
   void render();
   QWidget* content();

@@ -12,6 +12,7 @@
 #include "platform/backend/auth/task_runner.h"
 #include "shared/providers/local_cache_provider.h"
 #include "support/program_instance.h"
+#include "support/screenshots.h"
 #include "support/test_support.h"
 
 namespace zk::test {
@@ -181,13 +182,12 @@ TEST_F(DashboardScreenTest, DISABLED_Screenshots) {
     data.insert("isDeleted", false);
     runTask(admin->doc("businesses/b1/bills/" + b.billId).set(data));
   }
-  QDir().mkpath("/tmp/dashboard_shots");
   for (int width : {1025, 1024, 599}) {
     DashboardScreen screen(*app->container);
     screen.resize(width, 800);
     screen.show();
     runEventsFor(800);
-    screen.grab().save(QStringLiteral("/tmp/dashboard_shots/dashboard_%1.png").arg(width));
+    screen.grab().save(QStringLiteral("%1/dashboard_%2.png").arg(test::screenshotFolder()).arg(width));
   }
 }
 

@@ -304,8 +304,7 @@ TEST_F(MarketplaceSellerScreensTest, DISABLED_ApprovalCardForReview) {
     w.shoot("approval_card_before_" + look.name);
     QTest::mouseClick(w.find<AppButton>("requestApprovalButton"), Qt::LeftButton);
     // At once: the request on the folder's store answers within a turn or two.
-    QDir().mkpath("/tmp/seller_shots");
-    w.window.grab().save("/tmp/seller_shots/approval_card_sending_" + look.name + ".png");
+    w.window.grab().save(w.shotPath("approval_card_sending_" + look.name));
     waitUntil([&] { return w.find<AppButton>("requestApprovalButton") == nullptr; }, 4000);
     test::runEventsFor(200);
     w.shoot("approval_card_pending_" + look.name);
@@ -318,7 +317,7 @@ TEST_F(MarketplaceSellerScreensTest, DISABLED_ManagementAt1280And599ForReview) {
   runTask(MarketplaceApprovalAdmin::setApproval(backendFolder, "w1", true));
   for (int width : {1280, 599}) {
     SellerWindow w(*wholesalerApp, "/marketplace/manage", width, 900);
-    w.window.grab().save(QStringLiteral("/tmp/seller_shots/manage_loading_%1.png").arg(width));
+    w.window.grab().save(w.shotPath(QStringLiteral("manage_loading_%1").arg(width)));
     ASSERT_TRUE(w.waitFor("marketplace-save-button"));
     w.shoot(QStringLiteral("manage_settings_%1").arg(width));
     QTest::mouseClick(w.find<QPushButton>("productVisibilityTabButton"), Qt::LeftButton);

@@ -12,6 +12,8 @@
 #include "app_pages.h"
 #include "core/notifications/local_notification_service.h"
 #include "core/routing/provider_app_environment.h"
+#include "core/widgets/modal_overlay.h"
+#include "features/cross_platform_promo/presentation/cross_platform_promo_dialog.h"
 #include "support/screenshots.h"
 #include "features/notifications/data/services/order_notification_service.h"
 #include "features/notifications/presentation/providers/unread_notifications_count_controller.h"
@@ -139,10 +141,16 @@ TEST_F(NotificationFlowTest, DISABLED_DashboardAndNotificationsForReview) {
       for (const int width : {1025, 1024, 599}) {
         window->resize(width, 800);
         test::runEventsFor(900);
-        // The promotion that may open over the dashboard is not what is looked at here.
+        // The promotion that may open over the dashboard (an overlay in the window, not a dialog)
+        // is not what is looked at here, nor is any other dialog.
         for (QDialog* dialog : window->findChildren<QDialog*>())
           if (dialog->isVisible()) dialog->reject();
+        while (ModalOverlay* promotion = CrossPlatformPromoDialog::openIn(window.get())) {
+          promotion->finish(-1);
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         test::runEventsFor(100);
+        EXPECT_EQ(CrossPlatformPromoDialog::openIn(window.get()), nullptr);
         window->grab().save(QStringLiteral("%1/window%2_%3_%4x800.png")
                                 .arg(test::screenshotFolder(), QString::fromLatin1(path).replace('/', '_'), look.name)
                                 .arg(width));

@@ -17,6 +17,7 @@
 #include "core/widgets/modal_overlay.h"
 #include "platform/routing/router.h"
 #include "support/program_instance.h"
+#include "support/screenshots.h"
 
 namespace zk::test {
 
@@ -24,10 +25,10 @@ class RoutedTestWindow {
  public:
   using PageRegistration = std::function<void(PageRegistry&, ProviderContainer&)>;
 
-  // `shotsFolder` is where shoot() writes its pictures.
+  // shoot() names its pictures `shotsPrefix` + the name, in the review folder (screenshotFolder()).
   RoutedTestWindow(ProgramInstance& app, const QString& initial, const std::vector<PageRegistration>& pages,
-                   QString shotsFolder, int width, int height)
-      : shots_(std::move(shotsFolder)) {
+                   QString shotsPrefix, int width, int height)
+      : shots_(std::move(shotsPrefix)) {
     auto registry = std::make_shared<PageRegistry>();
     for (const PageRegistration& add : pages) add(*registry, *app.container);
     AppRouteEnvironment env;
@@ -59,11 +60,13 @@ class RoutedTestWindow {
   }
   ModalOverlay* overlay() const { return ModalOverlay::topOverlay(&window); }
   QString location() const { return router->currentLocation(); }
-  // Saves the window as <shotsFolder>/<name>.png once the layouts have settled.
+  // Saves the window as <review folder>/<prefix><name>.png once the layouts have settled.
   void shoot(const QString& name) {
     QTest::qWait(250);
-    QDir().mkpath(shots_);
-    window.grab().save(shots_ + QLatin1Char('/') + name + QStringLiteral(".png"));
+    window.grab().save(shotPath(name));
+  }
+  QString shotPath(const QString& name) const {
+    return QDir(screenshotFolder()).filePath(shots_ + name + QStringLiteral(".png"));
   }
 
   QWidget window;

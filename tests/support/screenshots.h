@@ -17,10 +17,11 @@
 namespace zk::test {
 
 // The one folder of the review screens: $ZK_SCREENSHOTS_DIR when set (the script sets it), else
-// /tmp/zk_shots.
+// "screenshots" beside the test program in the build tree, never a folder shared in /tmp.
 inline QString screenshotFolder() {
   const QString configured = qEnvironmentVariable("ZK_SCREENSHOTS_DIR");
-  const QString folder = configured.isEmpty() ? QStringLiteral("/tmp/zk_shots") : configured;
+  const QString folder =
+      configured.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots")) : configured;
   QDir().mkpath(folder);
   return folder;
 }

@@ -152,8 +152,11 @@ QString CurrencyUtils::formatCompact(double amount) {
   const double a = std::fabs(amount);
   const QString prefix = sign + symbol();
   if (a < 1'000.0) {
-    const bool fractional = a != std::floor(a);
-    return prefix + (fractional ? trimZeros(fixedTwo(a)) : wholeDigits(a));
+    // An amount of rupees and paise keeps both decimals, as money is written everywhere
+    // (₹282.80, never ₹282.8); one that rounds to whole rupees is written without them.
+    const QString paise = fixedTwo(a);
+    if (paise == QLatin1String("1000.00")) return prefix + QStringLiteral("1K");
+    return prefix + (paise.endsWith(QLatin1String(".00")) ? paise.chopped(3) : paise);
   }
   double scaled;
   QString suffix;

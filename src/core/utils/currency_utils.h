@@ -25,7 +25,8 @@ class CurrencyUtils {
   static QString formatWhole(double amount, const QString& currencyCode = {});
   // Indian grouping, no symbol: 12,34,567.
   static QString formatFullCount(std::int64_t count);
-  // ₹999.5, ₹1.23K, ₹1.5L, ₹2.5Cr, ₹1.23K Cr (rounded to two decimals).
+  // ₹250, ₹999.50, ₹1.23K, ₹1.5L, ₹2.5Cr, ₹1.23K Cr (rounded to two decimals; below 1,000 an
+  // amount with paise keeps both decimals).
   static QString formatCompact(double amount);
   // Whole amounts up to 99,999, then lakh / crore truncated to two decimals.
   static QString formatStatsAmount(double amount);

@@ -117,6 +117,7 @@ class StatCard : public QFrame {
   void setBackground(const QColor& color);
   QLabel* figureLabel() const { return figure_; }
   QLabel* lineLabel() const { return line_; }
+  QColor background() const { return background_; }
 
  protected:
   void resizeEvent(QResizeEvent*) override;

@@ -58,6 +58,10 @@ void IndexDeclarations::addBaselineIndexes(IndexDeclarations& indexes) {
   // version, the times) only updatedAt is listed.
   indexes.indexFields(QStringLiteral("products"), {"barcode", "category", "isActive", "isDeleted", "marketplaceVisible",
                                                    "productName", "sku", "updatedAt"});
+  // The order form's page of a wholesaler's shown products: newest first, or
+  // a name or barcode prefix.
+  for (const char* order : {"updatedAt", "productName", "barcode"})
+    indexes.add(QStringLiteral("products"), {"isDeleted", "isActive", "marketplaceVisible", order});
 
   // customers: the sync's pages by update time, a bill's customer by phone;
   // their ledgers by date. The dashboard's running totals (its head, months

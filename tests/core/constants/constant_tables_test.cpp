@@ -52,6 +52,11 @@ TEST(ConstantTablesTest, CategoriesAndUnits) {
 TEST(ConstantTablesTest, PaymentModesTemplatesAndCoupons) {
   EXPECT_EQ(PaymentModes::all(), (QStringList{"cash", "upi", "bank_transfer", "credit"}));
   EXPECT_FALSE(PaymentModes::isSupported("Cash"));
+  const std::pair<const char*, const char*> labels[] = {{"", "Cash"},           {"cash", "Cash"},
+                                                        {"upi", "UPI"},        {" UPI ", "UPI"},
+                                                        {"bank_transfer", "Bank Transfer"}, {"credit", "Credit"},
+                                                        {"store_credit", "Store Credit"}};
+  for (const auto& [mode, label] : labels) EXPECT_EQ(PaymentModes::label(mode), label) << mode;
   ASSERT_EQ(InvoiceTemplateIds::all().size(), 12);
   EXPECT_EQ(InvoiceTemplateIds::all().front(), "thermal_58mm");
   EXPECT_EQ(InvoiceTemplateIds::all().back(), "marketplace_order_invoice");

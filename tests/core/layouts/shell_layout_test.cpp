@@ -561,7 +561,7 @@ TEST(ShellLayoutTest, DISABLED_ShellChromeForReview) {
   for (const test::ReviewLook& look : test::reviewLooks()) {
     ThemeController::instance().setMode(look.mode);
     applyAppLanguage(look.locale);
-    for (const char* location : {"/dashboard", "/notifications"}) {
+    for (const char* location : {"/dashboard", "/notifications", "/orders/marketplace"}) {
       for (const int width : {1280, 599}) {
         Harness h(width, QString::fromLatin1(location));
         h.context.name = QStringLiteral("Asha General Stores");

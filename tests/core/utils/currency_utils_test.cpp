@@ -84,8 +84,11 @@ TEST_F(CurrencyUtilsTest, CountsCompactAndStatistics) {
     const char* expected;
   };
   for (const Case& c : std::initializer_list<Case>{{999, "₹999"},
-                                                   {999.5, "₹999.5"},
+                                                   {999.5, "₹999.50"},
+                                                   {282.8, "₹282.80"},
                                                    {250, "₹250"},
+                                                   {249.999, "₹250"},
+                                                   {999.999, "₹1K"},
                                                    {0.125, "₹0.13"},
                                                    {1000, "₹1K"},
                                                    {1234, "₹1.23K"},

@@ -99,6 +99,22 @@ TEST_F(AuthRepositoryTest, ASignInOnAThirdWindowsComputerReplacesOnlyTheWindowsS
   EXPECT_EQ(again.sessionId, "session-1");
   EXPECT_EQ(again.loginAt, created.loginAt);
   EXPECT_TRUE(world->notices->sent.isEmpty());
+
+  // After a logout the next sign-in opens a new session, but the computer is not new to the
+  // account: no "New device login".
+  put(base + "session-1", [&] {
+    ValueMap ended = get(base + "session-1");
+    ended.insert("isActive", false);
+    ended.insert("logoutReason", "manual_logout");
+    return ended;
+  }());
+  const DeviceSession afterLogout = test::runTask(world->repository->createOrReplaceDeviceSession("u1"));
+  EXPECT_EQ(afterLogout.sessionId, "session-2");
+  EXPECT_TRUE(world->notices->sent.isEmpty()) << world->notices->sent.join(",").toStdString();
+  // Another computer is.
+  world->device->info.deviceId = "pc-9";
+  test::runTask(world->repository->createOrReplaceDeviceSession("u1"));
+  EXPECT_EQ(world->notices->sent, (QStringList{"new:windows:u1", "replaced:windows:u1"}));
 }
 
 TEST_F(AuthRepositoryTest, AnUnsupportedDeviceTypeFailsBeforeTheStoreIsRead) {

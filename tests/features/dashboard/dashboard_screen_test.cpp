@@ -12,6 +12,7 @@
 #include "platform/backend/auth/task_runner.h"
 #include "shared/providers/local_cache_provider.h"
 #include "support/program_instance.h"
+#include "support/screenshots.h"
 #include "support/test_support.h"
 
 namespace zk::test {
@@ -99,6 +100,35 @@ TEST_F(DashboardScreenTest, BreakpointsAndRecentPanelByBusinessType) {
   EXPECT_TRUE(waitUntil([&] { return cards->currentKey() == "summary-cards-live"; }));
 }
 
+// The latest invoices are the newest made: a payment recorded on an old bill changes it last, but
+// does not lift it above the bills made after it.
+TEST_F(DashboardScreenTest, RecentInvoicesAreTheNewestMadeFirst) {
+  auto app = open("retailer");
+  LocalCacheManager cache = app->read(localCacheProvider);
+  const DateTime now(QDateTime::currentDateTimeUtc());
+  const auto hoursAgo = [&](int h) { return now.addMicroseconds(-std::int64_t(h) * 3600 * 1'000'000); };
+  for (const auto& [id, made, changed] : {std::tuple{"000001", 3, 0}, std::tuple{"000003", 2, 2}, std::tuple{"000005", 1, 1}}) {
+    Bill b = bill(id, 100, "finalized", "paid", "standard", hoursAgo(made));
+    b.updatedAt = hoursAgo(changed);
+    runTask(cache.upsertBill(b));
+  }
+  auto recent = app->read(recentBillsProvider);
+  const auto ids = [&] {
+    QStringList out;
+    if (recent->state().hasValue())
+      for (const Bill& b : recent->state().value()) out << b.billId;
+    return out;
+  };
+  EXPECT_TRUE(waitUntil([&] { return ids() == QStringList({"000005", "000003", "000001"}); }))
+      << ids().join(",").toStdString();
+  // The first paint's snapshot lists them the same way.
+  auto cached = app->read(cachedRecentBillsProvider);
+  ASSERT_TRUE(waitUntil([&] { return cached->state().hasValue(); }));
+  QStringList fromSnapshot;
+  for (const Bill& b : cached->state().value()) fromSnapshot << b.billId;
+  EXPECT_EQ(fromSnapshot, QStringList({"000005", "000003", "000001"}));
+}
+
 TEST_F(DashboardScreenTest, LiveFiguresForAShopAndTheSameFromTheCacheOffline) {
   auto app = open("retailer");
   const DateTime now(QDateTime::currentDateTimeUtc());
@@ -152,13 +182,12 @@ TEST_F(DashboardScreenTest, DISABLED_Screenshots) {
     data.insert("isDeleted", false);
     runTask(admin->doc("businesses/b1/bills/" + b.billId).set(data));
   }
-  QDir().mkpath("/tmp/dashboard_shots");
   for (int width : {1025, 1024, 599}) {
     DashboardScreen screen(*app->container);
     screen.resize(width, 800);
     screen.show();
     runEventsFor(800);
-    screen.grab().save(QStringLiteral("/tmp/dashboard_shots/dashboard_%1.png").arg(width));
+    screen.grab().save(QStringLiteral("%1/dashboard_%2.png").arg(test::screenshotFolder()).arg(width));
   }
 }
 

@@ -18,6 +18,7 @@
 #include "features/inventory/domain/providers/inventory_provider.h"
 #include "platform/async/completer.h"
 #include "platform/async/virtual_clock.h"
+#include "support/screenshots.h"
 #include "support/test_support.h"
 
 namespace zk {
@@ -388,7 +389,7 @@ TEST_F(FastBillControllerTest, DISABLED_Screenshots) {
     screen.resize(size);
     screen.show();
     QTest::qWait(50);
-    screen.grab().save(QStringLiteral("/tmp/zk_shots/fast_bill_%1.png").arg(size.width()));
+    screen.grab().save(QStringLiteral("%1/fast_bill_%2.png").arg(test::screenshotFolder()).arg(size.width()));
   }
 }
 

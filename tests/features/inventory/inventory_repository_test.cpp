@@ -216,11 +216,17 @@ TEST_F(InventoryTest, AdjustmentsAddOrRemoveAndWriteTheirMovement) {
   EXPECT_FALSE(runTask(cache().getCachedProduct("p1")));
   EXPECT_EQ(notifications->seen.back().currentStock, 5);
 
-  for (const QString& type : StockMovementTypes::all()) {
-    SCOPED_TRACE(type.toStdString());
+  // Which way each of the seven types moves the stock, written out rather than asked of the rule
+  // under test.
+  const std::pair<const char*, int> directions[] = {{"purchase", 1},      {"sale", -1},  {"manual_add", 1},
+                                                    {"manual_remove", -1}, {"adjustment", 1}, {"return", 1},
+                                                    {"damaged", -1}};
+  ASSERT_EQ(std::size(directions), static_cast<std::size_t>(StockMovementTypes::all().size()));
+  for (const auto& [type, direction] : directions) {
+    SCOPED_TRACE(type);
     const std::int64_t before = stored("p1").value("currentStock").toInt();
-    runTask(repository->adjustStock("p1", type, 1, std::nullopt, std::nullopt));
-    EXPECT_EQ(stored("p1").value("currentStock").toInt(), before + (StockMovementTypes::isInward(type) ? 1 : -1));
+    runTask(repository->adjustStock("p1", QString::fromLatin1(type), 1, std::nullopt, std::nullopt));
+    EXPECT_EQ(stored("p1").value("currentStock").toInt(), before + direction);
   }
 }
 

@@ -2,6 +2,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <cmath>
+
+#include "core/theme/theme_controller.h"
 #include "core/utils/date_time_utils.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/customer_widgets.h"
@@ -10,6 +13,7 @@
 #include "features/khata/presentation/screens/khata_ledger_dashboard_screen.h"
 #include "features/khata/presentation/screens/khata_ledger_transactions_screen.h"
 #include "features/khata/presentation/widgets/add_credit_debit_transaction_dialog.h"
+#include "support/screenshots.h"
 
 namespace zk {
 namespace {
@@ -238,6 +242,58 @@ TEST_F(CustomerScreenTest, TheLedgerAppearsWithItsCustomerAndFiltersWhatIsHeld) 
   EXPECT_EQ(ledger->rowFor("bill_x_delete_1")->findChild<StatusBadge*>()->text(), "Reversal");
   EXPECT_EQ(textOf(ledger->rowFor("bill_x_delete_1"), "rowAmount"), "-₹200");
   EXPECT_EQ(ledger->findChild<StatCard*>("loadedPaidCard")->figureLabel()->text(), "₹500");
+}
+
+// Each figure card is as far from the theme's texts in the dark theme as in the light one: the
+// label and the line under it are the theme's, so a pale card under the dark theme would hide them.
+TEST_F(CustomerScreenTest, TheLedgerFiguresStayReadableInTheDarkTheme) {
+  addCustomer("c1", "Asha", 1200);
+  const auto contrast = [](const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+      const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+      return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+  };
+  for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+    SCOPED_TRACE(mode == AppThemeMode::dark ? "dark" : "light");
+    ThemeController::instance().setMode(mode);
+    open("/customers");
+    open("/khata-ledger/c1/transactions");
+    auto* ledger = page<KhataLedgerTransactionsScreen>();
+    ASSERT_TRUE(settle([&] { return ledger && ledger->shownRows() == 1; }));
+    const QColor secondary = appThemeTokens().textSecondary;
+    for (const char* name : {"loadedOpeningCard", "loadedAddedCard", "loadedPaidCard", "currentBalanceCard"}) {
+      auto* card = ledger->findChild<StatCard*>(name);
+      ASSERT_NE(card, nullptr) << name;
+      EXPECT_GE(contrast(card->background(), secondary), 3.0) << name << " " << card->background().name().toStdString();
+    }
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+}
+
+// For review: the ledger with its figure cards in each look, 1280 and 800 wide.
+TEST_F(CustomerScreenTest, DISABLED_LedgerForReview) {
+  addCustomer("c1", "Asha", 1200);
+  ThemeController::instance().attach(qApp);
+  for (const test::ReviewLook& look : test::reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    open("/customers");
+    open("/khata-ledger/c1/transactions");
+    settle([&] { return page<KhataLedgerTransactionsScreen>() && page<KhataLedgerTransactionsScreen>()->shownRows() == 1; });
+    for (const QSize& size : test::reviewSizes()) {
+      window->resize(size);
+      test::runEventsFor(200);
+      window->grab().save(QStringLiteral("%1/khata_ledger_%2_%3x%4.png")
+                              .arg(test::screenshotFolder(), look.name)
+                              .arg(size.width())
+                              .arg(size.height()));
+    }
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
 }
 
 TEST_F(CustomerScreenTest, TheFooterRetryRefreshesUnlessOlderHistoryWaits) {

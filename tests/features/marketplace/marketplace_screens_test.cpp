@@ -615,7 +615,7 @@ TEST_F(MarketplaceScreensTest, DISABLED_Screenshots) {
 }
 
 // Light and dark, at 1280x800 and 599 wide: the cart with terms and an applied coupon, a shop, and
-// the browse screen as a grid, as a list and offline. Files in /tmp/market_shots.
+// the browse screen as a grid, as a list and offline. Files in the review folder, named market_*.
 TEST_F(MarketplaceScreensTest, DISABLED_CheckoutShopAndBrowseAt1280And599) {
   withTermsAndCoupon();
   ValueMap card = adminGet("marketplace_businesses/w1");

@@ -179,9 +179,15 @@ TEST_F(MarketplaceSellerScreensTest, CouponListAndForm) {
   runTask(MarketplaceApprovalAdmin::setApproval(backendFolder, "w1", true));
   SellerWindow w(*wholesalerApp, "/marketplace/coupons");
   ASSERT_TRUE(w.waitFor("couponEmptyView"));
+  // Coupons are switched off: a coupon can still be made and switched on, but no retailer can
+  // apply it, and both coupon screens say so.
+  ASSERT_TRUE(w.waitFor("couponsDisabledBanner"));
+  EXPECT_TRUE(w.find<QWidget>("couponsDisabledBanner")->findChildren<QLabel*>().back()->text().startsWith(
+      "Coupons are disabled."));
   QTest::mouseClick(w.find<AppButton>("createCouponButton"), Qt::LeftButton);
   ASSERT_TRUE(w.waitFor("coupon-code-field"));
   auto* screen = w.find<CreateEditCouponScreen>("createEditCouponScreen");
+  ASSERT_TRUE(waitUntil([&] { return screen->findChild<QWidget*>("couponsDisabledBanner") != nullptr; }));
   QTest::keyClicks(w.find<QLineEdit>("coupon-code-field"), "summer10");
   EXPECT_EQ(w.find<QLineEdit>("coupon-code-field")->text(), "SUMMER10");
   // A title too long is refused by the save, shown under its field.
@@ -204,6 +210,16 @@ TEST_F(MarketplaceSellerScreensTest, CouponListAndForm) {
   ASSERT_TRUE(waitUntil([&] { return w.textOf("couponStatus_SUMMER10") == "Disabled"; }, 4000));
   QTest::mouseClick(w.find<QPushButton>("couponFilter_active"), Qt::LeftButton);
   ASSERT_TRUE(w.waitFor("couponNoMatch"));
+
+  // Switched on (here from another device), the hint goes.
+  ValueMap settings = MarketplaceSettings::defaultSettings("w1", "uw", QString("approved")).toJson();
+  settings.insert("couponsEnabled", true);
+  adminSet("businesses/w1/marketplace_settings/main", settings);
+  // (Replaced parts go by deferred deletion, which a wait outside an event loop does not run.)
+  EXPECT_TRUE(waitUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return w.find<QWidget>("couponsDisabledBanner") == nullptr;
+  }, 4000));
 }
 
 // The wide grid takes the fewest columns that keep a tile at most 520 wide; the tiles share the
@@ -265,11 +281,20 @@ TEST_F(MarketplaceSellerScreensTest, DISABLED_ScreensForReview) {
   c.discountType = "percentage";
   c.discountValue = 10;
   runTask(wholesalerApp->read(marketplaceCouponRepositoryProvider)->createCoupon("w1", c));
-  {
+  // With coupons switched off (as a new wholesaler has them), in each look.
+  ThemeController::instance().attach(qApp);
+  for (const test::ReviewLook& look : test::reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
     SellerWindow w(*wholesalerApp, "/marketplace/coupons");
     w.waitFor("couponCard_FEST10");
-    w.shoot("coupons_list");
+    w.shoot("coupons_list_" + look.name);
+    SellerWindow form(*wholesalerApp, "/marketplace/coupons/edit/FEST10", 800, 900);
+    form.waitFor("coupon-code-field");
+    form.shoot("coupon_edit_" + look.name + "_800");
   }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
   {
     SellerWindow w(*wholesalerApp, "/marketplace/coupons/create");
     w.waitFor("coupon-code-field");
@@ -315,8 +340,7 @@ TEST_F(MarketplaceSellerScreensTest, DISABLED_ApprovalCardForReview) {
     w.shoot("approval_card_before_" + look.name);
     QTest::mouseClick(w.find<AppButton>("requestApprovalButton"), Qt::LeftButton);
     // At once: the request on the folder's store answers within a turn or two.
-    QDir().mkpath("/tmp/seller_shots");
-    w.window.grab().save("/tmp/seller_shots/approval_card_sending_" + look.name + ".png");
+    w.window.grab().save(w.shotPath("approval_card_sending_" + look.name));
     waitUntil([&] { return w.find<AppButton>("requestApprovalButton") == nullptr; }, 4000);
     test::runEventsFor(200);
     w.shoot("approval_card_pending_" + look.name);
@@ -329,7 +353,7 @@ TEST_F(MarketplaceSellerScreensTest, DISABLED_ManagementAt1280And599ForReview) {
   runTask(MarketplaceApprovalAdmin::setApproval(backendFolder, "w1", true));
   for (int width : {1280, 599}) {
     SellerWindow w(*wholesalerApp, "/marketplace/manage", width, 900);
-    w.window.grab().save(QStringLiteral("/tmp/seller_shots/manage_loading_%1.png").arg(width));
+    w.window.grab().save(w.shotPath(QStringLiteral("manage_loading_%1").arg(width)));
     ASSERT_TRUE(w.waitFor("marketplace-save-button"));
     w.shoot(QStringLiteral("manage_settings_%1").arg(width));
     QTest::mouseClick(w.find<QPushButton>("productVisibilityTabButton"), Qt::LeftButton);

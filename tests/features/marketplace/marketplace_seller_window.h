@@ -13,7 +13,7 @@ class SellerWindow : public RoutedTestWindow {
  public:
   SellerWindow(ProgramInstance& app, const QString& initial, int width = 1280, int height = 800)
       : RoutedTestWindow(app, initial, {registerOrdersPages, registerMarketplaceSellerPages},
-                         QStringLiteral("/tmp/seller_shots"), width, height) {}
+                         QStringLiteral("seller_"), width, height) {}
   QString textOf(const QString& name) const {
     auto* l = find<QLabel>(name);
     return l ? l->text() : QStringLiteral("<none>");

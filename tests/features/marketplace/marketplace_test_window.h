@@ -21,7 +21,7 @@ class MarketWindow : public RoutedTestWindow {
  public:
   MarketWindow(ProgramInstance& app, const QString& initial, int width = 1280, int height = 800)
       : RoutedTestWindow(app, initial, {registerOrdersPages, registerMarketplaceBuyerPages},
-                         QStringLiteral("/tmp/market_shots"), width, height) {}
+                         QStringLiteral("market_"), width, height) {}
 };
 
 }  // namespace zk::test

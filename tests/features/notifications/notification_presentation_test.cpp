@@ -15,6 +15,7 @@
 #include "features/notifications/presentation/widgets/notification_tile.h"
 #include "platform/backend/auth/task_runner.h"
 #include "support/program_instance.h"
+#include "support/screenshots.h"
 #include "support/test_support.h"
 
 namespace zk::test {
@@ -320,13 +321,12 @@ TEST_F(NotificationsScreenTest, DISABLED_Screenshots) {
   c.title = "Order delivered";
   c.body = "Wasim Traders marked your order ORD-2025-000002 as delivered.";
   seed(c);
-  QDir().mkpath("/tmp/notification_shots");
   for (int width : {1280, 767, 599}) {
     NotificationsScreen screen(*app->container);
     screen.resize(width, 800);
     screen.show();
     runEventsFor(900);
-    screen.grab().save(QStringLiteral("/tmp/notification_shots/notifications_%1.png").arg(width));
+    screen.grab().save(QStringLiteral("%1/notifications_%2.png").arg(test::screenshotFolder()).arg(width));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/backend/auth/task_runner.h"
 #include "support/fake_link_launcher.h"
 #include "support/pdf_tools.h"
+#include "support/screenshots.h"
 #include "support/test_support.h"
 
 namespace zk {
@@ -155,13 +156,13 @@ TEST_F(OrderInvoiceFilesTest, SharingWithoutAShareSheetOpensTheFile) {
 // Writes the invoice as a picture for a person to look at.
 TEST_F(OrderInvoiceFilesTest, DISABLED_InvoicePicture) {
   Order o = invoiceOrder();
-  QFile out(QStringLiteral("/tmp/orders_shots/order_invoice.pdf"));
-  QDir().mkpath(QStringLiteral("/tmp/orders_shots"));
+  const QString stem = QDir(test::screenshotFolder()).filePath(QStringLiteral("orders_invoice"));
+  QFile out(stem + QStringLiteral(".pdf"));
   ASSERT_TRUE(out.open(QIODevice::WriteOnly));
   out.write(OrderInvoicePdfService::renderPdf(o));
   out.close();
   QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                                 out.fileName(), QStringLiteral("/tmp/orders_shots/order_invoice")});
+                                                 out.fileName(), stem});
 }
 
 }  // namespace

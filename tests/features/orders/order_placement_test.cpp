@@ -154,6 +154,25 @@ TEST_F(OrderPlacementTest, BothCopiesTheCounterAndTheCouponUseAreWrittenTogether
   EXPECT_EQ(place(cartOf({{"p1", 2}, {"p2", 1}}), prepared).orderNumber->right(6), "000002");
 }
 
+// The per-retailer count grows with each use: a limit of two lets a retailer use the coupon twice
+// and refuses the third placement, which writes nothing.
+TEST_F(OrderPlacementTest, APerRetailerLimitOfTwoIsCountedUseByUse) {
+  putCoupon("TWICE", {{"perRetailerLimit", 2}});
+  MarketplaceCheckoutPreparedOrder prepared = plainPrepared(250);
+  prepared.couponCode = "TWICE";
+  prepared.discountAmount = 50;
+  prepared.grandTotal = 200;
+  const QString usage = "businesses/w1/marketplace_coupons/TWICE/retailer_usage/r1";
+  place(cartOf({{"p1", 1}}), prepared);
+  EXPECT_EQ(adminGet(usage).value("count").toInt(), 1);
+  place(cartOf({{"p1", 1}}), prepared);
+  EXPECT_EQ(adminGet(usage).value("count").toInt(), 2);
+  EXPECT_EQ(codeOf([&] { place(cartOf({{"p1", 1}}), prepared); }), "coupon-per-retailer-limit");
+  EXPECT_EQ(adminGet(usage).value("count").toInt(), 2);
+  EXPECT_EQ(adminGet("businesses/w1/marketplace_coupons/TWICE").value("usedCount").toInt(), 5);
+  EXPECT_EQ(runTask(admin->collection("businesses/r1/orders").get()).size(), 2);
+}
+
 TEST_F(OrderPlacementTest, RefusalsComeInTheirOrderAndWriteNothing) {
   struct Case {
     const char* name;

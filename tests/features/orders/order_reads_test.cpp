@@ -206,6 +206,9 @@ TEST_F(OrderReadsTest, TheOrderFormOffersTheWholesalersVisibleProducts) {
   EXPECT_EQ(runTask(r->getWholesalerProductsPage("w1", std::nullopt, QString("rice"))).products.size(), 0u);
   EXPECT_EQ(codeOf([&] { runTask(r->getWholesalerProductsPage("w9", std::nullopt, std::nullopt)); }),
             "wholesaler-not-found");
+  // Each of the three shapes walks a declared index, never the whole catalogue.
+  const QStringList missing = retailerApp->firebase->embeddedDocumentStore()->missingIndexes();
+  EXPECT_TRUE(missing.filter("products").isEmpty()) << missing.join(" | ").toStdString();
 }
 
 // Another business never reads the wholesaler's own product documents, where

@@ -107,7 +107,7 @@ class GatedOrdersRepository : public OrdersRepository {
 class OrdersWindow : public RoutedTestWindow {
  public:
   OrdersWindow(ProgramInstance& app, const QString& initial, int width = 1280, int height = 800)
-      : RoutedTestWindow(app, initial, {registerOrdersPages}, QStringLiteral("/tmp/orders_shots"), width, height) {}
+      : RoutedTestWindow(app, initial, {registerOrdersPages}, QStringLiteral("orders_"), width, height) {}
 };
 
 class TradeWorld : public TempDirTest {

@@ -16,6 +16,7 @@
 #include "features/printing/presentation/screens/thermal_print_preview_screen.h"
 #include "features/printing/presentation/widgets/printing_widgets.h"
 #include "features/printing/printer_rig.h"
+#include "support/screenshots.h"
 #include "support/test_support.h"
 
 using namespace std::chrono_literals;
@@ -461,15 +462,14 @@ namespace zk {
 namespace {
 
 // Renders both screens (with and without a printer), the settings dialog and the guide sheet to
-// /tmp/zk_shots/printing for a person to look at.
+// the review folder (printing_*) for a person to look at.
 TEST(PrintingScreensReview, DISABLED_RendersTheScreensForReview) {
-  QDir().mkpath(QStringLiteral("/tmp/zk_shots/printing"));
   ThemeController::instance().attach(qApp);
   test::ScopedTimeZone zone("Asia/Kolkata");
   const auto shoot = [](QWidget& w, const char* name) {
     test::runEventsFor(300);
     settle();
-    w.grab().save(QStringLiteral("/tmp/zk_shots/printing/%1.png").arg(QString::fromLatin1(name)));
+    w.grab().save(QStringLiteral("%1/printing_%2.png").arg(test::screenshotFolder(), QString::fromLatin1(name)));
   };
   test::PrinterRig rig;
   rig.paired = {test::bluetoothDevice("00:11:22:33:44:55", "POS-58"), test::bluetoothDevice("66:77:88:99:AA:BB", "Kitchen")};

@@ -159,7 +159,7 @@ TEST_F(ThermalReceiptGeneratorTest, OptionalLinesFollowTheBill) {
   EXPECT_TRUE(lines.contains(QStringLiteral("SGST           | Rs. 90.72")));
   EXPECT_TRUE(lines.contains(QStringLiteral("Extra Charges  | Rs. 50.00")));
   EXPECT_TRUE(lines.contains(QStringLiteral("Round Off      | Rs. 0.49")));
-  EXPECT_TRUE(lines.contains(QStringLiteral("Payment Method: Upi")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Payment Method: UPI")));
   EXPECT_TRUE(lines.contains(QStringLiteral("Paid | Rs. 500.00")));
   EXPECT_TRUE(lines.contains(QStringLiteral("Due | Rs. 740.00")));
   EXPECT_TRUE(lines.contains(QStringLiteral("Date: 01 Mar 2026 | Time: 02:30 pm")));
@@ -245,7 +245,8 @@ TEST(ThermalReceiptTextTest, AmountsAndLabels) {
   EXPECT_EQ(Generator::fullAmount(QString(), -5), QStringLiteral("Rs. -5.00"));
 
   EXPECT_EQ(Generator::paymentModeLabel(QString()), QStringLiteral("Cash"));
-  EXPECT_EQ(Generator::paymentModeLabel(QStringLiteral("bank_TRANSFER")), QStringLiteral("Bank_transfer"));
+  EXPECT_EQ(Generator::paymentModeLabel(QStringLiteral("bank_TRANSFER")), QStringLiteral("Bank Transfer"));
+  EXPECT_EQ(Generator::paymentModeLabel(QStringLiteral("upi")), QStringLiteral("UPI"));
   EXPECT_EQ(Generator::clean(QString::fromUtf8(" ₹ 5 • चावल x ")), QStringLiteral("5 -  x"));
   EXPECT_EQ(Generator::printerCurrencyLabel(QStringLiteral("EUR")), QStringLiteral("Rs."));
 }

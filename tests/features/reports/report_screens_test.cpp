@@ -697,6 +697,46 @@ TEST_F(ReportScreensTest, DISABLED_ScreenshotsForReview) {
   shoot("entries", [&] { return new ProfitAndLossEntriesScreen(c, ReportRangeOption::thisMonth, std::nullopt); });
 }
 
+// A small shop's month: ₹27 of tax in all and a bill of ₹282.80, its trend axis and its rows.
+TEST_F(ReportScreensTest, DISABLED_SmallAmountsForReview) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  auto app = open();
+  storeProduct();
+  const std::pair<double, double> bills[] = {{282.8, 13.5}, {180, 9}, {90.5, 4.5}};
+  int n = 0;
+  for (const auto& [total, tax] : bills) {
+    const QString id = QString::number(300 + n);
+    storeBill(id, total, "paid", 5 + 60 * n++);
+    runTask(admin->doc("businesses/b1/bills/" + id).update({{"totalTax", tax}, {"taxableAmount", total - tax}}));
+  }
+  ThemeController::instance().attach(qApp);
+  ProviderContainer& c = *app->container;
+  for (const ReviewLook& look : reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    for (const auto& [name, make] : std::vector<std::pair<QString, std::function<ReportScreenFrame*()>>>{
+             {"gst", [&]() -> ReportScreenFrame* { return new GstReportScreen(c); }},
+             {"sales", [&]() -> ReportScreenFrame* { return new SalesReportScreen(c); }}}) {
+      for (int width : {1280, 800}) {
+        std::unique_ptr<ReportScreenFrame> screen(make());
+        screen->resize(width, 800);
+        screen->show();
+        waitUntil([&] { return screen->pageName() == "data" || screen->pageName() == "error"; }, 10000);
+        runEventsFor(400);
+        screen->grab().save(QStringLiteral("%1/report_small_%2_%3_%4.png").arg(screenshotFolder(), name, look.name).arg(width));
+        if (auto* scroll = screen->findChild<QScrollArea*>("reportScroll")) {
+          scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+          runEventsFor(200);
+          screen->grab().save(
+              QStringLiteral("%1/report_small_%2_%3_%4_end.png").arg(screenshotFolder(), name, look.name).arg(width));
+        }
+      }
+    }
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
+}
+
 TEST_F(ReportScreensTest, DISABLED_PaymentReportOfAYearForReview) {
   ScopedTimeZone zone("Asia/Kolkata");
   auto app = open();

@@ -22,6 +22,7 @@
 #include "features/templates/presentation/widgets/previews/zorvi_blue_pro_preview.h"
 #include "features/templates/presentation/widgets/sample_invoice_preview.h"
 #include "features/templates/presentation/widgets/template_preview_factory.h"
+#include "support/screenshots.h"
 #include "shared/models/sample_invoice_data.h"
 #include "support/test_support.h"
 
@@ -264,15 +265,19 @@ const std::vector<PreviewCase>& previewCases() {
       {"wholesale_pro_invoice", "demo", true,
        {"SUPPLIER DETAILS", "BUYER DETAILS", "CUSTOMER", "GSTIN: 10ABCDE1234F1Z5", "UPI: ", "PAID", "ROAD TRANSPORT"},
        {"Phone: "}},
+      // A real bill is headed by the shop, as its PDF is; the program's wordmark, e-mail and web
+      // address belong to the demo, and a fact the shop has not given (its e-mail) leaves its line out.
       {"zorvi_blue_pro", "bill", false,
-       {"Zorvi", "Kavro", "INVOICE", "INV-7", "Invoice Date", "20 Dec 2025", "Due Date", "19/01/2026",
+       {"Asha General Stores", "Billing made simple", "12 MG Road, Patna", "INVOICE", "INV-7", "Invoice Date", "20 Dec 2025", "Due Date", "19/01/2026",
         "Payment Terms", "Net 30 Days", "BILL TO", "Ravi Kumar", "GSTIN", "10aabcu9603r1zm", "HSN / SAC", "3",
         "AMOUNT IN WORDS", "₹2,382.36 Only", "Scan to Pay", "UPI ID: asha@upi", "G Pay", "Paytm", "Sub Total",
         "- ₹10.00", "Taxable Amount", "₹1,740.00", "CGST", "SGST", "GRAND TOTAL", "Signature",
         "For Asha General Stores", "Thank you for your business!"},
-       {"Due on Receipt", "03/01/2026", "+ 0 more items", "CGST (6%)"}},
+       {"Zorvi", "Kavro", "support@zorvikavro.com", "www.zorvikavro.com", "Due on Receipt", "03/01/2026",
+        "+ 0 more items", "CGST (6%)"}},
       {"zorvi_blue_pro", "demo", true,
-       {"For YOUR BUSINESS", "15/01/2000", "Due on Receipt", "UPI ID: ", "₹0.00 Only", "CGST (6%)"},
+       {"Zorvi", "Kavro", "support@zorvikavro.com", "For YOUR BUSINESS", "15/01/2000", "Due on Receipt", "UPI ID: ",
+        "₹0.00 Only", "CGST (6%)"},
        // The wordmark heads the card: the business name stands only in the signature box.
        {"YOUR BUSINESS"}},
       {"modern_gst_pro", "bill", false,
@@ -325,6 +330,26 @@ TEST(TemplatePreviews, EachFaceIsItsBundledFamily) {
     const QFontInfo info(previewFont(c.face, 14, c.weight));
     EXPECT_EQ(info.family(), QString::fromLatin1(c.family)) << c.family << ' ' << c.weight;
     EXPECT_EQ(info.bold(), c.weight >= QFont::Bold) << c.family;
+  }
+}
+
+// For review: Zorvi Blue Pro's preview of a real bill and of the demo, full size and compact.
+TEST(TemplatePreviews, DISABLED_ZorviBlueProForReview) {
+  test::ScopedTimeZone zone("Asia/Kolkata");
+  const QString id = QStringLiteral("zorvi_blue_pro");
+  for (const char* variant : {"bill", "demo"}) {
+    for (const bool compact : {false, true}) {
+      const QSize size = InvoiceTemplateRegistry::getById(id).previewSize(compact);
+      QImage page(size, QImage::Format_ARGB32);
+      page.fill(Qt::white);
+      {
+        QPainter painter(&page);
+        TemplatePreviewFactory::buildPreview(id, dataFor(variant), compact)->paintPage(painter, QSizeF(size));
+      }
+      page.save(QStringLiteral("%1/preview_%2_%3%4.png")
+                    .arg(test::screenshotFolder(), id, QString::fromLatin1(variant),
+                         compact ? QStringLiteral("_compact") : QString()));
+    }
   }
 }
 

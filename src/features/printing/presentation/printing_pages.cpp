@@ -55,7 +55,10 @@ class BillingThermalPdfActions : public ThermalPdfActions {
   QCoro::Task<void> saveThermalPdf(QString billId, ThermalPdfSettings settings) override {
     return controller_->saveThermalPdf(std::move(billId), true, std::move(settings));
   }
-  QCoro::Task<bool> checkPdfExists(QString billId) override { return controller_->checkPdfExists(std::move(billId)); }
+  // The preview's PDF is the thermal receipt.
+  QCoro::Task<bool> checkPdfExists(QString billId) override {
+    return controller_->checkThermalPdfExists(std::move(billId));
+  }
   QCoro::Task<bool> isThermalPdfCurrent(QString billId, ThermalPdfSettings settings) override {
     return controller_->isThermalPdfCurrent(std::move(billId), std::move(settings));
   }

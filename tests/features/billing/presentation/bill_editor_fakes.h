@@ -62,6 +62,7 @@ class DraftBillingRepository : public BillingRepository {
   QCoro::Task<bool> isThermalBillPdfCurrent(QString, ThermalPdfSettings) override { co_return false; }
   QCoro::Task<QString> saveTempPdfToDownloads(QString, QString) override { co_return QString(); }
   QCoro::Task<bool> checkPdfExists(QString) override { co_return false; }
+  QCoro::Task<bool> checkThermalPdfExists(QString) override { co_return false; }
   QCoro::Task<void> shareBillPdf(QString) override { co_return; }
   QCoro::Task<void> printBill(QString) override { co_return; }
   QCoro::Task<void> openBillPdf(QString) override { co_return; }

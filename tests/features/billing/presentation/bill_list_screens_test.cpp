@@ -1,6 +1,8 @@
 #define ZX_USE_UTF8 1
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QDir>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
 #include "core/widgets/modal_overlay.h"
+#include "features/billing/data/services/invoice_file_name.h"
 #include "features/billing/presentation/fake_bill_list_repository.h"
 #include "features/billing/presentation/providers/bill_share_provider.h"
 #include "features/billing/domain/providers/billing_provider.h"
@@ -168,7 +171,8 @@ TEST_F(BillScreensTest, ListPagerAndFooter) {
 
 TEST_F(BillScreensTest, ReceiptTextsAndQr) {
   EXPECT_EQ(bill_receipt::paymentModeLabel(""), "Cash");
-  EXPECT_EQ(bill_receipt::paymentModeLabel("bank_transfer"), "Bank_transfer");
+  EXPECT_EQ(bill_receipt::paymentModeLabel("bank_transfer"), "Bank Transfer");
+  EXPECT_EQ(bill_receipt::paymentModeLabel("upi"), "UPI");
 
   Bill b = screenBill("abcdefghij", now());
   EXPECT_EQ(bill_receipt::halfRateText(b), "9.0");
@@ -207,10 +211,39 @@ TEST_F(BillScreensTest, ReceiptTextsAndQr) {
   EXPECT_EQ(QString::fromStdString(result.text()), *bill_receipt::qrData(data));
 }
 
+// A part-paid bill shows what was paid and what is still owed under its total; an unpaid or a
+// settled one does not.
+TEST_F(BillScreensTest, APartPaidReceiptShowsItsPaidAmountAndBalance) {
+  const auto rowText = [](QWidget* row) {
+    QStringList texts;
+    if (row)
+      for (QLabel* l : row->findChildren<QLabel*>()) texts << l->text();
+    return texts.join("|");
+  };
+  BillReceiptData data;
+  data.profile = screenProfile();
+  data.bill = screenBill("p1", now());
+  data.bill.paidAmount = 500;
+  data.bill = data.bill.recalculated();
+  ASSERT_GT(data.bill.dueAmount, 0);
+  BillReceiptCard partial(data, {}, nullptr);
+  EXPECT_EQ(rowText(partial.findChild<QWidget*>("receiptPaidAmount")), "Paid Amount|" + CurrencyUtils::format(500));
+  EXPECT_EQ(rowText(partial.findChild<QWidget*>("receiptBalanceDue")),
+            "Balance Due|" + CurrencyUtils::format(data.bill.dueAmount));
+  for (const char* status : {"unpaid", "paid"}) {
+    data.bill = screenBill("p2", now(), 1180, status);
+    BillReceiptCard card(data, {}, nullptr);
+    EXPECT_EQ(card.findChild<QWidget*>("receiptPaidAmount"), nullptr) << status;
+    EXPECT_EQ(card.findChild<QWidget*>("receiptBalanceDue"), nullptr) << status;
+  }
+}
+
 // For review: the bill details in light, dark and Hindi, 1280 and 800 wide.
 TEST_F(BillScreensTest, DISABLED_BillDetailsForReview) {
   Bill bill = screenBill("r1", now().addMicroseconds(-3600'000'000LL));
   bill.notes = "Deliver before noon";
+  bill.paidAmount = 500;  // part-paid: the paid amount and the balance show
+  bill = bill.recalculated();
   repo->stored = {bill};
   test::shootForReview("bill_details", [&] { return std::unique_ptr<QWidget>(new BillDetailsScreen(*container, "r1")); });
   BillReceiptData data;
@@ -286,11 +319,40 @@ TEST_F(BillScreensTest, DetailsDeleteTimerAndActionResults) {
   EXPECT_TRUE(BillDetailsScreen::isTemporaryPath(share->shared[0].section('|', 0, 0)));
 }
 
+// A running action rebuilds the details page; the PDF sheet opening over it leaves the page where
+// the reader had scrolled it.
+TEST_F(BillScreensTest, TheDetailsKeepTheirPlaceWhenThePdfSheetOpens) {
+  Bill bill = screenBill("b1", now().addMicroseconds(-3600'000'000LL));
+  for (int i = 2; i <= 14; ++i) {
+    BillItem more = bill.items.front();
+    more.productId = QString("p%1").arg(i);
+    bill.items.push_back(more);
+  }
+  repo->stored = {bill.recalculated()};
+  repo->pdfFile = QDir(AppCacheCleanupService().managedTemporaryFolder("invoices")).filePath("ZorviKavro_Invoice_ZK-b1.pdf");
+  auto* screen = show(new BillDetailsScreen(*container, "b1"), QSize(1280, 600));
+  const auto bar = [&]() -> QScrollBar* {
+    auto* scroll = screen->findChild<QScrollArea*>("billDetailsScroll");
+    return scroll ? scroll->verticalScrollBar() : nullptr;
+  };
+  ASSERT_TRUE(test::waitUntil([&] { return bar() && bar()->maximum() > 400; }));
+  bar()->setValue(bar()->maximum());
+  const int at = bar()->value();
+  test::runTask(container->read(billingActionProvider)->generatePdf("b1"));
+  ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topOverlay(screen->window()) != nullptr; }));
+  QTest::qWait(50);
+  EXPECT_EQ(bar()->value(), at);
+  ModalOverlay::topOverlay(screen->window())->finish(-1);
+  QCoreApplication::processEvents();
+}
+
 // "Thermal PDF" tapped on the details offers its file as the A4 download does; a thermal save of
 // the print preview, which shares the actions, offers nothing here.
 TEST_F(BillScreensTest, TheThermalPdfOfTheDetailsIsOfferedLikeTheA4) {
   repo->stored = {screenBill("b1", now().addMicroseconds(-3600'000'000LL))};
-  repo->pdfFile = QDir(AppCacheCleanupService().managedTemporaryFolder("invoices")).filePath("ZK-b1_thermal.pdf");
+  repo->pdfFile = QDir(AppCacheCleanupService().managedTemporaryFolder("invoices"))
+                      .filePath(invoicePdfFileName(repo->stored.front(), InvoicePdfKind::thermalReceipt));
+  repo->a4Saved = true;
   auto* screen = show(new BillDetailsScreen(*container, "b1"));
   AppButton* thermal = nullptr;
   ASSERT_TRUE(test::waitUntil([&] {
@@ -311,8 +373,17 @@ TEST_F(BillScreensTest, TheThermalPdfOfTheDetailsIsOfferedLikeTheA4) {
   for (QLabel* l : ModalOverlay::topOverlay(screen->window())->findChildren<QLabel*>())
     offersOpen = offersOpen || l->text() == "Open PDF";
   EXPECT_TRUE(offersOpen);
-  ModalOverlay::topOverlay(screen->window())->finish(-1);
-  QCoreApplication::processEvents();
+  // "Save to Device": the receipt is saved under its own name, so the saved A4 invoice is neither
+  // asked about nor replaced.
+  ModalOverlay::topOverlay(screen->window())->finish(1);
+  // Saved at once: no "Replace existing file?" stood in the way.
+  ASSERT_TRUE(test::waitUntil([&] { return repo->calls.contains("save temp"); }));
+  EXPECT_TRUE(repo->calls.contains("exists thermal"));
+  EXPECT_FALSE(repo->calls.contains("exists a4"));
+  for (ModalOverlay* o = ModalOverlay::topOverlay(screen->window()); o; o = ModalOverlay::topOverlay(screen->window())) {
+    o->finish(-1);
+    QCoreApplication::processEvents();
+  }
 }
 
 TEST_F(BillScreensTest, RecordPaymentOpensThePaymentSheetFromDetailsAndList) {

@@ -78,6 +78,10 @@ class FakeBillingRepository : public BillingRepository {
     check();
     co_return true;
   }
+  QCoro::Task<bool> checkThermalPdfExists(QString) override {
+    check();
+    co_return false;
+  }
   QCoro::Task<void> shareBillPdf(QString) override { co_return; }
   QCoro::Task<void> printBill(QString) override {
     check();

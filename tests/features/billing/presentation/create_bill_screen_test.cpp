@@ -22,6 +22,7 @@
 #include "features/billing/presentation/widgets/select_customer_popup.h"
 #include "features/billing/presentation/widgets/select_product_popup.h"
 #include "platform/backend/auth/task_runner.h"
+#include "support/screenshots.h"
 #include "support/test_support.h"
 
 namespace zk {
@@ -248,8 +249,7 @@ TEST(CreateBillScreenRulesTest, Initials) {
 // ---- screens for a person to look at (run by hand) --------------------------------------------------
 
 TEST_F(CreateBillScreenTest, DISABLED_EditorScreensForReview) {
-  const QString folder = QStringLiteral("/tmp/zk_shots");
-  QDir().mkpath(folder);
+  const QString folder = test::screenshotFolder();
   for (const QSize size : {QSize(1280, 800), QSize(640, 900)}) {
     auto screen = open(std::nullopt, size);
     screen->grab().save(QStringLiteral("%1/bill_editor_empty_%2.png").arg(folder).arg(size.width()));

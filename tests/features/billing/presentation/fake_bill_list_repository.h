@@ -102,10 +102,18 @@ class FakeBillListRepository : public BillingRepository {
   }
   QCoro::Task<bool> isThermalBillPdfCurrent(QString, ThermalPdfSettings) override { co_return false; }
   QCoro::Task<QString> saveTempPdfToDownloads(QString, QString) override {
+    calls << QStringLiteral("save temp");
     QString file = pdfFile;
     co_return file;
   }
-  QCoro::Task<bool> checkPdfExists(QString) override { co_return false; }
+  QCoro::Task<bool> checkPdfExists(QString) override {
+    calls << QStringLiteral("exists a4");
+    co_return a4Saved;
+  }
+  QCoro::Task<bool> checkThermalPdfExists(QString) override {
+    calls << QStringLiteral("exists thermal");
+    co_return false;
+  }
   QCoro::Task<void> shareBillPdf(QString billId) override {
     calls << QStringLiteral("share ") + billId;
     co_return;
@@ -114,6 +122,7 @@ class FakeBillListRepository : public BillingRepository {
   QCoro::Task<void> openBillPdf(QString) override { co_return; }
 
   QString pdfFile;
+  bool a4Saved = false;
   int finalizeCount = 0;
 };
 

@@ -236,6 +236,14 @@ QCoro::Task<DeviceSession> AuthRepository::createOrReplaceDeviceSession(QString 
       break;
     }
   }
+  // A device is new to the account only when no session of it was ever written: a sign-in after
+  // a logout (its session ended) opens a new session but comes from a device already seen.
+  bool seenBefore = existing != nullptr;
+  if (!seenBefore) {
+    const auto earlier = sessions.where(QStringLiteral("deviceId"), "==", Value(device.deviceId)).limit(1);
+    const backend::QuerySnapshot ended = co_await earlier.get();
+    seenBefore = !ended.empty();
+  }
   const QString sessionId = existing ? existing->id : deps_.newSessionId();
   QDateTime firstLogin = now;
   if (existing) {
@@ -286,7 +294,7 @@ QCoro::Task<DeviceSession> AuthRepository::createOrReplaceDeviceSession(QString 
     co_await bound;
   }
 
-  co_await notifySessionSecurityEvent(device.deviceType, uid, existing == nullptr, replaced);
+  co_await notifySessionSecurityEvent(device.deviceType, uid, !seenBefore, replaced);
   co_await deps_.localState->saveAuthSession(uid, sessionId, device.deviceId, device.deviceType);
 
   DeviceSession result;

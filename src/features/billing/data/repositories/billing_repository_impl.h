@@ -50,6 +50,7 @@ class BillingRepositoryImpl : public BillingRepository, public std::enable_share
   QCoro::Task<bool> isThermalBillPdfCurrent(QString billId, ThermalPdfSettings settings) override;
   QCoro::Task<QString> saveTempPdfToDownloads(QString file, QString billId) override;
   QCoro::Task<bool> checkPdfExists(QString billId) override;
+  QCoro::Task<bool> checkThermalPdfExists(QString billId) override;
   QCoro::Task<void> shareBillPdf(QString billId) override;
   QCoro::Task<void> printBill(QString billId) override;
   QCoro::Task<void> openBillPdf(QString billId) override;
@@ -78,7 +79,7 @@ class BillingRepositoryImpl : public BillingRepository, public std::enable_share
                                    std::optional<ThermalPdfSettings> thermalPdfSettings);
   QCoro::Task<QString> computeThermalSignature(QString billId, ThermalPdfSettings settings);
   QCoro::Task<std::optional<ThermalSaveRecord>> loadThermalRecord(QString billId);
-  QCoro::Task<std::optional<QString>> savedInvoiceFile(QString billId);
+  QCoro::Task<std::optional<QString>> savedInvoiceFile(QString billId, InvoicePdfKind kind);
   static std::optional<QString> fileHash(const QString& path);
   static QCoro::Task<void> followBill(std::shared_ptr<BillingRepositoryImpl> self, QString billId,
                                       std::weak_ptr<LiveState<std::optional<Bill>>> target);

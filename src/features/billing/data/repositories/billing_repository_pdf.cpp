@@ -139,10 +139,10 @@ QCoro::Task<std::optional<BillingRepositoryImpl::ThermalSaveRecord>> BillingRepo
   co_return record;
 }
 
-QCoro::Task<std::optional<QString>> BillingRepositoryImpl::savedInvoiceFile(QString billId) {
+QCoro::Task<std::optional<QString>> BillingRepositoryImpl::savedInvoiceFile(QString billId, InvoicePdfKind kind) {
   const std::optional<Bill> bill = co_await getBill(std::move(billId));
   if (!bill) co_return std::nullopt;
-  co_return downloads_->findFile(createSafeInvoiceFilename(*bill));
+  co_return downloads_->findFile(invoicePdfFileName(*bill, kind));
 }
 
 QCoro::Task<QString> BillingRepositoryImpl::generateThermalBillPdf(QString billId, bool saveToDownloads,
@@ -152,9 +152,9 @@ QCoro::Task<QString> BillingRepositoryImpl::generateThermalBillPdf(QString billI
     signature = co_await computeThermalSignature(billId, settings);
     const std::optional<ThermalSaveRecord> record = co_await loadThermalRecord(billId);
     if (record && record->signature == signature) {
-      const std::optional<QString> saved = co_await savedInvoiceFile(billId);
-      // The A4 invoice is saved under the same name: reuse the file only
-      // while it still holds the bytes this receipt was saved with.
+      const std::optional<QString> saved = co_await savedInvoiceFile(billId, InvoicePdfKind::thermalReceipt);
+      // Reused only while the file still holds the bytes this receipt was
+      // saved with (a copy saved over it by hand is not this receipt).
       if (saved && fileHash(*saved) == record->fileHash) co_return *saved;
       co_await thermalRecords_->clear(billId, businessId_);
     }
@@ -177,7 +177,7 @@ QCoro::Task<bool> BillingRepositoryImpl::isThermalBillPdfCurrent(QString billId,
     const QString signature = co_await computeThermalSignature(billId, settings);
     const std::optional<ThermalSaveRecord> record = co_await loadThermalRecord(billId);
     if (record && record->signature == signature) {
-      const std::optional<QString> saved = co_await savedInvoiceFile(billId);
+      const std::optional<QString> saved = co_await savedInvoiceFile(billId, InvoicePdfKind::thermalReceipt);
       current = saved && fileHash(*saved) == record->fileHash;
     }
   } catch (...) {
@@ -195,13 +195,22 @@ QCoro::Task<QString> BillingRepositoryImpl::saveTempPdfToDownloads(QString file,
   }
   QByteArray bytes = source.readAll();
   source.close();
-  QString saved = co_await pdfService_->saveInvoicePdf(std::move(bill), std::move(bytes), true);
-  co_await thermalRecords_->clear(billId, businessId_);
+  // A rendered file carries the name of its kind: a thermal receipt is kept
+  // under the receipt's name and never replaces the saved A4 invoice.
+  const InvoicePdfKind kind = invoicePdfKindOf(bill, file);
+  QString saved = co_await pdfService_->saveInvoicePdf(std::move(bill), std::move(bytes), true, kind);
+  // The receipt under its name is no longer the one last recorded.
+  if (kind == InvoicePdfKind::thermalReceipt) co_await thermalRecords_->clear(billId, businessId_);
   co_return saved;
 }
 
 QCoro::Task<bool> BillingRepositoryImpl::checkPdfExists(QString billId) {
-  const std::optional<QString> saved = co_await savedInvoiceFile(std::move(billId));
+  const std::optional<QString> saved = co_await savedInvoiceFile(std::move(billId), InvoicePdfKind::a4Invoice);
+  co_return saved.has_value();
+}
+
+QCoro::Task<bool> BillingRepositoryImpl::checkThermalPdfExists(QString billId) {
+  const std::optional<QString> saved = co_await savedInvoiceFile(std::move(billId), InvoicePdfKind::thermalReceipt);
   co_return saved.has_value();
 }
 

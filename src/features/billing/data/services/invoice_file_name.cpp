@@ -1,5 +1,7 @@
 #include "features/billing/data/services/invoice_file_name.h"
 
+#include <QFileInfo>
+
 namespace zk {
 
 QString invoiceDisplayNumber(const Bill& bill) {
@@ -8,7 +10,9 @@ QString invoiceDisplayNumber(const Bill& bill) {
   return (bill.isDraft() ? QStringLiteral("DRAFT-") : QStringLiteral("INV-")) + bill.billId.left(8);
 }
 
-QString createSafeInvoiceFilename(const Bill& bill) {
+QString createSafeInvoiceFilename(const Bill& bill) { return invoicePdfFileName(bill, InvoicePdfKind::a4Invoice); }
+
+QString invoicePdfFileName(const Bill& bill, InvoicePdfKind kind) {
   QString name = invoiceDisplayNumber(bill);
   for (QChar& c : name) {
     const char16_t u = c.unicode();
@@ -16,7 +20,16 @@ QString createSafeInvoiceFilename(const Bill& bill) {
                       u == u'.' || u == u'_' || u == u'-';
     if (!kept) c = QLatin1Char('_');
   }
-  return QStringLiteral("ZorviKavro_Invoice_") + name + QStringLiteral(".pdf");
+  // The prefixes differ, so no invoice number can make the two names meet.
+  const QString prefix = kind == InvoicePdfKind::thermalReceipt ? QStringLiteral("ZorviKavro_Receipt_")
+                                                                 : QStringLiteral("ZorviKavro_Invoice_");
+  return prefix + name + QStringLiteral(".pdf");
+}
+
+InvoicePdfKind invoicePdfKindOf(const Bill& bill, const QString& file) {
+  return QFileInfo(file).fileName() == invoicePdfFileName(bill, InvoicePdfKind::thermalReceipt)
+             ? InvoicePdfKind::thermalReceipt
+             : InvoicePdfKind::a4Invoice;
 }
 
 }  // namespace zk

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "features/billing/data/services/invoice_file_name.h"
 #include "features/billing/domain/models/thermal_pdf_settings.h"
 #include "shared/models/bill.h"
 #include "shared/models/business_profile.h"
@@ -29,12 +30,14 @@ class InvoicePdfService {
                                                    InvoiceSettings invoiceSettings,
                                                    std::optional<ThermalPdfSettings> thermalPdfSettings) = 0;
   // Renders, then saves into the downloads folder's "Invoices" (or the
-  // temporary invoice folder); returns the file.
+  // temporary invoice folder); returns the file. With thermal settings the
+  // document is the thermal receipt and is saved under the receipt's name.
   virtual QCoro::Task<QString> generateInvoicePdf(Bill bill, BusinessProfile businessProfile,
                                                   InvoiceSettings invoiceSettings, bool saveToDownloads,
                                                   std::optional<ThermalPdfSettings> thermalPdfSettings) = 0;
-  // Saves the bytes under the bill's safe file name; returns the file.
-  virtual QCoro::Task<QString> saveInvoicePdf(Bill bill, QByteArray bytes, bool saveToDownloads) = 0;
+  // Saves the bytes under the bill's safe file name of that kind; returns the file.
+  virtual QCoro::Task<QString> saveInvoicePdf(Bill bill, QByteArray bytes, bool saveToDownloads,
+                                              InvoicePdfKind kind) = 0;
   // Renders into the temporary folder and opens the system viewer.
   virtual QCoro::Task<void> openInvoicePdf(Bill bill, BusinessProfile businessProfile,
                                            InvoiceSettings invoiceSettings) = 0;

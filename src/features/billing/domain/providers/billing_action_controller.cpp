@@ -91,24 +91,31 @@ void BillingActionController::openPdfFile(const QString& file) {
   if (!result.done) throw AppException(result.message, QStringLiteral("open-file-error"));
 }
 
-QCoro::Task<bool> BillingActionController::checkPdfExists(QString billId) {
-  bool exists = false;
+namespace {
+
+// The repository's answer to a question about the saved files, or false when it cannot be had.
+QCoro::Task<bool> answerOrFalse(QCoro::Task<bool> question) {
+  bool answer = false;
   try {
-    exists = co_await repository_->checkPdfExists(std::move(billId));
+    answer = co_await question;
   } catch (...) {
-    exists = false;
+    answer = false;
   }
-  co_return exists;
+  co_return answer;
+}
+
+}  // namespace
+
+QCoro::Task<bool> BillingActionController::checkPdfExists(QString billId) {
+  return answerOrFalse(repository_->checkPdfExists(std::move(billId)));
+}
+
+QCoro::Task<bool> BillingActionController::checkThermalPdfExists(QString billId) {
+  return answerOrFalse(repository_->checkThermalPdfExists(std::move(billId)));
 }
 
 QCoro::Task<bool> BillingActionController::isThermalPdfCurrent(QString billId, ThermalPdfSettings settings) {
-  bool current = false;
-  try {
-    current = co_await repository_->isThermalBillPdfCurrent(std::move(billId), std::move(settings));
-  } catch (...) {
-    current = false;
-  }
-  co_return current;
+  return answerOrFalse(repository_->isThermalBillPdfCurrent(std::move(billId), std::move(settings)));
 }
 
 // ---- the actions

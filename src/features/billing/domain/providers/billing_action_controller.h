@@ -86,6 +86,7 @@ class BillingActionController : public Observable<BillingActionState> {
   void openPdfFile(const QString& file);
   // False on any error.
   QCoro::Task<bool> checkPdfExists(QString billId);
+  QCoro::Task<bool> checkThermalPdfExists(QString billId);
   QCoro::Task<bool> isThermalPdfCurrent(QString billId, ThermalPdfSettings settings);
 
  private:

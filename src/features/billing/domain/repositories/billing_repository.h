@@ -65,9 +65,13 @@ class BillingRepository {
   virtual QCoro::Task<QString> generateThermalBillPdf(QString billId, bool saveToDownloads,
                                                       ThermalPdfSettings settings) = 0;
   virtual QCoro::Task<bool> isThermalBillPdfCurrent(QString billId, ThermalPdfSettings settings) = 0;
-  // Copies a rendered PDF into the downloads folder under the bill's name.
+  // Copies a rendered PDF into the downloads folder under the bill's name of
+  // its kind (a thermal receipt under the receipt's, anything else the A4's).
   virtual QCoro::Task<QString> saveTempPdfToDownloads(QString file, QString billId) = 0;
+  // Whether the A4 invoice, or the thermal receipt, of the bill is saved in
+  // the downloads folder.
   virtual QCoro::Task<bool> checkPdfExists(QString billId) = 0;
+  virtual QCoro::Task<bool> checkThermalPdfExists(QString billId) = 0;
   virtual QCoro::Task<void> shareBillPdf(QString billId) = 0;
   virtual QCoro::Task<void> printBill(QString billId) = 0;
   virtual QCoro::Task<void> openBillPdf(QString billId) = 0;

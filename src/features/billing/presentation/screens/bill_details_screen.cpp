@@ -5,8 +5,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
 
 #include "core/app_control/app_control_providers.h"
 #include "core/constants/route_constants.h"
@@ -32,6 +36,7 @@
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
+#include "features/billing/data/services/invoice_file_name.h"
 #include "features/billing/data/services/pdf/invoice_pdf_service_impl.h"
 #include "features/billing/domain/providers/billing_provider.h"
 #include "features/billing/domain/services/invoice_delete_policy.h"
@@ -73,6 +78,29 @@ QColor detailsActionColor(std::optional<BillingActionType> type) {
       break;
   }
   return QColor("#0038FF");
+}
+
+// Puts a rebuilt page back where the reader was: the range of a fresh scroll area is empty until
+// its content is laid out, so the offset is set as the range grows to it, and forgotten once the
+// reader moves the page.
+void restoreScrollOffset(QScrollArea* scroll, int offset) {
+  QScrollBar* bar = scroll->verticalScrollBar();
+  if (bar->maximum() >= offset) {
+    bar->setValue(offset);
+    return;
+  }
+  auto grown = std::make_shared<QMetaObject::Connection>();
+  auto moved = std::make_shared<QMetaObject::Connection>();
+  *grown = QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, offset, grown, moved](int, int maximum) {
+    bar->setValue(std::min(offset, maximum));
+    if (maximum < offset) return;
+    QObject::disconnect(*grown);
+    QObject::disconnect(*moved);
+  });
+  *moved = QObject::connect(bar, &QScrollBar::actionTriggered, bar, [grown, moved](int) {
+    QObject::disconnect(*grown);
+    QObject::disconnect(*moved);
+  });
 }
 
 struct DetailsInputs {
@@ -117,7 +145,12 @@ DateTime BillDetailsScreen::now() const {
 }
 
 void BillDetailsScreen::rebuild() {
+  // Every change of the bill or of a running action rebuilds the page; the reader stays where
+  // they were (a sheet opening over the page must not send it to the top).
+  int offset = 0;
   if (content_) {
+    if (auto* scroll = content_->findChild<QScrollArea*>(QStringLiteral("billDetailsScroll")))
+      offset = scroll->verticalScrollBar()->value();
     root_->removeWidget(content_);
     content_->deleteLater();
     content_ = nullptr;
@@ -141,6 +174,9 @@ void BillDetailsScreen::rebuild() {
   }
   content_ = next;
   root_->addWidget(next);
+  if (offset > 0)
+    if (auto* scroll = next->findChild<QScrollArea*>(QStringLiteral("billDetailsScroll")))
+      restoreScrollOffset(scroll, offset);
 }
 
 QWidget* BillDetailsScreen::buildBody(const Bill& watched) {
@@ -458,7 +494,10 @@ QCoro::Task<void> BillDetailsScreen::savePdfToDevice(QString file) {
     co_return;
   }
   auto actions = actions_;
-  const bool exists = co_await actions->checkPdfExists(billId_);
+  // A thermal receipt is saved under a name of its own, so only a saved receipt is replaced by it.
+  const bool thermal = bill_ && invoicePdfKindOf(*bill_, file) == InvoicePdfKind::thermalReceipt;
+  QCoro::Task<bool> check = thermal ? actions->checkThermalPdfExists(billId_) : actions->checkPdfExists(billId_);
+  const bool exists = co_await check;
   if (!guard) co_return;
   if (exists) {
     const bool replace = co_await showConfirmationDialog(

@@ -10,6 +10,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
+#include "core/constants/payment_modes.h"
 #include "core/services/network_image_cache.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
@@ -125,10 +128,7 @@ std::optional<QString> qrData(const BillReceiptData& data) {
   return paymentLinkForBill(data.bill, *data.profile);
 }
 
-QString paymentModeLabel(const QString& mode) {
-  if (mode.isEmpty()) return QStringLiteral("Cash");
-  return mode.left(1).toUpper() + mode.mid(1).toLower();
-}
+QString paymentModeLabel(const QString& mode) { return PaymentModes::label(mode); }
 
 QString halfRateText(const Bill& bill) {
   const double rate = bill.taxableAmount > 0 ? bill.totalTax / bill.taxableAmount * 100 : 0.0;
@@ -475,6 +475,15 @@ QWidget* BillReceiptCard::buildTotals() {
   words->setAlignment(Qt::AlignRight);
   words->setWordWrap(true);
   calc->addWidget(words);
+  // A part-paid bill says what was paid and what is still owed, as its PDF does.
+  if (b.paidAmount > 0 && b.dueAmount > 0) {
+    auto* paid = receiptCalcRow(uiText("Paid Amount"), CurrencyUtils::format(b.paidAmount), text, right);
+    paid->setObjectName(QStringLiteral("receiptPaidAmount"));
+    calc->addWidget(paid);
+    auto* balance = receiptCalcRow(uiText("Balance Due"), CurrencyUtils::format(b.dueAmount), kReceiptRed, right);
+    balance->setObjectName(QStringLiteral("receiptBalanceDue"));
+    calc->addWidget(balance);
+  }
   row->addWidget(right, 5);
   return box;
 }

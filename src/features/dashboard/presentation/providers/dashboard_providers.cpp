@@ -2,12 +2,15 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 #include "core/connectivity/connectivity_providers.h"
 #include "core/providers/account_session_providers.h"
 #include "core/providers/backend_providers.h"
 #include "core/providers/business_providers.h"
 #include "core/providers/live_state.h"
 #include "core/providers/service_providers.h"
+#include "core/sync/local_page_cursor.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/stats_keys.h"
 #include "features/dashboard/data/dashboard_cache_envelope.h"
@@ -61,6 +64,22 @@ std::vector<Row> firstMatching(const std::vector<Row>& rows, std::size_t limit, 
   return out;
 }
 
+// The latest documents are the newest made, ties by id. The cache lists them by their last
+// change, where a payment on an old bill would lift it above the bills made after it.
+template <typename Row, typename Key>
+std::vector<Row> newestMadeFirst(std::vector<Row> rows, Key key) {
+  std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+    return LocalPageCursor::compareRows(key(a), a.createdAt, key(b), b.createdAt) < 0;
+  });
+  return rows;
+}
+
+std::vector<Bill> latestBills(const std::vector<Bill>& bills, bool finalizedOnly) {
+  return firstMatching(newestMadeFirst(bills, [](const Bill& b) { return b.billId; }), 6, [&](const Bill& b) {
+    return !finalizedOnly || b.status == QLatin1String("finalized");
+  });
+}
+
 QCoro::Task<DashboardCacheSnapshot> readSnapshot(std::shared_ptr<LocalStorageService> storage,
                                                  std::shared_ptr<LocalDatabaseService> database, QString businessId,
                                                  QString userId) {
@@ -78,9 +97,10 @@ QCoro::Task<DashboardCacheSnapshot> readSnapshot(std::shared_ptr<LocalStorageSer
   const std::optional<DashboardCacheEnvelope> stats = co_await readDashboardStatsCache(businessId, storage, userId);
   if (stats) snapshot.stats = DashboardStats::fromJson(stats->payload);
   const std::vector<Bill> bills = co_await cache.getCachedBills();
-  snapshot.recentBills = firstMatching(bills, 6, [](const Bill& b) { return b.status == QLatin1String("finalized"); });
+  snapshot.recentBills = latestBills(bills, true);
   const std::vector<Order> orders = co_await cache.getCachedOrders();
-  snapshot.recentOrders = firstMatching(orders, 6, [](const Order&) { return true; });
+  snapshot.recentOrders =
+      firstMatching(newestMadeFirst(orders, [](const Order& o) { return o.orderId; }), 6, [](const Order&) { return true; });
   const std::vector<Product> products = co_await cache.getCachedProducts();
   snapshot.lowStockProducts =
       firstMatching(products, 10, [](const Product& p) { return p.currentStock <= p.minimumStockAlert; });
@@ -186,7 +206,7 @@ const Provider<DashboardAsync<std::vector<Bill>>> recentBillsProvider{
         auto subscription = std::make_shared<localdb::Subscription>(cache.watchCachedRecentBills(
             [weak](const std::vector<Bill>& bills) {
               if (auto live = weak.lock())
-                live->setState(AsyncValue<std::vector<Bill>>::data(firstMatching(bills, 6, [](const Bill&) { return true; })));
+                live->setState(AsyncValue<std::vector<Bill>>::data(latestBills(bills, false)));
             },
             [weak](std::exception_ptr error) {
               if (auto live = weak.lock()) live->setState(AsyncValue<std::vector<Bill>>::error(error));
@@ -210,9 +230,11 @@ const Provider<DashboardAsync<std::vector<Order>>> recentOrdersProvider{
         auto subscription = std::make_shared<localdb::Subscription>(cache.watchCachedRecentOrders(
             [weak, wholesaler, businessId](const std::vector<Order>& orders) {
               if (auto live = weak.lock())
-                live->setState(AsyncValue<std::vector<Order>>::data(firstMatching(orders, 6, [&](const Order& o) {
-                  return (wholesaler ? o.wholesalerBusinessId : o.retailerBusinessId) == businessId;
-                })));
+                live->setState(AsyncValue<std::vector<Order>>::data(
+                    firstMatching(newestMadeFirst(orders, [](const Order& o) { return o.orderId; }), 6,
+                                  [&](const Order& o) {
+                                    return (wholesaler ? o.wholesalerBusinessId : o.retailerBusinessId) == businessId;
+                                  })));
             },
             [weak](std::exception_ptr error) {
               if (auto live = weak.lock()) live->setState(AsyncValue<std::vector<Order>>::error(error));

@@ -452,15 +452,22 @@ void KhataLedgerTransactionsScreen::renderLedger(const Customer& c, const Custom
   const auto countLine = [](int count, const char* what) {
     return CurrencyUtils::formatStatsCount(count) + QLatin1Char(' ') + uiText(what);
   };
+  // The pale tints are drawn for the light theme, whose dark label and line read on them. Under
+  // the dark theme each card is the theme's card surface with a trace of its figure's colour, so
+  // the theme's light texts stay readable.
+  const bool dark = t.background.lightness() < 128;
+  const auto tint = [&](const QColor& figure, const char* pale) {
+    return dark ? lerpColor(t.surface, figure, 0.16) : QColor(pale);
+  };
+  const QColor balance = overdue ? QColor("#DC2626") : QColor("#EA580C");
   addCard("Loaded Opening", stats.openingAmount, countLine(stats.openingCount, "visible entries"), t.textPrimary,
-          QColor(Qt::white), QStringLiteral("loadedOpeningCard"));
+          t.surface, QStringLiteral("loadedOpeningCard"));
   addCard("Loaded Added", stats.saleAmount, countLine(stats.saleCount, "visible entries"), QColor("#16A34A"),
-          QColor("#E8F7ED"), QStringLiteral("loadedAddedCard"));
+          tint(QColor("#16A34A"), "#E8F7ED"), QStringLiteral("loadedAddedCard"));
   addCard("Loaded Paid", stats.paymentAmount, countLine(stats.paymentCount, "visible payments"), QColor("#2563EB"),
-          QColor("#EFF6FF"), QStringLiteral("loadedPaidCard"));
-  addCard("Current Balance", c.dueAmount + c.overdueAmount, uiText(overdue ? "Overdue" : "Outstanding"),
-          overdue ? QColor("#DC2626") : QColor("#EA580C"), overdue ? QColor("#FEF2F2") : QColor("#FFF7ED"),
-          QStringLiteral("currentBalanceCard"));
+          tint(QColor("#2563EB"), "#EFF6FF"), QStringLiteral("loadedPaidCard"));
+  addCard("Current Balance", c.dueAmount + c.overdueAmount, uiText(overdue ? "Overdue" : "Outstanding"), balance,
+          tint(balance, overdue ? "#FEF2F2" : "#FFF7ED"), QStringLiteral("currentBalanceCard"));
   cards->addStretch(1);
   figures->setWidget(figureRow);
   content_->addWidget(figures);

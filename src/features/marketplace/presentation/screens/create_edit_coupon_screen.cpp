@@ -96,6 +96,7 @@ void CreateEditCouponScreen::onBusiness(const AsyncValue<std::optional<BusinessP
   if (!wholesaler) return;
   const BusinessProfile& b = *wholesaler;
   business_ = b;
+  followCouponsSwitch(b.businessId);
   if (!isEdit()) {
     const DateTime now = couponFormNow();
     MarketplaceCoupon fresh;
@@ -295,6 +296,7 @@ void CreateEditCouponScreen::refreshForm() {
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(12);
   if (!online()) col->addWidget(sellerOfflineBanner(uiText("Go online to manage coupons."), box));
+  if (QWidget* off = couponsOffBanner(box)) col->addWidget(off);
   for (const auto& [key, message] : state.validationWarnings.entries()) {
     auto* warning = sellerGroup({sellerNoticeRow(SellerIcons::warning, t.warning, uiText("Warning"), uiText(message))}, box);
     warning->setObjectName(QStringLiteral("couponWarning_") + key);

@@ -37,6 +37,7 @@ class CreateEditCouponScreen : public SellerCouponScreen {
   void onBusiness(const AsyncValue<std::optional<BusinessProfile>>& value) override;
   void onControllerState(const CouponManagementState& previous, const CouponManagementState& state) override;
   void onOnlineChanged() override { refreshForm(); }
+  void onCouponsSwitchChanged() override { refreshForm(); }
   void showForm(const MarketplaceCoupon& coupon);
   void refreshForm();
   void markChanged();

@@ -120,6 +120,7 @@ void MarketplaceCouponsScreen::onBusiness(const AsyncValue<std::optional<Busines
   const bool first = !business_;
   business_ = b;
   if (first) {
+    followCouponsSwitch(b.businessId);
     setBody(new AppLoader(uiText("Loading coupons..."), this));
     container_.listen(marketplaceCouponsProvider(b.businessId), this,
                       [this](const AsyncValue<std::vector<MarketplaceCoupon>>& v) {
@@ -184,6 +185,7 @@ QWidget* MarketplaceCouponsScreen::content() {
   col->addWidget(title);
   col->addWidget(sellerLabel(uiText("Create and manage offers for retailers"), 13, 400, t.textSecondary, page));
   if (!online()) col->addWidget(sellerOfflineBanner(uiText("Go online to manage coupons."), page));
+  if (QWidget* off = couponsOffBanner(page)) col->addWidget(off);
 
   int active = 0, expired = 0, disabled = 0;
   for (const MarketplaceCoupon& c : all) {

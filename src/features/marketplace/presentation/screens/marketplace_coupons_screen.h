@@ -30,6 +30,7 @@ class MarketplaceCouponsScreen : public SellerCouponScreen {
   void onBusiness(const AsyncValue<std::optional<BusinessProfile>>& value) override;
   void onControllerState(const CouponManagementState& previous, const CouponManagementState& state) override;
   void onOnlineChanged() override { render(); }
+  void onCouponsSwitchChanged() override { render(); }
   void onBodyReplaced(QWidget* widget) override;
   void resizeEvent(QResizeEvent* event) override;
   // The grid's form at this width: wide or not, and its columns.

@@ -8,7 +8,10 @@
 #include "core/providers/navigation_business_profile_provider.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/app_loader.h"
+#include "core/theme/app_theme_extension.h"
+#include "core/theme/theme_controller.h"
 #include "core/widgets/ui_text.h"
+#include "features/marketplace/presentation/providers/marketplace_settings_providers.h"
 #include "features/marketplace/presentation/providers/marketplace_visibility_controller.h"
 #include "features/marketplace/presentation/widgets/marketplace_seller_tiles.h"
 
@@ -40,6 +43,24 @@ void SellerCouponScreen::startListening() {
   }, Fire::Immediately);
   container_.listen(navigationBusinessProfileProvider, this,
                     [this](const AsyncValue<std::optional<BusinessProfile>>& v) { onBusiness(v); }, Fire::Immediately);
+}
+
+void SellerCouponScreen::followCouponsSwitch(const QString& businessId) {
+  if (followingCouponsSwitch_) return;
+  followingCouponsSwitch_ = true;
+  container_.listen(marketplaceSettingsProvider(businessId), this, [this](const AsyncValue<MarketplaceSettings>& v) {
+    const std::optional<bool> now = v.hasValue() ? std::optional<bool>(v.value().couponsEnabled) : std::nullopt;
+    if (now == couponsEnabled_) return;
+    couponsEnabled_ = now;
+    onCouponsSwitchChanged();
+  }, Fire::Immediately);
+}
+
+QWidget* SellerCouponScreen::couponsOffBanner(QWidget* parent) const {
+  // A coupon can be saved and switched on while the switch is off, but no retailer can apply it.
+  if (couponsEnabled_.value_or(true)) return nullptr;
+  return sellerBanner(uiText("Coupons are disabled. Enable coupons to allow retailers to apply active coupons."),
+                      SellerIcons::infoOutline, appThemeTokens().warning, QStringLiteral("couponsDisabledBanner"), parent);
 }
 
 void SellerCouponScreen::setBody(QWidget* widget) {

@@ -28,6 +28,12 @@ class SellerCouponScreen : public QWidget {
   // The wholesaler's profile once it is known; otherwise the body shows why not and there is none.
   std::optional<BusinessProfile> wholesalerFrom(const AsyncValue<std::optional<BusinessProfile>>& value);
   bool online() const { return online_.value_or(true); }
+  // Follows the business's coupons switch; onCouponsSwitchChanged() runs as it becomes known or changes.
+  void followCouponsSwitch(const QString& businessId);
+  // While the switch is off, the line that says retailers cannot use the coupons and what to do;
+  // null while it is on or not known.
+  QWidget* couponsOffBanner(QWidget* parent) const;
+  virtual void onCouponsSwitchChanged() {}
 
   virtual void onBusiness(const AsyncValue<std::optional<BusinessProfile>>& value) = 0;
   // After the controller's state changed (its message already shown) or the online flag did.
@@ -41,6 +47,8 @@ class SellerCouponScreen : public QWidget {
   QVBoxLayout* root_ = nullptr;
   QWidget* body_ = nullptr;
   std::optional<bool> online_;
+  std::optional<bool> couponsEnabled_;
+  bool followingCouponsSwitch_ = false;
   CouponManagementState last_;
 };
 

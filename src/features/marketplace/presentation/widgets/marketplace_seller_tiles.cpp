@@ -333,16 +333,19 @@ QWidget* sellerNoticeRow(char16_t icon, const QColor& accent, const QString& tit
 }
 
 QWidget* sellerOfflineBanner(const QString& text, QWidget* parent) {
-  const AppThemeExtension t = appThemeTokens();
+  return sellerBanner(text, SellerIcons::wifiOff, appThemeTokens().error, QStringLiteral("sellerOfflineBanner"), parent);
+}
+
+QWidget* sellerBanner(const QString& text, char16_t icon, const QColor& accent, const QString& objectName,
+                      QWidget* parent) {
   auto* box = new QFrame(parent);
-  box->setObjectName(QStringLiteral("sellerOfflineBanner"));
-  box->setStyleSheet(QStringLiteral("QFrame#sellerOfflineBanner { background:%1; border:1px solid %2; border-radius:12px; }")
-                         .arg(sellerRgba(t.error, 0.12), sellerRgba(t.error, 0.24)));
+  box->setObjectName(objectName);
+  box->setStyleSheet(QStringLiteral("QFrame#%1 { background:%2; border:1px solid %3; border-radius:12px; }")
+                         .arg(objectName, sellerRgba(accent, 0.12), sellerRgba(accent, 0.24)));
   auto* line = new QHBoxLayout(box);
   line->setContentsMargins(14, 10, 14, 10);
-  auto* icon = new IconLabel(SellerIcons::wifiOff, 18, t.error, box);
-  line->addWidget(icon);
-  auto* label = sellerLabel(text, 13, 600, t.error, box);
+  line->addWidget(new IconLabel(icon, 18, accent, box));
+  auto* label = sellerLabel(text, 13, 600, accent, box);
   label->setWordWrap(true);
   line->addWidget(label, 1);
   return box;

@@ -109,6 +109,9 @@ QLabel* sellerPill(const QString& label, const QColor& color, QWidget* parent = 
 QWidget* sellerNoticeRow(char16_t icon, const QColor& accent, const QString& title, const QString& message,
                          QWidget* parent = nullptr);
 QWidget* sellerOfflineBanner(const QString& text, QWidget* parent = nullptr);
+// A tinted line with an icon in the accent colour, named `objectName`.
+QWidget* sellerBanner(const QString& text, char16_t icon, const QColor& accent, const QString& objectName,
+                      QWidget* parent = nullptr);
 QLabel* sellerLabel(const QString& text, int pixelSize, int weight, const QColor& color, QWidget* parent = nullptr);
 
 // The number a numeric field starts with: "0", a whole number without

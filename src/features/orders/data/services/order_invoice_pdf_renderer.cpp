@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QFile>
 
+#include "core/constants/payment_modes.h"
 #include "core/theme/bundled_fonts.h"
 #include "core/utils/amount_in_words.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
@@ -212,7 +213,8 @@ P::BlockPtr totalsRow(const Order& order, const OrderPricingSnapshot& price) {
   words.decoration.border = {{3, kPrimary}, {}, {}, {}};
   auto left = P::column(
       {panel(P::column({txt(QStringLiteral("Payment & Delivery"), 8, kPrimary, true), P::vspace(6),
-                        P::row({P::expanded(infoChip(QStringLiteral("Payment Mode"), capitalized(order.paymentMode), false)),
+                        P::row({P::expanded(infoChip(QStringLiteral("Payment Mode"),
+                                                     PaymentModes::label(order.paymentMode), false)),
                                 P::hspace(8),
                                 P::expanded(infoChip(QStringLiteral("Payment Status"), capitalized(order.paymentStatus),
                                                      order.paymentStatus.toLower() == QLatin1String("paid"))),

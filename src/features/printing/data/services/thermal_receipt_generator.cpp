@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/constants/payment_modes.h"
 #include "core/services/network_image_cache.h"
 #include "core/utils/amount_in_words.h"
 #include "core/utils/date_time_utils.h"
@@ -203,10 +204,7 @@ QString ThermalReceiptGenerator::tableAmount(const QString& currencyCode, const 
   return clean(text);
 }
 
-QString ThermalReceiptGenerator::paymentModeLabel(const QString& paymentMode) {
-  if (paymentMode.isEmpty()) return QStringLiteral("Cash");
-  return paymentMode.left(1).toUpper() + paymentMode.mid(1).toLower();
-}
+QString ThermalReceiptGenerator::paymentModeLabel(const QString& paymentMode) { return PaymentModes::label(paymentMode); }
 
 // The printed receipt keeps English month names and day periods, whatever the screens speak.
 QString ThermalReceiptGenerator::receiptDate(const QDateTime& moment) {

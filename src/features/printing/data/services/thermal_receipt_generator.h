@@ -43,7 +43,7 @@ class ThermalReceiptGenerator {
   static QString fullAmount(const QString& currencyCode, double value);
   // The table form: "1,234.50", "250"; commas dropped when longer than 9 (58 mm) or 11 characters.
   static QString tableAmount(const QString& currencyCode, const QString& paperSize, double value);
-  // "Cash" for an empty mode, else the first letter upper-cased and the rest lower-cased.
+  // `PaymentModes::label`: "Cash" for an empty mode, "UPI", "Bank Transfer".
   static QString paymentModeLabel(const QString& paymentMode);
   // The QR payload of the receipt, or none.
   static std::optional<QString> qrData(const Bill& bill, const std::optional<BusinessProfile>& business);

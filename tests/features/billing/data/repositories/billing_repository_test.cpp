@@ -39,12 +39,13 @@ class FakeInvoicePdfService : public InvoicePdfService {
                                           std::optional<ThermalPdfSettings> thermal) override {
     calls.push_back({"generate", bill.invoiceTemplateId.value_or(""), settings.defaultPaperSize, saveToDownloads, thermal,
                      settings});
-    QString file = co_await save(bill, bytesFor(bill, settings), saveToDownloads);
+    const InvoicePdfKind kind = thermal ? InvoicePdfKind::thermalReceipt : InvoicePdfKind::a4Invoice;
+    QString file = co_await save(bill, bytesFor(bill, settings), saveToDownloads, kind);
     co_return file;
   }
-  QCoro::Task<QString> saveInvoicePdf(Bill bill, QByteArray bytes, bool saveToDownloads) override {
+  QCoro::Task<QString> saveInvoicePdf(Bill bill, QByteArray bytes, bool saveToDownloads, InvoicePdfKind kind) override {
     calls.push_back({"save", bill.invoiceTemplateId.value_or(""), "", saveToDownloads, std::nullopt, {}});
-    QString file = co_await save(bill, std::move(bytes), saveToDownloads);
+    QString file = co_await save(bill, std::move(bytes), saveToDownloads, kind);
     co_return file;
   }
   QCoro::Task<void> openInvoicePdf(Bill bill, BusinessProfile, InvoiceSettings settings) override {
@@ -69,8 +70,8 @@ class FakeInvoicePdfService : public InvoicePdfService {
   static QByteArray bytesFor(const Bill& bill, const InvoiceSettings& settings) {
     return ("PDF " + bill.invoiceTemplateId.value_or("") + " " + settings.defaultPaperSize).toUtf8();
   }
-  QCoro::Task<QString> save(const Bill& bill, QByteArray bytes, bool saveToDownloads) {
-    const QString name = createSafeInvoiceFilename(bill);
+  QCoro::Task<QString> save(const Bill& bill, QByteArray bytes, bool saveToDownloads, InvoicePdfKind kind) {
+    const QString name = invoicePdfFileName(bill, kind);
     if (saveToDownloads) {
       QString saved = co_await downloads_->saveBytes(std::move(bytes), name, "Invoices");
       co_return saved;
@@ -254,22 +255,29 @@ TEST_F(BillingRepositoryTest, ThermalReceiptIsReusedOnlyWhileItsFileIsUnchanged)
   finalize(draft("bill-1", {line("m", 1, 10, false)}));
   const ThermalPdfSettings receipt;
   const QString first = runTask(repository->generateThermalBillPdf("bill-1", true, receipt));
-  EXPECT_TRUE(first.endsWith("ZorviKavro_Invoice_ZK-2026-000001.pdf"));
+  EXPECT_TRUE(first.endsWith("ZorviKavro_Receipt_ZK-2026-000001.pdf"));
   EXPECT_TRUE(runTask(repository->isThermalBillPdfCurrent("bill-1", receipt)));
   EXPECT_EQ(runTask(repository->generateThermalBillPdf("bill-1", true, receipt)), first);
   EXPECT_EQ(pdf->renders(), 1);
   ASSERT_EQ(pdf->calls[0].templateId, "thermal_58mm");
   EXPECT_EQ(pdf->calls[0].paper, "thermal58");
 
-  // An A4 invoice saved later under the same name is not the receipt.
+  // The A4 invoice of the bill is saved beside the receipt, never over it.
+  const QString a4 = runTask(repository->saveTempPdfToDownloads(runTask(repository->generateBillPdf("bill-1")), "bill-1"));
+  EXPECT_TRUE(a4.endsWith("ZorviKavro_Invoice_ZK-2026-000001.pdf"));
+  EXPECT_TRUE(runTask(repository->checkPdfExists("bill-1")));
+  EXPECT_TRUE(runTask(repository->isThermalBillPdfCurrent("bill-1", receipt)));
+  EXPECT_EQ(runTask(repository->generateThermalBillPdf("bill-1", true, receipt)), first);
+  EXPECT_EQ(pdf->renders(), 2);  // the A4 one
+  // A receipt file changed by hand is not the receipt that was saved.
   {
-    QFile a4(first);
-    ASSERT_TRUE(a4.open(QIODevice::WriteOnly));
-    a4.write("PDF clean_retail_invoice a4");
+    QFile changed(first);
+    ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+    changed.write("PDF something else");
   }
   EXPECT_FALSE(runTask(repository->isThermalBillPdfCurrent("bill-1", receipt)));
   runTask(repository->generateThermalBillPdf("bill-1", true, receipt));
-  EXPECT_EQ(pdf->renders(), 2);
+  EXPECT_EQ(pdf->renders(), 3);
   EXPECT_TRUE(runTask(repository->isThermalBillPdfCurrent("bill-1", receipt)));
 
   // Other options render again; a deleted file renders again.
@@ -279,22 +287,29 @@ TEST_F(BillingRepositoryTest, ThermalReceiptIsReusedOnlyWhileItsFileIsUnchanged)
   runTask(repository->generateThermalBillPdf("bill-1", true, wide));
   EXPECT_EQ(pdf->calls.back().paper, "thermal80");
   QFile::remove(first);
-  EXPECT_FALSE(runTask(repository->checkPdfExists("bill-1")));
+  EXPECT_FALSE(runTask(repository->checkThermalPdfExists("bill-1")));
+  EXPECT_TRUE(runTask(repository->checkPdfExists("bill-1")));
   EXPECT_FALSE(runTask(repository->isThermalBillPdfCurrent("bill-1", wide)));
   runTask(repository->generateThermalBillPdf("bill-1", true, wide));
-  EXPECT_EQ(pdf->renders(), 4);
-  EXPECT_TRUE(runTask(repository->checkPdfExists("bill-1")));
+  EXPECT_EQ(pdf->renders(), 5);
+  EXPECT_TRUE(runTask(repository->checkThermalPdfExists("bill-1")));
 
   // A changed bill changes the signature.
   runTask(service->recordInvoicePayment("bill-1", std::nullopt, "cash", 1));
   EXPECT_FALSE(runTask(repository->isThermalBillPdfCurrent("bill-1", wide)));
 
-  // A temporary copy saved to downloads forgets the record; a receipt
-  // rendered without saving never touches it.
+  // A temporary receipt saved to downloads replaces the saved receipt and
+  // forgets the record; an A4 copy leaves both; a receipt rendered without
+  // saving never touches the record.
+  runTask(repository->generateThermalBillPdf("bill-1", true, wide));
   const QString temp = runTask(repository->generateBillPdf("bill-1"));
   EXPECT_FALSE(pdf->calls.back().saveToDownloads);
-  runTask(repository->generateThermalBillPdf("bill-1", true, wide));
   runTask(repository->saveTempPdfToDownloads(temp, "bill-1"));
+  EXPECT_TRUE(runTask(repository->isThermalBillPdfCurrent("bill-1", wide)));
+  const QString tempReceipt = runTask(repository->generateThermalBillPdf("bill-1", false, wide));
+  EXPECT_TRUE(tempReceipt.endsWith("ZorviKavro_Receipt_ZK-2026-000001.pdf"));
+  EXPECT_TRUE(runTask(repository->saveTempPdfToDownloads(tempReceipt, "bill-1"))
+                  .endsWith("Invoices/ZorviKavro_Receipt_ZK-2026-000001.pdf"));
   EXPECT_FALSE(runTask(repository->isThermalBillPdfCurrent("bill-1", wide)));
   EXPECT_FALSE(storage->readString("thermalPdfSignature.b1.bill-1"));
   runTask(repository->generateThermalBillPdf("bill-1", false, wide));

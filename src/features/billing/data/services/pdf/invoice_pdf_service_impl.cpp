@@ -71,17 +71,19 @@ QCoro::Task<QByteArray> InvoicePdfServiceImpl::renderInvoicePdf(Bill bill, Busin
   throw invoice_pdf_service::generationError(failure);
 }
 
-QCoro::Task<QString> InvoicePdfServiceImpl::saveInvoicePdf(Bill bill, QByteArray bytes, bool saveToDownloads) {
+QCoro::Task<QString> InvoicePdfServiceImpl::saveInvoicePdf(Bill bill, QByteArray bytes, bool saveToDownloads,
+                                                           InvoicePdfKind kind) {
   const PdfFileService files = fileService();
-  QString saved = co_await files.savePdf(bill, bytes, saveToDownloads);
+  QString saved = co_await files.savePdf(bill, bytes, saveToDownloads, kind);
   co_return saved;
 }
 
 QCoro::Task<QString> InvoicePdfServiceImpl::generateInvoicePdf(Bill bill, BusinessProfile profile,
                                                                InvoiceSettings settings, bool saveToDownloads,
                                                                std::optional<ThermalPdfSettings> thermal) {
+  const InvoicePdfKind kind = thermal ? InvoicePdfKind::thermalReceipt : InvoicePdfKind::a4Invoice;
   const QByteArray bytes = co_await renderInvoicePdf(bill, profile, settings, thermal);
-  QString saved = co_await saveInvoicePdf(bill, bytes, saveToDownloads);
+  QString saved = co_await saveInvoicePdf(bill, bytes, saveToDownloads, kind);
   co_return saved;
 }
 

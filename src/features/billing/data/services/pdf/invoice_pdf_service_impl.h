@@ -27,7 +27,8 @@ class InvoicePdfServiceImpl final : public InvoicePdfService {
                                            std::optional<ThermalPdfSettings> thermalPdfSettings) override;
   QCoro::Task<QString> generateInvoicePdf(Bill bill, BusinessProfile businessProfile, InvoiceSettings invoiceSettings,
                                           bool saveToDownloads, std::optional<ThermalPdfSettings> thermalPdfSettings) override;
-  QCoro::Task<QString> saveInvoicePdf(Bill bill, QByteArray bytes, bool saveToDownloads) override;
+  QCoro::Task<QString> saveInvoicePdf(Bill bill, QByteArray bytes, bool saveToDownloads,
+                                      InvoicePdfKind kind) override;
   QCoro::Task<void> shareInvoicePdf(Bill bill, BusinessProfile businessProfile, InvoiceSettings invoiceSettings) override;
   QCoro::Task<void> openInvoicePdf(Bill bill, BusinessProfile businessProfile, InvoiceSettings invoiceSettings) override;
   QCoro::Task<void> printInvoicePdf(Bill bill, BusinessProfile businessProfile, InvoiceSettings invoiceSettings) override;

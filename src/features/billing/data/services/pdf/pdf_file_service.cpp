@@ -30,8 +30,9 @@ QString PdfFileService::temporaryInvoiceDirectory() const {
   return folder;
 }
 
-QCoro::Task<QString> PdfFileService::savePdf(Bill bill, QByteArray bytes, bool saveToDownloads) const {
-  const QString name = createSafeInvoiceFilename(bill);
+QCoro::Task<QString> PdfFileService::savePdf(Bill bill, QByteArray bytes, bool saveToDownloads,
+                                             InvoicePdfKind kind) const {
+  const QString name = invoicePdfFileName(bill, kind);
   if (saveToDownloads) {
     std::shared_ptr<AppDownloadService> downloads = services_.downloads;
     if (!downloads) throw invoice_pdf_files::saveError(QStringLiteral("No download service"));

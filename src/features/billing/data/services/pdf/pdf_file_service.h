@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "features/billing/data/services/invoice_file_name.h"
 #include "shared/models/bill.h"
 
 namespace zk {
@@ -29,9 +30,10 @@ class PdfFileService {
  public:
   explicit PdfFileService(PdfFileServices services);
 
-  // Writes the bytes (replacing a file of the same name) and returns the file's path. Throws
-  // "Could not save invoice PDF." / "pdf-save-error".
-  QCoro::Task<QString> savePdf(Bill bill, QByteArray bytes, bool saveToDownloads) const;
+  // Writes the bytes under the name of their kind of document (replacing a file of the same
+  // name) and returns the file's path. Throws "Could not save invoice PDF." / "pdf-save-error".
+  QCoro::Task<QString> savePdf(Bill bill, QByteArray bytes, bool saveToDownloads,
+                               InvoicePdfKind kind = InvoicePdfKind::a4Invoice) const;
   // "ZorviKavro_Invoice_" + the display invoice number, characters outside A-Z, a-z, 0-9, ".",
   // "_" and "-" replaced by "_", + ".pdf".
   static QString createSafeInvoiceFilename(const Bill& bill);

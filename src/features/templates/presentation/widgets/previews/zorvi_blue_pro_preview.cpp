@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/utils/gst_halves.h"
 #include "features/templates/presentation/widgets/previews/card_invoice_preview.h"
@@ -42,6 +44,8 @@ struct ZorviPage {
 };
 
 // The brand block beside the mark: the name and tagline, the business lines; the height below it.
+// The demo is headed by the program's own wordmark and addresses; a real bill by the shop, its
+// address, phone and e-mail, as its PDF is.
 double paintZorviBrand(const ZorviPage& g, double x, double y, double half) {
   QPainter& p = g.p;
   const SampleInvoiceData& d = g.d;
@@ -55,18 +59,32 @@ double paintZorviBrand(const ZorviPage& g, double x, double y, double half) {
   const double tx = x + mark + c(8, 14);
   const double th = preview::lineHeight(word) + preview::lineHeight(tagline);
   const double ty = y + std::max(0.0, (mark - th) / 2);
-  const double zorvi = preview::width(QStringLiteral("Zorvi"), word);
-  preview::text(p, QRectF(tx, ty, zorvi + 1, preview::lineHeight(word)), QStringLiteral("Zorvi"), word, kZorviOrange);
-  preview::text(p, QRectF(tx + zorvi, ty, x + half - tx - zorvi, preview::lineHeight(word)), QStringLiteral("Kavro"),
-                word, kZorviBlue);
+  if (d.isDemo) {
+    const double zorvi = preview::width(QStringLiteral("Zorvi"), word);
+    preview::text(p, QRectF(tx, ty, zorvi + 1, preview::lineHeight(word)), QStringLiteral("Zorvi"), word, kZorviOrange);
+    preview::text(p, QRectF(tx + zorvi, ty, x + half - tx - zorvi, preview::lineHeight(word)), QStringLiteral("Kavro"),
+                  word, kZorviBlue);
+  } else {
+    // In the PDF's proportion to the heading (18 to 39 pt), so that a shop's name fits its line.
+    const QFont name = font(c(13, 22), QFont::Black);
+    preview::text(p, QRectF(tx, ty, x + half - tx, preview::lineHeight(word)), d.businessName, name, kZorviNavy);
+  }
   preview::text(p, QRectF(tx, ty + preview::lineHeight(word), x + half - tx, preview::lineHeight(tagline)),
-                QStringLiteral("Smart billing for growing businesses"), tagline, kZorviMuted);
+                d.isDemo ? QStringLiteral("Smart billing for growing businesses") : QStringLiteral("Billing made simple"),
+                tagline, kZorviMuted);
   double ly = y + std::max(mark, th) + c(12, 22) - c(4, 8);
   const QFont lineFont = font(c(8, 12.5));
   const double iconSize = c(11, 17);
-  for (const auto& [icon, value] : {std::pair{kZorviPin, d.businessAddress}, std::pair{kZorviPhone, d.businessPhone},
-                                    std::pair{kZorviMail, QStringLiteral("support@zorvikavro.com")},
-                                    std::pair{kZorviGlobe, QStringLiteral("www.zorvikavro.com")}}) {
+  std::vector<std::pair<char16_t, QString>> lines{{kZorviPin, d.businessAddress}, {kZorviPhone, d.businessPhone}};
+  if (d.isDemo) {
+    lines.emplace_back(kZorviMail, QStringLiteral("support@zorvikavro.com"));
+    lines.emplace_back(kZorviGlobe, QStringLiteral("www.zorvikavro.com"));
+  } else {
+    lines.emplace_back(kZorviMail, d.businessEmail.value_or(QString()).trimmed());
+    // Like the PDF's contact lines, a fact the shop has not given leaves its line out.
+    std::erase_if(lines, [](const auto& line) { return line.second.trimmed().isEmpty(); });
+  }
+  for (const auto& [icon, value] : lines) {
     ly += c(4, 8);
     const double lh = std::max(iconSize, preview::lineHeight(lineFont));
     preview::icon(p, QRectF(x, ly + (lh - iconSize) / 2, iconSize, iconSize), icon, kZorviBlue);

@@ -208,7 +208,7 @@ TEST(Thermal58mmPdfTemplate, ReceiptTextRules) {
   EXPECT_EQ(T::money(QStringLiteral(" usd "), 1250), QStringLiteral("$1,250.00"));
   EXPECT_EQ(T::money(QStringLiteral("INR"), -5), QStringLiteral("Rs. -5.00"));
   EXPECT_EQ(T::paymentMode(QStringLiteral("bank_transfer")), QStringLiteral("Bank Transfer"));
-  EXPECT_EQ(T::paymentMode(QStringLiteral("upi")), QStringLiteral("Upi"));
+  EXPECT_EQ(T::paymentMode(QStringLiteral("upi")), QStringLiteral("UPI"));
   EXPECT_EQ(T::paymentMode(QStringLiteral("UPI")), QStringLiteral("UPI"));
   EXPECT_EQ(T::paymentMode(QStringLiteral(" ")), QStringLiteral("Cash"));
 }

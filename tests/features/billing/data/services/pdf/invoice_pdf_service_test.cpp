@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -119,8 +120,8 @@ TEST_F(InvoicePdfServiceTest, FilesAreNamedByTheInvoiceNumberAndReplacedWhenSave
   EXPECT_EQ(PdfFileService::createSafeInvoiceFilename(draft), QStringLiteral("ZorviKavro_Invoice_DRAFT-d41f0c9a.pdf"));
 
   InvoicePdfServiceImpl pdfs = service();
-  const QString first = runTask(pdfs.saveInvoicePdf(bill, QByteArrayLiteral("first"), false));
-  const QString second = runTask(pdfs.saveInvoicePdf(bill, QByteArrayLiteral("second"), false));
+  const QString first = runTask(pdfs.saveInvoicePdf(bill, QByteArrayLiteral("first"), false, InvoicePdfKind::a4Invoice));
+  const QString second = runTask(pdfs.saveInvoicePdf(bill, QByteArrayLiteral("second"), false, InvoicePdfKind::a4Invoice));
   EXPECT_EQ(first, second);
   EXPECT_EQ(QDir(file(QStringLiteral("tmp/zorvikavro/invoices"))).filePath(QStringLiteral("ZorviKavro_Invoice_ZK_2025_001.pdf")),
             second);
@@ -134,6 +135,15 @@ TEST_F(InvoicePdfServiceTest, FilesAreNamedByTheInvoiceNumberAndReplacedWhenSave
   QFile pdf(kept);
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
   EXPECT_TRUE(test::qpdfCheckPasses(pdf.readAll()));
+
+  // The bill's thermal receipt is another document under a name of its own: saving it leaves
+  // the A4 invoice where it was.
+  const QString receipt =
+      runTask(pdfs.generateInvoicePdf(bill, test::invoiceBusiness(), InvoiceSettings{}, true, ThermalPdfSettings{}));
+  EXPECT_EQ(QFileInfo(receipt).fileName(), QStringLiteral("ZorviKavro_Receipt_ZK_2025_001.pdf"));
+  EXPECT_EQ(QFileInfo(receipt).dir(), QFileInfo(kept).dir());
+  EXPECT_TRUE(QFileInfo::exists(kept));
+  EXPECT_EQ(invoicePdfFileName(draft, InvoicePdfKind::thermalReceipt), QStringLiteral("ZorviKavro_Receipt_DRAFT-d41f0c9a.pdf"));
 }
 
 TEST_F(InvoicePdfServiceTest, ShareFallsBackToOpeningAndOpenReportsTheOpenersReason) {

@@ -106,6 +106,17 @@ TEST_F(InvoicePdfTemplates, TheRollIsExactlyAsWideAsItsPaper) {
     EXPECT_GT(sizes[0].height(), 300);
   }
   EXPECT_TRUE(test::pdfText(narrow).contains(QStringLiteral("TOTAL AMOUNT")));
+  // A GST bill's receipt names the shop's GSTIN under its address, also without the tax summary;
+  // a bill without GST does not.
+  EXPECT_TRUE(test::pdfText(narrow).contains(QStringLiteral("GSTIN: 23AAACS1234K1Z2")));
+  InvoiceSettings noSummary;
+  noSummary.showGstDetails = false;
+  EXPECT_TRUE(test::pdfText(render(InvoiceTemplateIds::thermal58mm, buildContext(bill, test::invoiceBusiness(), noSummary)))
+                  .contains(QStringLiteral("GSTIN: 23AAACS1234K1Z2")));
+  Bill plain = bill;
+  plain.billType = QStringLiteral("non_gst");
+  EXPECT_FALSE(test::pdfText(render(InvoiceTemplateIds::thermal58mm, buildContext(plain, test::invoiceBusiness(), settings)))
+                   .contains(QStringLiteral("GSTIN")));
 }
 
 // A shop's everyday bill, with its pictures, GST breakup, notes, payment details and the usual
@@ -230,6 +241,26 @@ TEST_F(InvoicePdfTemplates, InvoiceTextsAreTheShopsOwn) {
   keepSample(QStringLiteral("royal_own_texts"), render(InvoiceTemplateIds::royalBusinessPro, bare));
   keepSample(QStringLiteral("modern_place_of_supply"),
              render(InvoiceTemplateIds::modernGstPro, buildContext(bill, test::invoiceBusiness(), noTerms)));
+}
+
+// The default terms end in "Thank you for your business.": no design says it a second time, and
+// one whose terms do not thank the customer still does in its footer.
+TEST_F(InvoicePdfTemplates, TheCustomerIsThankedOnce) {
+  Bill bill = test::invoiceBill();
+  bill.termsAndConditions.reset();
+  const InvoiceSettings settings;  // the default terms
+  ASSERT_TRUE(settings.termsAndConditions.contains(QStringLiteral("Thank you for your business")));
+  const auto thanks = [](const QString& text) {
+    return text.count(QStringLiteral("thank you for your business"), Qt::CaseInsensitive);
+  };
+  for (const QString& id : InvoiceTemplateIds::all()) {
+    SCOPED_TRACE(id.toStdString());
+    EXPECT_LE(thanks(allText(render(id, buildContext(bill, test::invoiceBusiness(), settings)))), 1);
+  }
+  InvoiceSettings other;
+  other.termsAndConditions = QStringLiteral("Goods once sold will not be returned.");
+  EXPECT_EQ(thanks(allText(render(InvoiceTemplateIds::cleanRetailInvoice, buildContext(bill, test::invoiceBusiness(), other)))), 1);
+  EXPECT_EQ(thanks(allText(render(InvoiceTemplateIds::cleanRetailInvoice, buildContext(bill, test::invoiceBusiness(), settings)))), 1);
 }
 
 TEST_F(InvoicePdfTemplates, ALineNameLongerThanAPageStillMakesADocument) {

@@ -67,6 +67,11 @@ bool PdfInvoiceLayout::spellsAmount(const InvoicePdfRenderContext& context) {
   return BusinessCurrencyCodes::normalize(context.currencyCode) == BusinessCurrencyCodes::inr;
 }
 
+bool PdfInvoiceLayout::termsThankTheCustomer(const InvoicePdfRenderContext& context) {
+  return context.showTerms && context.terms &&
+         context.terms->contains(QLatin1String("thank you for your business"), Qt::CaseInsensitive);
+}
+
 QString PdfInvoiceLayout::upperWords(const QString& value) {
   QString v = value;
   return v.replace(QLatin1Char('_'), QLatin1Char(' ')).toUpper();

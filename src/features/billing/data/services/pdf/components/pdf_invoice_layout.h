@@ -35,6 +35,9 @@ class PdfInvoiceLayout {
   static pdf::BlockPtr signatureSection(const pdf::PdfImage& signature);
   // Whether amounts are spelt out: the words are rupees and paise, so only for rupee invoices.
   static bool spellsAmount(const InvoicePdfRenderContext& context);
+  // Whether the printed terms already thank the customer for their business (the default terms
+  // do), so that a footer does not say it a second time.
+  static bool termsThankTheCustomer(const InvoicePdfRenderContext& context);
   // The picture fitted (aspect kept, centred) into a box of this size.
   static pdf::BlockPtr fittedImage(const pdf::PdfImage& picture, double width, double height);
   // "BANK_TRANSFER" -> "BANK TRANSFER": underscores as spaces, upper case.

@@ -35,8 +35,8 @@ pdf::BlockPtr CleanRetailInvoicePdfTemplate::buildHeader(const InvoicePdfRenderC
       {.mainAxis = pdf::MainAxisAlignment::spaceBetween, .crossAxis = pdf::CrossAxisAlignment::start});
 }
 
-pdf::BlockPtr CleanRetailInvoicePdfTemplate::buildFooter() const {
-  return thanksFooter(0.5, QColor(0xE2E8F0), 8, theme().style(9, theme().textColor, true));
+pdf::BlockPtr CleanRetailInvoicePdfTemplate::buildFooter(const InvoicePdfRenderContext& c) const {
+  return thanksFooter(c, 0.5, QColor(0xE2E8F0), 8, theme().style(9, theme().textColor, true));
 }
 
 pdf::BlockPtr CleanRetailInvoicePdfTemplate::buildInvoiceDetailsCard(const InvoicePdfRenderContext& c) const {

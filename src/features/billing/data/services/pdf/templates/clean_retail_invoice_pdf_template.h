@@ -13,7 +13,7 @@ class CleanRetailInvoicePdfTemplate : public PdfCardInvoiceTemplate {
   const PdfInvoiceTheme& theme() const override;
   bool boxedParties() const override { return false; }
   pdf::BlockPtr buildHeader(const InvoicePdfRenderContext& context) const override;
-  pdf::BlockPtr buildFooter() const override;
+  pdf::BlockPtr buildFooter(const InvoicePdfRenderContext& context) const override;
   pdf::BlockPtr buildInvoiceDetailsCard(const InvoicePdfRenderContext& context) const override;
 };
 

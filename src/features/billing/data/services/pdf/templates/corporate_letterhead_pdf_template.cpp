@@ -43,8 +43,8 @@ pdf::BlockPtr CorporateLetterheadPdfTemplate::buildHeader(const InvoicePdfRender
                      {.crossAxis = pdf::CrossAxisAlignment::stretch});
 }
 
-pdf::BlockPtr CorporateLetterheadPdfTemplate::buildFooter() const {
-  return thanksFooter(1, QColor(0x1E3A8A), 8, theme().style(10, QColor(0x1E3A8A), true));
+pdf::BlockPtr CorporateLetterheadPdfTemplate::buildFooter(const InvoicePdfRenderContext& c) const {
+  return thanksFooter(c, 1, QColor(0x1E3A8A), 8, theme().style(10, QColor(0x1E3A8A), true));
 }
 
 pdf::BlockPtr CorporateLetterheadPdfTemplate::buildInvoiceDetailsCard(const InvoicePdfRenderContext& c) const {

@@ -13,7 +13,7 @@ class CorporateLetterheadPdfTemplate : public PdfCardInvoiceTemplate {
   const PdfInvoiceTheme& theme() const override;
   PaymentLayout paymentLayout() const override;
   pdf::BlockPtr buildHeader(const InvoicePdfRenderContext& context) const override;
-  pdf::BlockPtr buildFooter() const override;
+  pdf::BlockPtr buildFooter(const InvoicePdfRenderContext& context) const override;
   pdf::BlockPtr buildInvoiceDetailsCard(const InvoicePdfRenderContext& context) const override;
   pdf::BlockPtr buildAmountInWords(const InvoicePdfRenderContext& context) const override;
 };

@@ -87,7 +87,7 @@ pdf::BlockPtr MarketplaceOrderInvoicePdfTemplate::buildHeader(const InvoicePdfRe
                      {.crossAxis = pdf::CrossAxisAlignment::stretch});
 }
 
-pdf::BlockPtr MarketplaceOrderInvoicePdfTemplate::buildFooter() const {
+pdf::BlockPtr MarketplaceOrderInvoicePdfTemplate::buildFooter(const InvoicePdfRenderContext&) const {
   const PdfInvoiceTheme& t = theme();
   // The frame's own line under the rule names the program and the real page numbers.
   return pdf::hrule(0.5, t.borderColor);

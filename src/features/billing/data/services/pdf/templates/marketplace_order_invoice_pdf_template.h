@@ -24,7 +24,7 @@ class MarketplaceOrderInvoicePdfTemplate : public PdfCardInvoiceTemplate {
   PaymentLayout paymentLayout() const override;
   pdf::Blocks buildBody(const InvoicePdfRenderContext& context) const override;
   pdf::BlockPtr buildHeader(const InvoicePdfRenderContext& context) const override;
-  pdf::BlockPtr buildFooter() const override;
+  pdf::BlockPtr buildFooter(const InvoicePdfRenderContext& context) const override;
   pdf::BlockPtr buildInvoiceDetailsCard(const InvoicePdfRenderContext& context) const override;
   pdf::BlockPtr buildAmountInWords(const InvoicePdfRenderContext& context) const override;
   pdf::Blocks buildPaymentBlocks(const InvoicePdfRenderContext& context) const override;

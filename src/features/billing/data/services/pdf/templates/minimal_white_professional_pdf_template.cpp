@@ -36,8 +36,8 @@ pdf::BlockPtr MinimalWhiteProfessionalPdfTemplate::buildHeader(const InvoicePdfR
                      {.crossAxis = pdf::CrossAxisAlignment::stretch});
 }
 
-pdf::BlockPtr MinimalWhiteProfessionalPdfTemplate::buildFooter() const {
-  return thanksFooter(0.5, QColor(0x3B82F6), 8, theme().style(9, QColor(0x1E293B), true));
+pdf::BlockPtr MinimalWhiteProfessionalPdfTemplate::buildFooter(const InvoicePdfRenderContext& c) const {
+  return thanksFooter(c, 0.5, QColor(0x3B82F6), 8, theme().style(9, QColor(0x1E293B), true));
 }
 
 pdf::BlockPtr MinimalWhiteProfessionalPdfTemplate::buildInvoiceDetailsCard(const InvoicePdfRenderContext& c) const {

@@ -336,11 +336,13 @@ BlockPtr notesFooter(const InvoicePdfRenderContext& c) {
     left.push_back(text(QStringLiteral("Terms & Conditions"), style(6.5, kBlue, true)));
     left.push_back(text(c.terms->trimmed(), style(5.5), twoLines));
   }
+  // Terms that already thank the customer are not followed by a second thank-you.
+  const QString thanks =
+      PdfInvoiceLayout::termsThankTheCustomer(c) ? QString() : QStringLiteral("Thank you for your business!");
   return box({.height = 72, .padding = Insets::only(0, 8, 0, 0)},
              row({expanded(column(std::move(left)), 7), hspace(12),
                   expanded(align(Alignment::centerRight(),
-                                 text(QStringLiteral("Thank you for your business!"), style(8, kBlue, true, true),
-                                      {.align = TextAlign::right})),
+                                 text(thanks, style(8, kBlue, true, true), {.align = TextAlign::right})),
                            3)},
                  {.crossAxis = CrossAxisAlignment::stretch}));
 }
@@ -375,6 +377,8 @@ void addSinglePage(Document& document, const InvoicePdfRenderContext& c) {
 void addFlowingPages(Document& document, const InvoicePdfRenderContext& c) {
   const QString name = c.seller.name.value_or(QString());
   const QString number = c.invoiceNumber;
+  const QString thanks =
+      PdfInvoiceLayout::termsThankTheCustomer(c) ? QString() : QStringLiteral("Thank you for your business!");
   Blocks body{headerBlock(c), vspace(8), partySection(c), vspace(8), flowingItems(c), flowingTotals(c), vspace(8)};
   if (BlockPtr w = amountInWords(c)) body.push_back(w);
   body.push_back(paymentStrip(c));
@@ -388,9 +392,9 @@ void addFlowingPages(Document& document, const InvoicePdfRenderContext& c) {
                           {.mainAxis = MainAxisAlignment::spaceBetween}));
       },
       .footer =
-          [](const PageContext& pc) {
+          [thanks](const PageContext& pc) {
             return padded(Insets::only(0, 6, 0, 0),
-                          row({text(QStringLiteral("Thank you for your business!"), style(7, kBlue, false, true)),
+                          row({text(thanks, style(7, kBlue, false, true)),
                                text(QStringLiteral("Page %1 of %2").arg(pc.pageNumber).arg(pc.pageCount), style(7, kMuted))},
                               {.mainAxis = MainAxisAlignment::spaceBetween}));
           },

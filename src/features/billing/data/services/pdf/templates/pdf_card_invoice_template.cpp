@@ -37,8 +37,9 @@ pdf::BlockPtr PdfCardInvoiceTemplate::detailsCard(const std::vector<DetailsItem>
                                               .crossAxis = pdf::CrossAxisAlignment::center}));
 }
 
-pdf::BlockPtr PdfCardInvoiceTemplate::thanksFooter(double ruleHeight, const QColor& ruleColor, double gap,
-                                                   const pdf::TextStyle& style) {
+pdf::BlockPtr PdfCardInvoiceTemplate::thanksFooter(const InvoicePdfRenderContext& c, double ruleHeight,
+                                                   const QColor& ruleColor, double gap, const pdf::TextStyle& style) {
+  if (PdfInvoiceLayout::termsThankTheCustomer(c)) return pdf::hrule(ruleHeight, ruleColor);
   return pdf::column({pdf::hrule(ruleHeight, ruleColor), pdf::vspace(gap),
                       pdf::row({pdf::text(QStringLiteral("Thank you for your business!"), style)})},
                      {.crossAxis = pdf::CrossAxisAlignment::stretch});
@@ -90,7 +91,7 @@ pdf::Document PdfCardInvoiceTemplate::buildDocument(const InvoicePdfRenderContex
   // One header and one footer block serve every page; they hold their own texts, as the context
   // does not outlive this call.
   const pdf::BlockPtr header = buildHeader(c);
-  const pdf::BlockPtr footer = buildFooter();
+  const pdf::BlockPtr footer = buildFooter(c);
   document.add(PdfInvoicePage::buildPage(
       buildBody(c), [footer] { return footer; }, [header] { return header; }, theme()));
   document.layout();

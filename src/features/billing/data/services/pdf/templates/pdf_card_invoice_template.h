@@ -39,8 +39,10 @@ class PdfCardInvoiceTemplate : public PdfInvoiceTemplateRenderer {
                                                const QString& dueCaption, const std::optional<QString>& modeCaption);
   // The status colour: UNPAID and OVERDUE red, PAID green, anything else orange.
   static QColor statusColor(const QString& upperValue, const PdfInvoiceTheme& theme);
-  // A full-width rule, a gap and "Thank you for your business!" at the left.
-  static pdf::BlockPtr thanksFooter(double ruleHeight, const QColor& ruleColor, double gap, const pdf::TextStyle& style);
+  // A full-width rule, a gap and "Thank you for your business!" at the left; the rule alone when
+  // the printed terms already thank the customer, so the page never says it twice.
+  static pdf::BlockPtr thanksFooter(const InvoicePdfRenderContext& context, double ruleHeight, const QColor& ruleColor,
+                                    double gap, const pdf::TextStyle& style);
   // "TAX INVOICE" when GST is shown and the seller has a GSTIN, else "INVOICE".
   static QString title(const InvoicePdfRenderContext& context);
   // The caption and the amount in words under it, optionally in a box; empty unless in rupees.
@@ -89,7 +91,7 @@ class PdfCardInvoiceTemplate : public PdfInvoiceTemplateRenderer {
   virtual PaymentLayout paymentLayout() const { return {}; }
 
   virtual pdf::BlockPtr buildHeader(const InvoicePdfRenderContext& context) const = 0;
-  virtual pdf::BlockPtr buildFooter() const = 0;
+  virtual pdf::BlockPtr buildFooter(const InvoicePdfRenderContext& context) const = 0;
   virtual pdf::BlockPtr buildInvoiceDetailsCard(const InvoicePdfRenderContext& context) const = 0;
   // The body in order; the default puts the parties above the details card.
   virtual pdf::Blocks buildBody(const InvoicePdfRenderContext& context) const;

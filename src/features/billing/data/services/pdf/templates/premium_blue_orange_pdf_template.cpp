@@ -45,8 +45,8 @@ pdf::BlockPtr PremiumBlueOrangePdfTemplate::buildHeader(const InvoicePdfRenderCo
       {.crossAxis = pdf::CrossAxisAlignment::stretch});
 }
 
-pdf::BlockPtr PremiumBlueOrangePdfTemplate::buildFooter() const {
-  return thanksFooter(1.2, QColor(0x0D47A1), 8, theme().style(10, QColor(0x0D47A1), true));
+pdf::BlockPtr PremiumBlueOrangePdfTemplate::buildFooter(const InvoicePdfRenderContext& c) const {
+  return thanksFooter(c, 1.2, QColor(0x0D47A1), 8, theme().style(10, QColor(0x0D47A1), true));
 }
 
 pdf::BlockPtr PremiumBlueOrangePdfTemplate::buildInvoiceDetailsCard(const InvoicePdfRenderContext& c) const {

@@ -33,8 +33,8 @@ pdf::BlockPtr QrPaymentProPdfTemplate::buildHeader(const InvoicePdfRenderContext
                      {.crossAxis = pdf::CrossAxisAlignment::stretch});
 }
 
-pdf::BlockPtr QrPaymentProPdfTemplate::buildFooter() const {
-  return thanksFooter(1.2, QColor(0x2563EB), 8, theme().style(10, QColor(0x2563EB), true));
+pdf::BlockPtr QrPaymentProPdfTemplate::buildFooter(const InvoicePdfRenderContext& c) const {
+  return thanksFooter(c, 1.2, QColor(0x2563EB), 8, theme().style(10, QColor(0x2563EB), true));
 }
 
 pdf::BlockPtr QrPaymentProPdfTemplate::buildInvoiceDetailsCard(const InvoicePdfRenderContext& c) const {

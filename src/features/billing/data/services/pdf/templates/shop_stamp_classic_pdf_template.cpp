@@ -36,8 +36,8 @@ pdf::BlockPtr ShopStampClassicPdfTemplate::buildHeader(const InvoicePdfRenderCon
       {.mainAxis = pdf::MainAxisAlignment::spaceBetween, .crossAxis = pdf::CrossAxisAlignment::center});
 }
 
-pdf::BlockPtr ShopStampClassicPdfTemplate::buildFooter() const {
-  return thanksFooter(1, QColor(0x1E293B), 8, theme().style(9, QColor(0x0F172A), true));
+pdf::BlockPtr ShopStampClassicPdfTemplate::buildFooter(const InvoicePdfRenderContext& c) const {
+  return thanksFooter(c, 1, QColor(0x1E293B), 8, theme().style(9, QColor(0x0F172A), true));
 }
 
 pdf::BlockPtr ShopStampClassicPdfTemplate::buildInvoiceDetailsCard(const InvoicePdfRenderContext& c) const {

@@ -12,7 +12,7 @@ class ShopStampClassicPdfTemplate : public PdfCardInvoiceTemplate {
  protected:
   const PdfInvoiceTheme& theme() const override;
   pdf::BlockPtr buildHeader(const InvoicePdfRenderContext& context) const override;
-  pdf::BlockPtr buildFooter() const override;
+  pdf::BlockPtr buildFooter(const InvoicePdfRenderContext& context) const override;
   pdf::BlockPtr buildInvoiceDetailsCard(const InvoicePdfRenderContext& context) const override;
   pdf::BlockPtr buildAmountInWords(const InvoicePdfRenderContext& context) const override;
   PaymentLayout paymentLayout() const override;

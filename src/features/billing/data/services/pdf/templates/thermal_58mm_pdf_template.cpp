@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/constants/payment_modes.h"
 #include "core/utils/amount_in_words.h"
 #include "core/utils/gst_halves.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
@@ -170,7 +171,9 @@ struct Receipt {
       lines.push_back(centred(Thermal58mmPdfTemplate::wrapText(QStringLiteral("Phone: ") + *c.seller.phone, z.wrapWidth),
                               style(z.base)));
     }
-    if (c.showGst && c.seller.hasGstin()) {
+    // A GST bill names the shop's GSTIN, as the printed receipt does, also when the tax summary
+    // is switched off in the invoice settings.
+    if (c.gstSummary.isGstBill && c.seller.hasGstin()) {
       lines.push_back(centred(Thermal58mmPdfTemplate::wrapText(QStringLiteral("GSTIN: ") + *c.seller.gstin, z.wrapWidth),
                               style(z.base)));
     }
@@ -305,13 +308,7 @@ QString Thermal58mmPdfTemplate::tableAmount(const QString& currencyCode, const Q
   return t;
 }
 
-QString Thermal58mmPdfTemplate::paymentMode(const QString& mode) {
-  const QString m = mode.trimmed();
-  if (m.isEmpty()) return QStringLiteral("Cash");
-  QStringList words;
-  for (const QString& part : m.split(QLatin1Char('_'), Qt::SkipEmptyParts)) words << part.left(1).toUpper() + part.mid(1);
-  return words.join(QLatin1Char(' '));
-}
+QString Thermal58mmPdfTemplate::paymentMode(const QString& mode) { return PaymentModes::label(mode); }
 
 pdf::Document Thermal58mmPdfTemplate::buildDocument(const InvoicePdfRenderContext& c) const {
   using namespace thermal_pdf;

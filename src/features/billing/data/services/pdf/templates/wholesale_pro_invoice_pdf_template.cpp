@@ -43,8 +43,8 @@ pdf::BlockPtr WholesaleProInvoicePdfTemplate::buildHeader(const InvoicePdfRender
       {.mainAxis = pdf::MainAxisAlignment::spaceBetween, .crossAxis = pdf::CrossAxisAlignment::center});
 }
 
-pdf::BlockPtr WholesaleProInvoicePdfTemplate::buildFooter() const {
-  return thanksFooter(1, QColor(0x334155), 6, theme().style(8.5, QColor(0x0F172A), true));
+pdf::BlockPtr WholesaleProInvoicePdfTemplate::buildFooter(const InvoicePdfRenderContext& c) const {
+  return thanksFooter(c, 1, QColor(0x334155), 6, theme().style(8.5, QColor(0x0F172A), true));
 }
 
 pdf::BlockPtr WholesaleProInvoicePdfTemplate::buildInvoiceDetailsCard(const InvoicePdfRenderContext& c) const {

@@ -96,12 +96,9 @@ bool NavigationRouteMatcher::isItemActive(const std::optional<QString>& itemPath
   if (i == RouteConstants::purchaseHistory) {
     return c == RouteConstants::purchaseHistory || fromPurchaseHistory;
   }
-  // The marketplace lies under "/orders/" too, but it has its own item: one place, one highlight.
-  const bool inMarketplace =
-      c == RouteConstants::marketplace || c.startsWith(RouteConstants::marketplace + QLatin1Char('/'));
   if (i == RouteConstants::myOrders || i == RouteConstants::incomingOrders) {
     if (c.startsWith(QLatin1String("/orders/")) && !fromPurchaseHistory &&
-        c != RouteConstants::purchaseHistory && !inMarketplace) {
+        c != RouteConstants::purchaseHistory) {
       return true;
     }
   }

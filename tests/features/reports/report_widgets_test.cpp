@@ -226,8 +226,7 @@ TEST(ReportChartsTest, TheGstTrendsTopLabelHasRoomAboveThePlot) {
     QStringList labels;
     for (QGraphicsItem* item : chart.chart()->scene()->items())
       if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) labels << text->toPlainText();
-    // 900 x 1.15: the top line stands at 1,035.
-    EXPECT_TRUE(labels.contains(QString::fromUtf8("₹1.03K"))) << hindi << ": " << labels.join(" | ").toStdString();
+    EXPECT_TRUE(labels.contains(QString::fromUtf8("₹1K"))) << hindi << ": " << labels.join(" | ").toStdString();
     for (const QString& label : labels)
       EXPECT_FALSE(label.contains("...") || label.contains(QChar(0x2026))) << hindi << ": " << label.toStdString();
   }

@@ -242,20 +242,16 @@ ReportChip gstInvoiceStatusBadge(const QString& paymentStatus) {
 QString _compactCurrencyAxis(double v) {
   const QString s = CurrencyUtils::symbol();
   if (v == 0) return s + QStringLiteral("0");
-  // From a thousand on, the compact money form with up to two decimals: a line at 1,150 or
-  // 2,500 reads ₹1.15K or ₹2.5K, never a rounded ₹1K or ₹3K that names another amount.
-  if (v >= 1'000) return CurrencyUtils::formatCompact(v);
+  if (v >= 100'000) return s + formatFixedDecimal(v / 100'000, 1) + QStringLiteral("L");
+  if (v >= 1'000) return s + formatFixedDecimal(v / 1'000, 0) + QStringLiteral("K");
   return s + formatFixedDecimal(v, 0);
 }
 
 double gstTrendMaxY(const std::vector<ReportTrendPoint>& points) {
-  // The axis follows the tax there is: a month of ₹27 runs to ₹31, not to a fixed ₹1K under
-  // which its line lies flat on the floor. At least ₹4, so the four steps stay whole rupees;
-  // with no tax at all, ₹1.15K.
-  double largest = 0;
+  double largest = 1000;
   for (const auto& p : points) largest = std::max(largest, p.value);
-  if (!(largest > 0)) return 1150;
-  return std::max(4.0, std::round(largest * 1.15));
+  const double top = std::round(largest * 1.15);
+  return top == 0 ? 1000 : top;
 }
 
 double gstTrendLabelInterval(int count) { return std::clamp(count / 5.0, 1.0, 31.0); }

@@ -103,9 +103,8 @@ QString _getInitials(const QString& name);
 // recorded) and the badge colours.
 QString gstInvoiceStatus(const QString& paymentStatus);
 ReportChip gstInvoiceStatusBadge(const QString& paymentStatus);
-// "₹0", "₹750" (whole rupees below a thousand), then `CurrencyUtils::formatCompact`: "₹2.5K".
 QString _compactCurrencyAxis(double value);
-// The largest value * 1.15, rounded, at least 4; 1150 when there is no tax.
+// max(1000, largest) * 1.15, rounded.
 double gstTrendMaxY(const std::vector<ReportTrendPoint>& points);
 double gstTrendLabelInterval(int count);
 // The size of the trend's buckets for a filter: "Daily", "Weekly" or "Monthly".

@@ -1,6 +1,7 @@
 // Qt Network and Qt WebSockets behind the program's sockets, servers and requests.
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
+#include <QNetworkInformation>
 #include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -250,6 +251,39 @@ class NetworkModuleImpl final : public NetworkModule {
     if (kinds.isEmpty()) kinds.append(QStringLiteral("none"));
     return kinds;
   }
+
+  SystemNetworkState systemNetworkState() override {
+    using Feature = QNetworkInformation::Feature;
+    if (!triedBackend_) {
+      triedBackend_ = true;
+      // The platform's own backend first (NetworkManager on Linux), else any
+      // that tells reachability (GLib's, which needs no system bus).
+      if (!QNetworkInformation::loadDefaultBackend()) QNetworkInformation::loadBackendByFeatures(Feature::Reachability);
+    }
+    SystemNetworkState state;
+    const QNetworkInformation* info = QNetworkInformation::instance();
+    if (!info || !info->supports(Feature::Reachability)) return state;
+    state.known = true;
+    switch (info->reachability()) {
+      case QNetworkInformation::Reachability::Unknown: state.reachability = SystemNetworkState::Reachability::unknown; break;
+      case QNetworkInformation::Reachability::Disconnected: state.reachability = SystemNetworkState::Reachability::disconnected; break;
+      case QNetworkInformation::Reachability::Local: state.reachability = SystemNetworkState::Reachability::local; break;
+      case QNetworkInformation::Reachability::Site: state.reachability = SystemNetworkState::Reachability::site; break;
+      case QNetworkInformation::Reachability::Online: state.reachability = SystemNetworkState::Reachability::online; break;
+    }
+    if (info->supports(Feature::TransportMedium)) {
+      switch (info->transportMedium()) {
+        case QNetworkInformation::TransportMedium::Ethernet: state.kind = QStringLiteral("ethernet"); break;
+        case QNetworkInformation::TransportMedium::WiFi: state.kind = QStringLiteral("wifi"); break;
+        case QNetworkInformation::TransportMedium::Cellular: state.kind = QStringLiteral("mobile"); break;
+        default: break;
+      }
+    }
+    return state;
+  }
+
+ private:
+  bool triedBackend_ = false;
 };
 
 }  // namespace

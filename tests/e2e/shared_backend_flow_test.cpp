@@ -416,7 +416,8 @@ TEST_F(SharedBackendFlowTest, WhileTheServerIsStoppedTheShellSaysSoAndAFormKeeps
   // shows, while the server answers.
   machineNetwork.reachability = modules::SystemNetworkState::Reachability::disconnected;
   ASSERT_TRUE(waitUntil([&] { return visible("noInternetBanner") != nullptr; }));
-  EXPECT_EQ(window.findChild<QLabel*>("noInternetBannerText")->text(), "No internet connection. Some actions are disabled.");
+  EXPECT_EQ(window.findChild<QLabel*>("noInternetBannerText")->text(),
+            "No internet connection. Some actions are disabled.");
   EXPECT_EQ(visible("sharedServerBanner"), nullptr);
 }
 
@@ -605,7 +606,10 @@ TEST_F(SharedBackendFlowTest, AfterADatabaseOutageBothWindowsClearByThemselves) 
   }
   for (const auto& [window, page] : windows) {
     ASSERT_TRUE(waitUntil([&] { return window->router()->currentLocation() == page; }));
-    EXPECT_FALSE(outageSigns(*window).filter("noInternetBanner").size()) << outageSigns(*window).join(" | ").toStdString();
+    const QStringList signs = outageSigns(*window);
+    EXPECT_TRUE(signs.contains("sharedServerBanner: " + backend::remote::kServerNotServingMessage))
+        << signs.join(" | ").toStdString();
+    EXPECT_TRUE(signs.filter("noInternetBanner").isEmpty()) << signs.join(" | ").toStdString();
   }
 
   cluster.start();

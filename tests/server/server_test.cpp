@@ -722,8 +722,8 @@ namespace {
 std::shared_ptr<test::InProcessServer> serverOverItsOwnDatabase(test::PostgresCluster& cluster, const QString& name,
                                                                 const QString& folder) {
   cluster.createDatabase(name);
-  return std::make_shared<test::InProcessServer>(folder,
-                                                 postgresStoresOver(PostgresDatabase::open(cluster.connectionInfo(name))));
+  return std::make_shared<test::InProcessServer>(
+      folder, postgresStoresOver(PostgresDatabase::open(cluster.connectionInfo(name))));
 }
 
 TEST(DatabaseOutage, TheCallerIsToldInPlainWordsAndTheLogKeepsTheDetail) {

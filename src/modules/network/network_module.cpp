@@ -264,12 +264,14 @@ class NetworkModuleImpl final : public NetworkModule {
     const QNetworkInformation* info = QNetworkInformation::instance();
     if (!info || !info->supports(Feature::Reachability)) return state;
     state.known = true;
+    using Said = QNetworkInformation::Reachability;
+    using Told = SystemNetworkState::Reachability;
     switch (info->reachability()) {
-      case QNetworkInformation::Reachability::Unknown: state.reachability = SystemNetworkState::Reachability::unknown; break;
-      case QNetworkInformation::Reachability::Disconnected: state.reachability = SystemNetworkState::Reachability::disconnected; break;
-      case QNetworkInformation::Reachability::Local: state.reachability = SystemNetworkState::Reachability::local; break;
-      case QNetworkInformation::Reachability::Site: state.reachability = SystemNetworkState::Reachability::site; break;
-      case QNetworkInformation::Reachability::Online: state.reachability = SystemNetworkState::Reachability::online; break;
+      case Said::Unknown: state.reachability = Told::unknown; break;
+      case Said::Disconnected: state.reachability = Told::disconnected; break;
+      case Said::Local: state.reachability = Told::local; break;
+      case Said::Site: state.reachability = Told::site; break;
+      case Said::Online: state.reachability = Told::online; break;
     }
     if (info->supports(Feature::TransportMedium)) {
       switch (info->transportMedium()) {

@@ -23,10 +23,11 @@ void OutageLog::failed() {
   }
   ++unsaid_;
   if (now - lastLine_ < std::chrono::duration_cast<std::chrono::microseconds>(kLineInterval).count()) return;
-  qWarning().noquote() << QStringLiteral("%1: %2 is still lost after %3 s (%4 failed reconnections since the last line).")
-                              .arg(prefix_, what_)
-                              .arg((now - since_) / kMicrosPerSecond)
-                              .arg(unsaid_);
+  qWarning().noquote()
+      << QStringLiteral("%1: %2 is still lost after %3 s (%4 failed reconnections since the last line).")
+             .arg(prefix_, what_)
+             .arg((now - since_) / kMicrosPerSecond)
+             .arg(unsaid_);
   lastLine_ = now;
   unsaid_ = 0;
 }

@@ -22,6 +22,7 @@
 #include "app.h"
 #include "app_pages.h"
 #include "core/layouts/shared_server_banner.h"
+#include "core/connectivity/connectivity_providers.h"
 #include "core/providers/backend_providers.h"
 #include "core/routing/provider_app_environment.h"
 #include "core/security/session_security_providers.h"
@@ -38,7 +39,12 @@
 #include "platform/backend/remote/backend_settings.h"
 #include "platform/backend/remote/remote_http.h"
 #include "platform/routing/router.h"
+#include "core/widgets/app_empty_state.h"
+#include "core/widgets/order_screen_banners.h"
 #include "server/id_token_verifier.h"
+#include "server/store/postgres_database.h"
+#include "server/store_backing.h"
+#include "support/postgres_cluster.h"
 #include "support/program_instance.h"
 #include "support/test_server.h"
 #include "support/test_support.h"
@@ -185,14 +191,19 @@ class SharedBackendFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(root_.isValid());
+    QDir(root_.path()).mkpath("server");
+    server_ = std::make_shared<test::InProcessServer>(path("server"), server::StoreForUser{}, serverSettings());
+  }
+
+  // The server's settings: sign-in with the test issuer's tokens.
+  test::InProcessServer::Settings serverSettings() const {
     server::IdTokenVerifier::Options oidc;
     oidc.issuer = kIssuer;
     oidc.audience = kClientId;
     oidc.jwks = issuerKey_.jwks();
     test::InProcessServer::Settings settings;
     settings.idTokens = std::make_shared<server::IdTokenVerifier>(oidc);
-    QDir(root_.path()).mkpath("server");
-    server_ = std::make_shared<test::InProcessServer>(path("server"), server::StoreForUser{}, settings);
+    return settings;
   }
 
   QString path(const QString& name) const { return QDir(root_.path()).filePath(name); }
@@ -219,6 +230,8 @@ class SharedBackendFlowTest : public ::testing::Test {
                                  })
                        .toJson());
     settings.close();
+    // Each program's machine has its network up, whatever this one's is.
+    overrides.push_back(override(systemNetworkStateProvider, SystemNetworkSource([this] { return machineNetwork; })));
     auto instance = std::make_unique<test::ProgramInstance>(backend, dir.filePath("own"), std::move(overrides));
     instance->idTokenSigner = [this](QJsonObject claims) {
       const qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -233,6 +246,8 @@ class SharedBackendFlowTest : public ::testing::Test {
 
   QUrl frontUrl;
   QByteArray frontCertificatePem;
+  // The machines' network as their systems tell it.
+  modules::SystemNetworkState machineNetwork{true, modules::SystemNetworkState::Reachability::online, "ethernet"};
   const QString kIssuer = QStringLiteral("https://id.shops.example.test");
   const QString kClientId = QStringLiteral("zorvikavro");
   QTemporaryDir root_;
@@ -326,6 +341,9 @@ TEST_F(SharedBackendFlowTest, LogoutOtherDevicesEndsTheOtherMachinesSessionAtThe
   EXPECT_TRUE(counter->firebase->auth()->currentUser().has_value());
 }
 
+// The server process stops while the network is up: only the shared server's
+// strip and sentence tell of it, and the "no internet" strip follows the
+// machine's own network alone.
 TEST_F(SharedBackendFlowTest, WhileTheServerIsStoppedTheShellSaysSoAndAFormKeepsWhatWasTyped) {
   auto shop = program("shop", test::windowOverrides(path("shop/own")));
   shop->signInOnThisDevice("us", "Sita", "sita@example.test", "s1");
@@ -360,11 +378,13 @@ TEST_F(SharedBackendFlowTest, WhileTheServerIsStoppedTheShellSaysSoAndAFormKeeps
   ASSERT_TRUE(waitUntil([&] { return visible("sharedServerBanner") != nullptr; }, 20000));
   EXPECT_EQ(window.findChild<QLabel*>("sharedServerBannerText")->text(), backend::remote::kServerUnreachableMessage);
 
-  // A save is refused in words, and the form keeps what was typed.
+  // A save is refused in the server's words (the network is up: nothing
+  // says the internet is missing), and the form keeps what was typed.
   name->setText(QStringLiteral("Sita General Stores"));
   qobject_cast<AppButton*>(visible("profileSave"))->click();
-  ASSERT_TRUE(waitUntil([&] { return snacks().contains("Internet is required to save business profile."); }, 10000))
+  ASSERT_TRUE(waitUntil([&] { return snacks().contains(backend::remote::kServerUnreachableMessage); }))
       << snacks().join(" | ").toStdString();
+  EXPECT_EQ(visible("noInternetBanner"), nullptr);
   EXPECT_EQ(name->text(), "Sita General Stores");
   EXPECT_EQ(window.router()->currentLocation(), "/settings/business-profile");
   // A write that reaches the store meanwhile fails with the same sentence the banner shows.
@@ -391,6 +411,14 @@ TEST_F(SharedBackendFlowTest, WhileTheServerIsStoppedTheShellSaysSoAndAFormKeeps
                    .toString() == "Sita General Stores";
       },
       20000));
+
+  // The "no internet" strip follows the machine's own network: off, it
+  // shows, while the server answers.
+  machineNetwork.reachability = modules::SystemNetworkState::Reachability::disconnected;
+  ASSERT_TRUE(waitUntil([&] { return visible("noInternetBanner") != nullptr; }));
+  EXPECT_EQ(window.findChild<QLabel*>("noInternetBannerText")->text(),
+            "No internet connection. Some actions are disabled.");
+  EXPECT_EQ(visible("sharedServerBanner"), nullptr);
 }
 
 TEST_F(SharedBackendFlowTest, FilesFunctionsAndConfigurationComeFromTheServer) {
@@ -504,6 +532,88 @@ TEST_F(SharedBackendFlowTest, ProgramsWorkThroughAnNginxThatEndsTlsInFrontOfTheS
       },
       20000));
   EXPECT_TRUE(runTask(office->store()->doc("businesses/o1/bills/b20").get(backend::Source::Server)).exists);
+}
+
+// What a window shows of an outage: the shared server's strip, the "no
+// internet" strip, a sync status other than synced, and error pages.
+QStringList outageSigns(QWidget& window) {
+  QStringList signs;
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    if (!w->isVisible()) continue;
+    const QString name = w->objectName();
+    if (name == "sharedServerBanner" || name == "noInternetBanner") {
+      for (auto* label : w->findChildren<QLabel*>())
+        if (!label->text().isEmpty()) signs << name + ": " + label->text();
+    } else if (auto* sync = qobject_cast<SyncStatusBanner*>(w)) {
+      if (sync->strip()) signs << "sync: " + sync->strip()->text;
+    } else if (auto* error = qobject_cast<ErrorRetryView*>(w)) {
+      signs << name + ": " + error->titleLabel()->text() + " / " + error->messageLabel()->text();
+    }
+  }
+  return signs;
+}
+
+// PostgreSQL stops under two open windows, and comes back: each window tells
+// of the outage while it lasts (the shared server's strip, never the "no
+// internet" one, and the pages that failed), and once the server serves
+// again every strip, the sync status and the error pages go by themselves,
+// with no click.
+TEST_F(SharedBackendFlowTest, AfterADatabaseOutageBothWindowsClearByThemselves) {
+  test::PostgresCluster cluster;
+  cluster.createDatabase(QStringLiteral("outage_heal"));
+  server_ = std::make_shared<test::InProcessServer>(
+      path("server"),
+      server::postgresStoresOver(server::PostgresDatabase::open(cluster.connectionInfo(QStringLiteral("outage_heal")))),
+      serverSettings());
+  auto wholesalerApp = program("wholesaler", test::windowOverrides(path("wholesaler/own")));
+  auto retailerApp = program("retailer", test::windowOverrides(path("retailer/own")));
+  wholesalerApp->signInOnThisDevice("uw", "Wasim", "wasim@example.test", "w1");
+  retailerApp->signInOnThisDevice("ur", "Rekha", "rekha@example.test", "r1");
+  wholesalerApp->openBusiness(test::sampleBusiness("w1", "uw", "wholesaler", "Wasim Wholesale", "Mumbai"));
+  retailerApp->openBusiness(test::sampleBusiness("r1", "ur", "retailer", "Rekha Stores", "Pune"));
+
+  ProviderAppEnvironment wholesalerEnvironment(*wholesalerApp->container, buildAppPages(*wholesalerApp->container));
+  ProviderAppEnvironment retailerEnvironment(*retailerApp->container, buildAppPages(*retailerApp->container));
+  ZorviKavroApp wholesalerWindow(&wholesalerEnvironment);
+  ZorviKavroApp retailerWindow(&retailerEnvironment);
+  // Each window with the page it works on, which shows the sync status.
+  const std::vector<std::pair<ZorviKavroApp*, QString>> windows{{&wholesalerWindow, "/orders/incoming"},
+                                                                {&retailerWindow, "/billing"}};
+  const auto signsOf = [&] {
+    QStringList all;
+    for (const auto& [window, page] : windows) all << outageSigns(*window);
+    return all;
+  };
+  for (const auto& [window, page] : windows) {
+    window->resize(1280, 800);
+    window->show();
+    ASSERT_TRUE(waitUntil([&] { return window->router() && window->router()->currentLocation() == "/dashboard"; }));
+    window->router()->go(page);
+  }
+  ASSERT_TRUE(waitUntil([&] { return signsOf().isEmpty(); })) << signsOf().join(" | ").toStdString();
+
+  cluster.killServer();
+  // A report opened meanwhile fails; the pages the windows work on are
+  // opened again over the stopped database.
+  for (const auto& [window, page] : windows) {
+    window->router()->go(QStringLiteral("/reports/sales"));
+    ASSERT_TRUE(waitUntil([&] {
+      const QStringList signs = outageSigns(*window);
+      return signs.contains("sharedServerBanner: " + backend::remote::kServerNotServingMessage) &&
+             signs.contains("reportErrorView: Something went wrong / " + backend::remote::kServerNotServingMessage);
+    })) << outageSigns(*window).join(" | ").toStdString();
+    window->router()->go(page);
+  }
+  for (const auto& [window, page] : windows) {
+    ASSERT_TRUE(waitUntil([&] { return window->router()->currentLocation() == page; }));
+    const QStringList signs = outageSigns(*window);
+    EXPECT_TRUE(signs.contains("sharedServerBanner: " + backend::remote::kServerNotServingMessage))
+        << signs.join(" | ").toStdString();
+    EXPECT_TRUE(signs.filter("noInternetBanner").isEmpty()) << signs.join(" | ").toStdString();
+  }
+
+  cluster.start();
+  EXPECT_TRUE(waitUntil([&] { return signsOf().isEmpty(); })) << signsOf().join(" | ").toStdString();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/async/virtual_clock.h"
 #include "platform/backend/auth/local_token_signer.h"
 #include "platform/backend/embedded_document_store.h"
 #include "platform/backend/remote/remote_http.h"
@@ -717,12 +718,18 @@ namespace {
 // in a plain sentence and keeps the driver's text (a socket path) for its
 // log; the program says it in its own words, and the strip over its pages
 // shows until a call is served again.
+// A server over a database of its own in the cluster.
+std::shared_ptr<test::InProcessServer> serverOverItsOwnDatabase(test::PostgresCluster& cluster, const QString& name,
+                                                                const QString& folder) {
+  cluster.createDatabase(name);
+  return std::make_shared<test::InProcessServer>(
+      folder, postgresStoresOver(PostgresDatabase::open(cluster.connectionInfo(name))));
+}
+
 TEST(DatabaseOutage, TheCallerIsToldInPlainWordsAndTheLogKeepsTheDetail) {
   test::PostgresCluster own;
-  own.createDatabase(QStringLiteral("outage"));
   QTemporaryDir dir;
-  auto server = std::make_shared<test::InProcessServer>(
-      dir.path(), postgresStoresOver(PostgresDatabase::open(own.connectionInfo(QStringLiteral("outage")))));
+  auto server = serverOverItsOwnDatabase(own, QStringLiteral("outage"), dir.path());
   auto remote = test::InProcessServer::openStore(server);
   remote->setCurrentUserProvider([] { return QStringLiteral("u1"); });
   const std::shared_ptr<backend::ServerReachability> reachability = remote->reachability();
@@ -767,6 +774,71 @@ TEST(DatabaseOutage, TheCallerIsToldInPlainWordsAndTheLogKeepsTheDetail) {
       },
       30'000));
   EXPECT_TRUE(reachability->isServing());
+}
+
+// PostgreSQL stops for 30 s (on the clients' clock) under two clients of the
+// server: one listens, the other only called. Neither is told more than
+// "unavailable" once; each looks again by itself with a growing pause, and
+// within 15 s of the database's return both see the server serving, the
+// listener hearing what was written meanwhile, without a call of their own.
+TEST(DatabaseOutage, TwoClientsSeeTheServerServingAgainWithinFifteenSecondsOfItsReturn) {
+  test::PostgresCluster own;
+  QTemporaryDir dir;
+  auto server = serverOverItsOwnDatabase(own, QStringLiteral("heal"), dir.path());
+  VirtualClock clock;
+  auto listening = test::InProcessServer::openStore(server, &clock);
+  auto calling = test::InProcessServer::openStore(server, &clock);
+  listening->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  calling->setCurrentUserProvider([] { return QStringLiteral("u2"); });
+  await(listening->doc("users/u1/notes/n1").set({{"text", "before"}}));
+
+  own.killServer();
+  std::vector<backend::QuerySnapshot> heard;
+  std::optional<QString> listenerError;
+  backend::ListenerRegistration listener = listening->collection("users/u1/notes").onSnapshot(
+      [&](const backend::QuerySnapshot& s) { heard.push_back(s); },
+      [&](const BackendException& e) { listenerError = e.code(); });
+  EXPECT_EQ(errorCodeOf([&] { await(calling->doc("users/u2/notes/n1").set({{"text", "during"}})); }),
+            ErrorCode::Unavailable);
+  const auto bothWaiting = [&] {
+    return !listening->reachability()->isServing() && !calling->reachability()->isServing() &&
+           clock.pendingTimers() == 2;
+  };
+  ASSERT_TRUE(test::waitUntil(bothWaiting));
+
+  // Thirty seconds: the stores' next looks fall due, are answered
+  // "unavailable", and the ones after are set, further off each time.
+  const QDateTime outageStart = clock.now();
+  int rounds = 0;
+  while (clock.now() < outageStart.addSecs(30)) {
+    clock.advanceTo(*clock.nextDue());
+    ++rounds;
+    ASSERT_TRUE(test::waitUntil(bothWaiting)) << rounds;
+  }
+  EXPECT_LE(rounds, 8);  // a look every second would take thirty
+  EXPECT_FALSE(listenerError.has_value());
+  EXPECT_TRUE(heard.empty());
+
+  own.start();
+  const QDateTime returned = clock.now();
+  const auto working = [](backend::RemoteDocumentStore& store) { return store.reachability()->isWorking(); };
+  while (!working(*listening) || !working(*calling)) {
+    const std::optional<QDateTime> due = clock.nextDue();
+    ASSERT_TRUE(due.has_value());
+    clock.advanceTo(*due);
+    // That look's answer: the store works, or has set its next look.
+    ASSERT_TRUE(test::waitUntil([&] {
+      return clock.pendingTimers() == (working(*listening) ? 0 : 1) + (working(*calling) ? 0 : 1);
+    }));
+  }
+  EXPECT_LE(returned.msecsTo(clock.now()), 15'000);
+  ASSERT_TRUE(test::waitUntil([&] { return !heard.empty(); }));
+  EXPECT_EQ(heard.back().size(), 1);
+  EXPECT_FALSE(listenerError.has_value());
+  // Live again: a write reaches the listener.
+  await(calling->doc("users/u2/notes/n1").set({{"text", "after"}}));
+  await(listening->doc("users/u1/notes/n2").set({{"text", "after"}}));
+  EXPECT_TRUE(test::waitUntil([&] { return heard.back().size() == 2; }));
 }
 
 }  // namespace

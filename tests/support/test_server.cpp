@@ -156,8 +156,10 @@ QUrl InProcessServer::url() const {
   return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(server_->port()));
 }
 
-std::unique_ptr<backend::RemoteDocumentStore> InProcessServer::openStore(std::shared_ptr<InProcessServer> server) {
+std::unique_ptr<backend::RemoteDocumentStore> InProcessServer::openStore(std::shared_ptr<InProcessServer> server,
+                                                                         Clock* clock) {
   backend::RemoteDocumentStore::Options o;
+  o.clock = clock;
   o.serverUrl = server->url();
   o.pinnedCertificate = testCertificate().certificate.toDer();
   o.sessionToken = [server](QString uid) -> QCoro::Task<QString> { co_return server->sessions().issue(uid); };

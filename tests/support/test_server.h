@@ -83,7 +83,9 @@ class InProcessServer {
 
   // A remote store whose session tokens this server signs for whoever the
   // store's current user is; keep is held by the store (for lifetimes).
-  static std::unique_ptr<backend::RemoteDocumentStore> openStore(std::shared_ptr<InProcessServer> server);
+  // clock: the one its pauses before looking for the server again run on.
+  static std::unique_ptr<backend::RemoteDocumentStore> openStore(std::shared_ptr<InProcessServer> server,
+                                                                 Clock* clock = nullptr);
   // The same, without keeping the server alive (it may go and come back).
   std::unique_ptr<backend::RemoteDocumentStore> openDetachedStore() const;
 

@@ -4,6 +4,7 @@
 
 #include "platform/async/completer.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/modules/module_loader.h"
 #include "platform/modules/network_module.h"
 
 namespace zk {
@@ -74,16 +75,24 @@ QStringList QtNetworkInterfaceReader::activeKinds() { return modules::network().
 
 QCoro::Task<QStringList> QtNetworkInterfaceReader::checkConnectivity() { co_return activeKinds(); }
 
-Subscription QtNetworkInterfaceReader::onConnectivityChanged(std::function<void(const QStringList&)> onNext,
-                                                             ErrorCallback) {
-  auto last = std::make_shared<QStringList>(activeKinds());
-  auto timer = std::make_shared<TimerHandle>(clock_.periodic(std::chrono::seconds(5), [last, onNext] {
-    const QStringList now = activeKinds();
+namespace {
+// The changes of the kinds read() gives, looked for every 5 s.
+Subscription followKinds(Clock& clock, std::function<QStringList()> read,
+                         std::function<void(const QStringList&)> onNext) {
+  auto last = std::make_shared<QStringList>(read());
+  auto timer = std::make_shared<TimerHandle>(clock.periodic(std::chrono::seconds(5), [read, last, onNext] {
+    const QStringList now = read();
     if (now == *last) return;
     *last = now;
     onNext(now);
   }));
   return Subscription([timer] { timer->cancel(); });
+}
+}  // namespace
+
+Subscription QtNetworkInterfaceReader::onConnectivityChanged(std::function<void(const QStringList&)> onNext,
+                                                             ErrorCallback) {
+  return followKinds(clock_, &QtNetworkInterfaceReader::activeKinds, std::move(onNext));
 }
 
 // ---- HTTP reachability --------------------------------------------------------
@@ -159,6 +168,39 @@ EmbeddedBackendReachabilityChecker::EmbeddedBackendReachabilityChecker(std::func
 
 QCoro::Task<bool> EmbeddedBackendReachabilityChecker::hasInternetAccess() {
   co_return !backendOnline_ || backendOnline_();
+}
+
+// ---- The system's network information ------------------------------------------
+
+modules::SystemNetworkState systemNetworkState() {
+  try {
+    return modules::network().systemNetworkState();
+  } catch (const modules::ModuleUnavailableException&) {
+    return {};
+  }
+}
+
+QStringList systemConnectionKinds(const modules::SystemNetworkState& state) {
+  if (state.known && state.reachability == modules::SystemNetworkState::Reachability::disconnected)
+    return {QStringLiteral("none")};
+  return {state.kind.isEmpty() ? QStringLiteral("other") : state.kind};
+}
+
+SystemNetworkReader::SystemNetworkReader(SystemNetworkSource source, Clock& clock)
+    : source_(std::move(source)), clock_(clock) {}
+
+QCoro::Task<QStringList> SystemNetworkReader::checkConnectivity() { co_return systemConnectionKinds(source_()); }
+
+Subscription SystemNetworkReader::onConnectivityChanged(std::function<void(const QStringList&)> onNext,
+                                                        ErrorCallback) {
+  return followKinds(clock_, [source = source_] { return systemConnectionKinds(source()); }, std::move(onNext));
+}
+
+SystemReachabilityChecker::SystemReachabilityChecker(SystemNetworkSource source, Clock& clock)
+    : ReachabilityChecker(clock), source_(std::move(source)) {}
+
+QCoro::Task<bool> SystemReachabilityChecker::hasInternetAccess() {
+  co_return systemConnectionKinds(source_()) != QStringList{QStringLiteral("none")};
 }
 
 }  // namespace zk

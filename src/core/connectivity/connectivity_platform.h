@@ -14,6 +14,7 @@
 
 #include "core/services/event_stream.h"
 #include "platform/async/clock.h"
+#include "platform/modules/network_module.h"
 #include "platform/state/subscription.h"
 
 namespace zk {
@@ -113,6 +114,39 @@ class EmbeddedBackendReachabilityChecker : public ReachabilityChecker {
 
  private:
   std::function<bool()> backendOnline_;
+};
+
+// With a shared server the online state is this machine's own network, as
+// the system tells it: never the server's answers (its own strip tells of
+// those) and never a call to another host. Down only when the system says
+// disconnected; a network without the internet counts as up, since the
+// shared server may stand on the shop's own network. Where the system tells
+// nothing (no backend of its network information), the network counts as up.
+using SystemNetworkSource = std::function<modules::SystemNetworkState()>;
+// The network module's answer; unknown when the module cannot load.
+modules::SystemNetworkState systemNetworkState();
+QStringList systemConnectionKinds(const modules::SystemNetworkState& state);
+
+// The kinds as the system tells them; changes are looked for every few
+// seconds while someone listens.
+class SystemNetworkReader : public NetworkInterfaceReader {
+ public:
+  explicit SystemNetworkReader(SystemNetworkSource source, Clock& clock = defaultClock());
+  QCoro::Task<QStringList> checkConnectivity() override;
+  Subscription onConnectivityChanged(std::function<void(const QStringList&)> onNext, ErrorCallback onError) override;
+
+ private:
+  SystemNetworkSource source_;
+  Clock& clock_;
+};
+
+class SystemReachabilityChecker : public ReachabilityChecker {
+ public:
+  explicit SystemReachabilityChecker(SystemNetworkSource source, Clock& clock = defaultClock());
+  QCoro::Task<bool> hasInternetAccess() override;
+
+ private:
+  SystemNetworkSource source_;
 };
 
 }  // namespace zk

@@ -1,6 +1,7 @@
 // The connectivity service of the process and its views, as providers. The
 // platform signals are providers too, so tests inject offline and unstable
-// states; by default both answer from the embedded backend.
+// states; on the embedded backend both answer from it, with a shared server
+// from this machine's own network as the system tells it.
 #pragma once
 
 #include "core/connectivity/connectivity_service.h"
@@ -9,13 +10,25 @@
 
 namespace zk {
 
+// This machine's network as the system tells it (tests inject one).
+inline const Provider<SystemNetworkSource> systemNetworkStateProvider{
+    QStringLiteral("systemNetworkState"), [](Ref&) { return SystemNetworkSource(&systemNetworkState); }};
+
+namespace connectivity_detail {
+inline bool sharedServerInUse(Ref& ref) { return !ref.watch(backendInUseProvider).serverAddress.isEmpty(); }
+}  // namespace connectivity_detail
+
 inline const Provider<std::shared_ptr<NetworkInterfaceReader>> networkInterfaceReaderProvider{
     QStringLiteral("networkInterfaceReader"), [](Ref& ref) -> std::shared_ptr<NetworkInterfaceReader> {
+      if (connectivity_detail::sharedServerInUse(ref))
+        return std::make_shared<SystemNetworkReader>(ref.watch(systemNetworkStateProvider));
       return std::make_shared<EmbeddedBackendNetworkReader>(ref.watch(backendOnlineProvider));
     }};
 
 inline const Provider<std::shared_ptr<ReachabilityChecker>> reachabilityCheckerProvider{
     QStringLiteral("reachabilityChecker"), [](Ref& ref) -> std::shared_ptr<ReachabilityChecker> {
+      if (connectivity_detail::sharedServerInUse(ref))
+        return std::make_shared<SystemReachabilityChecker>(ref.watch(systemNetworkStateProvider));
       return std::make_shared<EmbeddedBackendReachabilityChecker>(ref.watch(backendOnlineProvider));
     }};
 

@@ -197,6 +197,7 @@ QCoro::Task<> SyncManager::performStop() {
   businessId_.reset();
   sessionId_.reset();
   sessionValidationTimer_.cancel();
+  cancelRecovery();
   // A status waiting for the publishing timer is never published.
   emitTimer_.cancel();
   pendingStatus_.reset();
@@ -353,6 +354,17 @@ void SyncManager::handleListenerError(std::int64_t generation, const SyncQueryId
       error, SyncErrorContext{QStringLiteral("syncManager"), identity.listenerName(), notEmpty(uid_),
                               notEmpty(businessId_), isOnline_, true});
   qDebug().noquote() << "Sync listener" << identity.key() << "failed:" << classification.code;
+  // The store has ended the listener; one that failed in passing is started
+  // again when the sync recovers.
+  if (classification.category == SyncErrorCategory::transientRetryable) {
+    if (const auto ended = listenerSubscriptions_.find(identity); ended != listenerSubscriptions_.end()) {
+      const std::shared_ptr<backend::ListenerRegistration> registration = ended.value();
+      listenerSubscriptions_.erase(ended);
+      registration->remove();
+    }
+    listenerRegistry_.finish(identity);
+    listenerToRestart_ = true;
+  }
   fireAndForget(handleSyncError(error, QStringLiteral("firestoreListener"), classification),
                 QStringLiteral("Sync listener error dispatch"));
 }
@@ -387,14 +399,24 @@ QCoro::Task<> SyncManager::handleNetworkChange(bool online) {
   if (!isRunning_) co_return;
   const std::int64_t generation = syncGeneration_;
   if (!online) {
+    // Back online is the network subscription's to tell.
+    cancelRecovery();
     co_await cancelFirestoreListeners();
     if (life.expired() || !isStartCurrent(generation)) co_return;
     co_await refreshPendingCount(SyncStatus::offline, kOfflineMode);
     co_return;
   }
   emitStatus(currentStatus_.copyWith(kSyncing, SyncStatus::syncing, SyncStatusChanges::clearingError(false)));
-  startFirestoreListeners(listenerGeneration_);
   startSessionValidationTimer();
+  co_await resync(generation, true);
+}
+
+QCoro::Task<> SyncManager::resync(std::int64_t generation, bool startListeners) {
+  const auto life = lifeToken();
+  if (startListeners) {
+    listenerToRestart_ = false;
+    startFirestoreListeners(listenerGeneration_);
+  }
   std::exception_ptr failure;
   try {
     co_await validateCurrentSession();
@@ -408,6 +430,25 @@ QCoro::Task<> SyncManager::handleNetworkChange(bool online) {
   if (failure && !life.expired()) co_await handleSyncError(failure, QStringLiteral("reconnect"));
 }
 
+void SyncManager::scheduleRecovery() {
+  if (!isRunning_ || !isOnline_ || recoveryTimer_.isActive()) return;
+  recoveryDelay_ = recoveryDelay_.count() == 0 ? firstRecoveryDelay : std::min(recoveryDelay_ * 2, longestRecoveryDelay);
+  const auto life = lifeToken();
+  const std::int64_t generation = syncGeneration_;
+  recoveryTimer_ = clock_.singleShot(recoveryDelay_, [this, life, generation] {
+    if (life.expired() || !isStartCurrent(generation) || !isOnline_) return;
+    // The listeners that still run tell by themselves; only those a failure
+    // ended are started again.
+    fireAndForget(resync(generation, listenerToRestart_), QStringLiteral("Sync recovery"));
+  });
+}
+
+void SyncManager::cancelRecovery() {
+  recoveryTimer_.cancel();
+  listenerToRestart_ = false;
+  recoveryDelay_ = std::chrono::milliseconds(0);
+}
+
 // ---- status
 
 QCoro::Task<> SyncManager::refreshPendingCount(SyncStatus status, QString message) {
@@ -415,7 +456,10 @@ QCoro::Task<> SyncManager::refreshPendingCount(SyncStatus status, QString messag
   const auto pending = co_await syncQueue_->getPendingItems();
   if (life.expired()) co_return;
   SyncStatusState::Changes changes;
-  if (status == SyncStatus::synced) changes.lastSyncedAt = clock_.now().toUTC();
+  if (status == SyncStatus::synced) {
+    changes.lastSyncedAt = clock_.now().toUTC();
+    if (!listenerToRestart_) cancelRecovery();
+  }
   changes.pendingQueueCount = static_cast<int>(pending.size());
   changes.hasConflict = status == SyncStatus::conflict;
   changes.clearError = status != SyncStatus::error && status != SyncStatus::conflict;

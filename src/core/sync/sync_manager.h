@@ -78,6 +78,11 @@ class SyncManager {
 
   static constexpr std::chrono::milliseconds statusCoalescingWindow{250};
   static constexpr std::chrono::seconds sessionCheckInterval{120};
+  // After a failure that passes (the shared server away or without its
+  // records) the manager tries again by itself: first after this pause,
+  // doubled each time up to the longest, so a return is seen within it.
+  static constexpr std::chrono::milliseconds firstRecoveryDelay{1000};
+  static constexpr std::chrono::milliseconds longestRecoveryDelay{8000};
   static constexpr int customerPageSize = 100;
   static constexpr int customerCleanupChunk = 10;
 
@@ -115,6 +120,7 @@ class SyncManager {
   bool hasNetworkSubscription() const { return networkSubscription_.isActive(); }
   bool hasSessionTimer() const { return sessionValidationTimer_.isActive(); }
   bool hasPendingStatusTimer() const { return emitTimer_.isActive(); }
+  bool hasRecoveryTimer() const { return recoveryTimer_.isActive(); }
   bool isCustomerSyncRunning() const { return customerSyncFuture_.has_value(); }
   int statusListenerCount() const;
 
@@ -143,6 +149,12 @@ class SyncManager {
   void startBillListener(const QString& businessId, std::int64_t generation, const QString& uid);
   QCoro::Task<> ensureProductAndBillListenersActive(QString businessId, QString uid);
   QCoro::Task<> handleNetworkChange(bool online);
+  // Starts the listeners that are missing (with startListeners; the
+  // customer batch sync with them), checks the session, retries the queue
+  // and reports synced; a failure goes to the error dispatch.
+  QCoro::Task<> resync(std::int64_t syncGeneration, bool startListeners);
+  void scheduleRecovery();
+  void cancelRecovery();
   QCoro::Task<> refreshPendingCount(SyncStatus status, QString message);
   void emitStatus(const SyncStatusState& state, bool immediate = false);
   void publish(const SyncStatusState& state);
@@ -206,6 +218,10 @@ class SyncManager {
   Subscription networkSubscription_;
   TimerHandle sessionValidationTimer_;
   TimerHandle emitTimer_;
+  TimerHandle recoveryTimer_;
+  std::chrono::milliseconds recoveryDelay_{0};
+  // A listener ended by a failure in passing waits for the recovery.
+  bool listenerToRestart_ = false;
   SyncStatusState currentStatus_ = SyncStatusState::initial();
   std::optional<SyncStatusState> pendingStatus_;
   std::optional<QString> uid_;

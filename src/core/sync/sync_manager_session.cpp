@@ -113,6 +113,9 @@ QCoro::Task<> SyncManager::handleSyncError(std::exception_ptr error, QString ope
       emitStatus(currentStatus_.copyWith(isOnline_ ? QStringLiteral("Reconnecting...") : QStringLiteral("Offline mode"),
                                          isOnline_ ? SyncStatus::syncing : SyncStatus::offline,
                                          SyncStatusChanges::clearingError(false)));
+      // Online, nothing else would tell the manager that the failure has
+      // passed: it looks again by itself.
+      scheduleRecovery();
       co_return;
     case SyncErrorCategory::userSession:
       if (classification.code == QStringLiteral("session-invalid")) {

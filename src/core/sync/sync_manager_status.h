@@ -108,6 +108,8 @@ class SyncListenerRegistry {
   // False when the identity is already registered; otherwise registers it.
   bool start(const SyncQueryIdentity& identity);
   void clear() { activeIdentities_.clear(); }
+  // Forgets a listener that ended, so that it may be started again.
+  void finish(const SyncQueryIdentity& identity) { activeIdentities_.remove(identity.key()); }
   bool contains(const SyncQueryIdentity& identity) const { return activeIdentities_.contains(identity.key()); }
   int size() const { return static_cast<int>(activeIdentities_.size()); }
 

@@ -1,6 +1,7 @@
 #include "core/widgets/app_empty_state.h"
 
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/theme/app_theme.h"
@@ -8,6 +9,7 @@
 #include "core/widgets/icon_badge.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
+#include "platform/backend/remote/server_reachability.h"
 
 namespace zk {
 
@@ -93,8 +95,15 @@ ErrorRetryView::ErrorRetryView(const QString& title, const QString& message,
                                std::function<void()> onRetry, QWidget* parent)
     : MessageStateView(new IconBadge(MaterialIcons::errorOutline, 64, 34, 12,
                                      [](const AppThemeExtension& t) { return t.error; }, 0.10),
-                       title, message, 440, retryButton(std::move(onRetry)), parent) {
+                       title, message, 440, retryButton(onRetry), parent) {
   setObjectName(QStringLiteral("errorRetryView"));
+  // A load that failed while the shared server was away is tried again by
+  // itself once the server works again, as "Try Again" would.
+  if (onRetry) {
+    connect(&backend::ServerReturns::instance(), &backend::ServerReturns::workingAgain, this, [this, onRetry] {
+      QTimer::singleShot(0, this, onRetry);
+    });
+  }
 }
 
 AppErrorView::AppErrorView(const QString& message, std::function<void()> onRetry, QWidget* parent)

@@ -23,7 +23,9 @@ SnackBar::SnackBar(const QString& message, const QColor& background,
                     .arg(background.name(QColor::HexArgb)));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(16, 12, 8, 12);
-  auto* text = new QLabel(message, this);
+  // In the active copy language, as the error and empty views show theirs:
+  // a failure's sentence (the shared server's, say) arrives in English.
+  auto* text = new QLabel(uiText(message), this);
   text->setObjectName(QStringLiteral("snackBarMessage"));
   text->setFont(AppTheme::font(14, 400));
   text->setWordWrap(true);

@@ -1,6 +1,7 @@
 // Qt Network and Qt WebSockets behind the program's sockets, servers and requests.
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
+#include <QNetworkInformation>
 #include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -250,6 +251,41 @@ class NetworkModuleImpl final : public NetworkModule {
     if (kinds.isEmpty()) kinds.append(QStringLiteral("none"));
     return kinds;
   }
+
+  SystemNetworkState systemNetworkState() override {
+    using Feature = QNetworkInformation::Feature;
+    if (!triedBackend_) {
+      triedBackend_ = true;
+      // The platform's own backend first (NetworkManager on Linux), else any
+      // that tells reachability (GLib's, which needs no system bus).
+      if (!QNetworkInformation::loadDefaultBackend()) QNetworkInformation::loadBackendByFeatures(Feature::Reachability);
+    }
+    SystemNetworkState state;
+    const QNetworkInformation* info = QNetworkInformation::instance();
+    if (!info || !info->supports(Feature::Reachability)) return state;
+    state.known = true;
+    using Said = QNetworkInformation::Reachability;
+    using Told = SystemNetworkState::Reachability;
+    switch (info->reachability()) {
+      case Said::Unknown: state.reachability = Told::unknown; break;
+      case Said::Disconnected: state.reachability = Told::disconnected; break;
+      case Said::Local: state.reachability = Told::local; break;
+      case Said::Site: state.reachability = Told::site; break;
+      case Said::Online: state.reachability = Told::online; break;
+    }
+    if (info->supports(Feature::TransportMedium)) {
+      switch (info->transportMedium()) {
+        case QNetworkInformation::TransportMedium::Ethernet: state.kind = QStringLiteral("ethernet"); break;
+        case QNetworkInformation::TransportMedium::WiFi: state.kind = QStringLiteral("wifi"); break;
+        case QNetworkInformation::TransportMedium::Cellular: state.kind = QStringLiteral("mobile"); break;
+        default: break;
+      }
+    }
+    return state;
+  }
+
+ private:
+  bool triedBackend_ = false;
 };
 
 }  // namespace

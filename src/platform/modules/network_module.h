@@ -135,6 +135,19 @@ class MessageSocket {
   virtual void send(const QString& text) = 0;
 };
 
+// This machine's network as the system's own network information tells it
+// (Qt's QNetworkInformation, whose backend the module loads with the first
+// question). Nothing is asked of any host.
+struct SystemNetworkState {
+  enum class Reachability { unknown, disconnected, local, site, online };
+  // False where no backend of the system's network information is available.
+  bool known = false;
+  Reachability reachability = Reachability::unknown;
+  // The medium of the connection: "ethernet", "wifi", "mobile", or "other"
+  // (also when the system does not tell).
+  QString kind = QStringLiteral("other");
+};
+
 class NetworkModule {
  public:
   virtual ~NetworkModule() = default;
@@ -150,6 +163,7 @@ class NetworkModule {
   // The kinds of connection up on this machine ("wifi", "ethernet", "mobile", "vpn", "other";
   // "none" when nothing is up).
   virtual QStringList activeConnectionKinds() = 0;
+  virtual SystemNetworkState systemNetworkState() = 0;
 };
 
 // The network module, loaded on first use. Throws ModuleUnavailableException.

@@ -515,7 +515,7 @@ void PostgresDatabase::listenerLost() {
     notifier_->deleteLater();
     notifier_ = nullptr;
   }
-  qWarning() << "Document database: the change channel was lost; reconnecting.";
+  channelLog_.failed();
   QTimer::singleShot(kListenerRetryMs, context_.get(), [this] {
     try {
       openListener();
@@ -523,6 +523,7 @@ void PostgresDatabase::listenerLost() {
       listenerLost();
       return;
     }
+    channelLog_.recovered();
     // Whatever was written meanwhile went unheard: every listener looks again.
     queue({}, true);
   });

@@ -63,6 +63,7 @@
 
 #include "platform/backend/index_declarations.h"
 #include "platform/backend/store/composite_plan.h"
+#include "server/store/outage_log.h"
 #include "server/store/postgres_connection.h"
 
 class QSocketNotifier;
@@ -306,6 +307,8 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   std::unique_ptr<pg::Connection> listener_;
   std::unique_ptr<QObject> context_;
   QSocketNotifier* notifier_ = nullptr;
+  // The change channel's losses and reconnections, a line a minute at most.
+  OutageLog channelLog_{QStringLiteral("Document database"), QStringLiteral("the change channel")};
   std::map<int, ChangeSubscriber> subscribers_;
   int nextSubscriber_ = 1;
   std::mutex pendingMutex_;  // the three below: commits queue from any thread

@@ -196,6 +196,44 @@ QString closedPortUrl() {
   return QStringLiteral("http://127.0.0.1:%1/").arg(port);
 }
 
+// With a shared server the online state is this machine's own network as the
+// system tells it: down only when it says disconnected, up where it tells
+// nothing, and no host is asked.
+TEST(SystemNetworkReaderTest, TheOnlineStateFollowsTheSystemsNetworkInformation) {
+  using Reachability = modules::SystemNetworkState::Reachability;
+  VirtualClock clock;
+  modules::SystemNetworkState state;
+  const SystemNetworkSource source = [&state] { return state; };
+  ConnectivityService service(std::make_shared<SystemNetworkReader>(source, clock),
+                              std::make_shared<SystemReachabilityChecker>(source, clock));
+  struct Case {
+    modules::SystemNetworkState state;
+    ConnectivityState expected;
+  };
+  const Case cases[] = {
+      {{}, ConnectivityState::online("other")},  // no backend of the system's network information
+      {{true, Reachability::unknown, "other"}, ConnectivityState::online("other")},
+      {{true, Reachability::online, "wifi"}, ConnectivityState::online("wifi")},
+      // A network without the internet: the shared server may stand on it.
+      {{true, Reachability::site, "ethernet"}, ConnectivityState::online("ethernet")},
+      {{true, Reachability::local, "ethernet"}, ConnectivityState::online("ethernet")},
+      {{true, Reachability::disconnected, "ethernet"}, ConnectivityState::offline()},
+  };
+  for (const Case& c : cases) {
+    state = c.state;
+    EXPECT_EQ(blockingWait(service.checkStatus()), c.expected) << c.state.kind.toStdString();
+  }
+
+  // A change is seen within five seconds while someone listens.
+  state = {true, Reachability::online, "wifi"};
+  std::vector<ConnectivityState> seen;
+  Subscription watching = service.watchStatus([&](const ConnectivityState& s) { seen.push_back(s); });
+  ASSERT_EQ(seen, std::vector<ConnectivityState>{ConnectivityState::online("wifi")});
+  state.reachability = Reachability::disconnected;
+  clock.advance(5s);
+  EXPECT_EQ(seen.back(), ConnectivityState::offline());
+}
+
 TEST(HttpReachabilityCheckerTest, ReachableWhenOneEndpointAnswers) {
   LoopbackServer ok("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
   HttpReachabilityChecker checker({closedPortUrl(), ok.url()});

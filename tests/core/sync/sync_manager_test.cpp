@@ -28,6 +28,7 @@
 #include "shared/models/business_profile.h"
 #include "shared/models/customer.h"
 #include "shared/models/product.h"
+#include "support/forwarding_store.h"
 #include "support/test_support.h"
 
 namespace zk {
@@ -76,6 +77,39 @@ class FakeAuth final : public AuthBackend {
   QCoro::Task<void> signOut() override {
     if (log) log->push_back(QStringLiteral("signOut"));
     co_return;
+  }
+};
+
+// The store over a shared server that is up without its records: while
+// `down` its reads from the server fail with "unavailable" and its listeners
+// say nothing.
+class ServerWithoutRecords final : public test::ForwardingStore {
+ public:
+  using ForwardingStore::ForwardingStore;
+  bool down = false;
+  int serverReads = 0;
+
+  QCoro::Task<backend::DocumentSnapshot> getDocument(QString path, backend::Source source) override {
+    if (source == backend::Source::Server) ++serverReads;
+    if (down && source == backend::Source::Server)
+      throw BackendException(QStringLiteral("unavailable"), QStringLiteral("No records."));
+    return ForwardingStore::getDocument(std::move(path), source);
+  }
+  backend::ListenerRegistration listenDocument(const QString& path, backend::DocumentListener onNext,
+                                               backend::ErrorListener onError) override {
+    return ForwardingStore::listenDocument(path, whileServing(std::move(onNext)), std::move(onError));
+  }
+  backend::ListenerRegistration listenQuery(const backend::QueryPlan& plan, backend::QueryListener onNext,
+                                            backend::ErrorListener onError) override {
+    return ForwardingStore::listenQuery(plan, whileServing(std::move(onNext)), std::move(onError));
+  }
+
+ private:
+  template <typename Listener>
+  Listener whileServing(Listener onNext) {
+    return [this, onNext](const auto& snapshot) {
+      if (!down) onNext(snapshot);
+    };
   }
 };
 
@@ -131,9 +165,10 @@ class SyncManagerTest : public test::TempDirTest {
     return std::make_shared<EmbeddedDocumentStore>(options);
   }
 
-  std::unique_ptr<SyncManager> makeManager(std::shared_ptr<LocalStorageService> storageOverride = nullptr) {
+  std::unique_ptr<SyncManager> makeManager(std::shared_ptr<LocalStorageService> storageOverride = nullptr,
+                                           std::shared_ptr<backend::DocumentStore> firestore = nullptr) {
     SyncManager::Dependencies d;
-    d.firestore = store;
+    d.firestore = firestore ? firestore : store;
     d.auth = auth;
     d.networkStatus = network;
     d.localDatabase = database.get();
@@ -402,6 +437,38 @@ TEST_F(SyncManagerTest, UnreachableServerAtTheSessionCheckIsNoLogout) {
   EXPECT_TRUE(manager->isRunning());
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(manager->currentStatus().status, SyncStatus::syncing);
+}
+
+// The shared server without its records at the session check: the manager
+// says "Reconnecting...", looks again by itself further apart each time, and
+// once the server serves again it reports synced within the longest pause,
+// with no snapshot, no network event and no click.
+TEST_F(SyncManagerTest, AfterAFailureInPassingTheSyncRecoversByItself) {
+  auto server = std::make_shared<ServerWithoutRecords>(store);
+  manager = makeManager(nullptr, server);
+  startAndSync();
+  server->down = true;
+  clock.advance(SyncManager::sessionCheckInterval);
+  ASSERT_TRUE(settle([&] { return manager->currentStatus().message == "Reconnecting..."; }));
+  const int readsBefore = server->serverReads;
+
+  // Half a minute of it: a look after 1, 2, 4, 8 and 8 s.
+  for (int step = 0; step < 120; ++step) {
+    clock.advance(250ms);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(manager->currentStatus().message, "Reconnecting...");
+  EXPECT_TRUE(manager->hasRecoveryTimer());
+  EXPECT_EQ(server->serverReads - readsBefore, 5);
+
+  server->down = false;
+  const QDateTime back = clock.now();
+  ASSERT_TRUE(settle([&] { return manager->currentStatus().status == SyncStatus::synced; }));
+  EXPECT_LE(back.msecsTo(clock.now()), (SyncManager::longestRecoveryDelay + 1s).count());
+  EXPECT_EQ(manager->currentStatus().message, "Online and synced");
+  EXPECT_FALSE(manager->hasRecoveryTimer());
+  EXPECT_EQ(manager->activeListenerCount(), 6);
+  EXPECT_TRUE(events.empty());
 }
 
 TEST_F(SyncManagerTest, AFailedStartRollsBackAndTheNextStartIsClean) {

@@ -10,6 +10,9 @@
 #include "core/widgets/auto_location_button.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/responsive_layout.h"
+#include "core/widgets/snack_bar.h"
+#include "platform/backend/remote/remote_http.h"
+#include "platform/backend/remote/server_reachability.h"
 #include "widget_test_support.h"
 
 namespace zk {
@@ -56,6 +59,39 @@ TEST(StateViews, ButtonsOnlyWithBothLabelAndCallback) {
   EXPECT_EQ(retry->label(), "Try Again");
   retry->click();
   EXPECT_EQ(retries, 1);
+}
+
+// A load that failed while the shared server was away is tried again by
+// itself once the server works again; a view without "Try Again" is not.
+TEST(StateViews, AFailedLoadIsTriedAgainOnceTheSharedServerWorksAgain) {
+  int retries = 0;
+  AppErrorView failed(backend::remote::kServerNotServingMessage, [&] { ++retries; });
+  AppErrorView noRetry("Could not load bills.");
+  backend::ServerReachability server;
+  server.setServing(false);
+  server.setReachable(false);
+  server.setServing(true);  // answers nothing yet
+  QCoreApplication::processEvents();
+  EXPECT_EQ(retries, 0);
+  server.setReachable(true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(retries, 1);
+  server.setReachable(true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(retries, 1);
+}
+
+// A failure's sentence in a snack bar comes in the copy language.
+TEST(SnackBar, AFailuresSentenceIsShownInTheCopyLanguage) {
+  auto window = test::shownWindow(600, 400);
+  AppUiCopy::setActiveLocale(QStringLiteral("hi"));
+  showSnackBar(window.get(), backend::remote::kServerNotServingMessage, Qt::red);
+  AppUiCopy::setActiveLocale(QStringLiteral("en"));
+  auto* bar = window->findChild<SnackBar*>();
+  ASSERT_NE(bar, nullptr);
+  const QString shown = bar->findChild<QLabel*>("snackBarMessage")->text();
+  EXPECT_EQ(shown, QString::fromUtf8("साझा सर्वर अभी अपने रिकॉर्ड तक नहीं पहुँच पा रहा। उसके फिर काम करने तक आपके बदलाव सेव नहीं होंगे।"));
+  EXPECT_EQ(bar->message(), backend::remote::kServerNotServingMessage);
 }
 
 TEST(ResponsiveLayout, DesktopFromTheBreakpointOn) {

@@ -21,38 +21,30 @@
 #include "platform/async/virtual_clock.h"
 #include "platform/backend/embedded_document_store.h"
 #include "shared/local_models/local_database_service.h"
+#include "support/forwarding_store.h"
 #include "support/test_support.h"
 
 namespace zk::test {
 
 // Passes everything to the embedded store, counting queries and batch
 // commits; `failBatch` makes the batch commit with that number (1-based) fail.
-class CountingStore final : public backend::DocumentStore {
+class CountingStore final : public ForwardingStore {
  public:
-  explicit CountingStore(std::shared_ptr<backend::EmbeddedDocumentStore> inner) : inner_(std::move(inner)) {}
+  using ForwardingStore::ForwardingStore;
 
   QCoro::Task<backend::DocumentSnapshot> getDocument(QString path, backend::Source source) override {
     ++reads;
-    return inner_->getDocument(std::move(path), source);
+    return inner()->getDocument(std::move(path), source);
   }
   QCoro::Task<backend::QuerySnapshot> runQuery(backend::QueryPlan plan, backend::Source source) override {
     ++queries;
-    return inner_->runQuery(std::move(plan), source);
+    return inner()->runQuery(std::move(plan), source);
   }
-  QCoro::Task<std::int64_t> runCount(backend::QueryPlan plan) override { return inner_->runCount(std::move(plan)); }
   QCoro::Task<void> commitWrites(std::vector<backend::WriteOp> writes) override {
     ++batches;
     batchSizes.push_back(static_cast<int>(writes.size()));
     if (failBatch == batches) throw BackendException(backend::ErrorCode::Unavailable, "injected failure");
-    return inner_->commitWrites(std::move(writes));
-  }
-  backend::ListenerRegistration listenDocument(const QString& path, backend::DocumentListener onNext,
-                                               backend::ErrorListener onError) override {
-    return inner_->listenDocument(path, std::move(onNext), std::move(onError));
-  }
-  backend::ListenerRegistration listenQuery(const backend::QueryPlan& plan, backend::QueryListener onNext,
-                                            backend::ErrorListener onError) override {
-    return inner_->listenQuery(plan, std::move(onNext), std::move(onError));
+    return inner()->commitWrites(std::move(writes));
   }
 
   int reads = 0;
@@ -69,15 +61,12 @@ class CountingStore final : public backend::DocumentStore {
                                       std::vector<backend::WriteOp> writes) override {
     ++transactions;
     for (const auto& read : reads) {
-      const backend::DocumentSnapshot now = co_await inner_->getDocument(read.path, backend::Source::Server);
+      const backend::DocumentSnapshot now = co_await inner()->getDocument(read.path, backend::Source::Server);
       if (now.revision != read.revision) co_return false;
     }
-    co_await inner_->commitWrites(std::move(writes));
+    co_await inner()->commitWrites(std::move(writes));
     co_return true;
   }
-
- private:
-  std::shared_ptr<backend::EmbeddedDocumentStore> inner_;
 };
 
 class CustomerDataTest : public TempDirTest {

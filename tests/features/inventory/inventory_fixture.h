@@ -20,6 +20,7 @@
 #include "platform/backend/embedded_document_store.h"
 #include "platform/backend/auth/task_runner.h"
 #include "shared/local_models/local_database_service.h"
+#include "support/forwarding_store.h"
 #include "support/test_support.h"
 
 namespace zk::test {
@@ -66,31 +67,12 @@ class RecordingNotifications : public NotificationService {
 // Forwards to a real store; before the first commit of a transaction that
 // read a watched document, writes `interference` into it from elsewhere, so
 // the transaction must run again.
-class ContendedStore : public backend::DocumentStore {
+class ContendedStore : public test::ForwardingStore {
  public:
-  explicit ContendedStore(std::shared_ptr<backend::DocumentStore> inner) : inner_(std::move(inner)) {}
+  using ForwardingStore::ForwardingStore;
   QString contendedPath;
   ValueMap interference;
   int commits = 0;
-
-  QCoro::Task<backend::DocumentSnapshot> getDocument(QString path, backend::Source source) override {
-    return inner_->getDocument(path, source);
-  }
-  QCoro::Task<backend::QuerySnapshot> runQuery(backend::QueryPlan plan, backend::Source source) override {
-    return inner_->runQuery(plan, source);
-  }
-  QCoro::Task<std::int64_t> runCount(backend::QueryPlan plan) override { return inner_->runCount(plan); }
-  QCoro::Task<void> commitWrites(std::vector<backend::WriteOp> writes) override {
-    return inner_->commitWrites(std::move(writes));
-  }
-  backend::ListenerRegistration listenDocument(const QString& path, backend::DocumentListener onNext,
-                                               backend::ErrorListener onError) override {
-    return inner_->listenDocument(path, std::move(onNext), std::move(onError));
-  }
-  backend::ListenerRegistration listenQuery(const backend::QueryPlan& plan, backend::QueryListener onNext,
-                                            backend::ErrorListener onError) override {
-    return inner_->listenQuery(plan, std::move(onNext), std::move(onError));
-  }
 
  protected:
   // Replays the commit as a transaction of the real store: it commits only
@@ -103,39 +85,14 @@ class ContendedStore : public backend::DocumentStore {
     if (touches && !interfered_) {
       interfered_ = true;
       std::vector<backend::WriteOp> other{backend::WriteOp{backend::WriteOp::Kind::Merge, contendedPath, interference}};
-      co_await inner_->commitWrites(std::move(other));
+      co_await inner()->commitWrites(std::move(other));
     }
-    backend::DocumentStore* inner = inner_.get();
-    auto body = [inner, reads, writes](backend::Transaction& tx) -> QCoro::Task<bool> {
-      for (const auto& read : reads) {
-        const backend::DocumentSnapshot now = co_await tx.get(inner->doc(read.path));
-        if (now.revision != read.revision) co_return false;
-      }
-      for (const backend::WriteOp& w : writes) {
-        const backend::DocumentReference ref = inner->doc(w.path);
-        switch (w.kind) {
-          case backend::WriteOp::Kind::Set:
-            tx.set(ref, w.data);
-            break;
-          case backend::WriteOp::Kind::Merge:
-            tx.set(ref, w.data, backend::SetOptions::mergeAll());
-            break;
-          case backend::WriteOp::Kind::Update:
-            tx.update(ref, w.data);
-            break;
-          case backend::WriteOp::Kind::Delete:
-            tx.remove(ref);
-            break;
-        }
-      }
-      co_return true;
-    };
-    const bool committed = co_await inner_->runTransaction(body);
+    QCoro::Task<bool> commit = ForwardingStore::commitTransaction(std::move(reads), std::move(writes));
+    const bool committed = co_await commit;
     co_return committed;
   }
 
  private:
-  std::shared_ptr<backend::DocumentStore> inner_;
   bool interfered_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "features/inventory/domain/providers/inventory_provider.h"
 #include "features/orders/orders_test_world.h"
 #include "platform/errors.h"
+#include "support/forwarding_store.h"
 
 namespace zk {
 namespace {
@@ -18,28 +19,9 @@ QStringList& placementLog() {
 
 // A store that answers through another one and can refuse a commit as if a
 // concurrent change had met it, so the transaction body runs again.
-class ContendedStore : public backend::DocumentStore {
+class ContendedStore : public test::ForwardingStore {
  public:
-  explicit ContendedStore(std::shared_ptr<backend::DocumentStore> inner) : inner_(std::move(inner)) {}
-
-  QCoro::Task<backend::DocumentSnapshot> getDocument(QString path, backend::Source source) override {
-    return inner_->getDocument(std::move(path), source);
-  }
-  QCoro::Task<backend::QuerySnapshot> runQuery(backend::QueryPlan plan, backend::Source source) override {
-    return inner_->runQuery(std::move(plan), source);
-  }
-  QCoro::Task<std::int64_t> runCount(backend::QueryPlan plan) override { return inner_->runCount(std::move(plan)); }
-  QCoro::Task<void> commitWrites(std::vector<backend::WriteOp> writes) override {
-    return inner_->commitWrites(std::move(writes));
-  }
-  backend::ListenerRegistration listenDocument(const QString& path, backend::DocumentListener onNext,
-                                               backend::ErrorListener onError) override {
-    return inner_->listenDocument(path, std::move(onNext), std::move(onError));
-  }
-  backend::ListenerRegistration listenQuery(const backend::QueryPlan& plan, backend::QueryListener onNext,
-                                            backend::ErrorListener onError) override {
-    return inner_->listenQuery(plan, std::move(onNext), std::move(onError));
-  }
+  using ForwardingStore::ForwardingStore;
 
   int refuseNext = 0;
   std::function<void()> meanwhile;  // runs when a commit is refused
@@ -54,26 +36,10 @@ class ContendedStore : public backend::DocumentStore {
       if (meanwhile) meanwhile();
       co_return false;
     }
-    // The inner store checks the reads again inside its own transaction.
-    auto body = [reads, writes](backend::Transaction& tx) -> QCoro::Task<bool> {
-      for (const backend::Transaction::Read& read : reads) {
-        const backend::DocumentSnapshot now = co_await tx.get(backend::DocumentReference(nullptr, read.path));
-        if (now.revision != read.revision) co_return false;
-      }
-      for (const backend::WriteOp& w : writes) {
-        const backend::DocumentReference ref(nullptr, w.path);
-        if (w.kind == backend::WriteOp::Kind::Delete) tx.remove(ref);
-        else if (w.kind == backend::WriteOp::Kind::Update) tx.update(ref, w.data);
-        else tx.set(ref, w.data, backend::SetOptions{w.kind == backend::WriteOp::Kind::Merge});
-      }
-      co_return true;
-    };
-    const bool committed = co_await inner_->runTransaction(body);
+    QCoro::Task<bool> commit = ForwardingStore::commitTransaction(std::move(reads), std::move(writes));
+    const bool committed = co_await commit;
     co_return committed;
   }
-
- private:
-  std::shared_ptr<backend::DocumentStore> inner_;
 };
 
 class OrderPlacementTest : public test::TradeWorld {

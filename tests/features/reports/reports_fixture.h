@@ -17,26 +17,24 @@
 #include "shared/local_models/local_database_service.h"
 #include "shared/models/app_exception.h"
 #include "shared/models/money_rounding.h"
+#include "support/forwarding_store.h"
 #include "support/test_support.h"
 
 namespace zk::test {
 
-class ReportQueryCountingStore : public backend::DocumentStore {
+class ReportQueryCountingStore : public ForwardingStore {
  public:
-  explicit ReportQueryCountingStore(std::shared_ptr<backend::DocumentStore> inner) : inner_(std::move(inner)) {}
+  using ForwardingStore::ForwardingStore;
   int queries = 0;
   int failNextQueries = 0;
 
-  QCoro::Task<backend::DocumentSnapshot> getDocument(QString path, backend::Source source) override {
-    return inner_->getDocument(path, source);
-  }
   QCoro::Task<backend::QuerySnapshot> runQuery(backend::QueryPlan plan, backend::Source source) override {
     ++queries;
     if (failNextQueries > 0) {
       --failNextQueries;
       return failing();
     }
-    return inner_->runQuery(plan, source);
+    return inner()->runQuery(plan, source);
   }
   // Hands the records over as the inner store keeps them, or, with
   // storedRecords off, decoded through runQuery as a store that keeps no
@@ -50,19 +48,7 @@ class ReportQueryCountingStore : public backend::DocumentStore {
       --failNextQueries;
       return failingRead();
     }
-    return inner_->readStoredDocuments(std::move(plan), source, std::move(read));
-  }
-  QCoro::Task<std::int64_t> runCount(backend::QueryPlan plan) override { return inner_->runCount(plan); }
-  QCoro::Task<void> commitWrites(std::vector<backend::WriteOp> writes) override {
-    return inner_->commitWrites(std::move(writes));
-  }
-  backend::ListenerRegistration listenDocument(const QString& path, backend::DocumentListener onNext,
-                                               backend::ErrorListener onError) override {
-    return inner_->listenDocument(path, std::move(onNext), std::move(onError));
-  }
-  backend::ListenerRegistration listenQuery(const backend::QueryPlan& plan, backend::QueryListener onNext,
-                                            backend::ErrorListener onError) override {
-    return inner_->listenQuery(plan, std::move(onNext), std::move(onError));
+    return inner()->readStoredDocuments(std::move(plan), source, std::move(read));
   }
 
  protected:
@@ -79,7 +65,6 @@ class ReportQueryCountingStore : public backend::DocumentStore {
     throw AppException(QStringLiteral("The backend is unavailable."), QStringLiteral("unavailable"));
     co_return;
   }
-  std::shared_ptr<backend::DocumentStore> inner_;
 };
 
 // Builders of the records the computations read.

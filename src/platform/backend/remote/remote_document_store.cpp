@@ -76,6 +76,9 @@ struct RemoteDocumentStore::Impl {
     QueryListener onQuery;
     ErrorListener onError;
     bool delivered = false;
+    // The server answered it with "unavailable": it is sent again once the
+    // server may serve again.
+    bool waiting = false;
     // The token its listen message carried, and whether the server's refusal
     // of a token has been answered with a renewed one already.
     QString token;
@@ -98,6 +101,78 @@ struct RemoteDocumentStore::Impl {
   bool flushPending = false;
 
   bool holdingMessages() const { return writesInFlight > 0 || flushPending || !heldMessages.empty(); }
+
+  // ---- the server's return ------------------------------------------------------
+
+  // While the server does not answer or cannot serve, the store looks again
+  // after a pause that doubles each time: the waiting listeners are sent
+  // again (their answers tell), or, with none, the user's own document is
+  // read. A listener's answer or any call served ends the looking.
+  TimerHandle recovery;
+  int recoveryDelay = 0;
+  bool probing = false;
+
+  Clock& clock() const { return options.clock ? *options.clock : defaultClock(); }
+
+  void scheduleRecovery() {
+    if (!store || recovery.isActive() || probing) return;
+    recoveryDelay = recoveryDelay == 0 ? options.recoveryDelayMs
+                                       : std::min(recoveryDelay * 2, options.maxRecoveryDelayMs);
+    std::weak_ptr<Impl> weak = self_;
+    recovery = clock().singleShot(std::chrono::milliseconds(recoveryDelay), [weak] {
+      if (auto d = weak.lock()) d->recover();
+    });
+  }
+
+  // Reachability changed: looking starts when the server fails, and stops
+  // (the waiting listeners sent at once) when it works again.
+  void followReachability() {
+    if (!online->isWorking()) {
+      scheduleRecovery();
+      return;
+    }
+    recovery.cancel();
+    recoveryDelay = 0;
+    resendWaiting();
+  }
+
+  void recover() {
+    if (resendWaiting()) return;
+    if (online->isWorking()) {
+      recoveryDelay = 0;
+      return;
+    }
+    // Signed out nothing is asked; the next call tells.
+    if (store->currentUserId().isEmpty()) return;
+    fireAndForget(probe(self_.lock()), QStringLiteral("Shared server check"));
+  }
+
+  // Sends every waiting listener again; false when none waited.
+  bool resendWaiting() {
+    std::vector<qint64> ids;
+    for (auto& [id, listener] : listeners) {
+      if (!listener.waiting) continue;
+      listener.waiting = false;
+      ids.push_back(id);
+    }
+    auto self = self_.lock();
+    for (qint64 id : ids) sendListen(self, id);
+    return !ids.empty();
+  }
+
+  static QCoro::Task<void> probe(std::shared_ptr<Impl> d) {
+    d->probing = true;
+    try {
+      const QJsonObject body{{QStringLiteral("path"), QStringLiteral("users/") + d->store->currentUserId()},
+                             {QStringLiteral("source"), wire::sourceName(Source::Server)}};
+      QCoro::Task<Documents> read = d->readCall(QStringLiteral("/v1/get"), body, true);
+      co_await read;
+    } catch (...) {
+      // Whatever came is in the reachability now.
+    }
+    d->probing = false;
+    if (d->store && !d->online->isWorking()) d->scheduleRecovery();
+  }
 
   struct WriteInFlight {
     explicit WriteInFlight(std::shared_ptr<Impl> impl) : d(std::move(impl)) { ++d->writesInFlight; }
@@ -433,11 +508,25 @@ struct RemoteDocumentStore::Impl {
           fireAndForget(renewAndListen(self_, id, listener.token, e), QStringLiteral("Listener session renewal"));
           return;
         }
+        // Up without its records: the listener waits for them, as it waits
+        // for a server that does not answer.
+        if (e.code() == QLatin1String("unavailable")) {
+          listener.waiting = true;
+          online->setReachable(true);
+          online->setServing(false);
+          scheduleRecovery();
+          return;
+        }
         ErrorListener onError = std::move(listener.onError);
         listeners.erase(it);
         if (onError) onError(e);
         return;
       }
+      // An answer with documents: the server serves.
+      listener.waiting = false;
+      online->setReachable(true);
+      online->setServing(true);
+      if (listeners.find(id) == listeners.end()) return;
       if (listener.forDocument) {
         QByteArray record;
         const DocumentSnapshot snap = answeredSnapshot(message.value(QStringLiteral("doc")), &record);
@@ -495,9 +584,16 @@ RemoteDocumentStore::RemoteDocumentStore(Options options) : d(std::make_shared<I
   QObject::connect(&d->reconnect, &QTimer::timeout, [weak] {
     if (auto self = weak.lock()) self->reopen(self);
   });
+  const auto follow = [weak] {
+    if (auto self = weak.lock()) self->followReachability();
+  };
+  QObject::connect(d->online.get(), &ServerReachability::reachableChanged, d->online.get(), follow);
+  QObject::connect(d->online.get(), &ServerReachability::servingChanged, d->online.get(), follow);
 }
 
 RemoteDocumentStore::~RemoteDocumentStore() {
+  d->store = nullptr;  // a call still on its way finds the store gone
+  d->recovery.cancel();
   d->listeners.clear();
   d->socket.reset();
 }

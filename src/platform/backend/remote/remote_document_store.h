@@ -5,7 +5,12 @@
 // Source::Cache reads answer from the documents this store last saw, marked
 // fromCache; everything else fails with "unavailable". Listeners resume by
 // themselves once the server answers again, with change sets against what
-// they last delivered.
+// they last delivered; so does a listener the server answered with
+// "unavailable" (it is up without its database): it is not ended but sent
+// again. While the server does not answer or cannot serve, the store looks
+// again by itself, with a growing pause (the waiting listeners, else a read
+// of the user's own document), so that a quiet program learns of the
+// server's return too.
 #pragma once
 
 #include <QByteArray>
@@ -15,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/async/clock.h"
 #include "platform/backend/document_store.h"
 #include "platform/backend/remote/server_reachability.h"
 
@@ -45,6 +51,13 @@ class RemoteDocumentStore final : public DocumentStore {
     // doubles up to maxReconnectDelayMs.
     int reconnectDelayMs = 250;
     int maxReconnectDelayMs = 5'000;
+    // The first pause before the store looks again whether a server that did
+    // not answer, or could not serve, serves again; it doubles up to
+    // maxRecoveryDelayMs, so the return is seen within that much.
+    int recoveryDelayMs = 1'000;
+    int maxRecoveryDelayMs = 8'000;
+    // The clock of those pauses; defaultClock() when null.
+    Clock* clock = nullptr;
   };
 
   explicit RemoteDocumentStore(Options options);

@@ -17,26 +17,34 @@ class ServerReachability : public QObject {
   bool isReachable() const { return reachable_; }
   // Whether the last answer the server gave was not an "unavailable".
   bool isServing() const { return serving_; }
+  // Both: the server answers and serves.
+  bool isWorking() const { return reachable_ && serving_; }
   // Emits reachableChanged when the state differs from the last one.
-  void setReachable(bool reachable) {
-    if (reachable == reachable_) return;
-    reachable_ = reachable;
-    Q_EMIT reachableChanged(reachable);
-  }
+  void setReachable(bool reachable);
   // Emits servingChanged when the state differs from the last one.
-  void setServing(bool serving) {
-    if (serving == serving_) return;
-    serving_ = serving;
-    Q_EMIT servingChanged(serving);
-  }
+  void setServing(bool serving);
 
  Q_SIGNALS:
   void reachableChanged(bool reachable);
   void servingChanged(bool serving);
 
  private:
+  void changed(bool wasWorking);
+
   bool reachable_ = true;  // until a call says otherwise
   bool serving_ = true;
+};
+
+// Every shared server that works again after it did not answer or could not
+// serve (ServerReachability::isWorking turning true), for whatever retries by
+// itself what failed meanwhile: a screen whose load failed loads again.
+class ServerReturns : public QObject {
+  Q_OBJECT
+ public:
+  static ServerReturns& instance();
+
+ Q_SIGNALS:
+  void workingAgain();
 };
 
 }  // namespace zk::backend

@@ -10,6 +10,7 @@
 #include "platform/async/virtual_clock.h"
 #include "platform/backend/embedded_document_store.h"
 #include "platform/errors.h"
+#include "support/forwarding_store.h"
 #include "support/test_support.h"
 
 namespace zk {
@@ -17,33 +18,18 @@ namespace {
 
 // Forwards to the embedded store; refuses the query of the businesses by
 // owner while told to, and counts those queries.
-class OwnerQueryRefusingStore : public backend::DocumentStore {
+class OwnerQueryRefusingStore : public test::ForwardingStore {
  public:
-  explicit OwnerQueryRefusingStore(std::shared_ptr<backend::DocumentStore> inner) : inner_(std::move(inner)) {}
+  using ForwardingStore::ForwardingStore;
   bool refuseOwnerQuery = false;
   int ownerQueries = 0;
 
-  QCoro::Task<backend::DocumentSnapshot> getDocument(QString path, backend::Source source) override {
-    return inner_->getDocument(path, source);
-  }
   QCoro::Task<backend::QuerySnapshot> runQuery(backend::QueryPlan plan, backend::Source source) override {
     if (plan.collectionPath == QStringLiteral("businesses")) {
       ++ownerQueries;
       if (refuseOwnerQuery) return refused();
     }
-    return inner_->runQuery(plan, source);
-  }
-  QCoro::Task<std::int64_t> runCount(backend::QueryPlan plan) override { return inner_->runCount(plan); }
-  QCoro::Task<void> commitWrites(std::vector<backend::WriteOp> writes) override {
-    return inner_->commitWrites(std::move(writes));
-  }
-  backend::ListenerRegistration listenDocument(const QString& path, backend::DocumentListener onNext,
-                                               backend::ErrorListener onError) override {
-    return inner_->listenDocument(path, std::move(onNext), std::move(onError));
-  }
-  backend::ListenerRegistration listenQuery(const backend::QueryPlan& plan, backend::QueryListener onNext,
-                                            backend::ErrorListener onError) override {
-    return inner_->listenQuery(plan, std::move(onNext), std::move(onError));
+    return inner()->runQuery(plan, source);
   }
 
  protected:
@@ -56,7 +42,6 @@ class OwnerQueryRefusingStore : public backend::DocumentStore {
     throw BackendException(QStringLiteral("permission-denied"), QStringLiteral("Missing or insufficient permissions."));
     co_return backend::QuerySnapshot{};
   }
-  std::shared_ptr<backend::DocumentStore> inner_;
 };
 
 class SettingsProvidersTest : public test::TempDirTest {

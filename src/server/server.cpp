@@ -23,6 +23,7 @@
 #include "platform/backend/auth/loopback_http.h"
 #include "platform/backend/remote/wire_protocol.h"
 #include "server/commit_replies.h"
+#include "server/compact_jwt.h"
 #include "server/config_api.h"
 #include "server/file_api.h"
 #include "server/functions_api.h"
@@ -212,17 +213,79 @@ struct Server::Impl {
     return files->answer(std::move(request));
   }
 
-  // The uid a token acts for, or nullopt for a token that does not verify
-  // or whose device was signed out. No token at all is the signed-out user.
+  // The uid a token acts for, or nullopt for a token that does not verify,
+  // whose device was signed out, or that a sign-out of the user's other
+  // devices ended. No token at all is the signed-out user.
   QCoro::Task<std::optional<QString>> authorize(QString token) {
     if (token.isEmpty()) co_return QString();
     if (!options.sessions) co_return std::nullopt;
     const std::optional<SessionTokens::Session> session = options.sessions->verifySession(token);
     if (!session) co_return std::nullopt;
+    QCoro::Task<SignOut> lastOf = lastSignOut(session->uid);
+    const SignOut last = co_await lastOf;
+    if (last.ends(session->issuedAt, session->deviceSession)) co_return std::nullopt;
     QCoro::Task<bool> check = deviceSignedOut(session->uid, session->deviceSession);
     const bool signedOut = co_await check;
     if (signedOut) co_return std::nullopt;
     co_return session->uid;
+  }
+
+  // The user's last sign-out of their other devices ("Logout other devices",
+  // "Logout all devices"). It ends every session issued before it but the
+  // kept device's, also one never tied to a device record, and an ID token
+  // issued before it buys a new session for the kept device alone. Kept
+  // among the server's own documents, which no user may read or write, so
+  // every server process over them agrees within deviceSessionCheckMs; in
+  // memory without them.
+  struct SignOut {
+    qint64 before = 0;  // seconds since the epoch; 0: never
+    QString keptDevice;
+    bool ends(qint64 issuedAt, const QString& deviceSession) const {
+      return issuedAt < before && (keptDevice.isEmpty() || deviceSession != keptDevice);
+    }
+  };
+  static QString signOutPath(const QString& uid) { return QStringLiteral("zk_sign_outs/") + uid; }
+
+  std::shared_ptr<backend::DocumentStore> serverStore() {
+    if (!deviceSessionStore && options.deviceSessions) deviceSessionStore = options.deviceSessions();
+    return deviceSessionStore;
+  }
+
+  QCoro::Task<SignOut> lastSignOut(QString uid) {
+    const qint64 now = sinceStart.elapsed();
+    const auto cached = signOutChecks.constFind(uid);
+    const bool stored = static_cast<bool>(options.deviceSessions);
+    if (cached != signOutChecks.cend() && (!stored || now - cached->checkedAt < options.deviceSessionCheckMs))
+      co_return cached->signOut;
+    if (!stored) co_return SignOut{};
+    const std::shared_ptr<backend::DocumentStore> store = serverStore();
+    const backend::DocumentReference record = store->doc(signOutPath(uid));
+    QCoro::Task<backend::DocumentSnapshot> read = record.get();
+    const backend::DocumentSnapshot snapshot = co_await read;
+    SignOut last;
+    last.before = snapshot.data.value(QStringLiteral("before")).toInt(0);
+    last.keptDevice = snapshot.data.value(QStringLiteral("keptDevice")).toString();
+    if (signOutChecks.size() >= kMaxDeviceChecks) signOutChecks.clear();
+    signOutChecks.insert(uid, SignOutCheck{last, now});
+    co_return last;
+  }
+
+  // The caller's user signs out everywhere else: every session issued until
+  // now ends but those of the device session the caller's is tied to.
+  QCoro::Task<ApiReply> endOtherSessions(QString token) {
+    const std::optional<SessionTokens::Session> session = options.sessions->verifySession(token);
+    if (!session || session->uid.isEmpty()) co_return refusedSession();
+    SignOut last;
+    last.before = options.sessions->nowSeconds();
+    last.keptDevice = session->deviceSession;
+    if (const std::shared_ptr<backend::DocumentStore> store = serverStore()) {
+      const backend::DocumentReference record = store->doc(signOutPath(session->uid));
+      QCoro::Task<void> written = record.set(ValueMap{{QStringLiteral("before"), Value(last.before)},
+                                                      {QStringLiteral("keptDevice"), Value(last.keptDevice)}});
+      co_await written;
+    }
+    signOutChecks.insert(session->uid, SignOutCheck{last, sinceStart.elapsed()});
+    co_return ApiReply{200, QJsonObject{{QStringLiteral("signedOutBefore"), last.before}}};
   }
 
   // Whether the program marked this device session signed out (another
@@ -236,8 +299,7 @@ struct Server::Impl {
     const auto cached = deviceChecks.constFind(path);
     if (cached != deviceChecks.cend() && now - cached->checkedAt < options.deviceSessionCheckMs)
       co_return cached->signedOut;
-    if (!deviceSessionStore) deviceSessionStore = options.deviceSessions();
-    const std::shared_ptr<backend::DocumentStore> store = deviceSessionStore;
+    const std::shared_ptr<backend::DocumentStore> store = serverStore();
     const backend::DocumentReference record = store->doc(path);
     QCoro::Task<backend::DocumentSnapshot> read = record.get();
     const backend::DocumentSnapshot snapshot = co_await read;
@@ -269,6 +331,10 @@ struct Server::Impl {
       const std::optional<QString> uid = co_await authorized;
       if (!uid) co_return refusedSession();
       if (path == QLatin1String("/v1/session/device")) co_return bindDeviceSession(token, request.body);
+      if (path == QLatin1String("/v1/session/end-others")) {
+        QCoro::Task<ApiReply> ended = endOtherSessions(token);
+        co_return co_await ended;
+      }
       std::shared_ptr<backend::DocumentStore> store = storeFor(*uid);
       if (isServiceCall(path)) {
         ServiceRequest call{path, request.query, request.body, *uid, std::move(store)};
@@ -307,6 +373,13 @@ struct Server::Impl {
     }
     const auto uid = options.idTokens->verify(idToken);
     if (!uid) co_return ApiReply::error(QStringLiteral("unauthenticated"), QStringLiteral("The ID token was refused."));
+    // An ID token from before the user signed out their other devices buys
+    // nothing but for the device that stayed signed in.
+    QCoro::Task<SignOut> lastOf = lastSignOut(*uid);
+    const SignOut last = co_await lastOf;
+    if (last.ends(issuedAtOf(idToken), deviceSession)) {
+      co_return ApiReply::error(QStringLiteral("unauthenticated"), QStringLiteral("The ID token was refused."));
+    }
     if (!deviceSession.isEmpty()) {
       checkDeviceSessionId(*uid, deviceSession);
       // A renewal for a device that was signed out buys nothing.
@@ -345,10 +418,21 @@ struct Server::Impl {
     backend::validateDocumentPath(QStringLiteral("users/%1/sessions/%2").arg(uid, deviceSession));
   }
 
+  // A verified ID token's "iat" (0 without one).
+  static qint64 issuedAtOf(const QString& idToken) {
+    const auto jwt = parseCompactJwt(idToken);
+    return jwt ? static_cast<qint64>(jwt->claims.value(QStringLiteral("iat")).toDouble(0)) : 0;
+  }
+
   struct DeviceCheck {
     bool signedOut = false;
     qint64 checkedAt = 0;  // on sinceStart
   };
+  struct SignOutCheck {
+    SignOut signOut;
+    qint64 checkedAt = 0;  // on sinceStart
+  };
+  QHash<QString, SignOutCheck> signOutChecks;
   static constexpr qsizetype kMaxDeviceChecks = 16 * 1024;
   QHash<QString, DeviceCheck> deviceChecks;
   std::shared_ptr<backend::DocumentStore> deviceSessionStore;
@@ -451,7 +535,8 @@ class HttpConnection : public QObject {
       finish(ApiReply::error(QStringLiteral("invalid-argument"), QStringLiteral("Calls are POST requests.")));
       return;
     }
-    const bool session = path == QLatin1String("/v1/session") || path == QLatin1String("/v1/session/device");
+    const bool session = path == QLatin1String("/v1/session") || path == QLatin1String("/v1/session/device") ||
+                         path == QLatin1String("/v1/session/end-others");
     const bool service = Server::Impl::isServiceCall(path) && (server_->files || !FileApi::handles(path));
     if (!session && !isDocumentCall(path) && !service) {
       finish(ApiReply::error(QStringLiteral("unimplemented"), QStringLiteral("No such call: %1").arg(path)));

@@ -172,4 +172,15 @@ std::unique_ptr<backend::RemoteDocumentStore> InProcessServer::openDetachedStore
   return std::make_unique<backend::RemoteDocumentStore>(std::move(o));
 }
 
+std::unique_ptr<backend::RemoteDocumentStore> InProcessServer::openStoreWithSession(const QUrl& url, const QString& token,
+                                                                                 const QString& uid) {
+  backend::RemoteDocumentStore::Options o;
+  o.serverUrl = url;
+  o.pinnedCertificate = testCertificate().certificate.toDer();
+  o.sessionToken = [token](QString) -> QCoro::Task<QString> { co_return token; };
+  auto store = std::make_unique<backend::RemoteDocumentStore>(std::move(o));
+  store->setCurrentUserProvider([uid] { return uid; });
+  return store;
+}
+
 }  // namespace zk::test

@@ -86,6 +86,9 @@ class InProcessServer {
   static std::unique_ptr<backend::RemoteDocumentStore> openStore(std::shared_ptr<InProcessServer> server);
   // The same, without keeping the server alive (it may go and come back).
   std::unique_ptr<backend::RemoteDocumentStore> openDetachedStore() const;
+  // A remote store of the server at url that calls as uid with this one session token.
+  static std::unique_ptr<backend::RemoteDocumentStore> openStoreWithSession(const QUrl& url, const QString& token,
+                                                                          const QString& uid);
 
  private:
   std::shared_ptr<server::SessionTokens> sessions_;

@@ -188,6 +188,8 @@ class TlsListener : public QTcpServer {
   void incomingConnection(qintptr descriptor) override { onIncoming(descriptor); }
 };
 
+class ListenSession;
+
 }  // namespace
 
 struct Server::Impl {
@@ -202,6 +204,11 @@ struct Server::Impl {
   std::unique_ptr<FileApi> files;
   std::unique_ptr<SignInTimes> signIns;
   CommitReplies commitReplies;
+  // Every WebSocket's listeners, whose sessions are checked again now and
+  // then (and at once after a sign-out here): a listener outlives no session.
+  std::vector<QPointer<ListenSession>> listenSessions;
+  QTimer listenerChecks;
+  void recheckListeners();
 
   static bool isServiceCall(const QString& path) {
     return FileApi::handles(path) || isFunctionCall(path) || isConfigCall(path);
@@ -285,6 +292,7 @@ struct Server::Impl {
       co_await written;
     }
     signOutChecks.insert(session->uid, SignOutCheck{last, sinceStart.elapsed()});
+    recheckListeners();
     co_return ApiReply{200, QJsonObject{{QStringLiteral("signedOutBefore"), last.before}}};
   }
 
@@ -565,6 +573,7 @@ class HttpConnection : public QObject {
 class ListenSession : public QObject {
  public:
   ListenSession(QWebSocket* socket, Server::Impl* server) : QObject(socket), socket_(socket), server_(server) {
+    server_->listenSessions.emplace_back(this);
     socket_->setMaxAllowedIncomingMessageSize(static_cast<quint64>(server->options.maxBodyBytes));
     socket_->setMaxAllowedIncomingFrameSize(static_cast<quint64>(server->options.maxBodyBytes));
     connect(socket_, &QWebSocket::textMessageReceived, this, [this](const QString& m) { received(m); });
@@ -577,11 +586,42 @@ class ListenSession : public QObject {
     });
   }
 
+  // Each listener's session again: those whose session no longer holds (a
+  // sign-out elsewhere, its end) are refused, as a new listen would be; the
+  // program renews its session and listens again, or signs out.
+  void recheck() {
+    QSet<QString> tokens;
+    for (const auto& [id, listener] : listeners_) tokens.insert(listener.token);
+    for (const QString& token : tokens) {
+      fireAndForget(recheckToken(QPointer<ListenSession>(this), server_, token), QStringLiteral("Listener session check"));
+    }
+  }
+
  private:
   struct Listener {
     std::shared_ptr<backend::DocumentStore> store;
     backend::ListenerRegistration registration;
+    QString token;  // the session it was opened with
   };
+
+  static QCoro::Task<void> recheckToken(QPointer<ListenSession> self, Server::Impl* server, QString token) {
+    std::optional<QString> uid;
+    try {
+      QCoro::Task<std::optional<QString>> authorized = server->authorize(token);
+      uid = co_await authorized;
+    } catch (const BackendException&) {
+      co_return;  // not known just now: the next check tells
+    }
+    if (!self || uid) co_return;
+    std::vector<qint64> ended;
+    for (const auto& [id, listener] : self->listeners_) {
+      if (listener.token == token) ended.push_back(id);
+    }
+    for (const qint64 id : ended) {
+      self->listeners_.erase(id);
+      self->sendError(id, QStringLiteral("unauthenticated"), kRefusedSessionMessage);
+    }
+  }
 
   void send(const QJsonObject& message) { sendText(jsonBytes(message)); }
   // A message already written as JSON text (UTF-8).
@@ -651,7 +691,7 @@ class ListenSession : public QObject {
       sendError(id, QStringLiteral("resource-exhausted"), QStringLiteral("Too many listeners on one connection."));
       return;
     }
-    Listener listener{server_->storeFor(uid), {}};
+    Listener listener{server_->storeFor(uid), {}, message.value(QStringLiteral("token")).toString()};
     QPointer<ListenSession> self(this);
     auto onError = [self, id](const BackendException& e) {
       if (!self) return;
@@ -721,6 +761,14 @@ class ListenSession : public QObject {
 
 }  // namespace
 
+void Server::Impl::recheckListeners() {
+  std::erase_if(listenSessions, [](const QPointer<ListenSession>& s) { return s.isNull(); });
+  const std::vector<QPointer<ListenSession>> now = listenSessions;
+  for (const QPointer<ListenSession>& s : now) {
+    if (s) s->recheck();
+  }
+}
+
 void Server::Impl::startHandshake(qintptr descriptor) {
   auto* socket = new QSslSocket(&tcp);
   if (!socket->setSocketDescriptor(descriptor)) {
@@ -764,6 +812,8 @@ Server::Server(Options options, QObject* parent) : QObject(parent), d(std::make_
   d->tls.setProtocol(QSsl::TlsV1_2OrLater);
   d->tls.setPeerVerifyMode(QSslSocket::VerifyNone);
   d->tcp.onIncoming = [impl = d.get()](qintptr descriptor) { impl->startHandshake(descriptor); };
+  connect(&d->listenerChecks, &QTimer::timeout, this, [impl = d.get()] { impl->recheckListeners(); });
+  if (d->options.listenerCheckMs > 0) d->listenerChecks.start(d->options.listenerCheckMs);
   connect(&d->sockets, &QWebSocketServer::newConnection, this, [this] {
     while (QWebSocket* socket = d->sockets.nextPendingConnection()) {
       if (socket->requestUrl().path() != QLatin1String("/v1/listen")) {

@@ -277,6 +277,7 @@ TEST_F(ServerTest, TheUidComesOnlyFromATokenThisServerSigned) {
 TEST_F(ServerTest, ASessionTiedToItsDeviceEndsWhenThatDeviceIsSignedOutElsewhere) {
   test::InProcessServer::Settings settings;
   settings.deviceSessionCheckMs = 0;  // read the record on every call
+  settings.listenerCheckMs = 50;
   auto server = std::make_shared<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings);
   await(admin_->doc("users/u1").set({{"name", "Asha"}}));
   await(admin_->doc("users/u1/sessions/s1").set({{"isActive", true}}));
@@ -294,6 +295,13 @@ TEST_F(ServerTest, ASessionTiedToItsDeviceEndsWhenThatDeviceIsSignedOutElsewhere
   // The store's listeners are refused the same way once it is marked.
   const std::unique_ptr<backend::RemoteDocumentStore> remote =
       test::InProcessServer::openStoreWithSession(server->url(), token, QStringLiteral("u1"));
+  // A listener open before the mark is ended by the server's next look at its session.
+  std::optional<QString> openListenerError;
+  bool opened = false;
+  backend::ListenerRegistration open = remote->doc("users/u1").onSnapshot(
+      [&](const backend::DocumentSnapshot&) { opened = true; },
+      [&](const BackendException& e) { openListenerError = e.code(); });
+  ASSERT_TRUE(test::waitUntil([&] { return opened; }, 10000));
 
   // Another device of the same user: "Logout other devices".
   await(admin_->doc("users/u1/sessions/s1")
@@ -307,6 +315,8 @@ TEST_F(ServerTest, ASessionTiedToItsDeviceEndsWhenThatDeviceIsSignedOutElsewhere
       [](const backend::DocumentSnapshot&) {}, [&](const BackendException& e) { listenerError = e.code(); });
   ASSERT_TRUE(test::waitUntil([&] { return listenerError.has_value(); }, 10000));
   EXPECT_EQ(*listenerError, "unauthenticated");
+  ASSERT_TRUE(test::waitUntil([&] { return openListenerError.has_value(); }, 10000));
+  EXPECT_EQ(*openListenerError, "unauthenticated");
   // A session never tied to that record is not affected.
   EXPECT_EQ(postTo(server->url(), "/v1/get", get, signedIn).status, 200);
 }
@@ -340,6 +350,12 @@ TEST_F(ServerTest, EndingOtherSessionsEndsThoseWithoutADeviceAndTheirIdTokenBuys
   const QByteArray get = json({{"path", "users/u1"}});
 
   const QString stray = open(*server, idToken, {}).body.value("sessionToken").toString();
+  const auto strayStore = test::InProcessServer::openStoreWithSession(server->url(), stray, QStringLiteral("u1"));
+  std::optional<QString> listenerError;
+  int heard = 0;
+  backend::ListenerRegistration listening = strayStore->doc("users/u1").onSnapshot(
+      [&](const backend::DocumentSnapshot&) { ++heard; }, [&](const BackendException& e) { listenerError = e.code(); });
+  ASSERT_TRUE(test::waitUntil([&] { return heard > 0; }, 10000));
   const RawAnswer tied = postTo(server->url(), "/v1/session/device", json({{"deviceSession", "office"}}),
                                 open(*server, idToken, {}).body.value("sessionToken").toString());
   ASSERT_EQ(tied.status, 200);
@@ -352,6 +368,9 @@ TEST_F(ServerTest, EndingOtherSessionsEndsThoseWithoutADeviceAndTheirIdTokenBuys
   EXPECT_EQ(postTo(server->url(), "/v1/get", get, stray).code, "unauthenticated");
   EXPECT_EQ(postTo(server->url(), "/v1/session/device", json({{"deviceSession", "office"}}), stray).code,
             "unauthenticated");
+  // Its open listener ends too.
+  ASSERT_TRUE(test::waitUntil([&] { return listenerError.has_value(); }, 10000));
+  EXPECT_EQ(*listenerError, "unauthenticated");
   EXPECT_EQ(postTo(server->url(), "/v1/get", get, office).status, 200);
   // The same ID token opens nothing but the office's renewal.
   EXPECT_EQ(open(*server, idToken, {}).code, "unauthenticated");

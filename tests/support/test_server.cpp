@@ -129,6 +129,7 @@ InProcessServer::InProcessServer(const QString& dataFolder, server::StoreForUser
     settings.functions = server::serverFunctions(server::embeddedBackendStoreIn(dataFolder));
   if (!storeForUser) o.deviceSessions = server::embeddedBackendStoreIn(dataFolder);
   o.deviceSessionCheckMs = settings.deviceSessionCheckMs;
+  o.listenerCheckMs = settings.listenerCheckMs;
   o.storeForUser = storeForUser ? std::move(storeForUser) : server::embeddedStoresIn(dataFolder);
   o.dataFolder = dataFolder;
   o.functions = std::move(settings.functions);

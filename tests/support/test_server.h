@@ -65,6 +65,7 @@ class InProcessServer {
     // The folder's device sessions are checked when the folder's own stores
     // serve, their state trusted this long.
     int deviceSessionCheckMs = 3'000;
+    int listenerCheckMs = server::Server::Options().listenerCheckMs;
     int maxIdlePerClient = server::Server::Options().maxIdlePerClient;
     int maxIdle = server::Server::Options().maxIdle;
     int maxHandshakesPerClient = server::Server::Options().maxHandshakesPerClient;

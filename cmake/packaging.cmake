@@ -10,9 +10,25 @@ set(ZK_PACKAGING_OUT "${CMAKE_BINARY_DIR}/packaging")
 # The service's options; /etc/default/zorvikavro-server when installed under /usr.
 set(ZK_ENV_FILE "${CMAKE_INSTALL_FULL_SYSCONFDIR}/default/zorvikavro-server")
 
+# Who answers for the packages: their Maintainer field and their changelogs' signature.
+set(ZK_MAINTAINER "The ZorviKavro developers <developers@zorvikavro.in>")
+
 foreach(f zorvikavro.1 zorvikavro-server.1 zorvikavro-server.service ${ZK_APP_ID}.metainfo.xml)
   configure_file("${ZK_PACKAGING_DIR}/${f}.in" "${ZK_PACKAGING_OUT}/${f}" @ONLY)
 endforeach()
+# Debian installs manual pages and changelogs compressed, without a name or time stamp in
+# the gzip header (-n), so that the same text makes the same file.
+foreach(ZK_CHANGELOG_PACKAGE zorvikavro zorvikavro-server)
+  configure_file("${ZK_PACKAGING_DIR}/debian/changelog.in" "${ZK_PACKAGING_OUT}/${ZK_CHANGELOG_PACKAGE}/changelog" @ONLY)
+endforeach()
+set(_compressed)
+foreach(f zorvikavro.1 zorvikavro-server.1 zorvikavro/changelog zorvikavro-server/changelog)
+  add_custom_command(OUTPUT "${ZK_PACKAGING_OUT}/${f}.gz"
+    COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" "${ZK_PACKAGING_OUT}/${f}" "${ZK_PACKAGING_OUT}/${f}.gz"
+    DEPENDS "${ZK_PACKAGING_OUT}/${f}" VERBATIM)
+  list(APPEND _compressed "${ZK_PACKAGING_OUT}/${f}.gz")
+endforeach()
+add_custom_target(zk_packaging_docs ALL DEPENDS ${_compressed})
 # dpkg knows the maintainer scripts by their names alone.
 set(_scripts FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 configure_file("${ZK_PACKAGING_DIR}/debian/server-postinst.in" "${ZK_PACKAGING_OUT}/debian/server/postinst" @ONLY ${_scripts})
@@ -44,8 +60,9 @@ install(FILES "${CMAKE_SOURCE_DIR}/resources/icons/zorvikavro.svg"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${ZK_APP_ID}.svg COMPONENT program)
 install(FILES "${ZK_PACKAGING_OUT}/${ZK_APP_ID}.metainfo.xml"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT program)
-install(FILES "${ZK_PACKAGING_OUT}/zorvikavro.1" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+install(FILES "${ZK_PACKAGING_OUT}/zorvikavro.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 install(FILES "${ZK_PACKAGING_OUT}/program/copyright" "${CMAKE_SOURCE_DIR}/LICENSE"
+  "${ZK_PACKAGING_OUT}/zorvikavro/changelog.gz"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zorvikavro COMPONENT program)
 # The modules the program loads when a screen first needs one (cmake/modules.cmake); the program
 # looks for them in ../lib/zorvikavro/modules beside its own folder.
@@ -56,20 +73,21 @@ install(PROGRAMS "${CMAKE_SOURCE_DIR}/scripts/backup.sh" "${CMAKE_SOURCE_DIR}/sc
 
 # ---- the shared server ----
 install(TARGETS zorvikavro-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
-install(FILES "${ZK_PACKAGING_OUT}/zorvikavro-server.1" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT server)
+install(FILES "${ZK_PACKAGING_OUT}/zorvikavro-server.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT server)
 install(FILES "${ZK_PACKAGING_OUT}/zorvikavro-server.service"
   DESTINATION lib/systemd/system COMPONENT server)
 # The template of the environment file; the package's postinst copies it into place once.
 install(FILES "${ZK_PACKAGING_DIR}/zorvikavro-server.env"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/zorvikavro-server COMPONENT server)
 install(FILES "${ZK_PACKAGING_OUT}/server/copyright" "${CMAKE_SOURCE_DIR}/LICENSE"
+  "${ZK_PACKAGING_OUT}/zorvikavro-server/changelog.gz"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zorvikavro-server COMPONENT server)
 
 # ---- Debian packages ----
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zorvikavro)
 set(CPACK_PACKAGE_VENDOR "The ZorviKavro developers")
-set(CPACK_PACKAGE_CONTACT "The ZorviKavro developers <zorvikavro@localhost>")
+set(CPACK_PACKAGE_CONTACT "${ZK_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 # The unit and the maintainer scripts name the configured prefix: the packages install there
 # (scripts/package.sh configures /usr).
@@ -86,18 +104,19 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME zorvikavro)
-set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION office)
+# One of Debian's sections (it has no "office").
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION misc)
 # One string: a list's separators would show in the package's description.
 set(CPACK_COMPONENT_PROGRAM_DESCRIPTION "Bills, GST invoices, stock and khata for small shops
 ZorviKavro keeps the records of a small retail or wholesale shop in India, in
 English or Hindi: bills and GST invoices, products and stock, customers and
 their credit ledger (khata), orders and a marketplace of wholesalers, reports.")
-# What the program loads at run time and no binary names: the X11 platform plugin,
-# image formats beyond Qt's own (WebP photos), the SVG icon engine, location sources,
-# xdg-open for the sign-in browser; and the sqlite3 program the backup scripts copy
-# the documents with.
+# What the program loads at run time and no binary names: image formats beyond Qt's own
+# (WebP photos), the SVG icon engine, location sources, xdg-open for the sign-in browser;
+# and the sqlite3 program the backup scripts copy the documents with. The X11 platform
+# plugin comes with libqt6gui6, which the program links.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, qt6-image-formats-plugins, libqt6svg6, libqt6positioning6-plugins, xdg-utils, sqlite3")
+  "qt6-image-formats-plugins, libqt6svg6, libqt6positioning6-plugins, xdg-utils, sqlite3")
 # Bluetooth receipt printers need the system's Bluetooth service, A4 printing a print server.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "bluez, cups")
 

@@ -35,7 +35,8 @@ TEST=(
   valgrind
 )
 SERVER=(postgresql-15 openssl)
-PACKAGE=(dpkg-dev desktop-file-utils appstream debootstrap xvfb netpbm)
+# lintian and devscripts' hardening-check judge the packages (scripts/package-check.sh)
+PACKAGE=(dpkg-dev desktop-file-utils appstream debootstrap xvfb netpbm lintian devscripts)
 
 parts=("$@")
 [ ${#parts[@]} -gt 0 ] || parts=(build test server package)

@@ -3,7 +3,8 @@
 # clean Debian 12 root with debootstrap, installs the program's package there with apt
 # (`apt-get install ./zorvikavro_*.deb`), and starts the program as the desktop's menu
 # does (the Exec line of its desktop entry), as an ordinary user, under Xvfb, until its
-# window settles on the login screen. Writes the screenshot to
+# window settles on the login screen, after lintian and hardening-check have judged both
+# packages (scripts/package-check.sh). Writes the screenshot to
 # build-package/package-test/login.png: look at it. Too slow for CI (minutes).
 #   scripts/package-test.sh [JOBS]
 # Runs as root (debootstrap, chroot). ZK_DEBIAN_MIRROR names the Debian mirror
@@ -19,6 +20,8 @@ took() { echo "package-test: $1 in $((SECONDS - stage)) s"; stage=$SECONDS; }
 
 bash scripts/package.sh "$jobs"
 took "packages built"
+bash scripts/package-check.sh --built
+took "lintian and hardening-check"
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.log
 

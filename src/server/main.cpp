@@ -262,6 +262,11 @@ int main(int argc, char** argv) {
     if (oidc.audience.isEmpty()) return fail(QStringLiteral("--oidc-audience is required with --oidc-issuer."));
     options.idTokens = std::make_shared<zk::server::IdTokenVerifier>(std::move(oidc));
     if (options.idTokens->keyCount() == 0) return fail(QStringLiteral("--oidc-jwks holds no usable RSA key."));
+  } else {
+    // It serves all the same, but nobody can sign in: said once, where the operator looks.
+    std::fprintf(stderr,
+                 "zorvikavro-server: no --oidc-issuer: no sign-in is accepted and no program can use this server "
+                 "(name the issuer with --oidc-issuer, --oidc-audience and --oidc-jwks)\n");
   }
   options.dataFolder = data;
   if (database) {

@@ -23,6 +23,7 @@
 #include "platform/backend/auth/loopback_http.h"
 #include "platform/backend/remote/wire_protocol.h"
 #include "server/commit_replies.h"
+#include "server/compact_jwt.h"
 #include "server/config_api.h"
 #include "server/file_api.h"
 #include "server/functions_api.h"
@@ -187,6 +188,8 @@ class TlsListener : public QTcpServer {
   void incomingConnection(qintptr descriptor) override { onIncoming(descriptor); }
 };
 
+class ListenSession;
+
 }  // namespace
 
 struct Server::Impl {
@@ -201,6 +204,11 @@ struct Server::Impl {
   std::unique_ptr<FileApi> files;
   std::unique_ptr<SignInTimes> signIns;
   CommitReplies commitReplies;
+  // Every WebSocket's listeners, whose sessions are checked again now and
+  // then (and at once after a sign-out here): a listener outlives no session.
+  std::vector<QPointer<ListenSession>> listenSessions;
+  QTimer listenerChecks;
+  void recheckListeners();
 
   static bool isServiceCall(const QString& path) {
     return FileApi::handles(path) || isFunctionCall(path) || isConfigCall(path);
@@ -212,17 +220,80 @@ struct Server::Impl {
     return files->answer(std::move(request));
   }
 
-  // The uid a token acts for, or nullopt for a token that does not verify
-  // or whose device was signed out. No token at all is the signed-out user.
+  // The uid a token acts for, or nullopt for a token that does not verify,
+  // whose device was signed out, or that a sign-out of the user's other
+  // devices ended. No token at all is the signed-out user.
   QCoro::Task<std::optional<QString>> authorize(QString token) {
     if (token.isEmpty()) co_return QString();
     if (!options.sessions) co_return std::nullopt;
     const std::optional<SessionTokens::Session> session = options.sessions->verifySession(token);
     if (!session) co_return std::nullopt;
+    QCoro::Task<SignOut> lastOf = lastSignOut(session->uid);
+    const SignOut last = co_await lastOf;
+    if (last.ends(session->issuedAt, session->deviceSession)) co_return std::nullopt;
     QCoro::Task<bool> check = deviceSignedOut(session->uid, session->deviceSession);
     const bool signedOut = co_await check;
     if (signedOut) co_return std::nullopt;
     co_return session->uid;
+  }
+
+  // The user's last sign-out of their other devices ("Logout other devices",
+  // "Logout all devices"). It ends every session issued before it but the
+  // kept device's, also one never tied to a device record, and an ID token
+  // issued before it buys a new session for the kept device alone. Kept
+  // among the server's own documents, which no user may read or write, so
+  // every server process over them agrees within deviceSessionCheckMs; in
+  // memory without them.
+  struct SignOut {
+    qint64 before = 0;  // seconds since the epoch; 0: never
+    QString keptDevice;
+    bool ends(qint64 issuedAt, const QString& deviceSession) const {
+      return issuedAt < before && (keptDevice.isEmpty() || deviceSession != keptDevice);
+    }
+  };
+  static QString signOutPath(const QString& uid) { return QStringLiteral("zk_sign_outs/") + uid; }
+
+  std::shared_ptr<backend::DocumentStore> serverStore() {
+    if (!deviceSessionStore && options.deviceSessions) deviceSessionStore = options.deviceSessions();
+    return deviceSessionStore;
+  }
+
+  QCoro::Task<SignOut> lastSignOut(QString uid) {
+    const qint64 now = sinceStart.elapsed();
+    const auto cached = signOutChecks.constFind(uid);
+    const bool stored = static_cast<bool>(options.deviceSessions);
+    if (cached != signOutChecks.cend() && (!stored || now - cached->checkedAt < options.deviceSessionCheckMs))
+      co_return cached->signOut;
+    if (!stored) co_return SignOut{};
+    const std::shared_ptr<backend::DocumentStore> store = serverStore();
+    const backend::DocumentReference record = store->doc(signOutPath(uid));
+    QCoro::Task<backend::DocumentSnapshot> read = record.get();
+    const backend::DocumentSnapshot snapshot = co_await read;
+    SignOut last;
+    last.before = snapshot.data.value(QStringLiteral("before")).toInt(0);
+    last.keptDevice = snapshot.data.value(QStringLiteral("keptDevice")).toString();
+    if (signOutChecks.size() >= kMaxDeviceChecks) signOutChecks.clear();
+    signOutChecks.insert(uid, SignOutCheck{last, now});
+    co_return last;
+  }
+
+  // The caller's user signs out everywhere else: every session issued until
+  // now ends but those of the device session the caller's is tied to.
+  QCoro::Task<ApiReply> endOtherSessions(QString token) {
+    const std::optional<SessionTokens::Session> session = options.sessions->verifySession(token);
+    if (!session || session->uid.isEmpty()) co_return refusedSession();
+    SignOut last;
+    last.before = options.sessions->nowSeconds();
+    last.keptDevice = session->deviceSession;
+    if (const std::shared_ptr<backend::DocumentStore> store = serverStore()) {
+      const backend::DocumentReference record = store->doc(signOutPath(session->uid));
+      QCoro::Task<void> written = record.set(ValueMap{{QStringLiteral("before"), Value(last.before)},
+                                                      {QStringLiteral("keptDevice"), Value(last.keptDevice)}});
+      co_await written;
+    }
+    signOutChecks.insert(session->uid, SignOutCheck{last, sinceStart.elapsed()});
+    recheckListeners();
+    co_return ApiReply{200, QJsonObject{{QStringLiteral("signedOutBefore"), last.before}}};
   }
 
   // Whether the program marked this device session signed out (another
@@ -236,8 +307,7 @@ struct Server::Impl {
     const auto cached = deviceChecks.constFind(path);
     if (cached != deviceChecks.cend() && now - cached->checkedAt < options.deviceSessionCheckMs)
       co_return cached->signedOut;
-    if (!deviceSessionStore) deviceSessionStore = options.deviceSessions();
-    const std::shared_ptr<backend::DocumentStore> store = deviceSessionStore;
+    const std::shared_ptr<backend::DocumentStore> store = serverStore();
     const backend::DocumentReference record = store->doc(path);
     QCoro::Task<backend::DocumentSnapshot> read = record.get();
     const backend::DocumentSnapshot snapshot = co_await read;
@@ -269,6 +339,10 @@ struct Server::Impl {
       const std::optional<QString> uid = co_await authorized;
       if (!uid) co_return refusedSession();
       if (path == QLatin1String("/v1/session/device")) co_return bindDeviceSession(token, request.body);
+      if (path == QLatin1String("/v1/session/end-others")) {
+        QCoro::Task<ApiReply> ended = endOtherSessions(token);
+        co_return co_await ended;
+      }
       std::shared_ptr<backend::DocumentStore> store = storeFor(*uid);
       if (isServiceCall(path)) {
         ServiceRequest call{path, request.query, request.body, *uid, std::move(store)};
@@ -307,6 +381,13 @@ struct Server::Impl {
     }
     const auto uid = options.idTokens->verify(idToken);
     if (!uid) co_return ApiReply::error(QStringLiteral("unauthenticated"), QStringLiteral("The ID token was refused."));
+    // An ID token from before the user signed out their other devices buys
+    // nothing but for the device that stayed signed in.
+    QCoro::Task<SignOut> lastOf = lastSignOut(*uid);
+    const SignOut last = co_await lastOf;
+    if (last.ends(issuedAtOf(idToken), deviceSession)) {
+      co_return ApiReply::error(QStringLiteral("unauthenticated"), QStringLiteral("The ID token was refused."));
+    }
     if (!deviceSession.isEmpty()) {
       checkDeviceSessionId(*uid, deviceSession);
       // A renewal for a device that was signed out buys nothing.
@@ -345,10 +426,21 @@ struct Server::Impl {
     backend::validateDocumentPath(QStringLiteral("users/%1/sessions/%2").arg(uid, deviceSession));
   }
 
+  // A verified ID token's "iat" (0 without one).
+  static qint64 issuedAtOf(const QString& idToken) {
+    const auto jwt = parseCompactJwt(idToken);
+    return jwt ? static_cast<qint64>(jwt->claims.value(QStringLiteral("iat")).toDouble(0)) : 0;
+  }
+
   struct DeviceCheck {
     bool signedOut = false;
     qint64 checkedAt = 0;  // on sinceStart
   };
+  struct SignOutCheck {
+    SignOut signOut;
+    qint64 checkedAt = 0;  // on sinceStart
+  };
+  QHash<QString, SignOutCheck> signOutChecks;
   static constexpr qsizetype kMaxDeviceChecks = 16 * 1024;
   QHash<QString, DeviceCheck> deviceChecks;
   std::shared_ptr<backend::DocumentStore> deviceSessionStore;
@@ -451,7 +543,8 @@ class HttpConnection : public QObject {
       finish(ApiReply::error(QStringLiteral("invalid-argument"), QStringLiteral("Calls are POST requests.")));
       return;
     }
-    const bool session = path == QLatin1String("/v1/session") || path == QLatin1String("/v1/session/device");
+    const bool session = path == QLatin1String("/v1/session") || path == QLatin1String("/v1/session/device") ||
+                         path == QLatin1String("/v1/session/end-others");
     const bool service = Server::Impl::isServiceCall(path) && (server_->files || !FileApi::handles(path));
     if (!session && !isDocumentCall(path) && !service) {
       finish(ApiReply::error(QStringLiteral("unimplemented"), QStringLiteral("No such call: %1").arg(path)));
@@ -480,6 +573,7 @@ class HttpConnection : public QObject {
 class ListenSession : public QObject {
  public:
   ListenSession(QWebSocket* socket, Server::Impl* server) : QObject(socket), socket_(socket), server_(server) {
+    server_->listenSessions.emplace_back(this);
     socket_->setMaxAllowedIncomingMessageSize(static_cast<quint64>(server->options.maxBodyBytes));
     socket_->setMaxAllowedIncomingFrameSize(static_cast<quint64>(server->options.maxBodyBytes));
     connect(socket_, &QWebSocket::textMessageReceived, this, [this](const QString& m) { received(m); });
@@ -492,11 +586,42 @@ class ListenSession : public QObject {
     });
   }
 
+  // Each listener's session again: those whose session no longer holds (a
+  // sign-out elsewhere, its end) are refused, as a new listen would be; the
+  // program renews its session and listens again, or signs out.
+  void recheck() {
+    QSet<QString> tokens;
+    for (const auto& [id, listener] : listeners_) tokens.insert(listener.token);
+    for (const QString& token : tokens) {
+      fireAndForget(recheckToken(QPointer<ListenSession>(this), server_, token), QStringLiteral("Listener session check"));
+    }
+  }
+
  private:
   struct Listener {
     std::shared_ptr<backend::DocumentStore> store;
     backend::ListenerRegistration registration;
+    QString token;  // the session it was opened with
   };
+
+  static QCoro::Task<void> recheckToken(QPointer<ListenSession> self, Server::Impl* server, QString token) {
+    std::optional<QString> uid;
+    try {
+      QCoro::Task<std::optional<QString>> authorized = server->authorize(token);
+      uid = co_await authorized;
+    } catch (const BackendException&) {
+      co_return;  // not known just now: the next check tells
+    }
+    if (!self || uid) co_return;
+    std::vector<qint64> ended;
+    for (const auto& [id, listener] : self->listeners_) {
+      if (listener.token == token) ended.push_back(id);
+    }
+    for (const qint64 id : ended) {
+      self->listeners_.erase(id);
+      self->sendError(id, QStringLiteral("unauthenticated"), kRefusedSessionMessage);
+    }
+  }
 
   void send(const QJsonObject& message) { sendText(jsonBytes(message)); }
   // A message already written as JSON text (UTF-8).
@@ -566,7 +691,7 @@ class ListenSession : public QObject {
       sendError(id, QStringLiteral("resource-exhausted"), QStringLiteral("Too many listeners on one connection."));
       return;
     }
-    Listener listener{server_->storeFor(uid), {}};
+    Listener listener{server_->storeFor(uid), {}, message.value(QStringLiteral("token")).toString()};
     QPointer<ListenSession> self(this);
     auto onError = [self, id](const BackendException& e) {
       if (!self) return;
@@ -636,6 +761,14 @@ class ListenSession : public QObject {
 
 }  // namespace
 
+void Server::Impl::recheckListeners() {
+  std::erase_if(listenSessions, [](const QPointer<ListenSession>& s) { return s.isNull(); });
+  const std::vector<QPointer<ListenSession>> now = listenSessions;
+  for (const QPointer<ListenSession>& s : now) {
+    if (s) s->recheck();
+  }
+}
+
 void Server::Impl::startHandshake(qintptr descriptor) {
   auto* socket = new QSslSocket(&tcp);
   if (!socket->setSocketDescriptor(descriptor)) {
@@ -679,6 +812,8 @@ Server::Server(Options options, QObject* parent) : QObject(parent), d(std::make_
   d->tls.setProtocol(QSsl::TlsV1_2OrLater);
   d->tls.setPeerVerifyMode(QSslSocket::VerifyNone);
   d->tcp.onIncoming = [impl = d.get()](qintptr descriptor) { impl->startHandshake(descriptor); };
+  connect(&d->listenerChecks, &QTimer::timeout, this, [impl = d.get()] { impl->recheckListeners(); });
+  if (d->options.listenerCheckMs > 0) d->listenerChecks.start(d->options.listenerCheckMs);
   connect(&d->sockets, &QWebSocketServer::newConnection, this, [this] {
     while (QWebSocket* socket = d->sockets.nextPendingConnection()) {
       if (socket->requestUrl().path() != QLatin1String("/v1/listen")) {

@@ -72,6 +72,9 @@ class Server : public QObject {
     std::function<std::shared_ptr<backend::DocumentStore>()> deviceSessions;
     // How long a device session's state is trusted before it is read again.
     int deviceSessionCheckMs = 3'000;
+    // How often the sessions of open listeners are checked again (0: never),
+    // so that a listener ends with its session.
+    int listenerCheckMs = 10'000;
   };
 
   explicit Server(Options options, QObject* parent = nullptr);

@@ -101,7 +101,8 @@ std::optional<SessionTokens::Session> SessionTokens::verifySession(const QString
   if (expiresAt <= now_().toSecsSinceEpoch()) return std::nullopt;
   const QString uid = claims.value(QStringLiteral("sub")).toString();
   if (uid.isEmpty()) return std::nullopt;
-  Session session{uid, claims.value(kDeviceSessionClaim).toString(), expiresAt};
+  Session session{uid, claims.value(kDeviceSessionClaim).toString(), expiresAt,
+                  claims.value(QStringLiteral("iat")).toInteger(0)};
   QMutexLocker lock(&verifiedLock_);
   if (verified_.size() >= kVerifiedKept) verified_.clear();
   verified_.insert(token, session);

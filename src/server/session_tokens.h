@@ -32,6 +32,7 @@ class SessionTokens {
     QString uid;
     QString deviceSession;
     qint64 expiresAt = 0;  // seconds since the epoch
+    qint64 issuedAt = 0;   // seconds since the epoch
   };
 
   QString issue(const QString& uid, qint64 lifetimeSeconds = kDefaultLifetimeSeconds,
@@ -42,6 +43,8 @@ class SessionTokens {
   // anything else.
   std::optional<QString> verify(const QString& token) const;
   std::optional<Session> verifySession(const QString& token) const;
+  // The clock sessions are issued and checked by, in seconds since the epoch.
+  qint64 nowSeconds() const { return now_().toSecsSinceEpoch(); }
 
  private:
   QString sign(const QString& uid, qint64 issuedAt, qint64 expiresAt, const QString& deviceSession) const;

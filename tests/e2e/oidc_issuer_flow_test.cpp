@@ -7,6 +7,7 @@
 // server's own command, its product reaches the retailer and the retailer's
 // order reaches the wholesaler.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,6 +22,8 @@
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include "core/security/session_security_providers.h"
 #include "core/services/link_launcher.h"
@@ -91,29 +94,39 @@ class ServingProcess {
 
 // glewlwyd on a free port of 127.0.0.1, set up by the README's script in a
 // folder of the test: the oidc plugin, the program as a public client with
-// one loopback redirect, and two people with passwords.
+// one loopback redirect, a new administrator's password and two people with
+// passwords. The tools the script runs are recorded with their arguments
+// (wrappers first on its PATH), for what a `ps` would have shown.
 class GlewlwydIssuer {
  public:
-  GlewlwydIssuer(QString folder, quint16 redirectPort) : folder_(std::move(folder)), redirectPort_(redirectPort) {}
+  static inline const QString kAdminPassword = QStringLiteral("a-new-admin-pass-9");
+  static inline const QStringList kPeople[] = {{"wasim", "w-pass-1", "Wasim Khan", "wasim@example.test"},
+                                               {"rekha", "r-pass-1", "Rekha Joshi", "rekha@example.test"}};
+
+  GlewlwydIssuer(QString folder, QString tools, quint16 redirectPort)
+      : folder_(std::move(folder)), tools_(std::move(tools)), redirectPort_(redirectPort) {}
 
   // Empty when the issuer serves, else why not.
   QString start() {
     const QString glewlwyd = QStandardPaths::findExecutable(QStringLiteral("glewlwyd"));
     if (glewlwyd.isEmpty())
       return QStringLiteral("glewlwyd is not installed: scripts/install-deps.sh installs it (Debian package glewlwyd)");
+    const QString why = recordTools();
+    if (!why.isEmpty()) return why;
     port_ = freeOidcTestPort();
     ToolRun prepared = script({QStringLiteral("prepare"), folder_, QString::number(port_)});
     if (prepared.exitCode != 0) return QStringLiteral("prepare failed: ") + prepared.output;
     // glewlwyd answers at /config once its modules are loaded.
     QNetworkAccessManager probe;
-    const QString why = process_.start(glewlwyd, {QStringLiteral("--config-file=") + folder_ + QStringLiteral("/glewlwyd.conf")},
-                                       [&](const QByteArray&) { return get(probe, QUrl(url() + "/config")).status == 200; });
-    if (!why.isEmpty()) return why;
+    const QString why2 = process_.start(glewlwyd, {QStringLiteral("--config-file=") + folder_ + QStringLiteral("/glewlwyd.conf")},
+                                        [&](const QByteArray&) { return get(probe, QUrl(url() + "/config")).status == 200; });
+    if (!why2.isEmpty()) return why2;
     ToolRun configured = script({QStringLiteral("configure"), folder_, kIssuerClientId, redirectUri()});
     if (configured.exitCode != 0) return QStringLiteral("configure failed: ") + configured.output;
-    for (const QStringList& person : {QStringList{"wasim", "w-pass-1", "Wasim Khan", "wasim@example.test"},
-                                      QStringList{"rekha", "r-pass-1", "Rekha Joshi", "rekha@example.test"}}) {
-      ToolRun added = script(QStringList{QStringLiteral("add-user"), folder_} + person);
+    ToolRun admin = script({QStringLiteral("admin-password"), folder_}, kAdminPassword.toUtf8() + '\n');
+    if (admin.exitCode != 0) return QStringLiteral("admin-password failed: ") + admin.output;
+    for (const QStringList& person : kPeople) {
+      ToolRun added = script({QStringLiteral("add-user"), folder_, person[0], person[2], person[3]}, person[1].toUtf8() + '\n');
       if (added.exitCode != 0) return QStringLiteral("add-user failed: ") + added.output;
     }
     return {};
@@ -123,7 +136,13 @@ class GlewlwydIssuer {
   QString issuer() const { return url() + QStringLiteral("/api/oidc"); }
   QString redirectUri() const { return QStringLiteral("http://127.0.0.1:%1/").arg(redirectPort_); }
   QString jwksFile() const { return folder_ + QStringLiteral("/jwks.json"); }
+  QString folder() const { return folder_; }
   QByteArray log() const { return process_.output(); }
+  // Every argument of every tool the script ran, one a line.
+  QStringList recordedArguments() const {
+    QFile f(tools_ + QStringLiteral("/arguments.log"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')) : QStringList();
+  }
 
   // Waits for the answer; the event loop runs meanwhile.
   static Exchange send(QNetworkAccessManager& nam, const QNetworkRequest& request, const QByteArray& method,
@@ -142,11 +161,39 @@ class GlewlwydIssuer {
   static Exchange get(QNetworkAccessManager& nam, const QUrl& url) { return send(nam, QNetworkRequest(url), "GET"); }
 
  private:
-  ToolRun script(const QStringList& args) const {
-    return runTool(QStringLiteral("bash"), QStringList{QStringLiteral(ZK_GLEWLWYD_SCRIPT)} + args);
+  // A wrapper for each tool the script runs that writes its arguments to
+  // arguments.log, one a line, before it runs the real one.
+  QString recordTools() const {
+    QDir().mkpath(tools_);
+    for (const char* name : {"curl", "jq", "openssl", "sqlite3"}) {
+      const QString real = QStandardPaths::findExecutable(QLatin1String(name));
+      if (real.isEmpty()) return QStringLiteral("%1 is not installed").arg(QLatin1String(name));
+      QFile wrapper(tools_ + QLatin1Char('/') + QLatin1String(name));
+      if (!wrapper.open(QIODevice::WriteOnly)) return QStringLiteral("no wrapper for %1").arg(QLatin1String(name));
+      wrapper.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" >>'%1/arguments.log'\nexec '%2' \"$@\"\n")
+                        .arg(tools_, real)
+                        .toUtf8());
+      wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    return {};
+  }
+
+  ToolRun script(const QStringList& args, const QByteArray& input = {}) const {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), tools_ + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("bash"), QStringList{QStringLiteral(ZK_GLEWLWYD_SCRIPT)} + args);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120'000)) process.kill();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAll())};
   }
 
   QString folder_;
+  QString tools_;
   quint16 redirectPort_;
   quint16 port_ = 0;
   ServingProcess process_;
@@ -250,7 +297,7 @@ class OidcIssuerFlowTest : public test::TempDirTest {
   void SetUp() override {
     TempDirTest::SetUp();
     redirectPort_ = freeOidcTestPort();
-    issuer_ = std::make_unique<GlewlwydIssuer>(file("issuer"), redirectPort_);
+    issuer_ = std::make_unique<GlewlwydIssuer>(file("issuer"), file("issuer-tools"), redirectPort_);
     const QString why = issuer_->start();
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();
 
@@ -346,6 +393,41 @@ class OidcIssuerFlowTest : public test::TempDirTest {
   ServingProcess server_;
 };
 
+// The issuer's folder holds its signing key (in glewlwyd.db and beside it):
+// nothing in it is open to other users, and no password the set-up handled
+// was ever an argument of a program it ran.
+TEST_F(OidcIssuerFlowTest, TheIssuersFolderIsPrivateAndNoPasswordWasOnACommandLine) {
+  QStringList open;
+  QDirIterator it(issuer_->folder(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                  QDirIterator::Subdirectories);
+  const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                      QFileDevice::WriteOther | QFileDevice::ExeOther;
+  QStringList seen{issuer_->folder()};
+  while (it.hasNext()) seen << it.next();
+  for (const QString& entry : seen) {
+    if (QFileInfo(entry).isSymLink()) continue;
+    if (QFile::permissions(entry) & others) open << entry;
+  }
+  EXPECT_TRUE(open.isEmpty()) << open.join('\n').toStdString();
+  for (const char* kept : {"glewlwyd.db", "oidc-private.pem", "admin.cookies", "admin.password", "jwks.json"})
+    EXPECT_TRUE(QFile::exists(issuer_->folder() + QLatin1Char('/') + QLatin1String(kept))) << kept;
+  if (::geteuid() == 0) {
+    EXPECT_EQ(QFileInfo(issuer_->folder()).owner(), "glewlwyd");
+  }
+
+  const QStringList arguments = issuer_->recordedArguments();
+  ASSERT_GT(arguments.size(), 20);
+  QStringList secrets{GlewlwydIssuer::kAdminPassword};
+  for (const QStringList& person : GlewlwydIssuer::kPeople) secrets << person[1];
+  for (const QString& argument : arguments) {
+    for (const QString& secret : secrets) EXPECT_FALSE(argument.contains(secret)) << argument.toStdString();
+    // The schema's administrator password, as a value.
+    EXPECT_NE(argument, "password");
+    EXPECT_FALSE(argument.contains(QLatin1String("\"password\":\"password\""))) << argument.toStdString();
+    EXPECT_FALSE(argument.contains(QLatin1String("PRIVATE KEY"))) << argument.toStdString();
+  }
+}
+
 TEST_F(OidcIssuerFlowTest, TwoShopsSignInAtTheIssuerAndAnApprovedWholesalersProductIsOrdered) {
   const Machine wholesalerApp = program("wholesaler", "wasim", "w-pass-1");
   const Machine retailerApp = program("retailer", "rekha", "r-pass-1");
@@ -362,6 +444,8 @@ TEST_F(OidcIssuerFlowTest, TwoShopsSignInAtTheIssuerAndAnApprovedWholesalersProd
   EXPECT_FALSE(sent.queryItemValue("nonce").isEmpty());
   EXPECT_EQ(sent.queryItemValue("redirect_uri", QUrl::FullyDecoded), issuer_->redirectUri());
   EXPECT_TRUE(wholesalerApp.browser->landedPage.contains("Login successful"));
+  // The server names an issuer, so it does not say it has none.
+  EXPECT_FALSE(server_.output().contains("no --oidc-issuer")) << server_.output().toStdString();
   // The issuer's login page loaded whole: its scripts, styles and fonts.
   EXPECT_TRUE(wholesalerApp.browser->pageFailures.isEmpty()) << wholesalerApp.browser->pageFailures.join(", ").toStdString();
   EXPECT_GE(wholesalerApp.browser->pageAssets, 14);

@@ -17,6 +17,8 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 #include "platform/backend/auth/task_runner.h"
 #include "platform/backend/embedded_document_store.h"
 #include "server/store/postgres_database.h"
@@ -51,7 +53,7 @@ QStringList serverSectionCommands(const QString& readme) {
   if (to < 0) to = readme.size();
   static const QStringList starts{QStringLiteral("scripts/"), QStringLiteral("tests/support/"),
                                   QStringLiteral("zorvikavro-server "), QStringLiteral("glewlwyd "),
-                                  QStringLiteral("export ")};
+                                  QStringLiteral("export "), QStringLiteral("psql ")};
   QStringList out;
   bool fenced = false;
   QString pending;
@@ -110,6 +112,7 @@ class ReadmeServerCommandsTest : public test::TempDirTest {
   QString local(QString command) const {
     const QString id = QStringLiteral("http://127.0.0.1:%1").arg(idPort_);
     command.replace(QStringLiteral("/srv/"), path() + QStringLiteral("/srv/"));
+    command.replace(QStringLiteral("/etc/systemd/system/"), path() + QStringLiteral("/systemd/"));
     command.replace(QStringLiteral("~/.local/share/ZorviKavro/ZorviKavro/backend"), file(QStringLiteral("backend")));
     command.replace(QStringLiteral("https://id.shop.example"), id);
     command.replace(QStringLiteral(" 4593 "), QStringLiteral(" %1 ").arg(idPort_));
@@ -130,8 +133,11 @@ class ReadmeServerCommandsTest : public test::TempDirTest {
     return p;
   }
 
-  Ran run(const QString& command) {
+  // input: what the command reads on its standard input (a password it asks for).
+  Ran run(const QString& command, const QByteArray& input = {}) {
     std::unique_ptr<QProcess> p(start(command));
+    p->write(input);
+    p->closeWriteChannel();
     if (!p->waitForFinished(240'000)) p->kill();
     p->waitForFinished(10'000);
     return {p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1, QString::fromLocal8Bit(p->readAll())};
@@ -171,8 +177,10 @@ TEST_F(ReadmeServerCommandsTest, EveryCommandOfTheServerSectionsRunsAsWritten) {
 
   const auto is = [](const QString& c, const char* start) { return c.startsWith(QLatin1String(start)); };
   const auto serving = [&](const QString& c) {
-    return is(c, "scripts/run-server.sh") && !QRegularExpression(QStringLiteral(R"( (pending|approve|reject)\b)")).match(c).hasMatch();
+    return is(c, "scripts/run-server.sh") &&
+           !QRegularExpression(QStringLiteral(R"( (pending|approve|reject|unit)\b)")).match(c).hasMatch();
   };
+  const auto unit = [&](const QString& c) { return is(c, "scripts/run-server.sh") && c.contains(QLatin1String(" unit ")); };
 
   // The issuer first: everything else needs its key set.
   for (const QString& c : commands) {
@@ -197,16 +205,46 @@ TEST_F(ReadmeServerCommandsTest, EveryCommandOfTheServerSectionsRunsAsWritten) {
           },
           60'000));
       ASSERT_EQ(issuer->state(), QProcess::Running) << issuer->readAll().toStdString();
+      // Run as root, the issuer runs as the package's own user.
+      if (::geteuid() == 0) {
+        EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1").arg(issuer->processId())).owner(), "glewlwyd");
+      }
       continue;
     }
-    const Ran ran = run(local(c));
+    // The passwords the commands ask for, typed as a person would.
+    const bool asksPassword = c.contains(QLatin1String(" admin-password ")) || c.contains(QLatin1String(" add-user "));
+    const Ran ran = run(local(c), asksPassword ? QByteArrayLiteral("a long password 7\n") : QByteArray());
     ASSERT_EQ(ran.exitCode, 0) << ran.output.toStdString();
   }
   ASSERT_TRUE(QFile::exists(path() + QStringLiteral("/srv/id/jwks.json")));
 
+  // The unit for every boot runs the script with the README's options, and systemd reads it.
+  int units = 0;
+  QDir(path()).mkpath(QStringLiteral("systemd"));
+  for (const QString& c : commands) {
+    if (!unit(c)) continue;
+    SCOPED_TRACE(c.toStdString());
+    const Ran ran = run(local(c));
+    ASSERT_EQ(ran.exitCode, 0) << ran.output.toStdString();
+    QFile written(path() + QStringLiteral("/systemd/zorvikavro-run-server.service"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("ExecStart=%1/scripts/run-server.sh \"%2/srv/zorvikavro\" \"--listen\"")
+                                  .arg(repositoryRoot(), path())))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("\"--oidc-jwks\""))) << text.toStdString();
+    if (!QStandardPaths::findExecutable(QStringLiteral("systemd-analyze")).isEmpty()) {
+      const Ran verified = run(QStringLiteral("systemd-analyze verify --man=no --recursive-errors=no ") + written.fileName());
+      EXPECT_TRUE(verified.output.trimmed().isEmpty()) << verified.output.toStdString();
+    }
+    ++units;
+  }
+  EXPECT_EQ(units, 1);
+
   // Each way the README starts the server: it takes every option and serves.
   const QString socket = path() + QStringLiteral("/srv/zorvikavro/postgres-socket");
   bool seeded = false;
+  bool looked = false;
   for (const QString& c : commands) {
     if (!serving(c)) continue;
     SCOPED_TRACE(c.toStdString());
@@ -219,6 +257,14 @@ TEST_F(ReadmeServerCommandsTest, EveryCommandOfTheServerSectionsRunsAsWritten) {
         },
         240'000);
     EXPECT_TRUE(up && said.contains("listening on port")) << said.toStdString();
+    // Run as root, the server, which faces the network, runs as its own user.
+    if (up && ::geteuid() == 0) {
+      QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(server->processId()));
+      ASSERT_TRUE(children.open(QIODevice::ReadOnly));
+      const QList<QByteArray> pids = children.readAll().trimmed().split(' ');
+      ASSERT_EQ(pids.size(), 1);
+      EXPECT_EQ(QFileInfo(QStringLiteral("/proc/") + QString::fromLatin1(pids.front())).owner(), "zorvikavro");
+    }
     if (up && !seeded) {
       // A wholesaler asks for approval, on the server's database.
       server::PostgresDocumentStore::Options o;
@@ -228,11 +274,41 @@ TEST_F(ReadmeServerCommandsTest, EveryCommandOfTheServerSectionsRunsAsWritten) {
           std::move(o));
       test::runTask(store.doc("businesses/w1").set({{"businessName", "Wasim Traders"}, {"approvalStatus", "pending"}}));
       seeded = true;
+      // The README's look into the database, beside the running server.
+      for (const QString& p : commands) {
+        if (!is(p, "psql ")) continue;
+        const Ran looked_at = run(local(p), QByteArrayLiteral("SELECT count(*) FROM zk_documents;\n"));
+        EXPECT_EQ(looked_at.exitCode, 0) << looked_at.output.toStdString();
+        looked = true;
+      }
     }
     stop(*server);
     EXPECT_EQ(server->exitStatus(), QProcess::NormalExit) << said.toStdString();
   }
   ASSERT_TRUE(seeded);
+  EXPECT_TRUE(looked);
+
+  // The cluster listens on no address however it is started, and started on one after
+  // all, it refuses a login without a password there.
+  {
+    const QString data = path() + QStringLiteral("/srv/zorvikavro/postgres");
+    QFile conf(data + QStringLiteral("/postgresql.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(conf.readAll().contains("\nlisten_addresses = ''"));
+    const QString bin = qEnvironmentVariable("ZK_POSTGRES_BIN", QStringLiteral("/usr/lib/postgresql/15/bin"));
+    const QString as = ::geteuid() == 0 ? QStringLiteral("runuser -u postgres -- ") : QString();
+    const quint16 port = freeReadmePort();
+    const QString pgctl = as + bin + QStringLiteral("/pg_ctl -D ") + data;
+    const Ran started = run(pgctl + QStringLiteral(" -l %1/tcp.log -w -o \"-c listen_addresses=127.0.0.1 -p %2 -k %3\" start")
+                                        .arg(data)
+                                        .arg(port)
+                                        .arg(socket));
+    ASSERT_EQ(started.exitCode, 0) << started.output.toStdString();
+    const Ran tcp = run(QStringLiteral("%1/psql -w -h 127.0.0.1 -p %2 -U zorvikavro -c 'SELECT 1' postgres").arg(bin).arg(port));
+    EXPECT_NE(tcp.exitCode, 0) << tcp.output.toStdString();
+    EXPECT_TRUE(tcp.output.contains(QLatin1String("password"))) << tcp.output.toStdString();
+    run(pgctl + QStringLiteral(" -m fast -w stop"));
+  }
 
   // The same on a program's backend folder, for the commands that name one.
   {

@@ -37,6 +37,7 @@
 #include "platform/async/fire_and_forget.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/backend/remote/backend_settings.h"
+#include "platform/backend/remote/remote_auth_backend.h"
 #include "platform/backend/remote/remote_http.h"
 #include "platform/routing/router.h"
 #include "core/widgets/app_empty_state.h"
@@ -203,6 +204,7 @@ class SharedBackendFlowTest : public ::testing::Test {
     oidc.jwks = issuerKey_.jwks();
     test::InProcessServer::Settings settings;
     settings.idTokens = std::make_shared<server::IdTokenVerifier>(oidc);
+    settings.now = [this] { return QDateTime::currentDateTimeUtc().addSecs(clockAhead_); };
     return settings;
   }
 
@@ -234,7 +236,7 @@ class SharedBackendFlowTest : public ::testing::Test {
     overrides.push_back(override(systemNetworkStateProvider, SystemNetworkSource([this] { return machineNetwork; })));
     auto instance = std::make_unique<test::ProgramInstance>(backend, dir.filePath("own"), std::move(overrides));
     instance->idTokenSigner = [this](QJsonObject claims) {
-      const qint64 now = QDateTime::currentSecsSinceEpoch();
+      const qint64 now = QDateTime::currentSecsSinceEpoch() + clockAhead_;
       claims.insert("iss", kIssuer);
       claims.insert("aud", kClientId);
       claims.insert("iat", now);
@@ -244,10 +246,19 @@ class SharedBackendFlowTest : public ::testing::Test {
     return instance;
   }
 
+  // An ID token of the issuer for uid, issued `age` seconds ago.
+  QString idTokenFor(const QString& uid, qint64 age) const {
+    const qint64 issued = QDateTime::currentSecsSinceEpoch() + clockAhead_ - age;
+    return issuerKey_.sign({{"iss", kIssuer}, {"aud", kClientId}, {"sub", uid}, {"iat", issued}, {"exp", issued + 3600}});
+  }
+
   QUrl frontUrl;
   QByteArray frontCertificatePem;
   // The machines' network as their systems tell it.
   modules::SystemNetworkState machineNetwork{true, modules::SystemNetworkState::Reachability::online, "ethernet"};
+  // How far the server's and the issuer's clocks are moved on: a test's
+  // steps then fall in seconds of their own.
+  qint64 clockAhead_ = 0;
   const QString kIssuer = QStringLiteral("https://id.shops.example.test");
   const QString kClientId = QStringLiteral("zorvikavro");
   QTemporaryDir root_;
@@ -304,10 +315,30 @@ TEST_F(SharedBackendFlowTest, LogoutOtherDevicesEndsTheOtherMachinesSessionAtThe
   office->signInOnThisDevice("uo", "Om", "om@example.test", "o1", "session-office");
   counter->signInOnThisDevice("uo", "Om", "om@example.test", "o1", "session-counter");
   EXPECT_TRUE(runTask(counter->store()->doc("users/uo").get(backend::Source::Server)).exists);
+  // Someone holding one of the user's ID tokens opens a session with it
+  // alone, which no device record names.
+  const QString stolen = idTokenFor("uo", 60);
+  const auto openWith = [&](const QString& idToken) {
+    backend::remote::RemoteAuthBackend stranger({path("stranger"), server_->url(),
+                                                 test::testCertificate().certificate.toDer(), {}});
+    return refusalCode([&] { runTask(stranger.signInWithCredential(idToken, {})); });
+  };
+  ASSERT_EQ(openWith(stolen), "");
+  backend::remote::RemoteAuthBackend stray({path("stray"), server_->url(), test::testCertificate().certificate.toDer(), {}});
+  runTask(stray.signInWithCredential(stolen, {}));
+  const auto strayRead = [&] {
+    const auto store = test::InProcessServer::openStoreWithSession(server_->url(), runTask(stray.sessionToken("uo")), "uo");
+    return refusalCode([&] { runTask(store->doc("users/uo").get(backend::Source::Server)); });
+  };
+  ASSERT_EQ(strayRead(), "");
+  clockAhead_ = 5;
 
   const int marked =
       runTask(office->read(sessionSecurityFirestoreServiceProvider)->logoutOtherDevices("session-office", "uo"));
   EXPECT_EQ(marked, 1);
+  // The stray session ends at once, and its ID token opens no other.
+  EXPECT_EQ(strayRead(), "unauthenticated");
+  EXPECT_EQ(openWith(stolen), "invalid-credential");
   // The server refuses the counter's session from now on (within the few
   // seconds it trusts what it last read), renewals included.
   EXPECT_TRUE(waitUntil(

@@ -20,9 +20,10 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 for f in bin/zorvikavro bin/zorvikavro-server \
          share/applications/$app.desktop share/icons/hicolor/scalable/apps/$app.svg \
-         share/metainfo/$app.metainfo.xml share/man/man1/zorvikavro.1 share/man/man1/zorvikavro-server.1 \
+         share/metainfo/$app.metainfo.xml share/man/man1/zorvikavro.1.gz share/man/man1/zorvikavro-server.1.gz \
          lib/systemd/system/zorvikavro-server.service share/zorvikavro-server/zorvikavro-server.env \
          share/doc/zorvikavro/copyright share/doc/zorvikavro-server/copyright \
+         share/doc/zorvikavro/changelog.gz share/doc/zorvikavro-server/changelog.gz \
          share/zorvikavro/backup.sh share/zorvikavro/restore.sh; do
   [ -f "$p/$f" ] || fail "$f is not installed"
 done
@@ -59,11 +60,22 @@ appstreamcli validate --no-net "$p/share/metainfo/$app.metainfo.xml" >/dev/null 
 appstreamcli validate-tree --no-net "$p" >/dev/null ||
   fail "appstreamcli refuses the installed tree: $(appstreamcli validate-tree --no-net "$p")"
 
+# Manual pages and changelogs compressed as Debian keeps them: gzip without a name or time
+# stamp in the header, so the same text makes the same file.
 for page in zorvikavro zorvikavro-server; do
-  warnings=$(groff -man -ww -z "$p/share/man/man1/$page.1" 2>&1)
+  man="$p/share/man/man1/$page.1.gz"
+  warnings=$(zcat "$man" | groff -man -ww -z 2>&1)
   [ -z "$warnings" ] || fail "groff warns of $page.1: $warnings"
-  ! grep -q '@[A-Z_]*@' "$p/share/man/man1/$page.1" || fail "$page.1 holds an unreplaced placeholder"
+  ! zcat "$man" | grep -q '@[A-Z_]*@' || fail "$page.1 holds an unreplaced placeholder"
+  changelog="$p/share/doc/$page/changelog.gz"
+  for f in "$man" "$changelog"; do
+    [ "$(od -An -tx1 -j4 -N4 "$f" | tr -d ' ')" = 00000000 ] || fail "${f#"$p"/} keeps a time stamp"
+  done
+  zcat "$changelog" | head -1 | grep -q "^$page (" || fail "the changelog of $page does not name it first"
+  ! zcat "$changelog" | grep -q '@[A-Z_]*@' || fail "the changelog of $page holds an unreplaced placeholder"
 done
+grep -q -- '--oidc-issuer' "$p/share/zorvikavro-server/zorvikavro-server.env" ||
+  fail "the environment file does not show the --oidc-* options"
 
 unit="$p/lib/systemd/system/zorvikavro-server.service"
 grep -qx 'User=zorvikavro' "$unit" || fail "the service does not run as the zorvikavro user"

@@ -336,6 +336,8 @@ TEST(ServerProcess, TheServersFolderIsPrivateAndItsDatabaseNeedNotBeOnItsCommand
   QFile::setPermissions(conninfo, QFile::ReadOwner | QFile::WriteOwner);
   program.setDatabaseArgs({QStringLiteral("--database-file"), conninfo});
   program.start();
+  // Started without an issuer it serves, and says once that nobody can sign in.
+  EXPECT_EQ(program.process().readAllStandardError().count("no --oidc-issuer: no sign-in is accepted"), 1);
   auto store = program.openStore();
   store->setCurrentUserProvider([] { return QStringLiteral("u1"); });
   await(store->doc("users/u1/items/a").set({{"v", 1}}));

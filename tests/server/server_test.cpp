@@ -69,6 +69,15 @@ RawAnswer postTo(const QUrl& base, const QString& path, const QByteArray& body, 
 
 QByteArray json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 
+// The ID tokens' issuer of a test, signing with key, for the program "zorvikavro".
+IdTokenVerifier::Options testIssuer(const test::TestRsaKey& key) {
+  IdTokenVerifier::Options o;
+  o.issuer = QStringLiteral("https://id.example.test");
+  o.audience = QStringLiteral("zorvikavro");
+  o.jwks = key.jwks();
+  return o;
+}
+
 class ServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -269,6 +278,7 @@ TEST_F(ServerTest, TheUidComesOnlyFromATokenThisServerSigned) {
 TEST_F(ServerTest, ASessionTiedToItsDeviceEndsWhenThatDeviceIsSignedOutElsewhere) {
   test::InProcessServer::Settings settings;
   settings.deviceSessionCheckMs = 0;  // read the record on every call
+  settings.listenerCheckMs = 50;
   auto server = std::make_shared<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings);
   await(admin_->doc("users/u1").set({{"name", "Asha"}}));
   await(admin_->doc("users/u1/sessions/s1").set({{"isActive", true}}));
@@ -284,12 +294,15 @@ TEST_F(ServerTest, ASessionTiedToItsDeviceEndsWhenThatDeviceIsSignedOutElsewhere
   EXPECT_EQ(postTo(server->url(), "/v1/get", get, token).status, 200);
 
   // The store's listeners are refused the same way once it is marked.
-  backend::RemoteDocumentStore::Options o;
-  o.serverUrl = server->url();
-  o.pinnedCertificate = test::testCertificate().certificate.toDer();
-  o.sessionToken = [token](QString) -> QCoro::Task<QString> { co_return token; };
-  backend::RemoteDocumentStore remote(std::move(o));
-  remote.setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  const std::unique_ptr<backend::RemoteDocumentStore> remote =
+      test::InProcessServer::openStoreWithSession(server->url(), token, QStringLiteral("u1"));
+  // A listener open before the mark is ended by the server's next look at its session.
+  std::optional<QString> openListenerError;
+  bool opened = false;
+  backend::ListenerRegistration open = remote->doc("users/u1").onSnapshot(
+      [&](const backend::DocumentSnapshot&) { opened = true; },
+      [&](const BackendException& e) { openListenerError = e.code(); });
+  ASSERT_TRUE(test::waitUntil([&] { return opened; }, 10000));
 
   // Another device of the same user: "Logout other devices".
   await(admin_->doc("users/u1/sessions/s1")
@@ -299,12 +312,86 @@ TEST_F(ServerTest, ASessionTiedToItsDeviceEndsWhenThatDeviceIsSignedOutElsewhere
   EXPECT_EQ(refused.code, "unauthenticated");
   EXPECT_EQ(postTo(server->url(), "/v1/session/device", json({{"deviceSession", "s2"}}), token).code, "unauthenticated");
   std::optional<QString> listenerError;
-  backend::ListenerRegistration reg = remote.doc("users/u1").onSnapshot(
+  backend::ListenerRegistration reg = remote->doc("users/u1").onSnapshot(
       [](const backend::DocumentSnapshot&) {}, [&](const BackendException& e) { listenerError = e.code(); });
   ASSERT_TRUE(test::waitUntil([&] { return listenerError.has_value(); }, 10000));
   EXPECT_EQ(*listenerError, "unauthenticated");
+  ASSERT_TRUE(test::waitUntil([&] { return openListenerError.has_value(); }, 10000));
+  EXPECT_EQ(*openListenerError, "unauthenticated");
   // A session never tied to that record is not affected.
   EXPECT_EQ(postTo(server->url(), "/v1/get", get, signedIn).status, 200);
+}
+
+// "Logout other devices" ends at the server what no device record names: a
+// session opened with the ID token alone (as anyone holding it can), and the
+// same token cannot open a new one, while the device that signed the others
+// out keeps its session and renews it. Other server processes and restarts
+// read the same record, which no user can reach.
+TEST_F(ServerTest, EndingOtherSessionsEndsThoseWithoutADeviceAndTheirIdTokenBuysNoNewOne) {
+  test::TestRsaKey issuerKey;
+  const IdTokenVerifier::Options o = testIssuer(issuerKey);
+  const qint64 start = QDateTime::currentSecsSinceEpoch();
+  qint64 clock = start;
+  test::InProcessServer::Settings settings;
+  settings.idTokens = std::make_shared<IdTokenVerifier>(o);
+  settings.deviceSessionCheckMs = 0;
+  settings.now = [&clock] { return QDateTime::fromSecsSinceEpoch(clock, Qt::UTC); };
+  auto server = std::make_unique<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings);
+  await(admin_->doc("users/u1").set({{"name", "Asha"}}));
+  await(admin_->doc("users/u1/sessions/office").set({{"isActive", true}}));
+  const auto idTokenAt = [&](qint64 iat) {
+    return issuerKey.sign({{"iss", o.issuer}, {"aud", o.audience}, {"sub", "u1"}, {"iat", iat}, {"exp", iat + 3600}});
+  };
+  const QString idToken = idTokenAt(start - 30);
+  const auto open = [&](test::InProcessServer& at, const QString& token, const QString& deviceSession) {
+    QJsonObject body{{"idToken", token}};
+    if (!deviceSession.isEmpty()) body.insert("deviceSession", deviceSession);
+    return postTo(at.url(), "/v1/session", json(body));
+  };
+  const QByteArray get = json({{"path", "users/u1"}});
+
+  const QString stray = open(*server, idToken, {}).body.value("sessionToken").toString();
+  const auto strayStore = test::InProcessServer::openStoreWithSession(server->url(), stray, QStringLiteral("u1"));
+  std::optional<QString> listenerError;
+  int heard = 0;
+  backend::ListenerRegistration listening = strayStore->doc("users/u1").onSnapshot(
+      [&](const backend::DocumentSnapshot&) { ++heard; }, [&](const BackendException& e) { listenerError = e.code(); });
+  ASSERT_TRUE(test::waitUntil([&] { return heard > 0; }, 10000));
+  const RawAnswer tied = postTo(server->url(), "/v1/session/device", json({{"deviceSession", "office"}}),
+                                open(*server, idToken, {}).body.value("sessionToken").toString());
+  ASSERT_EQ(tied.status, 200);
+  const QString office = tied.body.value("sessionToken").toString();
+  ASSERT_EQ(postTo(server->url(), "/v1/get", get, stray).status, 200);
+
+  clock += 5;
+  EXPECT_EQ(postTo(server->url(), "/v1/session/end-others", "{}").code, "unauthenticated");
+  ASSERT_EQ(postTo(server->url(), "/v1/session/end-others", "{}", office).status, 200);
+  EXPECT_EQ(postTo(server->url(), "/v1/get", get, stray).code, "unauthenticated");
+  EXPECT_EQ(postTo(server->url(), "/v1/session/device", json({{"deviceSession", "office"}}), stray).code,
+            "unauthenticated");
+  // Its open listener ends too.
+  ASSERT_TRUE(test::waitUntil([&] { return listenerError.has_value(); }, 10000));
+  EXPECT_EQ(*listenerError, "unauthenticated");
+  EXPECT_EQ(postTo(server->url(), "/v1/get", get, office).status, 200);
+  // The same ID token opens nothing but the office's renewal.
+  EXPECT_EQ(open(*server, idToken, {}).code, "unauthenticated");
+  EXPECT_EQ(open(*server, idToken, "counter").code, "unauthenticated");
+  EXPECT_EQ(open(*server, idToken, "office").status, 200);
+  // A sign-in after it works anywhere.
+  const RawAnswer fresh = open(*server, idTokenAt(clock), {});
+  ASSERT_EQ(fresh.status, 200);
+  EXPECT_EQ(postTo(server->url(), "/v1/get", get, fresh.body.value("sessionToken").toString()).status, 200);
+
+  // The record outlives the server process and is none of the user's.
+  server.reset();
+  test::InProcessServer restarted(dir_.path(), server::StoreForUser{}, settings);
+  EXPECT_EQ(postTo(restarted.url(), "/v1/get", get, stray).code, "unauthenticated");
+  EXPECT_EQ(open(restarted, idToken, {}).code, "unauthenticated");
+  EXPECT_EQ(postTo(restarted.url(), "/v1/get", json({{"path", "zk_sign_outs/u1"}}), office).code,
+            ErrorCode::PermissionDenied);
+  std::unique_ptr<backend::RemoteDocumentStore> remote = restarted.openDetachedStore();
+  remote->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  EXPECT_EQ(errorCodeOf([&] { await(remote->doc("zk_sign_outs/u1").set({{"before", 0}})); }), ErrorCode::PermissionDenied);
 }
 
 // A query listener's snapshots after each change hold every document as it
@@ -527,10 +614,7 @@ TEST(IdTokenVerifierTest, AcceptsOnlyTheIssuersSignedCurrentTokensForThisAudienc
   test::TestRsaKey issuerKey(QStringLiteral("k1"));
   test::TestRsaKey strangerKey(QStringLiteral("k1"));
   const qint64 now = QDateTime::currentSecsSinceEpoch();
-  IdTokenVerifier::Options o;
-  o.issuer = QStringLiteral("https://id.example.test");
-  o.audience = QStringLiteral("zorvikavro");
-  o.jwks = issuerKey.jwks();
+  const IdTokenVerifier::Options o = testIssuer(issuerKey);
   IdTokenVerifier verifier(o);
   ASSERT_EQ(verifier.keyCount(), 1);
 
@@ -569,10 +653,7 @@ TEST(IdTokenVerifierTest, AcceptsOnlyTheIssuersSignedCurrentTokensForThisAudienc
 
 TEST_F(ServerTest, AnIdTokenFromTheIssuerBuysASessionForItsSubject) {
   test::TestRsaKey issuerKey;
-  IdTokenVerifier::Options o;
-  o.issuer = QStringLiteral("https://id.example.test");
-  o.audience = QStringLiteral("zorvikavro");
-  o.jwks = issuerKey.jwks();
+  const IdTokenVerifier::Options o = testIssuer(issuerKey);
   test::InProcessServer::Settings settings;
   settings.idTokens = std::make_shared<IdTokenVerifier>(o);
   auto withIssuer = std::make_shared<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings);
@@ -595,10 +676,7 @@ TEST_F(ServerTest, AnIdTokenFromTheIssuerBuysASessionForItsSubject) {
 
 TEST_F(ServerTest, TheServerKeepsEachUsersLastSignInAcrossRenewalsAndRestarts) {
   test::TestRsaKey issuerKey;
-  IdTokenVerifier::Options o;
-  o.issuer = QStringLiteral("https://id.example.test");
-  o.audience = QStringLiteral("zorvikavro");
-  o.jwks = issuerKey.jwks();
+  const IdTokenVerifier::Options o = testIssuer(issuerKey);
   test::InProcessServer::Settings settings;
   settings.idTokens = std::make_shared<IdTokenVerifier>(o);
   const qint64 now = QDateTime::currentSecsSinceEpoch();

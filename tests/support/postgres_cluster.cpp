@@ -49,7 +49,8 @@ PostgresCluster::PostgresCluster(Options options) : options_(options), dir_(temp
 // half-written template is never used.
 void PostgresCluster::initialise() {
   const QString data = dir_.filePath(QStringLiteral("data"));
-  const QString templateDir = QStringLiteral("/tmp/zk-pg-template-%1-%2")
+  // The template's name carries its logins' rules: one an earlier version made is not used.
+  const QString templateDir = QStringLiteral("/tmp/zk-pg-template-scram-%1-%2")
                                   .arg(::geteuid())
                                   .arg(QString::number(qHash(binDir_), 16));
   if (QFileInfo::exists(templateDir + QStringLiteral("/data/PG_VERSION"))) {
@@ -60,10 +61,12 @@ void PostgresCluster::initialise() {
       QDir(data).removeRecursively();  // fall back to a cluster of its own
     }
   }
+  // Over the socket, in a folder only the test's user (or postgres) may enter, any login is
+  // the test's own; over TCP only one with a password, and no role has one.
   run(tool(QStringLiteral("initdb")),
-      {QStringLiteral("-D"), data, QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-U"),
-       QStringLiteral("postgres"), QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C"),
-       QStringLiteral("--no-sync")},
+      {QStringLiteral("-D"), data, QStringLiteral("--auth-local=trust"), QStringLiteral("--auth-host=scram-sha-256"),
+       QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+       QStringLiteral("--locale=C"), QStringLiteral("--no-sync")},
       120000);
   const QString staging = templateDir + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
   try {

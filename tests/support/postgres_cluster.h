@@ -1,5 +1,6 @@
 // A throw-away PostgreSQL cluster for tests: initdb into a temporary folder,
-// a server listening only on a unix socket inside it, stopped and removed at
+// a server listening only on a unix socket inside it (and on 127.0.0.1 when
+// asked, where a login needs a password no role has), stopped and removed at
 // the end. As root the server runs as the postgres user (it refuses to run as
 // root). The binaries come from ZK_POSTGRES_BIN, else the Debian location of
 // PostgreSQL 15.

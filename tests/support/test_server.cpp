@@ -129,6 +129,7 @@ InProcessServer::InProcessServer(const QString& dataFolder, server::StoreForUser
     settings.functions = server::serverFunctions(server::embeddedBackendStoreIn(dataFolder));
   if (!storeForUser) o.deviceSessions = server::embeddedBackendStoreIn(dataFolder);
   o.deviceSessionCheckMs = settings.deviceSessionCheckMs;
+  o.listenerCheckMs = settings.listenerCheckMs;
   o.storeForUser = storeForUser ? std::move(storeForUser) : server::embeddedStoresIn(dataFolder);
   o.dataFolder = dataFolder;
   o.functions = std::move(settings.functions);
@@ -172,6 +173,17 @@ std::unique_ptr<backend::RemoteDocumentStore> InProcessServer::openDetachedStore
   o.pinnedCertificate = testCertificate().certificate.toDer();
   o.sessionToken = [sessions = sessions_](QString uid) -> QCoro::Task<QString> { co_return sessions->issue(uid); };
   return std::make_unique<backend::RemoteDocumentStore>(std::move(o));
+}
+
+std::unique_ptr<backend::RemoteDocumentStore> InProcessServer::openStoreWithSession(const QUrl& url, const QString& token,
+                                                                                 const QString& uid) {
+  backend::RemoteDocumentStore::Options o;
+  o.serverUrl = url;
+  o.pinnedCertificate = testCertificate().certificate.toDer();
+  o.sessionToken = [token](QString) -> QCoro::Task<QString> { co_return token; };
+  auto store = std::make_unique<backend::RemoteDocumentStore>(std::move(o));
+  store->setCurrentUserProvider([uid] { return uid; });
+  return store;
 }
 
 }  // namespace zk::test

@@ -65,6 +65,7 @@ class InProcessServer {
     // The folder's device sessions are checked when the folder's own stores
     // serve, their state trusted this long.
     int deviceSessionCheckMs = 3'000;
+    int listenerCheckMs = server::Server::Options().listenerCheckMs;
     int maxIdlePerClient = server::Server::Options().maxIdlePerClient;
     int maxIdle = server::Server::Options().maxIdle;
     int maxHandshakesPerClient = server::Server::Options().maxHandshakesPerClient;
@@ -88,6 +89,9 @@ class InProcessServer {
                                                                  Clock* clock = nullptr);
   // The same, without keeping the server alive (it may go and come back).
   std::unique_ptr<backend::RemoteDocumentStore> openDetachedStore() const;
+  // A remote store of the server at url that calls as uid with this one session token.
+  static std::unique_ptr<backend::RemoteDocumentStore> openStoreWithSession(const QUrl& url, const QString& token,
+                                                                          const QString& uid);
 
  private:
   std::shared_ptr<server::SessionTokens> sessions_;

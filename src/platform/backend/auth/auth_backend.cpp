@@ -34,6 +34,11 @@ QCoro::Task<void> AuthBackend::bindDeviceSession(QString uid, QString sessionId)
   co_return;
 }
 
+QCoro::Task<void> AuthBackend::endOtherSessions(QString uid) {
+  Q_UNUSED(uid);
+  co_return;
+}
+
 void AuthStateSubscription::cancel() {
   if (active_) *active_ = false;
   active_.reset();

@@ -92,6 +92,12 @@ class AuthBackend : public QObject {
   // as well. Nothing to do for a backend inside this process.
   virtual QCoro::Task<void> bindDeviceSession(QString uid, QString sessionId);
 
+  // Ends every session of uid the backend handed out until now but this
+  // device's, those never tied to a device record too: the backend's half of
+  // signing out other devices, which marking their records cannot reach.
+  // Nothing to do for a backend inside this process.
+  virtual QCoro::Task<void> endOtherSessions(QString uid);
+
   // The auth-state stream: the current state on the next turn of the event
   // loop, then every change.
   AuthStateSubscription authStateChanges(QObject* context, AuthStateCallback callback);

@@ -202,6 +202,14 @@ QCoro::Task<void> RemoteAuthBackend::bindDeviceSession(QString uid, QString sess
   keepSession(session);
 }
 
+QCoro::Task<void> RemoteAuthBackend::endOtherSessions(QString uid) {
+  QCoro::Task<QString> live = sessionToken(uid);
+  const QString token = co_await live;
+  const CallSettings settings{options_.serverUrl, options_.pinnedCertificate, 15'000};
+  QCoro::Task<QJsonObject> post = postJson(network_, settings, QStringLiteral("/v1/session/end-others"), QJsonObject(), token);
+  co_await post;
+}
+
 bool RemoteAuthBackend::sessionLive() const {
   return !token_.isEmpty() && expiresAt_.isValid() && expiresAt_ > options_.now();
 }

@@ -43,6 +43,8 @@ class RemoteAuthBackend : public AuthBackend {
   // Trades the session for one naming the device record; its renewals name
   // it too. Throws the server's refusal and ServerUnreachable.
   QCoro::Task<void> bindDeviceSession(QString uid, QString sessionId) override;
+  // Throws the server's refusal and ServerUnreachable.
+  QCoro::Task<void> endOtherSessions(QString uid) override;
 
   // The session token of the signed-in user uid. Throws
   // BackendException("unauthenticated") when that user has no live session

@@ -5,8 +5,10 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <QSet>
+#include <QTcpServer>
 
 #include <atomic>
 #include <future>
@@ -30,6 +32,30 @@ using backend::QuerySnapshot;
 using backend::Transaction;
 using backend::test::await;
 using backend::test::errorCodeOf;
+
+// A test's cluster, like the one scripts/run-server.sh makes, trusts no login over
+// TCP: started on 127.0.0.1 all the same, it refuses one without a password there.
+TEST(PostgresClusterTest, ALoginOverTcpWithoutAPasswordIsRefused) {
+  test::PostgresCluster::Options o;
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    o.tcpPort = probe.serverPort();
+  }
+  test::PostgresCluster cluster(o);
+  const auto login = [](const QString& info) {
+    PGconn* c = PQconnectdb(info.toUtf8().constData());
+    const bool in = PQstatus(c) == CONNECTION_OK;
+    const std::string why = PQerrorMessage(c);
+    PQfinish(c);
+    return std::make_pair(in, why);
+  };
+  const auto [overTcp, why] =
+      login(QStringLiteral("host=127.0.0.1 port=%1 user=postgres dbname=postgres connect_timeout=10").arg(o.tcpPort));
+  EXPECT_FALSE(overTcp);
+  EXPECT_NE(why.find("password"), std::string::npos) << why;
+  EXPECT_TRUE(login(cluster.connectionInfo()).first);
+}
 
 std::atomic<int> gPgDatabaseCounter{0};
 

@@ -82,6 +82,14 @@ QCoro::Task<int> SessionSecurityFirestoreService::markInactive(QString uid, QStr
     for (std::size_t i = start; i < end; ++i) batch.set(targets[i], update, backend::SetOptions::mergeAll());
     co_await batch.commit();
   }
+  // A session the backend handed out without a device record (or before one
+  // was written) has no mark to meet: the backend ends it itself. This
+  // device's session stays for what follows (the notice); signing out all
+  // devices has marked its record too, which ends it there.
+  if (auth_) {
+    QCoro::Task<void> ended = auth_->endOtherSessions(uid);
+    co_await ended;
+  }
   co_return static_cast<int>(targets.size());
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/async/clock.h"
+#include "platform/backend/auth/auth_backend.h"
 #include "platform/backend/document_store.h"
 #include "platform/value/value.h"
 
@@ -29,15 +30,19 @@ class SessionSecurityFirestoreService {
   static inline const QString kLogoutOtherDevices = QStringLiteral("logout_other_devices");
   static inline const QString kLogoutAllDevices = QStringLiteral("logout_all_devices");
 
-  explicit SessionSecurityFirestoreService(std::shared_ptr<backend::DocumentStore> store, Clock* clock = nullptr)
-      : store_(std::move(store)), clock_(clock) {}
+  // auth: the backend's sign-in, told to end the sessions it handed out
+  // (a shared server's, which the marks alone do not reach); none for a test.
+  explicit SessionSecurityFirestoreService(std::shared_ptr<backend::DocumentStore> store, Clock* clock = nullptr,
+                                           std::shared_ptr<AuthBackend> auth = nullptr)
+      : store_(std::move(store)), clock_(clock), auth_(std::move(auth)) {}
 
   // Every snapshot of the active sessions, in display order.
   backend::ListenerRegistration watchActiveSessions(const QString& uid,
                                                     std::function<void(const std::vector<SessionDocument>&)> onNext,
                                                     backend::ErrorListener onError);
   // Marks every active session but the current one inactive; answers how many
-  // were marked (0: nothing was written).
+  // were marked (0: nothing was written). Both sign-outs also end the
+  // backend's sessions of other devices.
   QCoro::Task<int> logoutOtherDevices(QString currentSessionId, QString uid);
   // Marks every active session inactive, this installation's included.
   QCoro::Task<int> logoutAllDevices(QString uid);
@@ -54,6 +59,7 @@ class SessionSecurityFirestoreService {
 
   std::shared_ptr<backend::DocumentStore> store_;
   Clock* clock_;
+  std::shared_ptr<AuthBackend> auth_;
 };
 
 }  // namespace zk

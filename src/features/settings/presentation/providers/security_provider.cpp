@@ -3,6 +3,7 @@
 #include <QtDebug>
 
 #include "core/errors/error_handler.h"
+#include "core/providers/backend_providers.h"
 #include "core/providers/service_providers.h"
 #include "features/auth/data/auth_providers.h"
 #include "features/settings/data/services/security_notification_service.h"
@@ -146,7 +147,10 @@ QCoro::Task<bool> SecurityController::openGoogleSecurityPage() {
 
 const Provider<std::shared_ptr<SessionSecurityFirestoreService>> sessionSecurityFirestoreServiceProvider{
     QStringLiteral("sessionSecurityFirestoreService"),
-    [](Ref& ref) { return std::make_shared<SessionSecurityFirestoreService>(ref.watch(documentStoreProvider)); },
+    [](Ref& ref) {
+      return std::make_shared<SessionSecurityFirestoreService>(ref.watch(documentStoreProvider), nullptr,
+                                                               ref.watch(authBackendProvider));
+    },
     Lifetime::AutoDispose};
 
 const Provider<std::shared_ptr<SessionSecurityRepository>> sessionSecurityRepositoryProvider{

@@ -6,10 +6,13 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
 #include <functional>
 
 #include "core/routing/startup_status.h"
+#include "core/widgets/app_animation.h"
+#include "core/widgets/cached_picture.h"
 #include "core/widgets/app_empty_state.h"
 #include "platform/async/clock.h"
 
@@ -39,10 +42,17 @@ class SplashScreen : public QWidget {
   void resizeEvent(QResizeEvent*) override;
 
  private:
+  // The parts that move, in the order they are painted.
+  enum Part { logo, card, storefront, ring, caption, partCount };
+  // Where each part stands at one moment of the animations, and what it covers there.
+  struct Frame {
+    std::array<QRect, partCount> area;
+    std::array<std::array<double, 4>, partCount> pose{};
+  };
+  Frame frameAt(double progress, double hover) const;
   void onStatusChanged();
-  // The band the entrance and the hover change, the full height of the screen.
-  QRect animatedColumn() const;
-  void updateAnimatedColumn();
+  // Repaints the parts whose pose the animations changed, each over where it was and where it is.
+  void onAnimationStep();
   void checkNavigation();
 
   QPointer<StartupStatus> status_;
@@ -51,7 +61,11 @@ class SplashScreen : public QWidget {
   bool navigated_ = false;
   TimerHandle minimumTimer_;
   QVariantAnimation entrance_;
-  QVariantAnimation hover_;
+  // Moves the storefront and turns the loader once they have come in.
+  LoopWhileShown hover_;
+  Frame shown_;
+  // The gradient, the glows and the faint marks behind everything.
+  CachedPicture background_;
   QPointer<AppErrorView> errorView_;
 };
 

@@ -4,7 +4,9 @@
 #include <QAnimationDriver>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -59,6 +61,13 @@ class PaintMeter : public QObject {
     return false;
   }
 };
+
+// What a shown window holds, as the repaints built it up step by step, and the same window painted
+// afresh: a frame that missed part of what moved leaves the two apart.
+inline QImage onScreen(QWidget& w) {
+  return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+inline QImage fullPaint(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // The appearance's animations switch off for the life of this, on again after.
 struct AnimationsOff {

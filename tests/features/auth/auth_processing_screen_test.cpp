@@ -159,6 +159,7 @@ TEST_F(AuthProcessingScreenTest, ItsFramesRepaintOnlyTheTurningPartsAndWithAnima
   EXPECT_GT(meter.paints, 20);
   // The indicator's 124 px square and the marker's: not the rows of the steps.
   EXPECT_LT(meter.area / meter.paints, 124 * 124 * 13 / 10);
+  EXPECT_EQ(test::onScreen(screen), test::fullPaint(screen));
   device->gate.complete();
   ASSERT_TRUE(test::waitUntil([&] { return calls.contains("go:/business-setup"); }, 5000));
 }

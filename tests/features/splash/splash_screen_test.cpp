@@ -1,8 +1,6 @@
 #include "features/splash/presentation/splash_screen.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QScreen>
 #include <QTest>
 
 #include <tuple>
@@ -16,12 +14,6 @@
 
 namespace zk {
 namespace {
-
-// What the window holds on screen, which the repaints built up step by step.
-QImage onScreen(QWidget& w) {
-  return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-QImage fullPaint(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 class SplashScreenTest : public ::testing::Test {
  protected:
@@ -61,14 +53,14 @@ TEST_F(SplashScreenTest, EachFrameRepaintsOnlyWhatMovesAndTheScreenEndsAsAFullPa
     EXPECT_GT(startFrames, 40);
     EXPECT_LT(startLargest, 0.2);
     EXPECT_LT(startAll, 8);
-    EXPECT_EQ(onScreen(*splash), fullPaint(*splash));
+    EXPECT_EQ(test::onScreen(*splash), test::fullPaint(*splash));
     // The rest, with the storefront rising and the loader turning.
     const auto [restFrames, restLargest, restAll] = entrance(1500);
     EXPECT_GT(restFrames, 60);
     EXPECT_LT(restLargest, 0.3);
     EXPECT_LT(restAll, 25);
     EXPECT_DOUBLE_EQ(splash->entranceProgress(), 1.0);
-    EXPECT_EQ(onScreen(*splash), fullPaint(*splash));
+    EXPECT_EQ(test::onScreen(*splash), test::fullPaint(*splash));
   }
 }
 
@@ -103,7 +95,7 @@ TEST_F(SplashScreenTest, DISABLED_RendersItsEntranceForReview) {
     for (qint64 shot : {400, 1000, 1600, 2600}) {
       driver.run(shot - at, 16, [] {});
       at = shot;
-      onScreen(*splash).save(QStringLiteral("%1/splash_%2_%3ms.png")
+      test::onScreen(*splash).save(QStringLiteral("%1/splash_%2_%3ms.png")
                                  .arg(folder, mode == AppThemeMode::dark ? "dark" : "light")
                                  .arg(shot));
     }

@@ -406,7 +406,13 @@ SplashScreen::Frame SplashScreen::frameAt(double prog, double hover) const {
                      .adjusted(-2, -2, 2, 2)
                      .toAlignedRect();
   f.pose[ring] = {loaderProgress(prog), loaderShown ? double(arcStart(hover)) : 0};
-  const double captionW = QFontMetricsF(loadingFont()).horizontalAdvance(loadingCaption()) + 8;
+  // Measured once per text: the steps ask for it several times a frame.
+  const QString text = loadingCaption();
+  if (text != captionText_) {
+    captionText_ = text;
+    captionWidth_ = QFontMetricsF(loadingFont()).horizontalAdvance(text);
+  }
+  const double captionW = captionWidth_ + 8;
   f.area[caption] = QRectF(cx - captionW / 2, l.captionTop, captionW, 22).toAlignedRect();
   f.pose[caption] = {loaderProgress(prog)};
   for (QRect& r : f.area) r = r.intersected(rect());

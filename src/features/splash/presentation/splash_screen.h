@@ -64,6 +64,8 @@ class SplashScreen : public QWidget {
   // Moves the storefront and turns the loader once they have come in.
   LoopWhileShown hover_;
   Frame shown_;
+  mutable QString captionText_;
+  mutable double captionWidth_ = 0;
   // The gradient, the glows and the faint marks behind everything.
   CachedPicture background_;
   QPointer<AppErrorView> errorView_;

@@ -87,19 +87,19 @@ TEST_F(SplashScreenTest, WithAnimationsOffItStandsAtItsEndRunsNoAnimationAndStil
 
 TEST_F(SplashScreenTest, DISABLED_RendersItsEntranceForReview) {
   const QString folder = test::screenshotFolder();
-  for (AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
-    ThemeController::instance().setMode(mode);
+  for (const test::ReviewLook& look : test::reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
     test::SteppedAnimationDriver driver;
     auto splash = shownSplash();
     qint64 at = 0;
     for (qint64 shot : {400, 1000, 1600, 2600}) {
       driver.run(shot - at, 16, [] {});
       at = shot;
-      test::onScreen(*splash).save(QStringLiteral("%1/splash_%2_%3ms.png")
-                                 .arg(folder, mode == AppThemeMode::dark ? "dark" : "light")
-                                 .arg(shot));
+      test::onScreen(*splash).save(QStringLiteral("%1/splash_%2_%3ms.png").arg(folder, look.name).arg(shot));
     }
   }
+  applyAppLanguage(QLocale(QLocale::English));
 }
 
 }  // namespace

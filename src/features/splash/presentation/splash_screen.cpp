@@ -202,7 +202,7 @@ void paintBackground(QPainter& p, QSize size, const AppThemeExtension& t, bool d
   }
 }
 
-void paintLogo(QPainter& p, const SplashLayout& l, double prog, bool dark) {
+void paintLogo(QPainter& p, const SplashLayout& l, const SplashScreen::WordMark& mark, double prog, bool dark) {
   const double scale = 0.88 + 0.12 * interval(prog, 0.0, 0.45, QEasingCurve::OutBack);
   const double opacity = interval(prog, 0.0, 0.4, QEasingCurve::InQuad);
   const double lh = l.logoH;
@@ -219,17 +219,12 @@ void paintLogo(QPainter& p, const SplashLayout& l, double prog, bool dark) {
   p.fillPath(tile, g);
   paintMaterialIcon(p, QRectF(-badge / 2, -lh / 2 + 4, badge, badge), MaterialIcons::store, Qt::white,
                     int(badge * 0.55));
-  QFont f = AppTheme::font(int(lh * 0.2), 800);
-  p.setFont(f);
-  const QFontMetricsF fm(f);
-  const QString a = QStringLiteral("Zorvi");
-  const QString b = QStringLiteral("Kavro");
-  const double total = fm.horizontalAdvance(a + b);
-  const double ty = -lh / 2 + badge + 12 + fm.ascent();
+  p.setFont(mark.font);
+  const double ty = -lh / 2 + badge + 12 + mark.ascent;
   p.setPen(dark ? QColor(0x90CAF9) : QColor(0x0D47A1));
-  p.drawText(QPointF(-total / 2, ty), a);
+  p.drawText(QPointF(-mark.total / 2, ty), QStringLiteral("Zorvi"));
   p.setPen(kOrange);
-  p.drawText(QPointF(-total / 2 + fm.horizontalAdvance(a), ty), b);
+  p.drawText(QPointF(-mark.total / 2 + mark.first, ty), QStringLiteral("Kavro"));
   p.restore();
 }
 
@@ -419,6 +414,17 @@ SplashScreen::Frame SplashScreen::frameAt(double prog, double hover) const {
   return f;
 }
 
+const SplashScreen::WordMark& SplashScreen::wordMark(double logoHeight) const {
+  // Measured once per font: every frame of the logo draws it.
+  const QFont font = AppTheme::font(int(logoHeight * 0.2), 800);
+  if (wordMark_.total == 0 || font != wordMark_.font) {
+    const QFontMetricsF fm(font);
+    wordMark_ = {font, fm.horizontalAdvance(QStringLiteral("Zorvi")), fm.horizontalAdvance(QStringLiteral("ZorviKavro")),
+                 fm.ascent()};
+  }
+  return wordMark_;
+}
+
 void SplashScreen::onAnimationStep() {
   const double prog = entranceProgress();
   // The hover moves only what has come in: the storefront, then the loader.
@@ -452,7 +458,7 @@ void SplashScreen::paintEvent(QPaintEvent* event) {
   const Frame now = frameAt(prog, hover);
   // Each part is drawn where the repaint reaches it, in the order they overlap.
   const QRegion dirty = event->region();
-  if (dirty.intersects(now.area[logo])) paintLogo(p, l, prog, dark);
+  if (dirty.intersects(now.area[logo])) paintLogo(p, l, wordMark(l.logoH), prog, dark);
   if (dirty.intersects(now.area[card])) paintCard(p, l, prog, t);
   if (dirty.intersects(now.area[storefront])) paintStorefront(p, l, prog, hover);
   if (dirty.intersects(now.area[ring])) paintLoaderRing(p, l, prog, hover);

@@ -2,6 +2,7 @@
 // then "Loading your business..." while start-up runs.
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -12,8 +13,8 @@
 
 #include "core/routing/startup_status.h"
 #include "core/widgets/app_animation.h"
-#include "core/widgets/cached_picture.h"
 #include "core/widgets/app_empty_state.h"
+#include "core/widgets/cached_picture.h"
 #include "platform/async/clock.h"
 
 namespace zk {
@@ -37,6 +38,14 @@ class SplashScreen : public QWidget {
   static double scaled(double base, double k, double lo, double hi);
   double entranceProgress() const { return entrance_.currentValue().toDouble(); }
 
+  // "ZorviKavro" under the logo: its font, the width of "Zorvi", of the whole and the ascent.
+  struct WordMark {
+    QFont font;
+    double first = 0;
+    double total = 0;
+    double ascent = 0;
+  };
+
  protected:
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
@@ -54,6 +63,7 @@ class SplashScreen : public QWidget {
   // Repaints the parts whose pose the animations changed, each over where it was and where it is.
   void onAnimationStep();
   void checkNavigation();
+  const WordMark& wordMark(double logoHeight) const;
 
   QPointer<StartupStatus> status_;
   bool navigateWhenReady_;
@@ -64,6 +74,7 @@ class SplashScreen : public QWidget {
   // Moves the storefront and turns the loader once they have come in.
   LoopWhileShown hover_;
   Frame shown_;
+  mutable WordMark wordMark_;
   mutable QString captionText_;
   mutable double captionWidth_ = 0;
   // The gradient, the glows and the faint marks behind everything.

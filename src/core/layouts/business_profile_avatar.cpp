@@ -7,6 +7,7 @@
 #include <QTextBoundaryFinder>
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/app_animation.h"
 #include "core/widgets/material_icon_codes.h"
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
@@ -98,7 +99,7 @@ void BusinessProfileAvatar::followImage() {
   fade_->setStartValue(0.0);
   fade_->setEndValue(1.0);
   connect(fade_, &QPropertyAnimation::finished, image_, [image = image_] { image->setGraphicsEffect(nullptr); });
-  fade_->start(QAbstractAnimation::DeleteWhenStopped);
+  playAppAnimation(*fade_, QAbstractAnimation::DeleteWhenStopped);
 }
 
 void BusinessProfileAvatar::paintEvent(QPaintEvent*) {

@@ -86,8 +86,9 @@ void ThemeController::setDensity(AppVisualDensity density) {
 void ThemeController::setAnimationsEnabled(bool enabled) {
   if (enabled == animationsEnabled_) return;
   animationsEnabled_ = enabled;
-  if (attached_) applyTo(attached_);
-  Q_EMIT themeChanged();
+  // Palette and style sheet stay as they are: setting them again would restyle every widget.
+  if (attached_) applyEffects();
+  Q_EMIT animationsEnabledChanged(enabled);
 }
 
 void ThemeController::changed(AppBrightness before, double scaleBefore) {
@@ -110,12 +111,17 @@ void ThemeController::applyTo(QApplication* app) const {
     sheet += QStringLiteral("\nQLineEdit, QPlainTextEdit, QComboBox { padding-top: 2px; padding-bottom: 2px; }\n");
   }
   app->setStyleSheet(sheet);
+  applyEffects();
+}
+
+void ThemeController::applyEffects() const {
   for (const Qt::UIEffect effect : {Qt::UI_AnimateMenu, Qt::UI_FadeMenu, Qt::UI_AnimateCombo, Qt::UI_AnimateTooltip,
                                     Qt::UI_FadeTooltip, Qt::UI_AnimateToolBox}) {
     QApplication::setEffectEnabled(effect, animationsEnabled_);
   }
 }
 
+bool appAnimationsEnabled() { return ThemeController::instance().animationsEnabled(); }
 AppThemeExtension appThemeTokens() { return ThemeController::instance().tokens(); }
 const AppColorScheme& appColorScheme() { return ThemeController::instance().scheme(); }
 

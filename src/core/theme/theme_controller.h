@@ -39,7 +39,9 @@ class ThemeController : public QObject {
   AppVisualDensity density() const { return density_; }
   void setDensity(AppVisualDensity density);
 
-  // Whether the toolkit's own transitions (menus, combo boxes, tooltips) animate.
+  // The appearance's animations switch, the one answer to "do animations run?": with it off every
+  // animation of the program shows its end at once (a looping one stands on one still frame), and
+  // the toolkit's menus, combo boxes and tooltips open without their effects.
   bool animationsEnabled() const { return animationsEnabled_; }
   void setAnimationsEnabled(bool enabled);
 
@@ -56,10 +58,13 @@ class ThemeController : public QObject {
 
  Q_SIGNALS:
   void themeChanged();
+  // The animations switch changed; nothing else of the theme did.
+  void animationsEnabledChanged(bool enabled);
 
  private:
   void changed(AppBrightness before, double scaleBefore);
   void applyTo(QApplication* app) const;
+  void applyEffects() const;
 
   AppThemeMode mode_ = AppThemeMode::system;
   AppBrightness systemBrightness_ = AppBrightness::light;
@@ -69,6 +74,8 @@ class ThemeController : public QObject {
   QApplication* attached_ = nullptr;
 };
 
+// Whether the program's animations run (the controller's switch).
+bool appAnimationsEnabled();
 // The tokens of the current theme.
 AppThemeExtension appThemeTokens();
 // The scheme of the current theme (for the few colours outside the fifteen tokens).

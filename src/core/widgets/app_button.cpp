@@ -5,6 +5,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/app_animation.h"
 #include "core/widgets/circular_progress.h"
 #include "core/widgets/material_icon.h"
 
@@ -26,15 +27,13 @@ AppButton::AppButton(const QString& label, std::function<void()> onPressed, char
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
   setFont(AppTheme::font(14, weight_));
-  spin_.setStartValue(0.0);
-  spin_.setEndValue(1.0);
-  spin_.setDuration(1400);
-  spin_.setLoopCount(-1);
-  connect(&spin_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+  // Each turn repaints the indicator's square alone.
+  connect(&spin_, &LoopWhileShown::changed, this,
+          [this] { update(spinnerRect().toAlignedRect().adjusted(-1, -1, 1, 1)); });
   connect(this, &QAbstractButton::clicked, this, [this] {
     if (!loading_ && onPressed_) onPressed_();
   });
-  if (loading_) spin_.start();
+  spin_.setWanted(loading_);
   applySizing();
   refreshEnabled();
 }
@@ -59,11 +58,7 @@ void AppButton::setOnPressed(std::function<void()> onPressed) {
 void AppButton::setLoading(bool loading) {
   if (loading_ == loading) return;
   loading_ = loading;
-  if (loading_ || iconBusy_) {
-    spin_.start();
-  } else {
-    spin_.stop();
-  }
+  spin_.setWanted(loading_ || iconBusy_);
   refreshEnabled();
   update();
 }
@@ -106,11 +101,7 @@ void AppButton::setHorizontalPadding(int padding) {
 void AppButton::setIconBusy(bool busy) {
   if (iconBusy_ == busy) return;
   iconBusy_ = busy;
-  if (iconBusy_ || loading_) {
-    spin_.start();
-  } else {
-    spin_.stop();
-  }
+  spin_.setWanted(loading_ || iconBusy_);
   update();
 }
 
@@ -152,6 +143,25 @@ void AppButton::enterEvent(QEnterEvent*) {
 void AppButton::leaveEvent(QEvent*) {
   hovered_ = false;
   update();
+}
+
+AppButton::Content AppButton::content() const {
+  Content c;
+  const QFontMetrics fm(font());
+  const int avail = width() - 2 * horizontalPadding();
+  if (!text().isEmpty()) {
+    const int room = avail - (icon_ ? 26 : 0) + 2;
+    c.label = fm.elidedText(text(), Qt::ElideRight, std::max(0, room));
+    c.textWidth = fm.horizontalAdvance(c.label);
+  }
+  const int contentW = (icon_ ? 18 : 0) + (icon_ && c.textWidth ? 8 : 0) + c.textWidth;
+  c.left = (width() - contentW) / 2.0;
+  return c;
+}
+
+QRectF AppButton::spinnerRect() const {
+  if (loading_) return QRectF(width() / 2.0 - 9, height() / 2.0 - 9, 18, 18);
+  return QRectF(content().left + 2, (height() - 14) / 2.0, 14, 14);
 }
 
 void AppButton::paintEvent(QPaintEvent*) {
@@ -204,25 +214,15 @@ void AppButton::paintEvent(QPaintEvent*) {
   }
 
   if (loading_) {
-    const QRectF r(width() / 2.0 - 9, height() / 2.0 - 9, 18, 18);
-    CircularProgress::paintArc(p, r, 2, fg, spin_.currentValue().toDouble());
+    CircularProgress::paintArc(p, spinnerRect(), 2, fg, spin_.value());
     return;
   }
-  const QFontMetrics fm(font());
-  const int pad = horizontalPadding();
-  const int avail = width() - 2 * pad;
-  int textW = 0;
-  QString label;
-  if (!text().isEmpty()) {
-    const int room = avail - (icon_ ? 26 : 0) + 2;
-    label = fm.elidedText(text(), Qt::ElideRight, std::max(0, room));
-    textW = fm.horizontalAdvance(label);
-  }
-  const int contentW = (icon_ ? 18 : 0) + (icon_ && textW ? 8 : 0) + textW;
-  double x = (width() - contentW) / 2.0;
+  const Content c = content();
+  const QString& label = c.label;
+  const int textW = c.textWidth;
+  double x = c.left;
   if (icon_ && iconBusy_) {
-    CircularProgress::paintArc(p, QRectF(x + 2, (height() - 14) / 2.0, 14, 14), 2, fg,
-                               spin_.currentValue().toDouble());
+    CircularProgress::paintArc(p, spinnerRect(), 2, fg, spin_.value());
     x += 18 + (textW ? 8 : 0);
   } else if (icon_) {
     paintMaterialIcon(p, QRectF(x, (height() - 18) / 2.0, 18, 18), icon_, fg, 18);

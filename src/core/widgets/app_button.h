@@ -3,10 +3,12 @@
 
 #include <QAbstractButton>
 #include <QColor>
-#include <QVariantAnimation>
 
 #include <functional>
 #include <optional>
+
+#include "core/widgets/app_animation.h"
+#include "core/widgets/circular_progress.h"
 
 namespace zk {
 
@@ -52,6 +54,15 @@ class AppButton : public QAbstractButton {
   void leaveEvent(QEvent*) override;
 
  private:
+  // The caption as drawn, its width and where the icon (or the caption) begins.
+  struct Content {
+    QString label;
+    int textWidth = 0;
+    double left = 0;
+  };
+  Content content() const;
+  // Where the busy indicator turns: in the middle while loading, else in the icon's place.
+  QRectF spinnerRect() const;
   void refreshEnabled();
   void applySizing();
 
@@ -71,7 +82,7 @@ class AppButton : public QAbstractButton {
   bool iconBusy_ = false;
   std::optional<int> padding_;
   bool hovered_ = false;
-  QVariantAnimation spin_;
+  LoopWhileShown spin_{*this, CircularProgress::kTurn, false, CircularProgress::kStillPhase};
 };
 
 }  // namespace zk

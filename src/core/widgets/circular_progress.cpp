@@ -10,14 +10,10 @@ namespace zk {
 
 CircularProgress::CircularProgress(int diameter, double strokeWidth, std::optional<QColor> color,
                                    QWidget* parent)
-    : QWidget(parent), stroke_(strokeWidth), color_(color) {
+    : QWidget(parent), stroke_(strokeWidth), color_(color), spin_(*this, kTurn, true, kStillPhase) {
   setObjectName(QStringLiteral("circularProgress"));
   setFixedSize(diameter, diameter);
-  anim_.setStartValue(0.0);
-  anim_.setEndValue(1.0);
-  anim_.setDuration(1400);
-  anim_.setLoopCount(-1);
-  connect(&anim_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+  connect(&spin_, &LoopWhileShown::changed, this, qOverload<>(&QWidget::update));
 }
 
 void CircularProgress::setColor(std::optional<QColor> color) {
@@ -43,10 +39,8 @@ void CircularProgress::paintArc(QPainter& p, const QRectF& rect, double strokeWi
 void CircularProgress::paintEvent(QPaintEvent*) {
   QPainter p(this);
   paintArc(p, rect(), stroke_, color_.value_or(appThemeTokens().primary),
-           anim_.currentValue().toDouble());
+           spin_.value());
 }
 
-void CircularProgress::showEvent(QShowEvent*) { anim_.start(); }
-void CircularProgress::hideEvent(QHideEvent*) { anim_.stop(); }
 
 }  // namespace zk

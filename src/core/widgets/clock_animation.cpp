@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/theme/theme_controller.h"
+
 namespace zk {
 
 namespace {
@@ -12,6 +14,12 @@ constexpr std::chrono::milliseconds kFrame{16};
 void ClockAnimation::start(std::chrono::milliseconds duration, QEasingCurve easing, std::function<void(double)> onStep,
                            std::function<void()> onDone) {
   timer_.cancel();
+  if (!appAnimationsEnabled()) {
+    // Animations off: the end at once, one step and no frames between.
+    if (onStep) onStep(1.0);
+    if (onDone) onDone();
+    return;
+  }
   startMicros_ = clock_.nowMicros();
   durationMicros_ = std::max<std::int64_t>(1, std::chrono::microseconds(duration).count());
   easing_ = easing;

@@ -19,7 +19,8 @@ class ClockAnimation {
 
   // Starts again from 0 (a running one is replaced without its onDone).
   // onStep gets the eased value, first at once with 0, last with 1; onDone
-  // runs after that last step.
+  // runs after that last step. With animations off the last step and onDone
+  // come at once.
   void start(std::chrono::milliseconds duration, QEasingCurve easing, std::function<void(double)> onStep,
              std::function<void()> onDone = {});
   // Stops where it is, without a last step or onDone.

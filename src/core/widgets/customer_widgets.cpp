@@ -21,6 +21,7 @@
 #include "core/utils/currency_utils.h"
 #include "shared/models/customer_stats.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/app_animation.h"
 #include "core/widgets/circular_progress.h"
 #include "core/widgets/list_screen_body.h"
 #include "core/widgets/material_icon.h"
@@ -456,7 +457,7 @@ void CustomerTotalsRow::setShown(bool shown) {
   connect(animation, &QPropertyAnimation::finished, this, [this] {
     if (!shown_) hide();
   });
-  animation->start(QAbstractAnimation::DeleteWhenStopped);
+  playAppAnimation(*animation, QAbstractAnimation::DeleteWhenStopped);
 }
 
 // ---- pull to refresh -------------------------------------------------------------------------------

@@ -44,7 +44,7 @@ void ShimmerEffect::draw(QPainter* painter) {
 }
 
 LoadingShimmer::LoadingShimmer(QWidget* child, bool enabled, QWidget* parent)
-    : QWidget(parent), child_(child) {
+    : QWidget(parent), child_(child), sweep_(*this, std::chrono::milliseconds(1300), enabled) {
   setObjectName(QStringLiteral("loadingShimmer"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -53,21 +53,17 @@ LoadingShimmer::LoadingShimmer(QWidget* child, bool enabled, QWidget* parent)
   setSizePolicy(child_->sizePolicy());
   if (enabled) {
     effect_ = new ShimmerEffect(this);
+    effect_->setEnabled(false);
     child_->setGraphicsEffect(effect_);
-    anim_.setStartValue(0.0);
-    anim_.setEndValue(1.0);
-    anim_.setDuration(1300);
-    anim_.setLoopCount(-1);
-    connect(&anim_, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { effect_->setPhase(v.toDouble()); });
+    connect(&sweep_, &LoopWhileShown::changed, this, &LoadingShimmer::followSweep);
   }
 }
 
-void LoadingShimmer::showEvent(QShowEvent*) {
-  if (effect_) anim_.start();
+void LoadingShimmer::followSweep() {
+  // A still sweep draws nothing over the child: it is shown plain, and its repaints stay its own.
+  effect_->setEnabled(sweep_.isRunning());
+  effect_->setPhase(sweep_.value());
 }
-
-void LoadingShimmer::hideEvent(QHideEvent*) { anim_.stop(); }
 
 namespace {
 

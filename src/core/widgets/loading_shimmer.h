@@ -2,10 +2,11 @@
 #pragma once
 
 #include <QGraphicsEffect>
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <optional>
+
+#include "core/widgets/app_animation.h"
 
 namespace zk {
 
@@ -27,19 +28,18 @@ class ShimmerEffect : public QGraphicsEffect {
 class LoadingShimmer : public QWidget {
   Q_OBJECT
  public:
-  // With `enabled` cleared the child is shown still, without the sweep.
+  // With `enabled` cleared, or while the sweep stands still (animations off, not on screen), the
+  // child is shown as it is.
   explicit LoadingShimmer(QWidget* child, bool enabled = true, QWidget* parent = nullptr);
   QWidget* child() const { return child_; }
-  bool isShimmering() const { return anim_.state() == QAbstractAnimation::Running; }
-
- protected:
-  void showEvent(QShowEvent*) override;
-  void hideEvent(QHideEvent*) override;
+  bool isShimmering() const { return sweep_.isRunning(); }
 
  private:
+  void followSweep();
+
   QWidget* child_;
   ShimmerEffect* effect_ = nullptr;
-  QVariantAnimation anim_;
+  LoopWhileShown sweep_;
 };
 
 // A filled box in the muted surface colour, shimmering.

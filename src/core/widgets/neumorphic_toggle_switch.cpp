@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/app_animation.h"
 #include "core/widgets/ui_text.h"
 
 namespace zk {
@@ -49,7 +50,7 @@ void NeumorphicToggleSwitch::setValue(bool value) {
   anim_.setStartValue(progress_);
   anim_.setEndValue(value ? 1.0 : 0.0);
   anim_.setDuration(static_cast<int>(300 * std::abs((value ? 1.0 : 0.0) - progress_)));
-  anim_.start();
+  playAppAnimation(anim_);
 }
 
 void NeumorphicToggleSwitch::setOnChanged(std::function<void(bool)> onChanged) {

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -136,6 +137,8 @@ SyncStatusBanner::SyncStatusBanner(ProviderContainer& container, QWidget* parent
   connect(&ThemeController::instance(), &ThemeController::themeChanged, this, [this] {
     if (lastState_) showState(*lastState_);
   });
+  connect(&ThemeController::instance(), &ThemeController::animationsEnabledChanged, this,
+          &SyncStatusBanner::syncSpinner);
   onAppLanguageChange(this, [this] {
     if (lastState_) showState(*lastState_);
   });
@@ -233,11 +236,13 @@ void SyncStatusBanner::easeTo(const Look& target) {
     look_ = target;
     return;
   }
-  ease_.start(kTransition, QEasingCurve::OutCubic, [this, from, target](double t) {
+  // Only a change of padding can change the strip's height: colours alone lay nothing out again.
+  const bool relayout = from.sidePadding != target.sidePadding;
+  ease_.start(kTransition, QEasingCurve::OutCubic, [this, from, target, relayout](double t) {
     look_.foreground = mix(from.foreground, target.foreground, t);
     look_.background = mix(from.background, target.background, t);
     look_.sidePadding = from.sidePadding + (target.sidePadding - from.sidePadding) * t;
-    updateGeometry();
+    if (relayout) updateGeometry();
     update();
   });
 }
@@ -250,13 +255,23 @@ void SyncStatusBanner::settle() {
 }
 
 void SyncStatusBanner::syncSpinner() {
-  const bool spinning = (current_ && current_->status == SyncStatus::syncing) ||
-                        (leaving_ && leaving_->status == SyncStatus::syncing);
-  if (!spinning) {
+  const bool syncing = (current_ && current_->status == SyncStatus::syncing) ||
+                       (leaving_ && leaving_->status == SyncStatus::syncing);
+  // The indicator turns only where it is seen, and stands still with animations off.
+  if (!syncing || !isVisible() || !appAnimationsEnabled()) {
+    if (spinnerTimer_.isActive()) update();
     spinnerTimer_.cancel();
   } else if (!spinnerTimer_.isActive()) {
-    spinnerTimer_ = clock_.periodic(std::chrono::milliseconds(16), [this] { update(); });
+    // Each turn repaints the indicator's square alone.
+    spinnerTimer_ = clock_.periodic(std::chrono::milliseconds(16), [this] {
+      update(spinnerArea_.isEmpty() ? rect() : spinnerArea_);
+    });
   }
+}
+
+void SyncStatusBanner::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  syncSpinner();
 }
 
 void SyncStatusBanner::windowWidthChanged() {
@@ -282,6 +297,7 @@ void SyncStatusBanner::showEvent(QShowEvent* event) {
     placed_ = true;
     updateGeometry();
   }
+  syncSpinner();
 }
 
 void SyncStatusBanner::resizeEvent(QResizeEvent* event) {
@@ -347,14 +363,19 @@ void SyncStatusBanner::paintStrip(QPainter& p, const Strip& strip, const Look& l
   if (spinner) {
     x += text.width + kGap;
     const double phase =
-        static_cast<double>(clock_.nowMicros() % kSpinnerTurnMicros) / static_cast<double>(kSpinnerTurnMicros);
-    CircularProgress::paintArc(p, QRectF(x, top + (rowHeight - kSpinnerSize) / 2, kSpinnerSize, kSpinnerSize), 2,
-                               look.foreground, phase);
+        spinnerTimer_.isActive()
+            ? static_cast<double>(clock_.nowMicros() % kSpinnerTurnMicros) / static_cast<double>(kSpinnerTurnMicros)
+            : CircularProgress::kStillPhase;
+    const QRectF box(x, top + (rowHeight - kSpinnerSize) / 2, kSpinnerSize, kSpinnerSize);
+    CircularProgress::paintArc(p, box, 2, look.foreground, phase);
+    spinnerArea_ = spinnerArea_.united(box.toAlignedRect().adjusted(-1, -1, 1, 1));
   }
   p.restore();
 }
 
-void SyncStatusBanner::paintEvent(QPaintEvent*) {
+void SyncStatusBanner::paintEvent(QPaintEvent* event) {
+  // A full paint places the indicator afresh; one of its own squares leaves the place as it was.
+  if (event->rect() == rect()) spinnerArea_ = QRect();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);

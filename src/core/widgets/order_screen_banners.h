@@ -63,6 +63,7 @@ class SyncStatusBanner : public QWidget {
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void showEvent(QShowEvent*) override;
+  void hideEvent(QHideEvent*) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -96,6 +97,8 @@ class SyncStatusBanner : public QWidget {
   ClockAnimation crossFade_;
   ClockAnimation ease_;
   TimerHandle spinnerTimer_;
+  // Where the indicator was last painted: the square each of its turns repaints.
+  mutable QRect spinnerArea_;
   bool wideNow_ = true;
   // Until the banner is first shown its window is not known: no easing yet.
   bool placed_ = false;

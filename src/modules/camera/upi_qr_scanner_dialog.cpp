@@ -16,7 +16,10 @@
 #include <QToolButton>
 #include <QVideoSink>
 
+#include <cmath>
+
 #include "core/theme/app_theme.h"
+#include "core/widgets/app_animation.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/photo_picker/app_photo_picker.h"
@@ -77,12 +80,7 @@ class ScannerArea : public QWidget {
   explicit ScannerArea(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("scannerArea"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    line_.setDuration(3600);
-    line_.setKeyValueAt(0, 0.0);
-    line_.setKeyValueAt(0.5, 1.0);
-    line_.setKeyValueAt(1, 0.0);
-    line_.setLoopCount(-1);
-    connect(&line_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(&line_, &LoopWhileShown::changed, this, qOverload<>(&QWidget::update));
   }
   void setFrame(const QImage& frame) {
     frame_ = frame;
@@ -95,11 +93,9 @@ class ScannerArea : public QWidget {
   }
 
  protected:
-  void showEvent(QShowEvent*) override { line_.start(); }
   void resizeEvent(QResizeEvent*) override {
     if (onResize) onResize();
   }
-  void hideEvent(QHideEvent*) override { line_.stop(); }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -129,7 +125,8 @@ class ScannerArea : public QWidget {
     p.drawLine(b.bottomRight(), b.bottomRight() + QPointF(-arm, 0));
     p.drawLine(b.bottomRight(), b.bottomRight() + QPointF(0, -arm));
 
-    const double t = line_.currentValue().toDouble();
+    // Down the frame in the first half of the sweep and back up in the second.
+    const double t = 1 - std::abs(2 * line_.value() - 1);
     const QRectF scan(frame.left() + 8, frame.top() + t * frame.height(), frame.width() - 16, 2);
     p.setPen(Qt::NoPen);
     for (int i = 4; i >= 1; --i) {
@@ -149,7 +146,7 @@ class ScannerArea : public QWidget {
  private:
   QImage frame_;
   QString hint_;
-  QVariantAnimation line_;
+  LoopWhileShown line_{*this, std::chrono::milliseconds(3600)};
 };
 
 namespace {

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QPointer>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QVideoFrame>
 #include <QWidget>
 

@@ -44,7 +44,8 @@ QChart* chMakeChart() {
   chart->setMargins(QMargins(0, 0, 0, 0));
   chart->layout()->setContentsMargins(0, 0, 0, 0);
   chart->setBackgroundRoundness(0);
-  chart->setAnimationOptions(QChart::SeriesAnimations);
+  // The series grow in only with the program's animations on.
+  chart->setAnimationOptions(appAnimationsEnabled() ? QChart::SeriesAnimations : QChart::NoAnimation);
   chart->setAnimationDuration(150);
   chart->setAnimationEasingCurve(QEasingCurve(QEasingCurve::Linear));
   return chart;

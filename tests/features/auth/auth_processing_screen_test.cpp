@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "platform/async/completer.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/routing/router.h"
+#include "support/animation_test_support.h"
 #include "support/screenshots.h"
 
 namespace zk {
@@ -135,6 +137,31 @@ TEST_F(AuthProcessingScreenTest, WhileTheDeviceSessionIsCheckedTheThirdStepIsAct
   EXPECT_EQ(calls, (QStringList{"prepare", "go:/business-setup"}));
   EXPECT_EQ(screen.progressPercent(), 100);
   EXPECT_EQ(screen.shownStatus(4), Status::active);  // the last step never shows completed
+}
+
+TEST_F(AuthProcessingScreenTest, ItsFramesRepaintOnlyTheTurningPartsAndWithAnimationsOffNothingMoves) {
+  signedInUser();
+  device->gated = true;
+  test::SteppedAnimationDriver driver;
+  auto off = std::make_unique<test::AnimationsOff>();
+  AuthProcessingScreen screen(deps());
+  screen.resize(1280, 800);
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  ASSERT_TRUE(test::waitUntil([&] { return device->calls == 1; }, 5000));
+  test::PaintMeter meter(screen);
+  driver.run(500, 16, [] {});
+  EXPECT_EQ(meter.paints, 0);
+
+  // On: the indicator turns and the active step's marker ripples, each in its own square.
+  off.reset();
+  driver.run(500, 16, [] {});
+  EXPECT_GT(meter.paints, 20);
+  // The indicator's 124 px square and the marker's: not the rows of the steps.
+  EXPECT_LT(meter.area / meter.paints, 124 * 124 * 13 / 10);
+  EXPECT_EQ(test::onScreen(screen), test::fullPaint(screen));
+  device->gate.complete();
+  ASSERT_TRUE(test::waitUntil([&] { return calls.contains("go:/business-setup"); }, 5000));
 }
 
 TEST_F(AuthProcessingScreenTest, ADeletedAccountOpensItsRouteWithoutPreparingTheSignedInServices) {

@@ -9,6 +9,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/order_screen_banners.h"
 #include "platform/async/virtual_clock.h"
+#include "support/animation_test_support.h"
 #include "support/screenshots.h"
 
 namespace zk {
@@ -152,6 +153,31 @@ TEST_F(SyncStatusBannerTest, ANewStatusOrCountCrossFadesOnTheClockAndANewTextAlo
   clock.advance(milliseconds(1));
   EXPECT_TRUE(banner->isHidden());
   EXPECT_EQ(banner->heightForWidth(1280), 0);
+}
+
+TEST_F(SyncStatusBannerTest, TheIndicatorTurnsOnlyWhereSeenAndWithAnimationsOffNothingMoves) {
+  publish(syncState(SyncStatus::syncing, "Syncing..."));
+  settle();
+  // The strip stands; what still ticks is the syncing indicator's turn.
+  EXPECT_EQ(clock.pendingTimers(), 1);
+  window->hide();
+  EXPECT_EQ(clock.pendingTimers(), 0);
+  window->show();
+  QApplication::processEvents();
+  EXPECT_EQ(clock.pendingTimers(), 1);
+
+  {
+    test::AnimationsOff off;
+    EXPECT_EQ(clock.pendingTimers(), 0);
+    // A new strip stands at once: no fade, no turning.
+    publish(syncState(SyncStatus::offline, "Offline mode", 2));
+    EXPECT_DOUBLE_EQ(banner->stripOpacity(), 1.0);
+    publish(syncState(SyncStatus::syncing, "Syncing...", 1));
+    EXPECT_DOUBLE_EQ(banner->stripOpacity(), 1.0);
+    EXPECT_EQ(banner->strip()->text, "Syncing... - 1 pending");
+    EXPECT_EQ(clock.pendingTimers(), 0);
+  }
+  EXPECT_EQ(clock.pendingTimers(), 1);
 }
 
 TEST_F(SyncStatusBannerTest, TheWindowWidthEasesThePaddingAndSetsTheLineLimit) {

@@ -1,6 +1,8 @@
 #include "features/splash/presentation/splash_screen.h"
 
 #include <QEasingCurve>
+#include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -95,6 +97,225 @@ void drawStorefront(QPainter& p, const QRectF& box) {
   p.restore();
 }
 
+
+// Where every part of the screen stands, for one size.
+struct SplashLayout {
+  double k = 1;
+  double width = 0;
+  double logoTop = 0, logoW = 0, logoH = 0;
+  double cardTop = 0, cardW = 0, cardH = 0, pad = 0, circle = 0, titleSize = 0, subSize = 0;
+  double illustrationTop = 0, illustrationH = 0;
+  double loaderTop = 0, loaderSize = 0, stroke = 0, captionTop = 0;
+};
+
+SplashLayout layoutFor(QSize size) {
+  SplashLayout l;
+  l.k = SplashScreen::scaleFor(size.height());
+  l.width = size.width();
+  auto S = [&l](double base, double lo, double hi) { return SplashScreen::scaled(base, l.k, lo, hi); };
+  double y = S(50, 18, 50);
+  l.logoTop = y;
+  l.logoW = S(320, 220, 320);
+  l.logoH = S(200, 130, 200);
+  y += l.logoH + S(24, 12, 24);
+  l.cardTop = y;
+  l.pad = S(22, 12, 22);
+  l.circle = S(50, 36, 50);
+  l.titleSize = S(12.5, 11, 12.5);
+  l.subSize = S(9.5, 8.5, 9.5);
+  l.cardH = l.pad * 2 + l.circle + S(10, 6, 10) + l.titleSize * 1.4 + S(3, 2, 3) + l.subSize * 1.25 * 2;
+  l.cardW = std::min(size.width() - 48.0, 560.0);
+  y += l.cardH + S(12, 6, 12);
+  l.illustrationTop = y;
+  l.illustrationH = S(300, 190, 300);
+  y += l.illustrationH + S(24, 12, 24);
+  l.loaderTop = y;
+  l.loaderSize = S(24, 18, 24);
+  l.stroke = S(2.6, 2.0, 2.6);
+  l.captionTop = y + l.loaderSize + S(12, 8, 12);
+  return l;
+}
+
+// The storefront's box for its entrance offset: the whole width, the illustration's height.
+QRectF storefrontBox(const SplashLayout& l, double offset) {
+  return QRectF(0, l.illustrationTop + offset, l.width, l.illustrationH);
+}
+
+// The storefront's drawing inside its box (drawStorefront fits it so), with its shadow.
+QRectF storefrontDrawn(const QRectF& box) {
+  const double w = std::min(box.width(), box.height() * 1.25);
+  const double h = w * 0.8;
+  return QRectF(box.center().x() - w / 2, box.center().y() - h / 2, w, h).adjusted(-3, -3, 3, h * 0.05 + 3);
+}
+
+double logoProgress(double prog) { return std::min(prog, 0.45); }
+double cardProgress(double prog) { return std::clamp(prog, 0.35, 0.94); }
+double storefrontProgress(double prog) { return std::clamp(prog, 0.45, 0.9); }
+double loaderProgress(double prog) { return std::clamp(prog, 0.7, 1.0); }
+double cardOffset(double prog) { return 24 * (1 - interval(prog, 0.35, 0.75, QEasingCurve::OutCubic)); }
+double storefrontOffset(double prog) { return 120 * (1 - interval(prog, 0.45, 0.9, QEasingCurve::OutBack)); }
+double storefrontOpacity(double prog) { return interval(prog, 0.45, 0.8, QEasingCurve::InQuad); }
+double loaderOpacity(double prog) { return interval(prog, 0.7, 1.0, QEasingCurve::InQuad); }
+// The hover, forwards and back, sine eased: how far up the storefront floats (0 to 1).
+double wave(double hover) { return (1 - std::cos(hover * 2 * M_PI)) / 2; }
+int arcStart(double hover) { return int(hover * 360 * 16 * 3) % (360 * 16); }
+
+QString loadingCaption() { return uiText("Loading your business..."); }
+QFont loadingFont() {
+  QFont f = AppTheme::font(14, 600);
+  f.setPixelSize(14);
+  f.setLetterSpacing(QFont::AbsoluteSpacing, -0.1);
+  return f;
+}
+
+void paintBackground(QPainter& p, QSize size, const AppThemeExtension& t, bool dark) {
+  const QRect all(QPoint(0, 0), size);
+  QLinearGradient bg(0, 0, 0, size.height());
+  bg.setColorAt(0, dark ? t.background : QColor(0xFAFAFB));
+  bg.setColorAt(1, dark ? t.surfaceVariant : QColor(0xEFF3F8));
+  p.fillRect(all, bg);
+  // Soft circles and faint outline icons behind the content.
+  QRadialGradient orangeGlow(QPointF(size.width() + 40, -40), 200);
+  orangeGlow.setColorAt(0, withOpacity(kOrange, 0.08));
+  orangeGlow.setColorAt(1, withOpacity(kOrange, 0));
+  p.fillRect(all, orangeGlow);
+  QRadialGradient blueGlow(QPointF(-60, size.height() * 0.45), 220);
+  blueGlow.setColorAt(0, withOpacity(kSplashBlue, 0.06));
+  blueGlow.setColorAt(1, withOpacity(kSplashBlue, 0));
+  p.fillRect(all, blueGlow);
+  const QColor faint = withOpacity(t.textSecondary, 0.07);
+  const struct {
+    double x, y;
+    char16_t icon;
+    int size;
+    double angle;
+  } marks[] = {{0.1, 0.12, MaterialIcons::receipt, 40, -12},  {0.86, 0.3, MaterialIcons::currencyRupee, 44, 0},
+               {0.14, 0.62, MaterialIcons::add, 30, 0},       {0.9, 0.7, MaterialIcons::pieChart, 40, 10},
+               {0.08, 0.86, MaterialIcons::barChart, 36, -8}, {0.82, 0.9, MaterialIcons::shoppingBag, 38, 12},
+               {0.72, 0.12, MaterialIcons::add, 24, 0}};
+  for (const auto& m : marks) {
+    p.save();
+    p.translate(size.width() * m.x, size.height() * m.y);
+    p.rotate(m.angle);
+    paintMaterialIcon(p, QRectF(-m.size / 2.0, -m.size / 2.0, m.size, m.size), m.icon, faint, m.size);
+    p.restore();
+  }
+}
+
+void paintLogo(QPainter& p, const SplashLayout& l, const SplashScreen::WordMark& mark, double prog, bool dark) {
+  const double scale = 0.88 + 0.12 * interval(prog, 0.0, 0.45, QEasingCurve::OutBack);
+  const double opacity = interval(prog, 0.0, 0.4, QEasingCurve::InQuad);
+  const double lh = l.logoH;
+  p.save();
+  p.setOpacity(opacity);
+  p.translate(l.width / 2.0, l.logoTop + lh / 2);
+  p.scale(scale, scale);
+  const double badge = lh * 0.5;
+  QPainterPath tile;
+  tile.addRoundedRect(QRectF(-badge / 2, -lh / 2 + 4, badge, badge), badge * 0.28, badge * 0.28);
+  QLinearGradient g(0, -lh / 2, 0, -lh / 2 + badge);
+  g.setColorAt(0, QColor(0xFF8A3D));
+  g.setColorAt(1, kOrange);
+  p.fillPath(tile, g);
+  paintMaterialIcon(p, QRectF(-badge / 2, -lh / 2 + 4, badge, badge), MaterialIcons::store, Qt::white,
+                    int(badge * 0.55));
+  p.setFont(mark.font);
+  const double ty = -lh / 2 + badge + 12 + mark.ascent;
+  p.setPen(dark ? QColor(0x90CAF9) : QColor(0x0D47A1));
+  p.drawText(QPointF(-mark.total / 2, ty), QStringLiteral("Zorvi"));
+  p.setPen(kOrange);
+  p.drawText(QPointF(-mark.total / 2 + mark.first, ty), QStringLiteral("Kavro"));
+  p.restore();
+}
+
+void paintCard(QPainter& p, const SplashLayout& l, double prog, const AppThemeExtension& t) {
+  const double k = l.k;
+  auto S = [k](double base, double lo, double hi) { return SplashScreen::scaled(base, k, lo, hi); };
+  const double opacity = interval(prog, 0.35, 0.7, QEasingCurve::InQuad);
+  const double pad = l.pad;
+  const double circle = l.circle;
+  const double titleSize = l.titleSize;
+  const double subSize = l.subSize;
+  const double cardW = l.cardW;
+  const QRectF card(l.width / 2.0 - cardW / 2, l.cardTop + cardOffset(prog), cardW, l.cardH);
+  p.save();
+  p.setOpacity(opacity);
+  QPainterPath path;
+  path.addRoundedRect(card, 24, 24);
+  p.fillPath(path.translated(0, 6), withOpacity(t.shadow, 0.5));
+  p.fillPath(path, withOpacity(t.surface, 0.82));
+  p.setPen(QPen(withOpacity(t.border, 0.72), 1.5));
+  p.drawPath(path);
+  const double tileW = cardW / 4;
+  for (int i = 0; i < 4; ++i) {
+    const Tile& tile = kTiles[i];
+    const double s = 0.45 + 0.08 * i;
+    const double tOff = 15 * (1 - interval(prog, s, std::min(s + 0.25, 1.0), QEasingCurve::OutBack));
+    const double tOp = interval(prog, s, std::min(s + 0.2, 1.0), QEasingCurve::InQuad);
+    p.save();
+    p.setOpacity(opacity * tOp);
+    const double cx = card.left() + tileW * (i + 0.5);
+    const double top = card.top() + pad + tOff;
+    const QColor accent = tile.orange ? kOrange : kSplashBlue;
+    QLinearGradient g(cx - circle / 2, top, cx + circle / 2, top + circle);
+    g.setColorAt(0, tile.orange ? QColor(0xFFF6F0) : QColor(0xF0F6FF));
+    g.setColorAt(1, tile.orange ? QColor(0xFFEAD8) : QColor(0xDCEBFF));
+    p.setPen(Qt::NoPen);
+    p.setBrush(withOpacity(accent, 0.10));
+    p.drawEllipse(QRectF(cx - circle / 2, top + 3, circle, circle));
+    p.setBrush(g);
+    p.drawEllipse(QRectF(cx - circle / 2, top, circle, circle));
+    paintMaterialIcon(p, QRectF(cx - circle / 2, top, circle, circle), tile.icon, accent, int(S(22, 17, 22)));
+    const double ty = top + circle + S(10, 6, 10);
+    p.setPen(t.textPrimary);
+    p.setFont(AppTheme::font(int(std::round(titleSize)), 800));
+    p.drawText(QRectF(cx - tileW / 2, ty, tileW, titleSize * 1.4), Qt::AlignHCenter | Qt::AlignTop,
+               uiText(tile.title));
+    p.setPen(t.textSecondary);
+    QFont sf = AppTheme::font(int(std::round(subSize)), 500);
+    p.setFont(sf);
+    p.drawText(QRectF(cx - tileW / 2 + 4, ty + titleSize * 1.4 + S(3, 2, 3), tileW - 8, subSize * 1.25 * 2),
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, uiText(tile.subtitle));
+    if (i < 3) {
+      p.setPen(QPen(t.border, 1));
+      const double dh = S(48, 34, 48);
+      const double dx = card.left() + tileW * (i + 1);
+      p.drawLine(QPointF(dx, card.center().y() - dh / 2), QPointF(dx, card.center().y() + dh / 2));
+    }
+    p.restore();
+  }
+  p.restore();
+}
+
+void paintStorefront(QPainter& p, const SplashLayout& l, double prog, double hover) {
+  p.save();
+  p.setOpacity(storefrontOpacity(prog));
+  drawStorefront(p, storefrontBox(l, storefrontOffset(prog) - 6 * wave(hover)));
+  p.restore();
+}
+
+void paintLoaderRing(QPainter& p, const SplashLayout& l, double prog, double hover) {
+  p.save();
+  p.setOpacity(loaderOpacity(prog));
+  const double size = l.loaderSize;
+  const double stroke = l.stroke;
+  const QRectF ring(l.width / 2.0 - size / 2, l.loaderTop, size, size);
+  p.setPen(QPen(withOpacity(kOrange, 0.15), stroke));
+  p.drawEllipse(ring.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2));
+  p.setPen(QPen(kOrange, stroke, Qt::SolidLine, Qt::RoundCap));
+  p.drawArc(ring.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2), -arcStart(hover), 100 * 16);
+  p.restore();
+}
+
+void paintCaption(QPainter& p, const SplashLayout& l, double prog, const AppThemeExtension& t) {
+  p.save();
+  p.setOpacity(loaderOpacity(prog));
+  p.setFont(loadingFont());
+  p.setPen(t.textPrimary);
+  p.drawText(QRectF(0, l.captionTop, l.width, 22), Qt::AlignHCenter | Qt::AlignTop, loadingCaption());
+  p.restore();
+}
+
 }  // namespace
 
 double SplashScreen::scaleFor(double availableHeight) { return std::clamp(availableHeight / 860.0, 0.65, 1.0); }
@@ -103,22 +324,21 @@ double SplashScreen::scaled(double base, double k, double lo, double hi) { retur
 
 SplashScreen::SplashScreen(StartupStatus* status, bool navigateWhenReady, std::chrono::milliseconds minimumDuration,
                            Clock& clock, QWidget* parent)
-    : QWidget(parent), status_(status), navigateWhenReady_(navigateWhenReady) {
+    : QWidget(parent),
+      status_(status),
+      navigateWhenReady_(navigateWhenReady),
+      hover_(*this, std::chrono::milliseconds(2200), false) {
   setObjectName(QStringLiteral("splashScreen"));
+  // The background fills every pixel: nothing beneath is painted. Each step of the animations
+  // repaints only the parts it moved.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   entrance_.setStartValue(0.0);
   entrance_.setEndValue(1.0);
   entrance_.setDuration(2500);
-  // The background fills every pixel: nothing beneath is painted. Only the centre column moves, so
-  // only it is painted again at each step of the animations.
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  connect(&entrance_, &QVariantAnimation::valueChanged, this, &SplashScreen::updateAnimatedColumn);
-  hover_.setStartValue(0.0);
-  hover_.setEndValue(1.0);
-  hover_.setDuration(2200);
-  hover_.setLoopCount(-1);
-  connect(&hover_, &QVariantAnimation::valueChanged, this, &SplashScreen::updateAnimatedColumn);
-  entrance_.start();
-  hover_.start();
+  connect(&entrance_, &QVariantAnimation::valueChanged, this, &SplashScreen::onAnimationStep);
+  connect(&hover_, &LoopWhileShown::changed, this, &SplashScreen::onAnimationStep);
+  shown_ = frameAt(0, 0);
+  playAppAnimation(entrance_);
   QPointer<SplashScreen> self(this);
   minimumTimer_ = clock.singleShot(minimumDuration, [self] {
     if (!self) return;
@@ -161,200 +381,88 @@ void SplashScreen::checkNavigation() {
   }
 }
 
-QRect SplashScreen::animatedColumn() const {
-  // The widest of what moves is the feature card (at most 560 wide, 24 from each side); the logo,
-  // the storefront (at most 375 wide) and the loader are narrower. A margin takes the card's
-  // border and the overshoot of the eased steps.
-  const int cardW = std::min(width() - 48, 560);
-  const int columnW = std::max(cardW, 375) + 24;
-  return QRect(width() / 2 - columnW / 2, 0, columnW, height()).intersected(rect());
+SplashScreen::Frame SplashScreen::frameAt(double prog, double hover) const {
+  const SplashLayout l = layoutFor(size());
+  Frame f;
+  const double cx = l.width / 2.0;
+  // The logo grows to at most a hair over its full size around its centre.
+  f.area[logo] = QRectF(cx - l.logoW / 2, l.logoTop, l.logoW, l.logoH).adjusted(-6, -6, 6, 6).toAlignedRect();
+  f.pose[logo] = {logoProgress(prog)};
+  // The card with its shadow below, and tiles that rise into it from up to 15 lower.
+  f.area[card] = QRectF(cx - l.cardW / 2, l.cardTop + cardOffset(prog), l.cardW, l.cardH)
+                     .adjusted(-2, -2, 2, 6 + 17)
+                     .toAlignedRect();
+  f.pose[card] = {cardProgress(prog)};
+  f.area[storefront] = storefrontDrawn(storefrontBox(l, storefrontOffset(prog) - 6 * wave(hover))).toAlignedRect();
+  f.pose[storefront] = {storefrontProgress(prog), wave(hover)};
+  // The loader's arc turns unseen until the loader comes in.
+  const bool loaderShown = prog > 0.7;
+  f.area[ring] = QRectF(cx - l.loaderSize / 2, l.loaderTop, l.loaderSize, l.loaderSize)
+                     .adjusted(-2, -2, 2, 2)
+                     .toAlignedRect();
+  f.pose[ring] = {loaderProgress(prog), loaderShown ? double(arcStart(hover)) : 0};
+  // Measured once per text: the steps ask for it several times a frame.
+  const QString text = loadingCaption();
+  if (text != captionText_) {
+    captionText_ = text;
+    captionWidth_ = QFontMetricsF(loadingFont()).horizontalAdvance(text);
+  }
+  const double captionW = captionWidth_ + 8;
+  f.area[caption] = QRectF(cx - captionW / 2, l.captionTop, captionW, 22).toAlignedRect();
+  f.pose[caption] = {loaderProgress(prog)};
+  for (QRect& r : f.area) r = r.intersected(rect());
+  return f;
 }
 
-void SplashScreen::updateAnimatedColumn() {
-  if (errorView_) return;
-  update(animatedColumn());
+const SplashScreen::WordMark& SplashScreen::wordMark(double logoHeight) const {
+  // Measured once per font: every frame of the logo draws it.
+  const QFont font = AppTheme::font(int(logoHeight * 0.2), 800);
+  if (wordMark_.total == 0 || font != wordMark_.font) {
+    const QFontMetricsF fm(font);
+    wordMark_ = {font, fm.horizontalAdvance(QStringLiteral("Zorvi")), fm.horizontalAdvance(QStringLiteral("ZorviKavro")),
+                 fm.ascent()};
+  }
+  return wordMark_;
+}
+
+void SplashScreen::onAnimationStep() {
+  const double prog = entranceProgress();
+  // The hover moves only what has come in: the storefront, then the loader.
+  hover_.setWanted(prog > 0.45);
+  const Frame next = frameAt(prog, hover_.value());
+  if (!errorView_) {
+    for (int i = 0; i < partCount; ++i) {
+      if (next.pose[i] != shown_.pose[i]) update(shown_.area[i].united(next.area[i]));
+    }
+  }
+  shown_ = next;
 }
 
 void SplashScreen::resizeEvent(QResizeEvent*) {
   if (errorView_) errorView_->setGeometry(rect());
+  shown_ = frameAt(entranceProgress(), hover_.value());
 }
 
-void SplashScreen::paintEvent(QPaintEvent*) {
+void SplashScreen::paintEvent(QPaintEvent* event) {
   const AppThemeExtension t = appThemeTokens();
   const bool dark = appColorScheme().isDark();
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient bg(0, 0, 0, height());
-  bg.setColorAt(0, dark ? t.background : QColor(0xFAFAFB));
-  bg.setColorAt(1, dark ? t.surfaceVariant : QColor(0xEFF3F8));
-  p.fillRect(rect(), bg);
+  p.drawPixmap(0, 0, background_.get(*this, true, [this](QPainter& bp) {
+    paintBackground(bp, size(), appThemeTokens(), appColorScheme().isDark());
+  }));
   if (errorView_) return;
-
-  // Soft circles and faint outline icons behind the content.
-  QRadialGradient orangeGlow(QPointF(width() + 40, -40), 200);
-  orangeGlow.setColorAt(0, withOpacity(kOrange, 0.08));
-  orangeGlow.setColorAt(1, withOpacity(kOrange, 0));
-  p.fillRect(rect(), orangeGlow);
-  QRadialGradient blueGlow(QPointF(-60, height() * 0.45), 220);
-  blueGlow.setColorAt(0, withOpacity(kSplashBlue, 0.06));
-  blueGlow.setColorAt(1, withOpacity(kSplashBlue, 0));
-  p.fillRect(rect(), blueGlow);
-  const QColor faint = withOpacity(t.textSecondary, 0.07);
-  const struct {
-    double x, y;
-    char16_t icon;
-    int size;
-    double angle;
-  } marks[] = {{0.1, 0.12, MaterialIcons::receipt, 40, -12},  {0.86, 0.3, MaterialIcons::currencyRupee, 44, 0},
-               {0.14, 0.62, MaterialIcons::add, 30, 0},       {0.9, 0.7, MaterialIcons::pieChart, 40, 10},
-               {0.08, 0.86, MaterialIcons::barChart, 36, -8}, {0.82, 0.9, MaterialIcons::shoppingBag, 38, 12},
-               {0.72, 0.12, MaterialIcons::add, 24, 0}};
-  for (const auto& m : marks) {
-    p.save();
-    p.translate(width() * m.x, height() * m.y);
-    p.rotate(m.angle);
-    paintMaterialIcon(p, QRectF(-m.size / 2.0, -m.size / 2.0, m.size, m.size), m.icon, faint, m.size);
-    p.restore();
-  }
-
-  const double k = scaleFor(height());
+  p.setRenderHint(QPainter::Antialiasing);
+  const SplashLayout l = layoutFor(size());
   const double prog = entranceProgress();
-  auto S = [k](double base, double lo, double hi) { return scaled(base, k, lo, hi); };
-
-  double y = S(50, 18, 50);
-  // Logo.
-  {
-    const double scale = 0.88 + 0.12 * interval(prog, 0.0, 0.45, QEasingCurve::OutBack);
-    const double opacity = interval(prog, 0.0, 0.4, QEasingCurve::InQuad);
-    const double lw = S(320, 220, 320);
-    const double lh = S(200, 130, 200);
-    p.save();
-    p.setOpacity(opacity);
-    p.translate(width() / 2.0, y + lh / 2);
-    p.scale(scale, scale);
-    const double badge = lh * 0.5;
-    QPainterPath tile;
-    tile.addRoundedRect(QRectF(-badge / 2, -lh / 2 + 4, badge, badge), badge * 0.28, badge * 0.28);
-    QLinearGradient g(0, -lh / 2, 0, -lh / 2 + badge);
-    g.setColorAt(0, QColor(0xFF8A3D));
-    g.setColorAt(1, kOrange);
-    p.fillPath(tile, g);
-    paintMaterialIcon(p, QRectF(-badge / 2, -lh / 2 + 4, badge, badge), MaterialIcons::store, Qt::white,
-                      int(badge * 0.55));
-    QFont f = AppTheme::font(int(lh * 0.2), 800);
-    p.setFont(f);
-    const QFontMetricsF fm(f);
-    const QString a = QStringLiteral("Zorvi");
-    const QString b = QStringLiteral("Kavro");
-    const double total = fm.horizontalAdvance(a + b);
-    const double ty = -lh / 2 + badge + 12 + fm.ascent();
-    p.setPen(dark ? QColor(0x90CAF9) : QColor(0x0D47A1));
-    p.drawText(QPointF(-total / 2, ty), a);
-    p.setPen(kOrange);
-    p.drawText(QPointF(-total / 2 + fm.horizontalAdvance(a), ty), b);
-    Q_UNUSED(lw);
-    p.restore();
-    y += lh;
-  }
-  y += S(24, 12, 24);
-
-  // Feature card.
-  {
-    const double offset = 24 * (1 - interval(prog, 0.35, 0.75, QEasingCurve::OutCubic));
-    const double opacity = interval(prog, 0.35, 0.7, QEasingCurve::InQuad);
-    const double pad = S(22, 12, 22);
-    const double circle = S(50, 36, 50);
-    const double titleSize = S(12.5, 11, 12.5);
-    const double subSize = S(9.5, 8.5, 9.5);
-    const double cardH = pad * 2 + circle + S(10, 6, 10) + titleSize * 1.4 + S(3, 2, 3) + subSize * 1.25 * 2;
-    const double cardW = std::min(width() - 48.0, 560.0);
-    const QRectF card(width() / 2.0 - cardW / 2, y + offset, cardW, cardH);
-    p.save();
-    p.setOpacity(opacity);
-    QPainterPath path;
-    path.addRoundedRect(card, 24, 24);
-    p.fillPath(path.translated(0, 6), withOpacity(t.shadow, 0.5));
-    p.fillPath(path, withOpacity(t.surface, 0.82));
-    p.setPen(QPen(withOpacity(t.border, 0.72), 1.5));
-    p.drawPath(path);
-    const double tileW = cardW / 4;
-    for (int i = 0; i < 4; ++i) {
-      const Tile& tile = kTiles[i];
-      const double s = 0.45 + 0.08 * i;
-      const double tOff = 15 * (1 - interval(prog, s, std::min(s + 0.25, 1.0), QEasingCurve::OutBack));
-      const double tOp = interval(prog, s, std::min(s + 0.2, 1.0), QEasingCurve::InQuad);
-      p.save();
-      p.setOpacity(opacity * tOp);
-      const double cx = card.left() + tileW * (i + 0.5);
-      const double top = card.top() + pad + tOff;
-      const QColor accent = tile.orange ? kOrange : kSplashBlue;
-      QLinearGradient g(cx - circle / 2, top, cx + circle / 2, top + circle);
-      g.setColorAt(0, tile.orange ? QColor(0xFFF6F0) : QColor(0xF0F6FF));
-      g.setColorAt(1, tile.orange ? QColor(0xFFEAD8) : QColor(0xDCEBFF));
-      p.setPen(Qt::NoPen);
-      p.setBrush(withOpacity(accent, 0.10));
-      p.drawEllipse(QRectF(cx - circle / 2, top + 3, circle, circle));
-      p.setBrush(g);
-      p.drawEllipse(QRectF(cx - circle / 2, top, circle, circle));
-      paintMaterialIcon(p, QRectF(cx - circle / 2, top, circle, circle), tile.icon, accent, int(S(22, 17, 22)));
-      const double ty = top + circle + S(10, 6, 10);
-      p.setPen(t.textPrimary);
-      p.setFont(AppTheme::font(int(std::round(titleSize)), 800));
-      p.drawText(QRectF(cx - tileW / 2, ty, tileW, titleSize * 1.4), Qt::AlignHCenter | Qt::AlignTop,
-                 uiText(tile.title));
-      p.setPen(t.textSecondary);
-      QFont sf = AppTheme::font(int(std::round(subSize)), 500);
-      p.setFont(sf);
-      p.drawText(QRectF(cx - tileW / 2 + 4, ty + titleSize * 1.4 + S(3, 2, 3), tileW - 8, subSize * 1.25 * 2),
-                 Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, uiText(tile.subtitle));
-      if (i < 3) {
-        p.setPen(QPen(t.border, 1));
-        const double dh = S(48, 34, 48);
-        const double dx = card.left() + tileW * (i + 1);
-        p.drawLine(QPointF(dx, card.center().y() - dh / 2), QPointF(dx, card.center().y() + dh / 2));
-      }
-      p.restore();
-    }
-    p.restore();
-    y += cardH;
-  }
-  y += S(12, 6, 12);
-
-  // Illustration, with its hover.
-  {
-    const double ih = S(300, 190, 300);
-    const double offset = 120 * (1 - interval(prog, 0.45, 0.9, QEasingCurve::OutBack));
-    const double hoverT = hover_.currentValue().toDouble();
-    const double wave = (1 - std::cos(hoverT * 2 * M_PI)) / 2;  // forwards and back, sine eased
-    p.save();
-    p.setOpacity(interval(prog, 0.45, 0.8, QEasingCurve::InQuad));
-    drawStorefront(p, QRectF(0, y + offset - 6 * wave, width(), ih));
-    p.restore();
-    y += ih;
-  }
-  y += S(24, 12, 24);
-
-  // Loader and its text.
-  {
-    p.save();
-    p.setOpacity(interval(prog, 0.7, 1.0, QEasingCurve::InQuad));
-    const double size = S(24, 18, 24);
-    const double stroke = S(2.6, 2.0, 2.6);
-    const QRectF ring(width() / 2.0 - size / 2, y, size, size);
-    p.setPen(QPen(withOpacity(kOrange, 0.15), stroke));
-    p.drawEllipse(ring.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2));
-    p.setPen(QPen(kOrange, stroke, Qt::SolidLine, Qt::RoundCap));
-    const int start = int(hover_.currentValue().toDouble() * 360 * 16 * 3) % (360 * 16);
-    p.drawArc(ring.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2), -start, 100 * 16);
-    y += size + S(12, 8, 12);
-    QFont f = AppTheme::font(14, 600);
-    f.setPixelSize(14);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, -0.1);
-    p.setFont(f);
-    p.setPen(t.textPrimary);
-    p.drawText(QRectF(0, y, width(), 22), Qt::AlignHCenter | Qt::AlignTop, uiText("Loading your business..."));
-    p.restore();
-  }
+  const double hover = hover_.value();
+  const Frame now = frameAt(prog, hover);
+  // Each part is drawn where the repaint reaches it, in the order they overlap.
+  const QRegion dirty = event->region();
+  if (dirty.intersects(now.area[logo])) paintLogo(p, l, wordMark(l.logoH), prog, dark);
+  if (dirty.intersects(now.area[card])) paintCard(p, l, prog, t);
+  if (dirty.intersects(now.area[storefront])) paintStorefront(p, l, prog, hover);
+  if (dirty.intersects(now.area[ring])) paintLoaderRing(p, l, prog, hover);
+  if (dirty.intersects(now.area[caption])) paintCaption(p, l, prog, t);
 }
 
 }  // namespace zk

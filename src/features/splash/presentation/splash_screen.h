@@ -2,15 +2,19 @@
 // then "Loading your business..." while start-up runs.
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
 #include <functional>
 
 #include "core/routing/startup_status.h"
+#include "core/widgets/app_animation.h"
 #include "core/widgets/app_empty_state.h"
+#include "core/widgets/cached_picture.h"
 #include "platform/async/clock.h"
 
 namespace zk {
@@ -34,16 +38,32 @@ class SplashScreen : public QWidget {
   static double scaled(double base, double k, double lo, double hi);
   double entranceProgress() const { return entrance_.currentValue().toDouble(); }
 
+  // "ZorviKavro" under the logo: its font, the width of "Zorvi", of the whole and the ascent.
+  struct WordMark {
+    QFont font;
+    double first = 0;
+    double total = 0;
+    double ascent = 0;
+  };
+
  protected:
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
 
  private:
+  // The parts that move, in the order they are painted.
+  enum Part { logo, card, storefront, ring, caption, partCount };
+  // Where each part stands at one moment of the animations, and what it covers there.
+  struct Frame {
+    std::array<QRect, partCount> area;
+    std::array<std::array<double, 4>, partCount> pose{};
+  };
+  Frame frameAt(double progress, double hover) const;
   void onStatusChanged();
-  // The band the entrance and the hover change, the full height of the screen.
-  QRect animatedColumn() const;
-  void updateAnimatedColumn();
+  // Repaints the parts whose pose the animations changed, each over where it was and where it is.
+  void onAnimationStep();
   void checkNavigation();
+  const WordMark& wordMark(double logoHeight) const;
 
   QPointer<StartupStatus> status_;
   bool navigateWhenReady_;
@@ -51,7 +71,14 @@ class SplashScreen : public QWidget {
   bool navigated_ = false;
   TimerHandle minimumTimer_;
   QVariantAnimation entrance_;
-  QVariantAnimation hover_;
+  // Moves the storefront and turns the loader once they have come in.
+  LoopWhileShown hover_;
+  Frame shown_;
+  mutable WordMark wordMark_;
+  mutable QString captionText_;
+  mutable double captionWidth_ = 0;
+  // The gradient, the glows and the faint marks behind everything.
+  CachedPicture background_;
   QPointer<AppErrorView> errorView_;
 };
 

@@ -19,7 +19,9 @@
 #include "core/localization/app_language_switch.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/app_animation.h"
 #include "core/widgets/app_button.h"
+#include "core/widgets/cached_picture.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
 #include "features/auth/presentation/screens/app_logo_mark.h"
@@ -47,27 +49,6 @@ constexpr std::array<StepText, AuthProcessingScreen::kStepCount> kSteps{{
 }};
 
 
-// Repaints its owner on every frame of a looping animation that runs only
-// while the owner is shown.
-class LoopingClock : public QObject {
- public:
-  LoopingClock(QWidget* owner, int durationMs) : QObject(owner) {
-    anim_.setStartValue(0.0);
-    anim_.setEndValue(1.0);
-    anim_.setDuration(durationMs);
-    anim_.setLoopCount(-1);
-    QObject::connect(&anim_, &QVariantAnimation::valueChanged, owner, [owner] { owner->update(); });
-  }
-  double t() const { return anim_.currentValue().toDouble(); }
-  void setRunning(bool running) {
-    if (running && anim_.state() != QAbstractAnimation::Running) anim_.start();
-    if (!running) anim_.stop();
-  }
-
- private:
-  QVariantAnimation anim_;
-};
-
 // The translucent card both views sit in: a rounded, 90 % opaque surface
 // with a light border and two soft shadows.
 class GlassmorphicCard : public QWidget {
@@ -83,38 +64,40 @@ class GlassmorphicCard : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    const AppThemeExtension t = appThemeTokens();
-    const bool dark = appColorScheme().isDark();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(kShadow, kShadow / 2.0, -kShadow, -kShadow * 1.5);
-    paintSoftShadow(p, card, 24, withOpacity(t.shadow, dark ? 0.7 : 0.8), kShadow, 10);
-    paintSoftShadow(p, card, 24, QColor(0, 0, 0, dark ? 40 : 10), 4, 1);
-    QPainterPath path;
-    path.addRoundedRect(card, 24, 24);
-    p.fillPath(path, withOpacity(t.surface, 0.9));
-    p.setPen(QPen(dark ? QColor(255, 255, 255, 28) : withOpacity(t.border, 0.55), 1));
-    p.drawPath(path);
+    // Drawn once per size and theme: the steps' markers animate over it.
+    QPainter(this).drawPixmap(0, 0, picture_.get(*this, false, [this](QPainter& p) {
+      const AppThemeExtension t = appThemeTokens();
+      const bool dark = appColorScheme().isDark();
+      const QRectF card = QRectF(rect()).adjusted(kShadow, kShadow / 2.0, -kShadow, -kShadow * 1.5);
+      paintSoftShadow(p, card, 24, withOpacity(t.shadow, dark ? 0.7 : 0.8), kShadow, 10);
+      paintSoftShadow(p, card, 24, QColor(0, 0, 0, dark ? 40 : 10), 4, 1);
+      QPainterPath path;
+      path.addRoundedRect(card, 24, 24);
+      p.fillPath(path, withOpacity(t.surface, 0.9));
+      p.setPen(QPen(dark ? QColor(255, 255, 255, 28) : withOpacity(t.border, 0.55), 1));
+      p.drawPath(path);
+    }));
   }
+
+ private:
+  CachedPicture picture_;
 };
 
 // The animated logo above the progress card: two counter-turning rings with
 // riding dots around a breathing glow and the logo in a circle.
 class BrandIndicator : public QWidget {
  public:
-  explicit BrandIndicator(QWidget* parent) : QWidget(parent), clock_(this, 4000) {
+  explicit BrandIndicator(QWidget* parent) : QWidget(parent), clock_(*this, std::chrono::milliseconds(4000)) {
     setObjectName(QStringLiteral("brandIndicator"));
     setFixedSize(124, 124);
     setAttribute(Qt::WA_TranslucentBackground);
+    QObject::connect(&clock_, &LoopWhileShown::changed, this, qOverload<>(&QWidget::update));
   }
 
  protected:
-  void showEvent(QShowEvent*) override { clock_.setRunning(true); }
-  void hideEvent(QHideEvent*) override { clock_.setRunning(false); }
-
   void paintEvent(QPaintEvent*) override {
     const AppThemeExtension t = appThemeTokens();
-    const double phase = clock_.t();
+    const double phase = clock_.value();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = QRectF(rect()).center();
@@ -173,7 +156,7 @@ class BrandIndicator : public QWidget {
     p.restore();
   }
 
-  LoopingClock clock_;
+  LoopWhileShown clock_;
 };
 
 // "SYNCHRONIZING PROFILE", the percentage, and an 8 px bar whose blue-to-orange
@@ -188,7 +171,8 @@ class SyncProgressBar : public QWidget {
     anim_.setEasingCurve(QEasingCurve::InOutCubic);
     QObject::connect(&anim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
       shown_ = v.toDouble();
-      update();
+      // The fill alone moves: the caption and the figure changed with the step.
+      update(trackRect().toAlignedRect());
     });
   }
 
@@ -205,7 +189,8 @@ class SyncProgressBar : public QWidget {
     anim_.stop();
     anim_.setStartValue(shown_);
     anim_.setEndValue(target_);
-    anim_.start();
+    update();
+    playAppAnimation(anim_);
   }
   int percent() const { return static_cast<int>(target_ * 100 + 1e-9); }
 
@@ -224,7 +209,7 @@ class SyncProgressBar : public QWidget {
     p.setPen(t.primary);
     p.drawText(top, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1%").arg(percent()));
 
-    const QRectF track(0, height() - 8, width(), 8);
+    const QRectF track = trackRect();
     QPainterPath trackPath;
     trackPath.addRoundedRect(track, 4, 4);
     p.fillPath(trackPath, t.divider);
@@ -240,6 +225,8 @@ class SyncProgressBar : public QWidget {
   }
 
  private:
+  QRectF trackRect() const { return QRectF(0, height() - 8, width(), 8); }
+
   QVariantAnimation anim_;
   double target_ = 0;
   double shown_ = 0;
@@ -254,7 +241,8 @@ class StepItem : public QWidget {
   static constexpr int kTextLeft = kMarker + 14;
   static constexpr int kRowGap = 12;
 
-  StepItem(int index, QWidget* parent) : QWidget(parent), index_(index), ripple_(this, 1500) {
+  StepItem(int index, QWidget* parent)
+      : QWidget(parent), index_(index), ripple_(*this, std::chrono::milliseconds(1500), false) {
     setObjectName(QStringLiteral("processingStep%1").arg(index));
     setAttribute(Qt::WA_TranslucentBackground);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -264,6 +252,9 @@ class StepItem : public QWidget {
     change_.setEndValue(1.0);
     change_.setDuration(400);
     QObject::connect(&change_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    // The ripple moves inside the marker's square alone.
+    QObject::connect(&ripple_, &LoopWhileShown::changed, this,
+                     [this] { update(QRect(0, 0, kMarker, kMarker).adjusted(-4, -4, 4, 4)); });
     setProperty("status", QStringLiteral("pending"));
   }
 
@@ -273,10 +264,10 @@ class StepItem : public QWidget {
     previous_ = status_;
     status_ = status;
     setProperty("status", name(status));
-    ripple_.setRunning(status_ == Status::active && isVisible());
+    ripple_.setWanted(status_ == Status::active);
     if (isVisible()) {
       change_.stop();
-      change_.start();
+      playAppAnimation(change_);
     }
     update();
   }
@@ -296,9 +287,6 @@ class StepItem : public QWidget {
   QSize sizeHint() const override { return {360, heightForWidth(360)}; }
 
  protected:
-  void showEvent(QShowEvent*) override { ripple_.setRunning(status_ == Status::active); }
-  void hideEvent(QHideEvent*) override { ripple_.setRunning(false); }
-
   void paintEvent(QPaintEvent*) override {
     const AppThemeExtension t = appThemeTokens();
     QPainter p(this);
@@ -384,7 +372,7 @@ class StepItem : public QWidget {
         break;
       case Status::active: {
         // A ripple that grows and fades under a white ring with an orange centre.
-        const double cycle = ripple_.t();
+        const double cycle = ripple_.value();
         const double scale = 1 + 0.3 * cycle;
         p.setPen(Qt::NoPen);
         p.setBrush(withOpacity(t.primary, std::clamp(0.8 - 0.8 * cycle, 0.0, 1.0)));
@@ -416,7 +404,7 @@ class StepItem : public QWidget {
   int index_;
   Status status_ = Status::pending;
   Status previous_ = Status::pending;
-  LoopingClock ripple_;
+  LoopWhileShown ripple_;
   QVariantAnimation change_;
 };
 
@@ -739,7 +727,7 @@ void AuthProcessingScreen::render(const AuthProcessingState& state) {
 void AuthProcessingScreen::crossFadeTo(int index) {
   QWidget* leaving = index == 1 ? static_cast<QWidget*>(progress_) : error_;
   QWidget* coming = index == 1 ? static_cast<QWidget*>(error_) : progress_;
-  if (!isVisible() || leaving->isHidden()) {
+  if (!isVisible() || leaving->isHidden() || !appAnimationsEnabled()) {
     leaving->hide();
     coming->show();
     return;
@@ -843,10 +831,13 @@ QCoro::Task<void> AuthProcessingScreen::logoutAndReturnToLogin() {
 }
 
 void AuthProcessingScreen::paintEvent(QPaintEvent*) {
+  // Drawn once per size and theme: the indicator turns over it.
+  QPainter(this).drawPixmap(0, 0, background_.get(*this, true, [this](QPainter& p) { paintBackground(p); }));
+}
+
+void AuthProcessingScreen::paintBackground(QPainter& p) const {
   const AppThemeExtension t = appThemeTokens();
   const AppColorScheme& s = appColorScheme();
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
   p.fillRect(rect(), t.background);
   // Three soft circles: primary past the top-left corner, the accent past the
   // bottom-right one, and a faint primary one in the middle.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/widgets/cached_picture.h"
 #include "features/auth/presentation/providers/auth_processing_controller.h"
 #include "features/auth/presentation/providers/logout_controller.h"
 
@@ -79,11 +80,14 @@ class AuthProcessingScreen : public QWidget {
   void onStateChanged(const AuthProcessingState& state);
   QCoro::Task<void> openRoute(QString route);
   void crossFadeTo(int index);
+  // The background and its three soft circles.
+  void paintBackground(QPainter& p) const;
 
   Dependencies deps_;
   QVBoxLayout* views_ = nullptr;
   AuthProcessingProgress* progress_ = nullptr;
   AuthProcessingError* error_ = nullptr;
+  CachedPicture background_;
   bool showsError_ = false;
   bool routeOpened_ = false;
   bool loggingOut_ = false;

@@ -6,7 +6,6 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 #include <QtDebug>
 
 #include <cmath>
@@ -40,11 +39,9 @@ class GoogleSignInButton : public QAbstractButton {
     setFont(AppTheme::font(15, 600));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    spin_.setStartValue(0.0);
-    spin_.setEndValue(1.0);
-    spin_.setDuration(1400);
-    spin_.setLoopCount(-1);
-    connect(&spin_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    // Each turn repaints the indicator's square alone.
+    connect(&spin_, &LoopWhileShown::changed, this,
+            [this] { update(spinnerRect().toAlignedRect().adjusted(-1, -1, 1, 1)); });
     connect(this, &QAbstractButton::clicked, this, [this] {
       if (!busy_ && action_) action_();
     });
@@ -56,11 +53,7 @@ class GoogleSignInButton : public QAbstractButton {
     if (busy_ == busy) return;
     busy_ = busy;
     setCursor(busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    if (busy) {
-      spin_.start();
-    } else {
-      spin_.stop();
-    }
+    spin_.setWanted(busy);
     update();
   }
 
@@ -90,8 +83,7 @@ class GoogleSignInButton : public QAbstractButton {
     p.drawPath(path);
 
     if (busy_) {
-      const QRectF r(width() / 2.0 - 10, height() / 2.0 - 10, 20, 20);
-      CircularProgress::paintArc(p, r, 2.2, t.primary, spin_.currentValue().toDouble());
+      CircularProgress::paintArc(p, spinnerRect(), 2.2, t.primary, spin_.value());
       return;
     }
     const QFontMetrics fm(font());
@@ -109,10 +101,12 @@ class GoogleSignInButton : public QAbstractButton {
   }
 
  private:
+  QRectF spinnerRect() const { return QRectF(width() / 2.0 - 10, height() / 2.0 - 10, 20, 20); }
+
   std::function<void()> action_;
   bool busy_ = false;
   bool hovered_ = false;
-  QVariantAnimation spin_;
+  LoopWhileShown spin_{*this, CircularProgress::kTurn, false, CircularProgress::kStillPhase};
 };
 
 namespace {

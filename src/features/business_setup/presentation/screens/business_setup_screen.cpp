@@ -24,6 +24,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/validators.h"
+#include "core/widgets/app_animation.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/confirmation_dialog.h"
@@ -496,7 +497,7 @@ void BusinessSetupScreen::scrollToField(QWidget* field) {
   animation->setDuration(280);
   animation->setEasingCurve(QEasingCurve::OutCubic);
   animation->setEndValue(std::min(target, scroll_->verticalScrollBar()->maximum()));
-  animation->start(QAbstractAnimation::DeleteWhenStopped);
+  playAppAnimation(*animation, QAbstractAnimation::DeleteWhenStopped);
 }
 
 void BusinessSetupScreen::focusInvalidField(QWidget* field, int step) {

@@ -20,6 +20,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/field_input_formatters.h"
+#include "core/widgets/app_animation.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/input_formatting.h"
@@ -281,7 +282,7 @@ void InventoryScreen::selectTab(InventoryTab tab) {
     anim->setDuration(240);
     anim->setEasingCurve(QEasingCurve::OutCubic);
     anim->setEndValue(0);
-    anim->start(QAbstractAnimation::DeleteWhenStopped);
+    playAppAnimation(*anim, QAbstractAnimation::DeleteWhenStopped);
   }
 }
 

@@ -30,6 +30,7 @@
 #include "core/utils/date_time_utils.h"
 #include "core/utils/field_input_formatters.h"
 #include "core/utils/validators.h"
+#include "core/widgets/app_animation.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/input_formatting.h"
@@ -751,7 +752,7 @@ void ProductDetailsScreen::scrollToLedger() {
   anim->setDuration(600);
   anim->setEasingCurve(QEasingCurve::InOutCubic);
   anim->setEndValue(target);
-  anim->start(QAbstractAnimation::DeleteWhenStopped);
+  playAppAnimation(*anim, QAbstractAnimation::DeleteWhenStopped);
 }
 
 void ProductDetailsScreen::refreshData() {

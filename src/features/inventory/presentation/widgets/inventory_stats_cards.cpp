@@ -10,6 +10,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
+#include "core/widgets/app_animation.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/material_icon_codes.h"
 #include "core/widgets/ui_text.h"
@@ -104,7 +105,7 @@ void InventoryStatsCards::setFigures(const InventoryStatsFigures& f, bool loadin
       anim->setStartValue(0.0);
       anim->setEndValue(1.0);
       QObject::connect(anim, &QPropertyAnimation::finished, value, [value] { value->setGraphicsEffect(nullptr); });
-      anim->start(QAbstractAnimation::DeleteWhenStopped);
+      playAppAnimation(*anim, QAbstractAnimation::DeleteWhenStopped);
     }
     value->setToolTip(tip);
     // Scaled down to fit one line.

@@ -2,6 +2,7 @@
 #include "features/marketplace/presentation/widgets/marketplace_text.h"
 #include "core/constants/product_units.h"
 #include "core/utils/whatsapp_link.h"
+#include "core/widgets/app_animation.h"
 #include "core/widgets/layout_clearing.h"
 
 #include <QGridLayout>
@@ -305,7 +306,7 @@ void WholesalerShopScreen::toast(const QString& message, NoticeKind kind) {
   slide->setEndValue(QPoint(x, 16));
   appear->addAnimation(opacity);
   appear->addAnimation(slide);
-  appear->start(QAbstractAnimation::DeleteWhenStopped);
+  playAppAnimation(*appear, QAbstractAnimation::DeleteWhenStopped);
   QTimer::singleShot(2000, notice, &QObject::deleteLater);
   notice_ = notice;
 }
@@ -371,7 +372,7 @@ QCoro::Task<void> WholesalerShopScreen::goToPage(int page) {
   glide->setDuration(240);
   glide->setEasingCurve(QEasingCurve::OutCubic);
   glide->setEndValue(0);
-  glide->start(QAbstractAnimation::DeleteWhenStopped);
+  playAppAnimation(*glide, QAbstractAnimation::DeleteWhenStopped);
 }
 
 QCoro::Task<void> WholesalerShopScreen::addProduct(MarketplaceProduct product, std::int64_t quantity) {

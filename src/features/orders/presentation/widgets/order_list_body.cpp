@@ -13,6 +13,7 @@
 
 #include "core/layouts/responsive_scaffold.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/app_animation.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/layout_clearing.h"
 #include "core/widgets/ui_text.h"
@@ -127,7 +128,7 @@ void OrderListBody::scrollToTop() {
   anim->setDuration(240);
   anim->setEasingCurve(QEasingCurve::OutCubic);
   anim->setEndValue(0);
-  anim->start(QAbstractAnimation::DeleteWhenStopped);
+  playAppAnimation(*anim, QAbstractAnimation::DeleteWhenStopped);
 }
 
 QWidget* OrderListBody::figureStrip(const QString& objectName, QHBoxLayout*& row) {

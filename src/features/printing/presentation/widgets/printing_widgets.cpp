@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/theme/theme_controller.h"
+#include "core/widgets/app_animation.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/ui_text.h"
 
@@ -66,7 +67,7 @@ void ChoiceCard::setSelected(bool selected) {
   animation_.stop();
   animation_.setStartValue(borderWidth_);
   animation_.setEndValue(selected ? 2.0 : 1.0);
-  animation_.start();
+  playAppAnimation(animation_);
 }
 
 void ChoiceCard::setMuted(bool muted) {

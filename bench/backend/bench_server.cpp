@@ -11,7 +11,9 @@
 // rules), over the same 2,000 bills. Interleave the runs: --benchmark_filter=
 // 'Page|Transaction' --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true. The page's ratio of server to
-// embedded is also timed pair by pair (BM_PageServerAgainstEmbeddedInTurn).
+// embedded is also timed pair by pair (BM_PageServerAgainstEmbeddedInTurn), and
+// so is a transaction that reads five documents one by one and then writes
+// five (BM_TransactionServerAgainstEmbeddedInTurn).
 // Starts its own PostgreSQL cluster (the tests' harness) and an in-process
 // server.
 #include <QCoreApplication>
@@ -25,6 +27,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "../in_turn.h"
 #include "bench_seed.h"
@@ -139,6 +142,57 @@ void BM_Transaction6Reads10Writes(benchmark::State& state) {
   for (auto _ : state) runOnLoop(finaliseLikeABill(s, ++n, together));
 }
 
+// Five reads one by one (the business, its invoice settings, the counter and
+// two products), then five writes (the products, the counter, a stock
+// movement and a ledger entry): a sale's transaction written the plain way,
+// each read awaited before the next is asked.
+QCoro::Task<void> readFiveThenWriteFive(DocumentStore& s, int n) {
+  auto body = [&s, n](Transaction& tx) -> QCoro::Task<void> {
+    const QString b = QStringLiteral("businesses/b1");
+    const std::vector<QString> paths{b, b + "/settings/invoice", b + "/bill_counters/main", b + "/products/p3",
+                                     b + "/products/p4"};
+    std::vector<DocumentSnapshot> read;
+    for (const QString& path : paths) {
+      QCoro::Task<DocumentSnapshot> one = tx.get(s.doc(path));
+      read.push_back(co_await one);
+    }
+    for (size_t i = 3; i < read.size(); ++i) {
+      tx.set(s.doc(read[i].path), {{"currentStock", read[i].data["currentStock"].toInt() - 1},
+                                   {"updatedAt", FieldValue::serverTimestamp()}},
+             SetOptions::mergeAll());
+    }
+    tx.set(s.doc(b + "/bill_counters/main"), {{"currentNumber", read[2].data["currentNumber"].toInt() + 1}},
+           SetOptions::mergeAll());
+    tx.set(s.doc(b + QStringLiteral("/stock_movements/t%1").arg(n)),
+           {{"productId", read[3].id}, {"type", "sale"}, {"quantity", 1}});
+    tx.set(s.doc(b + QStringLiteral("/customers/c1/ledger_transactions/t%1").arg(n)),
+           {{"amount", 10.0}, {"type", "sale"}});
+  };
+  QCoro::Task<void> run = s.runTransaction(body);
+  co_await run;
+}
+
+// That transaction through the server and on the embedded store in turn,
+// pair by pair, as the page's.
+void BM_TransactionServerAgainstEmbeddedInTurn(benchmark::State& state) {
+  World& w = world();
+  static int n = 0;
+  runOnLoop(readFiveThenWriteFive(w.store(kThroughServer), ++n));
+  runOnLoop(readFiveThenWriteFive(w.store(kEmbedded), ++n));
+  const auto timed = [](DocumentStore& s) {
+    QElapsedTimer timer;
+    timer.start();
+    runOnLoop(readFiveThenWriteFive(s, ++n));
+    return static_cast<double>(timer.nsecsElapsed());
+  };
+  const auto timedRemote = [&] { return timed(w.store(kThroughServer)); };
+  const auto timedLocal = [&] { return timed(w.store(kEmbedded)); };
+  const InTurn pairs = timedInTurn(state, timedRemote, timedLocal);
+  state.counters["server_to_embedded"] = pairs.ratio;
+  state.counters["server_us"] = pairs.medianA / 1000;
+  state.counters["embedded_us"] = pairs.medianB / 1000;
+}
+
 QCoro::Task<int> hopThroughFuture(std::shared_ptr<server::PostgresDatabase> db) {
   QFuture<int> done = db->run([] { return 1; });
   co_return co_await done;
@@ -189,6 +243,7 @@ BENCHMARK(BM_PageQuery25)
     ->Arg(kPostgresInProcess)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageServerAgainstEmbeddedInTurn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TransactionServerAgainstEmbeddedInTurn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Transaction6Reads10Writes)
     ->ArgNames({"backing", "together"})
     ->ArgsProduct({{kThroughServer, kEmbedded, kPostgresInProcess}, {0, 1}})

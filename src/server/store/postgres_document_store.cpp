@@ -10,10 +10,13 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include <qcoro/qcorofuture.h>
 
@@ -603,6 +606,11 @@ struct PostgresDocumentStore::Impl {
       kept = db->keptDocument(path);
       if (kept.found) return std::move(kept.data);
     }
+    if (tCommitting && tLocked && tLocked->paths.contains(path)) {
+      const auto row = tLocked->rowOf.constFind(path);
+      if (row == tLocked->rowOf.cend()) return std::nullopt;
+      return decodeDocument(tLocked->rows->bytes(*row, 2));
+    }
     std::optional<ValueMap> data;
     withConnection([&](pg::Connection& c) {
       if (std::optional<Stored> s = loadForRules(c, path)) data = std::move(s->data);
@@ -682,7 +690,10 @@ struct PostgresDocumentStore::Impl {
   // Several documents in one statement, each checked as its own read (a
   // path asked twice is answered twice).
   std::vector<DocumentSnapshot> readDocuments(const std::vector<QString>& paths, Source source) {
-    const QHash<QString, Record> found = records(paths);
+    return checkedSnapshots(paths, records(paths), source);
+  }
+  std::vector<DocumentSnapshot> checkedSnapshots(const std::vector<QString>& paths, const QHash<QString, Record>& found,
+                                                 Source source) {
     QHash<QString, ValueMap> decoded;
     std::vector<DocumentSnapshot> snaps;
     snaps.reserve(paths.size());
@@ -811,6 +822,13 @@ struct PostgresDocumentStore::Impl {
   std::optional<std::vector<StoredDocument>> finishLoopRead(const std::vector<QString>& paths,
                                                             const pg::Result& answer) {
     return onLoopOnly([&] { return checkedStored(paths, recordsOf(answer)); });
+  }
+  // Documents read by path on the event loop are decoded there: a few only,
+  // so that a long list never holds the loop up.
+  static constexpr size_t kMaxDecodedOnLoop = 32;
+  std::optional<std::vector<DocumentSnapshot>> finishLoopSnapshots(const std::vector<QString>& paths,
+                                                                   const pg::Result& answer, Source source) {
+    return onLoopOnly([&] { return checkedSnapshots(paths, recordsOf(answer), source); });
   }
 
   std::vector<StoredDocument> checkedRows(const QueryPlan& plan, std::vector<Row> rows, Memo& memo) {
@@ -1140,14 +1158,16 @@ struct PostgresDocumentStore::Impl {
     return static_cast<std::int64_t>(h);
   }
 
-  // Every path a commit writes (exclusive) or only read (shared), one lock
-  // each, in the order of their keys.
-  static pg::Params lockParams(const std::vector<WriteOp>& writes, const std::vector<Transaction::Read>* reads) {
+  // Every path a commit writes (exclusive), only read or expects its rules
+  // to read (shared), one lock each, in the order of their keys.
+  static pg::Params lockParams(const std::vector<WriteOp>& writes, const std::vector<Transaction::Read>* reads,
+                               const std::vector<QString>& hinted) {
     std::map<std::int64_t, bool> locks;
     for (const WriteOp& op : writes) locks[pathLockKey(op.path)] = true;
     if (reads) {
       for (const Transaction::Read& r : *reads) locks.try_emplace(pathLockKey(r.path), false);
     }
+    for (const QString& path : hinted) locks.try_emplace(pathLockKey(path), false);
     std::vector<std::int64_t> keys;
     std::vector<bool> exclusive;
     for (const auto& [key, alone] : locks) {
@@ -1156,6 +1176,13 @@ struct PostgresDocumentStore::Impl {
     }
     return pg::Params().int8Array(keys).booleanArray(exclusive);
   }
+
+  // A commit whose connection was lost once its COMMIT was on its way, and
+  // what it wrote: whether it happened is asked of the database.
+  struct LostWhileCommitting {
+    QString transaction;  // its id (pg_current_xact_id), as text
+    QStringList written;
+  };
 
   // Commits atomically in one SQL transaction; false when a document a
   // transaction read changed since (or a concurrent commit conflicted).
@@ -1177,16 +1204,55 @@ struct PostgresDocumentStore::Impl {
     // A commit the database refused (two commits waiting for each other's
     // locks) is tried again here; each attempt checks a transaction's reads
     // afresh, so its body runs again (nullopt) only when a document it read
-    // did change, or when every attempt was refused.
+    // did change, or when every attempt was refused. One whose connection
+    // was lost is tried again on a fresh one once, when the database says
+    // it did not commit.
     const int attempts = kMaxTransactionAttempts;
+    bool lostOnce = false;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
       try {
         return withConnection([&](pg::Connection& c) { return commitOnce(c, writes, reads); });
       } catch (const pg::SerializationFailure&) {
         if (reads && attempt == attempts) return std::nullopt;
+      } catch (const LostWhileCommitting& lost) {
+        if (committed(lost.transaction)) return lost.written;
+        if (std::exchange(lostOnce, true) || attempt == attempts) {
+          throwStoreError(ErrorCode::Unavailable,
+                          QStringLiteral("The connection to the document database was lost while committing."));
+        }
       }
     }
     throwStoreError(ErrorCode::Aborted, QStringLiteral("The writes conflicted with other commits %1 times.").arg(attempts));
+  }
+
+  [[noreturn]] static void outcomeUnknown() {
+    throwStoreError(ErrorCode::Unavailable,
+                    QStringLiteral("The connection was lost while committing; the outcome is unknown."));
+  }
+
+  // Whether a transaction whose connection was lost committed, asked on
+  // another connection. Its session may still be ending (the transaction in
+  // progress for a moment); "unavailable" when the database cannot be
+  // reached, no longer knows, or the session goes on without its client.
+  bool committed(const QString& transaction) {
+    constexpr std::chrono::seconds kAtMost{10};
+    constexpr std::chrono::milliseconds kPause{10};
+    const auto until = std::chrono::steady_clock::now() + kAtMost;
+    for (;;) {
+      QString status;
+      try {
+        status = withConnection([&](pg::Connection& c) {
+          const pg::Result r = c.exec("SELECT pg_xact_status($1::text::xid8)", pg::Params().text(transaction));
+          return r.rows() == 1 && !r.isNull(0, 0) ? r.text(0, 0) : QString();
+        });
+      } catch (const BackendException&) {
+        outcomeUnknown();
+      }
+      if (status == QLatin1String("committed")) return true;
+      if (status == QLatin1String("aborted")) return false;
+      if (status.isEmpty() || std::chrono::steady_clock::now() >= until) outcomeUnknown();
+      std::this_thread::sleep_for(kPause);
+    }
   }
 
   // Listeners hear of a commit on the next turn of the event loop after its
@@ -1197,28 +1263,15 @@ struct PostgresDocumentStore::Impl {
     db->publishLocal(*written);
   }
 
-  // Three round trips: the transaction's start with every read it needs,
-  // then every write, then COMMIT (sent alone, so that a connection lost
-  // before it certainly committed nothing).
+  // Two round trips: the transaction's start with every read it needs, then
+  // its writes with COMMIT (commitBody). A commit with nothing to write ends
+  // with ROLLBACK, which lets its locks go as COMMIT would.
   std::optional<QStringList> commitOnce(pg::Connection& c, const std::vector<WriteOp>& writes,
                                         const std::vector<Transaction::Read>* reads) {
-    bool committing = false;
     try {
-      std::optional<QStringList> result = commitBody(c, writes, reads);
-      if (!result) {
-        c.script("ROLLBACK");
-        return std::nullopt;
-      }
-      committing = true;
-      c.script("COMMIT");
-      return result;
-    } catch (const pg::ConnectionLost& e) {
-      // Lost while COMMIT was on its way: it may or may not have happened.
-      if (committing) {
-        throwStoreError(ErrorCode::Unavailable,
-                        QStringLiteral("The connection was lost while committing; the outcome is unknown."));
-      }
-      throw;
+      std::optional<QStringList> written = commitBody(c, writes, reads);
+      if (!written || written->isEmpty()) c.script("ROLLBACK");
+      return written;
     } catch (...) {
       try {
         if (c.isOpen()) c.script("ROLLBACK");
@@ -1228,62 +1281,110 @@ struct PostgresDocumentStore::Impl {
     }
   }
 
+  // The documents the first round of a commit locked and read (its reads,
+  // its writes and the hinted ones), by path: the access rules read those
+  // from here during the commit, as loadForRules would have read them.
+  struct LockedRows {
+    const pg::Result* rows = nullptr;
+    QHash<QString, int> rowOf;  // missing: absent from the database
+    QSet<QString> paths;
+  };
+  static inline thread_local const LockedRows* tLocked = nullptr;
+
+  // The documents the access rules read in this store's last commit that
+  // read any: the next commit locks and reads them in its first round, so
+  // that its rules most often need no statement of their own.
+  static constexpr int kMaxRuleHints = 8;
+  std::mutex hintsMutex;
+  std::vector<QString> ruleHints;
+  std::vector<QString> hintedPaths() {
+    std::lock_guard lock(hintsMutex);
+    return ruleHints;
+  }
+  void hintFrom(const Memo& memo) {
+    std::vector<QString> paths;
+    for (const auto& [path, data] : memo) {
+      if (static_cast<int>(paths.size()) == kMaxRuleHints) break;
+      if (!path.contains(QChar(0))) paths.push_back(path);
+    }
+    if (paths.empty()) return;
+    std::lock_guard lock(hintsMutex);
+    ruleHints = std::move(paths);
+  }
+
   // Commits are isolated by locks on the documents' paths rather than by
   // serializable SQL transactions: the database judges those by the index
   // pages they touch, so commits of different shops whose documents share a
   // page refused each other. A commit takes, in the order of their keys
   // (so that two commits never wait for each other), an exclusive lock on
-  // every path it writes and a shared one on every path it only read, then
-  // the reads check their revisions and the writes are made: between the
-  // locks and COMMIT no other commit changes what it read or writes, nor
-  // creates one of those documents. What the access rules read during the
-  // commit is locked shared before it is read (loadForRules); two commits
-  // that each wait for the other's are refused by the database (a
-  // deadlock) and tried again. Each statement sees every commit made
-  // before it (READ COMMITTED), so the checks made after the locks are of
-  // the latest documents.
+  // every path it writes and a shared one on every path it only read (and
+  // on those its rules are expected to read), then the reads check their
+  // revisions and the writes are made: between the locks and COMMIT no
+  // other commit changes what it read or writes, nor creates one of those
+  // documents. What the access rules read during the commit is read under
+  // such a lock: from the first round, or locked shared before it is read
+  // (loadForRules); two commits that each wait for the other's are refused
+  // by the database (a deadlock) and tried again. Each statement sees every
+  // commit made before it (READ COMMITTED), so the checks made after the
+  // locks are of the latest documents.
   std::optional<QStringList> commitBody(pg::Connection& c, const std::vector<WriteOp>& writes,
                                         const std::vector<Transaction::Read>* reads) {
     struct Committing {
       Committing() { tCommitting = true; }
-      ~Committing() { tCommitting = false; }
+      ~Committing() {
+        tCommitting = false;
+        tLocked = nullptr;
+      }
     } committing;
+    const std::vector<QString> hinted = writes.empty() ? std::vector<QString>() : hintedPaths();
+    LockedRows locked;
+    std::vector<QString> paths;
+    const auto add = [&](const QString& path) {
+      if (!locked.paths.contains(path)) {
+        locked.paths.insert(path);
+        paths.push_back(path);
+      }
+    };
+    if (reads) {
+      for (const Transaction::Read& r : *reads) add(r.path);
+    }
+    for (const WriteOp& op : writes) add(op.path);
+    for (const QString& path : hinted) add(path);
     std::vector<pg::Connection::Statement> start;
     start.push_back({"BEGIN ISOLATION LEVEL READ COMMITTED", {}});
-    start.push_back({kLockSql, lockParams(writes, reads), true});
+    start.push_back({kLockSql, lockParams(writes, reads, hinted), true});
     const bool checkReads = reads && !reads->empty();
-    if (checkReads) {
-      std::vector<QString> paths;
-      for (const Transaction::Read& r : *reads) paths.push_back(r.path);
+    if (!writes.empty()) {
+      start.push_back({"SELECT path, revision, encoded FROM zk_documents WHERE path = ANY($1::text[])",
+                       pg::Params().textArray(paths), true});
+      start.push_back({"SELECT nextval('zk_revisions'), pg_current_xact_id()::text", {}, true});
+    } else if (checkReads) {
       start.push_back(
           {"SELECT path, revision FROM zk_documents WHERE path = ANY($1::text[])", pg::Params().textArray(paths), true});
     }
-    if (!writes.empty()) {
-      std::vector<QString> paths;
-      for (const WriteOp& op : writes) paths.push_back(op.path);
-      start.push_back(
-          {"SELECT path, encoded FROM zk_documents WHERE path = ANY($1::text[])", pg::Params().textArray(paths), true});
-      start.push_back({"SELECT nextval('zk_revisions')", {}, true});
-    }
     const std::vector<pg::Result> answers = c.pipeline(start);
-    size_t next = 2;
+    if (answers.size() > 2) {
+      locked.rows = &answers[2];
+      for (int i = 0; i < locked.rows->rows(); ++i) locked.rowOf.insert(locked.rows->text(i, 0), i);
+    }
     if (checkReads) {
-      const pg::Result& r = answers[next++];
-      QHash<QString, std::int64_t> current;
-      for (int i = 0; i < r.rows(); ++i) current.insert(r.text(i, 0), r.int8(i, 1));
       for (const Transaction::Read& read : *reads) {
-        if (current.value(read.path, 0) != read.revision) return std::nullopt;
+        const auto row = locked.rowOf.constFind(read.path);
+        if ((row == locked.rowOf.cend() ? 0 : locked.rows->int8(*row, 1)) != read.revision) return std::nullopt;
       }
     }
     if (writes.empty()) return QStringList();
+    tLocked = &locked;
 
     QHash<QString, std::optional<ValueMap>> state;  // after this commit's writes so far
-    {
-      const pg::Result& r = answers[next++];
-      for (const WriteOp& op : writes) state.insert(op.path, std::nullopt);
-      for (int i = 0; i < r.rows(); ++i) state.insert(r.text(i, 0), decodeDocument(r.bytes(i, 1)));
+    for (const WriteOp& op : writes) {
+      if (state.contains(op.path)) continue;
+      const auto row = locked.rowOf.constFind(op.path);
+      state.insert(op.path, row == locked.rowOf.cend() ? std::nullopt
+                                                       : std::optional<ValueMap>(decodeDocument(locked.rows->bytes(*row, 2))));
     }
-    const std::int64_t revision = answers[next].int8(0, 0);
+    const std::int64_t revision = answers[3].int8(0, 0);
+    const QString transaction = answers[3].text(0, 1);
     const Timestamp commitTime = Timestamp::fromMicros(now().toMicros());
     Memo memo;
     QStringList changed;
@@ -1307,13 +1408,19 @@ struct PostgresDocumentStore::Impl {
       }
       if (!changed.contains(op.path)) changed << op.path;
     }
+    hintFrom(memo);
     if (changed.isEmpty()) return changed;
     CommitWrites w;
     for (const QString& path : std::as_const(changed)) addWrite(w, path, state.value(path), revision);
     const int documents = static_cast<int>(changed.size());
-    c.pipeline({writeStatement(w, revision, commitTime)}, [&](int) {
-      for (int sent = 1; sent <= documents; ++sent) db->commitStep(sent);
-    });
+    try {
+      c.pipeline({writeStatement(w, revision, commitTime), {"COMMIT", {}}}, [&](int sent) {
+        if (sent > 0) return;
+        for (int written = 1; written <= documents; ++written) db->commitStep(written);
+      });
+    } catch (const pg::ConnectionLost&) {
+      throw LostWhileCommitting{transaction, changed};
+    }
     return changed;
   }
 
@@ -1459,15 +1566,29 @@ AccessRules& PostgresDocumentStore::accessRules() { return d->options.rules; }
 
 QString PostgresDocumentStore::explain(const QueryPlan& queryPlan) { return d->explain(queryPlan); }
 
-// Every operation runs on the database's threads; the caller's coroutine
-// resumes on its own thread once it is done.
+// Every operation runs on the database's threads, but for the reads the
+// event loop makes itself (below); the caller's coroutine resumes on its own
+// thread once it is done.
 QCoro::Task<DocumentSnapshot> PostgresDocumentStore::getDocument(QString path, Source source) {
-  QCoro::Task<DocumentSnapshot> read = d->awaitInPool([impl = d.get(), path, source] { return impl->readDocument(path, source); });
-  co_return co_await read;
+  std::vector<QString> paths{std::move(path)};
+  QCoro::Task<std::vector<DocumentSnapshot>> read = getDocuments(std::move(paths), source);
+  std::vector<DocumentSnapshot> snaps = co_await read;
+  co_return std::move(snaps.front());
 }
 
+// A few documents by path are read on the event loop (a transaction's reads
+// among them), as the server's own reads are.
 QCoro::Task<std::vector<DocumentSnapshot>> PostgresDocumentStore::getDocuments(std::vector<QString> paths,
                                                                               Source source) {
+  if (d->db->readsOnLoop() && !paths.empty() && paths.size() <= Impl::kMaxDecodedOnLoop) {
+    pg::Connection::Statement statement = Impl::recordsStatement(paths);
+    QCoro::Task<std::optional<pg::Result>> read = d->db->readOnLoop(std::move(statement));
+    const std::optional<pg::Result> answer = co_await read;
+    if (answer) {
+      std::optional<std::vector<DocumentSnapshot>> snaps = d->finishLoopSnapshots(paths, *answer, source);
+      if (snaps) co_return std::move(*snaps);
+    }
+  }
   QCoro::Task<std::vector<DocumentSnapshot>> read =
       d->awaitInPool([impl = d.get(), paths = std::move(paths), source] { return impl->readDocuments(paths, source); });
   co_return co_await read;

@@ -57,6 +57,16 @@ TEST(PostgresClusterTest, ALoginOverTcpWithoutAPasswordIsRefused) {
   EXPECT_TRUE(login(cluster.connectionInfo()).first);
 }
 
+// Awaits task, then says it ended (and how, should it have failed).
+QCoro::Task<void> finish(QCoro::Task<void> task, bool* done, std::exception_ptr* failure) {
+  try {
+    co_await task;
+  } catch (...) {
+    *failure = std::current_exception();
+  }
+  *done = true;
+}
+
 std::atomic<int> gPgDatabaseCounter{0};
 
 // A fresh database on the given cluster, and admin stores over it.
@@ -96,8 +106,43 @@ class PostgresStoreTest : public ::testing::Test {
     return c.exec(sql, params);
   }
 
+  // Whether a session of the database waits for a lock.
+  bool waitsForALock() {
+    return inspect("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'")
+               .int8(0, 0) > 0;
+  }
+
   test::PostgresCluster* cluster = nullptr;
   QString info;
+};
+
+// Holds the next commit made through a database after its first write is
+// sent, inside its SQL transaction, until let go (at the latest when this
+// goes; the database, made before, outlives it).
+class HeldCommit {
+ public:
+  explicit HeldCommit(PostgresDatabase& db) {
+    db.setCommitStepHook([state = state_](int written) {
+      if (written != 1 || state->holding.exchange(true)) return;
+      state->released.wait();
+    });
+  }
+  ~HeldCommit() { letGo(); }
+  HeldCommit(const HeldCommit&) = delete;
+  HeldCommit& operator=(const HeldCommit&) = delete;
+  bool holding() const { return state_->holding.load(); }
+  void letGo() {
+    if (!std::exchange(let_, true)) state_->release.set_value();
+  }
+
+ private:
+  struct State {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> holding{false};
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+  bool let_ = false;
 };
 
 TEST_F(PostgresStoreTest, AWriteThroughOneProcessReachesListenersOfAnother) {
@@ -262,16 +307,20 @@ TEST_F(PostgresStoreTest, StoredReadsOnTheEventLoopAnswerAsTheDatabaseThreadsDo)
           << what << ", " << when;
     }
     EXPECT_EQ(pathsOf(await(store.getDocumentsStored(paths))), expectedPaths) << when;
+    EXPECT_EQ(pathsOf(await(store.getDocuments(paths, backend::Source::Server))), expectedPaths) << when;
+    EXPECT_EQ(await(store.getDocument(paths[0], backend::Source::Server)).data["n"], Value(4)) << when;
   };
   allAgree("at first");
 
   // The database's one thread is held: the page and the read still come.
   std::promise<void> letGo;
   QFuture<void> held = db->run([go = letGo.get_future().share()] { go.wait(); });
-  std::optional<QStringList> page, read;
+  std::optional<QStringList> page, read, decoded;
   auto reads = [&]() -> QCoro::Task<void> {
     QCoro::Task<std::vector<PostgresDocumentStore::StoredDocument>> p = store.runQueryStored(queries[0].second);
     page = pathsOf(co_await p);
+    QCoro::Task<std::vector<DocumentSnapshot>> d = store.getDocuments(paths, backend::Source::Server);
+    decoded = pathsOf(co_await d);
     QCoro::Task<std::vector<PostgresDocumentStore::StoredDocument>> r = store.getDocumentsStored(paths);
     read = pathsOf(co_await r);
   };
@@ -283,6 +332,7 @@ TEST_F(PostgresStoreTest, StoredReadsOnTheEventLoopAnswerAsTheDatabaseThreadsDo)
   EXPECT_TRUE(whileHeld);
   EXPECT_EQ(*page, pathsOf(await(store.runQuery(queries[0].second, backend::Source::Server)).docs));
   EXPECT_EQ(*read, expectedPaths);
+  EXPECT_EQ(*decoded, expectedPaths);
 
   // Every connection of the store's is cut, the change channel's aside (what
   // the rules read stays kept, so the reads are still tried on the loop).
@@ -489,51 +539,66 @@ TEST_F(PostgresStoreTest, CommitsOfTwoProcessesOverTheSameDocumentsEndAsIfOneCam
     auto otherStore = adminStore(other);
     await(heldStore->doc("counters/bills").set({{"next", 1}}));
 
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> holding{false};
-    held->setCommitStepHook([&](int written) {
-      if (written != 1 || holding.exchange(true)) return;
-      released.wait();
-    });
-    struct Release {
-      std::promise<void>& p;
-      bool done = false;
-      void operator()() {
-        if (!done) p.set_value();
-        done = true;
-      }
-      ~Release() { (*this)(); }
-    } letGo{release};
-
-    const auto finish = [](QCoro::Task<void> task, bool* done, std::exception_ptr* failure) -> QCoro::Task<void> {
-      try {
-        co_await task;
-      } catch (...) {
-        *failure = std::current_exception();
-      }
-      *done = true;
-    };
+    HeldCommit hold(*held);
     bool firstDone = false;
     bool secondDone = false;
     std::exception_ptr firstFailure;
     std::exception_ptr secondFailure;
     QCoro::Task<void> first = finish(c.body(*heldStore, 0), &firstDone, &firstFailure);
-    ASSERT_TRUE(zk::test::waitUntil([&] { return holding.load(); }, 30'000));
+    ASSERT_TRUE(zk::test::waitUntil([&] { return hold.holding(); }, 30'000));
     QCoro::Task<void> second = finish(c.body(*otherStore, 1), &secondDone, &secondFailure);
     // The second either ends or waits for a lock the first holds.
-    const auto waitsForALock = [&] {
-      return inspect("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'")
-                 .int8(0, 0) > 0;
-    };
     ASSERT_TRUE(zk::test::waitUntil([&] { return secondDone || waitsForALock(); }, 30'000));
-    letGo();
+    hold.letGo();
     ASSERT_TRUE(zk::test::waitUntil([&] { return firstDone && secondDone; }, 30'000));
     held->setCommitStepHook({});
     EXPECT_FALSE(firstFailure);
     EXPECT_FALSE(secondFailure);
     c.expect(*otherStore);
   }
+}
+
+// The document a commit's rules judge by is locked for the commit, whether
+// the rules read it with a statement of their own (a store's first commit) or
+// the commit read it in its first round (the store's later commits, once it
+// knows what its rules read): a change to it through another process waits
+// for the commit's end, and the next commit judges by the change.
+TEST_F(PostgresStoreTest, WhatACommitsRulesReadStaysAsJudgedUntilItCommits) {
+  const auto held = PostgresDatabase::open(info);
+  const auto other = PostgresDatabase::open(info);
+  auto admin = adminStore(other);
+  const auto owner = [](const char* uid) { return ValueMap{{"owner", QString::fromLatin1(uid)}}; };
+  await(admin->doc("shops/s1").set(owner("u1")));
+  PostgresDocumentStore::Options o;
+  o.rules.allowWrite("shops/{s}/bills/{b}", [](const backend::AccessRequest& r, const backend::RuleParams& params) {
+    const ValueMap* shop = r.getDocument("shops/" + params.value(QStringLiteral("s")));
+    return shop && shop->value("owner").toString() == r.uid;
+  });
+  PostgresDocumentStore store(held, std::move(o));
+  store.setCurrentUserProvider([] { return QStringLiteral("u1"); });
+
+  for (int bill = 1; bill <= 3; ++bill) {
+    SCOPED_TRACE(bill);
+    HeldCommit hold(*held);
+    bool written = false;
+    bool changed = false;
+    std::exception_ptr writeFailure;
+    std::exception_ptr changeFailure;
+    QCoro::Task<void> writing =
+        finish(store.doc(QStringLiteral("shops/s1/bills/b%1").arg(bill)).set({{"n", bill}}), &written, &writeFailure);
+    ASSERT_TRUE(zk::test::waitUntil([&] { return hold.holding(); }, 30'000));
+    QCoro::Task<void> changing = finish(admin->doc("shops/s1").set(owner("u2")), &changed, &changeFailure);
+    EXPECT_TRUE(zk::test::waitUntil([&] { return waitsForALock(); }, 30'000));
+    EXPECT_FALSE(changed);
+    hold.letGo();
+    ASSERT_TRUE(zk::test::waitUntil([&] { return written && changed; }, 30'000));
+    held->setCommitStepHook({});
+    EXPECT_FALSE(writeFailure);
+    EXPECT_FALSE(changeFailure);
+    EXPECT_EQ(errorCodeOf([&] { await(store.doc("shops/s1/bills/refused").set({{"n", 0}})); }), ErrorCode::PermissionDenied);
+    await(admin->doc("shops/s1").set(owner("u1")));
+  }
+  EXPECT_EQ(inspect("SELECT COUNT(*) FROM zk_documents WHERE parent = 'shops/s1/bills'").int8(0, 0), 3);
 }
 
 TEST_F(PostgresStoreTest, InputTheDatabaseCannotHoldIsRefusedWithClearCodes) {

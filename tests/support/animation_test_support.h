@@ -38,6 +38,13 @@ class SteppedAnimationDriver : public QAnimationDriver {
   }
   qint64 elapsed() const override { return elapsed_; }
 
+ protected:
+  // The toolkit counts a driver's time from each of its starts.
+  void start() override {
+    elapsed_ = 0;
+    QAnimationDriver::start();
+  }
+
  private:
   qint64 elapsed_ = 0;
 };

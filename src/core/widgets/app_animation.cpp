@@ -10,11 +10,32 @@
 
 namespace zk {
 
+namespace {
+
+// Reaching the end stops an animation: its last value, `finished` and its deletion all follow at once.
+void finishNow(QAbstractAnimation& animation) {
+  if (animation.state() == QAbstractAnimation::Running) animation.setCurrentTime(animation.totalDuration());
+}
+
+}  // namespace
+
 void playAppAnimation(QAbstractAnimation& animation, QAbstractAnimation::DeletionPolicy policy) {
+  // A looping animation has no end to go to: LoopWhileShown drives those.
+  if (animation.totalDuration() < 0) {
+    animation.start(policy);
+    return;
+  }
+  // Switched off while it runs, it ends there and then.
+  static const char* const kFollows = "zkFollowsAnimationsSwitch";
+  if (!animation.property(kFollows).toBool()) {
+    animation.setProperty(kFollows, true);
+    QObject::connect(&ThemeController::instance(), &ThemeController::animationsEnabledChanged, &animation,
+                     [&animation](bool on) {
+                       if (!on) finishNow(animation);
+                     });
+  }
   animation.start(policy);
-  if (appAnimationsEnabled() || animation.totalDuration() < 0) return;
-  // Reaching the end stops it: the last value, `finished` and the deletion all follow at once.
-  animation.setCurrentTime(animation.totalDuration());
+  if (!appAnimationsEnabled()) finishNow(animation);
 }
 
 LoopWhileShown::LoopWhileShown(QWidget& widget, std::chrono::milliseconds period, bool wanted, double stillAt)

@@ -15,7 +15,8 @@ class QWindow;
 namespace zk {
 
 // Starts a one-shot animation. With animations off it reaches its end at once: its last value and
-// `finished` are delivered before this returns, with no frame in between.
+// `finished` are delivered before this returns, with no frame in between; switched off while it
+// runs, it reaches its end then.
 void playAppAnimation(QAbstractAnimation& animation,
                       QAbstractAnimation::DeletionPolicy policy = QAbstractAnimation::KeepWhenStopped);
 

@@ -20,6 +20,12 @@ void ClockAnimation::start(std::chrono::milliseconds duration, QEasingCurve easi
     if (onDone) onDone();
     return;
   }
+  if (!switch_) {
+    switch_ = QObject::connect(&ThemeController::instance(), &ThemeController::animationsEnabledChanged,
+                               [this](bool on) {
+                                 if (!on && isRunning()) finishNow();
+                               });
+  }
   startMicros_ = clock_.nowMicros();
   durationMicros_ = std::max<std::int64_t>(1, std::chrono::microseconds(duration).count());
   easing_ = easing;
@@ -36,7 +42,18 @@ void ClockAnimation::scheduleNext() {
   timer_ = clock_.singleShot(wait, [this] { step(); });
 }
 
+ClockAnimation::~ClockAnimation() { QObject::disconnect(switch_); }
+
 void ClockAnimation::stop() { timer_.cancel(); }
+
+void ClockAnimation::finishNow() {
+  timer_.cancel();
+  // As the last frame would: the callbacks may start this again or destroy its owner.
+  std::function<void()> done = std::move(onDone_);
+  std::function<void(double)> stepFn = onStep_;
+  if (stepFn) stepFn(1.0);
+  if (done) done();
+}
 
 void ClockAnimation::step() {
   const double progress =

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QEasingCurve>
+#include <QMetaObject>
 
 #include <chrono>
 #include <cstdint>
@@ -16,11 +17,14 @@ namespace zk {
 class ClockAnimation {
  public:
   explicit ClockAnimation(Clock& clock = defaultClock()) : clock_(clock) {}
+  ~ClockAnimation();
+  ClockAnimation(const ClockAnimation&) = delete;
+  ClockAnimation& operator=(const ClockAnimation&) = delete;
 
   // Starts again from 0 (a running one is replaced without its onDone).
   // onStep gets the eased value, first at once with 0, last with 1; onDone
   // runs after that last step. With animations off the last step and onDone
-  // come at once.
+  // come at once, or when they are switched off while it runs.
   void start(std::chrono::milliseconds duration, QEasingCurve easing, std::function<void(double)> onStep,
              std::function<void()> onDone = {});
   // Stops where it is, without a last step or onDone.
@@ -30,6 +34,7 @@ class ClockAnimation {
  private:
   void step();
   void scheduleNext();
+  void finishNow();
 
   Clock& clock_;
   std::int64_t startMicros_ = 0;
@@ -38,6 +43,7 @@ class ClockAnimation {
   std::function<void(double)> onStep_;
   std::function<void()> onDone_;
   TimerHandle timer_;
+  QMetaObject::Connection switch_;
 };
 
 }  // namespace zk

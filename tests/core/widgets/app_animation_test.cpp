@@ -120,6 +120,14 @@ TEST(AppAnimations, WithAnimationsOffAOneShotEndsAtOnceWithItsLastValueAndFinish
   driver.run(320, 16, [] {});
   EXPECT_DOUBLE_EQ(target.property("level").toDouble(), 1.0);
   EXPECT_EQ(finished, 1);
+
+  // Switched off half way, it ends there and then.
+  fade = play();
+  driver.run(150, 16, [] {});
+  EXPECT_LT(target.property("level").toDouble(), 1.0);
+  test::AnimationsOff off;
+  EXPECT_DOUBLE_EQ(target.property("level").toDouble(), 1.0);
+  EXPECT_EQ(finished, 1);
 }
 
 TEST(AppAnimations, AClockAnimationWithAnimationsOffTakesItsLastStepAtOnce) {

@@ -166,8 +166,12 @@ TEST_F(SyncStatusBannerTest, TheIndicatorTurnsOnlyWhereSeenAndWithAnimationsOffN
   QApplication::processEvents();
   EXPECT_EQ(clock.pendingTimers(), 1);
 
+  // A fade under way ends where it is switched off.
+  publish(syncState(SyncStatus::offline, "Offline mode", 1));
+  EXPECT_DOUBLE_EQ(banner->stripOpacity(), 0.0);
   {
     test::AnimationsOff off;
+    EXPECT_DOUBLE_EQ(banner->stripOpacity(), 1.0);
     EXPECT_EQ(clock.pendingTimers(), 0);
     // A new strip stands at once: no fade, no turning.
     publish(syncState(SyncStatus::offline, "Offline mode", 2));

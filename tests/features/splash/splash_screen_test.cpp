@@ -83,6 +83,19 @@ TEST_F(SplashScreenTest, WithAnimationsOffItStandsAtItsEndRunsNoAnimationAndStil
   off.reset();
   driver.run(200, 16, [] {});
   EXPECT_GT(meter.paints, 5);
+
+  // Switched off half way through its entrance, the splash stands at its end.
+  off.reset();
+  auto entering = shownSplash();
+  driver.run(500, 16, [] {});
+  EXPECT_LT(entering->entranceProgress(), 1.0);
+  off = std::make_unique<test::AnimationsOff>();
+  EXPECT_DOUBLE_EQ(entering->entranceProgress(), 1.0);
+  test::PaintMeter still(*entering);
+  QCoreApplication::processEvents();
+  const int settled = still.paints;
+  driver.run(300, 16, [] {});
+  EXPECT_EQ(still.paints, settled);
 }
 
 TEST_F(SplashScreenTest, DISABLED_RendersItsEntranceForReview) {

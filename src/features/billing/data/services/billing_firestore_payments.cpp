@@ -7,6 +7,7 @@
 #include "features/billing/data/services/billing_firestore_service.h"
 #include "features/billing/domain/services/bill_payment_rules.h"
 #include "features/billing/domain/services/invoice_delete_policy.h"
+#include "features/customer/domain/customer_ledger_rules.h"
 #include "platform/errors.h"
 #include "shared/models/app_exception.h"
 #include "shared/models/ledger_transaction.h"
@@ -43,26 +44,14 @@ QString invoiceLabelOf(const Bill& bill) {
   return number.isEmpty() ? bill.billId : number;
 }
 
-// The payment clears the overdue part first, then the current due; whatever
-// lies beyond both is kept nowhere (the caller refuses such a payment).
+// The payment clears the overdue part first, then the current due, as a khata payment does;
+// whatever lies beyond both is kept nowhere (the caller refuses such a payment).
 Customer applyCustomerPayment(Customer customer, const DateTime& paymentTime, double amount,
                               const QString& userId) {
-  double carried = amount;
-  if (customer.overdueAmount > 0) {
-    if (amount >= customer.overdueAmount) {
-      carried = roundMoney(amount - customer.overdueAmount);
-      customer.overdueAmount = 0;
-    } else {
-      customer.overdueAmount = roundMoney(customer.overdueAmount - amount);
-      carried = 0;
-    }
-  }
-  if (carried > 0 && customer.dueAmount > 0) {
-    customer.dueAmount = customer.dueAmount <= carried ? 0.0 : roundMoney(customer.dueAmount - carried);
-  }
-  customer.paidAmountMonth = roundMoney(customer.paidAmountMonth + amount);
-  customer.dueAmount = roundMoney(customer.dueAmount);
-  customer.overdueAmount = roundMoney(customer.overdueAmount);
+  const LedgerBalance balance = CustomerLedgerRules::balanceAfterTransaction(customer, QStringLiteral("credit"), amount);
+  customer.dueAmount = balance.dueAmount;
+  customer.overdueAmount = balance.overdueAmount;
+  customer.paidAmountMonth = balance.paidAmountMonth;
   customer.version += 1;
   customer.updatedAt = paymentTime;
   customer.updatedBy = userId;

@@ -185,14 +185,17 @@ QCoro::Task<ApiReply> CommitReplies::settle(Call call, QByteArray requestHash) {
   }
   const QString path = recordPath(call.uid, call.key);
   std::optional<ApiReply> kept;
-  try {
-    QCoro::Task<std::optional<ApiReply>> reading = readRecord(call.store, path, requestHash);
-    kept = co_await reading;
-  } catch (const BackendException& e) {
-    co_return ApiReply::error(e.code(), e.message());
+  // The commit itself looks for the record, under its locks; a repeat too
+  // old to run is answered only from a record.
+  if (call.ageMs > kMaxRepeatAgeMs) {
+    try {
+      QCoro::Task<std::optional<ApiReply>> reading = readRecord(call.store, path, requestHash);
+      kept = co_await reading;
+    } catch (const BackendException& e) {
+      co_return ApiReply::error(e.code(), e.message());
+    }
+    co_return kept ? *kept : sentTooLate();
   }
-  if (kept) co_return *kept;
-  if (call.ageMs > kMaxRepeatAgeMs) co_return sentTooLate();
 
   const qint64 now = nowMs();
   CommitRecord record{path, [requestHash, now](const ApiReply& done) { return recordFields(requestHash, done, now); }};

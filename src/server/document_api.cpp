@@ -89,9 +89,25 @@ void applyToTransaction(backend::DocumentStore& store, Transaction& tx, const Wr
 // revision it saw; the store's own transaction makes the check and the writes
 // one atomic step (and checks the reads again at its commit). With a record,
 // the record is read first (found: CommitRecordFound) and written with them.
+// A PostgreSQL store makes all of it in its commit's own round trips, the
+// reads and the record read under the commit's locks.
 QCoro::Task<bool> commitClientTransaction(std::shared_ptr<backend::DocumentStore> store,
                                           std::vector<ClientRead> reads, std::vector<WriteOp> writes,
                                           CommitRecord* record, ApiReply done) {
+  if (auto* postgres = dynamic_cast<PostgresDocumentStore*>(store.get())) {
+    PostgresDocumentStore::ClientCommit commit;
+    for (ClientRead& read : reads) commit.reads.push_back({std::move(read.path), read.revision});
+    commit.writes = std::move(writes);
+    if (record) {
+      commit.recordPath = record->path;
+      commit.recordFields = record->fieldsFor(done);
+    }
+    QCoro::Task<PostgresDocumentStore::ClientCommitted> committing = postgres->commitForClient(std::move(commit));
+    PostgresDocumentStore::ClientCommitted outcome = co_await committing;
+    if (outcome.record) throw CommitRecordFound{std::move(*outcome.record)};
+    if (record && outcome.committed) record->written = true;
+    co_return outcome.committed;
+  }
   auto body = [&store, &reads, &writes, record, &done](Transaction& tx) -> QCoro::Task<void> {
     // The record is the server's own, read and written past the access rules
     // that judge the client's reads and writes.
@@ -210,8 +226,15 @@ QCoro::Task<ApiReply> runQuery(std::shared_ptr<backend::DocumentStore> store, ba
 }
 
 // The record a commit keeps, when one more write still fits beside its own.
-CommitRecord* roomFor(CommitRecord* record, const std::vector<WriteOp>& writes) {
-  return writes.size() < static_cast<size_t>(backend::kMaxWritesPerBatch) ? record : nullptr;
+// A commit too full for it looks for the record first (found:
+// CommitRecordFound), so that a repeat is answered, not applied again.
+QCoro::Task<CommitRecord*> recordAlong(std::shared_ptr<backend::DocumentStore> store, CommitRecord* record,
+                                       const std::vector<WriteOp>& writes) {
+  if (!record || writes.size() < static_cast<size_t>(backend::kMaxWritesPerBatch)) co_return record;
+  QCoro::Task<DocumentSnapshot> reading = store->getDocumentUnchecked(record->path);
+  DocumentSnapshot kept = co_await reading;
+  if (kept.exists) throw CommitRecordFound{std::move(kept)};
+  co_return nullptr;
 }
 
 }  // namespace
@@ -245,7 +268,8 @@ QCoro::Task<ApiReply> answerDocumentCall(QString path, QByteArray body, std::sha
     } else if (path == QLatin1String("/v1/commit")) {
       std::vector<WriteOp> writes =
           wire::decodeWrites(request.value(QStringLiteral("writes")), backend::kMaxWritesPerBatch);
-      if (CommitRecord* kept = roomFor(record, writes)) {
+      QCoro::Task<CommitRecord*> along = recordAlong(store, record, writes);
+      if (CommitRecord* kept = co_await along) {
         QCoro::Task<bool> commit = commitClientTransaction(store, {}, std::move(writes), kept, reply);
         co_await commit;
       } else {
@@ -258,7 +282,8 @@ QCoro::Task<ApiReply> answerDocumentCall(QString path, QByteArray body, std::sha
           wire::decodeWrites(request.value(QStringLiteral("writes")), backend::kMaxWritesPerBatch);
       ApiReply done;
       done.body.insert(QStringLiteral("committed"), true);
-      CommitRecord* kept = roomFor(record, writes);
+      QCoro::Task<CommitRecord*> along = recordAlong(store, record, writes);
+      CommitRecord* kept = co_await along;
       QCoro::Task<bool> commit = commitClientTransaction(store, std::move(reads), std::move(writes), kept, done);
       const bool committed = co_await commit;
       reply.body.insert(QStringLiteral("committed"), committed);

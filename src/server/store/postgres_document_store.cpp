@@ -1177,6 +1177,14 @@ struct PostgresDocumentStore::Impl {
     return pg::Params().int8Array(keys).booleanArray(exclusive);
   }
 
+  // What the server's commit of a client's transaction adds to a commit's
+  // own checks (commitForClient): the reads are judged by the access rules
+  // too, and the record, when named, is answered if it exists.
+  struct ClientChecks {
+    QString recordPath;
+    std::optional<DocumentSnapshot> found;
+  };
+
   // A commit whose connection was lost once its COMMIT was on its way, and
   // what it wrote: whether it happened is asked of the database.
   struct LostWhileCommitting {
@@ -1188,7 +1196,8 @@ struct PostgresDocumentStore::Impl {
   // transaction read changed since (or a concurrent commit conflicted).
   // The paths written (nullopt: a document read changed, nothing was
   // written); the caller announces them (announce) once back on its thread.
-  std::optional<QStringList> commit(const std::vector<WriteOp>& writes, const std::vector<Transaction::Read>* reads) {
+  std::optional<QStringList> commit(const std::vector<WriteOp>& writes, const std::vector<Transaction::Read>* reads,
+                                    ClientChecks* client = nullptr) {
     if (writes.size() > static_cast<size_t>(kMaxWritesPerBatch)) {
       throwStoreError(ErrorCode::InvalidArgument,
                       QStringLiteral("At most %1 writes can be committed together.").arg(kMaxWritesPerBatch));
@@ -1211,7 +1220,7 @@ struct PostgresDocumentStore::Impl {
     bool lostOnce = false;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
       try {
-        return withConnection([&](pg::Connection& c) { return commitOnce(c, writes, reads); });
+        return withConnection([&](pg::Connection& c) { return commitOnce(c, writes, reads, client); });
       } catch (const pg::SerializationFailure&) {
         if (reads && attempt == attempts) return std::nullopt;
       } catch (const LostWhileCommitting& lost) {
@@ -1267,9 +1276,9 @@ struct PostgresDocumentStore::Impl {
   // its writes with COMMIT (commitBody). A commit with nothing to write ends
   // with ROLLBACK, which lets its locks go as COMMIT would.
   std::optional<QStringList> commitOnce(pg::Connection& c, const std::vector<WriteOp>& writes,
-                                        const std::vector<Transaction::Read>* reads) {
+                                        const std::vector<Transaction::Read>* reads, ClientChecks* client) {
     try {
-      std::optional<QStringList> written = commitBody(c, writes, reads);
+      std::optional<QStringList> written = commitBody(c, writes, reads, client);
       if (!written || written->isEmpty()) c.script("ROLLBACK");
       return written;
     } catch (...) {
@@ -1328,7 +1337,7 @@ struct PostgresDocumentStore::Impl {
   // commit made before it (READ COMMITTED), so the checks made after the
   // locks are of the latest documents.
   std::optional<QStringList> commitBody(pg::Connection& c, const std::vector<WriteOp>& writes,
-                                        const std::vector<Transaction::Read>* reads) {
+                                        const std::vector<Transaction::Read>* reads, ClientChecks* client) {
     struct Committing {
       Committing() { tCommitting = true; }
       ~Committing() {
@@ -1354,11 +1363,14 @@ struct PostgresDocumentStore::Impl {
     start.push_back({"BEGIN ISOLATION LEVEL READ COMMITTED", {}});
     start.push_back({kLockSql, lockParams(writes, reads, hinted), true});
     const bool checkReads = reads && !reads->empty();
-    if (!writes.empty()) {
+    // The client's reads are judged by the rules on the documents' data.
+    if (!writes.empty() || (client && checkReads)) {
       start.push_back({"SELECT path, revision, encoded FROM zk_documents WHERE path = ANY($1::text[])",
                        pg::Params().textArray(paths), true});
+    }
+    if (!writes.empty()) {
       start.push_back({"SELECT nextval('zk_revisions'), pg_current_xact_id()::text", {}, true});
-    } else if (checkReads) {
+    } else if (checkReads && !client) {
       start.push_back(
           {"SELECT path, revision FROM zk_documents WHERE path = ANY($1::text[])", pg::Params().textArray(paths), true});
     }
@@ -1366,6 +1378,29 @@ struct PostgresDocumentStore::Impl {
     if (answers.size() > 2) {
       locked.rows = &answers[2];
       for (int i = 0; i < locked.rows->rows(); ++i) locked.rowOf.insert(locked.rows->text(i, 0), i);
+    }
+    if (client && !client->recordPath.isEmpty()) {
+      if (const auto row = locked.rowOf.constFind(client->recordPath); row != locked.rowOf.cend()) {
+        client->found = snapshotOf(client->recordPath,
+                                   Stored{locked.rows->int8(*row, 1), decodeDocument(locked.rows->bytes(*row, 2))}, false);
+        return QStringList();
+      }
+    }
+    Memo memo;
+    if (checkReads && client) {
+      tLocked = &locked;
+      for (const Transaction::Read& read : *reads) {
+        const auto row = locked.rowOf.constFind(read.path);
+        if (row == locked.rowOf.cend()) {
+          check(AccessOp::Get, read.path, nullptr, nullptr, memo);
+          continue;
+        }
+        std::optional<ValueMap> data;
+        check(AccessOp::Get, read.path, RuleDocument::onFirstLook([&] {
+                return &data.emplace(decodeDocument(locked.rows->bytes(*row, 2)));
+              }),
+              nullptr, memo);
+      }
     }
     if (checkReads) {
       for (const Transaction::Read& read : *reads) {
@@ -1386,7 +1421,6 @@ struct PostgresDocumentStore::Impl {
     const std::int64_t revision = answers[3].int8(0, 0);
     const QString transaction = answers[3].text(0, 1);
     const Timestamp commitTime = Timestamp::fromMicros(now().toMicros());
-    Memo memo;
     QStringList changed;
     for (const WriteOp& op : writes) {
       const std::optional<ValueMap> old = state.value(op.path);
@@ -1661,6 +1695,31 @@ QCoro::Task<bool> PostgresDocumentStore::commitTransaction(std::vector<Transacti
   const std::optional<QStringList> written = co_await committed;
   d->announce(written);
   co_return written.has_value();
+}
+
+QCoro::Task<PostgresDocumentStore::ClientCommitted> PostgresDocumentStore::commitForClient(ClientCommit commit) {
+  if (!commit.recordPath.isEmpty()) {
+    WriteOp record{WriteOp::Kind::Set, commit.recordPath, std::move(commit.recordFields)};
+    record.unchecked = true;
+    commit.writes.push_back(std::move(record));
+  }
+  struct Outcome {
+    std::optional<QStringList> written;
+    std::optional<DocumentSnapshot> record;
+  };
+  QCoro::Task<Outcome> committing = d->awaitInPool([impl = d.get(), commit = std::move(commit)] {
+    Impl::ClientChecks client{commit.recordPath, std::nullopt};
+    Outcome outcome;
+    outcome.written = impl->commit(commit.writes, commit.reads.empty() ? nullptr : &commit.reads, &client);
+    outcome.record = std::move(client.found);
+    return outcome;
+  });
+  Outcome outcome = co_await committing;
+  d->announce(outcome.written);
+  ClientCommitted committed;
+  committed.committed = outcome.written.has_value() && !outcome.record;
+  committed.record = std::move(outcome.record);
+  co_return committed;
 }
 
 ListenerRegistration PostgresDocumentStore::listenDocument(const QString& path, DocumentListener onNext,

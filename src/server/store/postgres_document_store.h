@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/backend/access_rules.h"
 #include "platform/backend/document_store.h"
@@ -56,6 +58,25 @@ class PostgresDocumentStore final : public backend::DocumentStore {
   // runQuery and getDocuments (from the database), answered with records.
   QCoro::Task<std::vector<StoredDocument>> runQueryStored(backend::QueryPlan queryPlan);
   QCoro::Task<std::vector<StoredDocument>> getDocumentsStored(std::vector<QString> paths);
+
+  // A client's transaction as the server commits it, in a commit's own two
+  // round trips: reads are the documents the client read, each with the
+  // revision it saw, judged again by the access rules as reads of the
+  // documents as they are under the commit's locks. recordPath, when set,
+  // names a document of the server's own (past the rules) that the commit
+  // writes with recordFields beside the writes; should it exist already,
+  // nothing is written and it is answered instead.
+  struct ClientCommit {
+    std::vector<backend::Transaction::Read> reads;
+    std::vector<backend::WriteOp> writes;
+    QString recordPath;
+    ValueMap recordFields;
+  };
+  struct ClientCommitted {
+    bool committed = false;  // false: a document read changed, or another commit kept winning
+    std::optional<backend::DocumentSnapshot> record;  // the record found, nothing written
+  };
+  QCoro::Task<ClientCommitted> commitForClient(ClientCommit commit);
 
   QCoro::Task<backend::DocumentSnapshot> getDocument(QString path, backend::Source source) override;
   QCoro::Task<std::vector<backend::DocumentSnapshot>> getDocuments(std::vector<QString> paths,

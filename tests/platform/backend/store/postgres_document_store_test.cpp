@@ -601,6 +601,65 @@ TEST_F(PostgresStoreTest, WhatACommitsRulesReadStaysAsJudgedUntilItCommits) {
   EXPECT_EQ(inspect("SELECT COUNT(*) FROM zk_documents WHERE parent = 'shops/s1/bills'").int8(0, 0), 3);
 }
 
+// The server's commit of a program's transaction judges the reads the
+// program names as reads of the documents under the commit's locks: one it
+// may not make is refused whatever its revision (so that no revision of such
+// a document can be guessed), a changed one leaves everything unwritten, and
+// a record already kept is answered in place of the commit.
+TEST_F(PostgresStoreTest, AClientsCommitJudgesItsReadsUnderTheLocksAndAnswersAKeptRecord) {
+  const auto db = PostgresDatabase::open(info);
+  auto admin = adminStore(db);
+  await(admin->doc("shops/s1").set({{"owner", "u1"}}));
+  await(admin->doc("shops/s2").set({{"owner", "u2"}}));
+  await(admin->doc("shops/s1/bills/b1").set({{"n", 1}}));
+  await(admin->doc("shops/s2/bills/b1").set({{"n", 1}}));
+  PostgresDocumentStore::Options o;
+  const auto owns = [](const backend::AccessRequest& r, const backend::RuleParams& params) {
+    const ValueMap* shop = r.getDocument("shops/" + params.value(QStringLiteral("s")));
+    return shop && shop->value("owner").toString() == r.uid;
+  };
+  o.rules.allowRead("shops/{s}/bills/{b}", owns);
+  o.rules.allowWrite("shops/{s}/bills/{b}", owns);
+  PostgresDocumentStore store(db, std::move(o));
+  store.setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  const auto revisionOf = [&](const char* path) { return await(admin->doc(path).get()).revision; };
+  const backend::WriteOp write{backend::WriteOp::Kind::Set, QStringLiteral("shops/s1/bills/new"), ValueMap{{"n", 9}}};
+  const QString record = QStringLiteral("users/u1/zk_commit_replies/k");
+
+  struct Case {
+    const char* what;
+    std::vector<Transaction::Read> reads;
+    QString code;  // empty: answered
+    bool committed;
+  };
+  const std::vector<Case> cases = {
+      {"another shop's bill, at its revision", {{"shops/s2/bills/b1", revisionOf("shops/s2/bills/b1")}},
+       ErrorCode::PermissionDenied, false},
+      {"another shop's bill, at a guess", {{"shops/s2/bills/b1", 1}}, ErrorCode::PermissionDenied, false},
+      {"its own bill, changed since", {{"shops/s1/bills/b1", revisionOf("shops/s1/bills/b1") - 1}}, {}, false},
+      {"its own bill and a missing one, as read",
+       {{"shops/s1/bills/b1", revisionOf("shops/s1/bills/b1")}, {"shops/s1/bills/none", 0}}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PostgresDocumentStore::ClientCommit commit{c.reads, {write}, record, ValueMap{{"answer", "done"}}};
+    bool committed = false;
+    EXPECT_EQ(errorCodeOf([&] { committed = await(store.commitForClient(commit)).committed; }), c.code);
+    EXPECT_EQ(committed, c.committed);
+    EXPECT_EQ(await(admin->doc("shops/s1/bills/new").get()).exists, c.committed);
+    EXPECT_EQ(await(admin->doc(record).get()).exists, c.committed);
+  }
+
+  // The record is there now: the same commit again writes nothing.
+  await(admin->doc("shops/s1/bills/new").remove());
+  PostgresDocumentStore::ClientCommit again{cases.back().reads, {write}, record, ValueMap{{"answer", "other"}}};
+  const PostgresDocumentStore::ClientCommitted repeat = await(store.commitForClient(again));
+  EXPECT_FALSE(repeat.committed);
+  ASSERT_TRUE(repeat.record);
+  EXPECT_EQ(repeat.record->data["answer"], Value("done"));
+  EXPECT_FALSE(await(admin->doc("shops/s1/bills/new").get()).exists);
+}
+
 TEST_F(PostgresStoreTest, InputTheDatabaseCannotHoldIsRefusedWithClearCodes) {
   const auto db = PostgresDatabase::open(info);
   auto store = adminStore(db);

@@ -10,6 +10,7 @@
 #include "core/utils/date_time_utils.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/customer_widgets.h"
+#include "core/widgets/modal_overlay.h"
 #include "features/customer/customer_screen_fixture.h"
 #include "features/customer/presentation/screens/customer_list_screen.h"
 #include "features/khata/presentation/screens/khata_ledger_dashboard_screen.h"
@@ -55,6 +56,27 @@ TEST_F(EntryDialogTest, ThePrefillIsTheExactDueAndTheCreditRuleUsesIt) {
   EXPECT_TRUE(dialog->validateFields());
   dialog->chooseType("credit");
   EXPECT_EQ(dialog->amountField()->text(), "1500.75");
+}
+
+// For review: the entry dialog and its date picker in each look.
+TEST_F(EntryDialogTest, DISABLED_EntryDialogAndDatePickerForReview) {
+  ThemeController::instance().attach(qApp);
+  for (const test::ReviewLook& look : test::reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    auto* dialog = openDialog(customer("c1", "Asha", 1000.75, 500));
+    ASSERT_NE(dialog, nullptr);
+    test::runEventsFor(200);
+    window->grab().save(QStringLiteral("%1/khata_entry_dialog_%2.png").arg(test::screenshotFolder(), look.name));
+    QTest::mouseClick(dialog->findChild<QWidget*>("entryDateBox"), Qt::LeftButton);
+    test::waitUntil([&] { return window->findChild<QWidget*>("entryDatePicker") != nullptr; });
+    test::runEventsFor(200);
+    window->grab().save(QStringLiteral("%1/khata_entry_date_picker_%2.png").arg(test::screenshotFolder(), look.name));
+    for (ModalOverlay* overlay : window->findChildren<ModalOverlay*>()) overlay->finish(-1);
+    test::runEventsFor(100);
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
 }
 
 TEST_F(EntryDialogTest, AmountRulesAndTheNotesCounter) {

@@ -165,9 +165,12 @@ StatCard::StatCard(int width, const QString& label, const Look& look, QWidget* p
     circle->setStyleSheet(QStringLiteral("background:%1; border-radius:15px;").arg(look.circleColor.name()));
     layout->addWidget(circle);
   }
-  auto* caption = makeCustomerLabel(uiText(label), 12, 600, t.textSecondary, this);
-  caption->setObjectName(QStringLiteral("statLabel"));
-  layout->addWidget(caption);
+  // A label longer than the card (Hindi ones in the narrow cards) wraps instead of being cut.
+  caption_ = makeCustomerLabel(uiText(label), 12, 600, t.textSecondary, this);
+  caption_->setObjectName(QStringLiteral("statLabel"));
+  caption_->setWordWrap(true);
+  caption_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  layout->addWidget(caption_);
   figure_ = makeCustomerLabel(QString(), 20, 700, look.figureColor, this);
   figure_->setObjectName(QStringLiteral("statFigure"));
   layout->addWidget(figure_);
@@ -206,6 +209,15 @@ void StatCard::fitFigure() {
   QString style = figure_->styleSheet();
   style.replace(QRegularExpression(QStringLiteral("font-size:\\d+px")), QStringLiteral("font-size:%1px").arg(size));
   figure_->setStyleSheet(style);
+}
+
+void alignStatCardCaptions(const std::vector<StatCard*>& cards) {
+  int tallest = 0;
+  for (const StatCard* card : cards) {
+    const QMargins m = card->layout()->contentsMargins();
+    tallest = std::max(tallest, card->captionLabel()->heightForWidth(card->width() - m.left() - m.right()));
+  }
+  for (StatCard* card : cards) card->captionLabel()->setMinimumHeight(tallest);
 }
 
 // ---- tabs -------------------------------------------------------------------------------------
@@ -422,6 +434,7 @@ CustomerTotalsRow::CustomerTotalsRow(QWidget* parent) : QScrollArea(parent) {
     cards_.push_back(card);
     row->addWidget(card);
   }
+  alignStatCardCaptions(cards_);
   row->addStretch(1);
   setWidget(inner);
   setFixedHeight(150);

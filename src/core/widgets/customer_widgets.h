@@ -115,6 +115,7 @@ class StatCard : public QFrame {
   void setFigure(const QString& figure, const QString& tooltip, const QString& line);
   void setFigureColor(const QColor& color);
   void setBackground(const QColor& color);
+  QLabel* captionLabel() const { return caption_; }
   QLabel* figureLabel() const { return figure_; }
   QLabel* lineLabel() const { return line_; }
   QColor background() const { return background_; }
@@ -124,10 +125,15 @@ class StatCard : public QFrame {
 
  private:
   void fitFigure();
+  QLabel* caption_;
   QLabel* figure_;
   QLabel* line_;
   QColor background_;
 };
+
+// Gives every caption of a row of cards the height of the tallest, so a label that takes two
+// lines in a narrow card leaves the figures of the row on one line.
+void alignStatCardCaptions(const std::vector<StatCard*>& cards);
 
 // Tabs drawn as text with a blue underline under the chosen one.
 class UnderlineTabs : public QWidget {

@@ -1,13 +1,16 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 #include <cmath>
 
+#include "core/localization/app_language_switch.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/date_time_utils.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/customer_widgets.h"
+#include "core/widgets/modal_overlay.h"
 #include "features/customer/customer_screen_fixture.h"
 #include "features/customer/presentation/screens/customer_list_screen.h"
 #include "features/khata/presentation/screens/khata_ledger_dashboard_screen.h"
@@ -53,6 +56,27 @@ TEST_F(EntryDialogTest, ThePrefillIsTheExactDueAndTheCreditRuleUsesIt) {
   EXPECT_TRUE(dialog->validateFields());
   dialog->chooseType("credit");
   EXPECT_EQ(dialog->amountField()->text(), "1500.75");
+}
+
+// For review: the entry dialog and its date picker in each look.
+TEST_F(EntryDialogTest, DISABLED_EntryDialogAndDatePickerForReview) {
+  ThemeController::instance().attach(qApp);
+  for (const test::ReviewLook& look : test::reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    auto* dialog = openDialog(customer("c1", "Asha", 1000.75, 500));
+    ASSERT_NE(dialog, nullptr);
+    test::runEventsFor(200);
+    window->grab().save(QStringLiteral("%1/khata_entry_dialog_%2.png").arg(test::screenshotFolder(), look.name));
+    QTest::mouseClick(dialog->findChild<QWidget*>("entryDateBox"), Qt::LeftButton);
+    test::waitUntil([&] { return window->findChild<QWidget*>("entryDatePicker") != nullptr; });
+    test::runEventsFor(200);
+    window->grab().save(QStringLiteral("%1/khata_entry_date_picker_%2.png").arg(test::screenshotFolder(), look.name));
+    for (ModalOverlay* overlay : window->findChildren<ModalOverlay*>()) overlay->finish(-1);
+    test::runEventsFor(100);
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
 }
 
 TEST_F(EntryDialogTest, AmountRulesAndTheNotesCounter) {
@@ -271,6 +295,34 @@ TEST_F(CustomerScreenTest, TheLedgerFiguresStayReadableInTheDarkTheme) {
     }
   }
   ThemeController::instance().setMode(AppThemeMode::light);
+}
+
+// The Hindi labels are longer than the narrow figure cards: each shows whole (on two lines where
+// it must) and the figures of the row stay on one line.
+TEST_F(CustomerScreenTest, TheLedgerFigureLabelsShowWholeInHindi) {
+  addCustomer("c1", "Asha", 1200);
+  applyAppLanguage(QLocale(QLocale::Hindi));
+  const auto english = qScopeGuard([] { applyAppLanguage(QLocale(QLocale::English)); });
+  open("/customers");
+  open("/khata-ledger/c1/transactions");
+  auto* ledger = page<KhataLedgerTransactionsScreen>();
+  ASSERT_TRUE(settle([&] { return ledger && ledger->shownRows() == 1; }));
+  std::optional<int> figureTop;
+  for (const char* name : {"loadedOpeningCard", "loadedAddedCard", "loadedPaidCard", "currentBalanceCard"}) {
+    auto* card = ledger->findChild<StatCard*>(name);
+    ASSERT_NE(card, nullptr) << name;
+    QLabel* caption = card->captionLabel();
+    const QRect room = caption->contentsRect();
+    const QRect needed = QFontMetrics(caption->font())
+                             .boundingRect(QRect(0, 0, room.width(), 10000),
+                                           Qt::AlignLeft | (caption->wordWrap() ? Qt::TextWordWrap : 0), caption->text());
+    EXPECT_LE(needed.width(), room.width()) << name;
+    EXPECT_LE(needed.height(), room.height()) << name;
+    EXPECT_LE(card->lineLabel()->geometry().bottom(), card->contentsRect().bottom()) << name;
+    const int top = card->figureLabel()->mapTo(ledger, QPoint()).y();
+    EXPECT_EQ(top, figureTop.value_or(top)) << name;
+    figureTop = top;
+  }
 }
 
 // For review: the ledger with its figure cards in each look, 1280 and 800 wide.

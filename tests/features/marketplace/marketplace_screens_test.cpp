@@ -7,12 +7,14 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QMenu>
 #include <QToolButton>
 
 #include "core/services/local_storage_service.h"
+#include "core/localization/app_language_switch.h"
 #include "core/theme/theme_controller.h"
 #include <QLineEdit>
 #include "core/providers/service_providers.h"
@@ -408,6 +410,32 @@ TEST_F(MarketplaceScreensTest, TheFilterChipHasItsIconAndTilesStand14Apart) {
   const QRect b = place("productCard_p2");
   ASSERT_EQ(a.top(), b.top());  // side by side
   EXPECT_EQ(std::max(a.left(), b.left()) - std::min(a.right(), b.right()) - 1, 14);
+}
+
+// A product card keeps its fixed height in both languages, and every line of it stands whole under
+// the one above: the Hindi font's taller lines once pushed the brand line under the picture.
+TEST_F(MarketplaceScreensTest, TheProductCardsLinesStandWholeInEitherLanguage) {
+  const auto english = qScopeGuard([] { applyAppLanguage(QLocale(QLocale::English)); });
+  for (const QLocale::Language language : {QLocale::English, QLocale::Hindi}) {
+    SCOPED_TRACE(QLocale::languageToString(language).toStdString());
+    applyAppLanguage(QLocale(language));
+    test::MarketWindow w(*retailerApp, "/marketplace/wholesaler/w1");
+    ASSERT_TRUE(w.waitFor("productCard_p1"));
+    QApplication::processEvents();
+    auto* card = w.find<QWidget>("productCard_p1");
+    QLayout* column = card->layout();
+    ASSERT_NE(column, nullptr);
+    QRect above;
+    for (int i = 0; i < column->count(); ++i) {
+      const QRect place = column->itemAt(i)->geometry();
+      if (column->itemAt(i)->isEmpty()) continue;
+      EXPECT_TRUE(card->contentsRect().contains(place)) << i;
+      if (!above.isNull()) {
+        EXPECT_GT(place.top(), above.bottom()) << i;
+      }
+      above = place;
+    }
+  }
 }
 
 // What the shop's filter chips say: their tips, the categories by label

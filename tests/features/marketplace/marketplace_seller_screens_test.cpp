@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include "core/widgets/app_button.h"
@@ -220,6 +221,44 @@ TEST_F(MarketplaceSellerScreensTest, CouponListAndForm) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return w.find<QWidget>("couponsDisabledBanner") == nullptr;
   }, 4000));
+}
+
+// The coupon form's fields and the list's filter chips are filled with the look's own field and
+// surface colours: white in the light theme, the dark surface in the dark one, never a white field
+// under the dark theme's light text.
+TEST_F(MarketplaceSellerScreensTest, CouponFieldsAndChipsTakeTheThemesFill) {
+  runTask(MarketplaceApprovalAdmin::setApproval(backendFolder, "w1", true));
+  const auto reset = qScopeGuard([] { ThemeController::instance().setMode(AppThemeMode::light); });
+  const struct {
+    const char* route;
+    const char* widget;
+    QColor AppThemeExtension::*fill;
+  } cases[] = {
+      {"/marketplace/coupons", "couponFilter_active", &AppThemeExtension::surface},
+      {"/marketplace/coupons/create", "coupon-code-field", &AppThemeExtension::inputFill},
+      {"/marketplace/coupons/create", "coupon-description-field", &AppThemeExtension::inputFill},
+      {"/marketplace/coupons/create", "coupon-min-order-field", &AppThemeExtension::inputFill},
+      {"/marketplace/coupons/create", "couponType_percentage", &AppThemeExtension::inputFill},
+      {"/marketplace/coupons/create", "coupon-expiry-date-field", &AppThemeExtension::inputFill},
+  };
+  for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+    ThemeController::instance().setMode(mode);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(mode == AppThemeMode::dark ? "dark " : "light ") + c.widget);
+      SellerWindow w(*wholesalerApp, c.route);
+      // The form places its editors once the business is read and lays its rows out again as
+      // they settle: the control to look at is the one that stands laid out.
+      QWidget* widget = nullptr;
+      ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* found : w.window.findChildren<QWidget*>(c.widget))
+          if (found->isVisible() && found->height() >= 24) widget = found;
+        return widget != nullptr;
+      }));
+      // Just inside the top edge, clear of the border, the rounded corners and the text.
+      const QColor painted = widget->grab().toImage().pixelColor(widget->width() / 2, 4);
+      EXPECT_EQ(painted.name().toStdString(), (appThemeTokens().*c.fill).name().toStdString());
+    }
+  }
 }
 
 // The wide grid takes the fewest columns that keep a tile at most 520 wide; the tiles share the

@@ -397,9 +397,12 @@ QWidget* BillingScreen::buildTabs(const BillingState& state, QWidget* parent) {
     tab->setMinimumHeight(40);
     tab->setCursor(Qt::PointingHandCursor);
     const bool selected = state.filter == filter;
+    // The deep list blue disappears on the dark theme's card surface; there the chosen tab takes the
+    // theme's own blue.
+    const QColor selectedText = appColorScheme().isDark() ? t.primary : kListBlue;
     tab->setStyleSheet(selected ? QStringLiteral("QToolButton { background:%1; color:%2; font-weight:700;"
                                                  " border:none; border-radius:10px; }")
-                                      .arg(t.surface.name(), kListBlue.name())
+                                      .arg(t.surface.name(), selectedText.name())
                                 : QStringLiteral("QToolButton { background:transparent; color:%1; border:none; }")
                                       .arg(t.textSecondary.name()));
     if (selected) {

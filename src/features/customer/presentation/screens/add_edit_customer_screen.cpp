@@ -276,9 +276,9 @@ void AddEditCustomerScreen::buildBasicCard(const FormColumn& f) {
     radio->setObjectName(QStringLiteral("customerType_") + QString::fromLatin1(type));
     radio->setStyleSheet(QStringLiteral(
         "QRadioButton { font-size:14px; color:%1; } QRadioButton::indicator { width:14px; height:14px;"
-        " border-radius:9px; border:2px solid %2; background:white; }"
+        " border-radius:9px; border:2px solid %2; background:%3; }"
         " QRadioButton::indicator:checked { width:8px; height:8px; border:5px solid #FF6F00; }")
-                             .arg(f.tokens.textPrimary.name(), f.tokens.border.name()));
+                             .arg(f.tokens.textPrimary.name(), f.tokens.border.name(), f.tokens.surface.name()));
     radio->setChecked(customerType_ == QLatin1String(type));
     typeGroup_->addButton(radio);
     const QString value = QString::fromLatin1(type);

@@ -441,6 +441,7 @@ void KhataLedgerTransactionsScreen::renderLedger(const Customer& c, const Custom
   cards->setContentsMargins(0, 0, 0, 0);
   cards->setSpacing(12);
   const bool overdue = c.overdueAmount > 0;
+  std::vector<StatCard*> figureCards;
   const auto addCard = [&](const char* label, double amount, const QString& line, const QColor& figure,
                            const QColor& background, const QString& objectName) {
     auto* card = new StatCard(132, QString::fromUtf8(label), StatCard::Look{std::nullopt, {}, {}, figure, background},
@@ -448,6 +449,7 @@ void KhataLedgerTransactionsScreen::renderLedger(const Customer& c, const Custom
     card->setObjectName(objectName);
     card->setFigure(CurrencyUtils::formatStatsAmount(amount), CurrencyUtils::formatFull(amount), line);
     cards->addWidget(card);
+    figureCards.push_back(card);
   };
   const auto countLine = [](int count, const char* what) {
     return CurrencyUtils::formatStatsCount(count) + QLatin1Char(' ') + uiText(what);
@@ -468,6 +470,7 @@ void KhataLedgerTransactionsScreen::renderLedger(const Customer& c, const Custom
           tint(QColor("#2563EB"), "#EFF6FF"), QStringLiteral("loadedPaidCard"));
   addCard("Current Balance", c.dueAmount + c.overdueAmount, uiText(overdue ? "Overdue" : "Outstanding"), balance,
           tint(balance, overdue ? "#FEF2F2" : "#FFF7ED"), QStringLiteral("currentBalanceCard"));
+  alignStatCardCaptions(figureCards);
   cards->addStretch(1);
   figures->setWidget(figureRow);
   content_->addWidget(figures);

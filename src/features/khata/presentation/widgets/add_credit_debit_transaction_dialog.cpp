@@ -348,9 +348,10 @@ QCoro::Task<void> AddCreditDebitTransactionDialog::pickDate() {
   // An entry records what happened: the latest day is today.
   calendar->setMaximumDate(QDateTime::fromMSecsSinceEpoch(defaultClock().nowMicros() / 1000).date());
   calendar->setSelectedDate(date_.toLocal().date());
-  calendar->setStyleSheet(QStringLiteral("QCalendarWidget { background:white; }"
+  calendar->setStyleSheet(QStringLiteral("QCalendarWidget { background:%1; }"
                                          " QCalendarWidget QAbstractItemView:enabled { selection-background-color:#0022E5;"
-                                         " selection-color:white; }"));
+                                         " selection-color:white; }")
+                              .arg(appThemeTokens().surface.name()));
   calendar->setMinimumSize(360, 300);
   connect(calendar, &QCalendarWidget::activated, overlay, [overlay] { overlay->finish(1); });
   connect(calendar, &QCalendarWidget::clicked, overlay, [overlay] { overlay->finish(1); });

@@ -62,8 +62,8 @@ std::int64_t couponFieldInt(const QLineEdit* field) {
 }
 
 QString couponFieldStyle(bool error, const AppThemeExtension& t) {
-  return QStringLiteral("border:1px solid %1; border-radius:12px; padding:8px 10px; background:white; color:%2;")
-      .arg((error ? t.error : t.border).name(), t.textPrimary.name());
+  return QStringLiteral("border:1px solid %1; border-radius:12px; padding:8px 10px; background:%2; color:%3;")
+      .arg((error ? t.error : t.border).name(), t.inputFill.name(), t.textPrimary.name());
 }
 
 }  // namespace
@@ -379,7 +379,7 @@ void CreateEditCouponScreen::refreshForm() {
       b->setEnabled(enabled);
       b->setStyleSheet(QStringLiteral("QPushButton { padding:8px; border:1px solid %1; background:%2; color:%3; font-weight:%4; }")
                            .arg(selected ? t.primary.name() : t.border.name(),
-                                selected ? withOpacity(t.primary, 0.1).name(QColor::HexArgb) : QStringLiteral("white"),
+                                selected ? withOpacity(t.primary, 0.1).name(QColor::HexArgb) : t.inputFill.name(),
                                 (selected ? t.primary : t.textSecondary).name(),
                                 selected ? QStringLiteral("700") : QStringLiteral("500")));
       const QString v = value;

@@ -255,9 +255,9 @@ QWidget* MarketplaceCouponsScreen::content() {
     chip->setStyleSheet(selected ? QStringLiteral("QPushButton { background:%1; border:1px solid %2; color:%2;"
                                                   " font-weight:700; border-radius:16px; padding:6px 16px; }")
                                        .arg(withOpacity(t.primary, 0.1).name(QColor::HexArgb), t.primary.name())
-                                 : QStringLiteral("QPushButton { background:white; border:1px solid %1; color:%2;"
+                                 : QStringLiteral("QPushButton { background:%1; border:1px solid %2; color:%3;"
                                                   " border-radius:16px; padding:6px 16px; }")
-                                       .arg(t.border.name(), t.textSecondary.name()));
+                                       .arg(t.surface.name(), t.border.name(), t.textSecondary.name()));
     const QString k = QString::fromLatin1(key);
     connect(chip, &QPushButton::clicked, this, [this, k] { controller_->setFilter(k); });
     chips->addWidget(chip);

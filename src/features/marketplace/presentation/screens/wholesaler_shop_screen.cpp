@@ -413,7 +413,9 @@ QWidget* WholesalerShopScreen::buildProductCard(const MarketplaceProduct& p, con
   card->setFixedHeight(260);
   auto* col = new QVBoxLayout(card);
   col->setContentsMargins(12, 10, 12, 10);
-  col->setSpacing(4);
+  // The lines under the picture sit 2 apart: the Hindi font's taller lines then still fit the card's
+  // fixed height, where at 4 apart they pushed the brand line under the picture.
+  col->setSpacing(2);
   auto* image = new StoredImage(container_.read(networkImageCacheProvider), MaterialIcons::image);
   image->setSource(p.imageUrl.value_or(QString()));
   image->setFixedHeight(100);
@@ -436,6 +438,7 @@ QWidget* WholesalerShopScreen::buildProductCard(const MarketplaceProduct& p, con
   });
   top->addWidget(heart, 0, Qt::AlignTop);
   col->addWidget(image);
+  col->addSpacing(2);
   col->addWidget(marketplaceLineLabel(p.brand && !p.brand->trimmed().isEmpty() ? *p.brand : uiText("General"), 12, false,
                            t.textSecondary));
   auto* name = marketplaceLineLabel(p.productName, 14, true, t.textPrimary);

@@ -127,9 +127,9 @@ RequestAccountDeletionScreen::RequestAccountDeletionScreen(ProviderContainer& co
   message_->setPlaceholderText(uiText("Tell us more about your request."));
   message_->setPlainText(state_.message);
   message_->setFixedHeight(110);
-  message_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1; border-radius: 12px; "
-                                         "padding: 6px; font-size: 14px; color: #0F172A; }")
-                              .arg(t.border.name()));
+  message_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 12px; "
+                                         "padding: 6px; font-size: 14px; color: %3; }")
+                              .arg(t.inputFill.name(), t.border.name(), t.textPrimary.name()));
   message_->hide();
   connect(message_, &QPlainTextEdit::textChanged, this, [this] {
     QString text = message_->toPlainText();
@@ -268,12 +268,13 @@ QWidget* RequestAccountDeletionScreen::buildForm(QWidget* parent) {
 
   auto* reasons = new QFrame(form);
   reasons->setObjectName(QStringLiteral("deletionReasonSelector"));
-  reasons->setStyleSheet(QStringLiteral("QFrame#deletionReasonSelector { background: white; border: 1px solid #CBD5E1; "
-                                        "border-radius: 14px; }"));
+  reasons->setStyleSheet(QStringLiteral("QFrame#deletionReasonSelector { background: %1; border: 1px solid %2; "
+                                        "border-radius: 14px; }")
+                             .arg(t.surface.name(), t.border.name()));
   auto* reasonCol = new QVBoxLayout(reasons);
   reasonCol->setContentsMargins(14, 12, 14, 12);
   reasonCol->setSpacing(4);
-  reasonCol->addWidget(settingsText(uiText("Reason"), 15, QColor(0x0F172A), 700, reasons));
+  reasonCol->addWidget(settingsText(uiText("Reason"), 15, t.textPrimary, 700, reasons));
   int index = 0;
   for (const QString& reason : accountDeletionReasons()) {
     const bool selected = state_.selectedReason == reason;
@@ -286,10 +287,12 @@ QWidget* RequestAccountDeletionScreen::buildForm(QWidget* parent) {
     ring->setFixedSize(22, 22);
     ring->setStyleSheet(selected ? QStringLiteral("border: 2px solid #0D47A1; border-radius: 11px; "
                                                   "background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, "
-                                                  "stop:0 #0D47A1, stop:0.45 #0D47A1, stop:0.5 white, stop:1 white);")
-                                 : QStringLiteral("border: 2px solid #CBD5E1; border-radius: 11px; background: white;"));
+                                                  "stop:0 #0D47A1, stop:0.45 #0D47A1, stop:0.5 %1, stop:1 %1);")
+                                       .arg(t.surface.name())
+                                 : QStringLiteral("border: 2px solid %1; border-radius: 11px; background: %2;")
+                                       .arg(t.border.name(), t.surface.name()));
     row->addWidget(ring);
-    row->addWidget(settingsText(uiText(reason), 14, QColor(0x0F172A), selected ? 600 : 400, tile), 1);
+    row->addWidget(settingsText(uiText(reason), 14, t.textPrimary, selected ? 600 : 400, tile), 1);
     reasonCol->addWidget(tile);
   }
   col->addWidget(reasons);
@@ -305,9 +308,9 @@ QWidget* RequestAccountDeletionScreen::buildForm(QWidget* parent) {
   auto* confirm = new SettingsTapFrame([this] { controller_->toggleConfirmation(!controller_->state().confirmationChecked); },
                                        form);
   confirm->setObjectName(QStringLiteral("deletionConfirmationBox"));
-  confirm->setStyleSheet(QStringLiteral("QFrame#deletionConfirmationBox { background: white; border: 1px solid %1; "
+  confirm->setStyleSheet(QStringLiteral("QFrame#deletionConfirmationBox { background: %1; border: 1px solid %2; "
                                         "border-radius: 12px; }")
-                             .arg(state_.confirmationChecked ? kDeletionBlue.name() : QStringLiteral("#CBD5E1")));
+                             .arg(t.surface.name(), state_.confirmationChecked ? kDeletionBlue.name() : t.border.name()));
   auto* confirmRow = new QHBoxLayout(confirm);
   confirmRow->setContentsMargins(12, 10, 12, 10);
   auto* box = new QCheckBox(confirm);
@@ -317,7 +320,7 @@ QWidget* RequestAccountDeletionScreen::buildForm(QWidget* parent) {
   confirmRow->addWidget(box, 0, Qt::AlignTop);
   confirmRow->addWidget(settingsText(uiText("I understand that my account deletion request will be reviewed and may "
                                             "affect my access to ZorviKavro data."),
-                                     13, QColor(0x0F172A), 400, confirm),
+                                     13, t.textPrimary, 400, confirm),
                         1);
   col->addWidget(confirm);
 

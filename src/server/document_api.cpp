@@ -143,66 +143,23 @@ std::vector<QString> decodePaths(const QJsonValue& v) {
 
 using StoredDocument = PostgresDocumentStore::StoredDocument;
 
-// What a query's program holds from the query's last answer ("held",
-// wire_protocol.h): the records it need not be sent again.
-struct HeldByProgram {
-  bool named = false;  // the program reads answers that leave records out
-  QByteArray from;
-  QHash<QString, std::int64_t> revisions;
-};
-
-HeldByProgram decodeHeld(const QJsonValue& v) {
-  HeldByProgram held;
-  if (v.isUndefined()) return held;
-  const QJsonObject o = v.toObject();
-  const QJsonArray paths = o.value(QStringLiteral("paths")).toArray();
-  const QJsonArray revisions = o.value(QStringLiteral("revisions")).toArray();
-  const auto malformed = [] {
-    backend::throwStoreError(ErrorCode::InvalidArgument, QStringLiteral("Malformed request: held."));
-  };
-  if (!v.isObject() || !o.value(QStringLiteral("from")).isString() || paths.size() != revisions.size() ||
-      paths.size() > backend::kMaxWritesPerBatch) {
-    malformed();
-  }
-  held.named = true;
-  held.from = o.value(QStringLiteral("from")).toString().toUtf8();
-  for (qsizetype i = 0; i < paths.size(); ++i) {
-    bool ok = false;
-    const std::int64_t revision = revisions[i].toString().toLongLong(&ok);
-    if (!paths[i].isString() || !ok) malformed();
-    held.revisions.insert(paths[i].toString(), revision);
-  }
-  return held;
-}
-
 // {"doc": ...} for one document, {"docs": [...]} for several; or, with
-// bytes, the documents' own bytes (one document or several alike). held:
-// the records the program holds, left out of the bytes, under the name of
-// the database they come from (from).
+// bytes, the documents' own bytes (one document or several alike).
 template <typename Docs>
-ApiReply docsAnswer(const Docs& docs, bool one, bool bytes, const QHash<QString, std::int64_t>* held = nullptr,
-                    const QByteArray* from = nullptr) {
+ApiReply docsAnswer(const Docs& docs, bool one, bool bytes) {
   constexpr bool stored = std::is_same_v<typename Docs::value_type, StoredDocument>;
   ApiReply reply;
   QByteArray out;
   if (bytes) {
-    qsizetype size = 12 + (from ? from->size() : 0);
+    qsizetype size = 8;
     if constexpr (stored) {
       for (const StoredDocument& d : docs) size += d.path.size() * 3 + d.record.size() + 17;
     }
     out.reserve(size);
-    if (from) {
-      wire::appendHeldDocumentsHead(out, *from, static_cast<std::uint32_t>(docs.size()));
-    } else {
-      wire::appendDocumentsHead(out, static_cast<std::uint32_t>(docs.size()));
-    }
+    wire::appendDocumentsHead(out, static_cast<std::uint32_t>(docs.size()));
     for (const auto& d : docs) {
       if constexpr (stored) {
-        if (held && d.exists && held->value(d.path, -1) == d.revision) {
-          wire::appendHeldDocument(out, d.path, d.revision);
-        } else {
-          wire::appendDocumentBytes(out, d.path, d.exists, d.revision, d.record);
-        }
+        wire::appendDocumentBytes(out, d.path, d.exists, d.revision, d.record);
       } else {
         wire::appendDocumentBytes(out, d);
       }
@@ -241,17 +198,11 @@ QCoro::Task<ApiReply> readDocuments(std::shared_ptr<backend::DocumentStore> stor
   co_return docsAnswer(docs, one, bytes);
 }
 
-QCoro::Task<ApiReply> runQuery(std::shared_ptr<backend::DocumentStore> store, backend::QueryPlan plan, bool bytes,
-                               HeldByProgram held) {
+QCoro::Task<ApiReply> runQuery(std::shared_ptr<backend::DocumentStore> store, backend::QueryPlan plan, bool bytes) {
   if (auto* postgres = dynamic_cast<PostgresDocumentStore*>(store.get())) {
-    const QByteArray from = postgres->incarnation();
     QCoro::Task<std::vector<StoredDocument>> query = postgres->runQueryStored(std::move(plan));
     const std::vector<StoredDocument> docs = co_await query;
-    if (!bytes || !held.named) co_return docsAnswer(docs, false, bytes);
-    // Unchanged means unchanged in the database the program's records came
-    // from, and in the one this answer came from.
-    const bool same = held.from == from && postgres->incarnation() == from;
-    co_return docsAnswer(docs, false, true, same ? &held.revisions : nullptr, &from);
+    co_return docsAnswer(docs, false, bytes);
   }
   QCoro::Task<backend::QuerySnapshot> query = store->runQuery(std::move(plan), backend::Source::Server);
   const backend::QuerySnapshot result = co_await query;
@@ -284,8 +235,7 @@ QCoro::Task<ApiReply> answerDocumentCall(QString path, QByteArray body, std::sha
       reply = co_await get;
     } else if (path == QLatin1String("/v1/query")) {
       backend::QueryPlan plan = wire::decodeQuery(request.value(QStringLiteral("query")));
-      HeldByProgram held = decodeHeld(request.value(QStringLiteral("held")));
-      QCoro::Task<ApiReply> query = runQuery(store, std::move(plan), documentBytes, std::move(held));
+      QCoro::Task<ApiReply> query = runQuery(store, std::move(plan), documentBytes);
       reply = co_await query;
     } else if (path == QLatin1String("/v1/count")) {
       backend::QueryPlan plan = wire::decodeQuery(request.value(QStringLiteral("query")));

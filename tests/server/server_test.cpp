@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSet>
 #include <QSslSocket>
 #include <QTemporaryDir>
 
@@ -609,43 +608,6 @@ TEST(WireProtocolTest, DocumentsWrittenAsBytesReadBackAndDamagedAnswersAreRefuse
   for (const Case& c : cases) EXPECT_TRUE(refused(c.bytes)) << c.what;
 }
 
-// An answer to a query that named what the program holds: a document left
-// out is taken from what the program holds at that revision, and one left
-// out that it does not hold (or holds at another revision) is no answer.
-TEST(WireProtocolTest, DocumentsLeftOutOfAnAnswerComeFromWhatTheProgramHolds) {
-  namespace wire = backend::wire;
-  const QByteArray held = backend::store::encodeDocument({{"n", 1}});
-  const QByteArray sent = backend::store::encodeDocument({{"n", 2}});
-  QByteArray answer;
-  wire::appendHeldDocumentsHead(answer, "db.3", 3);
-  wire::appendHeldDocument(answer, QStringLiteral("users/u1/notes/a"), 7);
-  wire::appendDocumentBytes(answer, QStringLiteral("users/u1/notes/b"), true, 8, sent);
-  wire::appendDocumentBytes(answer, QStringLiteral("users/u1/notes/c"), false, 0, {});
-  const wire::HeldRecords holds{{QStringLiteral("users/u1/notes/a"), {7, held}}};
-  std::vector<backend::DocumentSnapshot> docs;
-  std::vector<QByteArray> records;
-  QByteArray from;
-  wire::decodeDocumentBytes(answer, docs, records, &holds, &from);
-  EXPECT_EQ(from, "db.3");
-  ASSERT_EQ(docs.size(), 3u);
-  EXPECT_TRUE(docs[0].exists);
-  EXPECT_EQ(docs[0].revision, 7);
-  EXPECT_EQ(docs[0].data["n"], Value(1));
-  EXPECT_EQ(records[0], held);
-  EXPECT_EQ(docs[1].data["n"], Value(2));
-  EXPECT_FALSE(docs[2].exists);
-
-  const auto refused = [&](const QByteArray& bytes, const wire::HeldRecords* h) {
-    std::vector<backend::DocumentSnapshot> d;
-    std::vector<QByteArray> r;
-    return errorCodeOf([&] { wire::decodeDocumentBytes(bytes, d, r, h); }) == ErrorCode::Unavailable;
-  };
-  const wire::HeldRecords elsewhere{{QStringLiteral("users/u1/notes/a"), {6, held}}};
-  EXPECT_TRUE(refused(answer, nullptr));
-  EXPECT_TRUE(refused(answer, &elsewhere));
-  for (qsizetype n = 0; n < answer.size(); ++n) EXPECT_TRUE(refused(answer.left(n), &holds)) << n;
-}
-
 // ---- sign-in with the identity provider ------------------------------------------------
 
 TEST(IdTokenVerifierTest, AcceptsOnlyTheIssuersSignedCurrentTokensForThisAudience) {
@@ -793,35 +755,23 @@ namespace zk::server {
 namespace {
 
 // Two servers, each with its own connections to one database, as two server
-// processes have; a program of user u1 reads through the first and another
-// writes through the second.
-class TwoServersOverOneDatabase : public ::testing::Test {
- protected:
-  void open(const QString& database) {
-    test::PostgresCluster& cluster = test::sharedPostgres();
-    static QSet<QString> created;
-    if (!created.contains(database)) {
-      cluster.createDatabase(database);
-      created.insert(database);
-    }
-    info = cluster.connectionInfo(database);
-    first = std::make_shared<test::InProcessServer>(dir.path(), postgresStoresOver(PostgresDatabase::open(info)));
-    second = std::make_shared<test::InProcessServer>(dir.path(), postgresStoresOver(PostgresDatabase::open(info)));
-    reader = test::InProcessServer::openStore(first);
-    writer = test::InProcessServer::openStore(second);
-    reader->setCurrentUserProvider([] { return QStringLiteral("u1"); });
-    writer->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+// processes have: a write through one reaches a listener on the other.
+TEST(TwoServersOverOneDatabase, AListenerOnOneSeesAWriteThroughTheOther) {
+  test::PostgresCluster& cluster = test::sharedPostgres();
+  static bool created = false;
+  if (!created) {
+    cluster.createDatabase(QStringLiteral("two_servers"));
+    created = true;
   }
-
+  const QString info = cluster.connectionInfo(QStringLiteral("two_servers"));
   QTemporaryDir dir;
-  QString info;
-  std::shared_ptr<test::InProcessServer> first, second;
-  std::unique_ptr<backend::RemoteDocumentStore> reader, writer;
-};
+  auto first = std::make_shared<test::InProcessServer>(dir.path(), postgresStoresOver(PostgresDatabase::open(info)));
+  auto second = std::make_shared<test::InProcessServer>(dir.path(), postgresStoresOver(PostgresDatabase::open(info)));
+  auto reader = test::InProcessServer::openStore(first);
+  auto writer = test::InProcessServer::openStore(second);
+  reader->setCurrentUserProvider([] { return QStringLiteral("u1"); });
+  writer->setCurrentUserProvider([] { return QStringLiteral("u1"); });
 
-// A write through one reaches a listener on the other.
-TEST_F(TwoServersOverOneDatabase, AListenerOnOneSeesAWriteThroughTheOther) {
-  open(QStringLiteral("two_servers"));
   std::vector<backend::QuerySnapshot> seen;
   backend::ListenerRegistration reg =
       reader->collection("users/u1/notes").onSnapshot([&](const backend::QuerySnapshot& s) { seen.push_back(s); });
@@ -834,39 +784,6 @@ TEST_F(TwoServersOverOneDatabase, AListenerOnOneSeesAWriteThroughTheOther) {
   auto stranger = test::InProcessServer::openStore(second);
   stranger->setCurrentUserProvider([] { return QStringLiteral("u2"); });
   EXPECT_EQ(errorCodeOf([&] { await(stranger->collection("users/u1/notes").get()); }), ErrorCode::PermissionDenied);
-}
-
-// A program reads a page again with the records it holds left out of the
-// answer: a document changed since (through another server) comes afresh,
-// and so does every one once the server's database may be another (its
-// connections opened anew), even one whose revision repeats what the program
-// holds, as it would on a standby made primary that never saw a commit.
-TEST_F(TwoServersOverOneDatabase, APageReadAgainIsTheDatabasesAsItIsNow) {
-  open(QStringLiteral("pages_again"));
-  for (int i = 0; i < 4; ++i) await(writer->doc(QStringLiteral("users/u1/notes/n%1").arg(i)).set({{"n", i}, {"text", "first"}}));
-  const backend::Query page = reader->collection("users/u1/notes").orderBy("n").limit(3);
-  const auto texts = [&] {
-    QStringList out;
-    for (const backend::DocumentSnapshot& d : await(page.get()).docs) out << d.data["text"].toString();
-    return out;
-  };
-  EXPECT_EQ(texts(), (QStringList{"first", "first", "first"}));
-  EXPECT_EQ(texts(), (QStringList{"first", "first", "first"}));
-
-  await(writer->doc("users/u1/notes/n1").set({{"n", 1}, {"text", "changed"}}));
-  EXPECT_EQ(texts(), (QStringList{"first", "changed", "first"}));
-  await(writer->doc("users/u1/notes/n0").remove());
-  EXPECT_EQ(texts(), (QStringList{"changed", "first", "first"}));
-
-  // Another record under the revision the program holds, and the first
-  // server's connections cut under it.
-  pg::Connection admin(info);
-  admin.exec("UPDATE zk_documents SET encoded = $1 WHERE path = $2",
-             pg::Params().bytes(backend::store::encodeDocument({{"n", 2}, {"text", "restored"}})).text("users/u1/notes/n2"));
-  admin.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database()"
-             " AND pid <> pg_backend_pid() AND query NOT LIKE 'LISTEN%'");
-  EXPECT_EQ(texts(), (QStringList{"changed", "restored", "first"}));
-  EXPECT_EQ(texts(), (QStringList{"changed", "restored", "first"}));
 }
 
 }  // namespace

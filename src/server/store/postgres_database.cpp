@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -78,9 +77,7 @@ std::shared_ptr<PostgresDatabase> PostgresDatabase::open(const QString& connecti
 }
 
 PostgresDatabase::PostgresDatabase(QString connectionInfo, int threads)
-    : info_(std::move(connectionInfo)), maxConnections_(std::max(1, threads) + 1),
-      incarnationPrefix_(QByteArray::number(QRandomGenerator::system()->generate64(), 36) + '.'),
-      context_(std::make_unique<QObject>()) {
+    : info_(std::move(connectionInfo)), maxConnections_(std::max(1, threads) + 1), context_(std::make_unique<QObject>()) {
   threads_.setMaxThreadCount(std::max(1, threads));
   // The first connection is made at once: a database that cannot be reached
   // fails the opening.
@@ -325,7 +322,6 @@ void PostgresDatabase::noteOpened(pg::Connection& connection) {
   ownPids_.remove(was);
   ownPids_.insert(pid);
   backendPids_.insert(&connection, pid);
-  if (was != 0) ++reopenings_;
 }
 
 void PostgresDatabase::createSchema(const backend::IndexDeclarations& indexes) {

@@ -48,7 +48,6 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <coroutine>
 #include <exception>
@@ -234,13 +233,6 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   void keepDocument(const QString& path, const std::optional<ValueMap>& data, std::uint64_t generation);
   static constexpr qsizetype kMaxKeptDocuments = 4096;
 
-  // Names this process's view of the database; another once any connection
-  // was opened afresh, since the database may then be another one (a standby
-  // made primary, whose revisions may repeat those of commits it never saw).
-  // A program holding documents read under one name is told they are
-  // unchanged only under the same.
-  QByteArray incarnation() const { return incarnationPrefix_ + QByteArray::number(reopenings_.load()); }
-
   static inline const char* const kChannel = "zk_documents";
 
  private:
@@ -310,8 +302,6 @@ class PostgresDatabase : public std::enable_shared_from_this<PostgresDatabase> {
   int loopHeld_ = 0;  // taken by reads on the event loop (readOnLoop)
   std::unordered_map<const pg::Connection*, std::unique_ptr<SocketWait>> loopWaits_;  // the loop's alone
   QHash<const pg::Connection*, int> backendPids_;
-  QByteArray incarnationPrefix_;
-  std::atomic<std::uint64_t> reopenings_{0};
   QSet<int> ownPids_;
   QThreadPool threads_;
   std::unique_ptr<pg::Connection> listener_;

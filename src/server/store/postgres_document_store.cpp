@@ -1642,8 +1642,6 @@ QCoro::Task<std::vector<PostgresDocumentStore::StoredDocument>> PostgresDocument
   co_return co_await read;
 }
 
-QByteArray PostgresDocumentStore::incarnation() const { return d->db->incarnation(); }
-
 QCoro::Task<std::int64_t> PostgresDocumentStore::runCount(QueryPlan queryPlan) {
   QCoro::Task<std::int64_t> counted = d->awaitInPool([impl = d.get(), plan = std::move(queryPlan)] { return impl->count(plan); });
   co_return co_await counted;

@@ -56,8 +56,6 @@ class PostgresDocumentStore final : public backend::DocumentStore {
   // runQuery and getDocuments (from the database), answered with records.
   QCoro::Task<std::vector<StoredDocument>> runQueryStored(backend::QueryPlan queryPlan);
   QCoro::Task<std::vector<StoredDocument>> getDocumentsStored(std::vector<QString> paths);
-  // The name of the database as this store reads it (PostgresDatabase::incarnation).
-  QByteArray incarnation() const;
 
   QCoro::Task<backend::DocumentSnapshot> getDocument(QString path, backend::Source source) override;
   QCoro::Task<std::vector<backend::DocumentSnapshot>> getDocuments(std::vector<QString> paths,

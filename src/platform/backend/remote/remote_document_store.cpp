@@ -67,15 +67,6 @@ struct RemoteDocumentStore::Impl {
     QByteArray record;
   };
   QHash<QString, Cached> cache;
-  // The documents of each query's last answer, by the query's JSON, and the
-  // name of the database they came from: the query's next call names the
-  // records it holds of them, and the server leaves those out.
-  struct HeldAnswer {
-    QByteArray from;
-    std::vector<std::pair<QString, std::int64_t>> docs;
-  };
-  static constexpr qsizetype kMaxHeldAnswers = 256;
-  QHash<QByteArray, HeldAnswer> heldAnswers;
 
   struct Listener {
     bool forDocument = true;
@@ -277,37 +268,6 @@ struct RemoteDocumentStore::Impl {
     for (size_t i = 0; i < docs.size(); ++i) remember(docs[i], records[i]);
   }
 
-  // The records held of a query's last answer, those the cache still has
-  // at the answer's revisions, and its "held" member naming them.
-  wire::HeldRecords heldOf(const QByteArray& query, QJsonObject& named) const {
-    wire::HeldRecords held;
-    QJsonArray paths, revisions;
-    const auto it = heldAnswers.constFind(query);
-    if (it != heldAnswers.cend()) {
-      for (const auto& [path, revision] : it->docs) {
-        const auto c = cache.constFind(path);
-        if (c == cache.cend() || c->revision != revision || paths.size() >= kMaxWritesPerBatch) continue;
-        held.insert(path, wire::HeldRecord{revision, c->record});
-        paths.append(path);
-        revisions.append(QString::number(revision));
-      }
-    }
-    named = QJsonObject{{QStringLiteral("from"), QString::fromUtf8(it != heldAnswers.cend() ? it->from : QByteArray())},
-                        {QStringLiteral("paths"), paths},
-                        {QStringLiteral("revisions"), revisions}};
-    return held;
-  }
-
-  void keepHeld(const QByteArray& query, QByteArray from, const std::vector<DocumentSnapshot>& docs) {
-    if (heldAnswers.size() >= kMaxHeldAnswers && !heldAnswers.contains(query)) heldAnswers.clear();
-    HeldAnswer& kept = heldAnswers[query];
-    kept.from = std::move(from);
-    kept.docs.clear();
-    for (const DocumentSnapshot& s : docs) {
-      if (s.exists) kept.docs.emplace_back(s.path, s.revision);
-    }
-  }
-
   QUrl endpoint(const QString& path) const {
     QUrl url = options.serverUrl;
     url.setPath(path);
@@ -368,21 +328,19 @@ struct RemoteDocumentStore::Impl {
     std::vector<DocumentSnapshot> docs;
     std::vector<QByteArray> records;
     QByteArray body;
-    QByteArray from;  // the database the answer names, when it names one
   };
 
   // A read answered with documents: in their own bytes, or in JSON (a
   // server that does not speak them), the one document under "doc" when one,
   // else the list under "docs".
-  // held: the records the call names as held, which the answer may leave out.
-  QCoro::Task<Documents> readCall(QString path, QJsonObject body, bool one, const wire::HeldRecords* held = nullptr) {
+  QCoro::Task<Documents> readCall(QString path, QJsonObject body, bool one) {
     QCoro::Task<remote::ServerConnections::Answer> post =
         callFor(std::move(path), std::move(body), QByteArray(), QByteArray(wire::kDocumentsContentType));
     const remote::ServerConnections::Answer answer = co_await post;
     Documents out;
     if (answer.contentType == wire::kDocumentsContentType) {
       out.body = answer.body;
-      wire::decodeDocumentBytes(out.body, out.docs, out.records, held, &out.from);
+      wire::decodeDocumentBytes(out.body, out.docs, out.records);
       if (one && out.docs.size() != 1) wire::throwUnreadableAnswer();
       co_return out;
     }
@@ -719,13 +677,9 @@ QCoro::Task<QuerySnapshot> RemoteDocumentStore::runQuery(QueryPlan queryPlan, So
   bool down = false;
   QuerySnapshot result;
   Impl::Documents answer;
-  const QJsonObject query = wire::encodeQuery(queryPlan);
-  const QByteArray key = QJsonDocument(query).toJson(QJsonDocument::Compact);
   try {
-    QJsonObject named;
-    const wire::HeldRecords held = self->heldOf(key, named);
-    const QJsonObject body{{QStringLiteral("query"), query}, {QStringLiteral("held"), named}};
-    QCoro::Task<Impl::Documents> call = self->readCall(QStringLiteral("/v1/query"), body, false, &held);
+    const QJsonObject body{{QStringLiteral("query"), wire::encodeQuery(queryPlan)}};
+    QCoro::Task<Impl::Documents> call = self->readCall(QStringLiteral("/v1/query"), body, false);
     answer = co_await call;
     result.docs = std::move(answer.docs);
   } catch (const RemoteNetworkDown&) {
@@ -736,7 +690,6 @@ QCoro::Task<QuerySnapshot> RemoteDocumentStore::runQuery(QueryPlan queryPlan, So
     serverUnavailable();
   }
   self->rememberAll(result.docs, answer.records);
-  self->keepHeld(key, std::move(answer.from), result.docs);
   result.docChanges = store::diffResults({}, result.docs);
   co_return result;
 }

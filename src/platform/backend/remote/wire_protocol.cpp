@@ -243,11 +243,6 @@ void appendSnapshotJson(QByteArray& out, const DocumentSnapshot& s) {
 namespace {
 
 constexpr char kDocumentsMagic[] = "ZKD1";
-constexpr char kHeldDocumentsMagic[] = "ZKD2";
-// A document's flag: missing, with its record, or as the program holds it.
-constexpr char kMissing = 0;
-constexpr char kWithRecord = 1;
-constexpr char kAsHeld = 2;
 
 template <typename T>
 void appendLittleEndian(QByteArray& out, T v) {
@@ -306,7 +301,7 @@ void appendDocumentBytes(QByteArray& out, QStringView path, bool exists, std::in
   out.reserve(out.size() + utf8.size() + record.size() + 17);
   appendLittleEndian<std::uint32_t>(out, static_cast<std::uint32_t>(utf8.size()));
   out += utf8;
-  out += exists ? kWithRecord : kMissing;
+  out += static_cast<char>(exists ? 1 : 0);
   appendLittleEndian<std::int64_t>(out, revision);
   if (!exists) return;
   appendLittleEndian<std::uint32_t>(out, static_cast<std::uint32_t>(record.size()));
@@ -317,35 +312,11 @@ void appendDocumentBytes(QByteArray& out, const DocumentSnapshot& s) {
   appendDocumentBytes(out, s.path, s.exists, s.revision, recordOf(s));
 }
 
-void appendHeldDocumentsHead(QByteArray& out, QByteArrayView from, std::uint32_t count) {
-  out.append(kHeldDocumentsMagic, 4);
-  appendLittleEndian<std::uint32_t>(out, static_cast<std::uint32_t>(from.size()));
-  out.append(from);
-  appendLittleEndian<std::uint32_t>(out, count);
-}
-
-void appendHeldDocument(QByteArray& out, QStringView path, std::int64_t revision) {
-  const QByteArray utf8 = path.toUtf8();
-  appendLittleEndian<std::uint32_t>(out, static_cast<std::uint32_t>(utf8.size()));
-  out += utf8;
-  out += kAsHeld;
-  appendLittleEndian<std::int64_t>(out, revision);
-}
-
-void decodeDocumentBytes(QByteArrayView bytes, std::vector<DocumentSnapshot>& docs, std::vector<QByteArray>& records,
-                         const HeldRecords* held, QByteArray* from) {
+void decodeDocumentBytes(QByteArrayView bytes, std::vector<DocumentSnapshot>& docs, std::vector<QByteArray>& records) {
   // The smallest document: its lengths, flag and revision around an empty path.
   constexpr qsizetype kSmallestDocument = 4 + 1 + 8;
   ByteReader in(bytes);
-  const QByteArrayView magic = in.take(4);
-  const bool leavesOut = magic == QByteArrayView(kHeldDocumentsMagic, 4);
-  if (!leavesOut && magic != QByteArrayView(kDocumentsMagic, 4)) throwUnreadableAnswer();
-  if (leavesOut) {
-    const QByteArrayView named = in.take(in.number<std::uint32_t>());
-    if (from) *from = named.toByteArray();
-  } else if (from) {
-    from->clear();
-  }
+  if (in.take(4) != QByteArrayView(kDocumentsMagic, 4)) throwUnreadableAnswer();
   const std::uint32_t count = in.number<std::uint32_t>();
   if (count > static_cast<std::uint64_t>(in.left() / kSmallestDocument)) throwUnreadableAnswer();
   docs.reserve(docs.size() + count);
@@ -356,20 +327,16 @@ void decodeDocumentBytes(QByteArrayView bytes, std::vector<DocumentSnapshot>& do
       s.path = strictUtf8(in.take(in.number<std::uint32_t>()));
       validateDocumentPath(s.path);
       s.id = s.path.mid(s.path.lastIndexOf(QLatin1Char('/')) + 1);
-      const char flag = in.take(1)[0];
-      if (flag != kMissing && flag != kWithRecord && !(leavesOut && flag == kAsHeld)) throwUnreadableAnswer();
-      s.exists = flag != kMissing;
+      const QByteArrayView flag = in.take(1);
+      if (flag[0] != 0 && flag[0] != 1) throwUnreadableAnswer();
+      s.exists = flag[0] == 1;
       s.revision = in.number<std::int64_t>();
       QByteArray record;
-      if (flag == kAsHeld) {
-        const auto it = held ? held->constFind(s.path) : HeldRecords::const_iterator();
-        if (!held || it == held->cend() || it->revision != s.revision) throwUnreadableAnswer();
-        record = it->record;
-      } else if (s.exists) {
+      if (s.exists) {
         const QByteArrayView stored = in.take(in.number<std::uint32_t>());
         record = QByteArray::fromRawData(stored.data(), stored.size());
+        s.data = store::decodeDocument(record);
       }
-      if (s.exists) s.data = store::decodeDocument(record);
       docs.push_back(std::move(s));
       records.push_back(std::move(record));
     }

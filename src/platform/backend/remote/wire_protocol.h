@@ -8,7 +8,7 @@
 // token>" names the user, none means signed out):
 //   /v1/get          {path, source}            -> {doc}
 //   /v1/getAll       {paths: [path], source}   -> {docs: [doc]} (in the order asked)
-//   /v1/query        {query, held?}            -> {docs: [doc]}
+//   /v1/query        {query}                   -> {docs: [doc]}
 //   /v1/count        {query}                   -> {count}
 //   /v1/commit       {writes: [write]}         -> {}
 //   /v1/transaction  {reads: [{path, revision}], writes: [write]}
@@ -18,13 +18,7 @@
 // own: server/file_api.h, server/functions_api.h, server/config_api.h.)
 // A program that sends "Accept: application/x-zorvikavro-documents" with
 // get, getAll or query is answered in the documents' own bytes instead (see
-// appendDocumentBytes), without JSON or base64. A query asked that way may
-// name the documents the program holds from the query's last answer, "held":
-// {from, paths: [path], revisions: [revision]}, from being the "from" of that
-// answer; the answer then leaves out the record of each document it holds at
-// the same revision. "from" names the database as the answering server
-// reads it: another server process, or a database that may be another one
-// since, names another, and nothing held under an old name is left out.
+// appendDocumentBytes), without JSON or base64.
 // A failure answers {error: {code, message}} with an HTTP status that fits
 // the code. The listener socket is /v1/listen; the program sends
 //   {op: "listen", id, token, path} or {op: "listen", id, token, query}
@@ -34,7 +28,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -83,25 +76,11 @@ void appendDocumentsHead(QByteArray& out, std::uint32_t count);
 void appendDocumentBytes(QByteArray& out, QStringView path, bool exists, std::int64_t revision,
                          QByteArrayView record);
 void appendDocumentBytes(QByteArray& out, const DocumentSnapshot& s);
-// The answer to a query that named what it holds: "ZKD2", u32 length of its
-// "from", the "from" (UTF-8), then as above, but that a document whose
-// record the program holds has u8 2 and no record.
-void appendHeldDocumentsHead(QByteArray& out, QByteArrayView from, std::uint32_t count);
-void appendHeldDocument(QByteArray& out, QStringView path, std::int64_t revision);
-// A query's records the program holds, by path with their revisions.
-struct HeldRecord {
-  std::int64_t revision = 0;
-  QByteArray record;
-};
-using HeldRecords = QHash<QString, HeldRecord>;
 // The snapshots of such an answer, each with its record (empty for a missing
-// document), a view of bytes (or of held's): valid while they are, to be
-// copied if kept. from receives the answer's "from" (empty for "ZKD1").
-// Anything but a well-formed answer (short, long, a bad path or record, a
-// record left out that is not held) throws "unavailable": the server sent an
-// answer that cannot be read.
-void decodeDocumentBytes(QByteArrayView bytes, std::vector<DocumentSnapshot>& docs, std::vector<QByteArray>& records,
-                         const HeldRecords* held = nullptr, QByteArray* from = nullptr);
+// document), a view of bytes: valid while they are, to be copied if kept.
+// Anything but a well-formed answer (short, long, a bad path or record)
+// throws "unavailable": the server sent an answer that cannot be read.
+void decodeDocumentBytes(QByteArrayView bytes, std::vector<DocumentSnapshot>& docs, std::vector<QByteArray>& records);
 // Throws that "unavailable" error, for any answer of the server that is not what its call asks for.
 [[noreturn]] void throwUnreadableAnswer();
 

@@ -46,9 +46,10 @@ TEST(DashboardRecentTime, TodayYesterdayAndEarlier) {
             "07 Mar, 04:00 pm");
 }
 
-// The cards' shadow is blurred once for each size, and is the drop shadow Qt draws: the same pixels
-// at first, after the card's content changed and after it grew (a card drawn straight rather than
-// from a picture of it may differ by one in a channel at its rounded corners).
+// The cards' shadow is blurred once for each size from the card's rounded shape, and looks as the
+// drop shadow Qt blurs from the card's pixels: at first, after the card's content changed and after
+// it grew. In a shadow far darker than the cards' a channel differs by a few levels at most (a wrong
+// blur, offset or corner by 15 or more).
 TEST(DashboardCardShadow, DrawsWhatTheDropShadowDraws) {
   const auto card = [](QWidget* holder, QGraphicsEffect* effect) {
     auto* frame = new QFrame(holder);
@@ -84,7 +85,7 @@ TEST(DashboardCardShadow, DrawsWhatTheDropShadowDraws) {
                          std::abs(qBlue(p) - qBlue(q))});
       }
     }
-    return most <= 1;
+    return most <= 6;
   };
   for (QWidget* holder : {&ours, &qts}) holder->show();
   EXPECT_TRUE(waitUntil(same));

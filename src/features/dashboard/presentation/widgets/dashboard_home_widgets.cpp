@@ -43,14 +43,15 @@ void clearLayout(QLayout* layout) {
   }
 }
 
-// A card's soft shadow, the same as Qt's drop-shadow effect draws, blurred once for each size of
-// the card rather than at every paint: the card is opaque, so what changes inside it never changes
-// its shadow, and a row that changes, a spinner that turns or a page that scrolls repaints the
-// card alone.
+// A card's soft shadow, as Qt's drop-shadow effect draws it, blurred once for each size of the
+// card rather than at every paint: the card is an opaque rounded rectangle, so what changes inside
+// it never changes its shadow, and a row that changes, a spinner that turns or a page that scrolls
+// repaints the card alone.
 class CardShadowEffect : public QGraphicsEffect {
  public:
   static constexpr qreal kBlurRadius = 16;
   static constexpr QPointF kOffset{0, 3};
+  static constexpr qreal kCornerRadius = 14;
 
   CardShadowEffect(const QColor& color, QObject* parent) : QGraphicsEffect(parent), color_(color) {}
 
@@ -64,14 +65,9 @@ class CardShadowEffect : public QGraphicsEffect {
     // by the shadow's reach.
     const QRectF card = painter->worldTransform().mapRect(sourceBoundingRect(Qt::LogicalCoordinates));
     const QRect padded = boundingRectFor(card).toAlignedRect();
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    if (shadow_.isNull() || padded.size() != shadowSize_ || ratio != shadowRatio_) {
-      QPoint at;
-      const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &at, PadToEffectiveBoundingRect);
-      if (source.isNull()) return;
-      shadow_ = shadowOf(source);
-      shadowSize_ = padded.size();
-      shadowRatio_ = ratio;
+    if (shadow_.isNull() || padded.size() != shadow_.size() || card.topLeft() - padded.topLeft() != cardAt_) {
+      cardAt_ = card.topLeft() - padded.topLeft();
+      shadow_ = shadowOf(QRectF(cardAt_, card.size()), padded.size());
     }
     const QTransform kept = painter->worldTransform();
     painter->setWorldTransform(QTransform());
@@ -81,20 +77,21 @@ class CardShadowEffect : public QGraphicsEffect {
   }
 
  private:
-  // The source's alpha, moved by the offset, blurred and filled with the shadow's colour.
-  QImage shadowOf(const QPixmap& source) const {
-    QImage moved(source.size(), QImage::Format_ARGB32_Premultiplied);
-    moved.setDevicePixelRatio(source.devicePixelRatio());
-    moved.fill(0);
-    QPainter mover(&moved);
-    mover.setCompositionMode(QPainter::CompositionMode_Source);
-    mover.drawPixmap(kOffset, source);
-    mover.end();
-    QImage blurred(moved.size(), QImage::Format_ARGB32_Premultiplied);
-    blurred.setDevicePixelRatio(source.devicePixelRatio());
+  // The card's shape, moved by the offset, blurred as the drop-shadow effect blurs its source's
+  // alpha, and filled with the shadow's colour.
+  QImage shadowOf(const QRectF& card, const QSize& size) const {
+    QImage shape(size, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(0);
+    QPainter shaper(&shape);
+    shaper.setRenderHint(QPainter::Antialiasing);
+    shaper.setPen(Qt::NoPen);
+    shaper.setBrush(Qt::black);
+    shaper.drawRoundedRect(card.translated(kOffset), kCornerRadius, kCornerRadius);
+    shaper.end();
+    QImage blurred(size, QImage::Format_ARGB32_Premultiplied);
     blurred.fill(0);
     QPainter blurrer(&blurred);
-    qt_blurImage(&blurrer, moved, kBlurRadius, false, true, 0);
+    qt_blurImage(&blurrer, shape, kBlurRadius, false, true, 0);
     blurrer.end();
     QPainter tinter(&blurred);
     tinter.setCompositionMode(QPainter::CompositionMode_SourceIn);
@@ -105,8 +102,7 @@ class CardShadowEffect : public QGraphicsEffect {
 
   QColor color_;
   QImage shadow_;
-  QSize shadowSize_;
-  qreal shadowRatio_ = 0;
+  QPointF cardAt_;
 };
 
 }  // namespace

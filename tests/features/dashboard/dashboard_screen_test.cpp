@@ -5,6 +5,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 
 #include "core/utils/currency_utils.h"
 #include "core/widgets/circular_progress.h"
@@ -312,7 +313,7 @@ TEST(DashboardRecentPlaceholder, SpinnerFramesLeaveTheCardAlone) {
   EXPECT_GE(at.top(), 20);
 }
 
-TEST_F(DashboardScreenTest, DISABLED_Screenshots) {
+TEST_F(DashboardScreenTest, DISABLED_RendersForReview) {
   ScopedTimeZone zone("Asia/Kolkata");
   auto app = open("retailer");
   LocalCacheManager cache = app->read(localCacheProvider);
@@ -326,13 +327,16 @@ TEST_F(DashboardScreenTest, DISABLED_Screenshots) {
     data.insert("isDeleted", false);
     runTask(admin->doc("businesses/b1/bills/" + b.billId).set(data));
   }
-  for (int width : {1025, 1024, 599}) {
-    DashboardScreen screen(*app->container);
-    screen.resize(width, 800);
-    screen.show();
-    runEventsFor(800);
-    screen.grab().save(QStringLiteral("%1/dashboard_%2.png").arg(test::screenshotFolder()).arg(width));
-  }
+  shootForReview("dashboard", [&] { return std::make_unique<DashboardScreen>(*app->container); },
+                 [](QWidget&) { runEventsFor(650); });
+  shootForReview("dashboard_recent_loading", [] {
+    auto holder = std::make_unique<QWidget>();
+    holder->setStyleSheet("background: palette(window);");
+    auto* layout = new QVBoxLayout(holder.get());
+    layout->addWidget(new RecentSectionLoadingPlaceholder);
+    layout->addStretch();
+    return holder;
+  });
 }
 
 }  // namespace

@@ -393,14 +393,14 @@ class RecentRow : public QWidget {
     chevron->setPixmap(materialIconPixmap(0xe5cc, 20, t.textSecondary));
     row->addWidget(chevron);
     content_.fast = content.fast;
-    show(content);
+    showContent(content);
   }
 
-  // Whether show() can take `content` in place (the fast-bill chip comes and goes with a new row).
+  // Whether showContent() can take `content` in place (the fast-bill chip comes and goes with a new row).
   bool fits(const RecentRowContent& content) const { return content.fast == content_.fast; }
 
   // Shows `content`, changing only what differs from what is shown.
-  void show(const RecentRowContent& content) {
+  void showContent(const RecentRowContent& content) {
     if (content.icon != content_.icon || content.style.color != content_.style.color) {
       paintIconTile(tile_, content.icon, content.style.color, withOpacity(content.style.color, 0.12), 20);
     }
@@ -836,7 +836,7 @@ void RecentActivityPanel::rebuild() {
     for (std::size_t i = 0; i < contents.size(); ++i) {
       auto* row = static_cast<RecentRow*>(rows_[i]);
       if (row->fits(contents[i])) {
-        row->show(contents[i]);
+        row->showContent(contents[i]);
         continue;
       }
       rows_[i] = new RecentRow(contents[i]);

@@ -1,4 +1,7 @@
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -155,6 +158,54 @@ TEST(AutoLocationButton, TheTooltipNamesThisMachine) {
   EXPECT_EQ(AutoLocationButton::disabledTip(windows), QString::fromUtf8("Windows पर ऑटो लोकेशन बंद है। पता खुद डालें।"));
   EXPECT_EQ(AutoLocationButton::disabledTip(debian), QString::fromUtf8("Linux पर ऑटो लोकेशन बंद है। पता खुद डालें।"));
   EXPECT_EQ(AutoLocationButton(false, {}).toolTip(), AutoLocationButton::disabledTip());
+}
+
+// An icon is drawn as its glyph, without laying out its text: the pixels are those of the text of
+// one character drawn centred in the box, at any size and place, in a box smaller than the glyph,
+// in a painter that scales or turns, and on a device whose own font is bold.
+TEST(MaterialIcon, PaintsWhatItsTextCentredPaints) {
+  const auto render = [](bool asText, const QRectF& box, char16_t code, int size, const QTransform& transform) {
+    QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setTransform(transform);
+    if (asText) {
+      p.setFont(materialIconFont(size));
+      p.setPen(QColor(0x0D47A1));
+      p.drawText(box, Qt::AlignCenter, QString(QChar(code)));
+    } else {
+      paintMaterialIcon(p, box, code, QColor(0x0D47A1), size);
+    }
+    return image;
+  };
+  struct Case {
+    QRectF box;
+    char16_t code;
+    int size;
+    QTransform transform;
+  };
+  const std::vector<Case> cases{
+      {{10, 10, 24, 24}, MaterialIcons::receipt, 24, {}},
+      {{7.5, 12.25, 40, 30}, MaterialIcons::store, 18, {}},
+      {{3, 4, 60, 52}, MaterialIcons::barChart, 26, QTransform::fromTranslate(2.5, 1.75)},
+      {{20, 20, 12, 12}, MaterialIcons::people, 30, {}},
+      {{20, 20, 40, 40}, MaterialIcons::add, 22, QTransform().scale(0.9, 0.9)},
+      {{-20, -22, 40, 40}, MaterialIcons::store, 55, QTransform::fromTranslate(48, 50).scale(0.913, 0.913)},
+      {{10, 10, 40, 40}, MaterialIcons::receipt, 20, QTransform().scale(2, 2)},
+      {{20, 20, 40, 40}, MaterialIcons::pieChart, 40, QTransform().rotate(-12)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(render(false, c.box, c.code, c.size, c.transform) == render(true, c.box, c.code, c.size, c.transform))
+        << c.size;
+  }
+  const QFont plain = QApplication::font();
+  QFont bold = plain;
+  bold.setBold(true);
+  QApplication::setFont(bold);
+  EXPECT_TRUE(render(false, {10, 10, 24, 24}, MaterialIcons::receipt, 24, {}) ==
+              render(true, {10, 10, 24, 24}, MaterialIcons::receipt, 24, {}));
+  QApplication::setFont(plain);
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QVBoxLayout>
 
 #include "core/utils/currency_utils.h"
+#include "core/widgets/circular_progress.h"
 #include "features/dashboard/presentation/providers/dashboard_providers.h"
 #include "features/dashboard/presentation/screens/dashboard_screen.h"
 #include "features/dashboard/presentation/widgets/dashboard_home_widgets.h"
@@ -41,6 +45,55 @@ TEST(DashboardRecentTime, TodayYesterdayAndEarlier) {
             "Yesterday, 11:50 pm");
   EXPECT_EQ(formatRecentActivityTime(DateTime(QDateTime(QDate(2025, 3, 7), QTime(16, 0), Qt::LocalTime)), now),
             "07 Mar, 04:00 pm");
+}
+
+// The cards' shadow is blurred once for each size from the card's rounded shape, and looks as the
+// drop shadow Qt blurs from the card's pixels: at first, after the card's content changed and after
+// it grew. In a shadow far darker than the cards' a channel differs by a few levels at most (a wrong
+// blur, offset or corner by 15 or more).
+TEST(DashboardCardShadow, DrawsWhatTheDropShadowDraws) {
+  const auto card = [](QWidget* holder, QGraphicsEffect* effect) {
+    auto* frame = new QFrame(holder);
+    frame->setObjectName("card");
+    frame->setStyleSheet("#card { background: #FFFFFF; border: 1px solid #E2E8F0; border-radius: 14px; }");
+    frame->setGeometry(24, 20, 180, 96);
+    frame->setGraphicsEffect(effect);
+    auto* label = new QLabel("Total Sales", frame);
+    label->move(12, 12);
+    return frame;
+  };
+  const QColor color(0, 0, 0, 200);
+  QWidget ours, qts;
+  for (QWidget* holder : {&ours, &qts}) {
+    holder->resize(240, 150);
+    holder->setStyleSheet("background: #F1F5F9;");
+  }
+  QFrame* oursCard = card(&ours, cardShadowEffect(color));
+  auto* drop = new QGraphicsDropShadowEffect;
+  drop->setBlurRadius(16);
+  drop->setOffset(0, 3);
+  drop->setColor(color);
+  QFrame* qtsCard = card(&qts, drop);
+  // Qt's effect shows a change once it has repainted.
+  const auto same = [&] {
+    const QImage a = ours.grab().toImage(), b = qts.grab().toImage();
+    if (a.size() != b.size()) return false;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) {
+        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+        most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                         std::abs(qBlue(p) - qBlue(q))});
+      }
+    }
+    return most <= 6;
+  };
+  for (QWidget* holder : {&ours, &qts}) holder->show();
+  EXPECT_TRUE(waitUntil(same));
+  for (QFrame* c : {oursCard, qtsCard}) c->findChild<QLabel*>()->setText("Outstanding");
+  EXPECT_TRUE(waitUntil(same));
+  for (QFrame* c : {oursCard, qtsCard}) c->resize(200, 110);
+  EXPECT_TRUE(waitUntil(same));
 }
 
 class DashboardScreenTest : public TempDirTest {
@@ -168,7 +221,99 @@ TEST_F(DashboardScreenTest, LiveFiguresForAShopAndTheSameFromTheCacheOffline) {
   EXPECT_TRUE(waitUntil([&] { return figures(offline) == expected; }, 5000)) << figures(offline).join('|').toStdString();
 }
 
-TEST_F(DashboardScreenTest, DISABLED_Screenshots) {
+// Each write to the cache reads the latest invoices again: the rows show the new list in place, and
+// a row is made anew only where the fast-bill chip comes or goes.
+TEST_F(DashboardScreenTest, RecentRowsFollowTheCacheInPlace) {
+  auto app = open("retailer");
+  LocalCacheManager cache = app->read(localCacheProvider);
+  const DateTime now(QDateTime::currentDateTimeUtc());
+  const auto minutesAgo = [&](int m) { return now.addMicroseconds(-std::int64_t(m) * 60 * 1'000'000); };
+  for (int i = 1; i <= 6; ++i) runTask(cache.upsertBill(bill(QString::number(i), 100 * i, "finalized", "paid", "standard", minutesAgo(60 - i))));
+  RecentActivityPanel panel(*app->container, RecentActivityPanel::Kind::invoices);
+  panel.resize(900, 600);
+  panel.show();
+  const auto rows = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QWidget*> out = panel.findChildren<QWidget*>("recentActivityRow");
+    std::sort(out.begin(), out.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    return out;
+  };
+  const auto titles = [&] {
+    QStringList out;
+    for (QWidget* row : rows()) out << row->findChildren<QLabel*>().value(1)->text();
+    return out;
+  };
+  ASSERT_TRUE(waitUntil([&] { return titles().size() == 6; })) << titles().join(",").toStdString();
+  const QList<QWidget*> before = rows();
+  runTask(cache.upsertBill(bill("7", 700, "finalized", "unpaid", "standard", minutesAgo(1))));
+  EXPECT_TRUE(waitUntil([&] { return titles().value(0) == "INV-7"; })) << titles().join(",").toStdString();
+  EXPECT_EQ(titles(), QStringList({"INV-7", "INV-6", "INV-5", "INV-4", "INV-3", "INV-2"}));
+  EXPECT_EQ(rows(), before);
+  EXPECT_EQ(panel.currentKey(), "recent-invoices-data");
+  // The newest now unpaid: its status, in its colour.
+  const QStringList firstRow = [&] {
+    QStringList out;
+    for (QLabel* l : rows().value(0)->findChildren<QLabel*>()) out << l->text();
+    return out;
+  }();
+  EXPECT_TRUE(firstRow.contains("Unpaid")) << firstRow.join(",").toStdString();
+  EXPECT_TRUE(firstRow.contains("Customer 7"));
+  // A fast bill at the top: that row has the chip, the others stay.
+  runTask(cache.upsertBill(bill("8", 800, "finalized", "paid", "fast_bill", minutesAgo(0))));
+  EXPECT_TRUE(waitUntil([&] { return titles().value(0) == "INV-8"; })) << titles().join(",").toStdString();
+  EXPECT_EQ(rows().value(0)->findChildren<QLabel*>("fastBillChip").size(), 1);
+  EXPECT_EQ(rows().mid(1), before.mid(1));
+}
+
+// The cards are made again for new figures only: a new width sizes the same cards.
+TEST_F(DashboardScreenTest, SummaryCardsKeepTheirCardsAcrossWidths) {
+  auto app = open("retailer");
+  SummaryCardsWidget cards(*app->container);
+  cards.resize(1000, 132);
+  cards.show();
+  ASSERT_TRUE(waitUntil([&] { return cards.currentKey() == "summary-cards-live"; }));
+  QApplication::processEvents();
+  const QList<QFrame*> before = cards.findChildren<QFrame*>(QRegularExpression("^summaryCard\\d$"));
+  ASSERT_EQ(before.size(), 4);
+  for (const auto& [width, cardWidth] : {std::pair{600, 144}, std::pair{300, 108}, std::pair{1000, 244}}) {
+    cards.resize(width, 132);
+    QApplication::processEvents();
+    EXPECT_EQ(cards.findChildren<QFrame*>(QRegularExpression("^summaryCard\\d$")), before) << width;
+    for (QFrame* card : before) EXPECT_EQ(card->width(), cardWidth) << width;
+  }
+}
+
+// The spinner turns over the card, not inside it: its frames never paint the card again (and so
+// never blur the card's shadow again). It stands where the card's column puts it, above the text.
+TEST(DashboardRecentPlaceholder, SpinnerFramesLeaveTheCardAlone) {
+  RecentSectionLoadingPlaceholder placeholder;
+  placeholder.resize(800, 150);
+  placeholder.show();
+  auto* spinner = placeholder.findChild<CircularProgress*>();
+  ASSERT_TRUE(spinner);
+  ASSERT_FALSE(placeholder.card()->isAncestorOf(spinner));
+  struct PaintCount : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++count;
+      return false;
+    }
+  } cardPaints, spinnerPaints;
+  placeholder.card()->installEventFilter(&cardPaints);
+  spinner->installEventFilter(&spinnerPaints);
+  ASSERT_TRUE(waitUntil([&] { return spinnerPaints.count > 0; }));
+  cardPaints.count = 0;
+  spinnerPaints.count = 0;
+  EXPECT_TRUE(waitUntil([&] { return spinnerPaints.count >= 3; }));
+  EXPECT_EQ(cardPaints.count, 0);
+  const QRect at(spinner->mapTo(&placeholder, QPoint(0, 0)), spinner->size());
+  auto* text = placeholder.card()->findChild<QLabel*>();
+  EXPECT_EQ(at.center().x(), placeholder.rect().center().x());
+  EXPECT_LE(at.bottom(), text->mapTo(&placeholder, QPoint(0, 0)).y());
+  EXPECT_GE(at.top(), 20);
+}
+
+TEST_F(DashboardScreenTest, DISABLED_RendersForReview) {
   ScopedTimeZone zone("Asia/Kolkata");
   auto app = open("retailer");
   LocalCacheManager cache = app->read(localCacheProvider);
@@ -182,13 +327,16 @@ TEST_F(DashboardScreenTest, DISABLED_Screenshots) {
     data.insert("isDeleted", false);
     runTask(admin->doc("businesses/b1/bills/" + b.billId).set(data));
   }
-  for (int width : {1025, 1024, 599}) {
-    DashboardScreen screen(*app->container);
-    screen.resize(width, 800);
-    screen.show();
-    runEventsFor(800);
-    screen.grab().save(QStringLiteral("%1/dashboard_%2.png").arg(test::screenshotFolder()).arg(width));
-  }
+  shootForReview("dashboard", [&] { return std::make_unique<DashboardScreen>(*app->container); },
+                 [](QWidget&) { runEventsFor(650); });
+  shootForReview("dashboard_recent_loading", [] {
+    auto holder = std::make_unique<QWidget>();
+    holder->setStyleSheet("background: palette(window);");
+    auto* layout = new QVBoxLayout(holder.get());
+    layout->addWidget(new RecentSectionLoadingPlaceholder);
+    layout->addStretch();
+    return holder;
+  });
 }
 
 }  // namespace

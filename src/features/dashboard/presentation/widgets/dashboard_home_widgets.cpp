@@ -1,6 +1,6 @@
 #include "features/dashboard/presentation/widgets/dashboard_home_widgets.h"
 
-#include <QGraphicsDropShadowEffect>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -9,6 +9,7 @@
 #include <QTimeZone>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/constants/route_constants.h"
@@ -28,6 +29,9 @@
 #include "platform/async/clock.h"
 #include "shared/models/business_types.h"
 
+// Qt's own blur, exported by Qt Widgets: the one its drop-shadow effect runs.
+void qt_blurImage(QPainter* p, QImage& blurImage, qreal radius, bool quality, bool alphaOnly, int transposed);
+
 namespace zk {
 namespace {
 
@@ -39,16 +43,80 @@ void clearLayout(QLayout* layout) {
   }
 }
 
+// A card's soft shadow, as Qt's drop-shadow effect draws it, blurred once for each size of the
+// card rather than at every paint: the card is an opaque rounded rectangle, so what changes inside
+// it never changes its shadow, and a row that changes, a spinner that turns or a page that scrolls
+// repaints the card alone.
+class CardShadowEffect : public QGraphicsEffect {
+ public:
+  static constexpr qreal kBlurRadius = 16;
+  static constexpr QPointF kOffset{0, 3};
+  static constexpr qreal kCornerRadius = 14;
+
+  CardShadowEffect(const QColor& color, QObject* parent) : QGraphicsEffect(parent), color_(color) {}
+
+  QRectF boundingRectFor(const QRectF& rect) const override {
+    return rect.united(rect.translated(kOffset).adjusted(-kBlurRadius, -kBlurRadius, kBlurRadius, kBlurRadius));
+  }
+
+ protected:
+  void draw(QPainter* painter) override {
+    // Where the drop-shadow effect puts its picture: the card's rectangle on the device, padded
+    // by the shadow's reach.
+    const QRectF card = painter->worldTransform().mapRect(sourceBoundingRect(Qt::LogicalCoordinates));
+    const QRect padded = boundingRectFor(card).toAlignedRect();
+    if (shadow_.isNull() || padded.size() != shadow_.size() || card.topLeft() - padded.topLeft() != cardAt_) {
+      cardAt_ = card.topLeft() - padded.topLeft();
+      shadow_ = shadowOf(QRectF(cardAt_, card.size()), padded.size());
+    }
+    const QTransform kept = painter->worldTransform();
+    painter->setWorldTransform(QTransform());
+    painter->drawImage(padded.topLeft(), shadow_);
+    painter->setWorldTransform(kept);
+    drawSource(painter);
+  }
+
+ private:
+  // The card's shape, moved by the offset, blurred as the drop-shadow effect blurs its source's
+  // alpha, and filled with the shadow's colour.
+  QImage shadowOf(const QRectF& card, const QSize& size) const {
+    QImage shape(size, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(0);
+    QPainter shaper(&shape);
+    shaper.setRenderHint(QPainter::Antialiasing);
+    shaper.setPen(Qt::NoPen);
+    shaper.setBrush(Qt::black);
+    shaper.drawRoundedRect(card.translated(kOffset), kCornerRadius, kCornerRadius);
+    shaper.end();
+    QImage blurred(size, QImage::Format_ARGB32_Premultiplied);
+    blurred.fill(0);
+    QPainter blurrer(&blurred);
+    qt_blurImage(&blurrer, shape, kBlurRadius, false, true, 0);
+    blurrer.end();
+    QPainter tinter(&blurred);
+    tinter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tinter.fillRect(blurred.rect(), color_);
+    tinter.end();
+    return blurred;
+  }
+
+  QColor color_;
+  QImage shadow_;
+  QPointF cardAt_;
+};
+
+}  // namespace
+
+QGraphicsEffect* cardShadowEffect(const QColor& color) { return new CardShadowEffect(color, nullptr); }
+
+namespace {
+
 void styleCard(QFrame* frame, const QString& name) {
   const AppThemeExtension t = appThemeTokens();
   frame->setObjectName(name);
   frame->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
                            .arg(name, t.surface.name(), t.border.name()));
-  auto* shadow = new QGraphicsDropShadowEffect(frame);
-  shadow->setBlurRadius(16);
-  shadow->setOffset(0, 3);
-  shadow->setColor(withOpacity(t.shadow.isValid() ? t.shadow : QColor(0, 0, 0), 0.06));
-  frame->setGraphicsEffect(shadow);
+  frame->setGraphicsEffect(cardShadowEffect(withOpacity(t.shadow.isValid() ? t.shadow : QColor(0, 0, 0), 0.06)));
 }
 
 QLabel* textLabel(const QString& text, int size, int weight, const QColor& color) {
@@ -58,14 +126,18 @@ QLabel* textLabel(const QString& text, int size, int weight, const QColor& color
   return label;
 }
 
+void paintIconTile(QLabel* tile, char16_t icon, const QColor& fg, const QColor& bg, int iconSize) {
+  tile->setPixmap(materialIconPixmap(icon, iconSize, fg));
+  tile->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; border: none;")
+                          .arg(bg.name(QColor::HexArgb))
+                          .arg(tile->width() / 4));
+}
+
 QLabel* iconTile(char16_t icon, const QColor& fg, const QColor& bg, int size, int iconSize) {
   auto* tile = new QLabel;
   tile->setFixedSize(size, size);
   tile->setAlignment(Qt::AlignCenter);
-  tile->setPixmap(materialIconPixmap(icon, iconSize, fg));
-  tile->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; border: none;")
-                          .arg(bg.name(QColor::HexArgb))
-                          .arg(size / 4));
+  paintIconTile(tile, icon, fg, bg, iconSize);
   return tile;
 }
 
@@ -93,8 +165,7 @@ const SummaryCardLook kSummaryCards[4] = {
     {"Outstanding", 0xef6e, QColor(0xFF5E00), QColor(0xFFF3E8), true},
 };
 
-QWidget* summaryCard(int index, int width, const QString& value, const QString& tooltip, double change,
-                     bool hideChange) {
+QWidget* summaryCard(int index, int width, const SummaryCardContent& content) {
   const AppThemeExtension t = appThemeTokens();
   const SummaryCardLook& plan = kSummaryCards[index];
   auto* card = new QFrame;
@@ -112,11 +183,11 @@ QWidget* summaryCard(int index, int width, const QString& value, const QString& 
   head->addWidget(title, 1);
   col->addLayout(head);
   col->addStretch();
-  auto* valueLabel = textLabel(value, 20, 800, t.textPrimary);
+  auto* valueLabel = textLabel(content.value, 20, 800, t.textPrimary);
   valueLabel->setObjectName(QStringLiteral("summaryCardValue"));
-  valueLabel->setToolTip(tooltip.isEmpty() ? value : tooltip);
+  valueLabel->setToolTip(content.tooltip.isEmpty() ? content.value : content.tooltip);
   col->addWidget(valueLabel);
-  const bool up = hideChange || change >= 0;
+  const bool up = content.hideChange || content.change >= 0;
   const QColor changeColor = up ? t.success : t.error;
   auto* changeRow = new QHBoxLayout;
   changeRow->setSpacing(2);
@@ -124,7 +195,7 @@ QWidget* summaryCard(int index, int width, const QString& value, const QString& 
   arrow->setPixmap(materialIconPixmap(up ? 0xe5d8 : 0xe5db, 14, changeColor));
   arrow->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
   changeRow->addWidget(arrow);
-  auto* changeText = textLabel(summaryChangeText(change, hideChange), 12, 700, changeColor);
+  auto* changeText = textLabel(summaryChangeText(content.change, content.hideChange), 12, 700, changeColor);
   changeText->setObjectName(QStringLiteral("summaryCardChange"));
   changeRow->addWidget(changeText);
   changeRow->addStretch();
@@ -133,27 +204,26 @@ QWidget* summaryCard(int index, int width, const QString& value, const QString& 
   return card;
 }
 
-QWidget* statsCard(const DashboardStats& s, int index, int width) {
+SummaryCardContent statsContent(const DashboardStats& s, int index) {
   switch (index) {
     case 0:
-      return summaryCard(0, width, CurrencyUtils::formatStatsCount(s.totalOrders),
-                         CurrencyUtils::formatFullCount(s.totalOrders), s.ordersChangePercent, false);
+      return {CurrencyUtils::formatStatsCount(s.totalOrders), CurrencyUtils::formatFullCount(s.totalOrders),
+              s.ordersChangePercent, false};
     case 1:
-      return summaryCard(1, width, CurrencyUtils::formatStatsAmount(s.totalSales),
-                         CurrencyUtils::formatFull(s.totalSales), s.salesChangePercent, false);
+      return {CurrencyUtils::formatStatsAmount(s.totalSales), CurrencyUtils::formatFull(s.totalSales),
+              s.salesChangePercent, false};
     case 2:
-      return summaryCard(2, width, CurrencyUtils::formatStatsCount(s.totalCustomers),
-                         CurrencyUtils::formatFullCount(s.totalCustomers), s.customersChangePercent, false);
+      return {CurrencyUtils::formatStatsCount(s.totalCustomers), CurrencyUtils::formatFullCount(s.totalCustomers),
+              s.customersChangePercent, false};
     default:
-      return summaryCard(3, width, CurrencyUtils::formatStatsAmount(s.outstandingAmount),
-                         CurrencyUtils::formatFull(s.outstandingAmount), s.outstandingChangePercent, false);
+      return {CurrencyUtils::formatStatsAmount(s.outstandingAmount), CurrencyUtils::formatFull(s.outstandingAmount),
+              s.outstandingChangePercent, false};
   }
 }
 
-QWidget* zeroCard(int index, int width) {
-  if (kSummaryCards[index].amount)
-    return summaryCard(index, width, CurrencyUtils::formatStatsAmount(0), CurrencyUtils::formatFull(0), 0, true);
-  return summaryCard(index, width, QStringLiteral("0"), QString(), 0, true);
+SummaryCardContent zeroContent(int index) {
+  if (kSummaryCards[index].amount) return {CurrencyUtils::formatStatsAmount(0), CurrencyUtils::formatFull(0), 0, true};
+  return {QStringLiteral("0"), QString(), 0, true};
 }
 
 // ---- quick actions -----------------------------------------------------------------
@@ -240,6 +310,7 @@ class QuickActionTile : public QWidget {
 struct RecentStatusStyle {
   QColor color;
   QString label;
+  friend bool operator==(const RecentStatusStyle&, const RecentStatusStyle&) = default;
 };
 
 RecentStatusStyle invoiceStatusStyle(const QString& paymentStatus) {
@@ -259,24 +330,39 @@ RecentStatusStyle orderStatusStyle(const QString& status) {
   return {c, uiText(OrderStatuses::getStatusLabel(status))};
 }
 
+// What one row shows.
+struct RecentRowContent {
+  char16_t icon = 0;
+  RecentStatusStyle style;
+  QString title;
+  bool fast = false;
+  QString subtitle;
+  QString amount;
+  QString when;
+  QString location;
+  friend bool operator==(const RecentRowContent&, const RecentRowContent&) = default;
+};
+
 class RecentRow : public QWidget {
  public:
-  RecentRow(char16_t icon, const RecentStatusStyle& style, const QString& title, bool fast, const QString& subtitle,
-            const QString& amount, const QString& when, QString location)
-      : location_(std::move(location)) {
+  explicit RecentRow(const RecentRowContent& content) {
     const AppThemeExtension t = appThemeTokens();
     setObjectName(QStringLiteral("recentActivityRow"));
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 10, 4, 10);
     row->setSpacing(12);
-    row->addWidget(iconTile(icon, style.color, withOpacity(style.color, 0.12), 40, 20));
+    tile_ = new QLabel;
+    tile_->setFixedSize(40, 40);
+    tile_->setAlignment(Qt::AlignCenter);
+    row->addWidget(tile_);
     auto* left = new QVBoxLayout;
     left->setSpacing(2);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
-    titleRow->addWidget(textLabel(title, 14, 700, t.textPrimary));
-    if (fast) {
+    title_ = textLabel(QString(), 14, 700, t.textPrimary);
+    titleRow->addWidget(title_);
+    if (content.fast) {
       auto* chip = textLabel(QStringLiteral("⚡ ") + uiText("FAST"), 10, 800, QColor(0xFF6F00));
       chip->setObjectName(QStringLiteral("fastBillChip"));
       chip->setStyleSheet(QStringLiteral("color: #FF6F00; background: #FFF3E0; border: 1px solid %1; "
@@ -286,56 +372,93 @@ class RecentRow : public QWidget {
     }
     titleRow->addStretch();
     left->addLayout(titleRow);
-    left->addWidget(textLabel(subtitle, 12, 400, t.textSecondary));
+    subtitle_ = textLabel(QString(), 12, 400, t.textSecondary);
+    left->addWidget(subtitle_);
     row->addLayout(left, 12);
     auto* right = new QVBoxLayout;
     right->setSpacing(2);
-    auto* amountLabel = textLabel(amount, 14, 700, t.textPrimary);
-    amountLabel->setAlignment(Qt::AlignRight);
-    right->addWidget(amountLabel);
-    auto* whenLabel = textLabel(when, 12, 400, t.textSecondary);
-    whenLabel->setAlignment(Qt::AlignRight);
-    right->addWidget(whenLabel);
+    amount_ = textLabel(QString(), 14, 700, t.textPrimary);
+    amount_->setAlignment(Qt::AlignRight);
+    right->addWidget(amount_);
+    when_ = textLabel(QString(), 12, 400, t.textSecondary);
+    when_->setAlignment(Qt::AlignRight);
+    right->addWidget(when_);
     row->addLayout(right, 9);
-    auto* badge = textLabel(style.label, 11, 700, style.color);
-    badge->setFixedWidth(74);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 3px 0;")
-                             .arg(style.color.name(), withOpacity(style.color, 0.12).name(QColor::HexArgb)));
-    row->addWidget(badge);
+    badge_ = new QLabel;
+    badge_->setFont(AppTheme::font(11, 700));
+    badge_->setFixedWidth(74);
+    badge_->setAlignment(Qt::AlignCenter);
+    row->addWidget(badge_);
     auto* chevron = new QLabel;
     chevron->setPixmap(materialIconPixmap(0xe5cc, 20, t.textSecondary));
     row->addWidget(chevron);
+    content_.fast = content.fast;
+    showContent(content);
+  }
+
+  // Whether showContent() can take `content` in place (the fast-bill chip comes and goes with a new row).
+  bool fits(const RecentRowContent& content) const { return content.fast == content_.fast; }
+
+  // Shows `content`, changing only what differs from what is shown.
+  void showContent(const RecentRowContent& content) {
+    if (content.icon != content_.icon || content.style.color != content_.style.color) {
+      paintIconTile(tile_, content.icon, content.style.color, withOpacity(content.style.color, 0.12), 20);
+    }
+    if (content.style.color != content_.style.color) {
+      badge_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 3px 0;")
+                                .arg(content.style.color.name(), withOpacity(content.style.color, 0.12).name(QColor::HexArgb)));
+    }
+    const std::pair<QLabel*, const QString*> texts[] = {{title_, &content.title},   {subtitle_, &content.subtitle},
+                                                        {amount_, &content.amount}, {when_, &content.when},
+                                                        {badge_, &content.style.label}};
+    for (const auto& [label, text] : texts) {
+      if (label->text() != *text) label->setText(*text);
+    }
+    content_ = content;
   }
 
  protected:
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-      RouteBackSource::pushWithSource(this, location_);
+      RouteBackSource::pushWithSource(this, content_.location);
   }
 
  private:
-  QString location_;
+  RecentRowContent content_;
+  QLabel* tile_;
+  QLabel* title_;
+  QLabel* subtitle_;
+  QLabel* amount_;
+  QLabel* when_;
+  QLabel* badge_;
 };
 
-QWidget* invoiceRow(const Bill& bill) {
+RecentRowContent invoiceRowContent(const Bill& bill) {
   const QString number = trimmedText(bill.invoiceNumber).value_or(uiText("Invoice"));
   const QString customer = bill.customerName && !bill.customerName->isEmpty() ? *bill.customerName
                                                                               : uiText("Walk-in customer");
-  return new RecentRow(0xe8b0, invoiceStatusStyle(bill.paymentStatus), number,
-                       bill.billMode == QLatin1String("fast_bill"), customer, CurrencyUtils::formatWhole(bill.grandTotal),
-                       formatRecentActivityTime(bill.createdAt, defaultClock().now()),
-                       RouteConstants::billDetailsLocation(bill.billId));
+  return {0xe8b0,
+          invoiceStatusStyle(bill.paymentStatus),
+          number,
+          bill.billMode == QLatin1String("fast_bill"),
+          customer,
+          CurrencyUtils::formatWhole(bill.grandTotal),
+          formatRecentActivityTime(bill.createdAt, defaultClock().now()),
+          RouteConstants::billDetailsLocation(bill.billId)};
 }
 
-QWidget* orderRow(const Order& order, const QString& currentBusinessId) {
+RecentRowContent orderRowContent(const Order& order, const QString& currentBusinessId) {
   const QString number = trimmedText(order.orderNumber).value_or(order.orderId);
   const QString party =
       order.wholesalerBusinessId == currentBusinessId ? order.retailerBusinessName : order.wholesalerBusinessName;
-  return new RecentRow(0xf1cc, orderStatusStyle(order.status), number, false, party,
-                       CurrencyUtils::formatWhole(order.totalAmount),
-                       formatRecentActivityTime(order.createdAt, defaultClock().now()),
-                       RouteConstants::orderDetailsLocation(order.orderId, order.wholesalerBusinessId));
+  return {0xf1cc,
+          orderStatusStyle(order.status),
+          number,
+          false,
+          party,
+          CurrencyUtils::formatWhole(order.totalAmount),
+          formatRecentActivityTime(order.createdAt, defaultClock().now()),
+          RouteConstants::orderDetailsLocation(order.orderId, order.wholesalerBusinessId)};
 }
 
 QWidget* divider() {
@@ -344,6 +467,21 @@ QWidget* divider() {
   line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(appThemeTokens().border.name()));
   return line;
 }
+
+// A square of one colour that covers everything beneath it: the widgets under it are not drawn
+// again when something on it changes.
+class OpaquePatch : public QWidget {
+ public:
+  OpaquePatch(const QColor& color, QWidget* parent) : QWidget(parent), color_(color) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color_); }
+
+ private:
+  QColor color_;
+};
 
 class SkeletonRow : public QWidget {
  public:
@@ -497,10 +635,31 @@ void SummaryCardsWidget::rebuild() {
   } catch (...) {
   }
   const SummaryCardsSet set = summaryCardsSetFor(live, cached);
-  key_ = summaryCardsKey(set);
   const int available = std::max(0, width());
   int cardWidth = (available - 24) / 4;
   if (cardWidth < 100) cardWidth = 108;
+  Shown next;
+  next.key = summaryCardsKey(set);
+  next.surface = appThemeTokens().surface;
+  for (int i = 0; i < 4; ++i) {
+    switch (set) {
+      case SummaryCardsSet::live: next.cards[i] = statsContent(live.value(), i); break;
+      case SummaryCardsSet::cached:
+      case SummaryCardsSet::cachedError: next.cards[i] = statsContent(*cached, i); break;
+      case SummaryCardsSet::placeholder: next.cards[i] = {QStringLiteral("--"), QStringLiteral("--"), 0, true}; break;
+      case SummaryCardsSet::error: next.cards[i] = zeroContent(i); break;
+    }
+  }
+  key_ = next.key;
+  // The cards are made again only for new figures; a new width only sizes them again.
+  if (row_ && shown_ && *shown_ == next) {
+    if (cardWidth != shownWidth_) {
+      for (QWidget* card : cards_) card->setFixedSize(cardWidth, 128);
+      row_->setFixedSize(cardWidth * 4 + 24, 128);
+      shownWidth_ = cardWidth;
+    }
+    return;
+  }
   auto* row = new QWidget;
   row->setObjectName(key_);
   row->setStyleSheet(QStringLiteral("background: transparent;"));
@@ -508,21 +667,14 @@ void SummaryCardsWidget::rebuild() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
   for (int i = 0; i < 4; ++i) {
-    QWidget* card = nullptr;
-    switch (set) {
-      case SummaryCardsSet::live: card = statsCard(live.value(), i, cardWidth); break;
-      case SummaryCardsSet::cached:
-      case SummaryCardsSet::cachedError: card = statsCard(*cached, i, cardWidth); break;
-      case SummaryCardsSet::placeholder:
-        card = summaryCard(i, cardWidth, QStringLiteral("--"), QStringLiteral("--"), 0, true);
-        break;
-      case SummaryCardsSet::error: card = zeroCard(i, cardWidth); break;
-    }
-    layout->addWidget(card);
+    cards_[i] = summaryCard(i, cardWidth, next.cards[i]);
+    layout->addWidget(cards_[i]);
   }
   row->setFixedSize(cardWidth * 4 + 24, 128);
   scroll_->setWidget(row);
   row_ = row;
+  shown_ = std::move(next);
+  shownWidth_ = cardWidth;
 }
 
 // ---- quick actions ----------------------------------------------------------------------
@@ -642,39 +794,60 @@ RecentActivityPanel::RecentActivityPanel(ProviderContainer& container, Kind kind
 }
 
 void RecentActivityPanel::rebuild() {
-  clearLayout(body_);
   const bool invoices = kind_ == Kind::invoices;
   const QString prefix = invoices ? QStringLiteral("recent-invoices-") : QStringLiteral("recent-orders-");
-  std::vector<QWidget*> rows;
-  bool liveLoading = false, liveFailed = false, liveEmpty = false;
-  std::vector<QWidget*> cachedRows;
-  const QString businessId = container_.read(localStorageServiceProvider)->activeBusinessId().value_or(QString());
-  auto collect = [&](const auto& liveProvider, const auto& cachedProvider, auto makeRow) {
+  Shown next;
+  next.businessId = container_.read(localStorageServiceProvider)->activeBusinessId().value_or(QString());
+  // The live list; while it loads or when it fails, the cached one of the first paint.
+  auto pick = [&](const auto& liveProvider, const auto& cachedProvider, auto& items) -> QString {
+    bool liveFailed = false;
     try {
       const auto state = container_.read(liveProvider)->state();
       if (state.hasValue()) {
-        for (const auto& item : state.value()) rows.push_back(makeRow(item));
-        liveEmpty = state.value().empty();
-      } else {
-        liveLoading = state.isLoading();
-        liveFailed = state.hasError();
+        items = state.value();
+        return items.empty() ? QStringLiteral("empty") : QStringLiteral("data");
       }
+      liveFailed = state.hasError();
     } catch (...) {
       liveFailed = true;
     }
-    if (!rows.empty() || liveEmpty) return;
     try {
-      if (const auto* cached = container_.read(cachedProvider)->state().valueOrNull())
-        for (const auto& item : *cached) cachedRows.push_back(makeRow(item));
+      if (const auto* cached = container_.read(cachedProvider)->state().valueOrNull(); cached && !cached->empty()) {
+        items = *cached;
+        return liveFailed ? QStringLiteral("cached-error") : QStringLiteral("cached-loading");
+      }
     } catch (...) {
     }
+    return liveFailed ? QStringLiteral("error") : QStringLiteral("loading");
   };
-  if (invoices) {
-    collect(recentBillsProvider, cachedRecentBillsProvider, [](const Bill& b) { return invoiceRow(b); });
-  } else {
-    collect(recentOrdersProvider, cachedRecentOrdersProvider,
-            [&businessId](const Order& o) { return orderRow(o, businessId); });
+  next.key = prefix + (invoices ? pick(recentBillsProvider, cachedRecentBillsProvider, next.bills)
+                                : pick(recentOrdersProvider, cachedRecentOrdersProvider, next.orders));
+  // Every write to the local cache reads the list again: the rows are made anew only when what
+  // they show has changed.
+  if (shown_ && *shown_ == next) return;
+  key_ = next.key;
+  std::vector<RecentRowContent> contents;
+  for (const Bill& b : next.bills) contents.push_back(invoiceRowContent(b));
+  for (const Order& o : next.orders) contents.push_back(orderRowContent(o, next.businessId));
+  shown_ = std::move(next);
+  // The same number of rows: each shows its new document in place, or is made anew where the
+  // fast-bill chip comes or goes.
+  if (!contents.empty() && contents.size() == rows_.size()) {
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+      auto* row = static_cast<RecentRow*>(rows_[i]);
+      if (row->fits(contents[i])) {
+        row->showContent(contents[i]);
+        continue;
+      }
+      rows_[i] = new RecentRow(contents[i]);
+      delete body_->replaceWidget(row, rows_[i]);
+      row->hide();
+      row->deleteLater();
+    }
+    return;
   }
+  clearLayout(body_);
+  rows_.clear();
   const AppThemeExtension t = appThemeTokens();
   auto message = [&](const char* text) {
     auto* label = textLabel(uiText(text), 14, 600, t.textSecondary);
@@ -682,45 +855,57 @@ void RecentActivityPanel::rebuild() {
     label->setContentsMargins(0, 28, 0, 28);
     body_->addWidget(label);
   };
-  auto addRows = [&](const std::vector<QWidget*>& list) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (i > 0) body_->addWidget(divider());
-      body_->addWidget(list[i]);
-    }
-  };
-  if (!rows.empty()) {
-    key_ = prefix + QStringLiteral("data");
-    addRows(rows);
-  } else if (liveEmpty) {
-    key_ = prefix + QStringLiteral("empty");
+  const QString state = key_.mid(prefix.size());
+  if (state == QLatin1String("empty")) {
     message(invoices ? "No bills created yet." : "No orders found yet.");
-  } else if (!cachedRows.empty()) {
-    key_ = prefix + (liveFailed ? QStringLiteral("cached-error") : QStringLiteral("cached-loading"));
-    addRows(cachedRows);
-  } else if (liveFailed) {
-    key_ = prefix + QStringLiteral("error");
+  } else if (state == QLatin1String("error")) {
     message(invoices ? "Recent bills could not be loaded." : "Recent orders could not be loaded.");
-  } else {
-    key_ = prefix + QStringLiteral("loading");
+  } else if (state == QLatin1String("loading")) {
     for (int i = 0; i < 3; ++i) {
       if (i > 0) body_->addWidget(divider());
       body_->addWidget(new SkeletonRow);
     }
+  } else {
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+      if (i > 0) body_->addWidget(divider());
+      rows_.push_back(new RecentRow(contents[i]));
+      body_->addWidget(rows_.back());
+    }
   }
-  (void)liveLoading;
 }
 
-RecentSectionLoadingPlaceholder::RecentSectionLoadingPlaceholder(QWidget* parent) : QFrame(parent) {
-  styleCard(this, QStringLiteral("recentSectionLoading"));
+RecentSectionLoadingPlaceholder::RecentSectionLoadingPlaceholder(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("recentSectionLoading"));
   setFixedHeight(150);
-  auto* col = new QVBoxLayout(this);
+  auto* fill = new QVBoxLayout(this);
+  fill->setContentsMargins(0, 0, 0, 0);
+  card_ = new QFrame;
+  styleCard(card_, QStringLiteral("recentSectionLoadingCard"));
+  fill->addWidget(card_);
+  auto* col = new QVBoxLayout(card_);
   col->addStretch();
-  auto* spinner = new CircularProgress(22, 2.5);
-  col->addWidget(spinner, 0, Qt::AlignHCenter);
+  spinnerSlot_ = new QWidget;
+  spinnerSlot_->setFixedSize(22, 22);
+  col->addWidget(spinnerSlot_, 0, Qt::AlignHCenter);
   auto* label = textLabel(uiText("Loading recent activity..."), 13, 500, appThemeTokens().textSecondary);
   label->setAlignment(Qt::AlignCenter);
   col->addWidget(label);
   col->addStretch();
+  // The spinner turns over its place in the card, not inside it: a frame of a child would make the
+  // card's shadow render the whole card again and blur it. Over the card's own colour, its frames
+  // repaint its square alone.
+  spinnerPatch_ = new OpaquePatch(appThemeTokens().surface, this);
+  spinnerPatch_->setFixedSize(22, 22);
+  new CircularProgress(22, 2.5, std::nullopt, spinnerPatch_);
+  spinnerSlot_->installEventFilter(this);
+}
+
+bool RecentSectionLoadingPlaceholder::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == spinnerSlot_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+    spinnerPatch_->move(spinnerSlot_->mapTo(this, QPoint(0, 0)));
+    spinnerPatch_->raise();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace zk

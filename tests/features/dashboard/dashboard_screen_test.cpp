@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
 #include "core/widgets/circular_progress.h"
 #include "features/dashboard/presentation/providers/dashboard_providers.h"
@@ -281,6 +283,25 @@ TEST_F(DashboardScreenTest, SummaryCardsKeepTheirCardsAcrossWidths) {
     EXPECT_EQ(cards.findChildren<QFrame*>(QRegularExpression("^summaryCard\\d$")), before) << width;
     for (QFrame* card : before) EXPECT_EQ(card->width(), cardWidth) << width;
   }
+}
+
+// A new theme makes the cards again, and the resize that asks for them can come while the application
+// restyles every widget it holds: the old cards must outlive that walk, going on the loop's next turn.
+TEST_F(DashboardScreenTest, SummaryCardsMadeAgainInAResizeLeaveTheOldOnesForTheLoop) {
+  auto app = open("retailer");
+  SummaryCardsWidget cards(*app->container);
+  cards.resize(1000, 132);
+  cards.show();
+  ASSERT_TRUE(waitUntil([&] { return cards.currentKey() == "summary-cards-live"; }));
+  QPointer<QFrame> old = cards.findChild<QFrame*>(QStringLiteral("summaryCard0"));
+  ASSERT_TRUE(old);
+  ThemeController::instance().setMode(AppThemeMode::dark);
+  cards.resize(900, 132);
+  EXPECT_TRUE(old) << "deleted inside the resize";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(old);
+  EXPECT_EQ(cards.findChildren<QFrame*>(QRegularExpression("^summaryCard\\d$")).size(), 4);
+  ThemeController::instance().setMode(AppThemeMode::light);
 }
 
 // The spinner turns over the card, not inside it: its frames never paint the card again (and so

@@ -671,6 +671,10 @@ void SummaryCardsWidget::rebuild() {
     layout->addWidget(cards_[i]);
   }
   row->setFixedSize(cardWidth * 4 + 24, 128);
+  // The old row goes on the next turn of the loop: a rebuild can come from a
+  // resize in the middle of the application restyling every widget it holds,
+  // and a row deleted there is a widget that walk still visits.
+  if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
   scroll_->setWidget(row);
   row_ = row;
   shown_ = std::move(next);

@@ -297,6 +297,96 @@ TEST_F(MarketplaceSellerScreensTest, CouponCardsFillTheirRowTwelveApart) {
   }
 }
 
+// A ten percent coupon with no start date, expiring in 20 days.
+void storeFestiveCoupon(test::ProgramInstance& app) {
+  MarketplaceCoupon c;
+  c.code = "FEST10";
+  c.title = "Festive ten percent";
+  c.discountType = "percentage";
+  c.discountValue = 10;
+  c.expiresAt = DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros(), true).addMicroseconds(20LL * 86'400'000'000LL);
+  runTask(app.read(marketplaceCouponRepositoryProvider)->createCoupon("w1", c));
+}
+
+// The form's rows follow the window as it is resized: two columns from 760 wide, one below, and
+// from 900 a centred column at most 860 wide, whatever width the form was first built at.
+TEST_F(MarketplaceSellerScreensTest, CouponFormLayoutFollowsTheWidth) {
+  runTask(MarketplaceApprovalAdmin::setApproval(backendFolder, "w1", true));
+  SellerWindow w(*wholesalerApp, "/marketplace/coupons/create", 700, 900);
+  ASSERT_TRUE(w.waitFor("coupon-code-field"));
+  auto* screen = w.find<CreateEditCouponScreen>("createEditCouponScreen");
+  const auto top = [&](const char* name) {
+    auto* field = w.find<QWidget>(name);
+    return field ? field->mapTo(&w.window, QPoint(0, 0)) : QPoint(-1, -1);
+  };
+  for (int width : {1280, 700, 800, 759, 760, 1000}) {
+    SCOPED_TRACE(width);
+    w.window.resize(width, 900);
+    ASSERT_TRUE(waitUntil([&] { return screen->width() == width; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    const bool twoColumns = screen->width() >= 760;
+    EXPECT_EQ(top("coupon-code-field").y() == top("coupon-title-field").y(), twoColumns);
+    EXPECT_EQ(top("coupon-code-field").x() < top("coupon-title-field").x(), twoColumns);
+    auto* save = w.find<QWidget>("coupon-save-button");
+    const int span = save->width();
+    if (screen->width() >= 900) {
+      EXPECT_LE(span, 860);
+      EXPECT_NEAR(save->mapTo(screen, QPoint(span / 2, 0)).x(), screen->width() / 2, 2);
+    } else {
+      EXPECT_GE(span, screen->width() - 48 - 24);
+    }
+  }
+}
+
+// Disabled fields and hints look as in the program's other forms, in both themes: the edit form's
+// code field on the disabled fill with muted text; a placeholder and the empty date's "Select date"
+// in the muted colour; an entered value in the text colour on the field fill.
+TEST_F(MarketplaceSellerScreensTest, CouponFormDisabledFieldsAndHintsLookMuted) {
+  runTask(MarketplaceApprovalAdmin::setApproval(backendFolder, "w1", true));
+  storeFestiveCoupon(*wholesalerApp);
+  const auto reset = qScopeGuard([] { ThemeController::instance().setMode(AppThemeMode::light); });
+  const struct {
+    const char* widget;
+    bool disabled;
+    bool muted;
+  } cases[] = {
+      {"coupon-code-field", true, true},          {"coupon-title-field", false, false},
+      {"coupon-usage-limit-field", false, true},  {"coupon-start-date-field", false, true},
+      {"coupon-expiry-date-field", false, false},
+  };
+  // The manhattan distance of two colours; text is anti-aliased onto its fill.
+  const auto distance = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+  };
+  for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+    ThemeController::instance().setMode(mode);
+    const AppThemeExtension t = appThemeTokens();
+    SellerWindow w(*wholesalerApp, "/marketplace/coupons/edit/FEST10");
+    ASSERT_TRUE(w.waitFor("coupon-code-field"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto& k : cases) {
+      SCOPED_TRACE(std::string(mode == AppThemeMode::dark ? "dark " : "light ") + k.widget);
+      QWidget* widget = nullptr;
+      ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* found : w.window.findChildren<QWidget*>(k.widget))
+          if (found->isVisible() && found->height() >= 24) widget = found;
+        return widget != nullptr;
+      }));
+      EXPECT_EQ(widget->isEnabled(), !k.disabled);
+      const QImage image = widget->grab().toImage();
+      const QColor fill = k.disabled ? ThemeController::instance().scheme().disabledFill() : t.inputFill;
+      EXPECT_EQ(image.pixelColor(image.width() / 2, 4).name().toStdString(), fill.name().toStdString());
+      // Muted text never comes near the text colour; a value reaches it.
+      int nearest = 1000;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) nearest = std::min(nearest, distance(image.pixelColor(x, y), t.textPrimary));
+      if (k.muted) EXPECT_GT(nearest, 60);
+      else EXPECT_LE(nearest, 60);
+    }
+  }
+}
+
 TEST_F(MarketplaceSellerScreensTest, DISABLED_ScreensForReview) {
   runTask(MarketplaceApprovalAdmin::setApproval(backendFolder, "w1", true));
   for (int width : {939, 940}) {
@@ -355,6 +445,34 @@ TEST_F(MarketplaceSellerScreensTest, DISABLED_ScreensForReview) {
     w.waitFor("couponWarning_maxDiscountAmount");
     w.shoot("coupon_edit");
   }
+}
+
+// The coupon form in each look: created at 1280 and 800, an edit at 1280, and a form built
+// narrow then widened, which must take the two columns.
+TEST_F(MarketplaceSellerScreensTest, DISABLED_CouponFormLooksForReview) {
+  runTask(MarketplaceApprovalAdmin::setApproval(backendFolder, "w1", true));
+  storeFestiveCoupon(*wholesalerApp);
+  ThemeController::instance().attach(qApp);
+  for (const test::ReviewLook& look : test::reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    for (int width : {1280, 800}) {
+      SellerWindow w(*wholesalerApp, "/marketplace/coupons/create", width, 900);
+      w.waitFor("coupon-code-field");
+      w.find<QLineEdit>("coupon-title-field")->clear();
+      w.find<QToolButton>("coupon-start-date-clear")->click();
+      w.shoot(QStringLiteral("coupon_look_create_%1_%2").arg(look.name).arg(width));
+    }
+    SellerWindow edit(*wholesalerApp, "/marketplace/coupons/edit/FEST10", 1280, 900);
+    edit.waitFor("coupon-code-field");
+    edit.shoot("coupon_look_edit_" + look.name + "_1280");
+    SellerWindow grown(*wholesalerApp, "/marketplace/coupons/create", 700, 900);
+    grown.waitFor("coupon-code-field");
+    grown.window.resize(1280, 900);
+    grown.shoot("coupon_look_grown_" + look.name + "_1280");
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
 }
 
 // The approval card before the request, while it runs, and once pending,

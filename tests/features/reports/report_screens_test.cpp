@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -168,6 +169,91 @@ TEST_F(ReportScreensTest, SalesScreenShowsTheReportInEachLayout) {
   }
   // Two bills, the unpaid one reads "Pending".
   EXPECT_EQ(screen.findChildren<QWidget*>("salesRecentBill").size(), 2);
+}
+
+// The visible leaf widgets under `root` (labels, bars, amounts), each with its box in root's
+// coordinates; a box cut by a scroller's viewport is counted as what shows.
+std::vector<std::pair<QWidget*, QRect>> visibleLeaves(QWidget* root) {
+  std::vector<std::pair<QWidget*, QRect>> out;
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(root) || !w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) continue;
+    QRect box(w->mapTo(root, QPoint(0, 0)), w->size());
+    for (QWidget* up = w->parentWidget(); up && up != root; up = up->parentWidget())
+      box &= QRect(up->mapTo(root, QPoint(0, 0)), up->size());
+    if (!box.isEmpty()) out.emplace_back(w, box);
+  }
+  return out;
+}
+
+// The payment-method card in each language and width: its captions, labels, bars and figures all
+// show, none over another, and the card is tall enough for every row.
+TEST_F(ReportScreensTest, PaymentCardTextsShowWholeAndApart) {
+  auto app = open();
+  storeProduct();
+  storeBill("1", 1250, "paid", 5, "p1", "upi");
+  storeBill("2", 480, "paid", 10, "p1", "cash");
+  const auto reset = qScopeGuard([] { applyAppLanguage(QLocale(QLocale::English)); });
+  for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::Hindi)}) {
+    applyAppLanguage(locale);
+    SalesReportScreen screen(*app->container);
+    for (int width : {1280, 800, 599}) {
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(locale.name()).arg(width).toStdString());
+      showWithData(screen, width);
+      QApplication::processEvents();
+      auto* card = screen.findChild<QWidget*>("salesPaymentCard");
+      ASSERT_NE(card, nullptr);
+      const auto leaves = visibleLeaves(card);
+      QStringList texts;
+      for (const auto& [w, box] : leaves) {
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
+          texts << label->text();
+          EXPECT_GE(box.height(), label->fontMetrics().height() - 1) << label->text().toStdString();
+          EXPECT_GE(box.width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+          EXPECT_TRUE(card->rect().contains(box)) << label->text().toStdString();
+        }
+      }
+      for (const char* caption : {"Amount", "% of Total", "Payment Method Sales", "UPI", "Cash", "Bank Transfer"})
+        EXPECT_TRUE(texts.contains(uiText(QString::fromLatin1(caption)))) << caption;
+      for (std::size_t i = 0; i < leaves.size(); ++i)
+        for (std::size_t j = i + 1; j < leaves.size(); ++j)
+          EXPECT_FALSE(leaves[i].second.intersects(leaves[j].second))
+              << leaves[i].first->metaObject()->className() << " " << leaves[j].first->metaObject()->className();
+    }
+  }
+}
+
+// A one-line text cut for want of room is still readable: its tooltip holds it whole. The metric
+// captions ("vs Last Month" and its longer Hindi) are the ones the narrow tiles cut.
+TEST_F(ReportScreensTest, CutTextsCarryTheirWholeTextAsTooltip) {
+  auto app = open();
+  storeProduct();
+  storeBill("1", 1250, "paid", 5);
+  const auto reset = qScopeGuard([] { applyAppLanguage(QLocale(QLocale::English)); });
+  ProviderContainer& c = *app->container;
+  const std::vector<std::pair<const char*, std::function<ReportScreenFrame*()>>> screens = {
+      {"profit and loss", [&]() -> ReportScreenFrame* { return new ProfitAndLossReportScreen(c); }},
+      {"sales", [&]() -> ReportScreenFrame* { return new SalesReportScreen(c); }}};
+  for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::Hindi)}) {
+    applyAppLanguage(locale);
+    for (const auto& [name, make] : screens) {
+      std::unique_ptr<ReportScreenFrame> screen(make());
+      for (int width : {1280, 800}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(name), locale.name()).arg(width).toStdString());
+        showWithData(*screen, width);
+        QApplication::processEvents();
+        int captions = 0;
+        for (QLabel* label : screen->findChildren<QLabel*>()) {
+          if (!label->isVisibleTo(screen.get()) || label->wordWrap() || label->text().isEmpty() ||
+              Qt::mightBeRichText(label->text()))
+            continue;
+          if (label->objectName() == "metricComparison") ++captions;
+          if (label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width()) continue;
+          EXPECT_EQ(label->toolTip(), label->text()) << label->objectName().toStdString();
+        }
+        EXPECT_GT(captions, 0);
+      }
+    }
+  }
 }
 
 // The first text under the first widget of that name (its colour dots are labels without one).

@@ -1,5 +1,6 @@
 #include "features/marketplace/presentation/screens/create_edit_coupon_screen.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -61,9 +62,16 @@ std::int64_t couponFieldInt(const QLineEdit* field) {
   return ok ? v : 0;
 }
 
-QString couponFieldStyle(bool error, const AppThemeExtension& t) {
-  return QStringLiteral("border:1px solid %1; border-radius:12px; padding:8px 10px; background:%2; color:%3;")
-      .arg((error ? t.error : t.border).name(), t.inputFill.name(), t.textPrimary.name());
+// A field's frame as the program's other forms draw it: the field fill and the text colour,
+// a disabled field on the disabled fill with muted text, and a hint (`hinting`: a button that
+// shows "Select date" in place of a value) in the muted colour, as a line edit's placeholder is.
+QString couponFieldStyle(const char* type, bool error, const AppThemeExtension& t, bool hinting = false) {
+  const QString kind = QString::fromLatin1(type);
+  return QStringLiteral("%1 { border:1px solid %2; border-radius:12px; padding:8px 10px; background:%3; color:%4; }"
+                        " %1:disabled { background:%5; color:%6; }")
+      .arg(kind, (error ? t.error : t.border).name(), t.inputFill.name(),
+           (hinting ? t.textSecondary : t.textPrimary).name(), ThemeController::instance().scheme().disabledFill().name(),
+           t.textSecondary.name());
 }
 
 }  // namespace
@@ -179,12 +187,11 @@ void CreateEditCouponScreen::showForm(const MarketplaceCoupon& coupon) {
   scroll->setFrameShape(QFrame::NoFrame);
   auto* page = new QWidget();
   page->setObjectName(QStringLiteral("couponFormPage"));
-  auto* outer = new QHBoxLayout(page);
-  const bool wide = width() >= 900;
-  outer->setContentsMargins(wide ? 32 : 24, 24, wide ? 32 : 24, 24);
+  pageLayout_ = new QHBoxLayout(page);
   auto* inner = new QWidget(page);
-  if (wide) inner->setMaximumWidth(860);
-  outer->addWidget(inner);
+  pageColumn_ = inner;
+  pageLayout_->addWidget(inner);
+  applyPageWidth();
   auto* col = new QVBoxLayout(inner);
   col->setSpacing(10);
   auto* title = sellerLabel(isEdit() ? uiText("Edit Coupon") : uiText("Create Coupon"), 24, 700, t.textPrimary, inner);
@@ -203,6 +210,24 @@ void CreateEditCouponScreen::showForm(const MarketplaceCoupon& coupon) {
   setBody(guard_);
   dirty_ = false;
   refreshForm();
+}
+
+void CreateEditCouponScreen::applyPageWidth() {
+  if (!pageLayout_) return;
+  const bool wide = width() >= 900;
+  pageLayout_->setContentsMargins(wide ? 32 : 24, 24, wide ? 32 : 24, 24);
+  pageColumn_->setMaximumWidth(wide ? 860 : QWIDGETSIZE_MAX);
+}
+
+void CreateEditCouponScreen::resizeEvent(QResizeEvent* event) {
+  SellerCouponScreen::resizeEvent(event);
+  applyPageWidth();
+  // The rows follow the window: two columns from 760 wide, whenever it gets there.
+  if (fieldsLayout_ && (width() >= 760) != twoColumns_) {
+    QWidget* focused = QApplication::focusWidget();
+    refreshForm();
+    if (focused && focused->isVisible()) focused->setFocus();
+  }
 }
 
 void CreateEditCouponScreen::markChanged() {
@@ -314,7 +339,8 @@ void CreateEditCouponScreen::refreshForm() {
     if (!prefix.isEmpty()) line->addWidget(sellerLabel(prefix.trimmed(), 13, 600, t.textSecondary, w));
     editor->setParent(w);
     editor->show();
-    editor->setStyleSheet(couponFieldStyle(error.has_value(), t));
+    editor->setStyleSheet(couponFieldStyle(qobject_cast<QPlainTextEdit*>(editor) ? "QPlainTextEdit" : "QLineEdit",
+                                           error.has_value(), t));
     line->addWidget(editor, 1);
     if (!suffix.isEmpty()) line->addWidget(sellerLabel(suffix, 13, 600, t.textSecondary, w));
     l->addLayout(line);
@@ -343,7 +369,8 @@ void CreateEditCouponScreen::refreshForm() {
     pick->setIcon(materialIcon(SellerIcons::calendar, 18, t.textSecondary));
     pick->setLayoutDirection(Qt::RightToLeft);
     pick->setEnabled(enabled);
-    pick->setStyleSheet(couponFieldStyle(error.has_value(), t) + QStringLiteral("text-align:left;"));
+    pick->setStyleSheet(couponFieldStyle("QPushButton", error.has_value(), t, !value) +
+                        QStringLiteral(" QPushButton { text-align:left; font-weight:400; }"));
     connect(pick, &QPushButton::clicked, this, [this, start] { pickDate(start); });
     line->addWidget(pick, 1);
     if (start && value) {
@@ -377,11 +404,13 @@ void CreateEditCouponScreen::refreshForm() {
       b->setObjectName(QStringLiteral("couponType_") + value);
       const bool selected = discountType_ == value;
       b->setEnabled(enabled);
-      b->setStyleSheet(QStringLiteral("QPushButton { padding:8px; border:1px solid %1; background:%2; color:%3; font-weight:%4; }")
+      b->setStyleSheet(QStringLiteral("QPushButton { padding:8px; border:1px solid %1; background:%2; color:%3; font-weight:%4; }"
+                                      " QPushButton:disabled { background:%5; color:%6; }")
                            .arg(selected ? t.primary.name() : t.border.name(),
                                 selected ? withOpacity(t.primary, 0.1).name(QColor::HexArgb) : t.inputFill.name(),
                                 (selected ? t.primary : t.textSecondary).name(),
-                                selected ? QStringLiteral("700") : QStringLiteral("500")));
+                                selected ? QStringLiteral("700") : QStringLiteral("500"),
+                                ThemeController::instance().scheme().disabledFill().name(), t.textSecondary.name()));
       const QString v = value;
       connect(b, &QPushButton::clicked, this, [this, v] {
         if (discountType_ == v) return;
@@ -414,7 +443,8 @@ void CreateEditCouponScreen::refreshForm() {
        << dateField(uiText("Start Date"), true) << dateField(uiText("Expiry Date *"), false)
        << field(uiText("Usage Limit"), usageLimit_, "usageLimit")
        << field(uiText("Per Retailer Limit"), perRetailerLimit_, "perRetailerLimit");
-  if (width() >= 760) {
+  twoColumns_ = width() >= 760;
+  if (twoColumns_) {
     auto* grid = new QGridLayout();
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(16);

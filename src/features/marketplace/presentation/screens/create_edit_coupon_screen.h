@@ -8,6 +8,7 @@
 
 #include "features/marketplace/presentation/screens/seller_coupon_screen.h"
 
+class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -38,7 +39,9 @@ class CreateEditCouponScreen : public SellerCouponScreen {
   void onControllerState(const CouponManagementState& previous, const CouponManagementState& state) override;
   void onOnlineChanged() override { refreshForm(); }
   void onCouponsSwitchChanged() override { refreshForm(); }
+  void resizeEvent(QResizeEvent* event) override;
   void showForm(const MarketplaceCoupon& coupon);
+  void applyPageWidth();
   void refreshForm();
   void markChanged();
   void pickDate(bool start);
@@ -63,6 +66,9 @@ class CreateEditCouponScreen : public SellerCouponScreen {
   QLineEdit* minimumOrder_ = nullptr;
   QLineEdit* usageLimit_ = nullptr;
   QLineEdit* perRetailerLimit_ = nullptr;
+  QHBoxLayout* pageLayout_ = nullptr;
+  QWidget* pageColumn_ = nullptr;
+  bool twoColumns_ = false;  // the rows as last laid out
   QWidget* fieldsHost_ = nullptr;
   QVBoxLayout* fieldsLayout_ = nullptr;
   UnsavedChangesGuard* guard_ = nullptr;

@@ -250,14 +250,15 @@ QWidget* SalesReportScreen::paymentMethods(const SalesReport& r, int w) {
   auto* ph = new QHBoxLayout(payHeader);
   ph->setContentsMargins(0, 0, 0, 0);
   ph->addWidget(reportLabel(QStringLiteral("Payment Method Sales"), 16, 800, t.textPrimary), 1);
-  QLabel* amountCaption = reportLabel(QStringLiteral("Amount"), 11, 600, t.textSecondary);
-  amountCaption->setFixedWidth(72);
-  amountCaption->setAlignment(Qt::AlignRight);
-  ph->addWidget(amountCaption);
-  QLabel* shareCaption = reportLabel(QStringLiteral("% of Total"), 11, 600, t.textSecondary);
-  shareCaption->setFixedWidth(60);
-  shareCaption->setAlignment(Qt::AlignRight);
-  ph->addWidget(shareCaption);
+  // The captions stand over their columns at the columns' own widths. (An eliding label's size is
+  // ignored by the row, which then gave the title all the room and pushed these past the card.)
+  for (const auto& [caption, width] : {std::pair{"Amount", 72}, std::pair{"% of Total", 60}}) {
+    QLabel* label = reportPlainLabel(uiText(QString::fromLatin1(caption)), 11, 600, t.textSecondary, false);
+    label->setObjectName(QStringLiteral("salesPaymentCaption"));
+    label->setFixedWidth(width);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ph->addWidget(label);
+  }
   double modeTotal = 0;
   for (const auto& m : r.paymentModeSales) modeTotal += m.second;
   auto* payRows = new QWidget;

@@ -44,24 +44,44 @@ using report_controls_detail::rcColorCss;
 namespace report_controls_detail {
 
 // A one-line label that, given less width than its text needs, ends the text
-// with an ellipsis instead of cutting it off.
+// with an ellipsis instead of cutting it off. A cut text is still readable: the
+// label's tooltip then holds it whole (unless the caller gave it a tooltip of its own).
 class ReportElidedLabel : public QLabel {
  public:
   explicit ReportElidedLabel(const QString& text) : QLabel(text) {}
 
  protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::Resize || e->type() == QEvent::FontChange || e->type() == QEvent::Polish) syncCutTip();
+    return QLabel::event(e);
+  }
   void paintEvent(QPaintEvent* e) override {
-    if (wordWrap() || textFormat() == Qt::RichText || Qt::mightBeRichText(text())) {
-      QLabel::paintEvent(e);
+    syncCutTip();
+    if (plainText()) {
+      QFrame::paintEvent(e);
+      QPainter p(this);
+      style()->drawItemText(&p, textArea(), QStyle::visualAlignment(layoutDirection(), alignment()).toInt(), palette(),
+                            isEnabled(), shownText(), foregroundRole());
       return;
     }
-    QFrame::paintEvent(e);
-    QPainter p(this);
-    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-    style()->drawItemText(&p, area, QStyle::visualAlignment(layoutDirection(), alignment()).toInt(), palette(), isEnabled(),
-                          shown, foregroundRole());
+    QLabel::paintEvent(e);
   }
+
+ private:
+  bool plainText() const { return !wordWrap() && textFormat() != Qt::RichText && !Qt::mightBeRichText(text()); }
+  QRect textArea() const { return contentsRect().adjusted(margin(), margin(), -margin(), -margin()); }
+  QString shownText() const { return fontMetrics().elidedText(text(), Qt::ElideRight, textArea().width()); }
+  void syncCutTip() {
+    const bool cut = plainText() && shownText() != text();
+    if (cut && (toolTip().isEmpty() || toolTip() == cutTip_)) {
+      cutTip_ = text();
+      if (toolTip() != cutTip_) setToolTip(cutTip_);
+    } else if (!cut && !cutTip_.isEmpty() && toolTip() == cutTip_) {
+      setToolTip(QString());
+      cutTip_.clear();
+    }
+  }
+  QString cutTip_;  // the tooltip this label set itself, so a caller's own is never replaced
 };
 
 }  // namespace report_controls_detail

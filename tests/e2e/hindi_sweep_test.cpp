@@ -348,6 +348,7 @@ TEST_F(HindiSweepTest, ThePromotionAndAnAndroidSessionAreInHindi) {
 TEST_F(HindiSweepTest, DISABLED_ShopScreensForReview) {
   open("retailer", "ur", "r1", "Ravi Stores");
   ASSERT_TRUE(test::waitUntil([&] { return location() == "/dashboard"; }, 8000));
+  shoot("shop_dashboard", "/dashboard");
   shoot("shop_khata", "/khata-ledger");
   shoot("shop_customer", "/customers/c1");
   shoot("shop_create_bill", "/billing/create");

@@ -47,19 +47,24 @@ const Tile kTiles[] = {
     {"Customers", "Build Relationships", MaterialIcons::people, false},
 };
 
-void drawStorefront(QPainter& p, const QRectF& box) {
+// Every part fades in through the alpha of its colours rather than the painter's opacity: below an
+// opacity of 1 the raster engine blends text and shapes span by span and hands every larger fill to
+// its thread pool, so that one frame of the fades woke the pool's threads dozens of times. The
+// colours' alpha draws the same within one level of 255.
+void drawStorefront(QPainter& p, const QRectF& box, double opacity) {
   // A simple shop front: awning, walls, door and window, drawn to fit the box.
+  auto F = [opacity](const QColor& c) { return withOpacity(c, opacity); };
   const double w = std::min(box.width(), box.height() * 1.25);
   const double h = w * 0.8;
   const QRectF r(box.center().x() - w / 2, box.center().y() - h / 2, w, h);
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 18));
+  p.setBrush(F(QColor(0, 0, 0, 18)));
   p.drawEllipse(QRectF(r.left() + w * 0.05, r.bottom() - h * 0.06, w * 0.9, h * 0.1));
   const QRectF wall(r.left() + w * 0.1, r.top() + h * 0.3, w * 0.8, h * 0.62);
-  p.setBrush(QColor(0xFFFFFF));
-  p.setPen(QPen(QColor(0xDCE3EE), 2));
+  p.setBrush(F(QColor(0xFFFFFF)));
+  p.setPen(QPen(F(QColor(0xDCE3EE)), 2));
   p.drawRoundedRect(wall, 8, 8);
   // Awning stripes.
   const int stripes = 8;
@@ -72,24 +77,24 @@ void drawStorefront(QPainter& p, const QRectF& box) {
     s.lineTo(x + sw, r.top() + h * 0.3);
     s.arcTo(QRectF(x, r.top() + h * 0.3 - sw / 2, sw, sw), 0, -180);
     s.closeSubpath();
-    p.fillPath(s, i % 2 ? QColor(0xFFFFFF) : kOrange);
+    p.fillPath(s, F(i % 2 ? QColor(0xFFFFFF) : kOrange));
   }
   p.setPen(Qt::NoPen);
-  p.setBrush(kSplashBlue);
+  p.setBrush(F(kSplashBlue));
   p.drawRoundedRect(QRectF(r.left() + w * 0.03, r.top() + h * 0.08, w * 0.94, h * 0.09), 6, 6);
-  p.setPen(Qt::white);
+  p.setPen(F(Qt::white));
   p.setFont(AppTheme::font(std::max(8, int(h * 0.06)), 800));
   p.drawText(QRectF(r.left(), r.top() + h * 0.08, w, h * 0.09), Qt::AlignCenter, QStringLiteral("ZorviKavro"));
   // Door and window.
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0x0D47A1));
+  p.setBrush(F(QColor(0x0D47A1)));
   p.drawRoundedRect(QRectF(wall.left() + wall.width() * 0.12, wall.top() + wall.height() * 0.28,
                            wall.width() * 0.26, wall.height() * 0.72), 4, 4);
-  p.setBrush(QColor(0xE3F2FD));
+  p.setBrush(F(QColor(0xE3F2FD)));
   const QRectF window(wall.left() + wall.width() * 0.48, wall.top() + wall.height() * 0.22, wall.width() * 0.42,
                       wall.height() * 0.42);
   p.drawRoundedRect(window, 6, 6);
-  p.setBrush(QColor(0xFFE0B2));
+  p.setBrush(F(QColor(0xFFE0B2)));
   for (int i = 0; i < 3; ++i) {
     p.drawRoundedRect(QRectF(window.left() + 8 + i * (window.width() - 16) / 3.0, window.bottom() - 16,
                              (window.width() - 16) / 3.0 - 6, 10), 2, 2);
@@ -206,24 +211,25 @@ void paintLogo(QPainter& p, const SplashLayout& l, const SplashScreen::WordMark&
   const double scale = 0.88 + 0.12 * interval(prog, 0.0, 0.45, QEasingCurve::OutBack);
   const double opacity = interval(prog, 0.0, 0.4, QEasingCurve::InQuad);
   const double lh = l.logoH;
+  if (opacity <= 0) return;
+  auto F = [opacity](const QColor& c) { return withOpacity(c, opacity); };
   p.save();
-  p.setOpacity(opacity);
   p.translate(l.width / 2.0, l.logoTop + lh / 2);
   p.scale(scale, scale);
   const double badge = lh * 0.5;
   QPainterPath tile;
   tile.addRoundedRect(QRectF(-badge / 2, -lh / 2 + 4, badge, badge), badge * 0.28, badge * 0.28);
   QLinearGradient g(0, -lh / 2, 0, -lh / 2 + badge);
-  g.setColorAt(0, QColor(0xFF8A3D));
-  g.setColorAt(1, kOrange);
+  g.setColorAt(0, F(QColor(0xFF8A3D)));
+  g.setColorAt(1, F(kOrange));
   p.fillPath(tile, g);
-  paintMaterialIcon(p, QRectF(-badge / 2, -lh / 2 + 4, badge, badge), MaterialIcons::store, Qt::white,
+  paintMaterialIcon(p, QRectF(-badge / 2, -lh / 2 + 4, badge, badge), MaterialIcons::store, F(Qt::white),
                     int(badge * 0.55));
   p.setFont(mark.font);
   const double ty = -lh / 2 + badge + 12 + mark.ascent;
-  p.setPen(dark ? QColor(0x90CAF9) : QColor(0x0D47A1));
+  p.setPen(F(dark ? QColor(0x90CAF9) : QColor(0x0D47A1)));
   p.drawText(QPointF(-mark.total / 2, ty), QStringLiteral("Zorvi"));
-  p.setPen(kOrange);
+  p.setPen(F(kOrange));
   p.drawText(QPointF(-mark.total / 2 + mark.first, ty), QStringLiteral("Kavro"));
   p.restore();
 }
@@ -238,13 +244,13 @@ void paintCard(QPainter& p, const SplashLayout& l, double prog, const AppThemeEx
   const double subSize = l.subSize;
   const double cardW = l.cardW;
   const QRectF card(l.width / 2.0 - cardW / 2, l.cardTop + cardOffset(prog), cardW, l.cardH);
+  if (opacity <= 0) return;
   p.save();
-  p.setOpacity(opacity);
   QPainterPath path;
   path.addRoundedRect(card, 24, 24);
-  p.fillPath(path.translated(0, 6), withOpacity(t.shadow, 0.5));
-  p.fillPath(path, withOpacity(t.surface, 0.82));
-  p.setPen(QPen(withOpacity(t.border, 0.72), 1.5));
+  p.fillPath(path.translated(0, 6), withOpacity(t.shadow, 0.5 * opacity));
+  p.fillPath(path, withOpacity(t.surface, 0.82 * opacity));
+  p.setPen(QPen(withOpacity(t.border, 0.72 * opacity), 1.5));
   p.drawPath(path);
   const double tileW = cardW / 4;
   for (int i = 0; i < 4; ++i) {
@@ -252,32 +258,34 @@ void paintCard(QPainter& p, const SplashLayout& l, double prog, const AppThemeEx
     const double s = 0.45 + 0.08 * i;
     const double tOff = 15 * (1 - interval(prog, s, std::min(s + 0.25, 1.0), QEasingCurve::OutBack));
     const double tOp = interval(prog, s, std::min(s + 0.2, 1.0), QEasingCurve::InQuad);
+    const double f = opacity * tOp;
+    if (f <= 0) continue;
+    auto F = [f](const QColor& c) { return withOpacity(c, f); };
     p.save();
-    p.setOpacity(opacity * tOp);
     const double cx = card.left() + tileW * (i + 0.5);
     const double top = card.top() + pad + tOff;
     const QColor accent = tile.orange ? kOrange : kSplashBlue;
     QLinearGradient g(cx - circle / 2, top, cx + circle / 2, top + circle);
-    g.setColorAt(0, tile.orange ? QColor(0xFFF6F0) : QColor(0xF0F6FF));
-    g.setColorAt(1, tile.orange ? QColor(0xFFEAD8) : QColor(0xDCEBFF));
+    g.setColorAt(0, F(tile.orange ? QColor(0xFFF6F0) : QColor(0xF0F6FF)));
+    g.setColorAt(1, F(tile.orange ? QColor(0xFFEAD8) : QColor(0xDCEBFF)));
     p.setPen(Qt::NoPen);
-    p.setBrush(withOpacity(accent, 0.10));
+    p.setBrush(withOpacity(accent, 0.10 * f));
     p.drawEllipse(QRectF(cx - circle / 2, top + 3, circle, circle));
     p.setBrush(g);
     p.drawEllipse(QRectF(cx - circle / 2, top, circle, circle));
-    paintMaterialIcon(p, QRectF(cx - circle / 2, top, circle, circle), tile.icon, accent, int(S(22, 17, 22)));
+    paintMaterialIcon(p, QRectF(cx - circle / 2, top, circle, circle), tile.icon, F(accent), int(S(22, 17, 22)));
     const double ty = top + circle + S(10, 6, 10);
-    p.setPen(t.textPrimary);
+    p.setPen(F(t.textPrimary));
     p.setFont(AppTheme::font(int(std::round(titleSize)), 800));
     p.drawText(QRectF(cx - tileW / 2, ty, tileW, titleSize * 1.4), Qt::AlignHCenter | Qt::AlignTop,
                uiText(tile.title));
-    p.setPen(t.textSecondary);
+    p.setPen(F(t.textSecondary));
     QFont sf = AppTheme::font(int(std::round(subSize)), 500);
     p.setFont(sf);
     p.drawText(QRectF(cx - tileW / 2 + 4, ty + titleSize * 1.4 + S(3, 2, 3), tileW - 8, subSize * 1.25 * 2),
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, uiText(tile.subtitle));
     if (i < 3) {
-      p.setPen(QPen(t.border, 1));
+      p.setPen(QPen(F(t.border), 1));
       const double dh = S(48, 34, 48);
       const double dx = card.left() + tileW * (i + 1);
       p.drawLine(QPointF(dx, card.center().y() - dh / 2), QPointF(dx, card.center().y() + dh / 2));
@@ -288,30 +296,31 @@ void paintCard(QPainter& p, const SplashLayout& l, double prog, const AppThemeEx
 }
 
 void paintStorefront(QPainter& p, const SplashLayout& l, double prog, double hover) {
-  p.save();
-  p.setOpacity(storefrontOpacity(prog));
-  drawStorefront(p, storefrontBox(l, storefrontOffset(prog) - 6 * wave(hover)));
-  p.restore();
+  const double opacity = storefrontOpacity(prog);
+  if (opacity <= 0) return;
+  drawStorefront(p, storefrontBox(l, storefrontOffset(prog) - 6 * wave(hover)), opacity);
 }
 
 void paintLoaderRing(QPainter& p, const SplashLayout& l, double prog, double hover) {
+  const double opacity = loaderOpacity(prog);
+  if (opacity <= 0) return;
   p.save();
-  p.setOpacity(loaderOpacity(prog));
   const double size = l.loaderSize;
   const double stroke = l.stroke;
   const QRectF ring(l.width / 2.0 - size / 2, l.loaderTop, size, size);
-  p.setPen(QPen(withOpacity(kOrange, 0.15), stroke));
+  p.setPen(QPen(withOpacity(kOrange, 0.15 * opacity), stroke));
   p.drawEllipse(ring.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2));
-  p.setPen(QPen(kOrange, stroke, Qt::SolidLine, Qt::RoundCap));
+  p.setPen(QPen(withOpacity(kOrange, opacity), stroke, Qt::SolidLine, Qt::RoundCap));
   p.drawArc(ring.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2), -arcStart(hover), 100 * 16);
   p.restore();
 }
 
 void paintCaption(QPainter& p, const SplashLayout& l, double prog, const AppThemeExtension& t) {
+  const double opacity = loaderOpacity(prog);
+  if (opacity <= 0) return;
   p.save();
-  p.setOpacity(loaderOpacity(prog));
   p.setFont(loadingFont());
-  p.setPen(t.textPrimary);
+  p.setPen(withOpacity(t.textPrimary, opacity));
   p.drawText(QRectF(0, l.captionTop, l.width, 22), Qt::AlignHCenter | Qt::AlignTop, loadingCaption());
   p.restore();
 }

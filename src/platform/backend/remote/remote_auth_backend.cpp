@@ -102,8 +102,12 @@ void RemoteAuthBackend::restore() {
   deviceSession_ = o.value(QStringLiteral("deviceSession")).toString();
 }
 
+CallSettings RemoteAuthBackend::sessionCall() const {
+  return CallSettings{options_.serverUrl, options_.pinnedCertificate, 15'000};
+}
+
 QCoro::Task<RemoteAuthBackend::Exchanged> RemoteAuthBackend::exchange(QString idToken, QString deviceSession) {
-  const CallSettings settings{options_.serverUrl, options_.pinnedCertificate, 15'000};
+  const CallSettings settings = sessionCall();
   QJsonObject body{{QStringLiteral("idToken"), idToken}};
   if (!deviceSession.isEmpty()) body.insert(QStringLiteral("deviceSession"), deviceSession);
   QCoro::Task<QJsonObject> post = postJson(network_, settings, QStringLiteral("/v1/session"), body, QString());
@@ -192,7 +196,7 @@ QCoro::Task<void> RemoteAuthBackend::signOut() {
 QCoro::Task<void> RemoteAuthBackend::bindDeviceSession(QString uid, QString sessionId) {
   QCoro::Task<QString> live = sessionToken(uid);
   const QString token = co_await live;
-  const CallSettings settings{options_.serverUrl, options_.pinnedCertificate, 15'000};
+  const CallSettings settings = sessionCall();
   const QJsonObject body{{QStringLiteral("deviceSession"), sessionId}};
   QCoro::Task<QJsonObject> post = postJson(network_, settings, QStringLiteral("/v1/session/device"), body, token);
   const QJsonObject answer = co_await post;
@@ -205,7 +209,7 @@ QCoro::Task<void> RemoteAuthBackend::bindDeviceSession(QString uid, QString sess
 QCoro::Task<void> RemoteAuthBackend::endOtherSessions(QString uid) {
   QCoro::Task<QString> live = sessionToken(uid);
   const QString token = co_await live;
-  const CallSettings settings{options_.serverUrl, options_.pinnedCertificate, 15'000};
+  const CallSettings settings = sessionCall();
   QCoro::Task<QJsonObject> post = postJson(network_, settings, QStringLiteral("/v1/session/end-others"), QJsonObject(), token);
   co_await post;
 }

@@ -71,6 +71,8 @@ class RemoteAuthBackend : public AuthBackend {
   QString sessionFile() const;
   void restore();
   bool sessionLive() const;
+  // The server and the bound in time of every session call.
+  CallSettings sessionCall() const;
   // The server's session for an ID token, tied to deviceSession when one is
   // named; throws the server's refusal as a BackendException and
   // ServerUnreachable.

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QPainter>
 
+#include "core/constants/payment_modes.h"
 #include "core/services/network_image_cache.h"
 #include "features/printing/data/services/thermal_receipt_generator.h"
 #include "features/printing/escpos_decoder.h"
@@ -244,9 +245,9 @@ TEST(ThermalReceiptTextTest, AmountsAndLabels) {
   EXPECT_EQ(Generator::fullAmount(QStringLiteral("usd"), 1234.5), QStringLiteral("$1,234.50"));
   EXPECT_EQ(Generator::fullAmount(QString(), -5), QStringLiteral("Rs. -5.00"));
 
-  EXPECT_EQ(Generator::paymentModeLabel(QString()), QStringLiteral("Cash"));
-  EXPECT_EQ(Generator::paymentModeLabel(QStringLiteral("bank_TRANSFER")), QStringLiteral("Bank Transfer"));
-  EXPECT_EQ(Generator::paymentModeLabel(QStringLiteral("upi")), QStringLiteral("UPI"));
+  EXPECT_EQ(PaymentModes::label(QString()), QStringLiteral("Cash"));
+  EXPECT_EQ(PaymentModes::label(QStringLiteral("bank_TRANSFER")), QStringLiteral("Bank Transfer"));
+  EXPECT_EQ(PaymentModes::label(QStringLiteral("upi")), QStringLiteral("UPI"));
   EXPECT_EQ(Generator::clean(QString::fromUtf8(" ₹ 5 • चावल x ")), QStringLiteral("5 -  x"));
   EXPECT_EQ(Generator::printerCurrencyLabel(QStringLiteral("EUR")), QStringLiteral("Rs."));
 }

@@ -14,6 +14,7 @@
 
 #include "core/app_control/app_control_providers.h"
 #include "core/connectivity/connectivity_providers.h"
+#include "core/constants/payment_modes.h"
 #include "core/services/app_cache_cleanup_service.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
@@ -170,9 +171,9 @@ TEST_F(BillScreensTest, ListPagerAndFooter) {
 }
 
 TEST_F(BillScreensTest, ReceiptTextsAndQr) {
-  EXPECT_EQ(bill_receipt::paymentModeLabel(""), "Cash");
-  EXPECT_EQ(bill_receipt::paymentModeLabel("bank_transfer"), "Bank Transfer");
-  EXPECT_EQ(bill_receipt::paymentModeLabel("upi"), "UPI");
+  EXPECT_EQ(PaymentModes::label(""), "Cash");
+  EXPECT_EQ(PaymentModes::label("bank_transfer"), "Bank Transfer");
+  EXPECT_EQ(PaymentModes::label("upi"), "UPI");
 
   Bill b = screenBill("abcdefghij", now());
   EXPECT_EQ(bill_receipt::halfRateText(b), "9.0");

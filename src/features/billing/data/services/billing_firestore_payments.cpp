@@ -33,12 +33,6 @@ struct DeleteOutcome {
   std::vector<Product> updatedProducts;
 };
 
-QString paymentModeLabel(const QString& mode) {
-  if (mode == PaymentModes::upi) return QStringLiteral("UPI");
-  if (mode == PaymentModes::bankTransfer) return QStringLiteral("Bank Transfer");
-  return QStringLiteral("Cash");
-}
-
 QString invoiceLabelOf(const Bill& bill) {
   const QString number = bill.invoiceNumber.value_or(QString()).trimmed();
   return number.isEmpty() ? bill.billId : number;
@@ -162,7 +156,7 @@ QCoro::Task<Bill> BillingFirestoreService::recordInvoicePayment(QString billId, 
       entry.customerId = credited.customerId;
       entry.title = QStringLiteral("Payment Received");
       entry.subtitle = QStringLiteral("Invoice ") + invoiceLabelOf(bill) + QStringLiteral(" payment via ") +
-                       paymentModeLabel(mode) + (trimmedNotes.isEmpty() ? QString() : QStringLiteral(" - ") + trimmedNotes);
+                       PaymentModes::label(mode) + (trimmedNotes.isEmpty() ? QString() : QStringLiteral(" - ") + trimmedNotes);
       entry.type = QStringLiteral("payment");
       entry.amount = paid;
       entry.runningBalance = roundMoney(credited.dueAmount + credited.overdueAmount);

@@ -128,8 +128,6 @@ std::optional<QString> qrData(const BillReceiptData& data) {
   return paymentLinkForBill(data.bill, *data.profile);
 }
 
-QString paymentModeLabel(const QString& mode) { return PaymentModes::label(mode); }
-
 QString halfRateText(const Bill& bill) {
   const double rate = bill.taxableAmount > 0 ? bill.totalTax / bill.taxableAmount * 100 : 0.0;
   return json::formatDouble(rate / 2);
@@ -316,7 +314,7 @@ QWidget* BillReceiptCard::buildCustomer() {
     line->addWidget(value);
     info->addLayout(line);
   };
-  auto* chip = receiptText(uiText(bill_receipt::paymentModeLabel(b.paymentMode)), 11, 700, QColor("#2E7D32"), right);
+  auto* chip = receiptText(uiText(PaymentModes::label(b.paymentMode)), 11, 700, QColor("#2E7D32"), right);
   chip->setObjectName(QStringLiteral("receiptPaymentMode"));
   chip->setStyleSheet(QStringLiteral("color:#2E7D32; background:#E8F5E9; border-radius:6px; padding:2px 8px;"));
   infoRow(uiText("Payment Mode"), chip);

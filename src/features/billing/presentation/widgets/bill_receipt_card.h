@@ -57,8 +57,6 @@ QString timeText(const Bill& bill);
 QString dueText(const BillReceiptData& data);
 // The payment link the QR carries, or none.
 std::optional<QString> qrData(const BillReceiptData& data);
-// The mode as every bill prints it (`PaymentModes::label`): "Cash" for none, "UPI", "Bank Transfer".
-QString paymentModeLabel(const QString& mode);
 // The rate of each GST half in its shortest form with ".0": "9.0".
 QString halfRateText(const Bill& bill);
 // The extra charges and the round-off of the totals, resolved as the invoice

@@ -204,8 +204,6 @@ QString ThermalReceiptGenerator::tableAmount(const QString& currencyCode, const 
   return clean(text);
 }
 
-QString ThermalReceiptGenerator::paymentModeLabel(const QString& paymentMode) { return PaymentModes::label(paymentMode); }
-
 // The printed receipt keeps English month names and day periods, whatever the screens speak.
 QString ThermalReceiptGenerator::receiptDate(const QDateTime& moment) {
   return DateTimeUtils::formatDate(moment, DateLanguage::english);
@@ -412,7 +410,7 @@ QCoro::Task<QByteArray> ThermalReceiptGenerator::buildInvoiceReceipt(Bill source
     keyValueRow(b, QStringLiteral("TOTAL AMOUNT"), fullAmount(currency, bill.grandTotal), styles.total);
     b.text(AmountInWords::bracketed(bill.grandTotal), styles.words);
     ruleText();
-    b.text(QStringLiteral("Payment Method: ") + paymentModeLabel(bill.paymentMode), styles.plain);
+    b.text(QStringLiteral("Payment Method: ") + PaymentModes::label(bill.paymentMode), styles.plain);
     if (bill.paidAmount > 0) {
       keyValueRow(b, QStringLiteral("Paid"), fullAmount(currency, bill.paidAmount), styles.keyValue);
       keyValueRow(b, QStringLiteral("Due"), fullAmount(currency, bill.dueAmount), styles.keyValue);

@@ -43,8 +43,6 @@ class ThermalReceiptGenerator {
   static QString fullAmount(const QString& currencyCode, double value);
   // The table form: "1,234.50", "250"; commas dropped when longer than 9 (58 mm) or 11 characters.
   static QString tableAmount(const QString& currencyCode, const QString& paperSize, double value);
-  // `PaymentModes::label`: "Cash" for an empty mode, "UPI", "Bank Transfer".
-  static QString paymentModeLabel(const QString& paymentMode);
   // The QR payload of the receipt, or none.
   static std::optional<QString> qrData(const Bill& bill, const std::optional<BusinessProfile>& business);
   // The black-on-white QR image of the payload, 256 (58 mm) or 320 (80 mm) pixels square; fails

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "core/constants/payment_modes.h"
 #include "core/constants/route_constants.h"
 #include "core/navigation/back_press.h"
 #include "core/services/network_image_cache.h"
@@ -571,7 +572,7 @@ QWidget* ThermalPrintPreviewScreen::buildReceiptPreview(const Bill& bill) {
       Qt::AlignLeft, ReceiptLine::Fit::shrink, "thermal-total-line");
   add(wordsForPreview(bill.grandTotal), z.small, 400, Qt::AlignRight, ReceiptLine::Fit::none, "thermal-amount-words");
   add(equals, z.large, 400, Qt::AlignLeft, ReceiptLine::Fit::shrink);
-  add(QStringLiteral("Payment Method: ") + Generator::paymentModeLabel(bill.paymentMode), z.density, 400, z.align);
+  add(QStringLiteral("Payment Method: ") + PaymentModes::label(bill.paymentMode), z.density, 400, z.align);
   if (bill.paidAmount > 0) {
     add(oneLine(QStringLiteral("Paid"), Generator::fullAmount(currency, bill.paidAmount), z.width), z.large, 400,
         Qt::AlignLeft, ReceiptLine::Fit::shrink);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/utils/amount_in_words.h"
 #include "core/widgets/material_icon.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
@@ -119,7 +120,7 @@ QString sellerGstin(const SampleInvoiceData& data) {
 QString amountInWords(const SampleInvoiceData& data, const QString& sample) {
   if (data.isDemo) return sample;
   if (data.currencyCode.trimmed().toUpper() != QLatin1String("INR")) return {};
-  return PdfInvoiceAmountWords::convert(data.grandTotal);
+  return AmountInWords::convert(data.grandTotal);
 }
 
 QString halfTaxLabel(const SampleInvoiceData& data, const QString& name, const QString& sample) {

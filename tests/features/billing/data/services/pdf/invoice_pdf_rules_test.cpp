@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/constants/payment_modes.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
 #include "features/billing/data/services/pdf/context/invoice_pdf_gst_summary.h"
@@ -207,10 +208,10 @@ TEST(Thermal58mmPdfTemplate, ReceiptTextRules) {
   EXPECT_EQ(T::money(QStringLiteral("INR"), 123456.78), QStringLiteral("Rs. 1,23,456.78"));
   EXPECT_EQ(T::money(QStringLiteral(" usd "), 1250), QStringLiteral("$1,250.00"));
   EXPECT_EQ(T::money(QStringLiteral("INR"), -5), QStringLiteral("Rs. -5.00"));
-  EXPECT_EQ(T::paymentMode(QStringLiteral("bank_transfer")), QStringLiteral("Bank Transfer"));
-  EXPECT_EQ(T::paymentMode(QStringLiteral("upi")), QStringLiteral("UPI"));
-  EXPECT_EQ(T::paymentMode(QStringLiteral("UPI")), QStringLiteral("UPI"));
-  EXPECT_EQ(T::paymentMode(QStringLiteral(" ")), QStringLiteral("Cash"));
+  EXPECT_EQ(PaymentModes::label(QStringLiteral("bank_transfer")), QStringLiteral("Bank Transfer"));
+  EXPECT_EQ(PaymentModes::label(QStringLiteral("upi")), QStringLiteral("UPI"));
+  EXPECT_EQ(PaymentModes::label(QStringLiteral("UPI")), QStringLiteral("UPI"));
+  EXPECT_EQ(PaymentModes::label(QStringLiteral(" ")), QStringLiteral("Cash"));
 }
 
 }  // namespace

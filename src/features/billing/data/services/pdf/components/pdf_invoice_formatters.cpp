@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/utils/amount_in_words.h"
 #include "shared/models/business_currency.h"
 #include "shared/models/money_rounding.h"
 
@@ -51,7 +50,5 @@ QString PdfInvoiceFormatters::formatPhone(const std::optional<QString>& phone) {
   if (p.isEmpty()) return {};
   return p.size() == 10 ? QStringLiteral("+91 ") + p : p;
 }
-
-QString PdfInvoiceAmountWords::convert(double amount) { return AmountInWords::convert(amount); }
 
 }  // namespace zk

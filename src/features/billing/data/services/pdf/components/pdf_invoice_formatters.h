@@ -26,10 +26,4 @@ class PdfInvoiceFormatters {
   static QString fixed2(double amount);
 };
 
-// The amount in words the invoices print: the one rule of AmountInWords, in its plain form.
-class PdfInvoiceAmountWords {
- public:
-  static QString convert(double amount);
-};
-
 }  // namespace zk

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "core/utils/amount_in_words.h"
 #include "core/utils/validators.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
@@ -278,7 +279,7 @@ BlockPtr amountInWords(const InvoicePdfRenderContext& c) {
   return box({.height = 25, .padding = Insets::symmetric(8, 0), .decoration = {.border = Border::all(0.5, kRule)},
               .alignment = Alignment::centerLeft()},
              richText({{QStringLiteral("Amount in Words:  "), style(7, kBlue, true)},
-                       {PdfInvoiceAmountWords::convert(c.grandTotal), style(7, kText, true, true)}},
+                       {AmountInWords::convert(c.grandTotal), style(7, kText, true, true)}},
                       {.maxLines = 1, .overflow = TextOverflow::ellipsis}));
 }
 

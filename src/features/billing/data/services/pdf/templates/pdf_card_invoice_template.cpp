@@ -1,5 +1,6 @@
 #include "features/billing/data/services/pdf/templates/pdf_card_invoice_template.h"
 
+#include "core/utils/amount_in_words.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
 
 namespace zk {
@@ -58,7 +59,7 @@ pdf::BlockPtr PdfCardInvoiceTemplate::logo(const InvoicePdfRenderContext& c, dou
 pdf::BlockPtr PdfCardInvoiceTemplate::wordsBlock(const InvoicePdfRenderContext& c, const WordsStyle& style) {
   if (!PdfInvoiceLayout::spellsAmount(c)) return pdf::vspace(0);
   pdf::BlockPtr words = pdf::column({pdf::text(style.caption, style.captionStyle), pdf::vspace(style.gap),
-                                     pdf::text(PdfInvoiceAmountWords::convert(c.grandTotal), style.wordsStyle)},
+                                     pdf::text(AmountInWords::convert(c.grandTotal), style.wordsStyle)},
                                     {.crossAxis = pdf::CrossAxisAlignment::stretch});
   if (style.frame) words = pdf::box({.padding = pdf::Insets::all(8), .decoration = *style.frame}, words);
   return pdf::column({words, pdf::vspace(style.gapAfter)}, {.crossAxis = pdf::CrossAxisAlignment::stretch});

@@ -1,5 +1,6 @@
 #include "features/billing/data/services/pdf/templates/royal_business_pro_pdf_template.h"
 
+#include "core/utils/amount_in_words.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
 #include "features/billing/data/services/pdf/templates/modern_gst_pro_pdf_template.h"
@@ -239,7 +240,7 @@ BlockPtr amountInWordsBar(const InvoicePdfRenderContext& c) {
   return box({.padding = Insets::symmetric(8, 5),
               .decoration = {.fill = kPanel, .border = Border::all(0.8, kBorder), .radii = Radii::all(4)}},
              row({text(QStringLiteral("AMOUNT IN WORDS : "), style(7.5, kNavy, true)),
-                  expanded(text(PdfInvoiceAmountWords::convert(c.grandTotal), style(7.5, kText, true)))},
+                  expanded(text(AmountInWords::convert(c.grandTotal), style(7.5, kText, true)))},
                  {.crossAxis = CrossAxisAlignment::start}));
 }
 

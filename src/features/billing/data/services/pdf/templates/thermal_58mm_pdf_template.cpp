@@ -224,7 +224,7 @@ struct Receipt {
                                           {.align = TextAlign::right})));
     }
     lines.push_back(rule(z.base, QLatin1Char('='), 32));
-    lines.push_back(fullWidth(pdf::text(QStringLiteral("Payment Method: ") + Thermal58mmPdfTemplate::paymentMode(c.paymentMode),
+    lines.push_back(fullWidth(pdf::text(QStringLiteral("Payment Method: ") + PaymentModes::label(c.paymentMode),
                                         style(std::nullopt, false))));
     if (c.paidAmount > 0) {
       lines.push_back(summaryRow(QStringLiteral("Paid"), moneyText(c.paidAmount), z.base));
@@ -307,8 +307,6 @@ QString Thermal58mmPdfTemplate::tableAmount(const QString& currencyCode, const Q
   if (t.size() > limit) t.remove(QLatin1Char(','));
   return t;
 }
-
-QString Thermal58mmPdfTemplate::paymentMode(const QString& mode) { return PaymentModes::label(mode); }
 
 pdf::Document Thermal58mmPdfTemplate::buildDocument(const InvoicePdfRenderContext& c) const {
   using namespace thermal_pdf;

@@ -22,8 +22,6 @@ class Thermal58mmPdfTemplate : public PdfInvoiceTemplateRenderer {
   static QString money(const QString& currencyCode, double amount);
   // "1,250" or "1,250.50"; commas dropped when longer than the paper's column allows.
   static QString tableAmount(const QString& currencyCode, const QString& paperSize, double amount);
-  // `PaymentModes::label`: "bank_transfer" -> "Bank Transfer", "upi" -> "UPI", empty -> "Cash".
-  static QString paymentMode(const QString& mode);
 };
 
 }  // namespace zk

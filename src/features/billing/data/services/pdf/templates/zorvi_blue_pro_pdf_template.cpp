@@ -1,5 +1,6 @@
 #include "features/billing/data/services/pdf/templates/zorvi_blue_pro_pdf_template.h"
 
+#include "core/utils/amount_in_words.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
 #include "features/billing/data/services/pdf/templates/modern_gst_pro_pdf_template.h"
@@ -199,7 +200,7 @@ BlockPtr paymentAndTotals(const InvoicePdfRenderContext& c) {
   if (PdfInvoiceLayout::spellsAmount(c)) {
     left.push_back(sectionTitle(QStringLiteral("AMOUNT IN WORDS")));
     left.push_back(vspace(4));
-    left.push_back(text(PdfInvoiceAmountWords::convert(c.grandTotal), style(10, kNavy, true)));
+    left.push_back(text(AmountInWords::convert(c.grandTotal), style(10, kNavy, true)));
     left.push_back(vspace(8));
   }
   left.push_back(hrule(0.8, kRule));

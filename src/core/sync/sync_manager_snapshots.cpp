@@ -9,6 +9,9 @@
 #include "shared/models/order.h"
 #include "shared/models/product.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace zk {
 
 using backend::DocumentChangeType;
@@ -16,6 +19,30 @@ using backend::DocumentSnapshot;
 using backend::QuerySnapshot;
 
 namespace {
+
+// A snapshot's result set is written in one write transaction (or in the
+// fewest the mirror's limit of a write allows). Every start hands the whole
+// set over again: written one document at a time, the 20 latest bills took
+// 20 transactions, and each made the mirror's lists read and show
+// themselves again. The conflict rule still judges each document on its
+// own, and a document marked deleted is still tombstoned after its write.
+struct Tombstone {
+  QString id;
+  DateTime deletedAt;
+  DateTime updatedAt;
+  std::int64_t version = 0;
+};
+
+template <typename T>
+std::vector<std::vector<T>> inWrites(std::vector<T> items, int perWrite) {
+  std::vector<std::vector<T>> parts;
+  for (std::size_t at = 0; at < items.size(); at += static_cast<std::size_t>(perWrite)) {
+    const auto end = std::min(items.size(), at + static_cast<std::size_t>(perWrite));
+    parts.emplace_back(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(at)),
+                       std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(end)));
+  }
+  return parts;
+}
 
 ValueMap prepared(const DocumentSnapshot& document, const QString& idKey, const std::optional<QString>& businessId) {
   ValueMap data = document.data;
@@ -58,16 +85,23 @@ QCoro::Task<> SyncManager::cacheBillSnapshot(QuerySnapshot snapshot) {
     co_await removeCachedBillIfSourceDeleted(change.doc.id, businessId, cache);
     if (!current()) co_return;
   }
+  std::vector<Bill> bills;
+  std::vector<Tombstone> tombstones;
   for (const DocumentSnapshot& document : snapshot.docs) {
-    const Bill bill = Bill::fromJson(prepared(document, QStringLiteral("billId"), businessId)).recalculated();
-    std::vector<Bill> one{bill};
-    co_await cache->cacheBills(std::move(one));
+    Bill bill = Bill::fromJson(prepared(document, QStringLiteral("billId"), businessId)).recalculated();
+    if (bill.isDeleted)
+      tombstones.push_back({bill.billId, dateFromData(document.data).value_or(bill.updatedAt), bill.updatedAt,
+                            bill.version});
+    bills.push_back(std::move(bill));
+  }
+  std::vector<std::vector<Bill>> writes = inWrites(std::move(bills), LocalCacheManager::maxBillsPerWrite);
+  for (std::vector<Bill>& part : writes) {
+    co_await cache->cacheBills(std::move(part));
     if (!current()) co_return;
-    if (bill.isDeleted) {
-      co_await cache->markBillDeleted(bill.billId, dateFromData(document.data).value_or(bill.updatedAt),
-                                      bill.updatedAt, bill.version);
-      if (!current()) co_return;
-    }
+  }
+  for (const Tombstone& t : tombstones) {
+    co_await cache->markBillDeleted(t.id, t.deletedAt, t.updatedAt, t.version);
+    if (!current()) co_return;
   }
   co_await markSynced();
 }
@@ -105,18 +139,24 @@ QCoro::Task<> SyncManager::cacheProductSnapshot(QuerySnapshot snapshot) {
   auto current = [&] { return !life.expired() && isRunning_ && listenerGeneration_ == generation; };
   auto cache = snapshotCacheManager();
 
+  std::vector<Product> products;
+  std::vector<Tombstone> tombstones;
   for (const DocumentSnapshot& document : snapshot.docs) {
     Product product = Product::fromJson(prepared(document, QStringLiteral("productId"), businessId));
     product.isLowStock = product.currentStock <= product.minimumStockAlert;
     product.stockValue = roundMoney(static_cast<double>(product.currentStock) * product.purchasePrice);
-    std::vector<Product> one{product};
-    co_await cache->cacheProducts(std::move(one));
+    if (product.isDeleted)
+      tombstones.push_back({product.productId, dateFromData(document.data).value_or(product.updatedAt),
+                            product.updatedAt, product.version});
+    products.push_back(std::move(product));
+  }
+  if (!products.empty()) {
+    co_await cache->cacheProducts(std::move(products));
     if (!current()) co_return;
-    if (product.isDeleted) {
-      co_await cache->markProductDeleted(product.productId, product.updatedAt, product.version,
-                                         dateFromData(document.data).value_or(product.updatedAt));
-      if (!current()) co_return;
-    }
+  }
+  for (const Tombstone& t : tombstones) {
+    co_await cache->markProductDeleted(t.id, t.updatedAt, t.version, t.deletedAt);
+    if (!current()) co_return;
   }
   co_await markSynced();
 }
@@ -128,17 +168,24 @@ QCoro::Task<> SyncManager::cacheOrderSnapshot(QuerySnapshot snapshot) {
   auto current = [&] { return !life.expired() && isRunning_ && listenerGeneration_ == generation; };
   auto cache = snapshotCacheManager();
 
+  std::vector<Order> orders;
+  std::vector<Tombstone> tombstones;
   for (const DocumentSnapshot& document : snapshot.docs) {
     // An order carries its own two business ids.
-    const Order order = Order::fromJson(prepared(document, QStringLiteral("orderId"), std::nullopt)).recalculated();
-    std::vector<Order> one{order};
-    co_await cache->cacheOrders(std::move(one));
+    Order order = Order::fromJson(prepared(document, QStringLiteral("orderId"), std::nullopt)).recalculated();
+    if (order.isDeleted)
+      tombstones.push_back({order.orderId, dateFromData(document.data).value_or(order.updatedAt), order.updatedAt,
+                            order.version});
+    orders.push_back(std::move(order));
+  }
+  std::vector<std::vector<Order>> writes = inWrites(std::move(orders), LocalCacheManager::maxOrdersPerWrite);
+  for (std::vector<Order>& part : writes) {
+    co_await cache->cacheOrders(std::move(part));
     if (!current()) co_return;
-    if (order.isDeleted) {
-      co_await cache->markOrderDeleted(order.orderId, dateFromData(document.data).value_or(order.updatedAt),
-                                       order.updatedAt, order.version);
-      if (!current()) co_return;
-    }
+  }
+  for (const Tombstone& t : tombstones) {
+    co_await cache->markOrderDeleted(t.id, t.deletedAt, t.updatedAt, t.version);
+    if (!current()) co_return;
   }
   co_await markSynced();
 }

@@ -349,6 +349,33 @@ TEST_F(SyncManagerTest, DeletedDocumentsLeaveTombstonesAndRemovedBillsGo) {
   EXPECT_TRUE(row(CachedBill::collection, "billId", "gone-soft").has_value());
 }
 
+// Every start hands the listeners' whole result sets over again: the mirror's
+// lists must see each snapshot as one write, not one write for each document.
+TEST_F(SyncManagerTest, ASnapshotReachesTheMirrorsListsAsOneWrite) {
+  for (int minute = 1; minute <= 20; ++minute)
+    seed("businesses/b1/bills/bill-" + QString::number(minute), billData(minute, minute == 20));
+  for (int i = 1; i <= 30; ++i)
+    seed("businesses/b1/products/p" + QString::number(i),
+         stored<Product>(ValueMap{{"name", "Item " + QString::number(i)}, {"updatedAt", ts(i)}, {"version", 1}}));
+  LocalCacheManager cache(*database, "b1", "u1");
+  std::vector<std::size_t> billLists;
+  std::vector<std::size_t> productLists;
+  const auto bills = cache.watchCachedRecentBills([&](const std::vector<Bill>& list) { billLists.push_back(list.size()); });
+  const auto products =
+      cache.watchCachedProducts([&](const std::vector<Product>& list) { productLists.push_back(list.size()); });
+  ASSERT_TRUE(settle([&] { return !billLists.empty() && !productLists.empty(); }));
+  const std::size_t billsBefore = billLists.size();
+  const std::size_t productsBefore = productLists.size();
+
+  startAndSync();
+  ASSERT_TRUE(settle([&] { return productLists.back() == 30 && row(CachedBill::collection, "billId", "bill-20"); }));
+  EXPECT_LE(billLists.size() - billsBefore, 3u);  // the writes, then the tombstone
+  EXPECT_LE(productLists.size() - productsBefore, 2u);
+  const auto tombstoned = row(CachedBill::collection, "billId", "bill-20");
+  EXPECT_TRUE((*tombstoned)["isDeleted"].toBool());
+  EXPECT_FALSE((*row(CachedBill::collection, "billId", "bill-19"))["isDeleted"].toBool());
+}
+
 TEST_F(SyncManagerTest, CustomersArePagedByHundredFromTheCheckpoint) {
   for (int i = 0; i < 250; ++i) {
     ValueMap customer = stored<Customer>(ValueMap{{"name", "Customer " + QString::number(i)},

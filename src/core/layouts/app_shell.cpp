@@ -15,7 +15,7 @@ AppShell::AppShell(QWidget* body, AppShellBuilders builders, bool hideBottomNavi
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  body_->setParent(this);
+  // arrange() puts the body in its page.
   arrange(isWideWidth(width()));
 }
 
@@ -31,8 +31,10 @@ void AppShell::arrange(bool wide) {
   arranged_ = true;
   wide_ = wide;
   closeDrawer();
-  body_->setParent(this);
   if (frame_) {
+    // Kept out of the old frame before it goes. The first time it goes straight into the page:
+    // every move of the body restyles each widget it holds.
+    body_->setParent(this);
     // Dropped later: this may run inside a resize of one of its own children.
     layout()->removeWidget(frame_);
     frame_->hide();

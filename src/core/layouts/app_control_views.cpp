@@ -14,6 +14,7 @@
 #include "core/widgets/icon_badge.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/material_icon_codes.h"
+#include "core/widgets/painted_looks.h"
 #include "core/widgets/ui_text.h"
 
 namespace zk {
@@ -179,9 +180,9 @@ void AppAnnouncementBanner::refresh() {
   const AnnouncementBannerColors c = AnnouncementBannerColors::forType(content_.type);
   icon_->setPixmap(materialIconPixmap(c.icon, 22, c.accent, devicePixelRatioF()));
   title_->setText(uiText(content_.title));
-  title_->setStyleSheet(QStringLiteral("color:%1;").arg(c.accent.name()));
+  setLabelColor(title_, QColor(c.accent.rgb()));
   body_->setText(uiText(content_.body));
-  body_->setStyleSheet(QStringLiteral("color:%1;").arg(c.body.name()));
+  setLabelColor(body_, QColor(c.body.rgb()));
   static_cast<QToolButton*>(close_)->setIcon(materialIcon(MaterialIcons::close, 18, c.accent));
   setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
   show();

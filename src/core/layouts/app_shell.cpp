@@ -15,7 +15,7 @@ AppShell::AppShell(QWidget* body, AppShellBuilders builders, bool hideBottomNavi
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  body_->setParent(this);
+  // arrange() puts the body in its page.
   arrange(isWideWidth(width()));
 }
 
@@ -31,37 +31,44 @@ void AppShell::arrange(bool wide) {
   arranged_ = true;
   wide_ = wide;
   closeDrawer();
-  body_->setParent(this);
-  if (frame_) {
-    // Dropped later: this may run inside a resize of one of its own children.
-    layout()->removeWidget(frame_);
-    frame_->hide();
-    frame_->deleteLater();
+  // The frame and the page holding the body are made once and stay: only the bars around them
+  // are made again. Moving the body to another parent would restyle every widget it holds.
+  if (!frame_) {
+    frame_ = new QWidget(this);
+    page_ = new QWidget(frame_);
+    setSurface(page_, "page");
+    pageColumn_ = new QVBoxLayout(page_);
+    pageColumn_->setContentsMargins(0, 0, 0, 0);
+    pageColumn_->setSpacing(0);
+    pageColumn_->addWidget(body_, 1);
+    body_->show();
+    layout()->addWidget(frame_);
   }
-  frame_ = new QWidget(this);
+  // Dropped later: this may run inside a resize of one of its own children.
+  for (QWidget* old : {topBar_.data(), sidebar_.data(), bottomHolder_.data()}) {
+    if (!old) continue;
+    if (old == topBar_) pageColumn_->removeWidget(old);
+    old->hide();
+    old->deleteLater();
+  }
+  delete frame_->layout();
   frame_->setObjectName(wide ? QStringLiteral("shellWideLayout") : QStringLiteral("shellCompactLayout"));
-  auto* page = new QWidget(frame_);
-  setSurface(page, "page");
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
   topBar_ = builders_.topBar ? builders_.topBar(wide) : nullptr;
-  if (topBar_) column->addWidget(topBar_);
-  column->addWidget(body_, 1);
-  body_->show();
+  if (topBar_) pageColumn_->insertWidget(0, topBar_);
+  bottomHolder_ = nullptr;
   if (wide) {
     auto* row = new QHBoxLayout(frame_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     sidebar_ = builders_.sidebar ? builders_.sidebar() : nullptr;
     if (sidebar_) row->addWidget(sidebar_);
-    row->addWidget(page, 1);
+    row->addWidget(page_, 1);
     bottom_ = nullptr;
   } else {
     auto* col = new QVBoxLayout(frame_);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addWidget(page, 1);
+    col->addWidget(page_, 1);
     sidebar_ = nullptr;
     bottom_ = builders_.bottomNavigation ? builders_.bottomNavigation() : nullptr;
     if (bottom_) {
@@ -76,9 +83,9 @@ void AppShell::arrange(bool wide) {
       bottom_->setVisible(!hideBottom_);
       // Hiding the bar hides its holder too.
       bottom_->installEventFilter(this);
+      bottomHolder_ = holder;
     }
   }
-  layout()->addWidget(frame_);
 }
 
 bool AppShell::eventFilter(QObject* watched, QEvent* e) {

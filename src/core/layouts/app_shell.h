@@ -9,6 +9,8 @@
 
 #include "core/navigation/app_back_navigation.h"
 
+class QVBoxLayout;
+
 namespace zk {
 
 struct AppShellBuilders {
@@ -55,6 +57,9 @@ class AppShell : public QWidget, public DrawerHost {
   bool wide_ = false;
   bool arranged_ = false;
   QPointer<QWidget> frame_;
+  QWidget* page_ = nullptr;
+  QVBoxLayout* pageColumn_ = nullptr;
+  QPointer<QWidget> bottomHolder_;
   QPointer<QWidget> topBar_;
   QPointer<QWidget> sidebar_;
   QPointer<QWidget> bottom_;

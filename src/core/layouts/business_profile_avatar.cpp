@@ -9,6 +9,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_animation.h"
 #include "core/widgets/material_icon_codes.h"
+#include "core/widgets/painted_looks.h"
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
 
@@ -39,8 +40,7 @@ BusinessProfileAvatar::BusinessProfileAvatar(std::shared_ptr<NetworkImageCache> 
   fallback_->setObjectName(QStringLiteral("businessAvatarInitial"));
   fallback_->setGeometry(rect());
   fallback_->setAlignment(Qt::AlignCenter);
-  fallback_->setFont(AppTheme::font(20, 700));
-  fallback_->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(kAvatarInk.name()));
+  setLabelLook(fallback_, kAvatarInk, 20, 700);
   fallback_->setText(avatarInitialOf({}));
   makeImage();
   setAccessibleName(uiText("Business initial"));

@@ -20,6 +20,7 @@
 #include "core/widgets/logout_confirmation_dialog.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/material_icon_codes.h"
+#include "core/widgets/painted_looks.h"
 #include "core/widgets/ui_text.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/router.h"
@@ -165,20 +166,16 @@ void DashboardNavigationPanel::rebuild() {
   names->setSpacing(3);
   auto* nameLabel = new QLabel(header);
   nameLabel->setObjectName(QStringLiteral("navBusinessName"));
-  nameLabel->setFont(AppTheme::font(15, 700));
-  nameLabel->setStyleSheet(QStringLiteral("color:%1;").arg(t.textPrimary.name()));
+  setLabelLook(nameLabel, t.textPrimary, 15, 700);
   nameLabel->setText(QFontMetrics(nameLabel->font()).elidedText(name, Qt::ElideRight, 170));
   names->addWidget(nameLabel);
   auto* typeText = new QLabel(uiText(typeLabel(type)), header);
   typeText->setObjectName(QStringLiteral("navBusinessType"));
-  typeText->setFont(AppTheme::font(12, 500));
-  typeText->setStyleSheet(QStringLiteral("color:%1;").arg(t.textSecondary.name()));
+  setLabelLook(typeText, t.textSecondary, 12, 500);
   names->addWidget(typeText);
   auto* chip = new QWidget(header);
   chip->setObjectName(QStringLiteral("navBusinessCodeChip"));
-  chip->setAttribute(Qt::WA_StyledBackground, true);
-  chip->setStyleSheet(QStringLiteral("QWidget#navBusinessCodeChip{background:%1;border-radius:8px;}")
-                          .arg(withOpacity(t.primary, 0.10).name(QColor::HexArgb)));
+  paintRoundedBackground(chip, {withOpacity(t.primary, 0.10), {}, 0, 8, {}});
   auto* chipRow = new QHBoxLayout(chip);
   chipRow->setContentsMargins(6, 2, 8, 2);
   chipRow->setSpacing(4);
@@ -187,8 +184,7 @@ void DashboardNavigationPanel::rebuild() {
   chipRow->addWidget(chipIcon);
   auto* code = new QLabel(businessCodeText(context_ ? context_->businessId() : std::nullopt), chip);
   code->setObjectName(QStringLiteral("navBusinessCode"));
-  code->setFont(AppTheme::font(11, 700));
-  code->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(t.primary.name()));
+  setLabelLook(code, t.primary, 11, 700);
   chipRow->addWidget(code);
   names->addWidget(chip, 0, Qt::AlignLeft);
   hl->addLayout(names, 1);
@@ -206,7 +202,7 @@ void DashboardNavigationPanel::rebuild() {
   for (size_t s = 0; s < sections_.size(); ++s) {
     auto* divider = new QFrame(list);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background:%1;margin:0 16px;").arg(t.divider.name()));
+    paintRoundedBackground(divider, {t.divider, {}, 0, 0, QMargins(16, 0, 16, 0)});
     ll->addSpacing(6);
     ll->addWidget(divider);
     ll->addSpacing(6);
@@ -226,8 +222,8 @@ void DashboardNavigationPanel::rebuild() {
   auto* version = new QLabel(versionLine(), content_);
   version->setObjectName(QStringLiteral("navVersion"));
   version->setAlignment(Qt::AlignCenter);
-  version->setFont(AppTheme::font(12, 500));
-  version->setStyleSheet(QStringLiteral("color:%1;padding-top:8px;").arg(t.textSecondary.name()));
+  setLabelLook(version, t.textSecondary, 12, 500);
+  setLabelBox(version, QMargins(0, 8, 0, 0));
   column->addWidget(version);
   layout()->addWidget(content_);
 }

@@ -95,7 +95,8 @@ MainNavigationShell::MainNavigationShell(ShellContext* context, QWidget* parent)
     return new DashboardDrawer(context_, location_, std::move(close));
   };
   builders.bottomNavigation = [this] { return new AppBottomNavigationBar(context_, location_); };
-  shell_ = new AppShell(body, std::move(builders), true);
+  // Made in its place: a widget moved into another is restyled with everything it holds.
+  shell_ = new AppShell(body, std::move(builders), true, stack_);
   stack_->addWidget(shell_);
   if (context_) connect(context_, &ShellContext::changed, this, &MainNavigationShell::refresh);
   // The bars follow by themselves; the banner and an account notice are shown again.

@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_extension.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/painted_looks.h"
 #include "core/widgets/ui_text.h"
 
 namespace zk {
@@ -19,9 +20,8 @@ const char* const kNoInternetText = "No internet connection. Some actions are di
 NoInternetBanner::NoInternetBanner(std::shared_ptr<AsyncState<ConnectivityState>> states, QWidget* parent)
     : QFrame(parent), states_(std::move(states)) {
   setObjectName(QStringLiteral("noInternetBanner"));
-  setStyleSheet(QStringLiteral("#noInternetBanner { background: %1; border-bottom: 1px solid %2; }")
-                    .arg(withOpacity(kNoInternetOrange, 0.12).name(QColor::HexArgb),
-                         withOpacity(kNoInternetOrange, 0.28).name(QColor::HexArgb)));
+  paintRoundedBackground(this, {withOpacity(kNoInternetOrange, 0.12), withOpacity(kNoInternetOrange, 0.28), 1, 0, {},
+                                Qt::BottomEdge});
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(16, 8, 16, 9);
   row->setSpacing(8);
@@ -29,8 +29,7 @@ NoInternetBanner::NoInternetBanner(std::shared_ptr<AsyncState<ConnectivityState>
   text_ = new QLabel(this);
   text_->setObjectName(QStringLiteral("noInternetBannerText"));
   text_->setWordWrap(true);
-  text_->setFont(AppTheme::font(AppTextStyles::bodySmall.pixelSize, 600));
-  text_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kNoInternetOrange.name()));
+  setLabelLook(text_, kNoInternetOrange, AppTextStyles::bodySmall.pixelSize, 600);
   // At most two lines of it, whatever the width.
   text_->setMaximumHeight(text_->fontMetrics().lineSpacing() * 2 + 2);
   row->addWidget(text_, 1, Qt::AlignVCenter);

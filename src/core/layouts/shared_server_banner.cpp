@@ -7,6 +7,7 @@
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/painted_looks.h"
 #include "core/widgets/ui_text.h"
 #include "platform/backend/remote/remote_http.h"
 
@@ -53,10 +54,8 @@ void SharedServerBanner::follow() {
 void SharedServerBanner::applyTheme() {
   const AppThemeExtension t = appThemeTokens();
   icon_->setIconColor(t.error);
-  text_->setFont(AppTheme::font(AppTextStyles::bodySmall.pixelSize, 600));
-  text_->setStyleSheet(QStringLiteral("color: %1;").arg(t.error.name(QColor::HexArgb)));
-  setStyleSheet(QStringLiteral("#sharedServerBanner { background: %1; border-bottom: 1px solid %2; }")
-                    .arg(withOpacity(t.error, 0.12).name(QColor::HexArgb), withOpacity(t.error, 0.2).name(QColor::HexArgb)));
+  setLabelLook(text_, t.error, AppTextStyles::bodySmall.pixelSize, 600);
+  paintRoundedBackground(this, {withOpacity(t.error, 0.12), withOpacity(t.error, 0.2), 1, 0, {}, Qt::BottomEdge});
 }
 
 }  // namespace zk

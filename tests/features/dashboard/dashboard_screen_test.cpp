@@ -352,7 +352,7 @@ TEST_F(DashboardScreenTest, DISABLED_RendersForReview) {
                  [](QWidget&) { runEventsFor(650); });
   shootForReview("dashboard_recent_loading", [] {
     auto holder = std::make_unique<QWidget>();
-    holder->setStyleSheet("background: palette(window);");
+    holder->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(holder.get());
     layout->addWidget(new RecentSectionLoadingPlaceholder);
     layout->addStretch();

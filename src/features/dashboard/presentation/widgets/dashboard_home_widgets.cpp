@@ -24,6 +24,7 @@
 #include "core/widgets/app_button.h"
 #include "core/widgets/circular_progress.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/painted_looks.h"
 #include "core/widgets/ui_text.h"
 #include "features/orders/domain/order_statuses.h"
 #include "platform/async/clock.h"
@@ -114,23 +115,22 @@ namespace {
 void styleCard(QFrame* frame, const QString& name) {
   const AppThemeExtension t = appThemeTokens();
   frame->setObjectName(name);
-  frame->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
-                           .arg(name, t.surface.name(), t.border.name()));
+  paintRoundedBackground(frame, {t.surface, t.border, 1, 14, {}});
+  // Its content stays clear of the border, as a style sheet's border keeps it.
+  frame->setContentsMargins(1, 1, 1, 1);
   frame->setGraphicsEffect(cardShadowEffect(withOpacity(t.shadow.isValid() ? t.shadow : QColor(0, 0, 0), 0.06)));
 }
 
 QLabel* textLabel(const QString& text, int size, int weight, const QColor& color) {
   auto* label = new QLabel(text);
-  label->setFont(AppTheme::font(size, weight));
-  label->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(color.name()));
+  // Opaque: the welcome line's translucent white has always been drawn as plain white.
+  setLabelLook(label, QColor(color.rgb()), size, weight);
   return label;
 }
 
 void paintIconTile(QLabel* tile, char16_t icon, const QColor& fg, const QColor& bg, int iconSize) {
   tile->setPixmap(materialIconPixmap(icon, iconSize, fg));
-  tile->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; border: none;")
-                          .arg(bg.name(QColor::HexArgb))
-                          .arg(tile->width() / 4));
+  paintRoundedBackground(tile, {bg, {}, 0, tile->width() / 4, {}});
 }
 
 QLabel* iconTile(char16_t icon, const QColor& fg, const QColor& bg, int size, int iconSize) {
@@ -193,7 +193,6 @@ QWidget* summaryCard(int index, int width, const SummaryCardContent& content) {
   changeRow->setSpacing(2);
   auto* arrow = new QLabel;
   arrow->setPixmap(materialIconPixmap(up ? 0xe5d8 : 0xe5db, 14, changeColor));
-  arrow->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
   changeRow->addWidget(arrow);
   auto* changeText = textLabel(summaryChangeText(content.change, content.hideChange), 12, 700, changeColor);
   changeText->setObjectName(QStringLiteral("summaryCardChange"));
@@ -365,9 +364,8 @@ class RecentRow : public QWidget {
     if (content.fast) {
       auto* chip = textLabel(QStringLiteral("⚡ ") + uiText("FAST"), 10, 800, QColor(0xFF6F00));
       chip->setObjectName(QStringLiteral("fastBillChip"));
-      chip->setStyleSheet(QStringLiteral("color: #FF6F00; background: #FFF3E0; border: 1px solid %1; "
-                                         "border-radius: 6px; padding: 1px 5px;")
-                              .arg(withOpacity(QColor(0xFFB74D), 0.5).name(QColor::HexArgb)));
+      paintRoundedBackground(chip, {QColor(0xFFF3E0), withOpacity(QColor(0xFFB74D), 0.5), 1, 6, {}});
+      setLabelBox(chip, QMargins(6, 2, 6, 2));
       titleRow->addWidget(chip);
     }
     titleRow->addStretch();
@@ -388,6 +386,7 @@ class RecentRow : public QWidget {
     badge_->setFont(AppTheme::font(11, 700));
     badge_->setFixedWidth(74);
     badge_->setAlignment(Qt::AlignCenter);
+    setLabelBox(badge_, QMargins(0, 3, 0, 3));
     row->addWidget(badge_);
     auto* chevron = new QLabel;
     chevron->setPixmap(materialIconPixmap(0xe5cc, 20, t.textSecondary));
@@ -405,8 +404,8 @@ class RecentRow : public QWidget {
       paintIconTile(tile_, content.icon, content.style.color, withOpacity(content.style.color, 0.12), 20);
     }
     if (content.style.color != content_.style.color) {
-      badge_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 3px 0;")
-                                .arg(content.style.color.name(), withOpacity(content.style.color, 0.12).name(QColor::HexArgb)));
+      setLabelColor(badge_, content.style.color);
+      paintRoundedBackground(badge_, {withOpacity(content.style.color, 0.12), {}, 0, 8, {}});
     }
     const std::pair<QLabel*, const QString*> texts[] = {{title_, &content.title},   {subtitle_, &content.subtitle},
                                                         {amount_, &content.amount}, {when_, &content.when},
@@ -464,7 +463,7 @@ RecentRowContent orderRowContent(const Order& order, const QString& currentBusin
 QWidget* divider() {
   auto* line = new QFrame;
   line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(appThemeTokens().border.name()));
+  paintRoundedBackground(line, {appThemeTokens().border, {}, 0, 0, {}});
   return line;
 }
 
@@ -544,8 +543,11 @@ WelcomeBannerWidget::WelcomeBannerWidget(ProviderContainer& container, QWidget* 
     : QFrame(parent), container_(container) {
   setObjectName(QStringLiteral("welcomeBanner"));
   setFixedHeight(150);
-  setStyleSheet(QStringLiteral("#welcomeBanner { border-radius: 18px; background: qlineargradient(x1:0, y1:0, "
-                               "x2:1, y2:1, stop:0 #062086, stop:1 #063BA5); }"));
+  QLinearGradient fill(0, 0, 1, 1);
+  fill.setCoordinateMode(QGradient::ObjectBoundingMode);
+  fill.setColorAt(0, QColor(0x062086));
+  fill.setColorAt(1, QColor(0x063BA5));
+  paintRoundedBackground(this, {fill, {}, 0, 18, {}});
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(24, 16, 24, 16);
   auto* col = new QVBoxLayout;
@@ -563,7 +565,6 @@ WelcomeBannerWidget::WelcomeBannerWidget(ProviderContainer& container, QWidget* 
   const QPixmap image(QStringLiteral(":/assets/logo/shop_icon.png"));
   if (!image.isNull()) shop->setPixmap(image.scaled(110, 110, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   else shop->setPixmap(materialIconPixmap(0xea12, 84, QColor(255, 255, 255, 200)));
-  shop->setStyleSheet(QStringLiteral("background: transparent;"));
   row->addWidget(shop);
   auto redo = [this](const auto&) { rebuild(); };
   container_.listen(dashboardBusinessProfileProvider, this, redo);
@@ -608,8 +609,7 @@ SummaryCardsWidget::SummaryCardsWidget(ProviderContainer& container, QWidget* pa
   scroll_->setWidgetResizable(false);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-  scroll_->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
+  scroll_->viewport()->setAutoFillBackground(false);
   outer->addWidget(scroll_);
   auto redo = [this](const auto&) { rebuild(); };
   container_.listen(dashboardStatsProvider, this, redo);
@@ -662,7 +662,6 @@ void SummaryCardsWidget::rebuild() {
   }
   auto* row = new QWidget;
   row->setObjectName(key_);
-  row->setStyleSheet(QStringLiteral("background: transparent;"));
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
@@ -676,6 +675,7 @@ void SummaryCardsWidget::rebuild() {
   // and a row deleted there is a widget that walk still visits.
   if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
   scroll_->setWidget(row);
+  row->setAutoFillBackground(false);
   row_ = row;
   shown_ = std::move(next);
   shownWidth_ = cardWidth;
@@ -695,13 +695,12 @@ QuickActionsWidget::QuickActionsWidget(ProviderContainer& container, QWidget* pa
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setWidgetResizable(false);
-  scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
   scroll_->setFixedHeight(110);
   col->addWidget(scroll_);
   holder_ = new QWidget;
-  holder_->setStyleSheet(QStringLiteral("background: transparent;"));
-  scroll_->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
+  scroll_->viewport()->setAutoFillBackground(false);
   scroll_->setWidget(holder_);
+  holder_->setAutoFillBackground(false);
 
   auto storage = container_.read(localStorageServiceProvider);
   std::optional<QString> type = storage->businessType();

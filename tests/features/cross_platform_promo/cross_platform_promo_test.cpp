@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QTimeZone>
 #include <QPushButton>
 #include <QScrollArea>
@@ -220,6 +221,30 @@ TEST_F(PromoNotifierTest, LayoutFollowsTheWindowWidth) {
   }
   // Each close without an answer was recorded as "Maybe Later".
   EXPECT_TRUE(storage->readString(Storage::promoKey(Storage::lastMaybeLaterAtBase, kPromo)).has_value());
+}
+
+// The dialog is built once for a layout, and only its buttons carry style sheets: a sheet on a
+// widget with children would send the whole subtree through the style sheet's polish again.
+TEST_F(PromoNotifierTest, BuiltOnceForALayoutWithSheetsOnlyOnLeaves) {
+  QWidget& w = windowOf(1280);
+  fireAndForget(presentCrossPlatformPromo(&w, container.get()));
+  ASSERT_TRUE(test::waitUntil([&] { return find("promoAnswers") != nullptr; }));
+  test::runEventsFor(50);
+  const QPointer<QWidget> answers = find("promoAnswers");
+  for (QSize size : {QSize(1200, 760), QSize(1280, 800)}) {
+    w.resize(size);
+    test::runEventsFor(50);
+    EXPECT_EQ(find("promoAnswers"), answers.data()) << size.width();
+  }
+  EXPECT_EQ(window->findChildren<QWidget*>("promoAnswers").size(), 1);
+  auto* dialog = find("crossPlatformPromoDialog");
+  ASSERT_NE(dialog, nullptr);
+  for (auto* widget : dialog->findChildren<QWidget*>()) {
+    if (widget->styleSheet().isEmpty()) continue;
+    EXPECT_TRUE(widget->findChildren<QWidget*>().isEmpty()) << widget->objectName().toStdString();
+  }
+  w.resize(520, 800);
+  EXPECT_TRUE(test::waitUntil([&] { return !answers; }));
 }
 
 TEST_F(PromoNotifierTest, AnswersRecordThemselvesAndAFailedLinkSaysWhere) {

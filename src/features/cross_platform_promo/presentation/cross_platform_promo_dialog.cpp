@@ -22,6 +22,7 @@
 #include "core/constants/external_links.h"
 #include "core/services/link_launcher.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/cached_picture.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
@@ -205,9 +206,14 @@ class PromoQrView : public QWidget {
   bool hasCode() const { return matrix_.has_value(); }
 
  protected:
+  // Drawn once: the dashboard's updates under the dialog repaint it again.
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    p.drawPixmap(0, 0, picture_.get(*this, true, [this](QPainter& q) { paintCode(q); }));
+  }
+
+ private:
+  void paintCode(QPainter& p) const {
     if (!matrix_) {
       p.fillRect(rect(), QColor(0xE5E7EB));
       paintMaterialIcon(p, QRectF(rect()), PromoIcons::qrCode, QColor(0x6B7280), 40);
@@ -242,8 +248,8 @@ class PromoQrView : public QWidget {
     }
   }
 
- private:
   std::optional<pdf::QrMatrix> matrix_;
+  CachedPicture picture_;
 };
 
 // The grey panel behind the phone: a glow at the lower left, a patch of
@@ -253,9 +259,14 @@ class PromoPanelBackground : public QWidget {
   explicit PromoPanelBackground(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("promoRightColumn")); }
 
  protected:
+  // Drawn once for each size and brightness, as the QR code.
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    p.drawPixmap(0, 0, picture_.get(*this, true, [this](QPainter& q) { paintPanel(q); }));
+  }
+
+ private:
+  void paintPanel(QPainter& p) const {
     p.fillRect(rect(), QColor(0xF5F7FA));
     QColor glow = appThemeTokens().primary;
     glow.setAlphaF(0.18);
@@ -286,6 +297,8 @@ class PromoPanelBackground : public QWidget {
     p.drawEllipse(QPointF(head.left() + s * 0.32, head.top() + s * 0.3), s * 0.05, s * 0.05);
     p.drawEllipse(QPointF(head.right() - s * 0.32, head.top() + s * 0.3), s * 0.05, s * 0.05);
   }
+
+  CachedPicture picture_;
 };
 
 // A fixed picture of the application on a phone, drawn in a 250 x 443 box

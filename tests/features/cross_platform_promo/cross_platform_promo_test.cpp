@@ -1,17 +1,23 @@
 #define ZX_USE_UTF8 1
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QTimeZone>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+#include "app.h"
 #include "core/constants/external_links.h"
+#include "core/localization/app_language_switch.h"
+#include "core/theme/theme_controller.h"
 #include "core/localization/app_ui_copy.h"
 #include "core/platform/device_info_service.h"
 #include "core/providers/service_providers.h"
@@ -217,6 +223,30 @@ TEST_F(PromoNotifierTest, LayoutFollowsTheWindowWidth) {
   EXPECT_TRUE(storage->readString(Storage::promoKey(Storage::lastMaybeLaterAtBase, kPromo)).has_value());
 }
 
+// The dialog is built once for a layout, and only its buttons carry style sheets: a sheet on a
+// widget with children would send the whole subtree through the style sheet's polish again.
+TEST_F(PromoNotifierTest, BuiltOnceForALayoutWithSheetsOnlyOnLeaves) {
+  QWidget& w = windowOf(1280);
+  fireAndForget(presentCrossPlatformPromo(&w, container.get()));
+  ASSERT_TRUE(test::waitUntil([&] { return find("promoAnswers") != nullptr; }));
+  test::runEventsFor(50);
+  const QPointer<QWidget> answers = find("promoAnswers");
+  for (QSize size : {QSize(1200, 760), QSize(1280, 800)}) {
+    w.resize(size);
+    test::runEventsFor(50);
+    EXPECT_EQ(find("promoAnswers"), answers.data()) << size.width();
+  }
+  EXPECT_EQ(window->findChildren<QWidget*>("promoAnswers").size(), 1);
+  auto* dialog = find("crossPlatformPromoDialog");
+  ASSERT_NE(dialog, nullptr);
+  for (auto* widget : dialog->findChildren<QWidget*>()) {
+    if (widget->styleSheet().isEmpty()) continue;
+    EXPECT_TRUE(widget->findChildren<QWidget*>().isEmpty()) << widget->objectName().toStdString();
+  }
+  w.resize(520, 800);
+  EXPECT_TRUE(test::waitUntil([&] { return !answers; }));
+}
+
 TEST_F(PromoNotifierTest, AnswersRecordThemselvesAndAFailedLinkSaysWhere) {
   QWidget& w = windowOf(1280);
   links->external = test::FakeLinkLauncher::Answer::fail;
@@ -294,18 +324,77 @@ TEST_F(PromoNotifierTest, QrCodeScansWithTheLogoOverItsCentre) {
   EXPECT_EQ(QString::fromStdString(result.text()), ExternalLinks::storeListing);
 }
 
-TEST_F(PromoNotifierTest, DISABLED_PromoDialogForReview) {
-  for (int width : {1280, 750, 520}) {
-    QWidget& w = windowOf(width);
-    w.setAutoFillBackground(true);
-    QPalette pal = w.palette();
-    pal.setColor(QPalette::Window, QColor(0xE5E7EB));
-    w.setPalette(pal);
-    fireAndForget(presentCrossPlatformPromo(&w, container.get()));
-    test::waitUntil([&] { return find("promoAnswers") != nullptr; });
-    test::runEventsFor(200);
-    w.grab().save(QStringLiteral("%1/promo_dialog_%2.png").arg(test::screenshotFolder()).arg(width));
+// The invitation this desktop build never loads itself: the one to the desktop edition.
+class FixedPromoNotifier : public CrossPlatformPromoNotifier {
+ public:
+  FixedPromoNotifier(std::shared_ptr<LocalStorageService> storage, CrossPlatformPromoConfig config)
+      : CrossPlatformPromoNotifier(nullptr, std::move(storage)) {
+    setState({std::move(config), true, false});
   }
+};
+
+// Every layout of the dialog in the program's fonts and theme, light, dark and Hindi, with its
+// scrolled content whole and each button at rest, under the pointer, pressed and focused.
+TEST_F(PromoNotifierTest, DISABLED_PromoDialogForReview) {
+  installApplicationFonts();
+  installFallbackFonts();
+  const QFont font = QApplication::font();
+  CrossPlatformPromoConfig desktop = CrossPlatformPromoConfig::windowsToAndroid();
+  desktop.target = CrossPlatformPromoTarget::windows;
+  desktop.primaryButtonText = QStringLiteral("Download for Windows");
+  ProviderContainer desktopContainer({override(localStorageServiceProvider, storage),
+                                      override(crossPlatformPromoProvider,
+                                               std::shared_ptr<CrossPlatformPromoNotifier>(
+                                                   std::make_shared<FixedPromoNotifier>(storage, desktop)))});
+  const QString folder = test::screenshotFolder();
+  ThemeController::instance().attach(qApp);
+  auto shoot = [&](const QString& name, ProviderContainer& c, QSize size, const std::function<void()>& before = {}) {
+    QWidget& w = windowOf(size.width());
+    w.resize(size);
+    fireAndForget(CrossPlatformPromoDialog::show(&w, c));
+    ASSERT_TRUE(test::waitUntil([&] { return find("promoAnswers") != nullptr; }));
+    test::runEventsFor(200);
+    if (before) {
+      before();
+      test::runEventsFor(200);
+    }
+    w.grab().save(QStringLiteral("%1/%2.png").arg(folder, name));
+    for (auto* scroll : w.findChildren<QScrollArea*>())
+      if (scroll->widget()) scroll->widget()->grab().save(QStringLiteral("%1/%2_content.png").arg(folder, name));
+    for (const char* button : {"promoPrimaryButton", "promoMaybeLaterButton", "promoDontShowAgainButton", "promoCloseButton"}) {
+      auto* b = find<QAbstractButton>(button);
+      ASSERT_NE(b, nullptr) << button;
+      const QString stem = QStringLiteral("%1/%2_%3").arg(folder, name, QLatin1String(button));
+      b->grab().save(stem + QStringLiteral("_rest.png"));
+      b->setAttribute(Qt::WA_UnderMouse, true);
+      b->grab().save(stem + QStringLiteral("_hover.png"));
+      b->setDown(true);
+      b->grab().save(stem + QStringLiteral("_pressed.png"));
+      b->setDown(false);
+      b->setAttribute(Qt::WA_UnderMouse, false);
+      b->setFocus(Qt::TabFocusReason);
+      b->grab().save(stem + QStringLiteral("_focused.png"));
+    }
+    find<QToolButton>("promoCloseButton")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !CrossPlatformPromoDialog::openIn(window.get()); }));
+  };
+  for (const test::ReviewLook& look : test::reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    for (QSize size : {QSize(1280, 800), QSize(900, 640), QSize(750, 900), QSize(520, 800)})
+      shoot(QStringLiteral("promo_%1_%2x%3").arg(look.name).arg(size.width()).arg(size.height()), *container, size);
+    for (QSize size : {QSize(1280, 800), QSize(520, 700)})
+      shoot(QStringLiteral("promo_desktop_%1_%2x%3").arg(look.name).arg(size.width()).arg(size.height()),
+            desktopContainer, size);
+  }
+  // A change of theme while the dialog is open, and a window that narrows under it.
+  applyAppLanguage(QLocale(QLocale::English));
+  ThemeController::instance().setMode(AppThemeMode::light);
+  shoot(QStringLiteral("promo_light_then_dark"), *container, QSize(1280, 800),
+        [] { ThemeController::instance().setMode(AppThemeMode::dark); });
+  ThemeController::instance().setMode(AppThemeMode::light);
+  shoot(QStringLiteral("promo_wide_then_narrow"), *container, QSize(1280, 800), [&] { window->resize(520, 800); });
+  QApplication::setFont(font);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,6 +22,7 @@
 #include "core/constants/external_links.h"
 #include "core/services/link_launcher.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/cached_picture.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
@@ -69,14 +72,105 @@ const QColor kMockOrange(0xF97316);
 // The headings mix coloured words into one sentence, so each language has its own markup.
 bool promoInHindi() { return AppUiCopy::activeLanguageCode() == QLatin1String("hi"); }
 
+// The dialog keeps off per-widget style sheets: a sheet on a container sends the container and
+// every child through the style sheet's polish again whenever one of them is set or moved, and
+// that was most of the dialog's cost at start. Texts take a palette colour and a font, surfaces
+// paint their own rounded fill. The colours are the ones of the moment the dialog is built, as
+// the sheets' were.
+
+// A text colour and a pixel font that leave the family to the application's font.
+void setPromoLook(QWidget* w, int px, int weight, const QColor& color) {
+  QFont font;
+  font.setPixelSize(px);
+  font.setWeight(QFont::Weight(weight));
+  w->setFont(font);
+  QPalette palette;
+  palette.setColor(QPalette::WindowText, color);
+  w->setPalette(palette);
+}
+
+// A rounded fill.
+void paintPromoSurface(QPainter& p, const QRect& rect, const QColor& fill, int radius) {
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(fill);
+  if (radius <= 0) p.fillRect(rect, fill);
+  else p.drawRoundedRect(QRectF(rect), radius, radius);
+}
+
+// A container that paints its own fill.
+class PromoSurface : public QWidget {
+ public:
+  PromoSurface(const QColor& fill, int radius, QWidget* parent) : QWidget(parent), fill_(fill), radius_(radius) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    paintPromoSurface(p, rect(), fill_, radius_);
+  }
+
+ private:
+  QColor fill_;
+  int radius_;
+};
+
+// A card with a rounded border, drawn the way the style sheet of its hidden `stamp` draws a
+// frame: the sheet's rounded borders exactly, while the card's children stay off the sheet's
+// path. Its children stay inside the border, as a sheet's frame keeps them.
+class PromoSheetCard : public QWidget {
+ public:
+  PromoSheetCard(const QWidget* stamp, QWidget* parent) : QWidget(parent), stamp_(stamp) {
+    setContentsMargins(1, 1, 1, 1);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!stamp_) return;
+    QPainter p(this);
+    QStyleOption option;
+    option.initFrom(this);
+    stamp_->style()->drawPrimitive(QStyle::PE_Widget, &option, &p, stamp_);
+  }
+
+ private:
+  QPointer<const QWidget> stamp_;
+};
+
+// The hidden leaf that holds a card's style sheet; it draws nothing itself.
+QFrame* promoCardStamp(const QColor& border, int radius, QWidget* parent) {
+  auto* stamp = new QFrame(parent);
+  stamp->setObjectName(QStringLiteral("promoCardStamp"));
+  stamp->hide();
+  stamp->setStyleSheet(QStringLiteral("QFrame { background: white; border: 1px solid %1; border-radius: %2px; }")
+                           .arg(border.name())
+                           .arg(radius));
+  return stamp;
+}
+
+// A label (an icon or a sign) on a rounded fill of its own.
+class PromoBadge : public QLabel {
+ public:
+  PromoBadge(const QColor& fill, int radius, QWidget* parent) : QLabel(parent), fill_(fill), radius_(radius) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    {
+      QPainter p(this);
+      paintPromoSurface(p, rect(), fill_, radius_);
+    }
+    QLabel::paintEvent(event);
+  }
+
+ private:
+  QColor fill_;
+  int radius_;
+};
+
 QLabel* promoText(const QString& text, int px, int weight, const QColor& color, QWidget* parent) {
   auto* label = new QLabel(uiText(text), parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
-  label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")
-                           .arg(color.name())
-                           .arg(px)
-                           .arg(weight));
+  setPromoLook(label, px, weight, color);
   return label;
 }
 
@@ -87,8 +181,8 @@ QPixmap promoAsset(const char* path) {
 }
 
 // The Windows or Android mark: the bundled image, else the drawn icon.
-QLabel* platformMark(bool windows, int height, const QColor& tint, QWidget* parent) {
-  auto* label = new QLabel(parent);
+QLabel* platformMark(bool windows, int height, const QColor& tint, QWidget* parent, const QColor& disc = QColor()) {
+  auto* label = disc.isValid() ? new PromoBadge(disc, 26, parent) : new QLabel(parent);
   label->setObjectName(windows ? QStringLiteral("windowsMark") : QStringLiteral("androidMark"));
   const QPixmap image = promoAsset(windows ? "assets/icons/windows.png" : "assets/icons/android.png");
   if (!image.isNull()) {
@@ -112,9 +206,14 @@ class PromoQrView : public QWidget {
   bool hasCode() const { return matrix_.has_value(); }
 
  protected:
+  // Drawn once: the dashboard's updates under the dialog repaint it again.
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    p.drawPixmap(0, 0, picture_.get(*this, true, [this](QPainter& q) { paintCode(q); }));
+  }
+
+ private:
+  void paintCode(QPainter& p) const {
     if (!matrix_) {
       p.fillRect(rect(), QColor(0xE5E7EB));
       paintMaterialIcon(p, QRectF(rect()), PromoIcons::qrCode, QColor(0x6B7280), 40);
@@ -149,8 +248,8 @@ class PromoQrView : public QWidget {
     }
   }
 
- private:
   std::optional<pdf::QrMatrix> matrix_;
+  CachedPicture picture_;
 };
 
 // The grey panel behind the phone: a glow at the lower left, a patch of
@@ -160,9 +259,14 @@ class PromoPanelBackground : public QWidget {
   explicit PromoPanelBackground(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("promoRightColumn")); }
 
  protected:
+  // Drawn once for each size and brightness, as the QR code.
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    p.drawPixmap(0, 0, picture_.get(*this, true, [this](QPainter& q) { paintPanel(q); }));
+  }
+
+ private:
+  void paintPanel(QPainter& p) const {
     p.fillRect(rect(), QColor(0xF5F7FA));
     QColor glow = appThemeTokens().primary;
     glow.setAlphaF(0.18);
@@ -193,6 +297,8 @@ class PromoPanelBackground : public QWidget {
     p.drawEllipse(QPointF(head.left() + s * 0.32, head.top() + s * 0.3), s * 0.05, s * 0.05);
     p.drawEllipse(QPointF(head.right() - s * 0.32, head.top() + s * 0.3), s * 0.05, s * 0.05);
   }
+
+  CachedPicture picture_;
 };
 
 // A fixed picture of the application on a phone, drawn in a 250 x 443 box
@@ -500,28 +606,25 @@ class LaptopDashboardMockup : public QWidget {
   }
 };
 
-QWidget* featureCard(const QString& title, const QString& description, char16_t icon, bool rupeeTile, QWidget* parent) {
+QWidget* featureCard(const QString& title, const QString& description, char16_t icon, bool rupeeTile,
+                     const QWidget* stamp, QWidget* parent) {
   const AppThemeExtension t = appThemeTokens();
-  auto* card = new QFrame(parent);
+  auto* card = new PromoSheetCard(stamp, parent);
   card->setObjectName(QStringLiteral("promoFeatureCard"));
-  card->setStyleSheet(QStringLiteral("QFrame#promoFeatureCard { background: white; border: 1px solid #EEF0F3; "
-                                     "border-radius: 14px; }"));
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(12, 10, 12, 10);
-  auto* tile = new QLabel(card);
-  tile->setFixedSize(36, 36);
-  tile->setAlignment(Qt::AlignCenter);
   QColor tileColor = t.primary;
   tileColor.setAlphaF(0.10);
+  auto* tile = new PromoBadge(rupeeTile ? t.primaryOrange : tileColor, 10, card);
+  tile->setFixedSize(36, 36);
+  tile->setAlignment(Qt::AlignCenter);
   if (rupeeTile) {
     // The rupee sign from the text face: the icon font's glyph reads as a card.
     tile->setText(QStringLiteral("\u20B9"));
   } else {
     tile->setPixmap(materialIconPixmap(icon, 20, t.primary));
   }
-  tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px; border: none; color: white; font-size: 20px; "
-                                     "font-weight: 700;")
-                          .arg(rupeeTile ? t.primaryOrange.name() : tileColor.name(QColor::HexArgb)));
+  setPromoLook(tile, 20, 700, Qt::white);
   row->addWidget(tile, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
@@ -573,9 +676,13 @@ QString promoFeatureDescription(const QStringList& bulletPoints, int card) {
 }
 
 CrossPlatformPromoDialog::CrossPlatformPromoDialog(ProviderContainer& container, ModalOverlay* overlay, QWidget* window)
-    : QFrame(nullptr), container_(container), overlay_(overlay), window_(window) {
+    : QFrame(overlay), container_(container), overlay_(overlay), window_(window) {
   setObjectName(QStringLiteral("crossPlatformPromoDialog"));
-  setStyleSheet(QStringLiteral("QFrame#crossPlatformPromoDialog { background: white; border-radius: 24px; }"));
+  // In its overlay before anything is built in it: every widget moved to another parent is
+  // resolved and polished again, with its children.
+  if (overlay) overlay->setSurface(this);
+  featureCardStamp_ = promoCardStamp(QColor(0xEEF0F3), 14, this);
+  qrCardStamp_ = promoCardStamp(QColor(0xE5E7EB), 16, this);
   notifier_ = container_.read(crossPlatformPromoProvider);
   // The close button floats over the top right corner.
   close_ = new QToolButton(this);
@@ -595,6 +702,11 @@ CrossPlatformPromoDialog::CrossPlatformPromoDialog(ProviderContainer& container,
   });
   if (window_) window_->installEventFilter(this);
   rebuild();
+}
+
+void CrossPlatformPromoDialog::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  paintPromoSurface(p, rect(), Qt::white, 24);
 }
 
 bool CrossPlatformPromoDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -646,8 +758,11 @@ void CrossPlatformPromoDialog::rebuild() {
     auto* scroll = new QScrollArea(body);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(windowsPromoLayout(*config, scroll));
     col->addWidget(scroll);
+    // Each content is given to its scroll area empty, then filled where it stays.
+    auto* content = new PromoSurface(Qt::white, 0, nullptr);
+    scroll->setWidget(content);
+    windowsPromoLayout(*config, content);
   } else if (mode_ == PromoDialogLayout::wide) {
     body->setProperty("layoutName", QStringLiteral("wide"));
     setMaximumSize(920, 620);
@@ -658,10 +773,10 @@ void CrossPlatformPromoDialog::rebuild() {
     auto* scroll = new QScrollArea(body);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: white; border-top-left-radius: 24px; "
-                                         "border-bottom-left-radius: 24px; }"));
-    scroll->setWidget(leftColumn(*config, scroll));
     row->addWidget(scroll, 11);
+    auto* content = new PromoSurface(Qt::white, 0, nullptr);
+    scroll->setWidget(content);
+    leftColumn(*config, content);
     row->addWidget(rightColumn(*config, body), 9);
   } else {
     body->setProperty("layoutName", QStringLiteral("stacked"));
@@ -672,18 +787,19 @@ void CrossPlatformPromoDialog::rebuild() {
     auto* scroll = new QScrollArea(body);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    auto* stack = new QWidget(scroll);
+    col->addWidget(scroll);
+    auto* stack = new PromoSurface(Qt::white, 0, nullptr);
     stack->setObjectName(QStringLiteral("promoStack"));
-    stack->setStyleSheet(QStringLiteral("QWidget#promoStack { background: white; }"));
+    scroll->setWidget(stack);
     auto* v = new QVBoxLayout(stack);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    v->addWidget(leftColumn(*config, stack));
+    auto* left = new QWidget(stack);
+    v->addWidget(left);
+    leftColumn(*config, left);
     auto* right = rightColumn(*config, stack);
     right->setFixedHeight(480);
     v->addWidget(right);
-    scroll->setWidget(stack);
-    col->addWidget(scroll);
   }
   if (close_) close_->raise();
   // The overlay places the dialog again with its new limits.
@@ -695,12 +811,10 @@ void CrossPlatformPromoDialog::rebuild() {
         Qt::QueuedConnection);
 }
 
-QWidget* CrossPlatformPromoDialog::leftColumn(const CrossPlatformPromoConfig& config, QWidget* parent) {
+void CrossPlatformPromoDialog::leftColumn(const CrossPlatformPromoConfig& config, QWidget* column) {
   const AppThemeExtension t = appThemeTokens();
   const bool narrow = mode_ == PromoDialogLayout::narrow;
-  auto* column = new QWidget(parent);
   column->setObjectName(QStringLiteral("promoLeftColumn"));
-  column->setStyleSheet(QStringLiteral("QWidget#promoLeftColumn { background: white; }"));
   auto* col = new QVBoxLayout(column);
   col->setContentsMargins(28, 28, 28, 20);
   col->setSpacing(14);
@@ -727,11 +841,10 @@ QWidget* CrossPlatformPromoDialog::leftColumn(const CrossPlatformPromoConfig& co
   faint.setAlphaF(0.35);
   cloud->setPixmap(materialIconPixmap(PromoIcons::cloud, 52, faint));
   cloud->setGeometry(0, 0, 56, 52);
-  auto* sync = new QLabel(badge);
+  auto* sync = new PromoBadge(Qt::white, 12, badge);
   sync->setGeometry(36, 26, 24, 24);
   sync->setAlignment(Qt::AlignCenter);
   sync->setPixmap(materialIconPixmap(PromoIcons::sync, 16, t.primaryOrange));
-  sync->setStyleSheet(QStringLiteral("background: white; border-radius: 12px;"));
   headRow->addWidget(badge, 0, Qt::AlignTop);
   col->addLayout(headRow);
   auto* subtitle = promoText(config.subtitle, 14, 400, t.textSecondary, column);
@@ -751,7 +864,7 @@ QWidget* CrossPlatformPromoDialog::leftColumn(const CrossPlatformPromoConfig& co
                {"Secure Access", PromoIcons::shield, false}};
   for (int i = 0; i < 4; ++i) {
     QWidget* card = featureCard(QString::fromLatin1(cards[i].title), promoFeatureDescription(config.bulletPoints, i),
-                                cards[i].icon, cards[i].rupee, column);
+                                cards[i].icon, cards[i].rupee, featureCardStamp_, column);
     if (narrow) grid->addWidget(card, i, 0);
     else grid->addWidget(card, i / 2, i % 2);
   }
@@ -772,7 +885,6 @@ QWidget* CrossPlatformPromoDialog::leftColumn(const CrossPlatformPromoConfig& co
   col->addWidget(answerButtons(config, narrow, column));
   col->addWidget(footer(column));
   col->addStretch(1);
-  return column;
 }
 
 QWidget* CrossPlatformPromoDialog::answerButtons(const CrossPlatformPromoConfig& config, bool stacked, QWidget* parent) {
@@ -829,11 +941,9 @@ QWidget* CrossPlatformPromoDialog::rightColumn(const CrossPlatformPromoConfig& c
   phone->setMaximumSize(250, 443);
   phone->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   col->addWidget(phone, 1, Qt::AlignHCenter);
-  auto* card = new QFrame(panel);
+  auto* card = new PromoSheetCard(qrCardStamp_, panel);
   card->setObjectName(QStringLiteral("promoQrCard"));
   card->setMaximumWidth(320);
-  card->setStyleSheet(QStringLiteral("QFrame#promoQrCard { background: white; border: 1px solid #E5E7EB; "
-                                     "border-radius: 16px; }"));
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(12, 12, 12, 12);
   row->addWidget(new PromoQrView(config.promoUrl, card));
@@ -857,20 +967,17 @@ QWidget* CrossPlatformPromoDialog::rightColumn(const CrossPlatformPromoConfig& c
   return panel;
 }
 
-QWidget* CrossPlatformPromoDialog::windowsPromoLayout(const CrossPlatformPromoConfig& config, QWidget* parent) {
+void CrossPlatformPromoDialog::windowsPromoLayout(const CrossPlatformPromoConfig& config, QWidget* column) {
   const AppThemeExtension t = appThemeTokens();
-  auto* column = new QWidget(parent);
   column->setObjectName(QStringLiteral("promoWindowsLayout"));
-  column->setStyleSheet(QStringLiteral("QWidget#promoWindowsLayout { background: white; }"));
   auto* col = new QVBoxLayout(column);
   col->setContentsMargins(24, 28, 24, 20);
   col->setSpacing(12);
-  auto* mark = platformMark(true, 24, t.primary, column);
-  mark->setFixedSize(52, 52);
-  mark->setAlignment(Qt::AlignCenter);
   QColor disc = t.primary;
   disc.setAlphaF(0.10);
-  mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 26px;").arg(disc.name(QColor::HexArgb)));
+  auto* mark = platformMark(true, 24, t.primary, column, disc);
+  mark->setFixedSize(52, 52);
+  mark->setAlignment(Qt::AlignCenter);
   col->addWidget(mark, 0, Qt::AlignHCenter);
   auto* heading = new QLabel(column);
   heading->setObjectName(QStringLiteral("promoHeading"));
@@ -895,13 +1002,11 @@ QWidget* CrossPlatformPromoDialog::windowsPromoLayout(const CrossPlatformPromoCo
   const QString first = config.bulletPoints.size() > 0 ? config.bulletPoints[0] : QStringLiteral("Better view, better control");
   const QString second =
       config.bulletPoints.size() > 3 ? config.bulletPoints[3] : QStringLiteral("Real-time sync. Always updated.");
-  cards->addWidget(featureCard(QStringLiteral("Bigger Screen"), first, PromoIcons::monitor, false, column));
-  cards->addWidget(featureCard(QStringLiteral("Sync with Android"), second, PromoIcons::sync, false, column));
+  cards->addWidget(featureCard(QStringLiteral("Bigger Screen"), first, PromoIcons::monitor, false, featureCardStamp_, column));
+  cards->addWidget(featureCard(QStringLiteral("Sync with Android"), second, PromoIcons::sync, false, featureCardStamp_, column));
   col->addLayout(cards);
-  auto* card = new QFrame(column);
+  auto* card = new PromoSheetCard(qrCardStamp_, column);
   card->setObjectName(QStringLiteral("promoQrCard"));
-  card->setStyleSheet(QStringLiteral("QFrame#promoQrCard { background: white; border: 1px solid #E5E7EB; "
-                                     "border-radius: 16px; }"));
   auto* row = new QHBoxLayout(card);
   row->addWidget(new PromoQrView(config.promoUrl, card));
   auto* texts = new QVBoxLayout;
@@ -915,7 +1020,6 @@ QWidget* CrossPlatformPromoDialog::windowsPromoLayout(const CrossPlatformPromoCo
   col->addWidget(card);
   col->addWidget(answerButtons(config, true, column));
   col->addWidget(footer(column));
-  return column;
 }
 
 QCoro::Task<void> CrossPlatformPromoDialog::handlePrimaryClick() {
@@ -967,8 +1071,7 @@ QCoro::Task<std::optional<bool>> CrossPlatformPromoDialog::show(QWidget* context
   auto* overlay = new ModalOverlay(context, ModalOverlay::Placement::center, true);
   overlay->setObjectName(QStringLiteral("crossPlatformPromoOverlay"));
   overlay->setInsets(24, 24);
-  auto* dialog = new CrossPlatformPromoDialog(container, overlay, context->window());
-  overlay->setSurface(dialog);
+  new CrossPlatformPromoDialog(container, overlay, context->window());
   overlay->open();
   const int result = co_await overlay->waitForResult();
   co_return result == 1 ? std::optional<bool>(true) : std::nullopt;

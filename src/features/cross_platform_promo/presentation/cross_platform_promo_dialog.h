@@ -46,13 +46,16 @@ class CrossPlatformPromoDialog : public QFrame {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void rebuild();
-  QWidget* leftColumn(const CrossPlatformPromoConfig& config, QWidget* parent);
+  // The left column and the other edition's layout are built into `column`, which is already
+  // where it stays.
+  void leftColumn(const CrossPlatformPromoConfig& config, QWidget* column);
   QWidget* rightColumn(const CrossPlatformPromoConfig& config, QWidget* parent);
-  QWidget* windowsPromoLayout(const CrossPlatformPromoConfig& config, QWidget* parent);
+  void windowsPromoLayout(const CrossPlatformPromoConfig& config, QWidget* column);
   QWidget* answerButtons(const CrossPlatformPromoConfig& config, bool stacked, QWidget* parent);
   QWidget* footer(QWidget* parent);
   QCoro::Task<void> handlePrimaryClick();
@@ -68,6 +71,9 @@ class CrossPlatformPromoDialog : public QFrame {
   std::optional<CrossPlatformPromoConfig> shownConfig_;
   bool answering_ = false;
   QToolButton* close_ = nullptr;
+  // Hidden holders of the cards' style sheets (see PromoSheetCard).
+  QWidget* featureCardStamp_ = nullptr;
+  QWidget* qrCardStamp_ = nullptr;
 };
 
 // What the dashboard does once the promotion is due: records the showing,

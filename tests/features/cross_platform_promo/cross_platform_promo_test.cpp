@@ -14,6 +14,8 @@
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app.h"
 #include "core/constants/external_links.h"
 #include "core/localization/app_language_switch.h"
@@ -245,6 +247,21 @@ TEST_F(PromoNotifierTest, BuiltOnceForALayoutWithSheetsOnlyOnLeaves) {
   }
   w.resize(520, 800);
   EXPECT_TRUE(test::waitUntil([&] { return !answers; }));
+}
+
+// The dialog is white in either theme: its subtitle must still read on it in the dark one.
+TEST_F(PromoNotifierTest, TheSubtitleReadsOnTheWhiteDialogInTheDarkTheme) {
+  ThemeController::instance().setMode(AppThemeMode::dark);
+  QWidget& w = windowOf(1280);
+  fireAndForget(presentCrossPlatformPromo(&w, container.get()));
+  ASSERT_TRUE(test::waitUntil([&] { return find("promoSubtitle") != nullptr; }));
+  const QColor ink = find<QLabel>("promoSubtitle")->palette().color(QPalette::WindowText);
+  ThemeController::instance().setMode(AppThemeMode::light);
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  EXPECT_GE((1.0 + 0.05) / (luminance(ink) + 0.05), 4.5) << ink.name().toStdString();
 }
 
 TEST_F(PromoNotifierTest, AnswersRecordThemselvesAndAFailedLinkSaysWhere) {

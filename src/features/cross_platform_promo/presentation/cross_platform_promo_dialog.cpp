@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QScrollArea>
-#include <QStyle>
-#include <QStyleOption>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,6 +23,7 @@
 #include "core/widgets/cached_picture.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
+#include "core/widgets/painted_looks.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
 #include "core/localization/app_ui_copy.h"
@@ -78,99 +77,32 @@ bool promoInHindi() { return AppUiCopy::activeLanguageCode() == QLatin1String("h
 // paint their own rounded fill. The colours are the ones of the moment the dialog is built, as
 // the sheets' were.
 
-// A text colour and a pixel font that leave the family to the application's font.
-void setPromoLook(QWidget* w, int px, int weight, const QColor& color) {
-  QFont font;
-  font.setPixelSize(px);
-  font.setWeight(QFont::Weight(weight));
-  w->setFont(font);
-  QPalette palette;
-  palette.setColor(QPalette::WindowText, color);
-  w->setPalette(palette);
+// A rounded fill painted behind what `widget` draws itself.
+template <typename W>
+W* onFill(W* widget, const QColor& fill, int radius) {
+  paintRoundedBackground(widget, RoundedBackground{fill, QColor(), 0, radius});
+  return widget;
 }
 
-// A rounded fill.
-void paintPromoSurface(QPainter& p, const QRect& rect, const QColor& fill, int radius) {
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(fill);
-  if (radius <= 0) p.fillRect(rect, fill);
-  else p.drawRoundedRect(QRectF(rect), radius, radius);
+// A white card with a rounded 1 px border; its children stay inside the border, as a frame's do.
+QWidget* borderedCard(const QColor& border, int radius, QWidget* parent) {
+  auto* card = new QWidget(parent);
+  card->setContentsMargins(1, 1, 1, 1);
+  paintRoundedBackground(card, RoundedBackground{Qt::white, border, 1, radius});
+  return card;
 }
+const QColor kFeatureCardBorder(0xEEF0F3);
+const QColor kQrCardBorder(0xE5E7EB);
 
-// A container that paints its own fill.
-class PromoSurface : public QWidget {
- public:
-  PromoSurface(const QColor& fill, int radius, QWidget* parent) : QWidget(parent), fill_(fill), radius_(radius) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    paintPromoSurface(p, rect(), fill_, radius_);
-  }
-
- private:
-  QColor fill_;
-  int radius_;
-};
-
-// A card with a rounded border, drawn the way the style sheet of its hidden `stamp` draws a
-// frame: the sheet's rounded borders exactly, while the card's children stay off the sheet's
-// path. Its children stay inside the border, as a sheet's frame keeps them.
-class PromoSheetCard : public QWidget {
- public:
-  PromoSheetCard(const QWidget* stamp, QWidget* parent) : QWidget(parent), stamp_(stamp) {
-    setContentsMargins(1, 1, 1, 1);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!stamp_) return;
-    QPainter p(this);
-    QStyleOption option;
-    option.initFrom(this);
-    stamp_->style()->drawPrimitive(QStyle::PE_Widget, &option, &p, stamp_);
-  }
-
- private:
-  QPointer<const QWidget> stamp_;
-};
-
-// The hidden leaf that holds a card's style sheet; it draws nothing itself.
-QFrame* promoCardStamp(const QColor& border, int radius, QWidget* parent) {
-  auto* stamp = new QFrame(parent);
-  stamp->setObjectName(QStringLiteral("promoCardStamp"));
-  stamp->hide();
-  stamp->setStyleSheet(QStringLiteral("QFrame { background: white; border: 1px solid %1; border-radius: %2px; }")
-                           .arg(border.name())
-                           .arg(radius));
-  return stamp;
-}
-
-// A label (an icon or a sign) on a rounded fill of its own.
-class PromoBadge : public QLabel {
- public:
-  PromoBadge(const QColor& fill, int radius, QWidget* parent) : QLabel(parent), fill_(fill), radius_(radius) {}
-
- protected:
-  void paintEvent(QPaintEvent* event) override {
-    {
-      QPainter p(this);
-      paintPromoSurface(p, rect(), fill_, radius_);
-    }
-    QLabel::paintEvent(event);
-  }
-
- private:
-  QColor fill_;
-  int radius_;
-};
+// The dialog is white in either theme, so its muted text is the light theme's: the dark
+// theme's muted grey is made for dark surfaces and all but vanishes on white.
+QColor mutedOnWhite() { return AppColorScheme::light().textSecondary; }
 
 QLabel* promoText(const QString& text, int px, int weight, const QColor& color, QWidget* parent) {
   auto* label = new QLabel(uiText(text), parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
-  setPromoLook(label, px, weight, color);
+  setLabelLook(label, color, px, weight);
   return label;
 }
 
@@ -182,7 +114,7 @@ QPixmap promoAsset(const char* path) {
 
 // The Windows or Android mark: the bundled image, else the drawn icon.
 QLabel* platformMark(bool windows, int height, const QColor& tint, QWidget* parent, const QColor& disc = QColor()) {
-  auto* label = disc.isValid() ? new PromoBadge(disc, 26, parent) : new QLabel(parent);
+  auto* label = disc.isValid() ? onFill(new QLabel(parent), disc, 26) : new QLabel(parent);
   label->setObjectName(windows ? QStringLiteral("windowsMark") : QStringLiteral("androidMark"));
   const QPixmap image = promoAsset(windows ? "assets/icons/windows.png" : "assets/icons/android.png");
   if (!image.isNull()) {
@@ -607,15 +539,15 @@ class LaptopDashboardMockup : public QWidget {
 };
 
 QWidget* featureCard(const QString& title, const QString& description, char16_t icon, bool rupeeTile,
-                     const QWidget* stamp, QWidget* parent) {
+                     QWidget* parent) {
   const AppThemeExtension t = appThemeTokens();
-  auto* card = new PromoSheetCard(stamp, parent);
+  auto* card = borderedCard(kFeatureCardBorder, 14, parent);
   card->setObjectName(QStringLiteral("promoFeatureCard"));
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(12, 10, 12, 10);
   QColor tileColor = t.primary;
   tileColor.setAlphaF(0.10);
-  auto* tile = new PromoBadge(rupeeTile ? t.primaryOrange : tileColor, 10, card);
+  auto* tile = onFill(new QLabel(card), rupeeTile ? t.primaryOrange : tileColor, 10);
   tile->setFixedSize(36, 36);
   tile->setAlignment(Qt::AlignCenter);
   if (rupeeTile) {
@@ -624,7 +556,7 @@ QWidget* featureCard(const QString& title, const QString& description, char16_t 
   } else {
     tile->setPixmap(materialIconPixmap(icon, 20, t.primary));
   }
-  setPromoLook(tile, 20, 700, Qt::white);
+  setLabelLook(tile, Qt::white, 20, 700);
   row->addWidget(tile, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
@@ -681,8 +613,6 @@ CrossPlatformPromoDialog::CrossPlatformPromoDialog(ProviderContainer& container,
   // In its overlay before anything is built in it: every widget moved to another parent is
   // resolved and polished again, with its children.
   if (overlay) overlay->setSurface(this);
-  featureCardStamp_ = promoCardStamp(QColor(0xEEF0F3), 14, this);
-  qrCardStamp_ = promoCardStamp(QColor(0xE5E7EB), 16, this);
   notifier_ = container_.read(crossPlatformPromoProvider);
   // The close button floats over the top right corner.
   close_ = new QToolButton(this);
@@ -706,7 +636,7 @@ CrossPlatformPromoDialog::CrossPlatformPromoDialog(ProviderContainer& container,
 
 void CrossPlatformPromoDialog::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  paintPromoSurface(p, rect(), Qt::white, 24);
+  drawRoundedBackground(p, rect(), RoundedBackground{Qt::white, QColor(), 0, 24});
 }
 
 bool CrossPlatformPromoDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -760,7 +690,7 @@ void CrossPlatformPromoDialog::rebuild() {
     scroll->setFrameShape(QFrame::NoFrame);
     col->addWidget(scroll);
     // Each content is given to its scroll area empty, then filled where it stays.
-    auto* content = new PromoSurface(Qt::white, 0, nullptr);
+    auto* content = onFill(new QWidget, Qt::white, 0);
     scroll->setWidget(content);
     windowsPromoLayout(*config, content);
   } else if (mode_ == PromoDialogLayout::wide) {
@@ -774,7 +704,7 @@ void CrossPlatformPromoDialog::rebuild() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     row->addWidget(scroll, 11);
-    auto* content = new PromoSurface(Qt::white, 0, nullptr);
+    auto* content = onFill(new QWidget, Qt::white, 0);
     scroll->setWidget(content);
     leftColumn(*config, content);
     row->addWidget(rightColumn(*config, body), 9);
@@ -788,7 +718,7 @@ void CrossPlatformPromoDialog::rebuild() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     col->addWidget(scroll);
-    auto* stack = new PromoSurface(Qt::white, 0, nullptr);
+    auto* stack = onFill(new QWidget, Qt::white, 0);
     stack->setObjectName(QStringLiteral("promoStack"));
     scroll->setWidget(stack);
     auto* v = new QVBoxLayout(stack);
@@ -841,13 +771,13 @@ void CrossPlatformPromoDialog::leftColumn(const CrossPlatformPromoConfig& config
   faint.setAlphaF(0.35);
   cloud->setPixmap(materialIconPixmap(PromoIcons::cloud, 52, faint));
   cloud->setGeometry(0, 0, 56, 52);
-  auto* sync = new PromoBadge(Qt::white, 12, badge);
+  auto* sync = onFill(new QLabel(badge), Qt::white, 12);
   sync->setGeometry(36, 26, 24, 24);
   sync->setAlignment(Qt::AlignCenter);
   sync->setPixmap(materialIconPixmap(PromoIcons::sync, 16, t.primaryOrange));
   headRow->addWidget(badge, 0, Qt::AlignTop);
   col->addLayout(headRow);
-  auto* subtitle = promoText(config.subtitle, 14, 400, t.textSecondary, column);
+  auto* subtitle = promoText(config.subtitle, 14, 400, mutedOnWhite(), column);
   subtitle->setObjectName(QStringLiteral("promoSubtitle"));
   col->addWidget(subtitle);
 
@@ -864,7 +794,7 @@ void CrossPlatformPromoDialog::leftColumn(const CrossPlatformPromoConfig& config
                {"Secure Access", PromoIcons::shield, false}};
   for (int i = 0; i < 4; ++i) {
     QWidget* card = featureCard(QString::fromLatin1(cards[i].title), promoFeatureDescription(config.bulletPoints, i),
-                                cards[i].icon, cards[i].rupee, featureCardStamp_, column);
+                                cards[i].icon, cards[i].rupee, column);
     if (narrow) grid->addWidget(card, i, 0);
     else grid->addWidget(card, i / 2, i % 2);
   }
@@ -941,7 +871,7 @@ QWidget* CrossPlatformPromoDialog::rightColumn(const CrossPlatformPromoConfig& c
   phone->setMaximumSize(250, 443);
   phone->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   col->addWidget(phone, 1, Qt::AlignHCenter);
-  auto* card = new PromoSheetCard(qrCardStamp_, panel);
+  auto* card = borderedCard(kQrCardBorder, 16, panel);
   card->setObjectName(QStringLiteral("promoQrCard"));
   card->setMaximumWidth(320);
   auto* row = new QHBoxLayout(card);
@@ -992,7 +922,7 @@ void CrossPlatformPromoDialog::windowsPromoLayout(const CrossPlatformPromoConfig
                                          "Desktop</span>"))
                        .arg(t.primaryOrange.name(), t.primary.name()));
   col->addWidget(heading);
-  auto* subtitle = promoText(config.subtitle, 13, 400, t.textSecondary, column);
+  auto* subtitle = promoText(config.subtitle, 13, 400, mutedOnWhite(), column);
   subtitle->setAlignment(Qt::AlignCenter);
   col->addWidget(subtitle);
   auto* laptop = new LaptopDashboardMockup(column);
@@ -1002,10 +932,10 @@ void CrossPlatformPromoDialog::windowsPromoLayout(const CrossPlatformPromoConfig
   const QString first = config.bulletPoints.size() > 0 ? config.bulletPoints[0] : QStringLiteral("Better view, better control");
   const QString second =
       config.bulletPoints.size() > 3 ? config.bulletPoints[3] : QStringLiteral("Real-time sync. Always updated.");
-  cards->addWidget(featureCard(QStringLiteral("Bigger Screen"), first, PromoIcons::monitor, false, featureCardStamp_, column));
-  cards->addWidget(featureCard(QStringLiteral("Sync with Android"), second, PromoIcons::sync, false, featureCardStamp_, column));
+  cards->addWidget(featureCard(QStringLiteral("Bigger Screen"), first, PromoIcons::monitor, false, column));
+  cards->addWidget(featureCard(QStringLiteral("Sync with Android"), second, PromoIcons::sync, false, column));
   col->addLayout(cards);
-  auto* card = new PromoSheetCard(qrCardStamp_, column);
+  auto* card = borderedCard(kQrCardBorder, 16, column);
   card->setObjectName(QStringLiteral("promoQrCard"));
   auto* row = new QHBoxLayout(card);
   row->addWidget(new PromoQrView(config.promoUrl, card));

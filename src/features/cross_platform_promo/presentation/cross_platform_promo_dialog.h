@@ -71,9 +71,6 @@ class CrossPlatformPromoDialog : public QFrame {
   std::optional<CrossPlatformPromoConfig> shownConfig_;
   bool answering_ = false;
   QToolButton* close_ = nullptr;
-  // Hidden holders of the cards' style sheets (see PromoSheetCard).
-  QWidget* featureCardStamp_ = nullptr;
-  QWidget* qrCardStamp_ = nullptr;
 };
 
 // What the dashboard does once the promotion is due: records the showing,

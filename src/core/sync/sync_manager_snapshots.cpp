@@ -10,6 +10,7 @@
 #include "shared/models/product.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 namespace zk {
@@ -33,15 +34,26 @@ struct Tombstone {
   std::int64_t version = 0;
 };
 
-template <typename T>
-std::vector<std::vector<T>> inWrites(std::vector<T> items, int perWrite) {
-  std::vector<std::vector<T>> parts;
-  for (std::size_t at = 0; at < items.size(); at += static_cast<std::size_t>(perWrite)) {
-    const auto end = std::min(items.size(), at + static_cast<std::size_t>(perWrite));
-    parts.emplace_back(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(at)),
-                       std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(end)));
+// Writes `items` through `write`, at most `perWrite` a call, then tombstones through `mark`.
+// False as soon as `current` says the listener's scope ended: nothing more is written then.
+template <typename T, typename Mark>
+QCoro::Task<bool> writeResultSet(LocalCacheManager& cache, QCoro::Task<> (LocalCacheManager::*write)(std::vector<T>),
+                                 std::size_t perWrite, std::vector<T> items, std::vector<Tombstone> tombstones,
+                                 Mark mark, std::function<bool()> current) {
+  for (std::size_t at = 0; at < items.size(); at += std::min(perWrite, items.size() - at)) {
+    const auto from = items.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto to = from + static_cast<std::ptrdiff_t>(std::min(perWrite, items.size() - at));
+    std::vector<T> part(std::make_move_iterator(from), std::make_move_iterator(to));
+    QCoro::Task<> written = (cache.*write)(std::move(part));
+    co_await written;
+    if (!current()) co_return false;
   }
-  return parts;
+  for (const Tombstone& t : tombstones) {
+    QCoro::Task<> marked = mark(cache, t);
+    co_await marked;
+    if (!current()) co_return false;
+  }
+  co_return true;
 }
 
 ValueMap prepared(const DocumentSnapshot& document, const QString& idKey, const std::optional<QString>& businessId) {
@@ -94,15 +106,12 @@ QCoro::Task<> SyncManager::cacheBillSnapshot(QuerySnapshot snapshot) {
                             bill.version});
     bills.push_back(std::move(bill));
   }
-  std::vector<std::vector<Bill>> writes = inWrites(std::move(bills), LocalCacheManager::maxBillsPerWrite);
-  for (std::vector<Bill>& part : writes) {
-    co_await cache->cacheBills(std::move(part));
-    if (!current()) co_return;
-  }
-  for (const Tombstone& t : tombstones) {
-    co_await cache->markBillDeleted(t.id, t.deletedAt, t.updatedAt, t.version);
-    if (!current()) co_return;
-  }
+  const auto mark = [](LocalCacheManager& c, const Tombstone& t) {
+    return c.markBillDeleted(t.id, t.deletedAt, t.updatedAt, t.version);
+  };
+  QCoro::Task<bool> written = writeResultSet(*cache, &LocalCacheManager::cacheBills, LocalCacheManager::maxBillsPerWrite,
+                                             std::move(bills), std::move(tombstones), mark, current);
+  if (!co_await written) co_return;
   co_await markSynced();
 }
 
@@ -150,14 +159,14 @@ QCoro::Task<> SyncManager::cacheProductSnapshot(QuerySnapshot snapshot) {
                             product.updatedAt, product.version});
     products.push_back(std::move(product));
   }
-  if (!products.empty()) {
-    co_await cache->cacheProducts(std::move(products));
-    if (!current()) co_return;
-  }
-  for (const Tombstone& t : tombstones) {
-    co_await cache->markProductDeleted(t.id, t.updatedAt, t.version, t.deletedAt);
-    if (!current()) co_return;
-  }
+  const auto mark = [](LocalCacheManager& c, const Tombstone& t) {
+    return c.markProductDeleted(t.id, t.updatedAt, t.version, t.deletedAt);
+  };
+  // The mirror takes a product set of any size in one write.
+  const std::size_t all = products.size();
+  QCoro::Task<bool> written = writeResultSet(*cache, &LocalCacheManager::cacheProducts, all, std::move(products),
+                                             std::move(tombstones), mark, current);
+  if (!co_await written) co_return;
   co_await markSynced();
 }
 
@@ -178,15 +187,13 @@ QCoro::Task<> SyncManager::cacheOrderSnapshot(QuerySnapshot snapshot) {
                             order.version});
     orders.push_back(std::move(order));
   }
-  std::vector<std::vector<Order>> writes = inWrites(std::move(orders), LocalCacheManager::maxOrdersPerWrite);
-  for (std::vector<Order>& part : writes) {
-    co_await cache->cacheOrders(std::move(part));
-    if (!current()) co_return;
-  }
-  for (const Tombstone& t : tombstones) {
-    co_await cache->markOrderDeleted(t.id, t.deletedAt, t.updatedAt, t.version);
-    if (!current()) co_return;
-  }
+  const auto mark = [](LocalCacheManager& c, const Tombstone& t) {
+    return c.markOrderDeleted(t.id, t.deletedAt, t.updatedAt, t.version);
+  };
+  QCoro::Task<bool> written = writeResultSet(*cache, &LocalCacheManager::cacheOrders,
+                                             LocalCacheManager::maxOrdersPerWrite, std::move(orders),
+                                             std::move(tombstones), mark, current);
+  if (!co_await written) co_return;
   co_await markSynced();
 }
 

@@ -613,6 +613,7 @@ CrossPlatformPromoDialog::CrossPlatformPromoDialog(ProviderContainer& container,
   // In its overlay before anything is built in it: every widget moved to another parent is
   // resolved and polished again, with its children.
   if (overlay) overlay->setSurface(this);
+  onFill(this, Qt::white, 24);
   notifier_ = container_.read(crossPlatformPromoProvider);
   // The close button floats over the top right corner.
   close_ = new QToolButton(this);
@@ -632,11 +633,6 @@ CrossPlatformPromoDialog::CrossPlatformPromoDialog(ProviderContainer& container,
   });
   if (window_) window_->installEventFilter(this);
   rebuild();
-}
-
-void CrossPlatformPromoDialog::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  drawRoundedBackground(p, rect(), RoundedBackground{Qt::white, QColor(), 0, 24});
 }
 
 bool CrossPlatformPromoDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -46,7 +46,6 @@ class CrossPlatformPromoDialog : public QFrame {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -230,7 +230,7 @@ struct Server::Impl {
     if (!session) co_return std::nullopt;
     QCoro::Task<SignOut> lastOf = lastSignOut(session->uid);
     const SignOut last = co_await lastOf;
-    if (last.ends(session->issuedAt, session->deviceSession)) co_return std::nullopt;
+    if (last.ends(*session)) co_return std::nullopt;
     QCoro::Task<bool> check = deviceSignedOut(session->uid, session->deviceSession);
     const bool signedOut = co_await check;
     if (signedOut) co_return std::nullopt;
@@ -240,16 +240,24 @@ struct Server::Impl {
   // The user's last sign-out of their other devices ("Logout other devices",
   // "Logout all devices"). It ends every session issued before it but the
   // kept device's, also one never tied to a device record, and an ID token
-  // issued before it buys a new session for the kept device alone. Kept
-  // among the server's own documents, which no user may read or write, so
-  // every server process over them agrees within deviceSessionCheckMs; in
-  // memory without them.
+  // issued before it buys a new session for the kept device alone, which
+  // proves itself with a token of its own session. Kept among the server's
+  // own documents, which no user may read or write, so every server process
+  // over them agrees within deviceSessionCheckMs; in memory without them.
   struct SignOut {
-    qint64 before = 0;  // seconds since the epoch; 0: never
+    qint64 beforeMs = 0;  // milliseconds since the epoch; 0: never
+    // The caller's device session, and the lineage of its session: the
+    // lineage is what is kept, since anyone who could read the user's
+    // documents knows the device session's id. A record written before
+    // sessions carried a lineage keeps the device session instead.
     QString keptDevice;
-    bool ends(qint64 issuedAt, const QString& deviceSession) const {
-      return issuedAt < before && (keptDevice.isEmpty() || deviceSession != keptDevice);
+    QString keptLineage;
+    bool keeps(const SessionTokens::Session& session) const {
+      if (!keptLineage.isEmpty()) return session.lineage == keptLineage;
+      return !keptDevice.isEmpty() && session.deviceSession == keptDevice;
     }
+    bool ends(const SessionTokens::Session& session) const { return predates(session.issuedAtMs) && !keeps(session); }
+    bool predates(qint64 ms) const { return ms < beforeMs; }
   };
   static QString signOutPath(const QString& uid) { return QStringLiteral("zk_sign_outs/") + uid; }
 
@@ -270,8 +278,12 @@ struct Server::Impl {
     QCoro::Task<backend::DocumentSnapshot> read = record.get();
     const backend::DocumentSnapshot snapshot = co_await read;
     SignOut last;
-    last.before = snapshot.data.value(QStringLiteral("before")).toInt(0);
+    // A record from before the milliseconds were kept counts from the start
+    // of its second.
+    const Value& beforeMs = snapshot.data.value(QStringLiteral("beforeMs"));
+    last.beforeMs = beforeMs.isInt() ? beforeMs.toInt() : snapshot.data.value(QStringLiteral("before")).toInt(0) * 1000;
     last.keptDevice = snapshot.data.value(QStringLiteral("keptDevice")).toString();
+    last.keptLineage = snapshot.data.value(QStringLiteral("keptLineage")).toString();
     if (signOutChecks.size() >= kMaxDeviceChecks) signOutChecks.clear();
     signOutChecks.insert(uid, SignOutCheck{last, now});
     co_return last;
@@ -283,17 +295,23 @@ struct Server::Impl {
     const std::optional<SessionTokens::Session> session = options.sessions->verifySession(token);
     if (!session || session->uid.isEmpty()) co_return refusedSession();
     SignOut last;
-    last.before = options.sessions->nowSeconds();
+    last.beforeMs = options.sessions->nowMs();
     last.keptDevice = session->deviceSession;
+    last.keptLineage = session->lineage;
+    // "before" in whole seconds as well, for server processes that read
+    // only that one.
+    const qint64 beforeSeconds = last.beforeMs / 1000;
     if (const std::shared_ptr<backend::DocumentStore> store = serverStore()) {
       const backend::DocumentReference record = store->doc(signOutPath(session->uid));
-      QCoro::Task<void> written = record.set(ValueMap{{QStringLiteral("before"), Value(last.before)},
-                                                      {QStringLiteral("keptDevice"), Value(last.keptDevice)}});
+      QCoro::Task<void> written = record.set(ValueMap{{QStringLiteral("before"), Value(beforeSeconds)},
+                                                      {QStringLiteral("beforeMs"), Value(last.beforeMs)},
+                                                      {QStringLiteral("keptDevice"), Value(last.keptDevice)},
+                                                      {QStringLiteral("keptLineage"), Value(last.keptLineage)}});
       co_await written;
     }
     signOutChecks.insert(session->uid, SignOutCheck{last, sinceStart.elapsed()});
     recheckListeners();
-    co_return ApiReply{200, QJsonObject{{QStringLiteral("signedOutBefore"), last.before}}};
+    co_return ApiReply{200, QJsonObject{{QStringLiteral("signedOutBefore"), beforeSeconds}}};
   }
 
   // Whether the program marked this device session signed out (another
@@ -371,21 +389,34 @@ struct Server::Impl {
     return path == QLatin1String("/v1/commit") || path == QLatin1String("/v1/transaction");
   }
 
+  // A session for an ID token. A renewal also names the device session it
+  // is tied to and brings a token of the session it renews ("renewsSession",
+  // also one that has expired), which carries that session's lineage on.
   QCoro::Task<ApiReply> openSession(QByteArray body) {
     const QJsonObject request = wire::parseObject(body);
     const QString idToken = wire::requireString(request, "idToken");
     const QString deviceSession = request.value(QStringLiteral("deviceSession")).toString();
+    const QString renewed = request.value(QStringLiteral("renewsSession")).toString();
     if (!options.idTokens || !options.sessions) {
       co_return ApiReply::error(QStringLiteral("failed-precondition"),
                                 QStringLiteral("This server has no identity provider configured."));
     }
     const auto uid = options.idTokens->verify(idToken);
     if (!uid) co_return ApiReply::error(QStringLiteral("unauthenticated"), QStringLiteral("The ID token was refused."));
+    // The session renewed, when it is this user's and tied to the same
+    // device session; anything else is a new sign-in of its own.
+    std::optional<SessionTokens::Session> previous;
+    if (!renewed.isEmpty()) previous = options.sessions->verifySignature(renewed);
+    if (previous && (previous->uid != *uid || previous->deviceSession != deviceSession)) previous.reset();
     // An ID token from before the user signed out their other devices buys
-    // nothing but for the device that stayed signed in.
+    // nothing but for the device that stayed signed in, which only that
+    // device can show: its own session's token. Naming its device session
+    // is not enough, since the ID token's holder could read that id. The ID
+    // token's "iat" is whole seconds: one from the sign-out's own second
+    // counts as before it.
     QCoro::Task<SignOut> lastOf = lastSignOut(*uid);
     const SignOut last = co_await lastOf;
-    if (last.ends(issuedAtOf(idToken), deviceSession)) {
+    if (last.predates(issuedAtOf(idToken) * 1000) && !(previous && last.keeps(*previous))) {
       co_return ApiReply::error(QStringLiteral("unauthenticated"), QStringLiteral("The ID token was refused."));
     }
     if (!deviceSession.isEmpty()) {
@@ -396,7 +427,8 @@ struct Server::Impl {
       if (signedOut) co_return refusedSession();
     }
     const qint64 lifetime = options.sessionLifetimeSeconds;
-    QJsonObject answer{{QStringLiteral("sessionToken"), options.sessions->issue(*uid, lifetime, deviceSession)},
+    const QString lineage = previous ? previous->lineage : QString();
+    QJsonObject answer{{QStringLiteral("sessionToken"), options.sessions->renew(*uid, lifetime, deviceSession, lineage)},
                        {QStringLiteral("uid"), *uid},
                        {QStringLiteral("expiresIn"), lifetime}};
     const QDateTime signedInAt = signInTimeOf(idToken);
@@ -414,7 +446,7 @@ struct Server::Impl {
     const std::optional<SessionTokens::Session> session = options.sessions->verifySession(token);
     if (!session || session->uid.isEmpty()) return refusedSession();
     checkDeviceSessionId(session->uid, deviceSession);
-    const qint64 left = session->expiresAt - QDateTime::currentSecsSinceEpoch();
+    const qint64 left = session->expiresAt - options.sessions->nowSeconds();
     return ApiReply{200, QJsonObject{{QStringLiteral("sessionToken"), options.sessions->bind(*session, deviceSession)},
                                      {QStringLiteral("uid"), session->uid},
                                      {QStringLiteral("expiresIn"), std::max<qint64>(left, 1)}}};

@@ -18,6 +18,17 @@ namespace {
 const QString kSessionIssuer = QStringLiteral("zorvikavro-server");
 const QString kSessionUse = QStringLiteral("session");
 const QString kDeviceSessionClaim = QStringLiteral("sid");
+// "iat" counts whole seconds, as every reader of JWTs expects; a sign-out
+// needs to know whether a session came before it to the millisecond.
+const QString kIssuedAtMsClaim = QStringLiteral("iatMs");
+const QString kLineageClaim = QStringLiteral("lineage");
+
+QString newLineage() {
+  QByteArray bytes(16, Qt::Uninitialized);
+  QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(bytes.data()),
+                                       reinterpret_cast<quint32*>(bytes.data() + bytes.size()));
+  return QString::fromLatin1(base64UrlNoPadding(bytes));
+}
 
 QByteArray sessionSignature(const QByteArray& key, const QByteArray& signingInput) {
   return QMessageAuthenticationCode::hash(signingInput, key, QCryptographicHash::Sha256);
@@ -55,19 +66,31 @@ QByteArray SessionTokens::loadOrCreateKey(const QString& path) {
 }
 
 QString SessionTokens::issue(const QString& uid, qint64 lifetimeSeconds, const QString& deviceSession) const {
-  const qint64 now = now_().toSecsSinceEpoch();
-  return sign(uid, now, now + lifetimeSeconds, deviceSession);
+  return renew(uid, lifetimeSeconds, deviceSession, QString());
+}
+
+QString SessionTokens::renew(const QString& uid, qint64 lifetimeSeconds, const QString& deviceSession,
+                             const QString& lineage) const {
+  const QDateTime now = now_();
+  return sign(uid, now.toMSecsSinceEpoch(), now.toSecsSinceEpoch() + lifetimeSeconds, deviceSession,
+              lineage.isEmpty() ? newLineage() : lineage);
 }
 
 QString SessionTokens::bind(const Session& session, const QString& deviceSession) const {
-  return sign(session.uid, now_().toSecsSinceEpoch(), session.expiresAt, deviceSession);
+  return sign(session.uid, session.issuedAtMs, session.expiresAt, deviceSession,
+              session.lineage.isEmpty() ? newLineage() : session.lineage);
 }
 
-QString SessionTokens::sign(const QString& uid, qint64 issuedAt, qint64 expiresAt, const QString& deviceSession) const {
+QString SessionTokens::sign(const QString& uid, qint64 issuedAtMs, qint64 expiresAt, const QString& deviceSession,
+                            const QString& lineage) const {
   const QJsonObject header{{QStringLiteral("alg"), QStringLiteral("HS256")}, {QStringLiteral("typ"), QStringLiteral("JWT")}};
-  QJsonObject claims{{QStringLiteral("iss"), kSessionIssuer}, {QStringLiteral("sub"), uid},
-                     {QStringLiteral("use"), kSessionUse},   {QStringLiteral("iat"), issuedAt},
-                     {QStringLiteral("exp"), expiresAt}};
+  QJsonObject claims{{QStringLiteral("iss"), kSessionIssuer},
+                     {QStringLiteral("sub"), uid},
+                     {QStringLiteral("use"), kSessionUse},
+                     {QStringLiteral("iat"), issuedAtMs / 1000},
+                     {kIssuedAtMsClaim, issuedAtMs},
+                     {QStringLiteral("exp"), expiresAt},
+                     {kLineageClaim, lineage}};
   if (!deviceSession.isEmpty()) claims.insert(kDeviceSessionClaim, deviceSession);
   const QByteArray input = base64UrlNoPadding(QJsonDocument(header).toJson(QJsonDocument::Compact)) + '.' +
                            base64UrlNoPadding(QJsonDocument(claims).toJson(QJsonDocument::Compact));
@@ -90,6 +113,15 @@ std::optional<SessionTokens::Session> SessionTokens::verifySession(const QString
       return std::nullopt;
     }
   }
+  const std::optional<Session> session = verifySignature(token);
+  if (!session || session->expiresAt <= now_().toSecsSinceEpoch()) return std::nullopt;
+  QMutexLocker lock(&verifiedLock_);
+  if (verified_.size() >= kVerifiedKept) verified_.clear();
+  verified_.insert(token, *session);
+  return session;
+}
+
+std::optional<SessionTokens::Session> SessionTokens::verifySignature(const QString& token) const {
   const auto jwt = parseCompactJwt(token);
   if (!jwt) return std::nullopt;
   if (!constantTimeEquals(jwt->signature, sessionSignature(key_, jwt->signingInput))) return std::nullopt;
@@ -97,15 +129,16 @@ std::optional<SessionTokens::Session> SessionTokens::verifySession(const QString
   const QJsonObject& claims = jwt->claims;
   if (claims.value(QStringLiteral("iss")).toString() != kSessionIssuer) return std::nullopt;
   if (claims.value(QStringLiteral("use")).toString() != kSessionUse) return std::nullopt;
-  const qint64 expiresAt = claims.value(QStringLiteral("exp")).toInteger(0);
-  if (expiresAt <= now_().toSecsSinceEpoch()) return std::nullopt;
   const QString uid = claims.value(QStringLiteral("sub")).toString();
   if (uid.isEmpty()) return std::nullopt;
-  Session session{uid, claims.value(kDeviceSessionClaim).toString(), expiresAt,
-                  claims.value(QStringLiteral("iat")).toInteger(0)};
-  QMutexLocker lock(&verifiedLock_);
-  if (verified_.size() >= kVerifiedKept) verified_.clear();
-  verified_.insert(token, session);
+  Session session;
+  session.uid = uid;
+  session.deviceSession = claims.value(kDeviceSessionClaim).toString();
+  session.expiresAt = claims.value(QStringLiteral("exp")).toInteger(0);
+  // A token from before the milliseconds were kept: the start of its second.
+  const qint64 issuedAtSeconds = claims.value(QStringLiteral("iat")).toInteger(0);
+  session.issuedAtMs = claims.value(kIssuedAtMsClaim).toInteger(issuedAtSeconds * 1000);
+  session.lineage = claims.value(kLineageClaim).toString();
   return session;
 }
 

@@ -31,23 +31,40 @@ class SessionTokens {
   struct Session {
     QString uid;
     QString deviceSession;
-    qint64 expiresAt = 0;  // seconds since the epoch
-    qint64 issuedAt = 0;   // seconds since the epoch
+    qint64 expiresAt = 0;   // seconds since the epoch
+    qint64 issuedAtMs = 0;  // milliseconds since the epoch
+    // Which sign-in this session continues: a random id drawn when an ID
+    // token is exchanged without a session to renew, and carried by every
+    // binding and renewal of it after. Only the holder of one of its tokens
+    // can carry it on, so it names one device where a device session id
+    // (which the user's documents list) cannot. Empty in tokens from before
+    // sessions carried one.
+    QString lineage;
   };
 
+  // A new session of its own lineage.
   QString issue(const QString& uid, qint64 lifetimeSeconds = kDefaultLifetimeSeconds,
                 const QString& deviceSession = {}) const;
-  // The same session, naming its device session, ending when it ends.
+  // A new session continuing lineage (a new one when empty).
+  QString renew(const QString& uid, qint64 lifetimeSeconds, const QString& deviceSession, const QString& lineage) const;
+  // The same session, naming its device session: issued and ending when it
+  // was and does, of the same lineage.
   QString bind(const Session& session, const QString& deviceSession) const;
   // The uid of a token this key signed that has not expired; nullopt for
   // anything else.
   std::optional<QString> verify(const QString& token) const;
   std::optional<Session> verifySession(const QString& token) const;
-  // The clock sessions are issued and checked by, in seconds since the epoch.
+  // What a token this key signed says, also once it has expired (the
+  // proof a renewal brings of the session it renews); nullopt for anything
+  // else.
+  std::optional<Session> verifySignature(const QString& token) const;
+  // The clock sessions are issued and checked by, since the epoch.
   qint64 nowSeconds() const { return now_().toSecsSinceEpoch(); }
+  qint64 nowMs() const { return now_().toMSecsSinceEpoch(); }
 
  private:
-  QString sign(const QString& uid, qint64 issuedAt, qint64 expiresAt, const QString& deviceSession) const;
+  QString sign(const QString& uid, qint64 issuedAtMs, qint64 expiresAt, const QString& deviceSession,
+               const QString& lineage) const;
 
   QByteArray key_;
   Clock now_;

@@ -355,7 +355,9 @@ TEST_F(SharedBackendFlowTest, LogoutOtherDevicesEndsTheOtherMachinesSessionAtThe
   EXPECT_TRUE(runTask(office->store()->doc("users/uo").get(backend::Source::Server)).exists);
 
   // The user signs in again at the counter, which gets a device session of
-  // its own, and works there.
+  // its own, and works there. An ID token tells only the second it was
+  // issued in, and one of the sign-out's own second counts as before it.
+  clockAhead_ = 6;
   counter->signIn("uo", "Om", "om@example.test");
   const DeviceSession again = runTask(counter->read(authRepositoryProvider)->createOrReplaceDeviceSession("uo"));
   EXPECT_NE(again.sessionId, "session-counter");

@@ -322,76 +322,162 @@ TEST_F(ServerTest, ASessionTiedToItsDeviceEndsWhenThatDeviceIsSignedOutElsewhere
   EXPECT_EQ(postTo(server->url(), "/v1/get", get, signedIn).status, 200);
 }
 
+// A user signing out their other devices, at the server: the ID tokens of a
+// test issuer, and a session clock in milliseconds the test moves.
+class SignOutTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    ServerTest::SetUp();
+    settings_.idTokens = std::make_shared<IdTokenVerifier>(issuer_);
+    settings_.deviceSessionCheckMs = 0;
+    // Only the check right after a sign-out ends an open listener.
+    settings_.listenerCheckMs = 0;
+    settings_.now = [this] { return QDateTime::fromMSecsSinceEpoch(clockMs_, Qt::UTC); };
+    server_ = std::make_shared<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings_);
+    await(admin_->doc("users/u1").set({{"name", "Asha"}}));
+    await(admin_->doc("users/u1/sessions/office").set({{"isActive", true}}));
+  }
+
+  QString idTokenAt(qint64 iat) const {
+    return issuerKey_.sign(
+        {{"iss", issuer_.issuer}, {"aud", issuer_.audience}, {"sub", "u1"}, {"iat", iat}, {"exp", iat + 3600}});
+  }
+  // /v1/session for an ID token, naming a device session and the session it
+  // renews when given.
+  RawAnswer open(const QString& idToken, const QString& deviceSession = {}, const QString& renewed = {}) const {
+    QJsonObject body{{"idToken", idToken}};
+    if (!deviceSession.isEmpty()) body.insert("deviceSession", deviceSession);
+    if (!renewed.isEmpty()) body.insert("renewsSession", renewed);
+    return postTo(server_->url(), "/v1/session", json(body));
+  }
+  QString sessionOf(const RawAnswer& answer) const { return answer.body.value("sessionToken").toString(); }
+  QString bound(const QString& token, const QString& deviceSession) const {
+    return sessionOf(postTo(server_->url(), "/v1/session/device", json({{"deviceSession", deviceSession}}), token));
+  }
+  int statusOfGet(const QString& token) const { return postTo(server_->url(), "/v1/get", get_, token).status; }
+
+  test::TestRsaKey issuerKey_;
+  const IdTokenVerifier::Options issuer_ = testIssuer(issuerKey_);
+  const qint64 start_ = QDateTime::currentSecsSinceEpoch();
+  // A little past a whole second, so that what follows within 0.7 s falls in
+  // the same second.
+  qint64 clockMs_ = start_ * 1000 + 300;
+  test::InProcessServer::Settings settings_;
+  const QByteArray get_ = json({{"path", "users/u1"}});
+};
+
 // "Logout other devices" ends at the server what no device record names: a
 // session opened with the ID token alone (as anyone holding it can), and the
 // same token cannot open a new one, while the device that signed the others
 // out keeps its session and renews it. Other server processes and restarts
 // read the same record, which no user can reach.
-TEST_F(ServerTest, EndingOtherSessionsEndsThoseWithoutADeviceAndTheirIdTokenBuysNoNewOne) {
-  test::TestRsaKey issuerKey;
-  const IdTokenVerifier::Options o = testIssuer(issuerKey);
-  const qint64 start = QDateTime::currentSecsSinceEpoch();
-  qint64 clock = start;
-  test::InProcessServer::Settings settings;
-  settings.idTokens = std::make_shared<IdTokenVerifier>(o);
-  settings.deviceSessionCheckMs = 0;
-  settings.now = [&clock] { return QDateTime::fromSecsSinceEpoch(clock, Qt::UTC); };
-  auto server = std::make_unique<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings);
-  await(admin_->doc("users/u1").set({{"name", "Asha"}}));
-  await(admin_->doc("users/u1/sessions/office").set({{"isActive", true}}));
-  const auto idTokenAt = [&](qint64 iat) {
-    return issuerKey.sign({{"iss", o.issuer}, {"aud", o.audience}, {"sub", "u1"}, {"iat", iat}, {"exp", iat + 3600}});
-  };
-  const QString idToken = idTokenAt(start - 30);
-  const auto open = [&](test::InProcessServer& at, const QString& token, const QString& deviceSession) {
-    QJsonObject body{{"idToken", token}};
-    if (!deviceSession.isEmpty()) body.insert("deviceSession", deviceSession);
-    return postTo(at.url(), "/v1/session", json(body));
-  };
-  const QByteArray get = json({{"path", "users/u1"}});
-
-  const QString stray = open(*server, idToken, {}).body.value("sessionToken").toString();
-  const auto strayStore = test::InProcessServer::openStoreWithSession(server->url(), stray, QStringLiteral("u1"));
+TEST_F(SignOutTest, EndingOtherSessionsEndsThoseWithoutADeviceAndTheirIdTokenBuysNoNewOne) {
+  const QString idToken = idTokenAt(start_ - 30);
+  const QString stray = sessionOf(open(idToken));
+  const auto strayStore = test::InProcessServer::openStoreWithSession(server_->url(), stray, QStringLiteral("u1"));
   std::optional<QString> listenerError;
   int heard = 0;
   backend::ListenerRegistration listening = strayStore->doc("users/u1").onSnapshot(
       [&](const backend::DocumentSnapshot&) { ++heard; }, [&](const BackendException& e) { listenerError = e.code(); });
   ASSERT_TRUE(test::waitUntil([&] { return heard > 0; }, 10000));
-  const RawAnswer tied = postTo(server->url(), "/v1/session/device", json({{"deviceSession", "office"}}),
-                                open(*server, idToken, {}).body.value("sessionToken").toString());
-  ASSERT_EQ(tied.status, 200);
-  const QString office = tied.body.value("sessionToken").toString();
-  ASSERT_EQ(postTo(server->url(), "/v1/get", get, stray).status, 200);
+  const QString office = bound(sessionOf(open(idToken)), "office");
+  ASSERT_FALSE(office.isEmpty());
+  ASSERT_EQ(statusOfGet(stray), 200);
 
-  clock += 5;
-  EXPECT_EQ(postTo(server->url(), "/v1/session/end-others", "{}").code, "unauthenticated");
-  ASSERT_EQ(postTo(server->url(), "/v1/session/end-others", "{}", office).status, 200);
-  EXPECT_EQ(postTo(server->url(), "/v1/get", get, stray).code, "unauthenticated");
-  EXPECT_EQ(postTo(server->url(), "/v1/session/device", json({{"deviceSession", "office"}}), stray).code,
+  clockMs_ += 5000;
+  EXPECT_EQ(postTo(server_->url(), "/v1/session/end-others", "{}").code, "unauthenticated");
+  ASSERT_EQ(postTo(server_->url(), "/v1/session/end-others", "{}", office).status, 200);
+  EXPECT_EQ(postTo(server_->url(), "/v1/get", get_, stray).code, "unauthenticated");
+  EXPECT_EQ(postTo(server_->url(), "/v1/session/device", json({{"deviceSession", "office"}}), stray).code,
             "unauthenticated");
-  // Its open listener ends too.
+  // Its open listener ends at once, with no periodic check to do it.
   ASSERT_TRUE(test::waitUntil([&] { return listenerError.has_value(); }, 10000));
   EXPECT_EQ(*listenerError, "unauthenticated");
-  EXPECT_EQ(postTo(server->url(), "/v1/get", get, office).status, 200);
-  // The same ID token opens nothing but the office's renewal.
-  EXPECT_EQ(open(*server, idToken, {}).code, "unauthenticated");
-  EXPECT_EQ(open(*server, idToken, "counter").code, "unauthenticated");
-  EXPECT_EQ(open(*server, idToken, "office").status, 200);
+  EXPECT_EQ(statusOfGet(office), 200);
+  EXPECT_EQ(open(idToken).code, "unauthenticated");
   // A sign-in after it works anywhere.
-  const RawAnswer fresh = open(*server, idTokenAt(clock), {});
+  clockMs_ = (start_ + 6) * 1000;
+  const RawAnswer fresh = open(idTokenAt(start_ + 6));
   ASSERT_EQ(fresh.status, 200);
-  EXPECT_EQ(postTo(server->url(), "/v1/get", get, fresh.body.value("sessionToken").toString()).status, 200);
+  EXPECT_EQ(statusOfGet(sessionOf(fresh)), 200);
 
   // The record outlives the server process and is none of the user's.
-  server.reset();
-  test::InProcessServer restarted(dir_.path(), server::StoreForUser{}, settings);
-  EXPECT_EQ(postTo(restarted.url(), "/v1/get", get, stray).code, "unauthenticated");
-  EXPECT_EQ(open(restarted, idToken, {}).code, "unauthenticated");
-  EXPECT_EQ(postTo(restarted.url(), "/v1/get", json({{"path", "zk_sign_outs/u1"}}), office).code,
+  server_.reset();
+  server_ = std::make_shared<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings_);
+  EXPECT_EQ(postTo(server_->url(), "/v1/get", get_, stray).code, "unauthenticated");
+  EXPECT_EQ(open(idToken).code, "unauthenticated");
+  EXPECT_EQ(statusOfGet(office), 200);
+  EXPECT_EQ(postTo(server_->url(), "/v1/get", json({{"path", "zk_sign_outs/u1"}}), office).code,
             ErrorCode::PermissionDenied);
-  std::unique_ptr<backend::RemoteDocumentStore> remote = restarted.openDetachedStore();
+  std::unique_ptr<backend::RemoteDocumentStore> remote = server_->openDetachedStore();
   remote->setCurrentUserProvider([] { return QStringLiteral("u1"); });
   EXPECT_EQ(errorCodeOf([&] { await(remote->doc("zk_sign_outs/u1").set({{"before", 0}})); }), ErrorCode::PermissionDenied);
+}
+
+// The kept device's id is no secret: whoever held the user's ID token could
+// read it among the user's sessions, and even tie a session to it. Only a
+// token of the kept device's own session renews it with an ID token from
+// before the sign-out, also one that has run out.
+TEST_F(SignOutTest, OnlyTheKeptDevicesOwnSessionRenewsWithAnIdTokenFromBeforeTheSignOut) {
+  const QString idToken = idTokenAt(start_ - 30);
+  const QString office = bound(sessionOf(open(idToken)), "office");
+  const QString copied = sessionOf(open(idToken));
+  const auto copiedStore = test::InProcessServer::openStoreWithSession(server_->url(), copied, QStringLiteral("u1"));
+  const backend::QuerySnapshot listed = await(copiedStore->collection("users/u1/sessions").get(Source::Server));
+  ASSERT_EQ(listed.docs.size(), 1u);
+  ASSERT_EQ(listed.docs[0].id, "office");
+  const QString posing = bound(copied, "office");
+  ASSERT_FALSE(posing.isEmpty());
+
+  clockMs_ += 1000;
+  ASSERT_EQ(postTo(server_->url(), "/v1/session/end-others", "{}", office).status, 200);
+  EXPECT_EQ(statusOfGet(posing), 401);
+  for (const QString& notTheOffices : {QString(), copied, posing}) {
+    EXPECT_EQ(open(idToken, "office", notTheOffices).code, "unauthenticated");
+  }
+  // The office's token for another device session proves nothing either.
+  EXPECT_EQ(open(idToken, "counter", office).code, "unauthenticated");
+
+  const RawAnswer renewed = open(idToken, "office", office);
+  ASSERT_EQ(renewed.status, 200);
+  EXPECT_EQ(statusOfGet(sessionOf(renewed)), 200);
+  // Past the office's session's end (on the server's clock; the ID token's
+  // issuer keeps its own), its renewals still continue it.
+  clockMs_ += (SessionTokens::kDefaultLifetimeSeconds + 60) * 1000;
+  ASSERT_EQ(statusOfGet(office), 401);
+  const RawAnswer later = open(idToken, "office", sessionOf(renewed));
+  ASSERT_EQ(later.status, 200);
+  EXPECT_EQ(statusOfGet(sessionOf(later)), 200);
+}
+
+// A session issued a fraction of a second before the sign-out is as much
+// before it as one issued an hour before.
+TEST_F(SignOutTest, ASessionOpenedInTheSameSecondBeforeTheSignOutEndsWithIt) {
+  const QString idToken = idTokenAt(start_ - 30);
+  const QString office = bound(sessionOf(open(idToken)), "office");
+  const QString stray = sessionOf(open(idToken));
+  ASSERT_EQ(statusOfGet(stray), 200);
+  clockMs_ += 200;
+  ASSERT_EQ(postTo(server_->url(), "/v1/session/end-others", "{}", office).status, 200);
+  EXPECT_EQ(statusOfGet(stray), 401);
+  EXPECT_EQ(statusOfGet(office), 200);
+  // One opened after it, in that same second, lives.
+  clockMs_ += 200;
+  const QString later = sessionOf(open(idToken, "office", office));
+  EXPECT_EQ(statusOfGet(later), 200);
+}
+
+// A sign-out recorded before the milliseconds and lineages were kept still
+// ends what came before its second and keeps its device's sessions.
+TEST_F(SignOutTest, ASignOutRecordedInTheOlderFormStillHolds) {
+  const QString idToken = idTokenAt(start_ - 30);
+  const QString office = bound(sessionOf(open(idToken)), "office");
+  const QString stray = sessionOf(open(idToken));
+  await(admin_->doc("zk_sign_outs/u1").set({{"before", start_ + 1}, {"keptDevice", "office"}}));
+  EXPECT_EQ(statusOfGet(stray), 401);
+  EXPECT_EQ(statusOfGet(office), 200);
+  EXPECT_EQ(open(idToken, "office").code, "unauthenticated");
+  EXPECT_EQ(open(idToken, "office", office).status, 200);
 }
 
 // A query listener's snapshots after each change hold every document as it

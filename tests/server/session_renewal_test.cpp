@@ -187,5 +187,35 @@ TEST_F(SessionRenewalTest, ADeviceSignedOutElsewhereCannotRenewItsWayBack) {
       20000));
 }
 
+// After "Logout other devices" the device that stayed goes on past its
+// session's end with the ID token of its sign-in, which is older than the
+// sign-out; a program that copied that ID token, and read which device
+// stayed, gets nothing with it.
+TEST_F(SessionRenewalTest, AfterLogoutOtherDevicesOnlyTheDeviceThatStayedRenews) {
+  const QDateTime programNow = now_;
+  const QString signInToken = idToken("user-6", 100 * kSessionSeconds);
+  SignedInProgram office(programDir_.path(), server_->url(), [programNow] { return programNow; });
+  await(office.auth->signInWithCredential(signInToken, QString()));
+  await(office.store->doc("users/user-6/sessions/office").set({{"isActive", true}}));
+  await(office.auth->bindDeviceSession("user-6", "office"));
+
+  QTemporaryDir copyDir;
+  SignedInProgram copy(copyDir.path(), server_->url(), [programNow] { return programNow; });
+  await(copy.auth->signInWithCredential(signInToken, QString()));
+  const backend::QuerySnapshot sessions = await(copy.store->collection("users/user-6/sessions").get(backend::Source::Server));
+  ASSERT_EQ(sessions.docs.size(), 1u);
+  await(copy.auth->bindDeviceSession("user-6", sessions.docs[0].id));
+
+  now_ = now_.addSecs(1);
+  await(office.auth->endOtherSessions("user-6"));
+  EXPECT_EQ(errorCodeOf([&] { await(copy.store->doc("users/user-6/notes/n1").get(backend::Source::Server)); }),
+            "unauthenticated");
+
+  outliveTheSession();
+  await(office.store->doc("users/user-6/notes/n1").set({{"text", "still signed in"}}));
+  EXPECT_EQ(await(office.store->doc("users/user-6/notes/n1").get(backend::Source::Server)).data["text"],
+            Value("still signed in"));
+}
+
 }  // namespace
 }  // namespace zk::server

@@ -106,10 +106,12 @@ CallSettings RemoteAuthBackend::sessionCall() const {
   return CallSettings{options_.serverUrl, options_.pinnedCertificate, 15'000};
 }
 
-QCoro::Task<RemoteAuthBackend::Exchanged> RemoteAuthBackend::exchange(QString idToken, QString deviceSession) {
+QCoro::Task<RemoteAuthBackend::Exchanged> RemoteAuthBackend::exchange(QString idToken, QString deviceSession,
+                                                                      QString renewed) {
   const CallSettings settings = sessionCall();
   QJsonObject body{{QStringLiteral("idToken"), idToken}};
   if (!deviceSession.isEmpty()) body.insert(QStringLiteral("deviceSession"), deviceSession);
+  if (!renewed.isEmpty()) body.insert(QStringLiteral("renewsSession"), renewed);
   QCoro::Task<QJsonObject> post = postJson(network_, settings, QStringLiteral("/v1/session"), body, QString());
   const QJsonObject answer = co_await post;
   co_return sessionIn(answer);
@@ -156,7 +158,7 @@ QCoro::Task<AuthUser> RemoteAuthBackend::signInWithCredential(QString idToken, Q
   std::optional<BackendException> failure;
   Exchanged session;
   try {
-    QCoro::Task<Exchanged> exchanged = exchange(idToken, QString());
+    QCoro::Task<Exchanged> exchanged = exchange(idToken, QString(), QString());
     session = co_await exchanged;
   } catch (const ServerUnreachable&) {
     unreachable = true;
@@ -256,10 +258,14 @@ QCoro::Task<QString> RemoteAuthBackend::renewOnce(QString uid) {
   // Nothing to renew with: the session that ran out was restored from disk,
   // or the user signed out meanwhile.
   if (idToken.isEmpty()) noSession();
+  // The session that ran out or was refused shows the server that this is
+  // the device it belongs to: after "Logout other devices" here, the ID
+  // token alone renews nothing, since anyone could have copied it.
+  const QString renewed = token_;
   bool refused = false;
   Exchanged session;
   try {
-    QCoro::Task<Exchanged> exchanged = exchange(idToken, deviceSession_);
+    QCoro::Task<Exchanged> exchanged = exchange(idToken, deviceSession_, renewed);
     session = co_await exchanged;
   } catch (const BackendException& e) {
     // A server that could not answer now may take the same token later:

@@ -7,9 +7,10 @@
 //
 // A session lasts as long as the server says (12 hours by default). When it
 // runs out, or the server refuses it, the ID token of this sign-in is
-// exchanged again, once for every call refused together; the ID token is
-// kept in memory only, so after a restart (or once the issuer's token has
-// expired too) the refusal stands and the user has to sign in again.
+// exchanged again together with the session it renews, once for every call
+// refused together; the ID token is kept in memory only, so after a restart
+// (or once the issuer's token has expired too) the refusal stands and the
+// user has to sign in again.
 #pragma once
 
 #include <QByteArray>
@@ -74,9 +75,9 @@ class RemoteAuthBackend : public AuthBackend {
   // The server and the bound in time of every session call.
   CallSettings sessionCall() const;
   // The server's session for an ID token, tied to deviceSession when one is
-  // named; throws the server's refusal as a BackendException and
-  // ServerUnreachable.
-  QCoro::Task<Exchanged> exchange(QString idToken, QString deviceSession);
+  // named, continuing the session of the token renewed when one is given;
+  // throws the server's refusal as a BackendException and ServerUnreachable.
+  QCoro::Task<Exchanged> exchange(QString idToken, QString deviceSession, QString renewed);
   // The session in the server's answer; throws when it holds none.
   static Exchanged sessionIn(const QJsonObject& answer);
   QCoro::Task<QString> renewOnce(QString uid);

@@ -13,7 +13,8 @@
 //   /v1/commit       {writes: [write]}         -> {}
 //   /v1/transaction  {reads: [{path, revision}], writes: [write]}
 //                                              -> {committed: bool}
-//   /v1/session      {idToken}                 -> {sessionToken, uid, expiresIn}
+//   /v1/session      {idToken, deviceSession?, renewsSession?}
+//                                              -> {sessionToken, uid, expiresIn}
 // (Files, callable functions and remote configuration have calls of their
 // own: server/file_api.h, server/functions_api.h, server/config_api.h.)
 // A program that sends "Accept: application/x-zorvikavro-documents" with

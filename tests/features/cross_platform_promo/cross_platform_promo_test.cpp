@@ -8,13 +8,16 @@
 #include <QTimeZone>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app.h"
 #include "core/constants/external_links.h"
@@ -249,6 +252,16 @@ TEST_F(PromoNotifierTest, BuiltOnceForALayoutWithSheetsOnlyOnLeaves) {
   EXPECT_TRUE(test::waitUntil([&] { return !answers; }));
 }
 
+// The contrast ratio of two colours, 1 to 21, as the readability guidelines measure it.
+double contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double x = luminance(a), y = luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
 // The dialog is white in either theme: its subtitle must still read on it in the dark one.
 TEST_F(PromoNotifierTest, TheSubtitleReadsOnTheWhiteDialogInTheDarkTheme) {
   ThemeController::instance().setMode(AppThemeMode::dark);
@@ -257,11 +270,82 @@ TEST_F(PromoNotifierTest, TheSubtitleReadsOnTheWhiteDialogInTheDarkTheme) {
   ASSERT_TRUE(test::waitUntil([&] { return find("promoSubtitle") != nullptr; }));
   const QColor ink = find<QLabel>("promoSubtitle")->palette().color(QPalette::WindowText);
   ThemeController::instance().setMode(AppThemeMode::light);
-  const auto luminance = [](const QColor& c) {
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-  };
-  EXPECT_GE((1.0 + 0.05) / (luminance(ink) + 0.05), 4.5) << ink.name().toStdString();
+  EXPECT_GE(contrast(ink, Qt::white), 4.5) << ink.name().toStdString();
+}
+
+// A button as painted: its fill (the colour most of it has) and the colour of its text (of the
+// colours a fair share of it has, the one that stands out most from the fill).
+std::pair<QColor, QColor> fillAndInk(QWidget* button) {
+  const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+  QRgb fill = 0;
+  for (const auto& [colour, n] : counts)
+    if (n > counts[fill]) fill = colour;
+  QColor ink(fill);
+  for (const auto& [colour, n] : counts)
+    if (n * 200 >= image.width() * image.height() && contrast(QColor(colour), QColor(fill)) > contrast(ink, QColor(fill)))
+      ink = QColor(colour);
+  return {QColor(fill), ink};
+}
+
+// The buttons and the footer read on the white face in both themes: the face is white in the
+// dark one too, so its colours stay the light theme's.
+TEST_F(PromoNotifierTest, TheAnswersAndTheFooterReadOnTheWhiteFaceInBothThemes) {
+  for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+    SCOPED_TRACE(mode == AppThemeMode::dark ? "dark" : "light");
+    ThemeController::instance().setMode(mode);
+    QWidget& w = windowOf(1280);
+    fireAndForget(presentCrossPlatformPromo(&w, container.get()));
+    ASSERT_TRUE(test::waitUntil([&] { return find("promoAnswers") != nullptr; }));
+    test::runEventsFor(50);
+    for (const char* name : {"promoPrimaryButton", "promoMaybeLaterButton"}) {
+      const auto [fill, ink] = fillAndInk(find(name));
+      EXPECT_GE(contrast(fill, ink), 4.5) << name << ": " << ink.name().toStdString() << " on " << fill.name().toStdString();
+    }
+    auto* footer = find<QLabel>("promoFooterText");
+    EXPECT_NE(footer, nullptr);
+    const QColor footerInk = footer ? footer->palette().color(QPalette::WindowText) : QColor(Qt::white);
+    EXPECT_GE(contrast(footerInk, Qt::white), 4.5) << footerInk.name().toStdString();
+    find<QToolButton>("promoCloseButton")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !CrossPlatformPromoDialog::openIn(window.get()); }));
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+}
+
+// Nothing the dialog holds shows past its rounded corners, the grey picture panel included: at
+// each corner the window shows the scrim, as it does beside the dialog.
+TEST_F(PromoNotifierTest, TheCornersAreRoundedOverEveryPanel) {
+  for (const int width : {1280, 750}) {
+    SCOPED_TRACE(width);
+    QWidget& w = windowOf(width);
+    w.resize(width, 900);
+    fireAndForget(presentCrossPlatformPromo(&w, container.get()));
+    ASSERT_TRUE(test::waitUntil([&] { return find("promoAnswers") != nullptr; }));
+    test::runEventsFor(100);
+    auto* dialog = find("crossPlatformPromoDialog");
+    if (width == 750) {
+      // The picture panel sits at the bottom of the stacked content.
+      auto* scroll = dialog->findChild<QScrollArea*>();
+      ASSERT_NE(scroll, nullptr);
+      scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+      test::runEventsFor(50);
+    }
+    const QImage shot = w.grab().toImage();
+    const QRgb scrim = shot.pixel(2, 2);
+    const QRect face(dialog->mapTo(&w, QPoint(0, 0)), dialog->size());
+    for (const QPoint corner : {face.topLeft(), face.topRight(), face.bottomLeft(), face.bottomRight()}) {
+      const QPoint inside(corner.x() + (corner.x() == face.left() ? 1 : -1), corner.y() + (corner.y() == face.top() ? 1 : -1));
+      EXPECT_EQ(QColor(shot.pixel(inside)).name().toStdString(), QColor(scrim).name().toStdString())
+          << inside.x() << "," << inside.y();
+    }
+    // The panel itself is there, a little way in from the corner it rounds.
+    const QPoint panel = width == 1280 ? face.topRight() + QPoint(-8, 60) : face.bottomRight() + QPoint(-40, -8);
+    EXPECT_NE(QColor(shot.pixel(panel)).name().toStdString(), QColor(scrim).name().toStdString());
+    find<QToolButton>("promoCloseButton")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !CrossPlatformPromoDialog::openIn(window.get()); }));
+  }
 }
 
 TEST_F(PromoNotifierTest, AnswersRecordThemselvesAndAFailedLinkSaysWhere) {

@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 #include "core/theme/theme_controller.h"
 #include "core/widgets/app_button.h"
@@ -247,6 +252,25 @@ Bill previewBill() {
   return bill;
 }
 
+// What the preview screen is given: the printer, the bill and the business it shows, and the PDF actions.
+ThermalPrintPreviewScreen::Dependencies previewDependencies(std::shared_ptr<PrinterNotifier> printer, std::optional<Bill> bill,
+                                                            std::optional<BusinessProfile> business,
+                                                            std::shared_ptr<ThermalPdfActions> pdf) {
+  ThermalPrintPreviewScreen::Dependencies deps;
+  deps.billId = QStringLiteral("b1");
+  deps.printer = std::move(printer);
+  deps.loadBill = [bill]() -> QCoro::Task<std::optional<Bill>> {
+    std::optional<Bill> answer = bill;
+    co_return answer;
+  };
+  deps.loadBusiness = [business]() -> QCoro::Task<std::optional<BusinessProfile>> {
+    std::optional<BusinessProfile> answer = business;
+    co_return answer;
+  };
+  deps.pdf = std::move(pdf);
+  return deps;
+}
+
 class ThermalPreviewScreenTest : public ::testing::Test {
  protected:
   ThermalPrintPreviewScreen& open(std::optional<Bill> bill = previewBill()) {
@@ -255,18 +279,7 @@ class ThermalPreviewScreenTest : public ::testing::Test {
     window_->resize(1280, 800);
     auto* layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    ThermalPrintPreviewScreen::Dependencies deps;
-    deps.billId = QStringLiteral("b1");
-    deps.printer = rig_.notifier;
-    deps.loadBill = [bill]() -> QCoro::Task<std::optional<Bill>> {
-      std::optional<Bill> answer = bill;
-      co_return answer;
-    };
-    deps.loadBusiness = [this]() -> QCoro::Task<std::optional<BusinessProfile>> {
-      std::optional<BusinessProfile> answer = business_;
-      co_return answer;
-    };
-    deps.pdf = pdf_;
+    ThermalPrintPreviewScreen::Dependencies deps = previewDependencies(rig_.notifier, bill, business_, pdf_);
     deps.pushWithSource = [this](const QString& location) { pushed_ << location; };
     screen_ = new ThermalPrintPreviewScreen(std::move(deps), window_.get());
     layout->addWidget(screen_);
@@ -329,6 +342,56 @@ TEST_F(ThermalPreviewScreenTest, TheReceiptPreviewFollowsTheSettings) {
   rig_.clock.advance(0ms);
   settle();
   EXPECT_EQ(blockingWait(rig_.notifier->loadPrintSettings()).paperSize, QStringLiteral("80mm"));
+}
+
+// The columns of a widget's own painting that hold ink (dark pixels), first and last.
+std::pair<int, int> inkColumns(QWidget* widget) {
+  const QImage image = widget->grab().toImage();
+  int first = image.width(), last = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 128) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  return {first, last};
+}
+
+// The words come out on the lines the printer breaks them into, every full line of its small
+// font, and each line stays on the paper.
+TEST_F(ThermalPreviewScreenTest, TheAmountInWordsBreaksWhereThePrinterBreaksIt) {
+  const struct {
+    double price;
+    bool wide;
+    QStringList lines;
+  } cases[] = {
+      {563.33, false, {"(Five Hundred Sixty Three Rupees and Thirt", "y Three Paise Only)"}},
+      {945.60, false, {"(Nine Hundred Forty Five Rupees and Sixty ", "Paise Only)"}},
+      {0, false, {"(Zero Rupees Only)"}},
+      // The paper chosen is kept, so the wide cases come last.
+      {945.60, true, {"(Nine Hundred Forty Five Rupees and Sixty Paise Only)"}},
+      {78999.99, true, {"(Seventy Eight Thousand Nine Hundred Ninety Nine Rupees and Nine", "ty Nine Paise Only)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 on %2").arg(c.price).arg(c.wide ? "80mm" : "58mm").toStdString());
+    Bill bill = previewBill();
+    bill.items[0].quantity = 1;
+    bill.items[0].sellingPrice = c.price;
+    ASSERT_DOUBLE_EQ(bill.recalculated().grandTotal, c.price);
+    open(bill);
+    if (c.wide) {
+      screen_->showSettingsDialog();
+      settle();
+      click(screen_->settingsDialog(), "thermalPaper-80mm");
+    }
+    auto* words = find(screen_, "thermal-amount-words");
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->property("receiptText").toString().toStdString(), c.lines.join(QLatin1Char('\n')).toStdString());
+    const auto [first, last] = inkColumns(words);
+    EXPECT_GT(first, 0);
+    EXPECT_LT(last, words->width() - 1);
+    window_.reset();
+  }
 }
 
 TEST_F(ThermalPreviewScreenTest, CopiesStayBetweenOneAndTen) {
@@ -515,19 +578,8 @@ TEST(PrintingScreensReview, DISABLED_RendersTheScreensForReview) {
     window.resize(1280, 800);
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    ThermalPrintPreviewScreen::Dependencies deps;
-    deps.billId = QStringLiteral("b1");
-    deps.printer = rig.notifier;
-    deps.loadBill = [bill]() -> QCoro::Task<std::optional<Bill>> {
-      std::optional<Bill> answer = bill;
-      co_return answer;
-    };
-    deps.loadBusiness = [business]() -> QCoro::Task<std::optional<BusinessProfile>> {
-      std::optional<BusinessProfile> answer = business;
-      co_return answer;
-    };
-    deps.pdf = std::make_shared<FakePdfActions>();
-    auto* screen = new ThermalPrintPreviewScreen(std::move(deps), &window);
+    auto* screen = new ThermalPrintPreviewScreen(
+        previewDependencies(rig.notifier, bill, business, std::make_shared<FakePdfActions>()), &window);
     layout->addWidget(screen);
     window.show();
     shoot(window, connected ? "preview_with_printer" : "preview_no_printer");
@@ -535,6 +587,38 @@ TEST(PrintingScreensReview, DISABLED_RendersTheScreensForReview) {
       screen->showSettingsDialog();
       shoot(window, "preview_settings_dialog");
     }
+  }
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+// The receipt preview of a long total on both papers, in every look and size, so the amount in
+// words can be seen on its lines inside the paper.
+TEST(PrintingScreensReview, DISABLED_ThermalPreviewLongTotalsForReview) {
+  test::ScopedTimeZone zone("Asia/Kolkata");
+  Bill bill = previewBill();
+  bill.items[0].quantity = 1;
+  bill.items[0].sellingPrice = 78999.99;
+  for (const char* paper : {"58mm", "80mm"}) {
+    test::PrinterRig rig;
+    rig.start();
+    ThermalReceiptPrintSettings settings;
+    settings.paperSize = QString::fromLatin1(paper);
+    settings.showQrCode = false;
+    rig.run(rig.notifier->savePrintSettings(settings));
+    test::shootForReview(QStringLiteral("printing_preview_long_total_%1").arg(QString::fromLatin1(paper)), [&] {
+      return std::unique_ptr<QWidget>(std::make_unique<ThermalPrintPreviewScreen>(
+          previewDependencies(rig.notifier, bill, std::nullopt, std::make_shared<FakePdfActions>())));
+    }, [](QWidget& screen) {
+      // The words sit low on the strip: the scrolling middle is shown at its end.
+      test::runEventsFor(100);
+      for (auto* scroll : screen.findChildren<QScrollArea*>())
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    });
   }
 }
 

@@ -13,7 +13,9 @@
 
 #include <memory>
 
+#include "core/utils/amount_in_words.h"
 #include "features/billing/data/services/pdf/invoice_pdf_fixtures.h"
+#include "features/billing/data/services/pdf/pdf_template_factory.h"
 #include "features/billing/data/services/pdf/templates/modern_gst_pro_pdf_template.h"
 #include "features/templates/data/services/invoice_template_registry.h"
 #include "features/templates/presentation/providers/template_preview_data_provider.h"
@@ -22,6 +24,7 @@
 #include "features/templates/presentation/widgets/previews/zorvi_blue_pro_preview.h"
 #include "features/templates/presentation/widgets/sample_invoice_preview.h"
 #include "features/templates/presentation/widgets/template_preview_factory.h"
+#include "support/pdf_tools.h"
 #include "support/screenshots.h"
 #include "shared/models/sample_invoice_data.h"
 #include "support/test_support.h"
@@ -333,23 +336,36 @@ TEST(TemplatePreviews, EachFaceIsItsBundledFamily) {
   }
 }
 
+// Writes a template's preview page, at its catalogue size, to preview_<id>_<name>.png.
+void savePreviewPage(const QString& id, const SampleInvoiceData& data, bool compact, const QString& name) {
+  const QSize size = InvoiceTemplateRegistry::getById(id).previewSize(compact);
+  QImage page(size, QImage::Format_ARGB32);
+  page.fill(Qt::white);
+  {
+    QPainter painter(&page);
+    TemplatePreviewFactory::buildPreview(id, data, compact)->paintPage(painter, QSizeF(size));
+  }
+  page.save(QStringLiteral("%1/preview_%2_%3%4.png")
+                .arg(test::screenshotFolder(), id, name, compact ? QStringLiteral("_compact") : QString()));
+}
+
 // For review: Zorvi Blue Pro's preview of a real bill and of the demo, full size and compact.
 TEST(TemplatePreviews, DISABLED_ZorviBlueProForReview) {
   test::ScopedTimeZone zone("Asia/Kolkata");
-  const QString id = QStringLiteral("zorvi_blue_pro");
   for (const char* variant : {"bill", "demo"}) {
-    for (const bool compact : {false, true}) {
-      const QSize size = InvoiceTemplateRegistry::getById(id).previewSize(compact);
-      QImage page(size, QImage::Format_ARGB32);
-      page.fill(Qt::white);
-      {
-        QPainter painter(&page);
-        TemplatePreviewFactory::buildPreview(id, dataFor(variant), compact)->paintPage(painter, QSizeF(size));
-      }
-      page.save(QStringLiteral("%1/preview_%2_%3%4.png")
-                    .arg(test::screenshotFolder(), id, QString::fromLatin1(variant),
-                         compact ? QStringLiteral("_compact") : QString()));
-    }
+    for (const bool compact : {false, true})
+      savePreviewPage(QStringLiteral("zorvi_blue_pro"), dataFor(variant), compact, QString::fromLatin1(variant));
+  }
+}
+
+// For review: the designs that spell the total, for a rupee shop's bill and a dollar shop's.
+TEST(TemplatePreviews, DISABLED_SpeltTotalsForReview) {
+  test::ScopedTimeZone zone("Asia/Kolkata");
+  for (const char* currency : {"INR", "USD"}) {
+    SampleInvoiceData data = previewBill();
+    data.currencyCode = QString::fromLatin1(currency);
+    for (const char* id : {"modern_gst_pro", "royal_business_pro", "marketplace_order_invoice"})
+      savePreviewPage(QString::fromLatin1(id), data, false, QStringLiteral("words_%1").arg(QString::fromLatin1(currency)));
   }
 }
 
@@ -411,6 +427,42 @@ TEST(TemplatePreviews, ARealBillShowsItsOwnFactsAndItsPdfsDates) {
       EXPECT_TRUE(drawn(texts, QStringLiteral("15/01/2025")) || drawn(texts, QStringLiteral("15 Jan 2025")));
     }
   }
+}
+
+// A preview spells the owner's total wherever the bill's own PDF in that template spells it, and
+// nowhere it does not, whatever currency code the business carries.
+TEST(TemplatePreviews, ThePreviewSpellsTheTotalWhereThePdfDoes) {
+  test::ScopedTimeZone zone("Asia/Kolkata");
+  const Bill bill = test::invoiceBill();
+  const QString words = AmountInWords::convert(bill.recalculated().grandTotal);
+  const auto spells = [&](const QStringList& texts) { return texts.join(QLatin1Char(' ')).simplified().contains(words); };
+  int spellingPreviews = 0;
+  for (const char* code : {"INR", "USD", " usd ", "EUR", ""}) {
+    SCOPED_TRACE(code);
+    BusinessProfile profile = test::invoiceBusiness();
+    profile.currencyCode = QString::fromLatin1(code);
+    InvoiceSettings settings;
+    settings.currencyCode = profile.currencyCode;
+    const SampleInvoiceData data = buildTemplatePreviewData(bill, profile, settings);
+    const InvoicePdfRenderContext context = test::buildContext(bill, profile, settings);
+    for (const InvoiceTemplate& t : InvoiceTemplateRegistry::templates()) {
+      SCOPED_TRACE(t.id.toStdString());
+      QStringList drawnTexts;
+      for (const DrawnText& text : paintedTexts(t.id, data, false)) drawnTexts << text.text;
+      // Some designs write the total in figures in place of words; they are not asked.
+      SampleInvoiceData rupees = data;
+      rupees.currencyCode = QStringLiteral("INR");
+      QStringList rupeeTexts;
+      for (const DrawnText& text : paintedTexts(t.id, rupees, false)) rupeeTexts << text.text;
+      if (!spells(rupeeTexts)) continue;
+      ++spellingPreviews;
+      const QByteArray pdf = test::runTask(PdfTemplateFactory::getRenderer(t.id).renderWithContext(context));
+      QStringList pdfTexts;
+      for (int page = 1; page <= test::pdfPageCount(pdf); ++page) pdfTexts << test::pdfText(pdf, page);
+      EXPECT_EQ(spells(drawnTexts), spells(pdfTexts));
+    }
+  }
+  EXPECT_GT(spellingPreviews, 0) << "no design spells the total";
 }
 
 TEST(TemplatePreviews, CompactAndFullDrawTheSameBlocks) {

@@ -19,6 +19,7 @@
 
 #include "core/constants/external_links.h"
 #include "core/services/link_launcher.h"
+#include "core/theme/app_color_scheme.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/cached_picture.h"
 #include "core/widgets/material_icon.h"
@@ -94,9 +95,14 @@ QWidget* borderedCard(const QColor& border, int radius, QWidget* parent) {
 const QColor kFeatureCardBorder(0xEEF0F3);
 const QColor kQrCardBorder(0xE5E7EB);
 
-// The dialog is white in either theme, so its muted text is the light theme's: the dark
-// theme's muted grey is made for dark surfaces and all but vanishes on white.
+// The dialog is white in either theme, so it takes the light theme's colours in both: the dark
+// theme's are made for dark surfaces, its blue reads at 3.7:1 on white and its muted grey all
+// but vanishes.
+AppThemeExtension promoTokens() { return AppColorScheme::light().toThemeExtension(); }
 QColor mutedOnWhite() { return AppColorScheme::light().textSecondary; }
+
+// The corner radius of the dialog's face; what it holds is clipped to it.
+constexpr int kPromoRadius = 24;
 
 QLabel* promoText(const QString& text, int px, int weight, const QColor& color, QWidget* parent) {
   auto* label = new QLabel(uiText(text), parent);
@@ -121,7 +127,7 @@ QLabel* platformMark(bool windows, int height, const QColor& tint, QWidget* pare
     label->setPixmap(image.scaledToHeight(height, Qt::SmoothTransformation));
   } else {
     label->setPixmap(materialIconPixmap(windows ? PromoIcons::laptop : PromoIcons::android, height + 4,
-                                        windows ? appThemeTokens().primary : kAndroidGreen));
+                                        windows ? promoTokens().primary : kAndroidGreen));
   }
   (void)tint;
   return label;
@@ -186,21 +192,33 @@ class PromoQrView : public QWidget {
 
 // The grey panel behind the phone: a glow at the lower left, a patch of
 // dots on the right and the outline of the robot's head at the upper right.
+// It lies along one side of the dialog (`edge`), whose two corners it rounds
+// as the dialog's face.
 class PromoPanelBackground : public QWidget {
  public:
-  explicit PromoPanelBackground(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("promoRightColumn")); }
+  PromoPanelBackground(Qt::Edge edge, QWidget* parent) : QWidget(parent), edge_(edge) {
+    setObjectName(QStringLiteral("promoRightColumn"));
+  }
 
  protected:
   // Drawn once for each size and brightness, as the QR code.
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.drawPixmap(0, 0, picture_.get(*this, true, [this](QPainter& q) { paintPanel(q); }));
+    p.drawPixmap(0, 0, picture_.get(*this, false, [this](QPainter& q) { paintPanel(q); }));
   }
 
  private:
   void paintPanel(QPainter& p) const {
+    // The rounded rectangle reaches past the sides away from `edge_`, so only that side's
+    // corners show rounded.
+    const double r = kPromoRadius;
+    const QRectF shape = QRectF(rect()).adjusted(edge_ == Qt::RightEdge ? -r : 0, edge_ == Qt::BottomEdge ? -r : 0, 0, 0);
+    QPainterPath face;
+    face.addRoundedRect(shape, r, r);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipPath(face);
     p.fillRect(rect(), QColor(0xF5F7FA));
-    QColor glow = appThemeTokens().primary;
+    QColor glow = promoTokens().primary;
     glow.setAlphaF(0.18);
     QRadialGradient radial(QPointF(0, height()), width() * 0.7);
     radial.setColorAt(0, glow);
@@ -230,6 +248,7 @@ class PromoPanelBackground : public QWidget {
     p.drawEllipse(QPointF(head.right() - s * 0.32, head.top() + s * 0.3), s * 0.05, s * 0.05);
   }
 
+  Qt::Edge edge_;
   CachedPicture picture_;
 };
 
@@ -540,7 +559,7 @@ class LaptopDashboardMockup : public QWidget {
 
 QWidget* featureCard(const QString& title, const QString& description, char16_t icon, bool rupeeTile,
                      QWidget* parent) {
-  const AppThemeExtension t = appThemeTokens();
+  const AppThemeExtension t = promoTokens();
   auto* card = borderedCard(kFeatureCardBorder, 14, parent);
   card->setObjectName(QStringLiteral("promoFeatureCard"));
   auto* row = new QHBoxLayout(card);
@@ -570,8 +589,20 @@ QWidget* featureCard(const QString& title, const QString& description, char16_t 
   return card;
 }
 
+// A frameless scroll area of `content` that paints nothing of its own: the content lies on the
+// dialog's rounded white face, and so its corners are the face's.
+QScrollArea* promoScrollArea(QWidget* parent, QWidget* content) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->viewport()->setAutoFillBackground(false);
+  scroll->setWidget(content);
+  content->setAutoFillBackground(false);  // a scroll area fills what it is given
+  return scroll;
+}
+
 QPushButton* promoButton(const QString& text, char16_t icon, bool filled, QWidget* parent) {
-  const QColor primary = appThemeTokens().primary;
+  const QColor primary = promoTokens().primary;
   auto* button = new QPushButton(uiText(text), parent);
   if (icon) button->setIcon(materialIcon(icon, 18, filled ? QColor(Qt::white) : primary));
   button->setMinimumHeight(48);
@@ -613,7 +644,7 @@ CrossPlatformPromoDialog::CrossPlatformPromoDialog(ProviderContainer& container,
   // In its overlay before anything is built in it: every widget moved to another parent is
   // resolved and polished again, with its children.
   if (overlay) overlay->setSurface(this);
-  onFill(this, Qt::white, 24);
+  onFill(this, Qt::white, kPromoRadius);
   notifier_ = container_.read(crossPlatformPromoProvider);
   // The close button floats over the top right corner.
   close_ = new QToolButton(this);
@@ -642,6 +673,11 @@ bool CrossPlatformPromoDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void CrossPlatformPromoDialog::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
+  // Nothing the dialog holds draws past its rounded corners. The mask's edge is a pixel outside
+  // the face's, so that the painted, smoothed edge of the face and of the panel stays whole.
+  QPainterPath face;
+  face.addRoundedRect(QRectF(rect()).adjusted(-1, -1, 1, 1), kPromoRadius + 1, kPromoRadius + 1);
+  setMask(QRegion(face.toFillPolygon().toPolygon()));
   if (close_) {
     close_->move(width() - close_->width() - 14, 14);
     close_->raise();
@@ -681,13 +717,9 @@ void CrossPlatformPromoDialog::rebuild() {
     setMinimumHeight(windowHeight * 9 / 10);
     auto* col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(body);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    col->addWidget(scroll);
     // Each content is given to its scroll area empty, then filled where it stays.
-    auto* content = onFill(new QWidget, Qt::white, 0);
-    scroll->setWidget(content);
+    auto* content = new QWidget;
+    col->addWidget(promoScrollArea(body, content));
     windowsPromoLayout(*config, content);
   } else if (mode_ == PromoDialogLayout::wide) {
     body->setProperty("layoutName", QStringLiteral("wide"));
@@ -696,12 +728,8 @@ void CrossPlatformPromoDialog::rebuild() {
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto* scroll = new QScrollArea(body);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    row->addWidget(scroll, 11);
-    auto* content = onFill(new QWidget, Qt::white, 0);
-    scroll->setWidget(content);
+    auto* content = new QWidget;
+    row->addWidget(promoScrollArea(body, content), 11);
     leftColumn(*config, content);
     row->addWidget(rightColumn(*config, body), 9);
   } else {
@@ -710,13 +738,9 @@ void CrossPlatformPromoDialog::rebuild() {
     setMinimumHeight(windowHeight * 9 / 10);
     auto* col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(body);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    col->addWidget(scroll);
-    auto* stack = onFill(new QWidget, Qt::white, 0);
+    auto* stack = new QWidget;
     stack->setObjectName(QStringLiteral("promoStack"));
-    scroll->setWidget(stack);
+    col->addWidget(promoScrollArea(body, stack));
     auto* v = new QVBoxLayout(stack);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
@@ -738,7 +762,7 @@ void CrossPlatformPromoDialog::rebuild() {
 }
 
 void CrossPlatformPromoDialog::leftColumn(const CrossPlatformPromoConfig& config, QWidget* column) {
-  const AppThemeExtension t = appThemeTokens();
+  const AppThemeExtension t = promoTokens();
   const bool narrow = mode_ == PromoDialogLayout::narrow;
   column->setObjectName(QStringLiteral("promoLeftColumn"));
   auto* col = new QVBoxLayout(column);
@@ -850,15 +874,18 @@ QWidget* CrossPlatformPromoDialog::footer(QWidget* parent) {
   h->setContentsMargins(0, 0, 0, 0);
   h->addStretch(1);
   auto* lock = new QLabel(row);
-  lock->setPixmap(materialIconPixmap(PromoIcons::lock, 14, QColor(0x9CA3AF)));
+  lock->setPixmap(materialIconPixmap(PromoIcons::lock, 14, mutedOnWhite()));
   h->addWidget(lock);
-  h->addWidget(promoText(QStringLiteral("Secure. Fast. Reliable. Made for your business."), 11, 400, QColor(0x9CA3AF), row));
+  auto* text = promoText(QStringLiteral("Secure. Fast. Reliable. Made for your business."), 11, 400, mutedOnWhite(), row);
+  text->setObjectName(QStringLiteral("promoFooterText"));
+  h->addWidget(text);
   h->addStretch(1);
   return row;
 }
 
 QWidget* CrossPlatformPromoDialog::rightColumn(const CrossPlatformPromoConfig& config, QWidget* parent) {
-  auto* panel = new PromoPanelBackground(parent);
+  // Beside the words in a wide window, below them otherwise.
+  auto* panel = new PromoPanelBackground(mode_ == PromoDialogLayout::wide ? Qt::RightEdge : Qt::BottomEdge, parent);
   auto* col = new QVBoxLayout(panel);
   col->setContentsMargins(20, 24, 20, 20);
   col->setSpacing(12);
@@ -894,7 +921,7 @@ QWidget* CrossPlatformPromoDialog::rightColumn(const CrossPlatformPromoConfig& c
 }
 
 void CrossPlatformPromoDialog::windowsPromoLayout(const CrossPlatformPromoConfig& config, QWidget* column) {
-  const AppThemeExtension t = appThemeTokens();
+  const AppThemeExtension t = promoTokens();
   column->setObjectName(QStringLiteral("promoWindowsLayout"));
   auto* col = new QVBoxLayout(column);
   col->setContentsMargins(24, 28, 24, 20);

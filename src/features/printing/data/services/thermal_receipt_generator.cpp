@@ -45,6 +45,9 @@ TextStyle style(bool bold, Align align, std::optional<Font> font, int height = 1
   return s;
 }
 
+// The amount in words: plain, right-aligned, in the small font B.
+TextStyle wordsStyle() { return style(false, Align::right, Font::b); }
+
 // The styles of one invoice copy.
 struct CopyStyles {
   TextStyle base, plain, date, item, itemHeader, summary, centred, centredA, rule, keyValue, total, businessName,
@@ -67,7 +70,7 @@ struct CopyStyles {
     total = style(true, Align::left, Font::a);
     businessName = style(true, Align::center, Font::a, 2);
     closing = style(true, Align::center, Font::a);
-    words = style(false, Align::right, Font::b);
+    words = wordsStyle();
   }
 };
 
@@ -193,6 +196,14 @@ QString ThermalReceiptGenerator::fullAmount(const QString& currencyCode, double 
   const QString label = printerCurrencyLabel(code);
   const QString number = clean(groupedNumber(value, 2, code == BusinessCurrencyCodes::inr));
   return label == QLatin1String("$") ? label + number : label + QLatin1Char(' ') + number;
+}
+
+QStringList ThermalReceiptGenerator::amountInWordsLines(double total, const ThermalReceiptPrintSettings& settings) {
+  const QString words = AmountInWords::bracketed(total);
+  const int perLine = EscPosBuilder(settings.posPaperSize()).charsPerLine(wordsStyle());
+  QStringList lines;
+  for (qsizetype i = 0; i < words.size(); i += perLine) lines << words.mid(i, perLine);
+  return lines;
 }
 
 QString ThermalReceiptGenerator::tableAmount(const QString& currencyCode, const QString& paperSize, double value) {

@@ -24,7 +24,6 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
-#include "core/utils/amount_in_words.h"
 #include "core/utils/gst_halves.h"
 #include "features/billing/domain/models/billing_ui_metadata.h"
 #include "features/printing/data/services/thermal_receipt_generator.h"
@@ -181,12 +180,6 @@ QWidget* partsRow(QWidget* parent, std::initializer_list<std::pair<QWidget*, int
     layout->addWidget(widget, stretch, Qt::AlignTop);
   }
   return row;
-}
-
-// The receipt's words; a total of nothing reads without the brackets.
-QString wordsForPreview(double total) {
-  const QString words = AmountInWords::convert(total);
-  return words == QLatin1String("Zero Rupees Only") ? words : AmountInWords::bracketed(total);
 }
 
 AppButton* toggleButton(const QString& label, bool selected, std::function<void()> onPressed, QWidget* parent) {
@@ -570,7 +563,9 @@ QWidget* ThermalPrintPreviewScreen::buildReceiptPreview(const Bill& bill) {
   add(equals, z.large, 400, Qt::AlignLeft, ReceiptLine::Fit::shrink);
   add(oneLine(QStringLiteral("TOTAL AMOUNT"), Generator::fullAmount(currency, bill.grandTotal), z.width), z.large, 700,
       Qt::AlignLeft, ReceiptLine::Fit::shrink, "thermal-total-line");
-  add(wordsForPreview(bill.grandTotal), z.small, 400, Qt::AlignRight, ReceiptLine::Fit::none, "thermal-amount-words");
+  // The words break where the printer breaks them; a line a wider face would not fit is scaled down.
+  add(Generator::amountInWordsLines(bill.grandTotal, settings_).join(QLatin1Char('\n')), z.small, 400, Qt::AlignRight,
+      ReceiptLine::Fit::shrink, "thermal-amount-words");
   add(equals, z.large, 400, Qt::AlignLeft, ReceiptLine::Fit::shrink);
   add(QStringLiteral("Payment Method: ") + PaymentModes::label(bill.paymentMode), z.density, 400, z.align);
   if (bill.paidAmount > 0) {

@@ -7,6 +7,7 @@
 #include "features/billing/data/services/pdf/templates/marketplace_order_invoice_pdf_template.h"
 #include "features/billing/data/services/pdf/templates/modern_gst_pro_pdf_template.h"
 #include "features/billing/domain/models/billing_ui_metadata.h"
+#include "shared/models/business_currency.h"
 #include "shared/models/money_rounding.h"
 
 namespace zk {
@@ -105,7 +106,8 @@ SampleInvoiceData buildTemplatePreviewData(const Bill& source, const BusinessPro
   d.expectedDelivery = order.expectedDelivery;
   d.paymentStatus = blankToNull(bill.paymentStatus);
   d.paymentMode = blankToNull(bill.paymentMode);
-  d.currencyCode = profile.currencyCode.trimmed().isEmpty() ? QStringLiteral("INR") : profile.currencyCode.trimmed().toUpper();
+  // The currency the bill's PDF is in: the business's own, read as the PDF reads it.
+  d.currencyCode = BusinessCurrencyCodes::normalize(profile.currencyCode);
   return d;
 }
 

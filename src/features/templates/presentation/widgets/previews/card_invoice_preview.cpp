@@ -119,7 +119,8 @@ QString sellerGstin(const SampleInvoiceData& data) {
 
 QString amountInWords(const SampleInvoiceData& data, const QString& sample) {
   if (data.isDemo) return sample;
-  if (data.currencyCode.trimmed().toUpper() != QLatin1String("INR")) return {};
+  // Spelt where the bill's PDF spells it, by the PDF's own rule.
+  if (!PdfInvoiceLayout::spellsAmount(data.currencyCode)) return {};
   return AmountInWords::convert(data.grandTotal);
 }
 

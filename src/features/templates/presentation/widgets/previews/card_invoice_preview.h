@@ -271,7 +271,8 @@ QString paymentStatus(const SampleInvoiceData& data, const QString& sample);
 QColor statusColour(const SampleInvoiceData& data, const QColor& paid, const QColor& other);
 // The seller's GSTIN: the demo's sample one, else the business's own (empty when it has none).
 QString sellerGstin(const SampleInvoiceData& data);
-// The grand total in words; empty for an invoice not in rupees.
+// The grand total in words as the bill's invoice PDF prints it (empty where the PDF spells
+// nothing); the demo's is `sample`.
 QString amountInWords(const SampleInvoiceData& data, const QString& sample);
 // "CGST (9%)": half the rate every line shares, or the bare name when the lines differ.
 QString halfTaxLabel(const SampleInvoiceData& data, const QString& name, const QString& sample);

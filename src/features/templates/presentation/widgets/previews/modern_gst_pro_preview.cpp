@@ -130,7 +130,8 @@ void ModernGstProPreview::paintPage(QPainter& p, const QSizeF& size) const {
     const double cw = preview::width(caption, label);
     preview::centred(p, QRectF(bar.left() + 10, bar.top(), cw, bar.height()), caption, label, kGstAccent);
     preview::centred(p, QRectF(bar.left() + 10 + cw, bar.top(), bar.width() - 20 - cw, bar.height()),
-                     AmountInWords::convert(d.grandTotal), gstFont(10, QFont::Bold, true), kGstText);
+                     preview::amountInWords(d, AmountInWords::convert(d.grandTotal)), gstFont(10, QFont::Bold, true),
+                     kGstText);
   }
   y += 30;
   paintPayment(p, QRectF(x, y, w, 142));

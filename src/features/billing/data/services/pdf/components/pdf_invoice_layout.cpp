@@ -63,8 +63,10 @@ pdf::BlockPtr PdfInvoiceLayout::signatureSection(const pdf::PdfImage& signature)
                      {.crossAxis = pdf::CrossAxisAlignment::center});
 }
 
-bool PdfInvoiceLayout::spellsAmount(const InvoicePdfRenderContext& context) {
-  return BusinessCurrencyCodes::normalize(context.currencyCode) == BusinessCurrencyCodes::inr;
+bool PdfInvoiceLayout::spellsAmount(const InvoicePdfRenderContext& context) { return spellsAmount(context.currencyCode); }
+
+bool PdfInvoiceLayout::spellsAmount(const QString& currencyCode) {
+  return BusinessCurrencyCodes::normalize(currencyCode) == BusinessCurrencyCodes::inr;
 }
 
 bool PdfInvoiceLayout::termsThankTheCustomer(const InvoicePdfRenderContext& context) {

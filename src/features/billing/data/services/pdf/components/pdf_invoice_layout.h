@@ -34,7 +34,9 @@ class PdfInvoiceLayout {
   // "Authorized Signatory".
   static pdf::BlockPtr signatureSection(const pdf::PdfImage& signature);
   // Whether amounts are spelt out: the words are rupees and paise, so only for rupee invoices.
+  // The template previews ask by the currency code alone.
   static bool spellsAmount(const InvoicePdfRenderContext& context);
+  static bool spellsAmount(const QString& currencyCode);
   // Whether the printed terms already thank the customer for their business (the default terms
   // do), so that a footer does not say it a second time.
   static bool termsThankTheCustomer(const InvoicePdfRenderContext& context);

@@ -44,6 +44,13 @@ DECLARED = [
 DECLARED_AT_LINE_START = re.compile(
     r'^(?!namespace\b|return\b|using\b|typedef\b|template\b|else\b|case\b|public\b|private\b|protected\b)'
     r'(?:[\w:<>,\*&]+[ \t]+)+?[\*&]*([A-Za-z_]\w*)[ \t]*(?:\(|\{|=|;|\[)', re.M)
+# A class or struct the header defines, and one it only declares ahead ("class AppButton;"): a file
+# that calls a function returning such a type needs the definition, though it never names it.
+DEFINED_TYPE = re.compile(r'\b(?:class|struct)[ \t]+(?:\w+_EXPORT[ \t]+)?([A-Za-z_]\w*)[ \t]*(?:final[ \t]*)?[:{]')
+FORWARD_TYPE = re.compile(r'^[ \t]*(?:class|struct)[ \t]+([A-Za-z_]\w*)[ \t]*;', re.M)
+# A function that hands out a pointer or reference to a type: "AppButton* cancelButton() const".
+RETURNS = re.compile(r'\b([A-Za-z_]\w*)[ \t]*[\*&]+[ \t]*([A-Za-z_]\w*)[ \t]*\(')
+ANY_NAME = re.compile(r'\b[A-Za-z_]\w*\b')
 # Words of the language and of every file: never a sign of a hidden include.
 KEYWORDS = set('''alignas alignof and asm auto bool break case catch char char16_t char32_t char8_t class
 co_await co_return co_yield concept const consteval constexpr constinit const_cast continue decltype default
@@ -88,6 +95,7 @@ class Tree:
         self.found = {}
         self.closures = {}
         self.names = {}
+        self.types = {}
 
     def text(self, path):
         if path not in self.texts:
@@ -153,6 +161,22 @@ class Tree:
             self.names[path] = frozenset(found - KEYWORDS)
         return self.names[path]
 
+    def types_of(self, path):
+        """The classes the file defines, those it only declares ahead, and its functions that hand
+        out a pointer or reference to one of the latter, by name."""
+        if path not in self.types:
+            code = COMMENT_OR_TEXT.sub(' ', self.text(path))
+            ahead = frozenset(FORWARD_TYPE.findall(code))
+            handing = {}
+            for kind, function in RETURNS.findall(code):
+                if kind in ahead:
+                    handing.setdefault(function, set()).add(kind)
+            self.types[path] = (frozenset(DEFINED_TYPE.findall(code)), ahead, handing)
+        return self.types[path]
+
+    def any_names(self, path):
+        return set(ANY_NAME.findall(COMMENT_OR_TEXT.sub(' ', self.text(path))))
+
     def used(self, path):
         code = COMMENT_OR_TEXT.sub(' ', self.text(path))
         own = {name for kind, name in LOCAL.findall(code) if kind not in KEYWORDS}
@@ -193,6 +217,21 @@ def suspects(tree, entry, files, everything):
                 for header in hidden:
                     offered |= tree.declared(header)
                 why = tree.used(source) & (offered - visible)
+                # A type the file's own headers only declare ahead, handed out by a function the
+                # file calls (this tree's headers: Qt's declare ahead most of Qt).
+                defined, handed, hidden_defined = set(), set(), set()
+                names = None
+                for header in reach:
+                    d, _, handing = tree.types_of(header)
+                    defined |= d
+                    if handing and not header.startswith('/usr/'):
+                        names = names if names is not None else tree.any_names(source)
+                        for function in handing.keys() & names:
+                            handed |= handing[function]
+                if handed:
+                    for header in hidden:
+                        hidden_defined |= tree.types_of(header)[0]
+                    why |= (handed - defined) & hidden_defined
                 if everything or why:
                     yield source, args, why
         before |= reach

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the parts named: scripts/install-deps.sh [PART...]
-#   build    building the program and the server, and running the program (scripts/run.sh)
+#   build    building the program and the server, and running the program (scripts/run.sh); the
+#            build's configuration asks for libpq-dev and libssl-dev even for the program alone
 #   test     the test programs and the benchmarks, and what the tests start (scripts/test.sh)
 #   server   running the shared server (scripts/run-server.sh)
 #   package  making and trying the Debian packages (scripts/package.sh, scripts/package-test.sh)
@@ -33,6 +34,8 @@ TEST=(
   xvfb libxcb-damage0-dev
   # the list of the functions a start runs (scripts/startup-order.sh)
   valgrind
+  # the check that every source compiles on its own (scripts/own-includes-check.py)
+  python3
 )
 SERVER=(postgresql-15 openssl)
 # lintian and devscripts' hardening-check judge the packages (scripts/package-check.sh)

@@ -39,6 +39,66 @@ umask 077
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# ---- the invoice numbers a database has given out ------------------------------------------
+# GST asks one number for one invoice, and a restore takes each shop's invoice counter back to the
+# backup's: the owner must know which numbers the replaced data had given out since. The store
+# keeps each document as one record; its keys and values are read here the way the store writes
+# them the first time they occur: a key is its length shifted left once, as a varint, then its
+# bytes; a whole number is tag 3 and a zigzag varint; a text is tag 5, its length as a varint and
+# its UTF-8 bytes.
+hex_of() { printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n' | tr a-f A-F; }
+varint_hex() {
+  local v=$1 out=""
+  while [ "$v" -ge 128 ]; do out+=$(printf '%02X' $(( (v & 127) | 128 ))); v=$(( v >> 7 )); done
+  printf '%s%02X' "$out" "$v"
+}
+# record_value HEX KEY: the key's whole number or text in the record, or nothing.
+record_value() {
+  local hex=$1 key=$2 pattern rest before at tag v=0 shift=0 byte text
+  pattern=$(varint_hex $(( ${#key} << 1 )))$(hex_of "$key")
+  rest=$hex
+  # The first match that starts on a byte, not in the middle of one.
+  while :; do
+    [[ $rest == *"$pattern"* ]] || return 0
+    before=${rest%%"$pattern"*}
+    at=$(( ${#hex} - ${#rest} + ${#before} ))
+    rest=${rest#*"$pattern"}
+    [ $(( at % 2 )) -eq 0 ] && break
+  done
+  tag=${rest:0:2}
+  rest=${rest:2}
+  while [ -n "$rest" ]; do
+    byte=$(( 16#${rest:0:2} ))
+    rest=${rest:2}
+    v=$(( v | (byte & 127) << shift ))
+    shift=$(( shift + 7 ))
+    [ "$byte" -ge 128 ] || break
+  done
+  case $tag in
+    03) echo $(( (v >> 1) ^ -(v & 1) )) ;;
+    05) text=${rest:0:$(( v * 2 ))}; printf '%b\n' "$(printf '%s' "$text" | sed 's/../\\x&/g')" ;;
+  esac
+}
+# last_invoice_numbers DATABASE: a line for each business with an invoice counter, its name and
+# the last number given out, written as the program writes it (prefix, year, six-digit serial).
+last_invoice_numbers() {
+  local db=$1 parent hex business name serial prefix year
+  { sqlite3 -separator ' ' "$db" "SELECT c.parent, hex(d.data) FROM documents d JOIN collections c USING (cid)
+      WHERE c.parent LIKE 'businesses/%/bill_counters' AND d.id = 'main' ORDER BY c.parent" 2>/dev/null || true; } |
+    while read -r parent hex; do
+      business=${parent#businesses/}
+      business=${business%/bill_counters}
+      serial=$(record_value "$hex" currentNumber)
+      prefix=$(record_value "$hex" prefix)
+      year=$(record_value "$hex" financialYear)
+      [ -n "$serial" ] && [ -n "$prefix" ] && [ -n "$year" ] || continue
+      name=$(sqlite3 "$db" "SELECT hex(d.data) FROM documents d JOIN collections c USING (cid)
+          WHERE c.parent = 'businesses' AND d.id = '${business//\'/\'\'}'" 2>/dev/null || true)
+      name=$(record_value "$name" businessName)
+      printf '%s: %s-%s-%06d\n' "${name:-$business}" "$prefix" "$year" "$serial"
+    done
+}
+
 # ---- the backup is checked first --------------------------------------------------------
 if ! tar -C "$work" -xzf "$backup" 2>/dev/null || [ ! -s "$work/shop/documents.db" ]; then
   echo "restore: $backup is not a backup of a shop; nothing was changed" >&2
@@ -89,6 +149,10 @@ cp -a "$work/shop" "$incoming"
 chmod -R go-rwx "$incoming"
 if [ -e "$drafts" ]; then cp "$drafts" "$mirror.restoring"; fi
 stamp=$(date +%Y%m%d-%H%M%S)
+# Read before the folder moves, as the owner's note of what was handed out.
+replaced_numbers=""
+if [ -e "$data/documents.db" ]; then replaced_numbers=$(last_invoice_numbers "$data/documents.db" || true); fi
+backup_numbers=$(last_invoice_numbers "$db" || true)
 if [ -e "$data" ] && [ -n "$(ls -A "$data")" ]; then
   aside="$data.before-restore-$stamp"
   mv "$data" "$aside"
@@ -108,3 +172,12 @@ mv "$incoming" "$data"
 if [ -e "$mirror.restoring" ]; then mv "$mirror.restoring" "$mirror"; fi
 echo "restore: $documents documents and the shop's files are back in $data;" \
   "the program makes its local copies again from them at its next start"
+if [ -n "$backup_numbers" ]; then
+  echo "restore: the last invoice number in the backup:"
+  printf '%s\n' "$backup_numbers" | sed 's/^/    /'
+fi
+if [ -n "$replaced_numbers" ] && [ "$replaced_numbers" != "$backup_numbers" ]; then
+  echo "restore: the last invoice number the replaced data had given out (the numbers after the backup's"
+  echo "  up to it were handed out already, and the program gives them again to its next invoices):"
+  printf '%s\n' "$replaced_numbers" | sed 's/^/    /'
+fi

@@ -21,15 +21,17 @@
 # pending lists the wholesalers waiting for marketplace approval; approve and
 # reject answer one, in the folder's database, beside a running server or
 # without one, and exit. unit prints a systemd unit that runs this script
-# with those options at every boot. As root the server runs as its own
-# system user, zorvikavro (made when missing), and the database as the user
-# "postgres"; otherwise both run as the caller, and missing packages are
-# installed with sudo. The database takes no network connection and no
-# password-less one but over its socket from the server's user (and root).
+# with those options at every boot; it installs and builds what is missing
+# once, when it prints, and the unit's start at boot installs and builds
+# nothing. As root the server runs as its own system user, zorvikavro (made
+# when missing), and the database as the user "postgres"; otherwise both run
+# as the caller, and missing packages are installed with sudo. The database
+# takes no network connection and no password-less one but over its socket
+# from the server's user (and root).
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ "$1" = --help ]; then
-  sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,31p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 FOLDER=$(realpath -m "$1")
@@ -73,8 +75,31 @@ done
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
+# ZK_SERVER_PROGRAM: a server built elsewhere (a test build, say).
+SERVER=$(realpath -m "${ZK_SERVER_PROGRAM:-$ROOT/build/zorvikavro-server}")
+# What the server needs, installed, and the server built when it is not. A unit's start at boot
+# (ZK_RUN_SERVER_AT_BOOT=1, which the unit sets) does neither: an apt run or a build there would
+# slow every boot and change the machine unasked; the unit is made by a run that does both once.
+prepare_server() {
+  if [ "${ZK_RUN_SERVER_AT_BOOT:-}" = 1 ]; then
+    if [ ! -x "$SERVER" ]; then
+      echo "run-server: no server program at $SERVER: make the unit again (scripts/run-server.sh $FOLDER unit ...), which builds it" >&2
+      exit 1
+    fi
+    return 0
+  fi
+  bash "$ROOT/scripts/install-deps.sh" build server
+  if [ ! -x "$SERVER" ]; then
+    source "$ROOT/scripts/build-tools.sh"
+    cmake -S "$ROOT" -B "$ROOT/build" "${zk_build_tools[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$ROOT/build" --parallel 2 --target zorvikavro-server
+  fi
+}
+
 # ---- a unit for every boot ------------------------------------------------------
 if $UNIT; then
+  # The unit runs what is installed and built now; its output is the unit alone.
+  prepare_server >&2
   # One argument of ExecStart: quoted, with systemd's specifiers and variables escaped.
   unit_word() {
     local w=${1//\\/\\\\}
@@ -82,6 +107,13 @@ if $UNIT; then
     w=${w//%/%%}
     w=${w//\$/\$\$}
     printf ' "%s"' "$w"
+  }
+  # One assignment of Environment=: quoted, with specifiers escaped (no variables are expanded there).
+  unit_assignment() {
+    local w=${1//\\/\\\\}
+    w=${w//\"/\\\"}
+    w=${w//%/%%}
+    printf '"%s"' "$w"
   }
   exec_start="$ROOT/scripts/run-server.sh"
   for w in "$FOLDER" "${GIVEN[@]}"; do exec_start+=$(unit_word "$w"); done
@@ -96,6 +128,9 @@ After=network-online.target
 
 [Service]
 Type=simple
+# The program built when this unit was made: a boot installs and builds nothing.
+Environment=$(unit_assignment ZK_RUN_SERVER_AT_BOOT=1)
+Environment=$(unit_assignment "ZK_SERVER_PROGRAM=$SERVER")
 # Run as root: the script runs the server as the zorvikavro user and the
 # database as postgres, and stops the database when the server stops.
 ExecStart=$exec_start
@@ -109,15 +144,7 @@ EOF
   exit 0
 fi
 
-bash "$ROOT/scripts/install-deps.sh" build server
-
-# ZK_SERVER_PROGRAM: a server built elsewhere (a test build, say).
-SERVER=${ZK_SERVER_PROGRAM:-$ROOT/build/zorvikavro-server}
-if [ ! -x "$SERVER" ]; then
-  source "$ROOT/scripts/build-tools.sh"
-  cmake -S "$ROOT" -B "$ROOT/build" "${zk_build_tools[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$ROOT/build" --parallel 2 --target zorvikavro-server
-fi
+prepare_server
 
 # ---- who runs what ------------------------------------------------------------
 # The server faces the network: as root it runs as a system user of its own,

@@ -6,5 +6,13 @@ cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
 bash scripts/install-deps.sh build test
 bash scripts/build.sh build-test Test "$jobs"
-cd build-test
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" --timeout 300
+# The unity batches that make the build quick can hide a file that does not compile on its own (a
+# plain configure's build then stops there): the files that may lean on their batch are compiled
+# alone beside the tests, which leave cores idle while they wait.
+python3 scripts/own-includes-check.py build-test --jobs "$jobs" >build-test/own-includes-check.log 2>&1 &
+check=$!
+status=0
+(cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" --timeout 300) || status=$?
+wait "$check" || status=1
+cat build-test/own-includes-check.log
+exit "$status"

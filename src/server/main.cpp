@@ -258,8 +258,18 @@ int main(int argc, char** argv) {
     zk::server::IdTokenVerifier::Options oidc;
     oidc.issuer = cli.value(issuerOpt);
     oidc.audience = cli.value(audienceOpt);
-    oidc.jwks = QJsonDocument::fromJson(readFileOrEmpty(cli.value(jwksOpt))).object();
     if (oidc.audience.isEmpty()) return fail(QStringLiteral("--oidc-audience is required with --oidc-issuer."));
+    // An unreadable key set is told apart from one without a key: the operator's cure differs
+    // (the file's permissions, or the issuer's keys).
+    const QString jwksPath = cli.value(jwksOpt);
+    QFile jwksFile(jwksPath);
+    if (jwksPath.isEmpty()) return fail(QStringLiteral("--oidc-jwks is required with --oidc-issuer."));
+    if (!jwksFile.open(QIODevice::ReadOnly)) {
+      return fail(QStringLiteral("cannot read the key set --oidc-jwks %1 (%2): give this user a copy it can read, "
+                                 "such as the issuer's public key set fetched from its jwks address.")
+                      .arg(jwksPath, jwksFile.errorString()));
+    }
+    oidc.jwks = QJsonDocument::fromJson(jwksFile.readAll()).object();
     options.idTokens = std::make_shared<zk::server::IdTokenVerifier>(std::move(oidc));
     if (options.idTokens->keyCount() == 0) return fail(QStringLiteral("--oidc-jwks holds no usable RSA key."));
   } else {

@@ -233,6 +233,18 @@ TEST_F(ReadmeServerCommandsTest, EveryCommandOfTheServerSectionsRunsAsWritten) {
                                   .arg(repositoryRoot(), path())))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("\"--oidc-jwks\""))) << text.toStdString();
+    // A boot runs the program the unit was made with, and installs and builds nothing: without it,
+    // the script stops at once rather than running apt or a build.
+    EXPECT_TRUE(text.contains(QLatin1String("Environment=\"ZK_RUN_SERVER_AT_BOOT=1\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Environment=\"ZK_SERVER_PROGRAM=%1\"").arg(QStringLiteral(ZK_SERVER_PROGRAM))))
+        << text.toStdString();
+    const Ran atBoot = run(QStringLiteral("env ZK_RUN_SERVER_AT_BOOT=1 ZK_SERVER_PROGRAM=%1/no-server "
+                                          "scripts/run-server.sh %1/boot-folder --port 9")
+                               .arg(path()));
+    EXPECT_EQ(atBoot.exitCode, 1) << atBoot.output.toStdString();
+    EXPECT_TRUE(atBoot.output.contains(QStringLiteral("no server program at %1/no-server").arg(path())))
+        << atBoot.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path() + QStringLiteral("/boot-folder/postgres")));
     if (!QStandardPaths::findExecutable(QStringLiteral("systemd-analyze")).isEmpty()) {
       const Ran verified = run(QStringLiteral("systemd-analyze verify --man=no --recursive-errors=no ") + written.fileName());
       EXPECT_TRUE(verified.output.trimmed().isEmpty()) << verified.output.toStdString();

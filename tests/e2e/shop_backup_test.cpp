@@ -62,11 +62,12 @@ class ShopBackupTest : public test::BillingFixture {};
 TEST_F(ShopBackupTest, ABackupTakenWhileOpenRestoresEveryDocumentAndFile) {
   putProduct(product("p1", 100));
   putCustomer(customer("c1"));
+  QString lastNumber;
   for (int i = 1; i <= 6; ++i) {
     Bill bill = draft(QStringLiteral("bill-%1").arg(i), {line("p1", i, 10)});
     bill.customerId = "c1";
     bill.customerName = "Ravi c1";
-    finalize(bill.recalculated());
+    lastNumber = finalize(bill.recalculated()).invoiceNumber.value_or(QString());
     if (i % 2 == 0) test::runTask(service->recordInvoicePayment(bill.billId, std::nullopt, PaymentModes::cash, 5));
   }
   EmbeddedFileStorage files(path());
@@ -111,6 +112,21 @@ TEST_F(ShopBackupTest, ABackupTakenWhileOpenRestoresEveryDocumentAndFile) {
   const Bill next = finalize(draft("bill-7", {line("p1", 1, 10)}));
   EXPECT_EQ(next.invoiceNumber.value_or(QString()).right(6), "000007");
   EXPECT_EQ(get("businesses/b1/products/p1").data.value("currentStock"), Value(100 - 21 - 1));
+  ASSERT_EQ(lastNumber.right(6), "000006");
+  EXPECT_TRUE(restored.output.contains(QStringLiteral("the last invoice number in the backup:\n    ")));
+  EXPECT_TRUE(restored.output.contains(lastNumber)) << restored.output.toStdString();
+
+  // Restored again over the shop that has since given out bill 7: the owner is told both numbers,
+  // since the program will give out the replaced data's numbers again.
+  store.reset();
+  service.reset();
+  const test::ToolRun over = runScript("restore.sh", {"--replace", backup, fresh});
+  ASSERT_EQ(over.exitCode, 0) << over.output.toStdString();
+  const qsizetype backupAt = over.output.indexOf(lastNumber);
+  const qsizetype replacedAt = over.output.indexOf(*next.invoiceNumber);
+  EXPECT_GE(backupAt, 0) << over.output.toStdString();
+  EXPECT_GT(replacedAt, backupAt) << over.output.toStdString();
+  EXPECT_TRUE(over.output.contains(QLatin1String("the replaced data had given out"))) << over.output.toStdString();
 }
 
 TEST_F(ShopBackupTest, RestoreRefusesADamagedBackupAndAFolderThatHoldsAShop) {
@@ -238,8 +254,32 @@ TEST_F(ShopRestoreWindowTest, ABillDeletedAfterTheBackupIsInTheInvoiceListAgainA
   bills.reset();
   close();
 
+  // The mirror as a program killed mid-write leaves it, with changes still in its write-ahead log
+  // (copied while a writer holds it open): the log must go aside with it, or SQLite would replay
+  // it onto the restored mirror.
+  const QString mirror = QDir(mirrorFolder()).filePath("zorvikavro_sync.sqlite");
+  {
+    test::PlainConnection writer(mirror);
+    ASSERT_TRUE(writer.isOpen());
+    writer.rows("PRAGMA journal_mode=WAL");
+    writer.rows("PRAGMA wal_autocheckpoint=0");
+    writer.rows("CREATE TABLE left_in_the_log (x)");
+    ASSERT_TRUE(QFile::copy(mirror, mirror + ".killed"));
+    ASSERT_TRUE(QFile::copy(mirror + "-wal", mirror + "-wal.killed"));
+  }
+  for (const QString& name : {mirror, mirror + "-wal"}) {
+    QFile::remove(name);
+    ASSERT_TRUE(QFile::rename(name + ".killed", name));
+  }
+
   const test::ToolRun restored = runScript("restore.sh", {"--replace", backup, backendFolder()});
   ASSERT_EQ(restored.exitCode, 0) << restored.output.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(mirror + "-wal"));
+  {
+    test::PlainConnection restoredMirror(mirror, SQLITE_OPEN_READONLY);
+    EXPECT_EQ(restoredMirror.rows("SELECT COUNT(*) FROM sqlite_master WHERE name = 'left_in_the_log'").at(0).at(0),
+              "0");
+  }
 
   // The program started again shows the shop as the backup holds it: the bill
   // and the draft of that evening.

@@ -361,6 +361,38 @@ TEST(ServerProcess, TheServersFolderIsPrivateAndItsDatabaseNeedNotBeOnItsCommand
   EXPECT_EQ(await(store->doc("users/u1/items/a").get(Source::Server)).data["v"], Value(1));
 }
 
+// A key set the server cannot read is told apart from one that holds no key: the cure is the
+// file's permissions (or a copy the server's user may read), not the issuer.
+TEST(ServerProcess, AnUnreadableKeySetIsToldApartFromOneWithoutAKey) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ServerProgram program(dir.path(), QString());
+  QFile empty(program.path(QStringLiteral("empty-jwks.json")));
+  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  empty.write(R"({"keys":[]})");
+  empty.close();
+  const struct {
+    QString jwks;
+    const char* said;
+  } cases[] = {
+      {program.path(QStringLiteral("missing-jwks.json")), "cannot read the key set --oidc-jwks"},
+      {empty.fileName(), "--oidc-jwks holds no usable RSA key"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.jwks.toStdString());
+    QProcess process;
+    process.start(QStringLiteral(ZK_SERVER_PROGRAM),
+                  {"--data", program.path(QStringLiteral("data")), "--cert", program.path(QStringLiteral("server.pem")),
+                   "--key", program.path(QStringLiteral("server.key")), "--session-key",
+                   program.path(QStringLiteral("session.key")), "--oidc-issuer", "https://id.example",
+                   "--oidc-audience", "zorvikavro", "--oidc-jwks", c.jwks});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 2);
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QLatin1String(c.said))) << errors.toStdString();
+  }
+}
+
 // The operator's command, run on the server machine: the exit status, and
 // what it printed on stderr.
 struct CommandRun {

@@ -47,6 +47,17 @@ die() { echo "glewlwyd_issuer: $*" >&2; exit 1; }
 
 base_url() { cat "$1/external_url"; }
 
+# Every tool a command needs, each missing one named before the command starts: without jq or
+# curl a command would otherwise fail half-way with a misleading sentence. Each tool's Debian
+# package has its name.
+need() {
+  local tool missing=()
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+  done
+  [ ${#missing[@]} -eq 0 ] || die "missing ${missing[*]}: apt-get install ${missing[*]}"
+}
+
 # The administrator's current password: the one admin-password kept, else
 # GLEWLWYD_ADMIN_PASSWORD, else the schema's own.
 admin_password() {
@@ -226,6 +237,11 @@ admin_new_password() {
 }
 
 [ $# -ge 2 ] && folder=$(realpath -m "$2")
+case "${1:-}" in
+  prepare) need glewlwyd sqlite3 openssl ;;
+  run) need glewlwyd ;;
+  configure|add-user|admin-password) need curl jq ;;
+esac
 case "${1:-}" in
   prepare) [ $# -ge 3 ] || die "usage: $0 prepare FOLDER PORT [EXTERNAL_URL]"; prepare "$folder" "$3" "${4:-}" ;;
   run) [ $# -eq 2 ] || die "usage: $0 run FOLDER"; run "$folder" ;;

@@ -70,6 +70,9 @@ ValidationResult money(const QString& text, const QString& label, bool required,
 ValidationResult moneyValue(double value, const QString& label, double limit,
                             const QString& limitText) {
   if (value < 0) return label + QStringLiteral(" must be zero or more");
+  // Not a number, infinity or an amount whose paise overflow has no decimals to judge: it is
+  // beyond every limit.
+  if (!std::isfinite(value * 100)) return label + QStringLiteral(" cannot exceed ") + limitText + QLatin1Char('.');
   if (!hasAtMostTwoDecimalValue(value)) return label + QStringLiteral(" can have up to 2 decimal places.");
   if (value > limit) return label + QStringLiteral(" cannot exceed ") + limitText + QLatin1Char('.');
   return std::nullopt;
@@ -220,6 +223,7 @@ ValidationResult Validators::signedGeneralMoney(const QString& text) {
 }
 
 ValidationResult Validators::signedGeneralMoneyValue(double value) {
+  if (!std::isfinite(value * 100)) return QStringLiteral("Round off cannot exceed ₹9,99,999.99.");
   if (!hasAtMostTwoDecimalValue(value)) return QStringLiteral("Round off can have up to 2 decimal places.");
   if (std::fabs(value) > generalMoneyLimit) return QStringLiteral("Round off cannot exceed ₹9,99,999.99.");
   return std::nullopt;

@@ -1,5 +1,7 @@
 #include "shared/models/sample_invoice_data.h"
 
+#include "shared/models/money_rounding.h"
+
 #include <QUrl>
 
 #include <cmath>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zk {
 namespace {
 
@@ -67,12 +69,18 @@ TEST(ValidatorsTest, MoneyLimitsAndDecimals) {
       {"value 0.1+0.2", [] { return Validators::generalMoneyValue(0.1 + 0.2, S("Discount")); }, OK},
       {"value over", [] { return Validators::productPriceValue(100000, S("Selling price")); }, S("Selling price cannot exceed ₹99,999.99.")},
       {"value negative", [] { return Validators::productPriceValue(-0.01, S("Selling price")); }, S("Selling price must be zero or more")},
+      // No decimals to judge: beyond the limit, or below zero.
+      {"value nan", [] { return Validators::generalMoneyValue(std::nan(""), S("Discount")); }, S("Discount cannot exceed ₹9,99,999.99.")},
+      {"value inf", [] { return Validators::productPriceValue(HUGE_VAL, S("Selling price")); }, S("Selling price cannot exceed ₹99,999.99.")},
+      {"value 1e308", [] { return Validators::generalMoneyValue(1e308, S("Discount")); }, S("Discount cannot exceed ₹9,99,999.99.")},
+      {"value -inf", [] { return Validators::generalMoneyValue(-HUGE_VAL, S("Discount")); }, S("Discount must be zero or more")},
       {"round off low", [] { return Validators::signedGeneralMoney(S("-999999.99")); }, OK},
       {"round off zero", [] { return Validators::signedGeneralMoney(S("0")); }, OK},
       {"round off high", [] { return Validators::signedGeneralMoney(S("999999.99")); }, OK},
       {"round off over", [] { return Validators::signedGeneralMoney(S("-1000000")); }, S("Round off cannot exceed ₹9,99,999.99.")},
       {"round off text", [] { return Validators::signedGeneralMoney(S("x")); }, S("Enter a valid Round off")},
       {"round off value", [] { return Validators::signedGeneralMoneyValue(0.005); }, S("Round off can have up to 2 decimal places.")},
+      {"round off -inf", [] { return Validators::signedGeneralMoneyValue(-HUGE_VAL); }, S("Round off cannot exceed ₹9,99,999.99.")},
   });
 }
 
@@ -174,6 +182,8 @@ TEST(ValidatorsTest, PhoneNormalisation) {
       {"09876543210", "india", "9876543210"},
       // Any other count of digits is a mistyped number, never cut to ten.
       {"98765432101", "India", ""},
+      // Twelve digits are a number behind the country code only when they begin with it.
+      {"987654321099", "India", ""},
       {"+91 98765 432101", "India", ""},
       {"00919876543210", "India", ""},
       {"987654321", "India", ""},

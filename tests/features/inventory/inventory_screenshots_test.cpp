@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/localization/app_ui_copy.h"
+#include "core/widgets/app_button.h"
 #include "core/widgets/barcode_scan_button.h"
 #include "features/inventory/inventory_screens_fixture.h"
 #include "features/inventory/presentation/screens/add_edit_product_screen.h"

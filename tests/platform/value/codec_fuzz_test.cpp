@@ -20,7 +20,9 @@
 namespace zk {
 namespace {
 
-constexpr qint64 kTimeBudgetMs = 3000;  // per codec, so CI stays quick on slow machines
+// The default run stops after this long per codec, so CI stays quick on slow machines; a run given
+// ZK_FUZZ_ITERATIONS does every iteration it asks for.
+constexpr qint64 kTimeBudgetMs = 3000;
 
 int envNumber(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -83,15 +85,18 @@ class Mutator {
   QRandomGenerator rng_;
 };
 
-// Runs check on mutations of the corpus until the iterations or the time
-// budget are spent; reports the seed and input of a failure.
+// Runs check on mutations of the corpus until the iterations (or, for the
+// default run, the time budget) are spent; reports the seed and input of a
+// failure.
 void fuzz(const std::vector<QByteArray>& corpus, const std::function<void(const QByteArray&)>& check) {
   const quint32 seed = static_cast<quint32>(envNumber("ZK_FUZZ_SEED", 20260101));
-  const int iterations = envNumber("ZK_FUZZ_ITERATIONS", 50'000);
+  const int asked = envNumber("ZK_FUZZ_ITERATIONS", 0);
+  const int iterations = asked > 0 ? asked : 50'000;
+  const bool timed = asked <= 0;
   Mutator mutator(seed);
   QElapsedTimer clock;
   clock.start();
-  for (int i = 0; i < iterations && clock.elapsed() < kTimeBudgetMs; ++i) {
+  for (int i = 0; i < iterations && (!timed || clock.elapsed() < kTimeBudgetMs); ++i) {
     const QByteArray input = mutator.mutate(corpus[static_cast<size_t>(i) % corpus.size()], corpus);
     SCOPED_TRACE("seed " + std::to_string(seed) + ", iteration " + std::to_string(i) + ", input " +
                  input.toHex().left(400).toStdString());

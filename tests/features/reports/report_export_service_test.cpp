@@ -1,7 +1,13 @@
+#include <QFile>
 #include <QPainterPath>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QString>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 #include "core/services/app_cache_cleanup_service.h"
 #include "core/utils/currency_utils.h"
@@ -372,6 +378,278 @@ TEST_F(ReportExportTest, ExportSavesIntoTheReportsFolder) {
   const QString path = runTask(exporter.exportGstPdf(gst, std::nullopt));
   EXPECT_TRUE(path.endsWith("Reports/ZorviKavro_GST_Tax_Report_20240320_090500.pdf")) << path.toStdString();
   EXPECT_TRUE(QFile::exists(path));
+}
+
+// ---- every report for every profile and name the forms accept ----------------------------
+// The longest business name, address, e-mail and phone, names in Hindi,
+// names without a space to wrap at, emoji sequences, line breaks typed into
+// the address, and tables full of long product, customer and category names.
+
+const QString kFamily = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+                                          "\xE2\x80\x8D\xF0\x9F\x91\xA6");
+const QString kFlag = QString::fromUtf8("\xF0\x9F\x87\xAE\xF0\x9F\x87\xB3");
+
+// The text of the document in the order it was painted, with no white space:
+// a value wrapped over several lines of its card reads as one piece, whatever
+// stands beside it.
+QString paintedText(const QByteArray& pdf) {
+  QString text =
+      runPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("{}"), QStringLiteral("-")}, pdf)
+          .output;
+  return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+QString squeezed(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
+// Words of `length` characters in all, from a list of words.
+QString wordsOf(const QString& words, int length) {
+  QString out;
+  while (out.size() < length) out += words + QLatin1Char(' ');
+  return out.left(length).trimmed();
+}
+
+struct ProfileCase {
+  const char* label;
+  BusinessProfile profile;
+  // What the business card must show (white space aside): the name, or the
+  // part of it the page prints, and the address as one line.
+  QStringList shown;
+};
+
+std::vector<ProfileCase> profileCases(const BusinessProfile& base) {
+  std::vector<ProfileCase> cases;
+  {
+    BusinessProfile p = base;
+    p.businessName = "Shree Ganesh Kirana and General Provision Store";
+    p.address = "Shop No. 12, Ground Floor, Shree Complex, Near Bus Stand, Market Road";
+    p.city = "Indore";
+    p.state = "Madhya Pradesh";
+    p.pincode = "452001";
+    p.email = "shreeganeshkirana.indore@gmail.com";
+    cases.push_back({"ordinary", p, {p.businessName, p.address + ", Indore, Madhya Pradesh - 452001"}});
+  }
+  {
+    // Every field at the longest its form takes.
+    BusinessProfile p = base;
+    p.businessName = wordsOf("Shri Venkateshwara Balaji General Provision Kirana and Departmental", 120);
+    p.ownerName = wordsOf("Ramachandran Subramaniam Venkatanarayanan Iyer", 100);
+    p.phone = "+44 20 7946 0958 123";
+    p.email = QString("a").repeated(64) + "@" + QString("b").repeated(60) + "." + QString("c").repeated(60) + "." +
+              QString("d").repeated(60) + ".example.in";
+    p.email = p.email->left(254);
+    p.address = wordsOf("Shop No. 12, Ground Floor, Shree Complex, Near Bus Stand, Market Road, Opposite Temple", 150);
+    p.city = wordsOf("Thiruvananthapuram Metropolitan Region North", 60);
+    p.state = wordsOf("Dadra and Nagar Haveli and Daman and Diu Union Territory", 60);
+    p.pincode = "452001";
+    cases.push_back({"longest", p, {p.businessName, p.ownerName, *p.email, p.address, p.city, p.state}});
+  }
+  {
+    // Nothing to wrap at: the lines break inside the words.
+    BusinessProfile p = base;
+    p.businessName = QString("ShreeGaneshKirana").repeated(8).left(120);
+    p.address = QString("ShopNo12GroundFloor").repeated(8).left(150);
+    cases.push_back({"unbroken", p, {p.businessName, p.address}});
+  }
+  {
+    BusinessProfile p = base;
+    p.businessName = wordsOf(QString::fromUtf8("श्री गणेश किराना एवं जनरल प्रोविज़न स्टोर"), 120);
+    p.ownerName = QString::fromUtf8("रामचंद्र शर्मा");
+    p.address = wordsOf(QString::fromUtf8("दुकान नंबर बारह, भूतल, श्री कॉम्प्लेक्स, बस स्टैंड के पास, मार्केट रोड"), 150);
+    p.city = QString::fromUtf8("इंदौर");
+    p.state = QString::fromUtf8("मध्य प्रदेश");
+    // Text taken back out of a page loses parts of Devanagari conjuncts: the
+    // words that come back whole show the name and the address to its end.
+    cases.push_back(
+        {"hindi", p, {QString::fromUtf8("गणेश"), QString::fromUtf8("जनरल"), QString::fromUtf8("इंदौर"), "411001"}});
+  }
+  {
+    BusinessProfile p = base;
+    p.businessName = "Sharma " + kFamily + " Family Store " + kFlag + kFamily + kFamily + " Since 1985";
+    p.address = kFamily + " Shop 4, Main Bazaar " + kFlag;
+    cases.push_back({"emoji", p, {"Sharma", "FamilyStore", "Since1985", "Shop4,MainBazaar"}});
+  }
+  {
+    // An address typed on lines, with a tab: one line, its parts joined as the
+    // address's own items are.
+    BusinessProfile p = base;
+    p.address = "Shop No. 12,\nGround Floor\r\n\n\tShree Complex\n";
+    cases.push_back({"lines", p, {"Shop No. 12, Ground Floor, Shree Complex, Pune, Maharashtra - 411001"}});
+  }
+  return cases;
+}
+
+// Names as long as the forms and stored records let them be.
+struct Names {
+  QString product;   // 35, the product form's limit
+  QString customer;  // 100
+  QString category;  // a category id the form no longer offers, labelled from the id
+};
+
+Names longNames() {
+  return {kFamily + " Premium Basmati Rice " + kFlag + " 25 Kg",
+          wordsOf("Venkateshwara Traders and Distributors Private Limited", 100),
+          "home-decor-festive-lighting-and-gifting-items"};
+}
+
+// Reports whose every table is full, with the names given.
+class ReportExportLongContentTest : public ReportExportTest {
+ protected:
+  void SetUp() override {
+    ReportExportTest::SetUp();
+    CurrencyUtils::setActiveCurrencyCode("INR");
+  }
+
+  ViewReportsOverviewData overview(const Names& n) const {
+    ViewReportsOverviewData r;
+    r.startDate = filter.startDate;
+    r.endDate = filter.endDate;
+    r.salesTrend = {{DateTime::local(2024, 3, 1), 500}, {DateTime::local(2024, 3, 2), 900}};
+    r.paymentModeBreakdown = {{"Cash", 900}, {"UPI", 500}};
+    for (int i = 0; i < 5; ++i) {
+      r.topProducts.push_back({n.product, 10 - i, 1000.0 - i, std::nullopt});
+      r.topCustomers.push_back({n.customer, 5000.0 - i, 3, 0, "VT", 10});
+    }
+    return r;
+  }
+  SalesReport sales(const Names& n) const {
+    SalesReport r;
+    r.filter = filter;
+    r.totalSales = 1400;
+    r.salesTrend = {{DateTime::local(2024, 3, 1), 500}, {DateTime::local(2024, 3, 2), 900}};
+    r.paymentModeSales = {{"Cash", 900}, {"UPI", 500}};
+    const auto o = overview(n);
+    r.topProducts = o.topProducts;
+    r.topCustomers = o.topCustomers;
+    for (int i = 0; i < 6; ++i) r.categorySales.push_back({n.category + QString::number(i), 600.0 - 50 * i});
+    return r;
+  }
+  GstReport gst(const Names& n) const {
+    GstReport r;
+    r.filter = filter;
+    r.liabilityTrend = {{10, 0, 10}, {20, 0, 20}};
+    for (int rate : {0, 5, 12, 18, 28}) r.slabSummaries.push_back({rate, 1000, rate * 10.0, 2});
+    for (int i = 0; i < 5; ++i) r.topTaxableCategories.push_back({reportCategoryLabel(n.category), 1000, 50});
+    return r;
+  }
+  PaymentReport payment(const Names& n, int bills = 0) const {
+    PaymentReport r;
+    r.filter = filter;
+    r.totalCollected = 560;
+    for (int i = 0; i < 14; ++i) {
+      r.dailySummary.push_back({DateTime::local(2024, 3, 1 + i), 10, 10, 10, 10, 40});
+      r.modeTrend.push_back({10, 10, 10, 10});
+    }
+    ReportBillsBundle b;
+    for (int i = 0; i < bills; ++i) {
+      auto bill =
+          reportBill(QString("bill%1").arg(i), DateTime::local(2024, 3, 2, 10).toUtc(), {reportLine("p1", 1, 100)});
+      bill.customerName = n.customer;
+      b.bills.push_back(ReportBill::of(bill));
+    }
+    r.bills = service.computePaymentReportFromBundle(b, std::nullopt, filter).bills;
+    return r;
+  }
+  InventoryReport inventory(const Names& n) const {
+    InventoryReport r;
+    r.filter = filter;
+    r.totalStockValue = 600;
+    r.stockTrend = {{1, 1, 1}, {2, 2, 2}};
+    for (int i = 0; i < 6; ++i) r.categoryValues.push_back({n.category + QString::number(i), 3, 10, 100, 16.7});
+    for (int i = 0; i < 5; ++i) {
+      r.topCategories.push_back({n.category + QString::number(i), 3, 10, 100, 16.7});
+      r.lowStockItems.push_back({i + 1, n.product, 1, 5});
+    }
+    return r;
+  }
+  ProfitAndLossReport profitAndLoss(const Names& n) const {
+    ProfitAndLossReport r;
+    r.filter = filter;
+    r.pnlTrend = {{100, 60, 40}, {200, 120, 80}};
+    for (int i = 0; i < 5; ++i) {
+      r.topProducts.push_back({"p", n.product, std::nullopt, 100, 10, 10});
+      r.expenseHeads.push_back({"Purchases - " + reportCategoryLabel(n.category), 100, 20});
+    }
+    return r;
+  }
+
+  struct Kind {
+    const char* name;
+    const char* lastBlock;  // the title of the last block before the footer
+    const char* listed;     // a name of its tables or charts, in its cut form, if any
+    std::function<QByteArray(const std::optional<BusinessProfile>&)> make;
+  };
+  std::vector<Kind> kinds(const Names& n) const {
+    using S = ReportExportService;
+    return {
+        {"overview", "TOP 5 CUSTOMERS", "VenkateshwaraTraders",
+         [=, this](const auto& p) { return S::overviewPdf(overview(n), p, at); }},
+        {"sales", "CATEGORY-WISE SALES SUMMARY", "HomeDecorFestive",
+         [=, this](const auto& p) { return S::salesPdf(sales(n), p, at); }},
+        {"gst", "GST COMPLIANCE INSIGHTS", "HomeDecorFestive", [=, this](const auto& p) { return S::gstPdf(gst(n), p, at); }},
+        {"payment", "PAYMENT INSIGHTS", nullptr, [=, this](const auto& p) { return S::paymentPdf(payment(n), p, at); }},
+        {"inventory", "INVENTORY HEALTH INSIGHTS", "PremiumBasmatiRice",
+         [=, this](const auto& p) { return S::inventoryPdf(inventory(n), p, at); }},
+        {"pnl", "MARGIN & EXPENSE INSIGHTS", "PremiumBasmatiRice",
+         [=, this](const auto& p) { return S::profitAndLossPdf(profitAndLoss(n), p, at); }},
+    };
+  }
+};
+
+TEST_F(ReportExportLongContentTest, EveryReportIsMadeForEveryProfileTheFormsAccept) {
+  const Names names = longNames();
+  for (const ProfileCase& c : profileCases(profile())) {
+    for (const Kind& kind : kinds(names)) {
+      const std::string where = std::string(kind.name) + " / " + c.label;
+      QByteArray pdf;
+      try {
+        pdf = kind.make(c.profile);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << where << ": " << e.what();
+        continue;
+      }
+      keep(pdf, QString("%1_%2").arg(kind.name, c.label));
+      ASSERT_FALSE(pdf.isEmpty()) << where;
+      EXPECT_TRUE(qpdfCheckPasses(pdf)) << where;
+      const QString painted = paintedText(pdf);
+      for (const QString& s : c.shown) EXPECT_TRUE(painted.contains(squeezed(s))) << where << ": " << s.toStdString();
+      // A long name keeps to one line of its slot, in a table, a legend or a
+      // column of the category card, cut with "…".
+      if (kind.listed) {
+        EXPECT_TRUE(painted.contains(kind.listed)) << where;
+      }
+      EXPECT_FALSE(painted.contains("GiftingItems")) << where;
+      // Nothing is left off: the last block and the footer close the document.
+      const int pages = pdfPageCount(pdf);
+      EXPECT_LE(pages, 2) << where;
+      const QString last = pdfText(pdf, pages);
+      EXPECT_TRUE(last.contains("Thank you for using")) << where;
+      EXPECT_TRUE(pdfText(pdf).contains(kind.lastBlock)) << where;
+    }
+  }
+}
+
+// The pages of bills follow the summary wherever it ends, and each names
+// its own place in the document.
+TEST_F(ReportExportLongContentTest, PagesOfBillsAreNumberedWhereTheyStand) {
+  const BusinessProfile longest = profileCases(profile())[1].profile;
+  const QByteArray pdf = ReportExportService::paymentPdf(payment(longNames(), 26), longest, at);
+  keep(pdf, "payment_longest_bills");
+  ASSERT_EQ(pdfPageCount(pdf), 4);
+  EXPECT_TRUE(pdfText(pdf, 2).contains("Thank you for using"));  // the summary's two pages end with its footer
+  EXPECT_FALSE(pdfText(pdf, 2).contains("DETAILED PAYMENT TRANSACTIONS"));
+  EXPECT_TRUE(pdfText(pdf, 3).contains("DETAILED PAYMENT TRANSACTIONS (Page 3)"));
+  const QString last = pdfText(pdf, 4);
+  EXPECT_TRUE(last.contains("DETAILED PAYMENT TRANSACTIONS (Page 4)"));
+  EXPECT_TRUE(last.contains(QRegularExpression(R"(\b26\s+Venkateshwara)"))) << last.toStdString();
+  EXPECT_TRUE(last.contains("Thank you for using"));
+}
+
+// A legend too wide to stand beside its card's title takes the line below
+// it, each entry on one line.
+TEST_F(ReportExportLongContentTest, AWideLegendTakesTheLineBelowItsTitle) {
+  const QString text = pdfText(ReportExportService::inventoryPdf(inventory(longNames()), profile(), at));
+  for (const char* entry : {"Inward Stock", "Outward Stock", "Closing Stock"})
+    EXPECT_TRUE(text.contains(entry)) << entry << "\n" << text.toStdString();
 }
 
 }  // namespace

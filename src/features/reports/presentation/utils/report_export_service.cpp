@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numeric>
@@ -52,18 +53,26 @@ BlockPtr label(const QString& value, double size, const QColor& color, bool bold
               TextOptions{align});
 }
 
-// A name in a table's row of data (a customer, a product, an HSN group: the
-// left-hand texts): one line, cut with "…" at its width. A report is one
-// fixed page with no room for a row that grows with what a name holds (a long
-// name, a line break typed into it). Figures keep their lines, never cut, and
-// so do the table's own texts (headings, totals). Control characters in a
-// name (a tab, a bell) would print as gaps and empty boxes: each run of them,
-// with the white space around it, is one space.
-BlockPtr nameLabel(const QString& value, double size, const QColor& color, TextAlign align) {
+// A text of the shop's own (a name, a phone number) as one line of words:
+// control characters (a tab, a bell, a line break typed into a stored name)
+// would print as gaps and empty boxes, so each run of them, with the white
+// space around it, is one space.
+QString oneLine(const QString& value) {
   static const QRegularExpression controls(QStringLiteral("\\s*\\p{Cc}[\\p{Cc}\\s]*"));
   QString shown = value;
   if (shown.contains(controls)) shown = shown.replace(controls, QStringLiteral(" ")).trimmed();
-  return text(shown, base().withSize(size).withColor(color), TextOptions{align, 1, TextOverflow::ellipsis});
+  return shown;
+}
+
+// A name in a slot of its own (a table's name column, a chart's category
+// label): one line, cut with "…" at its width, so a long name never makes
+// its row or its card taller than its neighbours. Figures keep their lines,
+// never cut, and so do the document's own texts (headings, totals).
+BlockPtr nameLabel(const QString& value, const TextStyle& style, TextAlign align) {
+  return text(oneLine(value), style, TextOptions{align, 1, TextOverflow::ellipsis});
+}
+BlockPtr nameLabel(const QString& value, double size, const QColor& color, TextAlign align) {
+  return nameLabel(value, base().withSize(size).withColor(color), align);
 }
 
 // A block painted by a function in its own box: origin bottom-left, y up.
@@ -93,26 +102,6 @@ class CanvasBlock : public Block {
  private:
   std::optional<double> width_, height_;
   Painter painter_;
-};
-
-// A page body laid out at its full width and its own height; the page must
-// hold that height. Inner blocks are measured without a height limit, so a
-// fixed-size chart box never counts as overflow of the rows around it.
-class PageBody : public Block {
- public:
-  explicit PageBody(BlockPtr child) : child_(std::move(child)) {}
-  void paint(QPainter& painter, QPointF origin) const override { child_->paint(painter, origin); }
-
- protected:
-  QSizeF performLayout(LayoutContext& ctx, const Constraints& c) override {
-    const QSizeF natural = child_->layout(ctx, Constraints::tightWidth(c.maxWidth));
-    ctx.resetOverflow();
-    if (natural.height() > c.maxHeight) ctx.reportOverflow(natural.height() - c.maxHeight);
-    return c.constrain(QSizeF(c.maxWidth, natural.height()));
-  }
-
- private:
-  BlockPtr child_;
 };
 
 BlockPtr canvas(std::optional<double> w, std::optional<double> h, CanvasBlock::Painter p) {
@@ -208,8 +197,11 @@ BlockPtr card(BlockPtr child, const QColor& fill = Qt::white, const QColor& bord
   return box(o, std::move(child));
 }
 
+// A value of the business card: one line of words (wrapping at the card's
+// width), or "-" when there is none.
 QString dash(const std::optional<QString>& value) {
-  return value && !value->isEmpty() ? *value : QStringLiteral("-");
+  const QString shown = value ? oneLine(*value) : QString();
+  return shown.isEmpty() ? QStringLiteral("-") : shown;
 }
 
 QString changeText(double p) {
@@ -280,11 +272,22 @@ BlockPtr keyValueRow(const QString& key, const QString& value) {
                      expanded(label(value, 8, kInk, true))}));
 }
 
+// The address as one line: the lines it was typed on (the form takes line
+// breaks) are its first items, each without a comma of its own at its end,
+// then the city, and the state with the pincode.
 std::optional<QString> formatBusinessAddress(const std::optional<BusinessProfile>& profile) {
-  if (!profile || profile->address.isEmpty()) return std::nullopt;
+  if (!profile) return std::nullopt;
+  static const QRegularExpression breaks(QStringLiteral("[\\n\\r\\x{0B}\\x{0C}\\x{85}\\x{2028}\\x{2029}]"));
   QStringList items;
-  for (const QString& item : {profile->address, profile->city, profile->state + QStringLiteral(" - ") + profile->pincode})
-    if (!item.isEmpty()) items << item;
+  for (const QString& typed : profile->address.split(breaks)) {
+    QString line = oneLine(typed);
+    while (line.endsWith(QLatin1Char(','))) line = line.chopped(1).trimmed();
+    if (!line.isEmpty()) items << line;
+  }
+  if (items.isEmpty()) return std::nullopt;
+  const QString city = oneLine(profile->city);
+  if (!city.isEmpty()) items << city;
+  items << oneLine(profile->state) + QStringLiteral(" - ") + oneLine(profile->pincode);
   return items.join(QStringLiteral(", "));
 }
 
@@ -388,10 +391,13 @@ BlockPtr legendDot(const QColor& color, const QString& text) {
              FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center, MainAxisSize::min});
 }
 
-// The chart area of a card: what the card's 110 pt leave below its title row.
+// The chart area of a breakup card without data: what the card's 110 pt
+// leave below its title.
 constexpr double kChartAreaHeight = 72;
+constexpr double kChartCardHeight = 110;
 
-BlockPtr noChartData(double height = kChartAreaHeight) {
+// The no-data sentence centred in a box of the height, or in all the room given.
+BlockPtr noChartData(std::optional<double> height = kChartAreaHeight) {
   BoxOptions o;
   o.height = height;
   o.alignment = Alignment::center();
@@ -411,26 +417,68 @@ BoxOptions chartCardOptions() {
 
 BlockPtr chartTitle(const QString& title) { return label(title, 9, kAccent, true, 0.5); }
 
-// The trend card: title and legend, then the chart over the rest of its 110 pt.
+// A card's title at the left and its legend at the right end of the same
+// line; where the two do not fit side by side, the legend takes the line
+// below the title, still at the right, and no legend entry is squeezed into
+// what the title leaves.
+class TitleWithLegend : public Block {
+ public:
+  TitleWithLegend(BlockPtr title, BlockPtr legend) : title_(std::move(title)), legend_(std::move(legend)) {}
+  void paint(QPainter& painter, QPointF origin) const override {
+    title_->paint(painter, origin + titleAt_);
+    legend_->paint(painter, origin + legendAt_);
+  }
+
+ protected:
+  QSizeF performLayout(LayoutContext& ctx, const Constraints& c) override {
+    const Constraints loose = Constraints::tightWidth(c.maxWidth).loosened();
+    const QSizeF title = title_->layout(ctx, loose);
+    const QSizeF legend = legend_->layout(ctx, loose);
+    const double width = c.boundedWidth() ? c.maxWidth : title.width() + kGap + legend.width();
+    if (title.width() + kGap + legend.width() <= width + kFitTolerance) {
+      const double height = std::max(title.height(), legend.height());
+      titleAt_ = QPointF(0, (height - title.height()) / 2);
+      legendAt_ = QPointF(width - legend.width(), (height - legend.height()) / 2);
+      return c.constrain(QSizeF(width, height));
+    }
+    titleAt_ = QPointF(0, 0);
+    legendAt_ = QPointF(std::max(0.0, width - legend.width()), title.height() + kLineGap);
+    return c.constrain(QSizeF(width, title.height() + kLineGap + legend.height()));
+  }
+
+ private:
+  static constexpr double kGap = 6;
+  static constexpr double kLineGap = 2;
+  BlockPtr title_, legend_;
+  QPointF titleAt_, legendAt_;
+};
+
+// The trend card, 110 pt high: title and legend, 6 pt, then the chart over
+// all the room they leave.
 BlockPtr trendCard(const QString& title, const std::vector<std::pair<QColor, QString>>& legend, bool hasData,
                    CanvasBlock::Painter painter, double legendGap = 6) {
-  Blocks head{chartTitle(title), spacer()};
-  if (hasData) {
+  BlockPtr head = chartTitle(title);
+  if (hasData && !legend.empty()) {
+    Blocks dots;
     for (std::size_t i = 0; i < legend.size(); ++i) {
-      if (i > 0) head.push_back(hspace(legendGap));
-      head.push_back(legendDot(legend[i].first, legend[i].second));
+      if (i > 0) dots.push_back(hspace(legendGap));
+      dots.push_back(legendDot(legend[i].first, legend[i].second));
     }
+    head = std::make_shared<TitleWithLegend>(
+        head, row(dots, FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center, MainAxisSize::min}));
   }
-  const BoxOptions o = chartCardOptions();
-  return box(o, column({row(head, FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center}), vspace(6),
-                        hasData ? canvas(std::nullopt, kChartAreaHeight, std::move(painter)) : noChartData()},
+  BoxOptions o = chartCardOptions();
+  o.height = kChartCardHeight;
+  BlockPtr chart = hasData ? canvas(std::nullopt, std::nullopt, std::move(painter)) : noChartData(std::nullopt);
+  return box(o, column({head, vspace(6), expanded(chart)},
                        FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::stretch}));
 }
 
 BlockPtr breakupLegendRow(const QString& text, const QString& amount, const QColor& color, double size = 7,
                           double dot = 6) {
   return row({canvas(dot, dot, [color](QPainter& p, QSizeF b) { fillCircle(p, QPointF(b.width() / 2, b.height() / 2), b.width() / 2, color); }),
-              hspace(4), expanded(label(text, size, kBody)), label(amount, size, kInk, true, 0, TextAlign::right)},
+              hspace(4), expanded(nameLabel(text, size, kBody, TextAlign::left)), hspace(4),
+              label(amount, size, kInk, true, 0, TextAlign::right)},
              FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center});
 }
 
@@ -618,23 +666,34 @@ std::optional<PdfImage> loadLogo() { return firstPicture({":/assets/images/app_l
 
 PageFormat reportFormat() { return PageFormat::a4(Insets::all(18)); }
 
-// One report page: the blocks with 8 pt between them, the footer last.
-BlockPtr reportPage(Blocks blocks, double gap = 8, std::optional<double> footerGap = std::nullopt) {
-  Blocks out;
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    out.push_back(blocks[i]);
-    if (i + 1 < blocks.size()) out.push_back(vspace(gap));
+// A report's blocks with 8 pt between them, the footer last. They stand on
+// one page when they fit it. What a long business name or address (the
+// business card wraps its values) leaves no room for moves on, whole blocks
+// at a time, to the next page, so a report is made for every profile its
+// form accepts and nothing on it is lost or cut. The footer keeps to the
+// block before it: a page never holds the footer alone.
+MultiPage reportPage(Blocks blocks, double gap = 8, std::optional<double> footerGap = std::nullopt) {
+  MultiPage pages;
+  pages.crossAxis = CrossAxisAlignment::stretch;
+  for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
+    pages.body.push_back(blocks[i]);
+    pages.body.push_back(vspace(gap));
   }
-  out.push_back(vspace(footerGap.value_or(gap)));
-  out.push_back(footer());
-  // Laid out loosely at the top of the page body: the blocks keep their own heights.
-  return std::make_shared<PageBody>(column(out, FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::stretch}));
+  Blocks closing;
+  if (!blocks.empty()) closing.push_back(blocks.back());
+  closing.push_back(vspace(footerGap.value_or(gap)));
+  closing.push_back(footer());
+  pages.body.push_back(column(closing, FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::stretch}));
+  return pages;
 }
 
-QByteArray render(std::vector<BlockPtr> pages, const QString& title, const PageFormat& format = reportFormat()) {
+QByteArray render(std::vector<MultiPage> sections, const QString& title, const PageFormat& format = reportFormat()) {
   PdfInvoiceFonts::ensureLoaded();
   Document document(DocumentInfo{title, QStringLiteral("ZorviKavro")});
-  for (auto& page : pages) document.add(SinglePage{format, std::move(page)});
+  for (auto& section : sections) {
+    section.format = format;
+    document.add(std::move(section));
+  }
   return document.save();
 }
 
@@ -1105,7 +1164,7 @@ QByteArray ReportExportService::paymentPdf(const PaymentReport& r, const std::op
               vspace(5), insightRow(kTintPurple, Icon::outstanding, "Pending payments", "Outstanding Khata", money(r.outstandingKhata), kInk)},
              FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::stretch}),
       Qt::white, kLine, 6);
-  std::vector<BlockPtr> pages{reportPage(
+  std::vector<MultiPage> pages{reportPage(
       {header("PAYMENT REPORT", f, generatedAt, loadLogo()),
        topDetailsRow(profile, Icon::chartBar, "PAYMENT REPORT SUMMARY",
                      "This report summarizes recorded payments received during the selected period across UPI, Cash, "
@@ -1122,16 +1181,23 @@ QByteArray ReportExportService::paymentPdf(const PaymentReport& r, const std::op
                         b.paymentMode.toUpper(), formatDate(b.createdAt.toLocal().toQDateTime()), money(b.paidAmount),
                         money(b.dueAmount), b.paymentStatus.toUpper()});
       }
-      const int number = static_cast<int>(s / 25 + 2);
-      pages.push_back(column(
-          {row({label(QStringLiteral("DETAILED PAYMENT TRANSACTIONS (Page %1)").arg(number), 11, kAccent, true),
-                label(range, 8, kMuted)},
-               FlexOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::center}),
-           vspace(8),
-           reportTable({A::centre, A::left, A::centre, A::centre, A::right, A::right, A::centre}, {1, 4, 3, 3, 3, 3, 3},
-                       {"#", "Customer/Store", "Payment Mode", "Date", "Collected", "Due", "Status"}, rows, {}),
-           spacer(), footer()},
-          FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::stretch, MainAxisSize::max}));
+      // Each chunk of bills opens a page of its own, titled with the page's
+      // number in the document: the second page after a first page that
+      // fits, one more where a long profile took two.
+      MultiPage chunk;
+      chunk.crossAxis = CrossAxisAlignment::stretch;
+      chunk.header = [range](const PageContext& page) -> BlockPtr {
+        const QString title = QStringLiteral("DETAILED PAYMENT TRANSACTIONS (Page %1)").arg(page.pageNumber);
+        return column({row({label(title, 11, kAccent, true), label(range, 8, kMuted)},
+                           FlexOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::center}),
+                       vspace(8)},
+                      FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::stretch});
+      };
+      chunk.footer = [](const PageContext&) { return footer(); };
+      chunk.body = {reportTable({A::centre, A::left, A::centre, A::centre, A::right, A::right, A::centre},
+                                {1, 4, 3, 3, 3, 3, 3},
+                                {"#", "Customer/Store", "Payment Mode", "Date", "Collected", "Due", "Status"}, rows, {})};
+      pages.push_back(std::move(chunk));
     }
   }
   return render(std::move(pages), "PAYMENT REPORT");
@@ -1535,7 +1601,9 @@ BlockPtr categoryWiseSalesSummaryCard(const OrderedAmounts& categorySales) {
       const double share = total > 0 ? ranked[i].second / total * 100 : 0.0;
       columns.push_back(expanded(column(
           {canvas(16, 16, [style](QPainter& p, QSizeF) { style.draw(p, style.color); }), vspace(2),
-           label(reportCategoryLabel(ranked[i].first), 7.5, kSlate, true, 0, TextAlign::center), vspace(1),
+           nameLabel(reportCategoryLabel(ranked[i].first), base().withSize(7.5).withColor(kSlate).withBold(),
+                     TextAlign::center),
+           vspace(1),
            label(ReportExportService::money(ranked[i].second), 9, kInk, true, 0, TextAlign::center), vspace(1),
            label(percentText(share), 7.5, style.color, true, 0, TextAlign::center)},
           FlexOptions{MainAxisAlignment::start, CrossAxisAlignment::center})));

@@ -1,5 +1,6 @@
-// The report PDFs: one A4 page per report (the payment report adds pages of
-// its bills), saved into the "Reports" download folder.
+// The report PDFs: one A4 page per report, continued on a second where a long
+// business profile needs the room (the payment report adds pages of its
+// bills), saved into the "Reports" download folder.
 #pragma once
 
 #include <QByteArray>
@@ -65,7 +66,8 @@ class ReportExportService {
   static QString formatDate(const QDateTime& at);  // 05 Mar 2025
   static QString formatTime(const QDateTime& at);  // 09:05 AM
   static QString fileName(const QString& prefix, const QDateTime& generatedAt);
-  // The pages of the payment report: 1, plus one per 25 bills when there are more than 8.
+  // The pages of a payment report whose summary fits its first page: 1, plus
+  // one per 25 bills when there are more than 8.
   static int paymentPageCount(std::size_t bills);
 
   // The painters of the charts.

@@ -290,6 +290,37 @@ TEST(MarketplaceShopCardTest, WhatsAppLinksCarryOnlyTheNumbersDigits) {
   }
 }
 
+// The line above a product's name: its brand, else the category the
+// wholesaler filed it under; "General" only for a product filed under none.
+TEST(MarketplaceShopCardTest, TheCardNamesTheBrandElseTheProductsOwnCategory) {
+  struct Case {
+    std::optional<QString> brand;
+    QString category;
+    QString english;
+    QString hindi;
+  };
+  const std::vector<Case> cases{
+      {" Tata ", "hardware", "Tata", "Tata"},
+      {std::nullopt, "hardware", "Hardware", "हार्डवेयर"},
+      {"  ", "kirana", "Kirana", "किराना"},
+      {std::nullopt, " medical ", "Medical", "मेडिकल"},
+      {std::nullopt, "paint_supplies", "Paint Supplies", "Paint Supplies"},
+      {std::nullopt, "other", "General", "सामान्य"},
+      {std::nullopt, "", "General", "सामान्य"},
+  };
+  const auto english = qScopeGuard([] { applyAppLanguage(QLocale(QLocale::English)); });
+  for (const QLocale::Language language : {QLocale::English, QLocale::Hindi}) {
+    applyAppLanguage(QLocale(language));
+    for (const Case& c : cases) {
+      MarketplaceProduct p;
+      p.brand = c.brand;
+      p.category = c.category;
+      EXPECT_EQ(WholesalerShopScreen::productCardLabel(p), language == QLocale::English ? c.english : c.hindi)
+          << c.category.toStdString() << " in " << QLocale::languageToString(language).toStdString();
+    }
+  }
+}
+
 // The wholesaler's card: what it says, its WhatsApp button, and what stands in
 // for what the card does not hold. The cart is the shell's, not the card's.
 TEST_F(MarketplaceScreensTest, TheShopsCardReadsTheWholesalerAndOpensWhatsApp) {
@@ -457,6 +488,12 @@ TEST_F(MarketplaceScreensTest, TheShopsChipsReadLabelsAndOfferOnlyWhatExists) {
   EXPECT_EQ(chip("shopCategoryChip")->toolTip(), "Category Filter");
   EXPECT_EQ(chip("shopBrandChip")->toolTip(), "Brand Filter");
   EXPECT_EQ(chip("shopFilterChip")->toolTip(), "Clear Filters");
+  const auto cardLabel = [&] {
+    auto* card = w.find<QWidget>("productCard_p2");
+    auto* label = card ? card->findChild<QLabel*>("productCardLabel") : nullptr;
+    return label ? label->text() : QString();
+  };
+  EXPECT_TRUE(test::waitUntil([&] { return cardLabel() == "Kirana"; }, 5000)) << cardLabel().toStdString();
   ASSERT_TRUE(test::waitUntil([&] { return items("shopCategoryChip").size() == 3; }, 5000));
   EXPECT_EQ(items("shopCategoryChip"), (QStringList{"All Categories", "Other", "Kirana"}));
   EXPECT_EQ(items("shopBrandChip"), QStringList{"No brands available (off)"});
@@ -471,6 +508,7 @@ TEST_F(MarketplaceScreensTest, TheShopsChipsReadLabelsAndOfferOnlyWhatExists) {
   test::setWholesalerProduct(*admin, "w1", "p2", branded);
   ASSERT_TRUE(test::waitUntil([&] { return items("shopBrandChip").size() == 2; }, 5000));
   EXPECT_EQ(items("shopBrandChip"), (QStringList{"All Brands", "Tata"}));
+  EXPECT_TRUE(test::waitUntil([&] { return cardLabel() == "Tata"; }, 5000)) << cardLabel().toStdString();
 }
 
 TEST_F(MarketplaceScreensTest, CartStatesBeforeTheCheckout) {

@@ -32,6 +32,7 @@
 #include "platform/async/completer.h"
 #include "platform/async/fire_and_forget.h"
 #include "support/fake_link_launcher.h"
+#include "support/screenshots.h"
 
 namespace zk {
 namespace {
@@ -636,6 +637,21 @@ TEST_F(MarketplaceScreensTest, TheCouponFieldKeepsTheKeyboardWhileTyping) {
   EXPECT_EQ(field->text(), "FIRST100");
   EXPECT_EQ(retailerApp->read(checkoutCalculationProvider)->state().couponCode, "FIRST100");
   EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
+// The shop's product cards in every look: one filed under Hardware without a brand, one branded.
+TEST_F(MarketplaceScreensTest, DISABLED_ShopCardsForReview) {
+  ValueMap p1 = adminGet("businesses/w1/products/p1");
+  p1.insert("brand", "Tata");
+  test::setWholesalerProduct(*admin, "w1", "p1", p1);
+  ValueMap p2 = adminGet("businesses/w1/products/p2");
+  p2.insert("category", "hardware");
+  test::setWholesalerProduct(*admin, "w1", "p2", p2);
+  test::forEachReviewLook([&](const test::ReviewLook& look, const QSize& size) {
+    test::MarketWindow w(*retailerApp, "/marketplace/wholesaler/w1", size.width(), size.height());
+    test::waitUntil([&] { return w.find<QWidget>("productCard_p2") != nullptr; }, 5000);
+    w.shoot(test::reviewShotName("shop_cards", look, size));
+  });
 }
 
 TEST_F(MarketplaceScreensTest, DISABLED_Screenshots) {

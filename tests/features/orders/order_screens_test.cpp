@@ -23,6 +23,7 @@
 #include "features/orders/presentation/widgets/order_reason_dialog.h"
 #include "features/orders/presentation/widgets/orders_page_footer.h"
 #include "shared/providers/local_cache_provider.h"
+#include "support/screenshots.h"
 #include "support/test_support.h"
 
 namespace zk {
@@ -443,6 +444,16 @@ TEST(OrderReasonDialogTest, TheCancelDialogMayCloseWithoutAReason) {
   for (int i = 0; i < 260; ++i) emoji += QString::fromUtf8("😀");
   cancel.otherField()->setPlainText(emoji);
   EXPECT_LE(cancel.otherField()->toPlainText().size(), 500);
+}
+
+// The incoming orders' cards in every look, each dated by when it was placed.
+TEST_F(OrderScreensTest, DISABLED_IncomingCardsForReview) {
+  placeSome(3);
+  test::forEachReviewLook([&](const test::ReviewLook& look, const QSize& size) {
+    test::OrdersWindow w(*wholesalerApp, "/orders/incoming", size.width(), size.height());
+    waitUntil([&] { return cards(w).size() == 3; }, 5000);
+    w.shoot(test::reviewShotName("incoming_cards", look, size));
+  });
 }
 
 TEST_F(OrderScreensTest, DISABLED_Screenshots) {

@@ -182,6 +182,19 @@ Product sampleProduct(const QString& productId, const QString& businessId, const
   return p;
 }
 
+BillItem manualBillLine(const QString& id, const QString& name, double price) {
+  BillItem item;
+  item.productId = QStringLiteral("manual_") + id;
+  item.productName = name;
+  item.unit = QStringLiteral("pcs");
+  item.quantity = 1;
+  item.sellingPrice = price;
+  item.isManualItem = true;
+  item.stockTracked = false;
+  item.itemSource = QStringLiteral("manual");
+  return item;
+}
+
 void writeSampleBills(backend::DocumentStore& admin, const QString& businessId, const QString& uid, int count,
                       const DateTime& now, const std::function<void(Bill&, int)>& adjust) {
   for (int i = 0; i < count; ++i) {

@@ -116,6 +116,9 @@ MarketplaceBusiness approvedCard(const BusinessProfile& wholesaler);
 Product sampleProduct(const QString& productId, const QString& businessId, const QString& name, double price,
                       std::int64_t stock, bool visible = true);
 
+// One line typed in by hand, of no stocked product: one "pcs" of `name` at `price`.
+BillItem manualBillLine(const QString& id, const QString& name, double price);
+
 // Writes `count` finished bills of rice past the rules, one every 20 hours back from `now`, unpaid,
 // partly paid and paid in turn; `adjust` changes each (its index given) before it is written.
 void writeSampleBills(backend::DocumentStore& admin, const QString& businessId, const QString& uid, int count,

@@ -41,6 +41,23 @@ inline QList<ReviewLook> reviewLooks() {
 
 inline QList<QSize> reviewSizes() { return {QSize(1280, 800), QSize(800, 900)}; }
 
+// Runs `shoot` for every look and review size, with that look set; light and English after.
+inline void forEachReviewLook(const std::function<void(const ReviewLook&, const QSize&)>& shoot) {
+  ThemeController::instance().attach(qApp);
+  for (const ReviewLook& look : reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    for (const QSize& size : reviewSizes()) shoot(look, size);
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
+}
+
+// "<name>_<look>_<W>x<H>", the name of one look's picture.
+inline QString reviewShotName(const QString& name, const ReviewLook& look, const QSize& size) {
+  return QStringLiteral("%1_%2_%3x%4").arg(name, look.name).arg(size.width()).arg(size.height());
+}
+
 // Writes <name>_<look>_<W>x<H>.png for every look and size. `make` builds the screen afresh in the
 // look that is set; `settle` (optional) brings it to the state to show. Light and English after.
 inline void shootForReview(const QString& name, const std::function<std::unique_ptr<QWidget>()>& make,

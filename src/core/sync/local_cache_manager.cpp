@@ -162,6 +162,37 @@ localdb::Subscription LocalCacheManager::watchCachedRecentBills(ListCallback<Bil
       std::move(onData), std::move(onError));
 }
 
+std::vector<Bill> LocalCacheManager::readNewestBills(localdb::Database& database, int limit, bool finalizedOnly) const {
+  std::vector<CachedBill> rows =
+      prefer(load<CachedBill>(database, {Filter::eq("businessId", businessId_), Filter::eq("isDeleted", false)}),
+             businessId_, ownerUserId_, billBusiness, billKey);
+  // By the bill's own creation, not by its last change: a payment on an old
+  // bill moves it up the mirror's list, never above the bills made after it.
+  std::sort(rows.begin(), rows.end(), [](const CachedBill& a, const CachedBill& b) {
+    return LocalPageCursor::compareRows(a.billId, a.createdAt, b.billId, b.createdAt) < 0;
+  });
+  std::vector<Bill> bills;
+  for (const CachedBill& row : rows) {
+    if (static_cast<int>(bills.size()) >= limit) break;
+    Bill bill = row.toBill();
+    if (finalizedOnly && bill.status != QLatin1String("finalized")) continue;
+    bills.push_back(std::move(bill));
+  }
+  return bills;
+}
+
+QCoro::Task<std::vector<Bill>> LocalCacheManager::getCachedNewestBills(int limit, bool finalizedOnly) {
+  const auto database = co_await database_->database();
+  co_return readNewestBills(*database, limit, finalizedOnly);
+}
+
+localdb::Subscription LocalCacheManager::watchCachedNewestBills(int limit, ListCallback<Bill> onData,
+                                                                ErrorCallback onError) {
+  return watchCollection<Bill>(
+      CachedBill::collection, [self = *this, limit](localdb::Database& d) { return self.readNewestBills(d, limit, false); },
+      std::move(onData), std::move(onError));
+}
+
 bool LocalCacheManager::isBillOverdueForCache(double dueAmount, const QString& paymentStatus,
                                               const std::optional<DateTime>& dueDate) const {
   if (!(dueAmount > 0)) return false;

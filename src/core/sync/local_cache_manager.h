@@ -75,6 +75,13 @@ class LocalCacheManager {
   // getCachedBills at once and after every commit to the bill collection,
   // until the subscription goes. A failing read goes to onError.
   localdb::Subscription watchCachedRecentBills(ListCallback<Bill> onData, ErrorCallback onError = {});
+  // The latest bills made: newest created first, ties by bill id, at most
+  // `limit`; with finalizedOnly, finalised bills alone. Every mirrored bill
+  // counts, however long ago it last changed, and only those returned are
+  // decoded.
+  QCoro::Task<std::vector<Bill>> getCachedNewestBills(int limit, bool finalizedOnly = false);
+  // getCachedNewestBills at once and after every commit to the bill collection.
+  localdb::Subscription watchCachedNewestBills(int limit, ListCallback<Bill> onData, ErrorCallback onError = {});
   // Sort modes "newest" (default), "oldest", "amountHigh", "amountLow"; the
   // overdue-only flag forces "oldest". A page size of 0 or less means 20.
   QCoro::Task<LocalPage<Bill>> getCachedBillsPage(std::optional<LocalPageCursor> cursor, int pageSize,
@@ -187,6 +194,7 @@ class LocalCacheManager {
 
   // Synchronous reads, shared by the tasks and the watch streams.
   std::vector<Bill> readCachedBills(localdb::Database& db) const;
+  std::vector<Bill> readNewestBills(localdb::Database& db, int limit, bool finalizedOnly) const;
   std::vector<Product> readCachedProducts(localdb::Database& db, int limit) const;
   std::vector<Customer> readCachedCustomers(localdb::Database& db) const;
   std::vector<Order> readCachedOrders(localdb::Database& db) const;

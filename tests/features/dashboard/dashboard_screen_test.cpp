@@ -11,6 +11,8 @@
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
 #include "core/widgets/circular_progress.h"
+#include "features/billing/domain/providers/billing_repository_providers.h"
+#include "features/cross_platform_promo/presentation/providers/cross_platform_promo_provider.h"
 #include "features/dashboard/presentation/providers/dashboard_providers.h"
 #include "features/dashboard/presentation/screens/dashboard_screen.h"
 #include "features/dashboard/presentation/widgets/dashboard_home_widgets.h"
@@ -128,6 +130,13 @@ class DashboardScreenTest : public TempDirTest {
     b.updatedAt = at;
     return b;
   }
+  // A bill of one manual line at `price`, `paid` of it received.
+  Bill sale(const QString& id, double price, double paid, const QString& mode, const DateTime& at) {
+    Bill b = bill(id, 0, "finalized", "unpaid", mode, at);
+    b.items = {manualBillLine(id, "Basmati Rice 5kg", price)};
+    b.paidAmount = paid;
+    return b.recalculated();
+  }
   QString backendFolder;
   std::shared_ptr<backend::EmbeddedDocumentStore> admin;
 };
@@ -182,6 +191,73 @@ TEST_F(DashboardScreenTest, RecentInvoicesAreTheNewestMadeFirst) {
   QStringList fromSnapshot;
   for (const Bill& b : cached->state().value()) fromSnapshot << b.billId;
   EXPECT_EQ(fromSnapshot, QStringList({"000005", "000003", "000001"}));
+}
+
+// However many old bills changed after it (a khata payment settles many), the newest bill made
+// leads the list: the mirror's list of the 500 latest changed is not where the panel looks.
+TEST_F(DashboardScreenTest, TheNewestBillLeadsHoweverManyOldBillsChangedAfterIt) {
+  auto app = open("retailer");
+  app->setOnline(false);  // the mirror alone
+  LocalCacheManager cache = app->read(localCacheProvider);
+  const DateTime now(QDateTime::currentDateTimeUtc());
+  const auto minutesAgo = [&](int m) { return now.addMicroseconds(-std::int64_t(m) * 60 * 1'000'000); };
+  Bill newest = bill("new", 100, "finalized", "unpaid", "standard", minutesAgo(60));
+  runTask(cache.upsertBill(newest));
+  std::vector<Bill> settled;
+  for (int i = 0; i < LocalCacheManager::maxBillsListed; ++i) {
+    Bill b = bill(QStringLiteral("old-%1").arg(i, 3, 10, QLatin1Char('0')), 10, "finalized", "paid", "standard",
+                  minutesAgo(10'000 + i));
+    b.updatedAt = minutesAgo(30);
+    settled.push_back(b);
+  }
+  runTask(cache.cacheBills(settled));
+  const auto firstIds = [](const std::vector<Bill>& bills) {
+    QStringList out;
+    for (const Bill& b : bills) out << b.billId;
+    return out;
+  };
+  const QStringList expected{"new", "old-000", "old-001", "old-002", "old-003", "old-004"};
+  QStringList live;
+  Subscription panel = app->container->listen(
+      recentBillsProvider,
+      [&](const AsyncValue<std::vector<Bill>>& value) { live = value.hasValue() ? firstIds(value.value()) : QStringList(); },
+      Fire::Immediately);
+  EXPECT_TRUE(waitUntil([&] { return live == expected; })) << live.join(",").toStdString();
+  auto cached = app->read(cachedRecentBillsProvider);
+  ASSERT_TRUE(waitUntil([&] { return cached->state().hasValue(); }));
+  EXPECT_EQ(firstIds(cached->state().value()), expected);
+}
+
+// A bill made on another counter while this one was closed, with payments on older bills after it,
+// never came through the sync's window of latest changes; the panel reads the newest bills from
+// the backend into the mirror, and lists it.
+TEST_F(DashboardScreenTest, ANewestBillMissingFromTheMirrorIsReadIntoIt) {
+  auto app = open("retailer");
+  LocalCacheManager cache = app->read(localCacheProvider);
+  const DateTime now(QDateTime::currentDateTimeUtc());
+  const auto minutesAgo = [&](int m) { return now.addMicroseconds(-std::int64_t(m) * 60 * 1'000'000); };
+  for (int i = 1; i <= 3; ++i) {
+    Bill b = bill(QString::number(i), 100 * i, "finalized", "paid", "standard", minutesAgo(600 - i));
+    runTask(cache.upsertBill(b));
+    ValueMap data = b.toJson();
+    data.insert("isDeleted", false);
+    runTask(admin->doc("businesses/b1/bills/" + b.billId).set(data));
+  }
+  Bill elsewhere = bill("9", 900, "finalized", "unpaid", "standard", minutesAgo(60));
+  ValueMap data = elsewhere.toJson();
+  data.insert("isDeleted", false);
+  runTask(admin->doc("businesses/b1/bills/9").set(data));
+  QStringList ids;
+  Subscription panel = app->container->listen(
+      recentBillsProvider,
+      [&](const AsyncValue<std::vector<Bill>>& value) {
+        ids.clear();
+        if (value.hasValue())
+          for (const Bill& b : value.value()) ids << b.billId;
+      },
+      Fire::Immediately);
+  EXPECT_TRUE(waitUntil([&] { return ids == QStringList({"9", "3", "2", "1"}); })) << ids.join(",").toStdString();
+  EXPECT_TRUE(runTask(cache.getCachedBill("9")).has_value());
 }
 
 TEST_F(DashboardScreenTest, LiveFiguresForAShopAndTheSameFromTheCacheOffline) {
@@ -267,6 +343,38 @@ TEST_F(DashboardScreenTest, RecentRowsFollowTheCacheInPlace) {
   EXPECT_EQ(rows().mid(1), before.mid(1));
 }
 
+// A dashboard shown again reads its figures again, in place: the cards keep the old figures
+// until the new ones replace them, and never fall back to the stored ones or to "--" between.
+TEST_F(DashboardScreenTest, AShowingAgainReadsTheFiguresInPlace) {
+  auto app = open("retailer");
+  Bill draft = sale("1", 500, 0, "standard", DateTime(QDateTime::currentDateTimeUtc()));
+  draft.invoiceNumber.reset();
+  draft.status = "draft";
+  auto bills = app->read(billingRepositoryProvider);
+  const Bill finalised = runTask(bills->finalizeBill(draft));
+  const auto outstanding = [](QWidget& screen) {
+    auto* cards = screen.findChild<SummaryCardsWidget*>();
+    auto* card = cards ? cards->findChild<QWidget*>("summaryCard3") : nullptr;
+    auto* value = card ? card->findChild<QLabel*>("summaryCardValue") : nullptr;
+    return cards && cards->currentKey() == "summary-cards-live" && value ? value->text() : QString();
+  };
+  DashboardScreen screen(*app->container);
+  screen.resize(1280, 800);
+  screen.show();
+  ASSERT_TRUE(waitUntil([&] { return outstanding(screen) == CurrencyUtils::formatStatsAmount(500); }, 5000))
+      << outstanding(screen).toStdString();
+  QStringList keys;
+  Subscription seen = app->container->listen(dashboardStatsProvider, [&](const AsyncValue<DashboardStats>& v) {
+    keys << (v.isLoading() ? "loading" : v.hasValue() ? "data" : "error");
+  });
+  runTask(bills->recordInvoicePayment(finalised.billId, QString(), "cash", 500));
+  screen.hide();
+  screen.show();
+  EXPECT_TRUE(waitUntil([&] { return outstanding(screen) == CurrencyUtils::formatStatsAmount(0); }, 5000))
+      << outstanding(screen).toStdString();
+  EXPECT_EQ(keys, QStringList{"data"});
+}
+
 // The cards are made again for new figures only: a new width sizes the same cards.
 TEST_F(DashboardScreenTest, SummaryCardsKeepTheirCardsAcrossWidths) {
   auto app = open("retailer");
@@ -339,15 +447,17 @@ TEST_F(DashboardScreenTest, DISABLED_RendersForReview) {
   auto app = open("retailer");
   LocalCacheManager cache = app->read(localCacheProvider);
   const DateTime now(QDateTime::currentDateTimeUtc());
-  std::vector<Bill> bills = {bill("1", 1250, "finalized", "paid", "standard", now),
-                             bill("2", 480.5, "finalized", "partial", "fast_bill", now.addMicroseconds(-3600LL * 1000000)),
-                             bill("3", 99999, "finalized", "unpaid", "standard", now.addMicroseconds(-26LL * 3600 * 1000000))};
+  std::vector<Bill> bills = {sale("1", 1250, 1250, "standard", now),
+                             sale("2", 480.5, 80.5, "fast_bill", now.addMicroseconds(-3600LL * 1000000)),
+                             sale("3", 99999, 0, "standard", now.addMicroseconds(-26LL * 3600 * 1000000))};
   for (Bill& b : bills) {
     runTask(cache.upsertBill(b));
     ValueMap data = b.toJson();
     data.insert("isDeleted", false);
     runTask(admin->doc("businesses/b1/bills/" + b.billId).set(data));
   }
+  // The invitation to the other editions, due at the third opening, would cover the third look.
+  runTask(app->read(crossPlatformPromoProvider)->dontShowAgain());
   shootForReview("dashboard", [&] { return std::make_unique<DashboardScreen>(*app->container); },
                  [](QWidget&) { runEventsFor(650); });
   shootForReview("dashboard_recent_loading", [] {

@@ -32,6 +32,7 @@
 #include "platform/async/completer.h"
 #include "platform/async/fire_and_forget.h"
 #include "support/fake_link_launcher.h"
+#include "support/screenshots.h"
 
 namespace zk {
 namespace {
@@ -290,6 +291,37 @@ TEST(MarketplaceShopCardTest, WhatsAppLinksCarryOnlyTheNumbersDigits) {
   }
 }
 
+// The line above a product's name: its brand, else the category the
+// wholesaler filed it under; "General" only for a product filed under none.
+TEST(MarketplaceShopCardTest, TheCardNamesTheBrandElseTheProductsOwnCategory) {
+  struct Case {
+    std::optional<QString> brand;
+    QString category;
+    QString english;
+    QString hindi;
+  };
+  const std::vector<Case> cases{
+      {" Tata ", "hardware", "Tata", "Tata"},
+      {std::nullopt, "hardware", "Hardware", "हार्डवेयर"},
+      {"  ", "kirana", "Kirana", "किराना"},
+      {std::nullopt, " medical ", "Medical", "मेडिकल"},
+      {std::nullopt, "paint_supplies", "Paint Supplies", "Paint Supplies"},
+      {std::nullopt, "other", "General", "सामान्य"},
+      {std::nullopt, "", "General", "सामान्य"},
+  };
+  const auto english = qScopeGuard([] { applyAppLanguage(QLocale(QLocale::English)); });
+  for (const QLocale::Language language : {QLocale::English, QLocale::Hindi}) {
+    applyAppLanguage(QLocale(language));
+    for (const Case& c : cases) {
+      MarketplaceProduct p;
+      p.brand = c.brand;
+      p.category = c.category;
+      EXPECT_EQ(WholesalerShopScreen::productCardLabel(p), language == QLocale::English ? c.english : c.hindi)
+          << c.category.toStdString() << " in " << QLocale::languageToString(language).toStdString();
+    }
+  }
+}
+
 // The wholesaler's card: what it says, its WhatsApp button, and what stands in
 // for what the card does not hold. The cart is the shell's, not the card's.
 TEST_F(MarketplaceScreensTest, TheShopsCardReadsTheWholesalerAndOpensWhatsApp) {
@@ -457,6 +489,12 @@ TEST_F(MarketplaceScreensTest, TheShopsChipsReadLabelsAndOfferOnlyWhatExists) {
   EXPECT_EQ(chip("shopCategoryChip")->toolTip(), "Category Filter");
   EXPECT_EQ(chip("shopBrandChip")->toolTip(), "Brand Filter");
   EXPECT_EQ(chip("shopFilterChip")->toolTip(), "Clear Filters");
+  const auto cardLabel = [&] {
+    auto* card = w.find<QWidget>("productCard_p2");
+    auto* label = card ? card->findChild<QLabel*>("productCardLabel") : nullptr;
+    return label ? label->text() : QString();
+  };
+  EXPECT_TRUE(test::waitUntil([&] { return cardLabel() == "Kirana"; }, 5000)) << cardLabel().toStdString();
   ASSERT_TRUE(test::waitUntil([&] { return items("shopCategoryChip").size() == 3; }, 5000));
   EXPECT_EQ(items("shopCategoryChip"), (QStringList{"All Categories", "Other", "Kirana"}));
   EXPECT_EQ(items("shopBrandChip"), QStringList{"No brands available (off)"});
@@ -471,6 +509,7 @@ TEST_F(MarketplaceScreensTest, TheShopsChipsReadLabelsAndOfferOnlyWhatExists) {
   test::setWholesalerProduct(*admin, "w1", "p2", branded);
   ASSERT_TRUE(test::waitUntil([&] { return items("shopBrandChip").size() == 2; }, 5000));
   EXPECT_EQ(items("shopBrandChip"), (QStringList{"All Brands", "Tata"}));
+  EXPECT_TRUE(test::waitUntil([&] { return cardLabel() == "Tata"; }, 5000)) << cardLabel().toStdString();
 }
 
 TEST_F(MarketplaceScreensTest, CartStatesBeforeTheCheckout) {
@@ -598,6 +637,21 @@ TEST_F(MarketplaceScreensTest, TheCouponFieldKeepsTheKeyboardWhileTyping) {
   EXPECT_EQ(field->text(), "FIRST100");
   EXPECT_EQ(retailerApp->read(checkoutCalculationProvider)->state().couponCode, "FIRST100");
   EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
+// The shop's product cards in every look: one filed under Hardware without a brand, one branded.
+TEST_F(MarketplaceScreensTest, DISABLED_ShopCardsForReview) {
+  ValueMap p1 = adminGet("businesses/w1/products/p1");
+  p1.insert("brand", "Tata");
+  test::setWholesalerProduct(*admin, "w1", "p1", p1);
+  ValueMap p2 = adminGet("businesses/w1/products/p2");
+  p2.insert("category", "hardware");
+  test::setWholesalerProduct(*admin, "w1", "p2", p2);
+  test::forEachReviewLook([&](const test::ReviewLook& look, const QSize& size) {
+    test::MarketWindow w(*retailerApp, "/marketplace/wholesaler/w1", size.width(), size.height());
+    test::waitUntil([&] { return w.find<QWidget>("productCard_p2") != nullptr; }, 5000);
+    w.shoot(test::reviewShotName("shop_cards", look, size));
+  });
 }
 
 TEST_F(MarketplaceScreensTest, DISABLED_Screenshots) {

@@ -2,6 +2,7 @@
 // driven like a person would and found by object name.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -10,6 +11,7 @@
 #include <QToolButton>
 
 #include "core/navigation/back_press.h"
+#include "core/utils/date_time_utils.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_empty_state.h"
 #include "core/widgets/confirmation_dialog.h"
@@ -21,6 +23,8 @@
 #include "features/orders/presentation/widgets/order_reason_dialog.h"
 #include "features/orders/presentation/widgets/orders_page_footer.h"
 #include "shared/providers/local_cache_provider.h"
+#include "support/screenshots.h"
+#include "support/test_support.h"
 
 namespace zk {
 namespace {
@@ -73,6 +77,39 @@ TEST_F(OrderScreensTest, TheWholesalerAcceptsAnIncomingOrderFromItsCard) {
   ASSERT_TRUE(waitUntil([&] { return cards(w).empty(); }, 5000));  // no longer pending
   const auto incoming = runTask(admin->collection("businesses/w1/incoming_orders").get());
   EXPECT_EQ(incoming.docs.front().data.value("status").toString(), "accepted");
+}
+
+// A card dates the order by when it was placed: accepting it a day later
+// moves its updatedAt, not the date the card shows.
+TEST_F(OrderScreensTest, AnIncomingOrdersCardKeepsItsDateThroughAStatusChange) {
+  test::ScopedTimeZone zone("Asia/Kolkata");
+  const Order placed = place(cartOf({{"p1", 2}}), plainPrepared(500));
+  const DateTime placedAt = DateTime::utc(2026, 3, 1, 9, 0);
+  for (const QString& path : {"businesses/w1/incoming_orders/" + placed.orderId, "businesses/r1/orders/" + placed.orderId}) {
+    ValueMap copy = adminGet(path);
+    copy.insert("createdAt", placedAt.toTimestamp());
+    copy.insert("updatedAt", DateTime::utc(2026, 3, 2, 11, 30).toTimestamp());
+    adminSet(path, copy);
+  }
+  const QString expected = DateTimeUtils::formatDateTime(placedAt.toLocal().toQDateTime());
+  ASSERT_TRUE(expected.startsWith("01 Mar 2026, 02:30")) << expected.toStdString();
+  test::OrdersWindow w(*wholesalerApp, "/orders/incoming");
+  const auto date = [&] {
+    QWidget* card = shown(w, "orderCard_" + placed.orderId);
+    auto* label = card ? card->findChild<QLabel*>("orderCardDate") : nullptr;
+    return label ? label->text() : QString();
+  };
+  ASSERT_TRUE(waitUntil([&] { return date() == expected; }, 5000)) << date().toStdString();
+  auto* accept = w.find<AppButton>("orderAction_accept");
+  ASSERT_NE(accept, nullptr);
+  accept->click();
+  ASSERT_TRUE(confirm(w));
+  ASSERT_TRUE(waitUntil([&] {
+    QWidget* card = shown(w, "orderCard_" + placed.orderId);
+    auto* badge = card ? card->findChild<QLabel*>("orderCardBadge") : nullptr;
+    return badge && badge->text() == "Accepted";
+  }, 5000));
+  EXPECT_EQ(date(), expected);
 }
 
 TEST_F(OrderScreensTest, RejectingNeedsAReasonAndDismissingChangesNothing) {
@@ -407,6 +444,16 @@ TEST(OrderReasonDialogTest, TheCancelDialogMayCloseWithoutAReason) {
   for (int i = 0; i < 260; ++i) emoji += QString::fromUtf8("😀");
   cancel.otherField()->setPlainText(emoji);
   EXPECT_LE(cancel.otherField()->toPlainText().size(), 500);
+}
+
+// The incoming orders' cards in every look, each dated by when it was placed.
+TEST_F(OrderScreensTest, DISABLED_IncomingCardsForReview) {
+  placeSome(3);
+  test::forEachReviewLook([&](const test::ReviewLook& look, const QSize& size) {
+    test::OrdersWindow w(*wholesalerApp, "/orders/incoming", size.width(), size.height());
+    waitUntil([&] { return cards(w).size() == 3; }, 5000);
+    w.shoot(test::reviewShotName("incoming_cards", look, size));
+  });
 }
 
 TEST_F(OrderScreensTest, DISABLED_Screenshots) {

@@ -13,6 +13,7 @@
 #include "core/sync/local_page_cursor.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/stats_keys.h"
+#include "features/billing/domain/providers/billing_repository_providers.h"
 #include "features/dashboard/data/dashboard_cache_envelope.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/with_timeout.h"
@@ -54,6 +55,31 @@ QCoro::Task<DashboardStats> provideStats(std::shared_ptr<DashboardQueryService> 
   co_return loaded.stats;
 }
 
+QCoro::Task<std::int64_t> pendingCount(std::shared_ptr<DashboardQueryService> service) {
+  QCoro::Task<std::int64_t> counting = service->loadPendingOrdersCount();
+  const std::int64_t count = co_await counting;
+  co_return count;
+}
+
+template <typename T>
+QCoro::Task<T> failedLoad(std::exception_ptr error) {
+  std::rethrow_exception(error);
+  co_return T{};
+}
+
+// A figure of the query service, loaded again in place on reload; without the
+// service's inputs it holds their error, every time it is loaded.
+template <typename T, typename Load>
+DashboardFigure<T> dashboardFigure(Ref& ref, Load load) {
+  std::function<QCoro::Task<T>()> loader;
+  try {
+    loader = [service = ref.watch(_dashboardQueryServiceProvider), load] { return load(service); };
+  } catch (...) {
+    loader = [error = std::current_exception()] { return failedLoad<T>(error); };
+  }
+  return std::make_shared<ReloadableAsyncState<T>>(std::move(loader));
+}
+
 template <typename Row, typename Keep>
 std::vector<Row> firstMatching(const std::vector<Row>& rows, std::size_t limit, Keep keep) {
   std::vector<Row> out;
@@ -64,20 +90,24 @@ std::vector<Row> firstMatching(const std::vector<Row>& rows, std::size_t limit, 
   return out;
 }
 
-// The latest documents are the newest made, ties by id. The cache lists them by their last
-// change, where a payment on an old bill would lift it above the bills made after it.
-template <typename Row, typename Key>
-std::vector<Row> newestMadeFirst(std::vector<Row> rows, Key key) {
-  std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-    return LocalPageCursor::compareRows(key(a), a.createdAt, key(b), b.createdAt) < 0;
+// The latest orders are the newest made, ties by id. The cache lists them by their last change,
+// where a status change on an old order would lift it above the orders made after it.
+std::vector<Order> newestMadeFirst(std::vector<Order> rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const Order& a, const Order& b) {
+    return LocalPageCursor::compareRows(a.orderId, a.createdAt, b.orderId, b.createdAt) < 0;
   });
   return rows;
 }
 
-std::vector<Bill> latestBills(const std::vector<Bill>& bills, bool finalizedOnly) {
-  return firstMatching(newestMadeFirst(bills, [](const Bill& b) { return b.billId; }), 6, [&](const Bill& b) {
-    return !finalizedOnly || b.status == QLatin1String("finalized");
-  });
+constexpr int kRecentRows = 6;
+
+// The mirror holds the bills the sync's window of latest changes brought and those screens read;
+// on a device that joined after a run of payments on old bills, the newest bills made may be
+// missing from it. The newest page read from the backend puts them there (a read online only;
+// offline the repository answers from the mirror and writes nothing), and the watch shows them.
+QCoro::Task<void> mirrorNewestBills(std::shared_ptr<BillingRepository> bills) {
+  QCoro::Task<BillPage> reading = bills->getBillsPage(kRecentRows, InvoiceSortMode::newest);
+  co_await reading;
 }
 
 QCoro::Task<DashboardCacheSnapshot> readSnapshot(std::shared_ptr<LocalStorageService> storage,
@@ -96,11 +126,9 @@ QCoro::Task<DashboardCacheSnapshot> readSnapshot(std::shared_ptr<LocalStorageSer
   }
   const std::optional<DashboardCacheEnvelope> stats = co_await readDashboardStatsCache(businessId, storage, userId);
   if (stats) snapshot.stats = DashboardStats::fromJson(stats->payload);
-  const std::vector<Bill> bills = co_await cache.getCachedBills();
-  snapshot.recentBills = latestBills(bills, true);
+  snapshot.recentBills = co_await cache.getCachedNewestBills(kRecentRows, true);
   const std::vector<Order> orders = co_await cache.getCachedOrders();
-  snapshot.recentOrders =
-      firstMatching(newestMadeFirst(orders, [](const Order& o) { return o.orderId; }), 6, [](const Order&) { return true; });
+  snapshot.recentOrders = firstMatching(newestMadeFirst(orders), kRecentRows, [](const Order&) { return true; });
   const std::vector<Product> products = co_await cache.getCachedProducts();
   snapshot.lowStockProducts =
       firstMatching(products, 10, [](const Product& p) { return p.currentStock <= p.minimumStockAlert; });
@@ -164,11 +192,12 @@ const Provider<std::shared_ptr<DashboardQueryService>> _dashboardQueryServicePro
     },
     Lifetime::AutoDispose};
 
-const Provider<DashboardAsync<DashboardStats>> dashboardStatsProvider{
+const Provider<DashboardFigure<DashboardStats>> dashboardStatsProvider{
     QStringLiteral("dashboardStats"),
     [](Ref& ref) {
-      return dashboardAsync<DashboardStats>(
-          [&] { return asyncStateOf(provideStats(ref.watch(_dashboardQueryServiceProvider))); });
+      return dashboardFigure<DashboardStats>(ref, [](std::shared_ptr<DashboardQueryService> service) {
+        return provideStats(std::move(service));
+      });
     },
     Lifetime::AutoDispose};
 
@@ -188,11 +217,12 @@ const Provider<DashboardAsync<std::optional<DashboardSummary>>> cachedDashboardS
     },
     Lifetime::AutoDispose};
 
-const Provider<DashboardAsync<std::int64_t>> pendingOrdersCountProvider{
+const Provider<DashboardFigure<std::int64_t>> pendingOrdersCountProvider{
     QStringLiteral("pendingOrdersCount"),
     [](Ref& ref) {
-      return dashboardAsync<std::int64_t>(
-          [&] { return asyncStateOf(ref.watch(_dashboardQueryServiceProvider)->loadPendingOrdersCount()); });
+      return dashboardFigure<std::int64_t>(ref, [](std::shared_ptr<DashboardQueryService> service) {
+        return pendingCount(std::move(service));
+      });
     },
     Lifetime::AutoDispose};
 
@@ -203,15 +233,22 @@ const Provider<DashboardAsync<std::vector<Bill>>> recentBillsProvider{
         LocalCacheManager cache = ref.watch(localCacheProvider);
         auto state = std::make_shared<AsyncState<std::vector<Bill>>>();
         std::weak_ptr<AsyncState<std::vector<Bill>>> weak = state;
-        auto subscription = std::make_shared<localdb::Subscription>(cache.watchCachedRecentBills(
+        auto subscription = std::make_shared<localdb::Subscription>(cache.watchCachedNewestBills(
+            kRecentRows,
             [weak](const std::vector<Bill>& bills) {
-              if (auto live = weak.lock())
-                live->setState(AsyncValue<std::vector<Bill>>::data(latestBills(bills, false)));
+              if (auto live = weak.lock()) live->setState(AsyncValue<std::vector<Bill>>::data(bills));
             },
             [weak](std::exception_ptr error) {
               if (auto live = weak.lock()) live->setState(AsyncValue<std::vector<Bill>>::error(error));
             }));
         ref.onDispose([subscription] { subscription->cancel(); });
+        std::shared_ptr<BillingRepository> bills;
+        try {
+          bills = ref.read(billingRepositoryProvider);
+        } catch (...) {
+          // Without the account scope the mirror is all there is.
+        }
+        if (bills) fireAndForget(mirrorNewestBills(std::move(bills)), QStringLiteral("Mirroring the newest bills"));
         return state;
       });
     },
@@ -231,7 +268,7 @@ const Provider<DashboardAsync<std::vector<Order>>> recentOrdersProvider{
             [weak, wholesaler, businessId](const std::vector<Order>& orders) {
               if (auto live = weak.lock())
                 live->setState(AsyncValue<std::vector<Order>>::data(
-                    firstMatching(newestMadeFirst(orders, [](const Order& o) { return o.orderId; }), 6,
+                    firstMatching(newestMadeFirst(orders), kRecentRows,
                                   [&](const Order& o) {
                                     return (wholesaler ? o.wholesalerBusinessId : o.retailerBusinessId) == businessId;
                                   })));
@@ -350,6 +387,11 @@ const Provider<DashboardAsync<bool>> dashboardInitialWarmupProvider{
       return asyncStateOf(runWarmup(std::move(loads), &defaultClock()));
     },
     Lifetime::AutoDispose};
+
+void reloadDashboardFigures(ProviderContainer& container) {
+  if (container.contains(dashboardStatsProvider)) container.read(dashboardStatsProvider)->reload();
+  if (container.contains(pendingOrdersCountProvider)) container.read(pendingOrdersCountProvider)->reload();
+}
 
 QCoro::Task<void> warmDashboardCache(ProviderContainer& container) {
   Completer<void> done;

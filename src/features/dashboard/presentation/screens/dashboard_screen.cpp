@@ -1,6 +1,7 @@
 #include "features/dashboard/presentation/screens/dashboard_screen.h"
 
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -45,6 +46,7 @@ void replaceSlotContent(QWidget* slot, QWidget* content, int gapBelow) {
 DashboardScreen::DashboardScreen(ProviderContainer& container, QWidget* parent)
     : routing::PopScope(parent), container_(container) {
   setObjectName(QStringLiteral("DashboardScreen"));
+  reloadOnShow_ = container_.contains(dashboardStatsProvider) || container_.contains(pendingOrdersCountProvider);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   scroll_ = new QScrollArea;
@@ -175,6 +177,18 @@ void DashboardScreen::onPopInvoked(bool didPop) {
 void DashboardScreen::resizeEvent(QResizeEvent* event) {
   routing::PopScope::resizeEvent(event);
   applyLayout();
+}
+
+void DashboardScreen::showEvent(QShowEvent* event) {
+  routing::PopScope::showEvent(event);
+  // A window brought back from the task bar is not a new showing.
+  if (event->spontaneous()) return;
+  // The figures are computed once per creation of their providers, and the
+  // parts that watch them outlive a showing: under a page pushed over the
+  // dashboard, or while a new dashboard replaces this one. So a showing asks
+  // for them again, and every figure agrees with the store when shown.
+  if (reloadOnShow_) reloadDashboardFigures(container_);
+  reloadOnShow_ = true;
 }
 
 void DashboardScreen::applyLayout() {

@@ -33,6 +33,8 @@ class DashboardScreen : public routing::PopScope {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Each showing after the first reads the dashboard's figures again.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void rebuildRecent();
@@ -49,6 +51,10 @@ class DashboardScreen : public routing::PopScope {
   QWidget* recentSlot_;
   std::optional<QString> shownRecentType_;
   bool recentBuilt_ = false;
+  // Whether the next showing reads the figures again: after a first showing,
+  // or from the start when they were read before this screen was made (by the
+  // dashboard it replaces, still there while this one is built).
+  bool reloadOnShow_ = false;
   bool desktop_ = false;
   int sideMargin_ = 24;
   std::vector<QWidget*> gaps_;

@@ -42,6 +42,7 @@
 #include "features/marketplace/presentation/widgets/wholesaler_card.h"
 #include "platform/async/fire_and_forget.h"
 #include "shared/models/business_categories.h"
+#include "shared/models/product_categories.h"
 
 namespace zk {
 
@@ -403,6 +404,14 @@ QCoro::Task<void> WholesalerShopScreen::addProduct(MarketplaceProduct product, s
     toast(uiText("This product is out of stock"), NoticeKind::error);
 }
 
+QString WholesalerShopScreen::productCardLabel(const MarketplaceProduct& product) {
+  if (product.brand && !product.brand->trimmed().isEmpty()) return product.brand->trimmed();
+  // A product the wholesaler filed under Hardware says so, not "General".
+  const QString category = product.category.trimmed();
+  if (!category.isEmpty() && category != QLatin1String("other")) return uiText(ProductCategories::labelFor(category));
+  return uiText("General");
+}
+
 QWidget* WholesalerShopScreen::buildProductCard(const MarketplaceProduct& p, const QString& currency,
                                                 std::int64_t inCart, bool canAdd) {
   const AppThemeExtension t = appThemeTokens();
@@ -439,8 +448,9 @@ QWidget* WholesalerShopScreen::buildProductCard(const MarketplaceProduct& p, con
   top->addWidget(heart, 0, Qt::AlignTop);
   col->addWidget(image);
   col->addSpacing(2);
-  col->addWidget(marketplaceLineLabel(p.brand && !p.brand->trimmed().isEmpty() ? *p.brand : uiText("General"), 12, false,
-                           t.textSecondary));
+  auto* label = marketplaceLineLabel(productCardLabel(p), 12, false, t.textSecondary);
+  label->setObjectName(QStringLiteral("productCardLabel"));
+  col->addWidget(label);
   auto* name = marketplaceLineLabel(p.productName, 14, true, t.textPrimary);
   name->setObjectName(QStringLiteral("productName"));
   col->addWidget(name);

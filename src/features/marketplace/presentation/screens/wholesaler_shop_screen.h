@@ -38,6 +38,9 @@ class WholesalerShopScreen : public QWidget {
   // The WhatsApp chat link of a card's phone: digits only, an Indian number
   // with its country code; none when no number can be made of it.
   static std::optional<QUrl> whatsAppLink(const QString& phone);
+  // The line above a product card's name: the brand, else the product's own
+  // category, else "General" (no category but "other").
+  static QString productCardLabel(const MarketplaceProduct& product);
 
   QCoro::Task<void> goToPage(int page);
   QCoro::Task<void> addProduct(MarketplaceProduct product, std::int64_t quantity);

@@ -322,8 +322,11 @@ QWidget* OrdersScreen::buildCard(const Order& order, bool isDraft, const QString
   left->addWidget(number);
   const QString party = retailerSide ? order.wholesalerBusinessName : order.retailerBusinessName;
   left->addWidget(orderLabel(party.isEmpty() ? uiText("Business pending") : party, 14, 500, t.textSecondary));
-  left->addWidget(
-      orderLabel(DateTimeUtils::formatDateTime(order.updatedAt.toLocal().toQDateTime()), 12, 400, t.textSecondary));
+  // The order's own date, as its details give it: a status change moves
+  // updatedAt, never the day the order was placed.
+  auto* date = orderLabel(DateTimeUtils::formatDateTime(order.createdAt.toLocal().toQDateTime()), 12, 400, t.textSecondary);
+  date->setObjectName(QStringLiteral("orderCardDate"));
+  left->addWidget(date);
   top->addLayout(left, 1);
   auto* right = new QVBoxLayout;
   const OrderStatusTone badge = orderListBadge(order.status);

@@ -75,13 +75,7 @@ TEST_F(AuthProcessingTest, WithoutABackendUserTheRouteIsLogin) {
 
 TEST_F(AuthProcessingTest, ACompletedSetupWithItsBusinessReachesTheDashboardAndReady) {
   world->auth->current = AuthUser{"u1"};
-  BusinessProfile business;
-  business.businessId = "b1";
-  business.ownerUid = "u1";
-  business.businessName = "Shop";
-  business.category = "kirana";
-  business.businessType = "retailer";
-  put("businesses/b1", business.toJson());
+  put("businesses/b1", test::retailerBusinessDoc("b1", "u1"));
   put("users/u1", test::userDoc("u1", {{"isBusinessProfileCompleted", true}, {"activeBusinessId", "b1"}}));
   run();
   EXPECT_EQ(controller->state().successRoute, QString("/dashboard"));

@@ -115,11 +115,13 @@ QCoro::Task<void> AuthProcessingController::runSteps(int* generation, QString* s
     }
     if (!check()) co_return;
     if (status.isDeletedAccount() || status.isBlocked()) {
+      const int before = *generation;
       QCoro::Task<void> cleaning = this->step(deps_.cleanup->prepareForUserLogout(
           deps_.localState->readString(QStringLiteral("activeBusinessId")),
           status.isDeletedAccount() ? SignInCleanupReason::accountDeleted : SignInCleanupReason::accountDisabled,
           user->uid, false));
       co_await cleaning;
+      adoptOwnSignOut(before, generation);
       if (!check()) co_return;
       if (status.isDeletedAccount()) {
         finish(QStringLiteral("Account deactivated."), QStringLiteral("/account-deleted"));
@@ -210,6 +212,20 @@ QCoro::Task<void> AuthProcessingController::runSteps(int* generation, QString* s
     finish(QStringLiteral("Preparing dashboard..."),
            withBusiness ? QStringLiteral("/dashboard") : QStringLiteral("/business-setup"));
     record(QStringLiteral("completed"));
+  }
+}
+
+// The local clean-up of a deleted or blocked account marks the account
+// session signed out on this device, one generation on. That move is the
+// run's own doing, so the run takes the new generation and still reaches its
+// ending ("/account-deleted", or the failure with its retry) instead of
+// stopping as stale and leaving the screen waiting for good. Any further move
+// (a sign-out or a new attempt meanwhile) still makes it stale.
+void AuthProcessingController::adoptOwnSignOut(int before, int* generation) const {
+  if (!deps_.accountSession || *generation != before) return;
+  if (deps_.accountSession->phase() == SignInAccountSession::Phase::signedOut &&
+      deps_.accountSession->generation() == before + 1) {
+    *generation = before + 1;
   }
 }
 

@@ -64,6 +64,7 @@ class AuthProcessingController : public Observable<AuthProcessingState> {
   void setMessage(const QString& message);
   QCoro::Task<void> cleanupFailedProcessing();
   QCoro::Task<void> runSteps(int* generation, QString* step);
+  void adoptOwnSignOut(int before, int* generation) const;
   Clock& clock() const { return deps_.clock ? *deps_.clock : defaultClock(); }
   // A step of the run within its limit (sign_in_time_limits.h).
   template <typename T>

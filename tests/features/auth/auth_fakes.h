@@ -4,10 +4,12 @@
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
 
 #include "features/auth/data/auth_service_adapters.h"
 #include "features/auth/data/repositories/auth_repository.h"
+#include "shared/models/business_profile.h"
 #include "platform/backend/embedded_document_store.h"
 #include "support/test_support.h"
 
@@ -99,10 +101,13 @@ class FakeCleanup : public AuthCleanup {
                  .arg(userId, businessId.value_or("-"))
                  .arg(static_cast<int>(reason))
                  .arg(keepDrafts ? "keepDrafts" : "clearDrafts");
+    // The real clean-up's first step ends the account session on this device.
+    if (invalidateSession) invalidateSession();
     if (failLogout) throw std::runtime_error("local clean-up failed");
     if (state) state->values.clear();
     co_return;
   }
+  std::function<void()> invalidateSession;
   QStringList calls;
   bool failLogout = false;
   bool failStop = false;
@@ -138,23 +143,49 @@ inline ValueMap userDoc(const QString& uid, ValueMap extra = {}) {
   return m;
 }
 
+// A retailer's stored business document.
+inline ValueMap retailerBusinessDoc(const QString& businessId, const QString& ownerUid) {
+  BusinessProfile business;
+  business.businessId = businessId;
+  business.ownerUid = ownerUid;
+  business.businessName = "Shop";
+  business.category = "kirana";
+  business.businessType = "retailer";
+  return business.toJson();
+}
+
+// An embedded document store in a folder, open to every test's writes.
+inline std::shared_ptr<backend::EmbeddedDocumentStore> openTestStore(const QString& folder) {
+  backend::EmbeddedDocumentStore::Options o;
+  o.dataFolder = folder;
+  o.uncheckedAdminAccess = true;
+  return std::make_shared<backend::EmbeddedDocumentStore>(o);
+}
+
+// The repository's dependencies over the fakes; session ids count up in counter.
+inline AuthRepository::Dependencies fakeRepositoryDependencies(std::shared_ptr<FakeAuthBackend> auth,
+                                                               std::shared_ptr<backend::DocumentStore> store,
+                                                               std::shared_ptr<FakeLocalState> state,
+                                                               std::shared_ptr<FakeCleanup> cleanup,
+                                                               std::shared_ptr<SignInDeviceInfoSource> device,
+                                                               std::shared_ptr<FakeNotices> notices, int* counter) {
+  cleanup->state = state.get();
+  AuthRepository::Dependencies d;
+  d.auth = std::move(auth);
+  d.store = std::move(store);
+  d.localState = std::move(state);
+  d.cleanup = std::move(cleanup);
+  d.deviceInfo = std::move(device);
+  d.notices = std::move(notices);
+  d.newSessionId = [counter] { return QStringLiteral("session-%1").arg(++*counter); };
+  return d;
+}
+
 // A repository over an embedded document store in a temporary folder.
 struct AuthWorld {
-  explicit AuthWorld(const QString& folder) {
-    backend::EmbeddedDocumentStore::Options o;
-    o.dataFolder = folder;
-    o.uncheckedAdminAccess = true;
-    store = std::make_shared<backend::EmbeddedDocumentStore>(o);
-    cleanup->state = state.get();
-    AuthRepository::Dependencies d;
-    d.auth = auth;
-    d.store = store;
-    d.localState = state;
-    d.cleanup = cleanup;
-    d.deviceInfo = device;
-    d.notices = notices;
-    d.newSessionId = [this] { return QStringLiteral("session-%1").arg(++sessionCounter); };
-    repository = std::make_shared<AuthRepository>(d);
+  explicit AuthWorld(const QString& folder) : store(openTestStore(folder)) {
+    repository = std::make_shared<AuthRepository>(
+        fakeRepositoryDependencies(auth, store, state, cleanup, device, notices, &sessionCounter));
   }
   std::shared_ptr<FakeAuthBackend> auth = std::make_shared<FakeAuthBackend>();
   std::shared_ptr<backend::EmbeddedDocumentStore> store;

@@ -49,6 +49,10 @@ class AuthProcessingTest : public test::TempDirTest {
     };
     p.accountSession = session;
     controller = std::make_unique<AuthProcessingController>(p);
+    // As the cache life cycle's clean-up does first.
+    world->cleanup->invalidateSession = [this] {
+      if (session->phase() != SignInAccountSession::Phase::signedOut) session->markSignedOut();
+    };
   }
   void put(const QString& path, ValueMap data) { test::runTask(world->store->doc(path).set(std::move(data))); }
   void run() {
@@ -75,13 +79,7 @@ TEST_F(AuthProcessingTest, WithoutABackendUserTheRouteIsLogin) {
 
 TEST_F(AuthProcessingTest, ACompletedSetupWithItsBusinessReachesTheDashboardAndReady) {
   world->auth->current = AuthUser{"u1"};
-  BusinessProfile business;
-  business.businessId = "b1";
-  business.ownerUid = "u1";
-  business.businessName = "Shop";
-  business.category = "kirana";
-  business.businessType = "retailer";
-  put("businesses/b1", business.toJson());
+  put("businesses/b1", test::retailerBusinessDoc("b1", "u1"));
   put("users/u1", test::userDoc("u1", {{"isBusinessProfileCompleted", true}, {"activeBusinessId", "b1"}}));
   run();
   EXPECT_EQ(controller->state().successRoute, QString("/dashboard"));
@@ -103,7 +101,9 @@ TEST_F(AuthProcessingTest, AMissingActiveBusinessLeadsToSetupAndADeletedAccountI
   controller->reset();
   status.isDeleted = true;
   test::runTask(controller->processCurrentUser());
+  // The clean-up signs the account session out itself; the run still reaches its ending.
   EXPECT_EQ(controller->state().successRoute, QString("/account-deleted"));
+  EXPECT_FALSE(controller->state().isLoading);
   EXPECT_TRUE(world->cleanup->calls.last().contains(":3:"));  // accountDeleted
 }
 
@@ -131,7 +131,19 @@ TEST_F(AuthProcessingTest, ABlockedAccountFailsTheRunAndMarksTheSessionFailed) {
   ASSERT_TRUE(controller->state().error);
   EXPECT_EQ(controller->state().error->code, QString("user-blocked"));
   EXPECT_EQ(controller->state().currentMessage, "Authentication could not be completed.");
+  EXPECT_FALSE(controller->state().isLoading);
   EXPECT_EQ(session->phase(), SignInAccountSession::Phase::failed);
+
+  // A sign-out while the clean-up runs still makes the run stale.
+  controller->reset();
+  world->cleanup->invalidateSession = [this] {
+    session->markSignedOut();  // the clean-up's own
+    session->markSignedOut();  // and the user's
+  };
+  test::runTask(controller->processCurrentUser());
+  EXPECT_TRUE(controller->state().isLoading);
+  EXPECT_FALSE(controller->state().error);
+  EXPECT_EQ(session->phase(), SignInAccountSession::Phase::signedOut);
 }
 
 TEST_F(AuthProcessingTest, LogoutSignsTheSessionOutFirstAndSurvivesTheTokenStep) {

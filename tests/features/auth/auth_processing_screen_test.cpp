@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "features/auth/auth_fakes.h"
+#include "core/localization/app_language_switch.h"
 #include "core/theme/theme_controller.h"
+#include "features/auth/domain/sign_in_time_limits.h"
 #include "platform/async/completer.h"
+#include "platform/async/virtual_clock.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/routing/router.h"
 #include "support/animation_test_support.h"
@@ -64,6 +67,7 @@ class AuthProcessingScreenTest : public test::TempDirTest {
     p.cleanup = world->cleanup;
     p.accountStatus = [this](QString) -> QCoro::Task<AccountStatusSnapshot> {
       if (!statusFailure.isEmpty()) throw AppException(statusFailure, QString("status-failed"));
+      if (statusTimesOut) throw signInTimedOut();
       auto copy = status;
       co_return copy;
     };
@@ -102,6 +106,7 @@ class AuthProcessingScreenTest : public test::TempDirTest {
   std::shared_ptr<LogoutController> logout;
   AccountStatusSnapshot status;
   QString statusFailure;
+  bool statusTimesOut = false;
   QStringList calls;
   QStringList recorded;
 };
@@ -236,6 +241,26 @@ TEST_F(AuthProcessingScreenTest, LeavingTheScreenWhileTheRunWaitsOpensNoRoute) {
   EXPECT_NE(session->phase(), SignInAccountSession::Phase::ready);
 }
 
+// Analytics, crash reporting, notifications or the session checks that never
+// answer do not keep the user on this screen past their limit.
+TEST_F(AuthProcessingScreenTest, SignedInServicesThatNeverAnswerStillLetTheRouteOpen) {
+  signedInUser();
+  VirtualClock clock;
+  AuthProcessingScreen::Dependencies d = deps();
+  Completer<void> never;
+  d.prepareSignedInServices = [this, never]() -> QCoro::Task<void> {
+    calls << "prepare";
+    Completer<void> wait = never;
+    co_await wait;
+  };
+  d.clock = &clock;
+  AuthProcessingScreen screen(std::move(d));
+  ASSERT_TRUE(test::waitUntil([&] { return calls.contains("prepare"); }, 5000));
+  clock.advance(kSignInFollowUpLimit - std::chrono::milliseconds(1));
+  EXPECT_EQ(calls, QStringList{"prepare"});
+  clock.advance(std::chrono::milliseconds(1));
+  EXPECT_EQ(calls, (QStringList{"prepare", "go:/business-setup"}));
+}
 
 // After a sign-in the redirect opens the processing route and the login page goes there too: the
 // second page replaces the first before either has started, and only the page on screen runs.
@@ -294,6 +319,21 @@ TEST_F(AuthProcessingScreenTest, DISABLED_RendersItsStatesForReview) {
       screen.resize(800, 900);
       shoot(screen, "processing_error" + suffix);
     }
+    // A step past its limit, in English and in Hindi.
+    statusFailure.clear();
+    statusTimesOut = true;
+    for (const char* language : {"en", "hi"}) {
+      applyAppLanguage(QLocale(QString::fromLatin1(language)));
+      AuthProcessingScreen screen(deps());
+      screen.resize(1280, 800);
+      screen.show();
+      test::waitUntil([&] { return screen.showsError(); }, 5000);
+      shoot(screen, QStringLiteral("processing_timeout_%1").arg(QString::fromLatin1(language)) + suffix);
+      screen.resize(800, 900);
+      shoot(screen, QStringLiteral("processing_timeout_%1").arg(QString::fromLatin1(language)) + suffix);
+    }
+    applyAppLanguage(QLocale(QLocale::English));
+    statusTimesOut = false;
     calls.clear();
   }
   ThemeController::instance().setMode(AppThemeMode::light);

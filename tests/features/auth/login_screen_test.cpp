@@ -10,6 +10,7 @@
 #include "features/auth/auth_fakes.h"
 
 #include "core/theme/theme_controller.h"
+#include "features/auth/domain/sign_in_time_limits.h"
 #include "features/auth/presentation/screens/google_sign_in_icon.h"
 #include "platform/async/completer.h"
 #include "platform/backend/auth/task_runner.h"
@@ -244,8 +245,13 @@ TEST_F(LoginScreenTest, DISABLED_RendersItsStatesForReview) {
       repository->gate.complete();
       test::waitUntil([&] { return !screen.isBusy(); });
       shoot(screen, "login_error");
-      repository->failure = nullptr;
+      // The longest of them: a step that ran past its limit.
       repository->gated = false;
+      repository->failure = std::make_exception_ptr(signInTimedOut());
+      button(screen)->click();
+      test::waitUntil([&] { return !screen.isBusy(); });
+      shoot(screen, "login_timeout");
+      repository->failure = nullptr;
     }
   }
   ThemeController::instance().setMode(AppThemeMode::light);

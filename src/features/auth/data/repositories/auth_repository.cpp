@@ -3,6 +3,7 @@
 #include <QUuid>
 #include <QtDebug>
 
+#include "features/auth/domain/sign_in_time_limits.h"
 #include "platform/errors.h"
 #include "platform/modules/module_loader.h"
 
@@ -50,10 +51,12 @@ bool isFalseFlag(const Value& v) {
   return false;
 }
 
-// Runs one clean-up step, keeping the first failure.
-QCoro::Task<void> runCleanupStep(QCoro::Task<void> step, std::exception_ptr& firstFailure) {
+// Runs one clean-up step, keeping the first failure; a step that does not end
+// in time counts as failed, so that the steps after it still run.
+QCoro::Task<void> runCleanupStep(QCoro::Task<void> step, std::exception_ptr& firstFailure, Clock& clock) {
   try {
-    co_await step;
+    QCoro::Task<void> limited = withinSignInLimit(std::move(step), kSignInStepLimit, clock);
+    co_await limited;
   } catch (...) {
     if (!firstFailure) firstFailure = std::current_exception();
   }
@@ -75,6 +78,8 @@ AuthRepository::AuthRepository(Dependencies dependencies) : deps_(std::move(depe
 }
 
 QDateTime AuthRepository::nowUtc() const { return deps_.clock->now().toUTC(); }
+
+QCoro::Task<bool> AuthRepository::followUp(QCoro::Task<void> task) { return followUpInTime(std::move(task), *deps_.clock); }
 
 AppException AuthRepository::mapSignInFailure(std::exception_ptr error) {
   try {
@@ -135,11 +140,15 @@ QCoro::Task<void> AuthRepository::prepareForFreshGoogleSignIn() {
   if (!userId.isEmpty()) {
     // A lapsed session must not cost the user their unsent drafts: they
     // belong to that user and business, so no other account sees them.
-    co_await deps_.cleanup->prepareForUserLogout(deps_.localState->readString(QStringLiteral("activeBusinessId")),
-                                                 SignInCleanupReason::authenticationFailure, userId, true);
+    QCoro::Task<void> cleanup = step(deps_.cleanup->prepareForUserLogout(
+        deps_.localState->readString(QStringLiteral("activeBusinessId")), SignInCleanupReason::authenticationFailure,
+        userId, true));
+    co_await cleanup;
   } else {
-    co_await deps_.cleanup->stopSync();
-    co_await deps_.localState->clearAuthData();
+    QCoro::Task<void> stopping = step(deps_.cleanup->stopSync());
+    co_await stopping;
+    QCoro::Task<void> clearing = step(deps_.localState->clearAuthData());
+    co_await clearing;
   }
 }
 
@@ -147,11 +156,16 @@ QCoro::Task<AuthUser> AuthRepository::signInWithGoogle() {
   std::exception_ptr failure;
   AuthUser user;
   try {
-    co_await prepareForFreshGoogleSignIn();
+    QCoro::Task<void> preparing = prepareForFreshGoogleSignIn();
+    co_await preparing;
     qDebug().noquote() << "[Auth] Starting Windows Google sign-in...";
-    const GoogleOAuthTokens tokens = co_await deps_.oauth->signIn();
+    // The browser step has limits of its own: the person's 180 s, then the
+    // token request's.
+    QCoro::Task<GoogleOAuthTokens> browsing = deps_.oauth->signIn();
+    const GoogleOAuthTokens tokens = co_await browsing;
     qDebug().noquote() << "[Auth] OAuth tokens received. Signing into Firebase...";
-    user = co_await deps_.auth->signInWithCredential(tokens.idToken, tokens.accessToken);
+    QCoro::Task<AuthUser> signingIn = step(deps_.auth->signInWithCredential(tokens.idToken, tokens.accessToken));
+    user = co_await signingIn;
     qDebug().noquote() << "[Auth] Firebase sign-in complete:" << user.uid;
   } catch (...) {
     failure = std::current_exception();
@@ -163,7 +177,8 @@ QCoro::Task<AuthUser> AuthRepository::signInWithGoogle() {
 QCoro::Task<AppUser> AuthRepository::getOrCreateUserProfile(AuthUser user) {
   qDebug().noquote() << "Auth profile step: reading user profile";
   const auto ref = deps_.store->doc(QStringLiteral("users/") + user.uid);
-  const backend::DocumentSnapshot snapshot = co_await ref.get(backend::Source::Server);
+  QCoro::Task<backend::DocumentSnapshot> reading = step(ref.get(backend::Source::Server));
+  const backend::DocumentSnapshot snapshot = co_await reading;
   const QDateTime now = nowUtc();
   const DateTime nowDt = DateTime::fromTimestamp(Timestamp::fromDateTime(now), true);
   if (!snapshot.exists) {
@@ -177,7 +192,8 @@ QCoro::Task<AppUser> AuthRepository::getOrCreateUserProfile(AuthUser user) {
     created.updatedAt = nowDt;
     qDebug().noquote() << "Auth profile step: creating new user profile";
     ValueMap data = created.toJson();
-    co_await ref.set(std::move(data));
+    QCoro::Task<void> writing = step(ref.set(std::move(data)));
+    co_await writing;
     co_return created;
   }
   const ValueMap& data = snapshot.data;
@@ -210,7 +226,9 @@ QCoro::Task<AppUser> AuthRepository::getOrCreateUserProfile(AuthUser user) {
   profile.updatedAt = nowDt;
   qDebug().noquote() << "Auth profile step: refreshing user profile";
   try {
-    co_await ref.set(std::move(merge), backend::SetOptions::mergeAll());
+    QCoro::Task<bool> refreshing = followUp(ref.set(std::move(merge), backend::SetOptions::mergeAll()));
+    const bool inTime = co_await refreshing;
+    if (!inTime) qDebug().noquote() << "Auth profile refresh skipped: it took too long";
   } catch (const std::exception& e) {
     qDebug().noquote() << "Auth profile refresh skipped:" << e.what();
   }
@@ -218,7 +236,8 @@ QCoro::Task<AppUser> AuthRepository::getOrCreateUserProfile(AuthUser user) {
 }
 
 QCoro::Task<DeviceSession> AuthRepository::createOrReplaceDeviceSession(QString uid) {
-  const SignInDeviceInfo device = co_await deps_.deviceInfo->loadDeviceInfo();
+  QCoro::Task<SignInDeviceInfo> loading = step(deps_.deviceInfo->loadDeviceInfo());
+  const SignInDeviceInfo device = co_await loading;
   if (device.deviceType != QLatin1String("android") && device.deviceType != QLatin1String("windows")) {
     throw AppException(QStringLiteral("Unsupported device type: ") + device.deviceType,
                        QStringLiteral("unsupported-device-type"));
@@ -227,7 +246,8 @@ QCoro::Task<DeviceSession> AuthRepository::createOrReplaceDeviceSession(QString 
   const auto sessions = deps_.store->collection(QStringLiteral("users/%1/sessions").arg(uid));
   const auto query = sessions.where(QStringLiteral("deviceType"), "==", Value(device.deviceType))
                          .where(QStringLiteral("isActive"), "==", Value(true));
-  const backend::QuerySnapshot found = co_await query.get();
+  QCoro::Task<backend::QuerySnapshot> finding = step(query.get());
+  const backend::QuerySnapshot found = co_await finding;
 
   const backend::DocumentSnapshot* existing = nullptr;
   for (const auto& doc : found.docs) {
@@ -241,7 +261,8 @@ QCoro::Task<DeviceSession> AuthRepository::createOrReplaceDeviceSession(QString 
   bool seenBefore = existing != nullptr;
   if (!seenBefore) {
     const auto earlier = sessions.where(QStringLiteral("deviceId"), "==", Value(device.deviceId)).limit(1);
-    const backend::QuerySnapshot ended = co_await earlier.get();
+    QCoro::Task<backend::QuerySnapshot> looking = step(earlier.get());
+    const backend::QuerySnapshot ended = co_await looking;
     seenBefore = !ended.empty();
   }
   const QString sessionId = existing ? existing->id : deps_.newSessionId();
@@ -286,16 +307,19 @@ QCoro::Task<DeviceSession> AuthRepository::createOrReplaceDeviceSession(QString 
     batch.set(sessions.doc(doc.id), std::move(replacedKeys), backend::SetOptions::mergeAll());
     ++replaced;
   }
-  co_await batch.commit();
+  QCoro::Task<void> committing = step(batch.commit());
+  co_await committing;
   // A shared server ties this sign-in to the record, so that marking it
   // signed out from another device ends it there too.
   if (deps_.auth) {
-    QCoro::Task<void> bound = deps_.auth->bindDeviceSession(uid, sessionId);
+    QCoro::Task<void> bound = step(deps_.auth->bindDeviceSession(uid, sessionId));
     co_await bound;
   }
 
-  co_await notifySessionSecurityEvent(device.deviceType, uid, !seenBefore, replaced);
-  co_await deps_.localState->saveAuthSession(uid, sessionId, device.deviceId, device.deviceType);
+  QCoro::Task<void> notifying = notifySessionSecurityEvent(device.deviceType, uid, !seenBefore, replaced);
+  co_await notifying;
+  QCoro::Task<void> saving = step(deps_.localState->saveAuthSession(uid, sessionId, device.deviceId, device.deviceType));
+  co_await saving;
 
   DeviceSession result;
   result.sessionId = sessionId;
@@ -313,29 +337,43 @@ QCoro::Task<DeviceSession> AuthRepository::createOrReplaceDeviceSession(QString 
 QCoro::Task<void> AuthRepository::notifySessionSecurityEvent(QString deviceType, QString uid, bool newDevice,
                                                              int replaced) {
   if (!deps_.notices) co_return;
+  // A notice never fails the sign-in, nor holds it up; one that fails or
+  // takes too long skips the next.
   try {
-    if (newDevice) co_await deps_.notices->notifyNewDeviceLogin(deviceType, uid);
-    if (replaced > 0) co_await deps_.notices->notifySessionReplaced(deviceType, uid);
+    bool inTime = true;
+    if (newDevice) {
+      QCoro::Task<bool> notice = followUp(deps_.notices->notifyNewDeviceLogin(deviceType, uid));
+      inTime = co_await notice;
+    }
+    if (inTime && replaced > 0) {
+      QCoro::Task<bool> notice = followUp(deps_.notices->notifySessionReplaced(deviceType, uid));
+      co_await notice;
+    }
   } catch (...) {
-    // A notice never fails the sign-in.
   }
 }
 
 QCoro::Task<void> AuthRepository::updateSessionHeartbeat(QString uid, QString sessionId) {
   ValueMap data{{QStringLiteral("lastActiveAt"), ts(nowUtc())}};
-  co_await deps_.store->doc(QStringLiteral("users/%1/sessions/%2").arg(uid, sessionId))
-      .set(std::move(data), backend::SetOptions::mergeAll());
+  // The session monitor beats again soon: a late heartbeat is not worth
+  // holding the sign-in for.
+  QCoro::Task<bool> writing = followUp(deps_.store->doc(QStringLiteral("users/%1/sessions/%2").arg(uid, sessionId))
+                                           .set(std::move(data), backend::SetOptions::mergeAll()));
+  const bool inTime = co_await writing;
+  if (!inTime) throw signInTimedOut();
 }
 
 QCoro::Task<bool> AuthRepository::isBusinessProfileCompleted(QString uid) {
-  const backend::DocumentSnapshot snapshot = co_await deps_.store->doc(QStringLiteral("users/") + uid).get();
+  QCoro::Task<backend::DocumentSnapshot> reading = step(deps_.store->doc(QStringLiteral("users/") + uid).get());
+  const backend::DocumentSnapshot snapshot = co_await reading;
   const Value& flag = snapshot.data.value(QStringLiteral("isBusinessProfileCompleted"));
   co_return snapshot.exists && flag.isBool() && flag.toBool();
 }
 
 QCoro::Task<std::optional<BusinessProfile>> AuthRepository::getBusinessProfile(QString businessId) {
-  const backend::DocumentSnapshot snapshot =
-      co_await deps_.store->doc(QStringLiteral("businesses/") + businessId).get();
+  QCoro::Task<backend::DocumentSnapshot> reading =
+      step(deps_.store->doc(QStringLiteral("businesses/") + businessId).get());
+  const backend::DocumentSnapshot snapshot = co_await reading;
   if (!snapshot.exists) co_return std::nullopt;
   ValueMap data = snapshot.data;
   data.insert(QStringLiteral("businessId"), businessId);
@@ -351,13 +389,17 @@ QCoro::Task<void> AuthRepository::logout(bool markSessionLoggedOut, QString logo
   const QDateTime now = nowUtc();
   std::exception_ptr firstFailure;
 
+  Clock& clock = *deps_.clock;
   if (!userId.isEmpty()) {
-    co_await runCleanupStep(
+    QCoro::Task<void> cleanup = runCleanupStep(
         deps_.cleanup->prepareForUserLogout(businessId, cleanupReasonForLogout(logoutReason), userId, false),
-        firstFailure);
+        firstFailure, clock);
+    co_await cleanup;
   } else {
-    co_await runCleanupStep(deps_.cleanup->stopSync(), firstFailure);
-    co_await runCleanupStep(deps_.localState->clearAuthData(), firstFailure);
+    QCoro::Task<void> stopping = runCleanupStep(deps_.cleanup->stopSync(), firstFailure, clock);
+    co_await stopping;
+    QCoro::Task<void> clearing = runCleanupStep(deps_.localState->clearAuthData(), firstFailure, clock);
+    co_await clearing;
   }
   if (markSessionLoggedOut && !userId.isEmpty() && !sessionId.isEmpty()) {
     try {
@@ -366,13 +408,15 @@ QCoro::Task<void> AuthRepository::logout(bool markSessionLoggedOut, QString logo
                     {QStringLiteral("loggedOutAt"), ts(now)},
                     {QStringLiteral("logoutAt"), ts(now)},
                     {QStringLiteral("logoutReason"), logoutReason}};
-      co_await deps_.store->doc(QStringLiteral("users/%1/sessions/%2").arg(userId, sessionId))
-          .set(std::move(keys), backend::SetOptions::mergeAll());
+      QCoro::Task<bool> marking = followUp(deps_.store->doc(QStringLiteral("users/%1/sessions/%2").arg(userId, sessionId))
+                                               .set(std::move(keys), backend::SetOptions::mergeAll()));
+      co_await marking;
     } catch (...) {
       // Offline, say: the session stays active until replaced.
     }
   }
-  co_await runCleanupStep(deps_.auth->signOut(), firstFailure);
+  QCoro::Task<void> signingOut = runCleanupStep(deps_.auth->signOut(), firstFailure, clock);
+  co_await signingOut;
   if (firstFailure) std::rethrow_exception(firstFailure);
 }
 

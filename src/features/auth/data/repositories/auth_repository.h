@@ -14,6 +14,7 @@
 #include "core/security/session_sign_out.h"
 #include "features/auth/data/services/windows_google_oauth_service.h"
 #include "features/auth/domain/auth_dependencies.h"
+#include "features/auth/domain/sign_in_time_limits.h"
 #include "platform/async/clock.h"
 #include "platform/backend/auth/auth_backend.h"
 #include "platform/backend/document_store.h"
@@ -73,6 +74,12 @@ class AuthRepository : public SessionSignOut {
   QCoro::Task<void> prepareForFreshGoogleSignIn();
   QCoro::Task<void> notifySessionSecurityEvent(QString deviceType, QString uid, bool newDevice, int replaced);
   QDateTime nowUtc() const;
+  // Every awaited step of the sign-in within its limit (sign_in_time_limits.h).
+  template <typename T>
+  QCoro::Task<T> step(QCoro::Task<T> task) {
+    return withinSignInLimit(std::move(task), kSignInStepLimit, *deps_.clock);
+  }
+  QCoro::Task<bool> followUp(QCoro::Task<void> task);
 
   Dependencies deps_;
 };

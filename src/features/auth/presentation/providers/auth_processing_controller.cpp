@@ -27,9 +27,13 @@ void AuthProcessingController::reset() {
 }
 
 QCoro::Task<void> AuthProcessingController::cleanupFailedProcessing() {
+  // Swallowed, and never held up for long: the failure is what the screen
+  // shows next.
   try {
-    co_await deps_.cleanup->stopSync();
-    co_await deps_.localState->clearAuthData();
+    QCoro::Task<bool> stopping = followUpInTime(deps_.cleanup->stopSync(), clock());
+    co_await stopping;
+    QCoro::Task<bool> clearing = followUpInTime(deps_.localState->clearAuthData(), clock());
+    co_await clearing;
   } catch (...) {
   }
 }
@@ -38,7 +42,7 @@ QCoro::Task<void> AuthProcessingController::processCurrentUser() {
   if (running_) co_return;
   running_ = true;
   const auto mounted = mounted_;
-  const int generation = deps_.accountSession ? deps_.accountSession->beginInitialization() : 0;
+  int generation = deps_.accountSession ? deps_.accountSession->beginInitialization() : 0;
   {
     AuthProcessingState running;
     running.isLoading = true;
@@ -49,13 +53,15 @@ QCoro::Task<void> AuthProcessingController::processCurrentUser() {
   QString step;
   std::exception_ptr failure;
   try {
-    co_await runSteps(generation, &step);
+    QCoro::Task<void> steps = runSteps(&generation, &step);
+    co_await steps;
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure && canContinue(generation)) {
     qDebug().noquote() << "Auth processing failed during" << step;
-    co_await cleanupFailedProcessing();
+    QCoro::Task<void> cleaning = cleanupFailedProcessing();
+    co_await cleaning;
     if (canContinue(generation)) {
       if (deps_.accountSession) deps_.accountSession->markFailed(failure, generation);
       AuthProcessingState failed = state();
@@ -70,9 +76,10 @@ QCoro::Task<void> AuthProcessingController::processCurrentUser() {
 }
 
 // Each step ends the run quietly once it has gone stale (a newer attempt, a
-// sign-out or the screen closing); a failure is thrown to the caller.
-QCoro::Task<void> AuthProcessingController::runSteps(int generation, QString* step) {
-  auto check = [this, generation] { return canContinue(generation); };
+// sign-out or the screen closing); a failure, a step past its limit among
+// them, is thrown to the caller.
+QCoro::Task<void> AuthProcessingController::runSteps(int* generation, QString* step) {
+  auto check = [this, generation] { return canContinue(*generation); };
   auto finish = [this](const QString& message, std::optional<QString> route) {
     AuthProcessingState done = state();
     done.isLoading = false;
@@ -85,7 +92,8 @@ QCoro::Task<void> AuthProcessingController::runSteps(int generation, QString* st
   record(*step);
   const auto user = deps_.repository->currentUser();
   if (!user) {
-    co_await deps_.localState->clearAuthData();
+    QCoro::Task<void> clearing = this->step(deps_.localState->clearAuthData());
+    co_await clearing;
     if (!check()) co_return;
     finish(QStringLiteral("Please sign in to continue."), QStringLiteral("/login"));
     co_return;
@@ -93,20 +101,27 @@ QCoro::Task<void> AuthProcessingController::runSteps(int generation, QString* st
   setMessage(QStringLiteral("Checking business profile..."));
   *step = QStringLiteral("get or create user profile");
   record(*step);
-  const AppUser appUser = co_await deps_.repository->getOrCreateUserProfile(*user);
+  QCoro::Task<AppUser> profile = deps_.repository->getOrCreateUserProfile(*user);
+  const AppUser appUser = co_await profile;
   if (!check()) co_return;
 
   *step = QStringLiteral("read account status");
   record(*step);
   {
     AccountStatusSnapshot status;
-    if (deps_.accountStatus) status = co_await deps_.accountStatus(user->uid);
+    if (deps_.accountStatus) {
+      QCoro::Task<AccountStatusSnapshot> reading = this->step(deps_.accountStatus(user->uid));
+      status = co_await reading;
+    }
     if (!check()) co_return;
     if (status.isDeletedAccount() || status.isBlocked()) {
-      co_await deps_.cleanup->prepareForUserLogout(
+      const int before = *generation;
+      QCoro::Task<void> cleaning = this->step(deps_.cleanup->prepareForUserLogout(
           deps_.localState->readString(QStringLiteral("activeBusinessId")),
           status.isDeletedAccount() ? SignInCleanupReason::accountDeleted : SignInCleanupReason::accountDisabled,
-          user->uid, false);
+          user->uid, false));
+      co_await cleaning;
+      adoptOwnSignOut(before, generation);
       if (!check()) co_return;
       if (status.isDeletedAccount()) {
         finish(QStringLiteral("Account deactivated."), QStringLiteral("/account-deleted"));
@@ -119,17 +134,20 @@ QCoro::Task<void> AuthProcessingController::runSteps(int generation, QString* st
   *step = QStringLiteral("read business setup status");
   record(*step);
   {
-    const bool completed = co_await deps_.repository->isBusinessProfileCompleted(user->uid);
+    QCoro::Task<bool> setup = deps_.repository->isBusinessProfileCompleted(user->uid);
+    const bool completed = co_await setup;
     if (!check()) co_return;
     setMessage(QStringLiteral("Validating device session..."));
     *step = QStringLiteral("create device session");
     record(*step);
-    const DeviceSession session = co_await deps_.repository->createOrReplaceDeviceSession(user->uid);
+    QCoro::Task<DeviceSession> registering = deps_.repository->createOrReplaceDeviceSession(user->uid);
+    const DeviceSession session = co_await registering;
     if (!check()) co_return;
     *step = QStringLiteral("update session heartbeat");
     record(*step);
     try {
-      co_await deps_.repository->updateSessionHeartbeat(user->uid, session.sessionId);
+      QCoro::Task<void> beating = deps_.repository->updateSessionHeartbeat(user->uid, session.sessionId);
+      co_await beating;
     } catch (const std::exception& e) {
       qDebug().noquote() << "Auth session heartbeat skipped:" << e.what();
     }
@@ -144,7 +162,8 @@ QCoro::Task<void> AuthProcessingController::runSteps(int generation, QString* st
       record(*step);
       std::optional<BusinessProfile> business;
       try {
-        business = co_await deps_.repository->getBusinessProfile(businessId);
+        QCoro::Task<std::optional<BusinessProfile>> loading = deps_.repository->getBusinessProfile(businessId);
+        business = co_await loading;
       } catch (const BackendException& e) {
         if (e.code() != QLatin1String("permission-denied")) throw;
         qDebug().noquote() << "Auth business profile inaccessible for" << businessId << ":" << e.what();
@@ -153,31 +172,38 @@ QCoro::Task<void> AuthProcessingController::runSteps(int generation, QString* st
       if (!business) {
         qDebug().noquote() << "Auth business profile unavailable; clearing active business context for"
                            << businessId << ".";
-        co_await deps_.localState->clearBusinessContext();
+        QCoro::Task<void> clearing = this->step(deps_.localState->clearBusinessContext());
+        co_await clearing;
         if (!check()) co_return;
       } else {
         if (deps_.businessScopeChanged) {
           const std::optional<QString> previous =
               activeId.isEmpty() ? std::nullopt : std::optional<QString>(activeId);
-          co_await deps_.businessScopeChanged(business->businessId, previous);
+          QCoro::Task<void> switching = this->step(deps_.businessScopeChanged(business->businessId, previous));
+          co_await switching;
           if (!check()) co_return;
         }
-        co_await deps_.localState->saveBusinessContext(business->businessId, business->category,
-                                                       business->currencyCode, business->businessName,
-                                                       business->businessType);
+        QCoro::Task<void> saving = this->step(deps_.localState->saveBusinessContext(
+            business->businessId, business->category, business->currencyCode, business->businessName,
+            business->businessType));
+        co_await saving;
         if (!check()) co_return;
         *step = QStringLiteral("start sync manager");
         record(*step);
-        if (deps_.startSync) co_await deps_.startSync(user->uid, business->businessId, session.sessionId);
+        if (deps_.startSync) {
+          QCoro::Task<void> syncing = this->step(deps_.startSync(user->uid, business->businessId, session.sessionId));
+          co_await syncing;
+        }
         if (!check()) co_return;
         if (deps_.accountSession) {
           deps_.accountSession->markReady(user->uid, session.sessionId, business->businessId, business->category,
-                                          business->businessType, generation);
+                                          business->businessType, *generation);
         }
         withBusiness = true;
       }
     } else {
-      co_await deps_.localState->clearBusinessContext();
+      QCoro::Task<void> clearing = this->step(deps_.localState->clearBusinessContext());
+      co_await clearing;
       if (!check()) co_return;
     }
     if (!check()) co_return;
@@ -186,6 +212,20 @@ QCoro::Task<void> AuthProcessingController::runSteps(int generation, QString* st
     finish(QStringLiteral("Preparing dashboard..."),
            withBusiness ? QStringLiteral("/dashboard") : QStringLiteral("/business-setup"));
     record(QStringLiteral("completed"));
+  }
+}
+
+// The local clean-up of a deleted or blocked account marks the account
+// session signed out on this device, one generation on. That move is the
+// run's own doing, so the run takes the new generation and still reaches its
+// ending ("/account-deleted", or the failure with its retry) instead of
+// stopping as stale and leaving the screen waiting for good. Any further move
+// (a sign-out or a new attempt meanwhile) still makes it stale.
+void AuthProcessingController::adoptOwnSignOut(int before, int* generation) const {
+  if (!deps_.accountSession || *generation != before) return;
+  if (deps_.accountSession->phase() == SignInAccountSession::Phase::signedOut &&
+      deps_.accountSession->generation() == before + 1) {
+    *generation = before + 1;
   }
 }
 

@@ -14,7 +14,9 @@
 
 #include "core/auth/account_status_service.h"
 #include "features/auth/data/repositories/auth_repository.h"
+#include "features/auth/domain/sign_in_time_limits.h"
 #include "features/business_setup/domain/providers/business_setup_controller.h"
+#include "platform/async/clock.h"
 #include "platform/state/observable.h"
 #include "shared/models/app_exception.h"
 
@@ -44,6 +46,8 @@ class AuthProcessingController : public Observable<AuthProcessingState> {
     std::function<QCoro::Task<void>(QString uid, QString businessId, QString sessionId)> startSync;
     std::shared_ptr<SignInAccountSession> accountSession;
     std::function<void(const QString& step)> recordStep;  // the crash-report key
+    // The limits of the steps run on it; defaultClock() when null.
+    Clock* clock = nullptr;
   };
 
   explicit AuthProcessingController(Dependencies dependencies) : deps_(std::move(dependencies)) {}
@@ -59,7 +63,14 @@ class AuthProcessingController : public Observable<AuthProcessingState> {
   void record(const QString& step);
   void setMessage(const QString& message);
   QCoro::Task<void> cleanupFailedProcessing();
-  QCoro::Task<void> runSteps(int generation, QString* step);
+  QCoro::Task<void> runSteps(int* generation, QString* step);
+  void adoptOwnSignOut(int before, int* generation) const;
+  Clock& clock() const { return deps_.clock ? *deps_.clock : defaultClock(); }
+  // A step of the run within its limit (sign_in_time_limits.h).
+  template <typename T>
+  QCoro::Task<T> step(QCoro::Task<T> task) const {
+    return withinSignInLimit(std::move(task), kSignInStepLimit, clock());
+  }
 
   Dependencies deps_;
   std::shared_ptr<bool> mounted_ = std::make_shared<bool>(true);

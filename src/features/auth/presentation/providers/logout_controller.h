@@ -10,6 +10,7 @@
 
 #include "features/auth/data/repositories/auth_repository.h"
 #include "features/business_setup/domain/providers/business_setup_controller.h"
+#include "platform/async/clock.h"
 
 namespace zk {
 
@@ -20,6 +21,7 @@ class LogoutController {
     std::function<QCoro::Task<bool>()> hasLocalDrafts;   // bill or order drafts
     std::function<QCoro::Task<void>()> markPushTokenInactive;
     std::shared_ptr<SignInAccountSession> accountSession;
+    Clock* clock = nullptr;  // defaultClock() when null
   };
 
   explicit LogoutController(Dependencies dependencies) : deps_(std::move(dependencies)) {}

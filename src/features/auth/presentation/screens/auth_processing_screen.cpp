@@ -24,6 +24,7 @@
 #include "core/widgets/cached_picture.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
+#include "features/auth/domain/sign_in_time_limits.h"
 #include "features/auth/presentation/screens/app_logo_mark.h"
 #include "features/auth/presentation/screens/soft_shadow.h"
 #include "platform/async/fire_and_forget.h"
@@ -777,15 +778,19 @@ QCoro::Task<void> AuthProcessingScreen::openRoute(QString route) {
   QPointer<AuthProcessingScreen> self(this);
   if (route != QLatin1String("/account-deleted") && deps_.prepareSignedInServices) {
     auto prepare = deps_.prepareSignedInServices;
+    Clock& clock = deps_.clock ? *deps_.clock : defaultClock();
     std::exception_ptr failure;
+    bool inTime = true;
     try {
-      co_await prepare();
+      QCoro::Task<bool> preparing = followUpInTime(prepare(), clock);
+      inTime = co_await preparing;
     } catch (...) {
       failure = std::current_exception();
     }
     if (!self) co_return;
-    // The signed-in services starting late must not keep the user here.
+    // The signed-in services failing, or starting late, must not keep the user here.
     if (failure) detail::logDetachedFailure(QStringLiteral("Preparing the signed-in services"), failure);
+    if (!inTime) qWarning().noquote() << "Preparing the signed-in services took too long; going on without waiting";
   }
   if (deps_.go) deps_.go(route);
 }
@@ -794,7 +799,8 @@ QCoro::Task<void> AuthProcessingScreen::retry() {
   auto controller = deps_.controller;
   routeOpened_ = false;
   controller->reset();
-  co_await controller->processCurrentUser();
+  QCoro::Task<void> running = controller->processCurrentUser();
+  co_await running;
 }
 
 QCoro::Task<void> AuthProcessingScreen::logoutAndReturnToLogin() {

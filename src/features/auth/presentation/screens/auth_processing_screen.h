@@ -18,6 +18,7 @@
 #include "core/widgets/cached_picture.h"
 #include "features/auth/presentation/providers/auth_processing_controller.h"
 #include "features/auth/presentation/providers/logout_controller.h"
+#include "platform/async/clock.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -49,6 +50,8 @@ class AuthProcessingScreen : public QWidget {
     // Asked only when local drafts exist: true lets the sign-out delete them.
     // Without it the sign-out goes ahead.
     std::function<QCoro::Task<bool>()> confirmDiscardDrafts;
+    // The limit on preparing the signed-in services runs on it; defaultClock() when null.
+    Clock* clock = nullptr;
   };
 
   // The five steps, in order.

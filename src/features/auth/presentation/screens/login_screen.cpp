@@ -19,6 +19,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
+#include "features/auth/domain/sign_in_time_limits.h"
 #include "features/auth/presentation/screens/app_logo_mark.h"
 #include "features/auth/presentation/screens/google_sign_in_icon.h"
 #include "features/auth/presentation/screens/soft_shadow.h"
@@ -456,19 +457,34 @@ QCoro::Task<void> LoginScreen::continueWithGoogle() {
   std::exception_ptr failure;
   try {
     if (deps_.accountSession) deps_.accountSession->beginAuthentication();
-    const bool online = deps_.isOnline ? co_await deps_.isOnline() : true;
+    // The screen's own steps have limits too (the sign-in's own are in the
+    // repository), so the button never spins for good.
+    Clock& clock = deps_.clock ? *deps_.clock : defaultClock();
+    bool online = true;
+    if (deps_.isOnline) {
+      auto check = deps_.isOnline;
+      QCoro::Task<bool> checking = withinSignInLimit(check(), kSignInStepLimit, clock);
+      online = co_await checking;
+    }
     if (!self) co_return;
     if (!online) {
       showPlainSnackBar(uiText("Internet is required for Google login."));
     } else {
-      if (deps_.stopPreviousAccount) co_await deps_.stopPreviousAccount();
-      co_await deps_.repository->signInWithGoogle();
+      if (deps_.stopPreviousAccount) {
+        auto stop = deps_.stopPreviousAccount;
+        QCoro::Task<void> stopping = withinSignInLimit(stop(), kSignInStepLimit, clock);
+        co_await stopping;
+      }
+      QCoro::Task<AuthUser> signingIn = deps_.repository->signInWithGoogle();
+      co_await signingIn;
       if (!self) co_return;
       if (deps_.signedIn) {
         std::optional<QString> userId;
         if (const auto user = deps_.repository->currentUser()) userId = user->uid;
         auto identify = deps_.signedIn;
-        co_await identify(userId);
+        // Analytics never fails an attempt, nor holds it up.
+        QCoro::Task<bool> identifying = followUpInTime(identify(userId), clock);
+        co_await identifying;
         if (!self) co_return;
       }
       if (deps_.go) deps_.go(QStringLiteral("/auth-processing"));

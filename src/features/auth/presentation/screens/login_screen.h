@@ -17,6 +17,7 @@
 #include "core/services/link_launcher.h"
 #include "features/auth/data/repositories/auth_repository.h"
 #include "features/business_setup/domain/providers/business_setup_controller.h"
+#include "platform/async/clock.h"
 #include "platform/backend/remote/backend_settings.h"
 
 namespace zk {
@@ -50,6 +51,8 @@ class LoginScreen : public QWidget {
     std::function<void(std::exception_ptr error, const QString& reason)> recordError;
     // Which backend the program uses, shown under the footer.
     backend::remote::BackendInUse backendInUse;
+    // The limits of the attempt's steps run on it; defaultClock() when null.
+    Clock* clock = nullptr;
   };
 
   explicit LoginScreen(Dependencies dependencies, QWidget* parent = nullptr);

@@ -185,7 +185,10 @@ QString AppUiCopy::translatePattern(const AppLocalizations& localizations, const
 QString AppUiCopy::errorMessage(const std::optional<QString>& code, const QString& message) {
   const AppLocalizations& texts = activeLocalizations();
   const QString trimmed = message.trimmed();
-  if (!isHindi(texts)) return trimmed.isEmpty() ? englishTexts().somethingWentWrong() : trimmed;
+  const bool hindi = isHindi(texts);
+  // An English sentence is shown as it is; an empty or technical text never is, in either
+  // language: the owner gets the sentence of its code, or the general one.
+  if (!hindi && !trimmed.isEmpty() && !looksTechnical(trimmed)) return trimmed;
 
   if (code) {
     const QString& c = *code;
@@ -206,6 +209,7 @@ QString AppUiCopy::errorMessage(const std::optional<QString>& code, const QStrin
     }
   }
 
+  if (!hindi) return texts.somethingWentWrong();
   if (!trimmed.isEmpty()) {
     const QString translated = translate(texts, trimmed);
     if (translated != trimmed) return translated;

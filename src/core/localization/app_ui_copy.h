@@ -31,7 +31,7 @@ class AppUiCopy {
   // Never fails. Leading and trailing white space are kept around the translation.
   static QString translate(const AppLocalizations& localizations, const QString& text);
 
-  // The sentence to show for an error, in the active copy language. Hindi never
+  // The sentence to show for an error, in the active copy language. Neither language
   // shows a raw technical text.
   static QString errorMessage(const std::optional<QString>& code, const QString& message);
 

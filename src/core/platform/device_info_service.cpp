@@ -44,24 +44,37 @@ QCoro::Task<DesktopDeviceInfo> LocalDeviceInfoReader::deviceInfo() {
   co_return DesktopDeviceInfo{storedDeviceId(), QSysInfo::machineHostName()};
 }
 
+QString platformOfKernel(const QString& kernelType) {
+  const QString kernel = kernelType.trimmed().toLower();
+  if (kernel == QLatin1String("winnt")) return QStringLiteral("windows");
+  if (kernel == QLatin1String("darwin")) return QStringLiteral("macos");
+  return kernel;
+}
+
+QString systemOfPlatform(const QString& platform) {
+  const QString p = platform.trimmed().toLower();
+  if (p.isEmpty() || p == QLatin1String("windows")) return QStringLiteral("Windows");
+  if (p == QLatin1String("linux")) return QStringLiteral("Linux");
+  if (p == QLatin1String("macos")) return QStringLiteral("macOS");
+  if (p == QLatin1String("android")) return QStringLiteral("Android");
+  return p.left(1).toUpper() + p.mid(1);
+}
+
 ThisMachine thisMachine() {
   // The system does not change while the program runs; asking it reads a file each time, and
   // every address form's location button asks.
   static const ThisMachine machine = [] {
-    const QString kernel = QSysInfo::kernelType();
+    const QString platform = platformOfKernel(QSysInfo::kernelType());
     const QString product = QSysInfo::prettyProductName().simplified();
-    QString system;
-    if (kernel == QLatin1String("winnt")) system = QStringLiteral("Windows");
-    else if (kernel == QLatin1String("darwin")) system = QStringLiteral("macOS");
-    else if (kernel == QLatin1String("linux")) system = QStringLiteral("Linux");
-    else if (!kernel.isEmpty()) system = kernel.left(1).toUpper() + kernel.mid(1);
-    else system = product;
-    return ThisMachine{system, product.isEmpty() ? system : product};
+    const QString system = platform.isEmpty() ? product : systemOfPlatform(platform);
+    return ThisMachine{system, product.isEmpty() ? system : product,
+                       platform.isEmpty() ? QStringLiteral("windows") : platform};
   }();
   return machine;
 }
 
 QString deviceKindLabel(const QString& system) { return AppUiCopy::active(QStringLiteral("%1 Device")).arg(system); }
+QString desktopNameLabel(const QString& system) { return AppUiCopy::active(QStringLiteral("%1 Desktop")).arg(system); }
 
 namespace {
 
@@ -90,6 +103,7 @@ DeviceInfoSnapshot DeviceInfoService::buildSnapshot(const PackageInfo& package, 
     throw AppException(QStringLiteral("Unable to identify this device."), QStringLiteral("device-id-unavailable"));
   const QString name = withSingleSpaces(computer);
   snapshot.deviceName = name.isEmpty() ? thisMachine().system + QStringLiteral(" Device") : name;
+  snapshot.platform = thisMachine().platform;
   snapshot.appVersion = package.version + QStringLiteral("+") + package.buildNumber;
   return snapshot;
 }

@@ -13,7 +13,9 @@ namespace zk {
 struct DeviceInfoSnapshot {
   QString deviceId;
   QString deviceName;
+  // The stored kind of every desktop session: the accepted kinds are "windows" and "android".
   QString deviceType = QStringLiteral("windows");
+  // The system the session really runs on: "windows", "linux", "macos" (thisMachine().platform).
   QString platform = QStringLiteral("windows");
   QString appVersion;
   friend bool operator==(const DeviceInfoSnapshot&, const DeviceInfoSnapshot&) = default;
@@ -65,14 +67,24 @@ class DeviceInfoService {
 };
 
 // What this machine is, as the system reports it: the name of its operating system's family
-// ("Windows", "Linux", "macOS") and the system's own product name ("Debian GNU/Linux 12 (bookworm)").
+// ("Windows", "Linux", "macOS"), the system's own product name ("Debian GNU/Linux 12 (bookworm)")
+// and the stored name of its platform ("windows", "linux", "macos").
 struct ThisMachine {
   QString system;
   QString product;
+  QString platform;
 };
 ThisMachine thisMachine();
+// The stored platform name of a system kernel (QSysInfo::kernelType()): "winnt" is "windows",
+// "darwin" is "macos", any other its own name in lower case.
+QString platformOfKernel(const QString& kernelType);
+// The family name a stored platform stands for: "linux" is "Linux", "macos" "macOS"; a session
+// stored without one, as older desktop sessions are, is "Windows".
+QString systemOfPlatform(const QString& platform);
 // "Linux Device": the kind of a computer of the given system, in the copy language.
 QString deviceKindLabel(const QString& system);
+// "Linux Desktop": what an unnamed computer of the given system is called, in the copy language.
+QString desktopNameLabel(const QString& system);
 
 // The one platform the application runs on.
 class AppPlatformService {

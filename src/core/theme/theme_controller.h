@@ -41,7 +41,10 @@ class ThemeController : public QObject {
 
   // The appearance's animations switch, the one answer to "do animations run?": with it off every
   // animation of the program shows its end at once (a looping one stands on one still frame), and
-  // the toolkit's menus, combo boxes and tooltips open without their effects.
+  // the toolkit's menus, combo boxes and tooltips open without their effects. The desktop's own
+  // reduced-motion setting is not read: on Linux Qt reports none (its GNOME, KDE and generic
+  // themes answer one fixed set of UI effects whatever the desktop says), and reading GNOME's
+  // setting itself would need a session-bus or GSettings client the program does not link.
   bool animationsEnabled() const { return animationsEnabled_; }
   void setAnimationsEnabled(bool enabled);
 

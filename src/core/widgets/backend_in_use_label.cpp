@@ -10,9 +10,10 @@ namespace zk {
 QString backendInUseText(const backend::remote::BackendInUse& backend) {
   // The reason (the settings reader's own sentence) goes on a line of its own.
   if (!backend.startsAtAll) return uiText("backend.json cannot be used.") + QLatin1Char('\n') + uiText(backend.problem);
+  // Said as the owner thinks of it: where the shop's records are kept.
   QString line = backend.serverAddress.isEmpty()
-                     ? uiText("Backend: built-in, on this computer")
-                     : uiText("Backend: shared server") + QLatin1Char(' ') + backend.serverAddress;
+                     ? uiText("Your shop's data is kept on this computer")
+                     : uiText("Your shop's data is kept on the shared server at %1").arg(backend.serverAddress);
   if (!backend.problem.isEmpty()) line += QLatin1Char('\n') + uiText(backend.problem);
   return line;
 }

@@ -62,6 +62,9 @@ void IndexDeclarations::addBaselineIndexes(IndexDeclarations& indexes) {
   // a name or barcode prefix.
   for (const char* order : {"updatedAt", "productName", "barcode"})
     indexes.add(QStringLiteral("products"), {"isDeleted", "isActive", "marketplaceVisible", order});
+  // The wholesaler's own visibility list: every product not deleted, shown
+  // or hidden, newest first.
+  indexes.add(QStringLiteral("products"), {"isDeleted", "updatedAt"});
 
   // customers: the sync's pages by update time, a bill's customer by phone;
   // their ledgers by date. The dashboard's running totals (its head, months

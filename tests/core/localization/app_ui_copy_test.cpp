@@ -132,13 +132,34 @@ TEST_F(AppUiCopyTest, CountsAndPrefixesFollowThePatterns) {
   EXPECT_EQ(hi(QStringLiteral(" 3 items ")), QStringLiteral(" 3 आइटम "));
 }
 
-TEST_F(AppUiCopyTest, EnglishErrorMessagesAreTrimmedOrTheFixedSentence) {
-  EXPECT_EQ(AppUiCopy::errorMessage(QStringLiteral("offline"), QStringLiteral("  You are offline. ")),
-            QStringLiteral("You are offline."));
-  EXPECT_EQ(AppUiCopy::errorMessage(std::nullopt, QStringLiteral("   ")),
-            QStringLiteral("Something went wrong. Please try again."));
-  EXPECT_EQ(AppUiCopy::errorMessage(std::nullopt, QStringLiteral("Bad state: StateError")),
-            QStringLiteral("Bad state: StateError"));
+TEST_F(AppUiCopyTest, EnglishErrorMessagesAreTrimmedOrASentenceAnOwnerCanActOn) {
+  const QString wrong = QStringLiteral("Something went wrong. Please try again.");
+  const struct {
+    std::optional<QString> code;
+    QString message;
+    QString expected;
+  } cases[] = {
+      // A plain sentence is the owner's to read, whatever its code.
+      {QStringLiteral("offline"), QStringLiteral("  You are offline. "), QStringLiteral("You are offline.")},
+      {QStringLiteral("unknown"), QStringLiteral("The printer is warming up."), QStringLiteral("The printer is warming up.")},
+      {std::nullopt, QStringLiteral("   "), wrong},
+      // A technical text is never shown: the sentence of its code, else the general one.
+      {std::nullopt, QStringLiteral("Bad state: StateError"), wrong},
+      {QStringLiteral("unknown"), QStringLiteral("FormatException: bad input"), wrong},
+      {std::nullopt, QStringLiteral("[firebase_auth/internal] oops"), wrong},
+      {std::nullopt, QStringLiteral("#0 main (file.dart:1)"), wrong},
+      {QStringLiteral("offline"), QStringLiteral("SocketException: failed host lookup"),
+       QStringLiteral("No internet connection. Please try again.")},
+      {QStringLiteral("account-session-not-ready"), QStringLiteral("Null check operator used on a null value"),
+       english.pleaseSignInAgain()},
+      {QStringLiteral("missing-customer"), QString(), english.pleaseSelectCustomer()},
+      {QStringLiteral("empty_bill"), QStringLiteral("type 'Null' is not a subtype"), english.addItemBeforeInvoice()},
+      {QStringLiteral("invalid-amount"), QStringLiteral("StateError: NaN"), QStringLiteral("Please enter a valid amount.")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AppUiCopy::errorMessage(c.code, c.message), c.expected)
+        << c.code.value_or(QStringLiteral("<none>")).toStdString() << " / " << c.message.toStdString();
+  }
 }
 
 TEST_F(AppUiCopyTest, HindiErrorMessagesHideTechnicalTexts) {

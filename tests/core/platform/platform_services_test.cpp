@@ -17,13 +17,17 @@ TEST(DeviceInfoServiceTest, SnapshotFromThePlatformValues) {
   EXPECT_EQ(s.deviceId, "SHOP\n  PC  01");
   EXPECT_EQ(s.deviceName, "SHOP PC 01");
   EXPECT_EQ(s.deviceType, "windows");
+  // The kind stays one of the two the sessions accept; the platform says the real system.
+  EXPECT_EQ(s.platform, thisMachine().platform);
   EXPECT_EQ(s.appVersion, "1.4.2+37");
   // Without a computer name the device is named after what this machine is.
   EXPECT_EQ(DeviceInfoService::buildSnapshot({"1", "1"}, {" id ", ""}).deviceName, thisMachine().system + " Device");
 #if defined(Q_OS_WIN)
   EXPECT_EQ(thisMachine().system, "Windows");
+  EXPECT_EQ(thisMachine().platform, "windows");
 #elif defined(Q_OS_LINUX)
   EXPECT_EQ(thisMachine().system, "Linux");
+  EXPECT_EQ(thisMachine().platform, "linux");
 #endif
   EXPECT_FALSE(thisMachine().product.isEmpty());
   try {
@@ -32,6 +36,23 @@ TEST(DeviceInfoServiceTest, SnapshotFromThePlatformValues) {
   } catch (const AppException& e) {
     EXPECT_EQ(e.code(), "device-id-unavailable");
   }
+}
+
+TEST(DeviceInfoServiceTest, PlatformNamesBetweenKernelStoredNameAndSystem) {
+  const struct {
+    const char* kernel;
+    const char* platform;
+    const char* system;
+  } cases[] = {{"winnt", "windows", "Windows"}, {"linux", "linux", "Linux"}, {"darwin", "macos", "macOS"},
+               {" FreeBSD ", "freebsd", "Freebsd"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(platformOfKernel(c.kernel), c.platform) << c.kernel;
+    EXPECT_EQ(systemOfPlatform(c.platform), c.system) << c.platform;
+  }
+  // Sessions stored before the platform was recorded truly, or without one, are Windows.
+  EXPECT_EQ(systemOfPlatform(""), "Windows");
+  EXPECT_EQ(systemOfPlatform(" Windows "), "Windows");
+  EXPECT_EQ(systemOfPlatform("android"), "Android");
 }
 
 class DeviceIdTest : public test::TempDirTest {};

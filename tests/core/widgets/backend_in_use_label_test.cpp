@@ -50,8 +50,8 @@ TEST_F(BackendInUseLineTest, TheLineNamesTheBackendAndWhyABackendJsonIsNotUsed) 
     QString text;
     bool problem;
   } cases[] = {
-      {"none", {}, {}, "Backend: built-in, on this computer", false},
-      {"good", kGoodSettings, {}, "Backend: shared server backend.shop.example:8443", false},
+      {"none", {}, {}, "Your shop's data is kept on this computer", false},
+      {"good", kGoodSettings, {}, "Your shop's data is kept on the shared server at backend.shop.example:8443", false},
       {"plainHttp", QByteArray(kGoodSettings).replace("https://backend", "http://backend"), {},
        "backend.json cannot be used.\nbackend.json: serverUrl must be an https address", true},
       {"garbled", "{\"serverUrl\": ", {}, "backend.json cannot be used.\nbackend.json: is not a JSON object", true},
@@ -61,7 +61,7 @@ TEST_F(BackendInUseLineTest, TheLineNamesTheBackendAndWhyABackendJsonIsNotUsed) 
        true},
       // Beside the data folder instead of in it: never read, so the built-in backend runs.
       {"misplaced", {}, kGoodSettings,
-       "Backend: built-in, on this computer\nbackend.json is in " + above + ", where it is not read; move it into " +
+       "Your shop's data is kept on this computer\nbackend.json is in " + above + ", where it is not read; move it into " +
            QDir::toNativeSeparators(file("misplaced/backend")) + ".",
        true},
   };
@@ -80,10 +80,10 @@ TEST_F(BackendInUseLineTest, TheLineFollowsTheLanguage) {
   BackendInUseLabel broken(backend::remote::backendInUse(
       dataFolder("broken", QByteArray(kGoodSettings).replace("https://backend", "http://backend"))));
   applyAppLanguage(QLocale(QLocale::Hindi));
-  EXPECT_EQ(builtIn.text(), "बैकएंड: इसी कंप्यूटर पर, बिल्ट-इन");
+  EXPECT_EQ(builtIn.text(), "आपकी दुकान का डेटा इसी कंप्यूटर पर रखा जाता है");
   EXPECT_EQ(broken.text(), "backend.json इस्तेमाल नहीं की जा सकती।\nbackend.json: serverUrl एक https पता होना चाहिए");
   applyAppLanguage(QLocale(QLocale::English));
-  EXPECT_EQ(builtIn.text(), "Backend: built-in, on this computer");
+  EXPECT_EQ(builtIn.text(), "Your shop's data is kept on this computer");
 }
 
 // A start-up that failed over a backend.json it could not use.

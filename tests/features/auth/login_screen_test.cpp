@@ -180,11 +180,11 @@ TEST_F(LoginScreenTest, ALinkThatWillNotOpenIsTriedInTheDefaultWayAndNeverShowsA
 TEST_F(LoginScreenTest, TheLineUnderTheFooterNamesTheBackendInUse) {
   LoginScreen builtIn(deps());
   ASSERT_NE(builtIn.findChild<QLabel*>("backendInUse"), nullptr);
-  EXPECT_EQ(builtIn.findChild<QLabel*>("backendInUse")->text(), "Backend: built-in, on this computer");
+  EXPECT_EQ(builtIn.findChild<QLabel*>("backendInUse")->text(), "Your shop's data is kept on this computer");
   LoginScreen::Dependencies shared = deps();
   shared.backendInUse.serverAddress = "backend.shop.example:8443";
   LoginScreen screen(std::move(shared));
-  EXPECT_EQ(screen.findChild<QLabel*>("backendInUse")->text(), "Backend: shared server backend.shop.example:8443");
+  EXPECT_EQ(screen.findChild<QLabel*>("backendInUse")->text(), "Your shop's data is kept on the shared server at backend.shop.example:8443");
 }
 
 // The line under the footer, built-in and shared with a misplaced file, for review.

@@ -92,11 +92,13 @@ class KhataPaymentTest : public test::BillingFixture {
 TEST_F(KhataPaymentTest, APaymentSettlesTheOldestBillsAndEveryFigureAgrees) {
   putCustomer(customer("c1"));
   putCustomer(customer("c2"));
-  // c1: ₹400 on credit, then a ₹725 bill with ₹195 paid in cash; c2 owes ₹200.
+  // c2 owes ₹200 on the oldest bill of the shop, which c1's payment must pass over; c1:
+  // ₹400 on credit, then a ₹725 bill with ₹195 paid in cash.
+  billFor("other", "c2", 200, 0);
+  clock.advance(std::chrono::minutes(30));
   billFor("older", "c1", 400, 0);
   clock.advance(std::chrono::hours(2));
   billFor("newer", "c1", 725, 195);
-  billFor("other", "c2", 200, 0);
   mirrorCustomers({"c1", "c2"});
   EXPECT_EQ(khataTotal(), 1130);
   EXPECT_EQ(dashboardOutstanding(), 1130);

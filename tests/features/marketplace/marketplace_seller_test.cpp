@@ -146,6 +146,9 @@ TEST_F(MarketplaceSellerTest, TheManagementPageSearchesOnlineAndInTheMirror) {
   EXPECT_EQ(names, QStringList({"Oil 1L", "Rice 5kg"}));
   EXPECT_FALSE(page.hasMore);
   EXPECT_FALSE(page.isFromCache);
+  // The page walks a declared index, never the whole product list.
+  const QStringList missing = wholesalerApp->firebase->embeddedDocumentStore()->missingIndexes();
+  EXPECT_TRUE(missing.filter("products").isEmpty()) << missing.join(" | ").toStdString();
 
   wholesalerApp->setOnline(false);
   const auto offline = runTask(seller()->getProductsForMarketplaceManagementPage("w1", 10, "ric"));

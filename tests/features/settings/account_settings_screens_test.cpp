@@ -136,13 +136,41 @@ TEST_F(AccountSettingsScreensTest, SecurityListsDevicesFlipsAnAlertAndSignsOutTh
       }));
 }
 
-TEST_F(AccountSettingsScreensTest, InHindiEachSessionIsNamedByItsPlatform) {
+TEST_F(AccountSettingsScreensTest, EachSessionIsNamedByTheSystemItRunsOn) {
+  // A second counter on Linux, unnamed, and a desktop session written before the system was
+  // recorded truly: every desktop then said "windows".
+  const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+  runTask(app->store()->doc("users/u1/sessions/counter2")
+              .set(ValueMap{{"sessionId", "counter2"}, {"isActive", true}, {"deviceType", "windows"},
+                            {"platform", "linux"}, {"appVersion", "2.1.0"},
+                            {"lastActiveAt", Timestamp::fromMillis(nowMs - 600000)}}));
+  runTask(app->store()->doc("users/u1/sessions/older")
+              .set(ValueMap{{"sessionId", "older"}, {"isActive", true}, {"deviceType", "windows"},
+                            {"platform", "windows"}, {"deviceName", "BACKOFFICE"}, {"appVersion", "1.9.0"},
+                            {"lastActiveAt", Timestamp::fromMillis(nowMs - 1200000)}}));
+  open<SecurityScreen>();
+  ASSERT_TRUE(test::waitUntil([&] { return find("securitySessionRow3") != nullptr; }, 10000));
+  const auto title = [&](int row) { return find<QLabel>(QStringLiteral("securitySessionRow%1Title").arg(row))->text(); };
+  const auto subtitle = [&](int row) {
+    return find<QLabel>(QStringLiteral("securitySessionRow%1Subtitle").arg(row))->text();
+  };
+  EXPECT_EQ(title(0), "Android Device");
+  EXPECT_EQ(title(1), thisMachine().system + " Device");
+  EXPECT_EQ(title(2), "Linux Device");
+  EXPECT_TRUE(subtitle(2).startsWith("Linux Desktop • Active")) << subtitle(2).toStdString();
+  EXPECT_EQ(title(3), "Windows Device");
+  EXPECT_TRUE(subtitle(3).startsWith("BACKOFFICE • Active")) << subtitle(3).toStdString();
+
   applyAppLanguage(QLocale(QLocale::Hindi));
   const auto english = qScopeGuard([] { applyAppLanguage(QLocale(QLocale::English)); });
+  screen.reset();
   open<SecurityScreen>();
-  ASSERT_TRUE(test::waitUntil([&] { return find("securitySessionRow1") != nullptr; }, 10000));
-  EXPECT_EQ(find<QLabel>("securitySessionRow0Title")->text(), "Android डिवाइस");
-  EXPECT_EQ(find<QLabel>("securitySessionRow1Title")->text(), thisMachine().system + " डिवाइस");
+  ASSERT_TRUE(test::waitUntil([&] { return find("securitySessionRow3") != nullptr; }, 10000));
+  EXPECT_EQ(title(0), "Android डिवाइस");
+  EXPECT_EQ(title(1), thisMachine().system + " डिवाइस");
+  EXPECT_EQ(title(2), "Linux डिवाइस");
+  EXPECT_TRUE(subtitle(2).startsWith("Linux डेस्कटॉप • ")) << subtitle(2).toStdString();
+  EXPECT_EQ(title(3), "Windows डिवाइस");
 }
 
 TEST_F(AccountSettingsScreensTest, LoginMethodShowsTheRecordedSignInAndTheAccountPictureOrTheProvidersLogo) {
@@ -252,11 +280,24 @@ TEST_F(AccountSettingsScreensTest, HubTilesFollowTheBusinessTypeAndSwitchesAndTh
     EXPECT_EQ(titles, c.tiles) << c.type;
     EXPECT_NE(find("settingsList"), nullptr);
     EXPECT_EQ(find<QLabel>("settingsAboutVersion")->text(), appVersionText());
-    EXPECT_EQ(find<QLabel>("backendInUse")->text(), "Backend: built-in, on this computer");
+    EXPECT_EQ(find<QLabel>("backendInUse")->text(), "Your shop's data is kept on this computer");
     screen->resize(1025, 800);
     EXPECT_TRUE(test::waitUntil([&] { return find("settingsDesktopGrid") != nullptr; }));
     screen.reset();
   }
+}
+
+TEST_F(AccountSettingsScreensTest, InHindiTheHubTileAndItsPageSayAppearanceInOneWord) {
+  applyAppLanguage(QLocale(QLocale::Hindi));
+  const auto english = qScopeGuard([] { applyAppLanguage(QLocale(QLocale::English)); });
+  open<SettingsScreen>();
+  ASSERT_TRUE(test::waitUntil([&] { return find<QLabel>("settingsAppearanceTileTitle") != nullptr; }));
+  const QString tile = find<QLabel>("settingsAppearanceTileTitle")->text();
+  screen.reset();
+  open<AppearanceScreen>();
+  ASSERT_TRUE(test::waitUntil([&] { return find<QLabel>("appearanceTitle") != nullptr; }));
+  EXPECT_EQ(tile, "दिखावट");
+  EXPECT_EQ(find<QLabel>("appearanceTitle")->text(), tile);
 }
 
 TEST(AccountSettingsLinks, ARefusalAndAThrowReadApart) {
@@ -318,6 +359,11 @@ TEST_F(AccountSettingsScreensTest, DISABLED_BackendLineForReview) {
 }
 
 TEST_F(AccountSettingsScreensTest, DISABLED_SecurityScreensForReview) {
+  // A second counter of the shop, on Linux.
+  runTask(app->store()->doc("users/u1/sessions/counter2")
+              .set(ValueMap{{"sessionId", "counter2"}, {"isActive", true}, {"deviceType", "windows"},
+                            {"platform", "linux"}, {"deviceName", "COUNTER-2"}, {"appVersion", "2.1.0"},
+                            {"lastActiveAt", Timestamp::fromMillis(QDateTime::currentMSecsSinceEpoch() - 600000)}}));
   shootAtBreakpoint("security", [this] { return std::make_unique<SecurityScreen>(*app->container); },
                     [](QWidget& s) { return s.findChild<QWidget*>("securitySessionRow1") != nullptr; });
   Subscription keep = app->container->listen(accountDeletionControllerProvider, [](const AccountDeletionState&) {});

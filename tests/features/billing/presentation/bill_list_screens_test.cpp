@@ -15,6 +15,7 @@
 #include "core/app_control/app_control_providers.h"
 #include "core/connectivity/connectivity_providers.h"
 #include "core/constants/payment_modes.h"
+#include "core/localization/app_language_switch.h"
 #include "core/services/app_cache_cleanup_service.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
@@ -254,6 +255,44 @@ TEST_F(BillScreensTest, DISABLED_BillDetailsForReview) {
     auto card = std::make_unique<BillReceiptCard>(data, BillReceiptOptions{}, nullptr);
     return std::unique_ptr<QWidget>(std::move(card));
   });
+}
+
+// For review: the invoice list's status chips and filters (paid, part-paid, unpaid, overdue, a
+// draft) in light, dark and Hindi, and Hindi in the dark theme as well.
+TEST_F(BillScreensTest, DISABLED_BillListStatusesForReview) {
+  const auto hoursAgo = [&](std::int64_t h) { return now().addMicroseconds(-h * 3'600'000'000LL); };
+  Bill partial = screenBill("s2", hoursAgo(2));
+  partial.paidAmount = 500;
+  partial.paymentStatus = "partial";
+  Bill overdue = screenBill("s4", hoursAgo(24 * 40));
+  overdue.dueDate = hoursAgo(24 * 10).toUtc();
+  repo->setCached({screenBill("s1", hoursAgo(1), 1180, "paid"), partial.recalculated(), screenBill("s3", hoursAgo(3)),
+                   overdue.recalculated()});
+  Bill draft = screenBill("draft1", now());
+  draft.status = "draft";
+  draft.invoiceNumber.reset();
+  repo->drafts = {draft};
+  const auto make = [&] { return std::unique_ptr<QWidget>(new BillingScreen(*container)); };
+  const auto settle = [](QWidget& s) {
+    test::waitUntil([&] { return static_cast<BillingScreen&>(s).rowFor("s4") != nullptr; });
+  };
+  test::shootForReview("bill_list_statuses", make, settle);
+  ThemeController::instance().setMode(AppThemeMode::dark);
+  applyAppLanguage(QLocale(QLocale::Hindi));
+  std::unique_ptr<QWidget> screen = make();
+  screen->show();
+  for (const QSize& size : test::reviewSizes()) {
+    screen->resize(size);
+    settle(*screen);
+    test::runEventsFor(150);
+    screen->grab().save(QStringLiteral("%1/bill_list_statuses_hi_dark_%2x%3.png")
+                            .arg(test::screenshotFolder())
+                            .arg(size.width())
+                            .arg(size.height()));
+  }
+  screen.reset();
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
 }
 
 // The receipt keeps its printed look in the dark theme, also under a page that paints its own

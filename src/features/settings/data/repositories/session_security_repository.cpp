@@ -14,6 +14,7 @@ settings::DeviceSession SessionSecurityRepositoryImpl::mapDocument(const Session
   out.deviceId = text(doc.data.value(QStringLiteral("deviceId"))).value_or(QString());
   out.deviceType = text(doc.data.value(QStringLiteral("deviceType"))).value_or(QStringLiteral("device"));
   out.deviceName = text(doc.data.value(QStringLiteral("deviceName")));
+  out.platform = text(doc.data.value(QStringLiteral("platform")));
   out.appVersion = text(doc.data.value(QStringLiteral("appVersion"))).value_or(QStringLiteral("Not available"));
   out.lastActiveAt = security_values::instant(doc.data.value(QStringLiteral("lastActiveAt")));
   if (currentSessionId && out.sessionId == *currentSessionId) {

@@ -15,6 +15,9 @@ struct DeviceSession {
   QString deviceId;
   std::optional<QString> deviceName;
   QString deviceType = QStringLiteral("device");
+  // The system the session runs on ("linux", "macos", "windows"); none for sessions stored before
+  // it was recorded truly, which were all written as "windows".
+  std::optional<QString> platform;
   QString appVersion = QStringLiteral("Not available");
   bool isCurrentDevice = false;
   std::optional<QDateTime> lastActiveAt;

@@ -349,10 +349,12 @@ QWidget* SecurityScreen::activeDevicesSection(QWidget* parent) {
     const ThisMachine machine = thisMachine();
     for (const settings::DeviceSession& s : sessions_.value()) {
       const bool android = s.isAndroid();
-      // A desktop session stores no system of its own; for this installation's session the
-      // system says what the machine is.
-      QString kind = android ? uiText("Android Device") : uiText("Windows Device");
-      QString unnamed = android ? uiText("Android Device") : uiText("Windows Desktop");
+      // A desktop session names the system it runs on; one stored before that was recorded
+      // truly says "windows", and reads as it always did. This installation's own session is
+      // named by the machine itself, whatever its record says.
+      const QString system = systemOfPlatform(s.platform.value_or(QString()));
+      QString kind = android ? uiText("Android Device") : deviceKindLabel(system);
+      QString unnamed = android ? uiText("Android Device") : desktopNameLabel(system);
       if (s.isCurrentDevice && !android) {
         kind = deviceKindLabel(machine.system);
         unnamed = machine.product;

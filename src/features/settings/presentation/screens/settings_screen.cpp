@@ -254,7 +254,7 @@ std::vector<QWidget*> SettingsScreen::appTiles() {
                                 Icons::translate, QColor(0x8B5CF6), std::nullopt, nullptr, languageTrailing,
                                 [this] { RouteBackSource::pushWithSource(this, QStringLiteral("/settings/language")); }},
                                nullptr));
-  tiles.push_back(settingsTile({QStringLiteral("settingsAppearanceTile"), hubText("Appearance", "अपीयरेंस"),
+  tiles.push_back(settingsTile({QStringLiteral("settingsAppearanceTile"), uiText("Appearance"),
                                 uiText("%1 theme - %2")
                                     .arg(uiText(AppearanceConstants::themeModeLabel(Value(appearance.themeMode))),
                                          uiText(AppearanceConstants::uiDensityLabel(Value(appearance.uiDensity)))),

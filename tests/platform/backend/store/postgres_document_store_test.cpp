@@ -9,11 +9,15 @@
 
 #include <QSet>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <future>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/backend/embedded_document_store.h"
 #include "platform/backend/store/value_codec.h"

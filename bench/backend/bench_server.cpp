@@ -11,8 +11,9 @@
 // rules), over the same 2,000 bills. Interleave the runs: --benchmark_filter=
 // 'Page|Transaction' --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true. The page's ratio of server to
-// embedded is also timed pair by pair (BM_PageServerAgainstEmbeddedInTurn), and
-// so is a transaction that reads five documents one by one and then writes
+// embedded is also timed pair by pair (BM_PageServerAgainstEmbeddedInTurn), as
+// is the bill list's own first page, read and made into bills by the billing
+// service (BM_BillsPageServerAgainstEmbeddedInTurn), and so is a transaction that reads five documents one by one and then writes
 // five (BM_TransactionServerAgainstEmbeddedInTurn).
 // Starts its own PostgreSQL cluster (the tests' harness) and an in-process
 // server.
@@ -31,6 +32,7 @@
 
 #include "../in_turn.h"
 #include "bench_seed.h"
+#include "features/billing/data/services/billing_firestore_service.h"
 #include "server/store/postgres_database.h"
 #include "server/store/postgres_document_store.h"
 #include "server/store_backing.h"
@@ -98,6 +100,13 @@ World& world() {
   return w;
 }
 
+// The counters of a pairing of the server (A) with the embedded store (B).
+void reportServerAgainstEmbedded(benchmark::State& state, const InTurn& pairs) {
+  state.counters["server_to_embedded"] = pairs.ratio;
+  state.counters["server_us"] = pairs.medianA / 1000;
+  state.counters["embedded_us"] = pairs.medianB / 1000;
+}
+
 // The newest 25 bills, on the backing of the first argument.
 void BM_PageQuery25(benchmark::State& state) {
   DocumentStore& s = world().store(state.range(0));
@@ -126,10 +135,34 @@ void BM_PageServerAgainstEmbeddedInTurn(benchmark::State& state) {
   };
   const auto timedRemote = [&] { return timed(remote); };
   const auto timedLocal = [&] { return timed(local); };
-  const InTurn pairs = timedInTurn(state, timedRemote, timedLocal);
-  state.counters["server_to_embedded"] = pairs.ratio;
-  state.counters["server_us"] = pairs.medianA / 1000;
-  state.counters["embedded_us"] = pairs.medianB / 1000;
+  reportServerAgainstEmbedded(state, timedInTurn(state, timedRemote, timedLocal));
+}
+
+// The bill list's first page (not deleted, newest first, 25 bills) as the
+// billing service reads it, bills made of the documents, through the server
+// and on the embedded store in turn, pair by pair.
+void BM_BillsPageServerAgainstEmbeddedInTurn(benchmark::State& state) {
+  World& w = world();
+  // The services borrow the world's stores, which outlive them.
+  const auto borrowed = [&w](std::int64_t backing) {
+    return std::shared_ptr<DocumentStore>(std::shared_ptr<void>(), &w.store(backing));
+  };
+  BillingFirestoreService remote(borrowed(kThroughServer), QStringLiteral("b1"), QStringLiteral("u1"));
+  BillingFirestoreService local(borrowed(kEmbedded), QStringLiteral("b1"), QStringLiteral("u1"));
+  const auto page = [](BillingFirestoreService& service) {
+    return runOnLoop(service.getBillsPage(std::nullopt, 25, false, std::nullopt, InvoiceSortMode::newest));
+  };
+  if (page(remote).bills.size() != 25 || page(local).bills.size() != 25) state.SkipWithError("short page");
+  const auto timed = [&page](BillingFirestoreService& service) {
+    QElapsedTimer timer;
+    timer.start();
+    const BillPage got = page(service);
+    benchmark::DoNotOptimize(got.bills.size());
+    return static_cast<double>(timer.nsecsElapsed());
+  };
+  const auto timedRemote = [&] { return timed(remote); };
+  const auto timedLocal = [&] { return timed(local); };
+  reportServerAgainstEmbedded(state, timedInTurn(state, timedRemote, timedLocal));
 }
 
 // A bill finalisation's transaction (6 reads, 10 writes) on the backing of
@@ -187,10 +220,7 @@ void BM_TransactionServerAgainstEmbeddedInTurn(benchmark::State& state) {
   };
   const auto timedRemote = [&] { return timed(w.store(kThroughServer)); };
   const auto timedLocal = [&] { return timed(w.store(kEmbedded)); };
-  const InTurn pairs = timedInTurn(state, timedRemote, timedLocal);
-  state.counters["server_to_embedded"] = pairs.ratio;
-  state.counters["server_us"] = pairs.medianA / 1000;
-  state.counters["embedded_us"] = pairs.medianB / 1000;
+  reportServerAgainstEmbedded(state, timedInTurn(state, timedRemote, timedLocal));
 }
 
 QCoro::Task<int> hopThroughFuture(std::shared_ptr<server::PostgresDatabase> db) {
@@ -243,6 +273,7 @@ BENCHMARK(BM_PageQuery25)
     ->Arg(kPostgresInProcess)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageServerAgainstEmbeddedInTurn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BillsPageServerAgainstEmbeddedInTurn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TransactionServerAgainstEmbeddedInTurn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Transaction6Reads10Writes)
     ->ArgNames({"backing", "together"})

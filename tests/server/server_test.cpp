@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/async/virtual_clock.h"
@@ -890,6 +892,42 @@ std::shared_ptr<test::InProcessServer> serverOverItsOwnDatabase(test::PostgresCl
       folder, postgresStoresOver(PostgresDatabase::open(cluster.connectionInfo(name))));
 }
 
+// A program's store of the server, signed in as uid, its pauses on clock.
+std::unique_ptr<backend::RemoteDocumentStore> storeSignedInAs(std::shared_ptr<test::InProcessServer> server,
+                                                              VirtualClock& clock, const QString& uid) {
+  auto store = test::InProcessServer::openStore(std::move(server), &clock);
+  store->setCurrentUserProvider([uid] { return uid; });
+  return store;
+}
+
+// What a listener on u1's notes hears, and how it ended if it did.
+struct NotesHeard {
+  explicit NotesHeard(backend::RemoteDocumentStore& store)
+      : registration(store.collection("users/u1/notes").onSnapshot(
+            [this](const backend::QuerySnapshot& s) { heard.push_back(s); },
+            [this](const BackendException& e) { error = e.code(); })) {}
+  NotesHeard(const NotesHeard&) = delete;
+  NotesHeard& operator=(const NotesHeard&) = delete;
+  std::vector<backend::QuerySnapshot> heard;
+  std::optional<QString> error;
+  backend::ListenerRegistration registration;
+};
+
+// Writes {text: "after"} at path as soon as the server serves again (the
+// database back); false when it does not within 30 s.
+bool writtenOnceServedAgain(backend::RemoteDocumentStore& store, const char* path) {
+  return test::waitUntil(
+      [&] {
+        try {
+          await(store.doc(path).set({{"text", "after"}}));
+          return true;
+        } catch (const BackendException&) {
+          return false;
+        }
+      },
+      30'000);
+}
+
 TEST(DatabaseOutage, TheCallerIsToldInPlainWordsAndTheLogKeepsTheDetail) {
   test::PostgresCluster own;
   QTemporaryDir dir;
@@ -927,16 +965,7 @@ TEST(DatabaseOutage, TheCallerIsToldInPlainWordsAndTheLogKeepsTheDetail) {
   EXPECT_FALSE(reachability->isServing());
 
   own.start();
-  ASSERT_TRUE(test::waitUntil(
-      [&] {
-        try {
-          await(remote->doc("users/u1/notes/n2").set({{"text", "after"}}));
-          return true;
-        } catch (const BackendException&) {
-          return false;
-        }
-      },
-      30'000));
+  ASSERT_TRUE(writtenOnceServedAgain(*remote, "users/u1/notes/n2"));
   EXPECT_TRUE(reachability->isServing());
 }
 
@@ -950,18 +979,14 @@ TEST(DatabaseOutage, TwoClientsSeeTheServerServingAgainWithinFifteenSecondsOfIts
   QTemporaryDir dir;
   auto server = serverOverItsOwnDatabase(own, QStringLiteral("heal"), dir.path());
   VirtualClock clock;
-  auto listening = test::InProcessServer::openStore(server, &clock);
-  auto calling = test::InProcessServer::openStore(server, &clock);
-  listening->setCurrentUserProvider([] { return QStringLiteral("u1"); });
-  calling->setCurrentUserProvider([] { return QStringLiteral("u2"); });
+  auto listening = storeSignedInAs(server, clock, QStringLiteral("u1"));
+  auto calling = storeSignedInAs(server, clock, QStringLiteral("u2"));
   await(listening->doc("users/u1/notes/n1").set({{"text", "before"}}));
 
   own.killServer();
-  std::vector<backend::QuerySnapshot> heard;
-  std::optional<QString> listenerError;
-  backend::ListenerRegistration listener = listening->collection("users/u1/notes").onSnapshot(
-      [&](const backend::QuerySnapshot& s) { heard.push_back(s); },
-      [&](const BackendException& e) { listenerError = e.code(); });
+  const NotesHeard notes(*listening);
+  const std::vector<backend::QuerySnapshot>& heard = notes.heard;
+  const std::optional<QString>& listenerError = notes.error;
   EXPECT_EQ(errorCodeOf([&] { await(calling->doc("users/u2/notes/n1").set({{"text", "during"}})); }),
             ErrorCode::Unavailable);
   const auto bothWaiting = [&] {
@@ -1003,6 +1028,31 @@ TEST(DatabaseOutage, TwoClientsSeeTheServerServingAgainWithinFifteenSecondsOfIts
   await(calling->doc("users/u2/notes/n1").set({{"text", "after"}}));
   await(listening->doc("users/u1/notes/n2").set({{"text", "after"}}));
   EXPECT_TRUE(test::waitUntil([&] { return heard.back().size() == 2; }));
+}
+
+// A listener waiting out an outage comes back with the store's first call
+// that is served again, not at the store's next look: the clock never moves
+// here, so only that call can bring it back.
+TEST(DatabaseOutage, AWaitingListenerIsSentAgainByTheFirstCallServedAfterTheReturn) {
+  test::PostgresCluster own;
+  QTemporaryDir dir;
+  auto server = serverOverItsOwnDatabase(own, QStringLiteral("resend"), dir.path());
+  VirtualClock clock;
+  auto store = storeSignedInAs(server, clock, QStringLiteral("u1"));
+  await(store->doc("users/u1/notes/n1").set({{"text", "before"}}));
+
+  own.killServer();
+  const NotesHeard notes(*store);
+  // Answered "unavailable": the listener waits, and the store's next look is set.
+  ASSERT_TRUE(test::waitUntil([&] { return !store->reachability()->isServing() && clock.pendingTimers() == 1; }));
+  EXPECT_TRUE(notes.heard.empty());
+
+  own.start();
+  ASSERT_TRUE(writtenOnceServedAgain(*store, "users/u1/notes/n2"));
+  // The look is no longer needed, and the listener hears both notes.
+  EXPECT_EQ(clock.pendingTimers(), 0);
+  ASSERT_TRUE(test::waitUntil([&] { return !notes.heard.empty() && notes.heard.back().size() == 2; }));
+  EXPECT_FALSE(notes.error.has_value());
 }
 
 }  // namespace

@@ -335,26 +335,45 @@ CandidateSql compositeSql(const QueryPlan& plan, const CompositeDef& def, bool d
   return c;
 }
 
-// Whether the key index alone decides every filter of the query, so that
-// SQL can count it.
-bool countableInSql(const NormalizedQuery& q, const QSet<QString>* indexed) {
-  if (q.start || q.end) return false;
-  auto plainKey = [](const QByteArray& k) {
-    return k.size() < kIndexKeyLimit && !k.isEmpty() && static_cast<unsigned char>(k.front()) < kSortArray;
-  };
+// A key the key index holds as the sort key itself: never cut, never only
+// its type (so that one entry equals it exactly when the value equals).
+bool plainIndexKey(const QByteArray& k) {
+  return k.size() < kIndexKeyLimit && !k.isEmpty() && static_cast<unsigned char>(k.front()) < kSortArray;
+}
+
+// Whether the key probes of a walk (keySourcesOf) decide every filter of the
+// query exactly: equalities and memberships of plain keys on indexed
+// top-level fields, and nothing else.
+bool keysDecideFilters(const NormalizedQuery& q, const QSet<QString>* indexed) {
   for (const ResolvedFilter& r : q.filters) {
     if (r.filter.field.isDocumentId() || r.filter.field.segments().size() != 1) return false;
     if (indexed && !indexed->contains(r.filter.field.segments().front())) return false;
     if (r.filter.op == FilterOp::Equal) {
-      if (!plainKey(r.key)) return false;
+      if (!plainIndexKey(r.key)) return false;
     } else if (r.filter.op == FilterOp::In) {
       for (const QByteArray& k : r.keySet) {
-        if (!plainKey(k)) return false;
+        if (!plainIndexKey(k)) return false;
       }
     } else {
       return false;
     }
   }
+  return true;
+}
+
+// The top-level fields of the query's orderings from the given one on.
+QSet<QString> orderedFields(const NormalizedQuery& q, size_t from) {
+  QSet<QString> fields;
+  for (size_t i = from; i < q.orders.size(); ++i) {
+    if (!q.orders[i].field.isDocumentId()) fields.insert(q.orders[i].field.segments().front());
+  }
+  return fields;
+}
+
+// Whether the key index alone decides every filter of the query, so that
+// SQL can count it.
+bool countableInSql(const NormalizedQuery& q, const QSet<QString>* indexed) {
+  if (q.start || q.end || !keysDecideFilters(q, indexed)) return false;
   // An ordering by a field leaves out the documents without it.
   for (const QueryOrder& o : q.orders) {
     if (!o.field.isDocumentId()) return false;
@@ -857,17 +876,38 @@ struct PostgresDocumentStore::Impl {
     std::optional<CompositeWalk> composite;
     int drive = -1;
     std::optional<int> fetch;
+    // What the SQL decides by itself for a row whose composite key it holds
+    // whole (for a walk of single-field keys, for every row): every filter
+    // (the row matches, and is read only for its ordering), and with it the
+    // row's place (a walk of one composite range without cursors, in whose
+    // order the rows come: the row is kept as it is, none of it read).
+    bool filtersInSql = false;
+    bool orderInSql = false;
   };
 
   // countSources: whether the key sources may be counted (statements) to
   // choose the one to read whole; without, nullopt when that choice is open.
   std::optional<Reading> readingOf(const NormalizedQuery& q, bool countSources) {
     Reading reading;
-    // Without filters or cursors every row read is kept: one more than the
-    // limit tells whether the last kept row has ties beyond the page.
-    const bool keepsAll = q.filters.empty() && !q.start && !q.end;
-    if (q.limit) reading.fetch = *q.limit + (keepsAll ? 1 : kWalkMargin);
     reading.composite = compositeWalkFor(q);
+    if (reading.composite) {
+      // The ranges decide the filters whatever the cursors (which only
+      // narrow them, loosely).
+      NormalizedQuery filtersAlone;
+      filtersAlone.filters = q.filters;
+      reading.filtersInSql = compositeDecidesAll(filtersAlone, shapeOf(q));
+      reading.orderInSql = reading.filtersInSql && !q.start && !q.end && reading.composite->ranges.size() == 1;
+    } else {
+      reading.filtersInSql = keysDecideFilters(q, indexedOf(q.queryPlan));
+    }
+    if (q.limit) {
+      // Without filters or cursors every row read is kept: one more than the
+      // limit tells whether the last kept row has ties beyond the page. A
+      // walk whose rows are the answer as they come has no ties (its keys
+      // end in the document's id).
+      const bool keepsAll = q.filters.empty() && !q.start && !q.end;
+      reading.fetch = *q.limit + (reading.orderInSql ? 0 : keepsAll ? 1 : kWalkMargin);
+    }
     if (q.limit && !reading.composite) {
       if (!countSources && !keySourcesOf(q, indexedOf(q.queryPlan)).empty()) return std::nullopt;
       reading.drive = smallSource(q);
@@ -901,10 +941,16 @@ struct PostgresDocumentStore::Impl {
     std::optional<int>& fetch = reading.fetch;
     QSet<QString> seen;  // a document met through several of its list's elements
     // A candidate is read for the fields the query looks at, but for the
-    // first ordering's when the index returned its key whole: a page without
-    // filters then reads none of its records.
+    // first ordering's when the index returned its key whole, and for none
+    // that a filter alone looks at when the SQL decided the filters: a page
+    // without filters, or with the ones the SQL decides, then reads none of
+    // its records.
     const FieldSelection allFields(q.fieldsUsed);
     const FieldSelection otherFields(fieldsBesideFirstOrder(q));
+    const FieldSelection orderFields(orderedFields(q, 0));
+    const FieldSelection laterOrderFields(orderedFields(q, 1));
+    // Whether the rows kept are the answer in its order as they came.
+    bool inOrder = false;
     for (;;) {
       rows.clear();
       seen.clear();
@@ -921,6 +967,13 @@ struct PostgresDocumentStore::Impl {
       const pg::Result& r = *answer;
       const std::shared_ptr<const void> owner = r.owner();
       if (r.rows() > 0 && !r.isNull(r.rows() - 1, 3)) lastRead = r.bytes(r.rows() - 1, 3).toByteArray();
+      // A composite key at the table's length may have been cut: only
+      // shorter ones are the document's own.
+      const auto wholeCompositeKey = [&r](int i) {
+        return !r.isNull(i, 3) && r.bytes(i, 3).size() < PostgresDatabase::kMaxCompositeKeyBytes;
+      };
+      inOrder = reading.orderInSql && c.walked;
+      for (int i = 0; inOrder && i < r.rows(); ++i) inOrder = wholeCompositeKey(i);
       for (int i = 0; i < r.rows(); ++i) {
         const QString path = r.text(i, 0);
         if (reading.drive >= 0) {
@@ -929,13 +982,19 @@ struct PostgresDocumentStore::Impl {
         }
         const QByteArrayView record = r.bytes(i, 2);
         const QByteArrayView walkKey = r.isNull(i, 3) ? QByteArrayView() : r.bytes(i, 3);
-        const bool firstKeyKnown = c.keyedByFirstOrder && wholeIndexKey(walkKey);
-        const FieldSelection& wanted = firstKeyKnown ? otherFields : allFields;
-        const ValueMap fields = wanted.size() > 0 ? decodeFields(record, wanted) : ValueMap();
-        if (!matchesFilters(q, path, fields)) continue;
-        std::optional<std::vector<QByteArray>> keys =
-            firstKeyKnown ? orderKeys(q, path, fields, walkKey) : orderKeys(q, path, fields);
-        if (!keys || !withinCursors(q, *keys)) continue;
+        std::optional<std::vector<QByteArray>> keys;
+        if (inOrder) {
+          keys.emplace();
+        } else {
+          const bool filtersDecided = reading.filtersInSql && (!reading.composite || wholeCompositeKey(i));
+          const bool firstKeyKnown = c.keyedByFirstOrder && wholeIndexKey(walkKey);
+          const FieldSelection& wanted = filtersDecided ? (firstKeyKnown ? laterOrderFields : orderFields)
+                                                        : (firstKeyKnown ? otherFields : allFields);
+          const ValueMap fields = wanted.size() > 0 ? decodeFields(record, wanted) : ValueMap();
+          if (!filtersDecided && !matchesFilters(q, path, fields)) continue;
+          keys = firstKeyKnown ? orderKeys(q, path, fields, walkKey) : orderKeys(q, path, fields);
+          if (!keys || !withinCursors(q, *keys)) continue;
+        }
         Row row;
         row.keys = std::move(*keys);
         row.walkKey = walkKey.toByteArray();
@@ -953,12 +1012,16 @@ struct PostgresDocumentStore::Impl {
       const int fetched = r.rows();
       if (!c.walked || !fetch || fetched < *fetch) break;
       // The walk stopped at its row limit: enough when the limit was reached
-      // and the last row read lies past every tie of the last one kept.
+      // and the last row read lies past every tie of the last one kept (rows
+      // in the answer's order have none).
       const size_t limit = static_cast<size_t>(*q.limit);
-      if (limit == 0 || (rows.size() >= limit && lastRead != rows[limit - 1].walkKey)) break;
+      if (limit == 0 || (rows.size() >= limit && (inOrder || lastRead != rows[limit - 1].walkKey))) break;
       fetch = *fetch < (1 << 20) ? std::optional<int>(*fetch * 4) : std::nullopt;
     }
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return compareOrderKeys(q, a.keys, b.keys) < 0; });
+    if (!inOrder) {
+      std::stable_sort(rows.begin(), rows.end(),
+                       [&](const Row& a, const Row& b) { return compareOrderKeys(q, a.keys, b.keys) < 0; });
+    }
     if (q.limit && rows.size() > static_cast<size_t>(*q.limit)) rows.resize(static_cast<size_t>(*q.limit));
     if (q.reverseResult) std::reverse(rows.begin(), rows.end());
     if (decodeKept) {

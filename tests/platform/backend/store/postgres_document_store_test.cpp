@@ -9,12 +9,17 @@
 
 #include <QSet>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <future>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
+#include "platform/backend/embedded_document_store.h"
 #include "platform/backend/store/value_codec.h"
 #include "server/store/postgres_database.h"
 #include "server/store/postgres_document_store.h"
@@ -917,6 +922,100 @@ TEST_F(PostgresStoreTest, DeclaredCompositeIndexesExistAreFilledAndServeTheirQue
   EXPECT_EQ(inspect("SELECT COUNT(*) FROM zk_composite_keys WHERE path = 'businesses/b1/bills/long'").int8(0, 0), 0);
 }
 
+
+// Where the SQL decides a query's filters (a declared composite index, the
+// key index's exact keys), its rows are not read again to judge them, and a
+// walk of one composite range is taken in the order it comes. The answers
+// stay those of the embedded store, page by page, over values of every kind
+// in the indexed fields: missing ones, other types, ties (1 and 1.0), and
+// texts long enough that the composite keys are cut.
+TEST_F(PostgresStoreTest, PagesTheSqlDecidesAnswerAsTheEmbeddedStoreDoes) {
+  const auto db = PostgresDatabase::open(info);
+  auto postgres = adminStore(db);
+  QTemporaryDir dir;
+  backend::EmbeddedDocumentStore::Options eo;
+  eo.dataFolder = dir.path();
+  eo.uncheckedAdminAccess = true;
+  backend::EmbeddedDocumentStore embedded(std::move(eo));
+
+  const QString longName(2100, QLatin1Char('n'));
+  const std::vector<Value> deleted{Value(false), Value(false), Value(false), Value(true), Value(), Value("false"), Value(0)};
+  const std::vector<Value> times{Value(Timestamp{1'700'000'000, 0}), Value(Timestamp{1'700'000'100, 0}), Value(5),
+                                 Value("2024"), Value(Timestamp{1'700'000'100, 0})};
+  const std::vector<Value> totals{Value(1), Value(1.0), Value(2.5), Value(-3)};
+  for (backend::DocumentStore* store : std::initializer_list<backend::DocumentStore*>{postgres.get(), &embedded}) {
+    backend::WriteBatch batch = store->batch();
+    for (int i = 0; i < 70; ++i) {
+      ValueMap bill{{"isDeleted", deleted[static_cast<size_t>(i) % deleted.size()]},
+                    {"paymentStatus", i % 3 == 0 ? "paid" : i % 3 == 1 ? "unpaid" : "partial"},
+                    {"grandTotal", totals[static_cast<size_t>(i) % totals.size()]},
+                    {"customerId", i % 4 == 0 ? "c1" : "c2"},
+                    {"customerNameSearch", i % 5 == 0 ? longName + QString::number(70 - i) : QStringLiteral("n%1").arg(i % 9)}};
+      if (i % 11 != 10) bill.insert("createdAt", times[static_cast<size_t>(i) % times.size()]);
+      batch.set(store->doc(QStringLiteral("businesses/b1/bills/x%1").arg(i, 2, 10, QLatin1Char('0'))), bill);
+      // A collection whose every field is in the key index.
+      batch.set(store->doc(QStringLiteral("items/i%1").arg(i, 2, 10, QLatin1Char('0'))),
+                {{"kind", i % 3 == 0 ? Value("a") : i % 3 == 1 ? Value(longName + (i % 2 ? "x" : "y")) : Value(1)},
+                 {"at", times[static_cast<size_t>(i) % times.size()]},
+                 {"n", i % 7}});
+    }
+    await(batch.commit());
+  }
+
+  using Shape = std::function<backend::Query(backend::DocumentStore&)>;
+  const auto bills = [](backend::DocumentStore& s) { return s.collection("businesses/b1/bills").where("isDeleted", "==", false); };
+  const std::vector<std::pair<const char*, Shape>> queries{
+      {"newest", [&](auto& s) { return bills(s).orderBy("createdAt", true); }},
+      {"oldest", [&](auto& s) { return bills(s).orderBy("createdAt"); }},
+      {"since", [&](auto& s) { return bills(s).where("createdAt", ">=", Timestamp{1'700'000'000, 0}).orderBy("createdAt", true); }},
+      {"before", [&](auto& s) { return bills(s).where("createdAt", "<", Timestamp{1'700'000'100, 0}).orderBy("createdAt"); }},
+      {"owing", [&](auto& s) { return bills(s).where("paymentStatus", "in", ValueList{"unpaid", "partial"}).orderBy("createdAt", true); }},
+      {"by status", [&](auto& s) { return bills(s).where("paymentStatus", "==", "paid").orderBy("grandTotal", true); }},
+      {"by amount", [&](auto& s) { return bills(s).orderBy("grandTotal"); }},
+      {"by long name", [&](auto& s) { return bills(s).orderBy("customerNameSearch"); }},
+      {"by long name, last", [&](auto& s) { return bills(s).orderBy("customerNameSearch", true); }},
+      {"a customer's", [](auto& s) { return s.collection("businesses/b1/bills").where("customerId", "==", "c1").orderBy("createdAt", true); }},
+      {"a kind", [](auto& s) { return s.collection("items").where("kind", "==", "a").orderBy("at", true); }},
+      {"kinds", [](auto& s) { return s.collection("items").where("kind", "in", ValueList{"a", 1}).orderBy("at"); }},
+      {"a long kind", [&](auto& s) { return s.collection("items").where("kind", "==", longName + "x").orderBy("at", true); }},
+      {"a kind by n", [](auto& s) { return s.collection("items").where("kind", "==", "a").orderBy("n").orderBy("at", true); }},
+  };
+  const auto idsOf = [](const std::vector<DocumentSnapshot>& docs) {
+    std::string ids;
+    for (const DocumentSnapshot& d : docs) ids += d.id.toStdString() + ' ';
+    return ids;
+  };
+  for (const auto& [name, shape] : queries) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(idsOf(await(shape(*postgres).get()).docs), idsOf(await(shape(embedded).get()).docs));
+    for (int limit : {1, 4, 25}) {
+      SCOPED_TRACE(limit);
+      // Page after page, each from the last one's end.
+      const auto pages = [&](backend::DocumentStore& s, bool stored) {
+        std::string all;
+        std::optional<DocumentSnapshot> cursor;
+        for (int page = 0; page < 80; ++page) {
+          const backend::Query q = cursor ? shape(s).limit(limit).startAfter(*cursor) : shape(s).limit(limit);
+          const std::vector<DocumentSnapshot> docs = await(q.get()).docs;
+          if (stored) {
+            QStringList paths;
+            for (const auto& d : await(postgres->runQueryStored(q.queryPlan()))) paths << d.path;
+            QStringList expected;
+            for (const DocumentSnapshot& d : docs) expected << d.path;
+            EXPECT_EQ(paths.join(' ').toStdString(), expected.join(' ').toStdString());
+          }
+          all += idsOf(docs);
+          if (static_cast<int>(docs.size()) < limit) break;
+          cursor = docs.back();
+        }
+        return all;
+      };
+      EXPECT_EQ(pages(*postgres, true), pages(embedded, false));
+      EXPECT_EQ(idsOf(await(shape(*postgres).limitToLast(limit).get()).docs),
+                idsOf(await(shape(embedded).limitToLast(limit).get()).docs));
+    }
+  }
+}
 
 // A collection with a field list keeps keys of its listed fields only; the
 // keys of a database written under another list follow the one it is opened

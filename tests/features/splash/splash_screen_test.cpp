@@ -120,17 +120,6 @@ TEST_F(SplashScreenTest, DISABLED_RendersItsEntranceForReview) {
   applyAppLanguage(QLocale(QLocale::English));
 }
 
-// A start that stopped over the shop's data file, with the sentence that
-// names the file and what to do.
-class DataFileStartup : public FixedStartupStatus {
- public:
-  explicit DataFileStartup(QString detail) : FixedStartupStatus(Phase::failed), detail_(std::move(detail)) {}
-  QString failureDetail() const override { return detail_; }
-
- private:
-  QString detail_;
-};
-
 TEST_F(SplashScreenTest, DISABLED_ShowsADataFileOnADiskThatCannotBeWrittenForReview) {
   const QString database =
       QDir::toNativeSeparators(QStringLiteral("/media/asha/SHOP/ZorviKavro/ZorviKavro/backend/documents.db"));
@@ -138,7 +127,10 @@ TEST_F(SplashScreenTest, DISABLED_ShowsADataFileOnADiskThatCannotBeWrittenForRev
       QStringLiteral("splash_data_file_read_only_disk"),
       [&]() -> std::unique_ptr<QWidget> {
         using backend::store::StoreDamage;
-        auto* startup = new DataFileStartup(uiText(backend::store::storeDamageTemplate(StoreDamage::ReadOnlyDisk)).arg(database));
+        // A start that stopped over the shop's data file, with the sentence
+        // that names the file and what to do.
+        auto* startup = new FixedStartupStatus(
+            StartupStatus::Phase::failed, uiText(backend::store::storeDamageTemplate(StoreDamage::ReadOnlyDisk)).arg(database));
         auto splash = std::make_unique<SplashScreen>(startup, false, SplashScreen::kMinimumDuration, clock);
         startup->setParent(splash.get());
         return splash;

@@ -698,12 +698,21 @@ TEST_F(StoreDurabilityTest, PartsOfTheCheckGoRoundTheWholeFileAndFindADamagedTab
   EXPECT_EQ(store::checkSomeTables(reader.get(), next), store::PageCheck::Damaged);
 }
 
-TEST_F(StoreDurabilityTest, DamageFoundWhileWritesGoOnStopsTheWritesOfEveryCopy) {
+// Copies of the program on a shop of 300 bills closed by its program, on
+// virtual time.
+class StoreCopiesTest : public StoreDurabilityTest {
+ protected:
+  void SetUp() override {
+    StoreDurabilityTest::SetUp();
+    closeShopWithBills(closed, 300);
+  }
   const QString closed = file("closed");
-  closeShopWithBills(closed, 300);
   const QString database = QDir(closed).filePath("documents.db");
   VirtualClock clock;
-  const ScopedClockOverride useClock(clock);
+  const ScopedClockOverride useClock{clock};
+};
+
+TEST_F(StoreCopiesTest, DamageFoundWhileWritesGoOnStopsTheWritesOfEveryCopy) {
   const auto expectRefused = [&](const std::function<void()>& call) { expectRefusedAsDamaged(call, database); };
 
   // A busy counter, and two copies of the program beside it: one that does
@@ -751,12 +760,7 @@ TEST_F(StoreDurabilityTest, DamageFoundWhileWritesGoOnStopsTheWritesOfEveryCopy)
   EXPECT_EQ(folderDigest(closed), before);
 }
 
-TEST_F(StoreDurabilityTest, TheLastCopyToCloseReadsEveryPageAfterAnotherCopysWrites) {
-  const QString closed = file("closed");
-  closeShopWithBills(closed, 300);
-  const QString database = QDir(closed).filePath("documents.db");
-  VirtualClock clock;
-  const ScopedClockOverride useClock(clock);
+TEST_F(StoreCopiesTest, TheLastCopyToCloseReadsEveryPageAfterAnotherCopysWrites) {
   // The first copy reads every page once idle, and writes nothing after.
   auto first = openAdmin(closed);
   clock.advance(std::chrono::minutes(1));

@@ -171,6 +171,9 @@ void BM_NewBillWrite(benchmark::State& state) {
     t.start();
     runOnLoop(s.doc(kBills + QStringLiteral("/new%1").arg(n)).set(std::move(bill)));
     ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    // Between bills the program's event loop runs: the store's timers and
+    // the verdicts of its checks of the file's pages, which go on meanwhile.
+    QCoreApplication::processEvents();
   }
   reportPercentiles(state, ms);
 }

@@ -113,7 +113,7 @@ TEST_F(DamagedDataFileTest, TheSplashNamesTheFileAndWhatToDoAndTheFolderIsLeftAl
   applyAppLanguage(QLocale(QLocale::Hindi));
   using backend::store::StoreDamage;
   for (StoreDamage damage : {StoreDamage::Missing, StoreDamage::Empty, StoreDamage::Damaged, StoreDamage::LostChanges,
-                             StoreDamage::NoAccess}) {
+                             StoreDamage::NoAccess, StoreDamage::ReadOnlyDisk}) {
     const QString english = backend::store::storeDamageTemplate(damage);
     EXPECT_NE(uiText(english), english);
     EXPECT_TRUE(uiText(english).contains("%1")) << uiText(english).toStdString();

@@ -1978,6 +1978,8 @@ constexpr CopyRow kLegacyCopy[] = {
      u"दुकान की डेटा फ़ाइल %1 नहीं मिली; अपना सबसे नया बैकअप उसके फ़ोल्डर में वापस लाएँ (scripts/restore.sh) और प्रोग्राम फिर से शुरू करें।"},
     {u"The shop's data file %1 cannot be opened: the user running the program may not read and write it; give this user access to the file (or run the program as the user it belongs to) and start the program again.",
      u"दुकान की डेटा फ़ाइल %1 खोली नहीं जा सकती: प्रोग्राम चलाने वाले यूज़र को इसे पढ़ने और लिखने की अनुमति नहीं है; इस यूज़र को फ़ाइल की अनुमति दें (या प्रोग्राम उसी यूज़र से चलाएँ जिसकी यह फ़ाइल है) और प्रोग्राम फिर से शुरू करें।"},
+    {u"The shop's data file %1 cannot be opened: the disk it is on can be read but not written (it is mounted read-only); make the disk writable again (or move the data folder to a disk that can be written) and start the program again.",
+     u"दुकान की डेटा फ़ाइल %1 खोली नहीं जा सकती: जिस डिस्क पर यह है उसे पढ़ा जा सकता है पर उस पर लिखा नहीं जा सकता (वह केवल पढ़ने के लिए माउंट है); डिस्क को फिर से लिखने लायक बनाएँ (या डेटा फ़ोल्डर को ऐसी डिस्क पर ले जाएँ जिस पर लिखा जा सके) और प्रोग्राम फिर से शुरू करें।"},
     {u"Theme",
      u"थीम"},
     {u"This account deletion request can no longer be cancelled.",

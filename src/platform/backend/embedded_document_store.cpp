@@ -85,6 +85,12 @@ constexpr int kIdleCheckpointMs = 400;
 // Every page is read once the store has been idle this long since its open
 // or its last write.
 constexpr std::chrono::milliseconds kIdlePageCheck{30'000};
+// While writes go on, a part of the file (checkSomeTables) is read at a write
+// at least this long after the last part ended, and at least kPartPause
+// times as long after it as the part took: the parts keep at most a fifth of
+// a core busy, and a busy shop's damage is found within seconds.
+constexpr std::chrono::milliseconds kPartEvery{1'000};
+constexpr int kPartPause = 4;
 
 std::pair<QString, QString> splitDocPath(const QString& path) {
   const int slash = path.lastIndexOf(QLatin1Char('/'));
@@ -154,13 +160,22 @@ struct EmbeddedDocumentStore::Impl {
   bool damaged = false;
   std::function<void()> damageListener;
   // The check of every page once idle: whether a write came since the last
-  // check began (or the open, before the first), and when the last came.
+  // check began (or the open, before the first), the file's last change
+  // then (another copy's writes count too), and when the last write came.
   Clock* timers = nullptr;
   TimerHandle pageCheckTimer;
   std::unique_ptr<BackgroundPageCheck> pageCheck;
   int pageCheckRun = 0;
   bool writtenSinceCheck = true;
+  std::int64_t changeAtCheck = -1;
   std::int64_t lastWriteMicros = 0;
+  // The parts read while writes go on: where the next begins, and when.
+  QString nextPart;
+  std::int64_t nextPartMicros = 0;
+  // Whether this start read every page of the file (or made it new), and
+  // whether this copy has told the marker it writes.
+  bool pagesRead = false;
+  bool markedOpen = false;
 
   std::unique_ptr<QObject> context = std::make_unique<QObject>();
   QTimer* pollTimer = nullptr;
@@ -237,11 +252,11 @@ struct EmbeddedDocumentStore::Impl {
     pollTimer = nullptr;
     if (sql && lockHeld) rollback();
     // The last copy to close it reads every page (from the file, not from
-    // its cache) unless nothing was written since they were last found
-    // sound; it says the file is whole only when they read: the next start
-    // then need not check them.
+    // its cache) unless nothing was written, by any copy, since they were
+    // last found sound; it says the file is whole only when they read: the
+    // next start then need not check them.
     const bool alone = opened && marker.lockAlone();
-    if (sql && alone && !damaged && writtenSinceCheck) {
+    if (sql && alone && !damaged && writtenSinceLastCheck()) {
       const SqliteConnection reader = openForReading(path);
       if (reader && checkEveryPage(reader.get()) == PageCheck::Damaged) markDamaged();
     }
@@ -255,8 +270,10 @@ struct EmbeddedDocumentStore::Impl {
     db.reset();
     if (alone && !damaged) {
       CommitMarker::Record record = marker.read();
-      record.closedCleanly = true;
-      marker.write(record, true);
+      if (!record.closedCleanly) {  // a start that only read leaves it as it was
+        record.closedCleanly = true;
+        marker.write(record, true);
+      }
     }
   }
 
@@ -264,11 +281,14 @@ struct EmbeddedDocumentStore::Impl {
 
   // From now on every write fails with the sentence the start would have
   // shown, nothing more goes into the file (no checkpoint either, also none
-  // when the connection closes), and the owner is told once.
+  // when the connection closes), and the owner is told once. The marker
+  // tells the other copies, which look before each write, and every later
+  // start; a refused open leaves it as it was (it refuses by throwing).
   void markDamaged() {
     if (damaged) return;
     damaged = true;
     qWarning().noquote() << "The document store found its file damaged:" << path;
+    if (opened && !marker.saysDamaged()) marker.markDamaged();
     if (checkpointTimer) checkpointTimer->stop();
     pageCheckTimer.cancel();
     if (db) sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -280,16 +300,73 @@ struct EmbeddedDocumentStore::Impl {
     }
   }
 
-  void refuseWritesIfDamaged() const {
+  // Before each write: refused once this copy or another found the file
+  // damaged; before this copy's first, the marker says the store is open.
+  void refuseWritesIfDamaged() {
+    if (!damaged && opened && marker.saysDamaged()) markDamaged();
     if (damaged) throwStoreDamaged(StoreDamage::Damaged, path);
+    markOpenBeforeWriting();
+  }
+
+  // A start that only reads writes nothing, into the file or the marker; a
+  // program that dies after its first write leaves the marker open, and the
+  // next start checks every page.
+  void markOpenBeforeWriting() {
+    if (markedOpen || !marker.isOpen()) return;
+    markedOpen = true;
+    CommitMarker::Record record = marker.read();
+    if (!record.closedCleanly) return;
+    record.closedCleanly = false;
+    record.lastChange = std::max(record.lastChange, lastChangeIn(*sql));
+    marker.write(record, true);
+  }
+
+  // Whether a write came since every page was last found sound: one of this
+  // copy's, or a change of another copy's.
+  bool writtenSinceLastCheck() {
+    if (writtenSinceCheck) return true;
+    try {
+      return lastChangeIn(*sql) != changeAtCheck;
+    } catch (const BackendException&) {
+      return true;
+    }
   }
 
   // Once the store has been idle for a while after its open or a write, every
-  // page is read on a thread of its own.
+  // page is read on a thread of its own; while writes go on, a part of the
+  // file at a time.
   void noteWrite() {
     writtenSinceCheck = true;
     lastWriteMicros = timers->nowMicros();
+    if (!pageCheck && !lockHeld && lastWriteMicros >= nextPartMicros) startPartCheck();
     if (!pageCheckTimer.isActive() && !pageCheck) armPageCheck(kIdlePageCheck);
+  }
+
+  void startPartCheck() {
+    if (damaged) return;
+    const int run = ++pageCheckRun;
+    const std::int64_t startedMicros = timers->nowMicros();
+    auto next = std::make_shared<QString>(nextPart);
+    const auto part = [next](sqlite3* reader, const std::function<bool()>& stop) {
+      return checkSomeTables(reader, *next, stop);
+    };
+    pageCheck = std::make_unique<BackgroundPageCheck>(
+        path, context.get(),
+        [this, run, startedMicros, next](PageCheck verdict) {
+          if (run != pageCheckRun) return;
+          pageCheck.reset();
+          const std::int64_t endedMicros = timers->nowMicros();
+          nextPartMicros = endedMicros + std::max<std::int64_t>(
+                                             std::chrono::microseconds(kPartEvery).count(),
+                                             kPartPause * (endedMicros - startedMicros));
+          if (verdict == PageCheck::Damaged) {
+            markDamaged();
+            return;
+          }
+          if (verdict == PageCheck::Sound) nextPart = *next;  // else the same part again
+          if (writtenSinceCheck && !pageCheckTimer.isActive()) armPageCheck(kIdlePageCheck);
+        },
+        part);
   }
 
   void armPageCheck(std::chrono::milliseconds delay) {
@@ -304,12 +381,17 @@ struct EmbeddedDocumentStore::Impl {
       armPageCheck(kIdlePageCheck - idle);
       return;
     }
-    if (lockHeld) {  // a transaction is under way
+    if (lockHeld || pageCheck) {  // a transaction, or a part's check, is under way
       armPageCheck(kIdlePageCheck);
       return;
     }
     const int run = ++pageCheckRun;
     writtenSinceCheck = false;
+    try {
+      changeAtCheck = lastChangeIn(*sql);
+    } catch (const BackendException&) {
+      changeAtCheck = -1;
+    }
     pageCheck = std::make_unique<BackgroundPageCheck>(path, context.get(), [this, run](PageCheck verdict) {
       if (run != pageCheckRun) return;
       pageCheck.reset();
@@ -376,15 +458,22 @@ struct EmbeddedDocumentStore::Impl {
   }
 
   // Refuses a file that must not be opened (store_damage.h), before anything
-  // in the folder is touched. A folder that has held a store has its marker.
+  // in the folder is written. A folder that has held a store has its marker.
   void checkBeforeOpening() {
     const QString markerPath = CommitMarker::pathFor(path);
     const QStringList files{path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm"), markerPath};
-    if (const std::optional<QString> file = firstFileWithoutAccess(files)) throwStoreDamaged(StoreDamage::NoAccess, *file);
+    // Files the user made read-only are the user's own, as the folder is:
+    // both get their modes back.
+    takeBackOwnFiles(files);
+    if (const std::optional<FileWithoutAccess> file = firstFileWithoutAccess(files)) {
+      throwStoreDamaged(file->damage, file->file);
+    }
+    if (onReadOnlyDisk(options.dataFolder)) throwStoreDamaged(StoreDamage::ReadOnlyDisk, path);
     const bool heldAStore = QFileInfo::exists(markerPath);
     const QFileInfo file(path);
     if (!file.exists()) {
       if (heldAStore) throwStoreDamaged(StoreDamage::Missing, path);
+      pagesRead = true;
       return;  // a new folder: a new store
     }
     if (file.size() == 0) {
@@ -393,6 +482,7 @@ struct EmbeddedDocumentStore::Impl {
       // a version that kept no marker).
       const bool hadUsers = QFileInfo::exists(QDir(options.dataFolder).filePath(QStringLiteral("auth/users.json")));
       if (heldAStore || hadUsers) throwStoreDamaged(StoreDamage::Empty, path);
+      pagesRead = true;
       return;
     }
     // A file shorter than its pages is damaged only when its log does not
@@ -403,6 +493,8 @@ struct EmbeddedDocumentStore::Impl {
     if (readWhole) readPages(nullptr);
     if (!heldAStore) return;
     if (!marker.open(markerPath, false)) throwStoreDamaged(StoreDamage::NoAccess, markerPath);
+    // A copy found it damaged while it ran.
+    if (marker.saysDamaged()) throwStoreDamaged(StoreDamage::Damaged, path);
     // Another copy that has it open checked the file when it started.
     if (marker.lockAlone()) {
       const CommitMarker::Record record = marker.read();
@@ -411,17 +503,18 @@ struct EmbeddedDocumentStore::Impl {
   }
 
   // Reads the file read-only, so that a refused file keeps its log as it
-  // was: every page (unless pagesRead), and, given the marker's record, the
+  // was: every page (unless alreadyRead), and, given the marker's record, the
   // last change it holds, which must be the last acknowledged one; every page
   // also after a start that never closed.
-  void readPages(const CommitMarker::Record* record, bool pagesRead = false) {
+  void readPages(const CommitMarker::Record* record, bool alreadyRead = false) {
     int rc = SQLITE_OK;
     const SqliteConnection connection = openForReading(path, &rc);
     if (!connection) {
       if (isDamageCode(rc)) throwStoreDamaged(StoreDamage::Damaged, path);
       return;  // the read-write open says what is wrong
     }
-    if (!pagesRead && (!record || !record->closedCleanly)) {
+    if (!alreadyRead && (!record || !record->closedCleanly)) {
+      pagesRead = true;
       const PageCheck verdict = checkEveryPage(connection.get());
       if (verdict == PageCheck::Damaged) throwStoreDamaged(StoreDamage::Damaged, path);
       if (verdict == PageCheck::Undecided) {
@@ -440,18 +533,28 @@ struct EmbeddedDocumentStore::Impl {
   }
 
   // Once the file is open and its schema current: the folder now holds a
-  // store, open in this copy.
+  // store, open in this copy. A marker made now (a new store, or one an
+  // older version kept without one) says open from the start; one that was
+  // there is told at this copy's first write.
   void markOpen() {
     const QString markerPath = CommitMarker::pathFor(path);
     if (!marker.isOpen() && !marker.open(markerPath, true)) throwStoreDamaged(StoreDamage::NoAccess, markerPath);
-    if (marker.lockAlone()) {  // still held from checkBeforeOpening, or taken now
-      CommitMarker::Record record = marker.read();
-      record.closedCleanly = false;
-      record.lastChange = std::max(record.lastChange, lastChangeIn(*sql));
-      marker.write(record, true);
-      marker.lockShared();
-    }
+    marker.lockShared();  // still held alone from checkBeforeOpening, or taken now
     opened = true;
+  }
+
+  // Whether the file holds the schema, indexes and field lists this copy
+  // declares: then the open writes nothing. Needs the schema current.
+  bool holdsTheDeclarations() {
+    for (const CompositeIndex& index : options.indexes.all()) {
+      if (index.fields.isEmpty() || index.collectionGroup.isEmpty()) continue;
+      for (const QString& f : index.fields) FieldPath checked(f);  // throws for a malformed path
+      SqliteRun q = sql->run("SELECT 1 FROM composite_defs WHERE group_id = ?1 AND fields = ?2");
+      q.bind(1, index.collectionGroup).bind(2, joinFields(index.fields));
+      if (!q.next()) return false;
+    }
+    loadFieldLists();
+    return declaredFieldLists() == fieldListsByGroup;
   }
 
   void open() {
@@ -497,27 +600,39 @@ struct EmbeddedDocumentStore::Impl {
     sql->exec("PRAGMA journal_size_limit=67108864");
     sql->exec("PRAGMA foreign_keys=OFF");
 
-    inWriteTransaction([&] {
-      const std::int64_t version = scalar("PRAGMA user_version");
-      if (version > kSchemaVersion) {
-        throwStoreError(ErrorCode::Unavailable,
-                        QStringLiteral("The document database was written by a newer version of the program."));
-      }
-      if (version == 1 || (version == 0 && tableExists("documents") && !tableExists("fields"))) {
-        migrateFromSchema1();
-      } else if (version == 0) {
-        createSchema();
-      } else if (version == 2) {
-        // Every top-level field was indexed: a file without field lists.
-        sql->exec(kFieldListsTable);
-        noteMigrated(2);
-      }
-      sql->exec("PRAGMA user_version=" + QByteArray::number(kSchemaVersion));
-      for (const CompositeIndex& index : options.indexes.all()) ensureDeclared(index);
+    const auto newerVersion = [] {
+      throwStoreError(ErrorCode::Unavailable,
+                      QStringLiteral("The document database was written by a newer version of the program."));
+    };
+    const std::int64_t versionAtOpen = scalar("PRAGMA user_version");
+    if (versionAtOpen > kSchemaVersion) newerVersion();
+    // An open writes only what it changes; its first write comes after every
+    // page has been read at this start, so that a damaged file is refused
+    // before anything goes into it.
+    if (versionAtOpen != kSchemaVersion || !holdsTheDeclarations()) {
+      if (!pagesRead) readPages(nullptr);
+      markOpenBeforeWriting();
+      inWriteTransaction([&] {
+        const std::int64_t version = scalar("PRAGMA user_version");
+        if (version > kSchemaVersion) newerVersion();
+        if (version == 1 || (version == 0 && tableExists("documents") && !tableExists("fields"))) {
+          migrateFromSchema1();
+        } else if (version == 0) {
+          createSchema();
+        } else if (version == 2) {
+          // Every top-level field was indexed: a file without field lists.
+          sql->exec(kFieldListsTable);
+          noteMigrated(2);
+        }
+        if (version != kSchemaVersion) sql->exec("PRAGMA user_version=" + QByteArray::number(kSchemaVersion));
+        for (const CompositeIndex& index : options.indexes.all()) ensureDeclared(index);
+        loadDefs();
+        loadFieldLists();
+        applyFieldLists();
+      });
+    } else {
       loadDefs();
-      loadFieldLists();
-      applyFieldLists();
-    });
+    }
     markOpen();
 
     checkpointTimer = new QTimer(context.get());
@@ -535,7 +650,11 @@ struct EmbeddedDocumentStore::Impl {
       }
     });
     timers = &defaultClock();
-    noteWrite();  // the first check once the store has been idle after its open
+    // The first check of every page once the store has been idle after its
+    // open, the first part a while after it.
+    lastWriteMicros = timers->nowMicros();
+    nextPartMicros = lastWriteMicros + std::chrono::microseconds(kPartEvery).count();
+    armPageCheck(kIdlePageCheck);
   }
 
   static constexpr const char* kFieldListsTable =
@@ -654,15 +773,21 @@ struct EmbeddedDocumentStore::Impl {
     return !listed || listed->contains(name);
   }
 
+  // The field lists this copy declares, by collection group.
+  QHash<QString, QSet<QString>> declaredFieldLists() const {
+    QHash<QString, QSet<QString>> declared;
+    for (const auto& [group, fields] : options.indexes.fieldLists()) {
+      declared.insert(group, QSet<QString>(fields.begin(), fields.end()));
+    }
+    return declared;
+  }
+
   // Brings the file's single-field indexes to the declared field lists, in
   // the opening transaction: a group's entries of fields it no longer lists
   // go (one statement per collection, nothing decoded), and the fields it
   // lists anew are indexed from its documents.
   void applyFieldLists() {
-    QHash<QString, QSet<QString>> declared;
-    for (const auto& [group, fields] : options.indexes.fieldLists()) {
-      declared.insert(group, QSet<QString>(fields.begin(), fields.end()));
-    }
+    const QHash<QString, QSet<QString>> declared = declaredFieldLists();
     if (declared == fieldListsByGroup) return;
     QStringList groups = declared.keys() + fieldListsByGroup.keys();
     groups.sort();
@@ -1910,6 +2035,8 @@ struct EmbeddedDocumentStore::Impl {
   }
 
   void poll() {
+    // A copy that found the file damaged stops this one's window too.
+    if (!damaged && marker.saysDamaged()) markDamaged();
     try {
       const qint64 v = dataVersion();
       if (v == lastDataVersion) return;

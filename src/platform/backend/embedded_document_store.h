@@ -56,11 +56,13 @@ class EmbeddedDocumentStore final : public DocumentStore {
   QString databasePath() const;
 
   // Whether SQLite has called the file damaged since the open: a statement
-  // it refused, or the check of every page that runs once the store has been
+  // it refused, the check of every page that runs once the store has been
   // idle a while after its open or a write (and when the last copy closes
-  // it). From then on every write fails with the damage sentence
-  // (StoreDamagedException, "data-loss") and nothing more is written into
-  // the file.
+  // it), or the check of a part of the file that runs every so often while
+  // writes go on; or another copy of the program found it so (each looks
+  // before every write). From then on every write fails with the damage
+  // sentence (StoreDamagedException, "data-loss") and nothing more is
+  // written into the file.
   bool isDamaged() const;
   // Called once, from the event loop, when the store finds its file damaged.
   void setDamageListener(std::function<void()> listener);

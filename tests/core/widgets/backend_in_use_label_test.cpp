@@ -86,22 +86,13 @@ TEST_F(BackendInUseLineTest, TheLineFollowsTheLanguage) {
   EXPECT_EQ(builtIn.text(), "Your shop's data is kept on this computer");
 }
 
-// A start-up that failed over a backend.json it could not use.
-class UnusableSettingsStartup : public FixedStartupStatus {
- public:
-  explicit UnusableSettingsStartup(QString detail) : FixedStartupStatus(Phase::failed), detail_(std::move(detail)) {}
-  QString failureDetail() const override { return detail_; }
-
- private:
-  QString detail_;
-};
-
 TEST_F(BackendInUseLineTest, TheSplashOfAFailedStartSaysWhatIsWrongWithTheFile) {
   VirtualClock clock;
   const backend::remote::BackendInUse broken =
       backend::remote::backendInUse(dataFolder("broken", "[1, 2]"));
   ASSERT_FALSE(broken.startsAtAll);
-  UnusableSettingsStartup startup(backendInUseText(broken));
+  // A start-up that failed over a backend.json it could not use.
+  FixedStartupStatus startup(StartupStatus::Phase::failed, backendInUseText(broken));
   SplashScreen splash(&startup, false, SplashScreen::kMinimumDuration, clock);
   clock.advance(std::chrono::milliseconds(2000));
   ASSERT_TRUE(splash.showsError());

@@ -1,14 +1,19 @@
 #include "features/splash/presentation/splash_screen.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 
+#include <memory>
 #include <tuple>
 
 #include <gtest/gtest.h>
 
+#include "core/routing/fixed_startup_status.h"
 #include "core/theme/theme_controller.h"
+#include "core/widgets/ui_text.h"
 #include "platform/async/virtual_clock.h"
+#include "platform/backend/store/store_damage.h"
 #include "support/animation_test_support.h"
 #include "support/screenshots.h"
 
@@ -113,6 +118,24 @@ TEST_F(SplashScreenTest, DISABLED_RendersItsEntranceForReview) {
     }
   }
   applyAppLanguage(QLocale(QLocale::English));
+}
+
+TEST_F(SplashScreenTest, DISABLED_ShowsADataFileOnADiskThatCannotBeWrittenForReview) {
+  const QString database =
+      QDir::toNativeSeparators(QStringLiteral("/media/asha/SHOP/ZorviKavro/ZorviKavro/backend/documents.db"));
+  test::shootForReview(
+      QStringLiteral("splash_data_file_read_only_disk"),
+      [&]() -> std::unique_ptr<QWidget> {
+        using backend::store::StoreDamage;
+        // A start that stopped over the shop's data file, with the sentence
+        // that names the file and what to do.
+        auto* startup = new FixedStartupStatus(
+            StartupStatus::Phase::failed, uiText(backend::store::storeDamageTemplate(StoreDamage::ReadOnlyDisk)).arg(database));
+        auto splash = std::make_unique<SplashScreen>(startup, false, SplashScreen::kMinimumDuration, clock);
+        startup->setParent(splash.get());
+        return splash;
+      },
+      [&](QWidget&) { clock.advance(std::chrono::milliseconds(2000)); });
 }
 
 }  // namespace

@@ -15,9 +15,12 @@ namespace zk::backend::store {
 
 namespace {
 
-// One fixed-width line, rewritten in place: "zk-store 1 open   00000000000000000042\n".
+// One fixed-width line, rewritten in place: "zk-store 1 open   00000000000000000042\n";
+// then, once damage is found, a second line that nothing rewrites.
 constexpr char kMagic[] = "zk-store 1 ";
 constexpr int kRecordBytes = 11 + 6 + 1 + 20 + 1;
+constexpr char kDamaged[] = "damaged\n";
+constexpr int kDamagedBytes = sizeof kDamaged - 1;
 
 QByteArray encode(const CommitMarker::Record& record) {
   char text[kRecordBytes + 1];
@@ -97,6 +100,18 @@ void CommitMarker::noteCommitted(std::int64_t change) {
   if (change <= record.lastChange) return;
   record.lastChange = change;
   write(record, false);
+}
+
+void CommitMarker::markDamaged() {
+  if (fd_ < 0) return;
+  if (::pwrite(fd_, kDamaged, kDamagedBytes, kRecordBytes) == kDamagedBytes) ::fsync(fd_);
+}
+
+bool CommitMarker::saysDamaged() const {
+  if (fd_ < 0) return false;
+  char text[kDamagedBytes];
+  return ::pread(fd_, text, kDamagedBytes, kRecordBytes) == kDamagedBytes &&
+         std::memcmp(text, kDamaged, kDamagedBytes) == 0;
 }
 
 FolderLock::FolderLock(const QString& folder) {

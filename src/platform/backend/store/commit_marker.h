@@ -6,7 +6,10 @@
 //     whose write-ahead log was deleted or cut short, and so holds less, is
 //     found out);
 //   - whether the last program on the file closed it, or died with it open
-//     (the next start then checks every page).
+//     (the next start then checks every page); a program marks it open only
+//     once it writes, so a start that only reads leaves it as it was;
+//   - whether a copy of the program found the database damaged: every copy
+//     looks before each write, and every later start refuses the file.
 // Every copy of the program holds a shared lock on the file while it has the
 // store open; a copy that gets it exclusively is alone. The kernel drops the
 // locks of a program that dies.
@@ -53,6 +56,12 @@ class CommitMarker {
   void write(const Record& record, bool flush);
   // Raises the acknowledged change number to change (never lowers it).
   void noteCommitted(std::int64_t change);
+
+  // Tells every copy, and every later start, that SQLite found the database
+  // damaged; flushed. Kept apart from the record, which copies rewrite after
+  // their commits, so that no copy's rewrite takes it back.
+  void markDamaged();
+  bool saysDamaged() const;
 
  private:
   int fd_ = -1;

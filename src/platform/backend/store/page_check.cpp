@@ -5,7 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "platform/backend/store/store_damage.h"
 
@@ -31,9 +33,21 @@ SqliteConnection openForReading(const QString& path, int* code) {
   return SqliteConnection(raw);
 }
 
-PageCheck checkEveryPage(sqlite3* db) {
+namespace {
+
+// A part reads at least this share of the file.
+constexpr sqlite3_int64 kPartsOfTheFile = 4;
+
+sqlite3_int64 pagesRead(sqlite3* db) {
+  int misses = 0;
+  int highest = 0;
+  sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 0);
+  return misses;
+}
+
+PageCheck verdictOf(sqlite3* db, const QByteArray& pragma) {
   sqlite3_stmt* check = nullptr;
-  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+  int rc = sqlite3_prepare_v2(db, pragma.constData(), -1, &check, nullptr);
   PageCheck verdict = PageCheck::Undecided;
   if (rc == SQLITE_OK) rc = sqlite3_step(check);
   if (rc == SQLITE_ROW) {
@@ -46,22 +60,83 @@ PageCheck checkEveryPage(sqlite3* db) {
   return verdict;
 }
 
+}  // namespace
+
+PageCheck checkSomeTables(sqlite3* db, QString& next, const std::function<bool()>& stop, std::int64_t leastPages) {
+  // One read of one state of the file, the list of its tables and their
+  // checks alike.
+  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return PageCheck::Undecided;
+  PageCheck verdict = PageCheck::Undecided;
+  std::vector<QString> tables{QStringLiteral("sqlite_schema")};
+  sqlite3_int64 filePages = 0;
+  {
+    sqlite3_stmt* list = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table'", -1, &list, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(list)) == SQLITE_ROW) {
+      tables.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0))));
+      rc = SQLITE_OK;
+    }
+    sqlite3_finalize(list);
+    if (rc != SQLITE_DONE) verdict = isDamageCode(rc) ? PageCheck::Damaged : PageCheck::Undecided;
+    sqlite3_stmt* count = nullptr;
+    if (rc == SQLITE_DONE && sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW) {
+      filePages = sqlite3_column_int64(count, 0);
+    }
+    sqlite3_finalize(count);
+    if (rc != SQLITE_DONE) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return verdict;
+    }
+  }
+  std::sort(tables.begin(), tables.end());
+  const sqlite3_int64 budget = std::max<sqlite3_int64>(leastPages, filePages / kPartsOfTheFile);
+  const sqlite3_int64 readBefore = pagesRead(db);
+  // From the first table at or after where the last part ended (a table
+  // dropped since does not lose the place).
+  const size_t first = static_cast<size_t>(std::lower_bound(tables.begin(), tables.end(), next) - tables.begin());
+  verdict = PageCheck::Sound;
+  for (size_t n = 0; n < tables.size(); ++n) {
+    if (stop && stop()) {
+      verdict = PageCheck::Undecided;
+      break;
+    }
+    const QString& table = tables[(first + n) % tables.size()];
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    verdict = verdictOf(db, "PRAGMA quick_check(\"" + quoted.toUtf8() + "\")");
+    if (verdict != PageCheck::Sound) break;
+    next = tables[(first + n + 1) % tables.size()];
+    if (pagesRead(db) - readBefore >= budget) break;
+  }
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return verdict;
+}
+
+PageCheck checkEveryPage(sqlite3* db) { return verdictOf(db, "PRAGMA quick_check"); }
+
 struct BackgroundPageCheck::Shared {
   std::mutex mutex;
   sqlite3* running = nullptr;  // while the check reads
   bool stopped = false;
 };
 
-BackgroundPageCheck::BackgroundPageCheck(const QString& path, QObject* context, std::function<void(PageCheck)> done)
+BackgroundPageCheck::BackgroundPageCheck(const QString& path, QObject* context, std::function<void(PageCheck)> done,
+                                         Check check)
     : shared_(std::make_shared<Shared>()) {
-  thread_ = std::thread([shared = shared_, path, context, done = std::move(done)] {
+  if (!check) check = [](sqlite3* db, const std::function<bool()>&) { return checkEveryPage(db); };
+  thread_ = std::thread([shared = shared_, path, context, done = std::move(done), check = std::move(check)] {
     SqliteConnection connection = openForReading(path);
     {
       const std::lock_guard<std::mutex> lock(shared->mutex);
       if (shared->stopped) return;
       shared->running = connection.get();
     }
-    const PageCheck verdict = connection ? checkEveryPage(connection.get()) : PageCheck::Undecided;
+    const auto stopped = [&shared] {
+      const std::lock_guard<std::mutex> lock(shared->mutex);
+      return shared->stopped;
+    };
+    const PageCheck verdict = connection ? check(connection.get(), stopped) : PageCheck::Undecided;
     {
       const std::lock_guard<std::mutex> lock(shared->mutex);
       shared->running = nullptr;

@@ -1,13 +1,16 @@
-// Reading a database file of the store whole, without writing a byte to it:
+// Reading a database file of the store, without writing a byte to it:
 // SQLite's check of every page (PRAGMA quick_check) is what says whether the
 // file is damaged. It runs at the start when the file's length or its last
 // program's end leaves a doubt, and in the background while the store is
-// idle, so that damage is found before a write goes into a damaged file.
+// idle, so that damage is found before a write goes into a damaged file;
+// while writes go on, a part of the file at a time (checkSomeTables), so
+// that damage is found within seconds also in a shop that never pauses.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -30,13 +33,28 @@ SqliteConnection openForReading(const QString& path, int* code = nullptr);
 // PRAGMA quick_check on the connection.
 PageCheck checkEveryPage(sqlite3* db);
 
-// checkEveryPage of the file, on a thread and a connection of its own.
+// SQLite's check of some of the file's tables, each with its indexes and
+// with the pages of its rows: in turn by name from `next` (where the last
+// part ended; empty at first), until about a quarter of the file's pages (at
+// least `leastPages` of them, 32 MB of 8 KB pages) have been read or every
+// table once. Then `next` names the table the next part begins with, so that
+// parts go round the whole file. Pages that belong to no table (the free
+// ones) are read by the check of every page alone. `stop` is asked between
+// tables.
+PageCheck checkSomeTables(sqlite3* db, QString& next, const std::function<bool()>& stop = {},
+                          std::int64_t leastPages = 4096);
+
+// A check of the file (checkEveryPage, or another on the same terms), on a
+// thread and a connection of its own.
 class BackgroundPageCheck {
  public:
+  using Check = std::function<PageCheck(sqlite3* db, const std::function<bool()>& stop)>;
+
   // `done` runs on the thread of `context` with the verdict, unless this goes
   // first: it then stops the check and waits for its thread to end. `context`
   // must outlive this.
-  BackgroundPageCheck(const QString& path, QObject* context, std::function<void(PageCheck)> done);
+  BackgroundPageCheck(const QString& path, QObject* context, std::function<void(PageCheck)> done,
+                      Check check = {});
   ~BackgroundPageCheck();
   BackgroundPageCheck(const BackgroundPageCheck&) = delete;
   BackgroundPageCheck& operator=(const BackgroundPageCheck&) = delete;

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace zk::backend::store {
@@ -67,37 +68,66 @@ QString storeDamageTemplate(StoreDamage damage) {
         "The shop's data file %1 cannot be opened: the user running the program may not read and write it; give this "
         "user access to the file (or run the program as the user it belongs to) and start the program again.");
   }
+  if (damage == StoreDamage::ReadOnlyDisk) {
+    return QStringLiteral(
+        "The shop's data file %1 cannot be opened: the disk it is on can be read but not written (it is mounted "
+        "read-only); make the disk writable again (or move the data folder to a disk that can be written) and start "
+        "the program again.");
+  }
   QString what;
   switch (damage) {
     case StoreDamage::Missing: what = QStringLiteral("is missing"); break;
     case StoreDamage::Empty: what = QStringLiteral("is empty"); break;
     case StoreDamage::Damaged: what = QStringLiteral("is damaged"); break;
     case StoreDamage::LostChanges: what = QStringLiteral("has lost its latest changes"); break;
-    case StoreDamage::NoAccess: break;
+    case StoreDamage::NoAccess:
+    case StoreDamage::ReadOnlyDisk: break;
   }
   return QStringLiteral("The shop's data file %1 ") + what +
          QStringLiteral("; restore your latest backup into its folder (scripts/restore.sh) and start the program again.");
 }
 
 StoreDamagedException::StoreDamagedException(StoreDamage damage, QString file)
-    : BackendException(damage == StoreDamage::NoAccess ? QStringLiteral("unavailable") : QStringLiteral("data-loss"),
+    : BackendException(damage == StoreDamage::NoAccess || damage == StoreDamage::ReadOnlyDisk
+                           ? QStringLiteral("unavailable")
+                           : QStringLiteral("data-loss"),
                        storeDamageTemplate(damage).arg(file)),
       damage_(damage),
       file_(std::move(file)) {}
 
 void throwStoreDamaged(StoreDamage damage, const QString& file) { throw StoreDamagedException(damage, file); }
 
-std::optional<QString> firstFileWithoutAccess(const QStringList& paths) {
+std::optional<FileWithoutAccess> firstFileWithoutAccess(const QStringList& paths) {
   for (const QString& path : paths) {
     const QByteArray local = QFile::encodeName(path);
     struct stat info {};
     if (::stat(local.constData(), &info) != 0) {
       if (errno == ENOENT) continue;
-      return path;  // a folder on its way that may not be searched
+      return FileWithoutAccess{StoreDamage::NoAccess, path};  // a folder on its way that may not be searched
     }
-    if (!S_ISREG(info.st_mode) || ::faccessat(AT_FDCWD, local.constData(), R_OK | W_OK, AT_EACCESS) != 0) return path;
+    if (!S_ISREG(info.st_mode)) return FileWithoutAccess{StoreDamage::NoAccess, path};
+    if (::faccessat(AT_FDCWD, local.constData(), R_OK | W_OK, AT_EACCESS) != 0) {
+      // No user may write a file of a read-only file system: no permission
+      // the user could be given would help.
+      return FileWithoutAccess{errno == EROFS ? StoreDamage::ReadOnlyDisk : StoreDamage::NoAccess, path};
+    }
   }
   return std::nullopt;
+}
+
+bool onReadOnlyDisk(const QString& path) {
+  struct statvfs disk {};
+  return ::statvfs(QFile::encodeName(path).constData(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0;
+}
+
+void takeBackOwnFiles(const QStringList& paths) {
+  for (const QString& path : paths) {
+    const QByteArray local = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(local.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    if ((info.st_mode & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR)) continue;
+    ::chmod(local.constData(), S_IRUSR | S_IWUSR);
+  }
 }
 
 HeaderFindings inspectDatabaseHeader(const QString& path) {

@@ -21,6 +21,7 @@ enum class StoreDamage {
   Damaged,      // not a database, cut short, or a page that does not read
   LostChanges,  // holds less than was committed: its log was deleted or cut
   NoAccess,     // the user running the program may not read and write it
+  ReadOnlyDisk, // it lies on a file system mounted for reading only
 };
 
 // The sentence for the damage, in English, with %1 for the file's path (the
@@ -29,7 +30,7 @@ QString storeDamageTemplate(StoreDamage damage);
 
 // BackendException whose message is the sentence with the file: "data-loss"
 // for a file that lost documents or may have, "unavailable" for one the
-// program may not use.
+// program may not use or write.
 class StoreDamagedException : public BackendException {
  public:
   StoreDamagedException(StoreDamage damage, QString file);
@@ -43,10 +44,24 @@ class StoreDamagedException : public BackendException {
 
 [[noreturn]] void throwStoreDamaged(StoreDamage damage, const QString& file);
 
+struct FileWithoutAccess {
+  StoreDamage damage = StoreDamage::NoAccess;  // or ReadOnlyDisk
+  QString file;
+};
+
 // The first of the files that exists and that the user running the program
-// may not both read and write (or that is no plain file); checked without
-// opening it.
-std::optional<QString> firstFileWithoutAccess(const QStringList& paths);
+// may not both read and write (or that is no plain file), or that lies on a
+// read-only file system; checked without opening it.
+std::optional<FileWithoutAccess> firstFileWithoutAccess(const QStringList& paths);
+
+// Whether the path (a folder, or a file) lies on a file system mounted for
+// reading only.
+bool onReadOnlyDisk(const QString& path);
+
+// Gives each of the files that belongs to the user running the program, and
+// that its owner may not read or write (made read-only by its own user), the
+// mode of the shop's files again (0600), as the data folder gets its 0700.
+void takeBackOwnFiles(const QStringList& paths);
 
 // What the first bytes of a database file and its size tell, read without
 // opening it as a database.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 #include <cstdio>
@@ -19,11 +20,14 @@
 #include <random>
 #include <set>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/async/virtual_clock.h"
 #include "platform/backend/embedded_document_store.h"
 #include "platform/backend/store/commit_marker.h"
+#include "platform/backend/store/page_check.h"
+#include "platform/backend/store/sqlite_statements.h"
 #include "platform/backend/store/store_damage.h"
 #include "store_test_support.h"
 #include "support/plain_sqlite.h"
@@ -435,7 +439,146 @@ TEST_F(StoreDurabilityTest, AFileTheUserMayNotUseStopsTheOpenWithASentenceThatNa
   }
 }
 
+// Runs `call` as the user the folder and its files belong to: as itself
+// when the tests do not run as root; otherwise they are given to "nobody"
+// first. False when that cannot be.
+bool asTheirOwner(const QString& folder, const std::function<void()>& call) {
+  if (::geteuid() == 0) {
+    constexpr uid_t kNobody = 65534;
+    QStringList paths{folder};
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) paths << info.filePath();
+    for (const QString& p : paths) {
+      if (::chown(QFile::encodeName(p).constData(), kNobody, kNobody) != 0) return false;
+    }
+  }
+  return asAnotherUser(call);
+}
+
+mode_t modeOf(const QString& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+  return info.st_mode & 07777;
+}
+
+TEST_F(StoreDurabilityTest, FilesAndAFolderTheirOwnUserMadeReadOnlyAreTakenBack) {
+  const QString shop = file("shop");
+  {
+    std::unique_ptr<QProcess> child(startWriter(shop, 0, 5));  // leaves its log and the log's index
+    ASSERT_TRUE(child->waitForFinished(60'000));
+  }
+  ASSERT_TRUE(QFileInfo::exists(shop + "/documents.db-shm"));
+  ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::Permissions(0x7755)));  // "nobody" finds the folders
+  const QStringList files{"documents.db", "documents.db-wal", "documents.db-shm", "documents.db-state"};
+  const struct {
+    const char* name;
+    QStringList readOnly;
+    bool folder;
+  } cases[] = {
+      {"the database", {"documents.db"}, false},
+      {"the marker", {"documents.db-state"}, false},
+      {"the folder", {}, true},
+      {"everything", files, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = file(QString::fromLatin1(c.name).replace(' ', '-'));
+    copyFolder(shop, folder);
+    for (const QString& name : c.readOnly) {
+      ASSERT_EQ(::chmod(QFile::encodeName(folder + "/" + name).constData(), 0400), 0);
+    }
+    if (c.folder) {
+      ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
+    }
+    std::optional<QString> refused;
+    const auto open = [&] {
+      try {
+        auto store = openAdmin(folder);
+        EXPECT_EQ(storedBills(*store).size(), 5u);
+        await(store->doc(billPath(5)).set(bill(5)));
+      } catch (const BackendException& e) {
+        refused = e.message();
+      }
+    };
+    if (!asTheirOwner(folder, open)) GTEST_SKIP() << "the tests run as root and cannot act as another user";
+    EXPECT_FALSE(refused) << refused->toStdString();
+    EXPECT_EQ(modeOf(folder), 0700u);
+    // The log and its index go with the last close.
+    for (const QString& name : c.readOnly) {
+      if (QFileInfo::exists(folder + "/" + name)) {
+        EXPECT_EQ(modeOf(folder + "/" + name), 0600u) << name.toStdString();
+      }
+    }
+  }
+}
+
+const char* kReadOnlyDiskFolder = "ZK_STORE_READ_ONLY_DISK_FOLDER";
+
+// Opens the store of a folder on a disk mounted read-only and tells what
+// came of it.
+TEST(StoreReadOnlyDiskChild, OpensTheFolder) {
+  const QByteArray folder = qgetenv(kReadOnlyDiskFolder);
+  if (folder.isEmpty()) GTEST_SKIP() << "run by the store durability tests only";
+  try {
+    openAdmin(QString::fromLocal8Bit(folder));
+    std::printf("opened\n");
+  } catch (const store::StoreDamagedException& e) {
+    std::printf("refused %d %s\n%s\n%s\n", static_cast<int>(e.damage()), e.code().toUtf8().constData(),
+                e.file().toUtf8().constData(), e.message().toUtf8().constData());
+  } catch (const BackendException& e) {
+    std::printf("failed %s\n", e.message().toUtf8().constData());
+  }
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+TEST_F(StoreDurabilityTest, AFolderOnADiskMountedReadOnlyStopsTheOpenWithASentenceOfItsOwn) {
+  const QString shop = file("shop");
+  closeShopWithBills(shop, 5);
+  const QString empty = file("empty");
+  ASSERT_TRUE(QDir().mkpath(empty));
+  for (const QString& folder : {shop, empty}) {
+    SCOPED_TRACE(folder.toStdString());
+    // The folder mounted read-only over itself, for the child alone.
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kReadOnlyDiskFolder, folder);
+    child.setProcessEnvironment(env);
+    child.start("unshare", {"--mount", "--propagation", "private", "sh", "-c",
+                            "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" \"$1\" || exit 3; "
+                            "shift; exec \"$@\"",
+                            "sh", folder, QCoreApplication::applicationFilePath(),
+                            "--gtest_filter=StoreReadOnlyDiskChild.OpensTheFolder"});
+    if (!child.waitForStarted(30'000)) GTEST_SKIP() << "no unshare to mount a folder read-only";
+    ASSERT_TRUE(child.waitForFinished(60'000));
+    if (child.exitCode() != 0) GTEST_SKIP() << "a folder cannot be mounted read-only here";
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    const QStringList told = output.mid(output.indexOf("refused ")).split('\n');
+    const QString database = QDir(folder).filePath("documents.db");
+    ASSERT_GE(told.size(), 3) << output.toStdString();
+    EXPECT_EQ(told[0], QStringLiteral("refused %1 unavailable").arg(static_cast<int>(StoreDamage::ReadOnlyDisk)));
+    EXPECT_EQ(told[1], database);
+    EXPECT_EQ(told[2], store::storeDamageTemplate(StoreDamage::ReadOnlyDisk).arg(database));
+  }
+  EXPECT_NE(store::storeDamageTemplate(StoreDamage::ReadOnlyDisk), store::storeDamageTemplate(StoreDamage::NoAccess));
+}
+
+// A write, or a start, refused with the damage sentence of the file.
+void expectRefusedAsDamaged(const std::function<void()>& call, const QString& database) {
+  try {
+    call();
+    ADD_FAILURE() << "not refused";
+  } catch (const store::StoreDamagedException& e) {
+    EXPECT_EQ(e.code(), "data-loss");
+    EXPECT_EQ(e.message(), store::storeDamageTemplate(StoreDamage::Damaged).arg(database));
+  }
+}
+
+auto payment(EmbeddedDocumentStore& store, int n) {
+  return store.doc(QStringLiteral("businesses/b1/payments/p%1").arg(n)).set({{"amount", 100.0 * n}});
+}
+
 TEST_F(StoreDurabilityTest, DamageFoundWhileOpenStopsEveryWriteWithTheSentenceOfTheStart) {
+  const auto expectRefused = expectRefusedAsDamaged;
   // A shop closed by its program, whose file is damaged afterwards or while
   // a program has it open: the start reads no page of a file closed cleanly.
   const QString closed = file("closed");
@@ -444,18 +587,6 @@ TEST_F(StoreDurabilityTest, DamageFoundWhileOpenStopsEveryWriteWithTheSentenceOf
     const QString folder = file(QString::fromLatin1(name));
     copyFolder(closed, folder);
     return folder;
-  };
-  const auto expectRefused = [](const std::function<void()>& call, const QString& database) {
-    try {
-      call();
-      ADD_FAILURE() << "not refused";
-    } catch (const store::StoreDamagedException& e) {
-      EXPECT_EQ(e.code(), "data-loss");
-      EXPECT_EQ(e.message(), store::storeDamageTemplate(StoreDamage::Damaged).arg(database));
-    }
-  };
-  const auto payment = [](EmbeddedDocumentStore& store, int n) {
-    return store.doc(QStringLiteral("businesses/b1/payments/p%1").arg(n)).set({{"amount", 100.0 * n}});
   };
   VirtualClock clock;
   const ScopedClockOverride useClock(clock);
@@ -517,6 +648,197 @@ TEST_F(StoreDurabilityTest, DamageFoundWhileOpenStopsEveryWriteWithTheSentenceOf
   expectRefused([&] { openAdmin(folder); }, QDir(folder).filePath("documents.db"));
   // A sound file is checked the same way and opens.
   EXPECT_EQ(storedBills(*openAdmin(closed)).size(), 300u);
+}
+
+TEST_F(StoreDurabilityTest, PartsOfTheCheckGoRoundTheWholeFileAndFindADamagedTableInTurn) {
+  const QString folder = file("shop");
+  closeShopWithBills(folder, 300);
+  const QString database = QDir(folder).filePath("documents.db");
+  // Parts as small as they come: a table or two each.
+  const auto parts = [&](QString& next, int count) {
+    const store::SqliteConnection reader = store::openForReading(database);
+    std::vector<store::PageCheck> verdicts;
+    for (int i = 0; i < count; ++i) verdicts.push_back(store::checkSomeTables(reader.get(), next, {}, 1));
+    return verdicts;
+  };
+  // Each part checks the tables from where it began to where the next
+  // begins; within one round, every table of the file and the schema's own.
+  QStringList tables{"sqlite_schema"};
+  {
+    zk::test::PlainConnection plain(database);
+    for (const QByteArrayList& row : plain.rows("SELECT name FROM sqlite_schema WHERE type = 'table'")) {
+      tables << QString::fromUtf8(row[0]);
+    }
+  }
+  std::set<QString> checked;
+  QString next;
+  int count = 0;
+  for (bool round = false; !round && count < 40; ++count) {
+    const QString from = next;
+    EXPECT_EQ(parts(next, 1), std::vector{store::PageCheck::Sound});
+    ASSERT_NE(next, from);
+    round = !from.isEmpty() && next <= from;  // past the last table, to the first again
+    for (const QString& t : tables) {
+      if (round ? (t >= from || t < next) : (t >= from && t < next)) checked.insert(t);
+    }
+  }
+  EXPECT_GT(count, 2);
+  EXPECT_EQ(checked, std::set<QString>(tables.begin(), tables.end()));
+
+  scrambleThePageOfTheFirstBill(database);
+  // A part of other tables reads it sound; the parts after it come to the
+  // bills' table within one round.
+  next = QStringLiteral("field_index");
+  std::vector<store::PageCheck> verdicts = parts(next, count);
+  EXPECT_EQ(verdicts.front(), store::PageCheck::Sound);
+  EXPECT_TRUE(std::find(verdicts.begin(), verdicts.end(), store::PageCheck::Damaged) != verdicts.end());
+  // A part of a quarter of a small file reads it whole.
+  next = QStringLiteral("field_index");
+  const store::SqliteConnection reader = store::openForReading(database);
+  EXPECT_EQ(store::checkSomeTables(reader.get(), next), store::PageCheck::Damaged);
+}
+
+// Copies of the program on a shop of 300 bills closed by its program, on
+// virtual time.
+class StoreCopiesTest : public StoreDurabilityTest {
+ protected:
+  void SetUp() override {
+    StoreDurabilityTest::SetUp();
+    closeShopWithBills(closed, 300);
+  }
+  const QString closed = file("closed");
+  const QString database = QDir(closed).filePath("documents.db");
+  VirtualClock clock;
+  const ScopedClockOverride useClock{clock};
+};
+
+TEST_F(StoreCopiesTest, DamageFoundWhileWritesGoOnStopsTheWritesOfEveryCopy) {
+  const auto expectRefused = [&](const std::function<void()>& call) { expectRefusedAsDamaged(call, database); };
+
+  // A busy counter, and two copies of the program beside it: one that does
+  // nothing, one whose window listens.
+  auto busy = openAdmin(closed);
+  auto idle = openAdmin(closed);
+  auto listening = openAdmin(closed);
+  int told = 0;
+  idle->setDamageListener([&] { ++told; });
+  listening->setDamageListener([&] { ++told; });
+  const ListenerRegistration listener =
+      listening->doc("businesses/b1/settings/invoice").onSnapshot([](const DocumentSnapshot&) {});
+  scrambleThePageOfTheFirstBill(database);
+
+  // A payment every 200 ms: never idle long enough for the check of every
+  // page, and no read of the damaged page.
+  for (int n = 0; n < 10; ++n) {
+    await(payment(*busy, n));
+    clock.advance(std::chrono::milliseconds(200));
+  }
+  ASSERT_TRUE(zk::test::waitUntil([&] { return busy->isDamaged(); }));
+  expectRefused([&] { await(payment(*busy, 10)); });
+
+  // The listening copy stops its window without a write; the idle one
+  // refuses its next write, and tells its window then.
+  EXPECT_TRUE(zk::test::waitUntil([&] { return listening->isDamaged(); }));
+  EXPECT_FALSE(idle->isDamaged());
+  expectRefused([&] { await(payment(*idle, 20)); });
+  expectRefused([&] { await(idle->batch().set(idle->doc(billPath(900)), bill(900)).commit()); });
+  expectRefused([&] {
+    await(idle->runTransaction([&](Transaction& tx) -> QCoro::Task<void> {
+      co_await tx.get(idle->doc(billPath(901)));
+      tx.set(idle->doc(billPath(901)), bill(901));
+    }));
+  });
+  EXPECT_TRUE(idle->isDamaged());
+  EXPECT_TRUE(zk::test::waitUntil([&] { return told == 2; }));
+
+  // Every later start refuses the file at once and leaves it as it is.
+  busy.reset();
+  idle.reset();
+  listening.reset();
+  const std::map<QString, QByteArray> before = folderDigest(closed);
+  expectRefused([&] { openAdmin(closed); });
+  EXPECT_EQ(folderDigest(closed), before);
+}
+
+TEST_F(StoreCopiesTest, TheLastCopyToCloseReadsEveryPageAfterAnotherCopysWrites) {
+  // The first copy reads every page once idle, and writes nothing after.
+  auto first = openAdmin(closed);
+  clock.advance(std::chrono::minutes(1));
+  zk::test::runEventsFor(300);  // lets that check end before the damage comes (the test holds either way)
+  // A second copy writes, the file is damaged where it did not write, and
+  // the second closes first.
+  {
+    auto second = openAdmin(closed);
+    for (int n = 0; n < 5; ++n) await(payment(*second, n));
+    scrambleThePageOfTheFirstBill(database);
+  }
+  first.reset();
+  expectRefusedAsDamaged([&] { openAdmin(closed); }, database);
+}
+
+QByteArray contentsOf(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(StoreDurabilityTest, AStartThatOnlyReadsWritesNothingAndADamagedFileIsRefusedBeforeAnyWrite) {
+  const QString closed = file("closed");
+  closeShopWithBills(closed, 300);
+  const QString database = QDir(closed).filePath("documents.db");
+  const QString marker = store::CommitMarker::pathFor(database);
+  const QByteArray markerBefore = contentsOf(marker);
+  {
+    auto store = openAdmin(closed);
+    EXPECT_EQ(storedBills(*store).size(), 300u);
+    // While it runs, nothing of it is in the log, and the marker is as it was.
+    EXPECT_EQ(QFileInfo(database + "-wal").size(), 0);
+    EXPECT_EQ(contentsOf(marker), markerBefore);
+    // Its first write tells the marker.
+    await(store->doc("businesses/b1/payments/p1").set({{"amount", 1.0}}));
+    EXPECT_NE(contentsOf(marker), markerBefore);
+  }
+  EXPECT_TRUE(contentsOf(marker).contains(" closed ")) << contentsOf(marker).constData();
+
+  // A page damaged after a clean close: the start reads no page, and writes
+  // nothing either; the read that meets the damage refuses it, and every
+  // start after that refuses it before anything is written.
+  scrambleThePageOfTheFirstBill(database);
+  const QByteArray damagedFile = contentsOf(database);
+  const QByteArray markerClosed = contentsOf(marker);
+  {
+    auto store = openAdmin(closed);
+    EXPECT_EQ(QFileInfo(database + "-wal").size(), 0);
+    EXPECT_EQ(contentsOf(marker), markerClosed);
+    EXPECT_THROW(storedBills(*store), store::StoreDamagedException);
+  }
+  EXPECT_EQ(contentsOf(database), damagedFile);
+  EXPECT_EQ(QFileInfo(database + "-wal").size(), 0);
+  const auto refused = [&](EmbeddedDocumentStore::Options options) {
+    try {
+      EmbeddedDocumentStore store(std::move(options));
+      return false;
+    } catch (const store::StoreDamagedException& e) {
+      EXPECT_EQ(e.damage(), StoreDamage::Damaged);
+      return true;
+    }
+  };
+  EmbeddedDocumentStore::Options options;
+  options.dataFolder = closed;
+  options.uncheckedAdminAccess = true;
+  const std::map<QString, QByteArray> found = folderDigest(closed);
+  EXPECT_TRUE(refused(options));
+  EXPECT_EQ(folderDigest(closed), found);
+
+  // A start that must write (an index declared anew) reads every page first,
+  // also when the last program closed the file as sound.
+  const QString other = file("other");
+  closeShopWithBills(other, 300);
+  scrambleThePageOfTheFirstBill(QDir(other).filePath("documents.db"));
+  const std::map<QString, QByteArray> otherBefore = folderDigest(other);
+  options.dataFolder = other;
+  options.indexes.add(QStringLiteral("payments"), {QStringLiteral("amount"), QStringLiteral("paidAt")});
+  EXPECT_TRUE(refused(options));
+  EXPECT_EQ(folderDigest(other), otherBefore);
 }
 
 TEST_F(StoreDurabilityTest, ProgramsStartingAtOnceOnANewFolderAllOpen) {

@@ -51,6 +51,25 @@ FORWARD_TYPE = re.compile(r'^[ \t]*(?:class|struct)[ \t]+([A-Za-z_]\w*)[ \t]*;',
 # A function that hands out a pointer or reference to a type: "AppButton* cancelButton() const".
 RETURNS = re.compile(r'\b([A-Za-z_]\w*)[ \t]*[\*&]+[ \t]*([A-Za-z_]\w*)[ \t]*\(')
 ANY_NAME = re.compile(r'\b[A-Za-z_]\w*\b')
+NAMESPACE_OPEN = re.compile(r'^namespace[ \t]+([\w:]+)[ \t]*\{', re.M)
+USING_NAMESPACE = re.compile(r'\busing[ \t]+namespace[ \t]+(?:zk::)?(?:\w+::)*(\w+)[ \t]*;')
+QUALIFIED = re.compile(r'\b(\w+)::([A-Za-z_]\w*)')
+
+
+def namespace_parts(code):
+    """The code in pieces, each with the innermost namespace below zk it stands in ('' for zk)."""
+    parts = []
+    at = 0
+    inner = ''
+    for opening in NAMESPACE_OPEN.finditer(code):
+        parts.append((inner, code[at:opening.start()]))
+        name = opening.group(1).split('::')[-1]
+        inner = '' if name == 'zk' else name
+        at = opening.end()
+    parts.append((inner, code[at:]))
+    return parts
+
+
 # Words of the language and of every file: never a sign of a hidden include.
 KEYWORDS = set('''alignas alignof and asm auto bool break case catch char char16_t char32_t char8_t class
 co_await co_return co_yield concept const consteval constexpr constinit const_cast continue decltype default
@@ -59,6 +78,8 @@ mutable namespace new noexcept not nullptr operator or private protected public 
 requires return short signed sizeof static static_assert static_cast struct switch template this
 thread_local throw true try typedef typeid typename union unsigned using virtual void volatile wchar_t while
 define include pragma once ifdef ifndef endif elif undef std zk override final'''.split())
+# Words that start a declaration of a file's own name, though they are words of the language.
+DECLARING = set('auto bool char double float int long short unsigned signed'.split())
 # A name the file declares itself (a local, a parameter, a member): a type, then the name.
 LOCAL = re.compile(r'\b([A-Za-z_][\w:]*(?:<[^;{}()]*?>)?)[ \t]*[\*&]*[ \t]+[\*&]*([A-Za-z_]\w*)[ \t]*[=\{;,\)\(\[:]')
 
@@ -151,14 +172,21 @@ class Tree:
         return self.closures[key]
 
     def declared(self, path):
+        """The names the file declares, each with the inner namespace it stands in below zk ('' for
+        zk itself or none): a name of zk::pdf is reached as pdf::row, or by a file of that namespace."""
         if path not in self.names:
             code = COMMENT_OR_TEXT.sub(' ', self.text(path))
             found = set()
-            for pattern in DECLARED:
-                found.update(m for m in pattern.findall(code) if isinstance(m, str))
-            if not path.startswith('/usr/'):
-                found.update(DECLARED_AT_LINE_START.findall(code))
-            self.names[path] = frozenset(found - KEYWORDS)
+            own = not path.startswith('/usr/')
+            # This tree opens and closes its namespaces at the start of a line.
+            for inner, part in namespace_parts(code) if own else [('', code)]:
+                names = set()
+                for pattern in DECLARED:
+                    names.update(m for m in pattern.findall(part) if isinstance(m, str))
+                if own:
+                    names.update(DECLARED_AT_LINE_START.findall(part))
+                found.update((inner, name) for name in names - KEYWORDS)
+            self.names[path] = frozenset(found)
         return self.names[path]
 
     def types_of(self, path):
@@ -178,9 +206,16 @@ class Tree:
         return set(ANY_NAME.findall(COMMENT_OR_TEXT.sub(' ', self.text(path))))
 
     def used(self, path):
+        """The names the file uses as (namespace, name): unqualified ones as '', and those written
+        pdf::row as ('pdf', 'row'); a file inside or using a namespace reaches its names bare."""
         code = COMMENT_OR_TEXT.sub(' ', self.text(path))
-        own = {name for kind, name in LOCAL.findall(code) if kind not in KEYWORDS}
-        return set(IDENTIFIER.findall(code)) - KEYWORDS - own
+        own = {name for kind, name in LOCAL.findall(code) if kind not in KEYWORDS or kind in DECLARING}
+        bare = set(IDENTIFIER.findall(code)) - KEYWORDS - own
+        opened = {inner for inner, _ in namespace_parts(code)} | set(USING_NAMESPACE.findall(code))
+        out = {('', name) for name in bare}
+        out |= {(inner, name) for inner in opened if inner for name in bare}
+        out |= set(QUALIFIED.findall(code))
+        return out
 
 
 def batches(build_dir):
@@ -216,7 +251,7 @@ def suspects(tree, entry, files, everything):
                 offered = set()
                 for header in hidden:
                     offered |= tree.declared(header)
-                why = tree.used(source) & (offered - visible)
+                why = {f'{inner}::{name}' if inner else name for inner, name in tree.used(source) & (offered - visible)}
                 # A type the file's own headers only declare ahead, handed out by a function the
                 # file calls (this tree's headers: Qt's declare ahead most of Qt).
                 defined, handed, hidden_defined = set(), set(), set()

@@ -12,7 +12,10 @@ bash scripts/build.sh build-test Test "$jobs"
 python3 scripts/own-includes-check.py build-test --jobs "$jobs" >build-test/own-includes-check.log 2>&1 &
 check=$!
 status=0
-(cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" --timeout 300) || status=$?
+# Most tests wait more than they compute (timers, child processes, the database): on a few cores,
+# twice as many at once as there are cores halves their time.
+tests=$(( jobs < 8 ? jobs * 2 : jobs ))
+(cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$tests" --timeout 300) || status=$?
 wait "$check" || status=1
 cat build-test/own-includes-check.log
 exit "$status"

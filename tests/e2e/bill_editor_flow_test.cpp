@@ -27,9 +27,7 @@ class BillEditorFlowTest : public test::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    shop = std::make_unique<test::ProgramInstance>(file("backend"), file("shop"), test::windowOverrides(path()));
-    const AuthUser user = shop->signInOnThisDevice("owner-1", "Asha Rao", "asha@example.in", "shop-1");
-    shop->openBusiness(test::sampleBusiness("shop-1", user.uid, "retailer", "Asha Stores", "Pune", "kirana"));
+    shop = test::openSampleShop(path());
     std::vector<Product> products = {test::sampleProduct("rice", "shop-1", "Basmati Rice", 120, 40),
                                       test::sampleProduct("dal", "shop-1", "Toor Dal", 95.5, 30),
                                       test::sampleProduct("salt", "shop-1", "Rock Salt", 20, 60)};

@@ -28,9 +28,7 @@ class DashboardFlowTest : public test::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    shop = std::make_unique<test::ProgramInstance>(file("backend"), file("shop"), test::windowOverrides(path()));
-    const AuthUser user = shop->signInOnThisDevice("owner-1", "Asha Rao", "asha@example.in", "shop-1");
-    shop->openBusiness(test::sampleBusiness("shop-1", user.uid, "retailer", "Asha Stores", "Pune", "kirana"));
+    shop = test::openSampleShop(path());
   }
   void TearDown() override {
     window.reset();

@@ -146,6 +146,15 @@ BusinessProfile sampleBusiness(const QString& businessId, const QString& ownerUi
   return p;
 }
 
+std::unique_ptr<ProgramInstance> openSampleShop(const QString& folder) {
+  const QDir dir(folder);
+  auto shop = std::make_unique<ProgramInstance>(dir.filePath(QStringLiteral("backend")), dir.filePath(QStringLiteral("shop")),
+                                                windowOverrides(folder));
+  const AuthUser user = shop->signInOnThisDevice("owner-1", "Asha Rao", "asha@example.in", "shop-1");
+  shop->openBusiness(sampleBusiness("shop-1", user.uid, "retailer", "Asha Stores", "Pune", "kirana"));
+  return shop;
+}
+
 MarketplaceBusiness approvedCard(const BusinessProfile& w) {
   MarketplaceBusiness card;
   card.businessId = w.businessId;

@@ -111,6 +111,9 @@ std::shared_ptr<backend::EmbeddedDocumentStore> adminStore(const QString& backen
 
 BusinessProfile sampleBusiness(const QString& businessId, const QString& ownerUid, const QString& businessType,
                                const QString& name, const QString& city, const QString& category = "kirana");
+// The shop most flows start from: the program over `folder`'s "backend" and "shop", with owner-1
+// (Asha Rao) signed in on this device and the retailer "shop-1", Asha Stores of Pune, set up.
+std::unique_ptr<ProgramInstance> openSampleShop(const QString& folder);
 // The public card of an approved, visible, active wholesaler.
 MarketplaceBusiness approvedCard(const BusinessProfile& wholesaler);
 Product sampleProduct(const QString& productId, const QString& businessId, const QString& name, double price,

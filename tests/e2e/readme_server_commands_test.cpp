@@ -186,6 +186,25 @@ class ReadmeServerCommandsTest : public test::TempDirTest {
     }
   }
 
+  // A serving command of the README, started; up once its server said it
+  // listens (what it said is in said). Run as root, the server, which faces
+  // the network, runs as its own user.
+  std::unique_ptr<QProcess> startServing(const QString& command, QByteArray& said, bool& up) {
+    std::unique_ptr<QProcess> p(start(local(command)));
+    test::waitUntil(
+        [&] {
+          said += p->readAll();
+          return said.contains("listening on port") || p->state() != QProcess::Running;
+        },
+        240'000);
+    up = said.contains("listening on port");
+    EXPECT_TRUE(up) << said.toStdString();
+    if (up && ::geteuid() == 0) {
+      EXPECT_EQ(serverUserOf(*p), "zorvikavro");
+    }
+    return p;
+  }
+
   // The user a script's one child (the server) runs as.
   static QString serverUserOf(const QProcess& script) {
     QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(script.processId()));
@@ -306,19 +325,9 @@ TEST_F(ReadmeServerCommandsTest, EveryCommandOfTheServerSectionsRunsAsWritten) {
   for (const QString& c : commands) {
     if (!serving(c) || second(c)) continue;
     SCOPED_TRACE(c.toStdString());
-    std::unique_ptr<QProcess> server(start(local(c)));
     QByteArray said;
-    const bool up = test::waitUntil(
-        [&] {
-          said += server->readAll();
-          return said.contains("listening on port") || server->state() != QProcess::Running;
-        },
-        240'000);
-    EXPECT_TRUE(up && said.contains("listening on port")) << said.toStdString();
-    // Run as root, the server, which faces the network, runs as its own user.
-    if (up && ::geteuid() == 0) {
-      EXPECT_EQ(serverUserOf(*server), "zorvikavro");
-    }
+    bool up = false;
+    std::unique_ptr<QProcess> server = startServing(c, said, up);
     if (up && !seeded) {
       // A wholesaler asks for approval, on the server's database.
       server::PostgresDocumentStore::Options o;
@@ -340,20 +349,13 @@ TEST_F(ReadmeServerCommandsTest, EveryCommandOfTheServerSectionsRunsAsWritten) {
       for (const QString& s : commands) {
         if (!second(s)) continue;
         SCOPED_TRACE(s.toStdString());
-        std::unique_ptr<QProcess> beside(start(local(s)));
         QByteArray told;
-        const bool besideUp = test::waitUntil(
-            [&] {
-              told += beside->readAll();
-              return told.contains("listening on port") || beside->state() != QProcess::Running;
-            },
-            240'000);
-        EXPECT_TRUE(besideUp && told.contains("listening on port")) << told.toStdString();
-        if (besideUp && ::geteuid() == 0) {
-          EXPECT_EQ(serverUserOf(*beside), "zorvikavro");
+        bool besideUp = false;
+        std::unique_ptr<QProcess> beside = startServing(s, told, besideUp);
+        if (besideUp) {
+          servesASessionOfTheFolder(secondPort_);
+          servesASessionOfTheFolder(serverPort_);
         }
-        servesASessionOfTheFolder(secondPort_);
-        servesASessionOfTheFolder(serverPort_);
         stop(*beside);
         EXPECT_EQ(beside->exitStatus(), QProcess::NormalExit) << told.toStdString();
         servesASessionOfTheFolder(serverPort_);

@@ -357,21 +357,34 @@ std::pair<int, int> inkColumns(QWidget* widget) {
   return {first, last};
 }
 
-// The words come out on the lines the printer breaks them into, every full line of its small
-// font, and each line stays on the paper.
-TEST_F(ThermalPreviewScreenTest, TheAmountInWordsBreaksWhereThePrinterBreaksIt) {
+// The words and the header come out on the lines the printer prints them on, broken between
+// words, and each line stays on the paper.
+TEST_F(ThermalPreviewScreenTest, TheWordsAndTheHeaderBreakWhereThePrinterBreaksThem) {
   const struct {
     double price;
     bool wide;
     QStringList lines;
   } cases[] = {
-      {563.33, false, {"(Five Hundred Sixty Three Rupees and Thirt", "y Three Paise Only)"}},
-      {945.60, false, {"(Nine Hundred Forty Five Rupees and Sixty ", "Paise Only)"}},
+      {563.33, false, {"(Five Hundred Sixty Three Rupees and", "Thirty Three Paise Only)"}},
+      {945.60, false, {"(Nine Hundred Forty Five Rupees and Sixty", "Paise Only)"}},
       {0, false, {"(Zero Rupees Only)"}},
       // The paper chosen is kept, so the wide cases come last.
       {945.60, true, {"(Nine Hundred Forty Five Rupees and Sixty Paise Only)"}},
-      {78999.99, true, {"(Seventy Eight Thousand Nine Hundred Ninety Nine Rupees and Nine", "ty Nine Paise Only)"}},
+      {78999.99, true, {"(Seventy Eight Thousand Nine Hundred Ninety Nine Rupees and", "Ninety Nine Paise Only)"}},
   };
+  BusinessProfile business;
+  business.businessId = QStringLiteral("biz");
+  business.businessName = QStringLiteral("Shree Laxmi Narayan General Provision Store");
+  business.address = QStringLiteral("Shop No 4, Opposite Gandhi Maidan, Near Patna Junction Road");
+  business.city = QStringLiteral("Patna");
+  business.state = QStringLiteral("Bihar");
+  business.pincode = QStringLiteral("800001");
+  business.phone = QStringLiteral("9876543210");
+  business_ = business;
+  const QStringList header58{"Shree Laxmi Narayan General", "Provision Store", "Shop No 4, Opposite Gandhi",
+                             "Maidan, Near Patna Junction", "Road, Patna, Bihar - 800001", "Phone: 9876543210"};
+  const QStringList header80{"Shree Laxmi Narayan General Provision Store", "Shop No 4, Opposite Gandhi Maidan, Near Patna",
+                             "Junction Road, Patna, Bihar - 800001", "Phone: 9876543210"};
   for (const auto& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 on %2").arg(c.price).arg(c.wide ? "80mm" : "58mm").toStdString());
     Bill bill = previewBill();
@@ -390,6 +403,11 @@ TEST_F(ThermalPreviewScreenTest, TheAmountInWordsBreaksWhereThePrinterBreaksIt) 
     const auto [first, last] = inkColumns(words);
     EXPECT_GT(first, 0);
     EXPECT_LT(last, words->width() - 1);
+    QStringList header;
+    QList<QWidget*> headerLines = find(screen_, "thermal-business-name")->findChildren<QWidget*>();
+    headerLines += screen_->findChildren<QWidget*>(QStringLiteral("thermal-header-line"));
+    for (QWidget* line : headerLines) header << line->property("receiptText").toString();
+    EXPECT_EQ(header, c.wide ? header80 : header58);
     window_.reset();
   }
 }

@@ -364,7 +364,8 @@ TEST(TemplatePreviews, DISABLED_SpeltTotalsForReview) {
   for (const char* currency : {"INR", "USD"}) {
     SampleInvoiceData data = previewBill();
     data.currencyCode = QString::fromLatin1(currency);
-    for (const char* id : {"modern_gst_pro", "royal_business_pro", "marketplace_order_invoice"})
+    for (const char* id : {"modern_gst_pro", "royal_business_pro", "marketplace_order_invoice", "zorvi_blue_pro",
+                           "clean_retail_invoice", "premium_blue_orange"})
       savePreviewPage(QString::fromLatin1(id), data, false, QStringLiteral("words_%1").arg(QString::fromLatin1(currency)));
   }
 }
@@ -463,6 +464,46 @@ TEST(TemplatePreviews, ThePreviewSpellsTheTotalWhereThePdfDoes) {
     }
   }
   EXPECT_GT(spellingPreviews, 0) << "no design spells the total";
+}
+
+// A dollar shop's preview shows what its PDF prints: no amount-in-words block, caption and all,
+// where the PDF has none, and the PDF's "$" where a rupee shop's shows "₹".
+TEST(TemplatePreviews, APreviewShowsThePdfsWordsBlockAndCurrencySign) {
+  test::ScopedTimeZone zone("Asia/Kolkata");
+  const Bill bill = test::invoiceBill();
+  const auto hasCaption = [](const QStringList& texts) {
+    return texts.join(QLatin1Char(' ')).contains(QLatin1String("amount in words"), Qt::CaseInsensitive);
+  };
+  const auto hasSign = [](const QStringList& texts, const QString& sign) { return texts.join(QLatin1Char(' ')).contains(sign); };
+  for (const char* code : {"USD", "INR"}) {
+    SCOPED_TRACE(code);
+    const bool dollars = QLatin1String(code) == QLatin1String("USD");
+    BusinessProfile profile = test::invoiceBusiness();
+    profile.currencyCode = QString::fromLatin1(code);
+    InvoiceSettings settings;
+    settings.currencyCode = profile.currencyCode;
+    const SampleInvoiceData data = buildTemplatePreviewData(bill, profile, settings);
+    const InvoicePdfRenderContext context = test::buildContext(bill, profile, settings);
+    for (const InvoiceTemplate& t : InvoiceTemplateRegistry::templates()) {
+      SCOPED_TRACE(t.id.toStdString());
+      for (const bool compact : {false, true}) {
+        QStringList drawnTexts;
+        for (const DrawnText& text : paintedTexts(t.id, data, compact)) drawnTexts << text.text;
+        EXPECT_EQ(hasSign(drawnTexts, QStringLiteral("$")), dollars) << drawnTexts.join(QLatin1Char('|')).toStdString();
+        if (dollars) {
+          EXPECT_FALSE(hasSign(drawnTexts, QStringLiteral("₹"))) << drawnTexts.join(QLatin1Char('|')).toStdString();
+          EXPECT_FALSE(hasCaption(drawnTexts)) << drawnTexts.join(QLatin1Char('|')).toStdString();
+        }
+      }
+      if (!dollars) continue;
+      const QByteArray pdf = test::runTask(PdfTemplateFactory::getRenderer(t.id).renderWithContext(context));
+      QStringList pdfTexts;
+      for (int page = 1; page <= test::pdfPageCount(pdf); ++page) pdfTexts << test::pdfText(pdf, page);
+      EXPECT_TRUE(hasSign(pdfTexts, QStringLiteral("$")));
+      EXPECT_FALSE(hasSign(pdfTexts, QStringLiteral("₹")));
+      EXPECT_FALSE(hasCaption(pdfTexts));
+    }
+  }
 }
 
 TEST(TemplatePreviews, CompactAndFullDrawTheSameBlocks) {

@@ -21,6 +21,7 @@
 #include "features/printing/presentation/screens/thermal_print_preview_screen.h"
 #include "features/printing/presentation/widgets/printing_widgets.h"
 #include "features/printing/printer_rig.h"
+#include "features/printing/receipt_fixtures.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
 
@@ -372,15 +373,7 @@ TEST_F(ThermalPreviewScreenTest, TheWordsAndTheHeaderBreakWhereThePrinterBreaksT
       {945.60, true, {"(Nine Hundred Forty Five Rupees and Sixty Paise Only)"}},
       {78999.99, true, {"(Seventy Eight Thousand Nine Hundred Ninety Nine Rupees and", "Ninety Nine Paise Only)"}},
   };
-  BusinessProfile business;
-  business.businessId = QStringLiteral("biz");
-  business.businessName = QStringLiteral("Shree Laxmi Narayan General Provision Store");
-  business.address = QStringLiteral("Shop No 4, Opposite Gandhi Maidan, Near Patna Junction Road");
-  business.city = QStringLiteral("Patna");
-  business.state = QStringLiteral("Bihar");
-  business.pincode = QStringLiteral("800001");
-  business.phone = QStringLiteral("9876543210");
-  business_ = business;
+  business_ = test::longHeaderBusiness();
   const QStringList header58{"Shree Laxmi Narayan General", "Provision Store", "Shop No 4, Opposite Gandhi",
                              "Maidan, Near Patna Junction", "Road, Patna, Bihar - 800001", "Phone: 9876543210"};
   const QStringList header80{"Shree Laxmi Narayan General Provision Store", "Shop No 4, Opposite Gandhi Maidan, Near Patna",
@@ -614,13 +607,14 @@ TEST(PrintingScreensReview, DISABLED_RendersTheScreensForReview) {
 namespace zk {
 namespace {
 
-// The receipt preview of a long total on both papers, in every look and size, so the amount in
-// words can be seen on its lines inside the paper.
+// The receipt preview of a long total and a long header on both papers, in every look and size,
+// so the header and the amount in words can be seen on their lines inside the paper.
 TEST(PrintingScreensReview, DISABLED_ThermalPreviewLongTotalsForReview) {
   test::ScopedTimeZone zone("Asia/Kolkata");
   Bill bill = previewBill();
   bill.items[0].quantity = 1;
   bill.items[0].sellingPrice = 78999.99;
+  const BusinessProfile business = test::longHeaderBusiness();
   for (const char* paper : {"58mm", "80mm"}) {
     test::PrinterRig rig;
     rig.start();
@@ -628,15 +622,17 @@ TEST(PrintingScreensReview, DISABLED_ThermalPreviewLongTotalsForReview) {
     settings.paperSize = QString::fromLatin1(paper);
     settings.showQrCode = false;
     rig.run(rig.notifier->savePrintSettings(settings));
-    test::shootForReview(QStringLiteral("printing_preview_long_total_%1").arg(QString::fromLatin1(paper)), [&] {
-      return std::unique_ptr<QWidget>(std::make_unique<ThermalPrintPreviewScreen>(
-          previewDependencies(rig.notifier, bill, std::nullopt, std::make_shared<FakePdfActions>())));
-    }, [](QWidget& screen) {
-      // The words sit low on the strip: the scrolling middle is shown at its end.
-      test::runEventsFor(100);
-      for (auto* scroll : screen.findChildren<QScrollArea*>())
-        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    });
+    for (const bool end : {false, true}) {
+      test::shootForReview(QStringLiteral("printing_preview_long_total_%1_%2").arg(QString::fromLatin1(paper), end ? "end" : "top"), [&] {
+        return std::unique_ptr<QWidget>(std::make_unique<ThermalPrintPreviewScreen>(
+            previewDependencies(rig.notifier, bill, business, std::make_shared<FakePdfActions>())));
+      }, [end](QWidget& screen) {
+        // The words sit low on the strip: the scrolling middle is shown at its end.
+        test::runEventsFor(100);
+        for (auto* scroll : screen.findChildren<QScrollArea*>())
+          scroll->verticalScrollBar()->setValue(end ? scroll->verticalScrollBar()->maximum() : 0);
+      });
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "core/services/network_image_cache.h"
 #include "features/printing/data/services/thermal_receipt_generator.h"
 #include "features/printing/escpos_decoder.h"
+#include "features/printing/receipt_fixtures.h"
 #include "platform/async/async.h"
 #include "platform/async/virtual_clock.h"
 #include "support/test_support.h"
@@ -139,12 +140,7 @@ TEST_F(ThermalReceiptGeneratorTest, LinesBreakBetweenWordsAndStayOnThePaper) {
                              "Maidan, Near Patna Junction", "Road, Patna, Bihar - 800001"};
   const QStringList header80{"Shree Laxmi Narayan General Provision Store", "Shop No 4, Opposite Gandhi Maidan, Near Patna",
                              "Junction Road, Patna, Bihar - 800001"};
-  BusinessProfile business = fixtureBusiness();
-  business.businessName = QStringLiteral("Shree Laxmi Narayan General Provision Store");
-  business.address = QStringLiteral("Shop No 4, Opposite Gandhi Maidan, Near Patna Junction Road");
-  business.city = QStringLiteral("Patna");
-  business.state = QStringLiteral("Bihar");
-  business.pincode = QStringLiteral("800001");
+  const BusinessProfile business = test::longHeaderBusiness();
   const QString place = QStringLiteral("Shop No 4, Opposite Gandhi Maidan, Near Patna Junction Road, Patna, Bihar - 800001");
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 on %2").arg(c.total).arg(QLatin1String(c.paper)).toStdString());

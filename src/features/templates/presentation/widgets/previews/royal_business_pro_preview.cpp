@@ -10,6 +10,7 @@
 #include "features/templates/presentation/widgets/previews/preview_decorations.h"
 #include "features/templates/presentation/widgets/previews/card_invoice_preview.h"
 #include "features/templates/presentation/widgets/previews/template_preview_builders.h"
+#include "shared/models/business_currency.h"
 
 namespace zk {
 
@@ -173,10 +174,12 @@ double paintRoyalBilledTo(const RoyalPage& g, double y) {
     QString value;
     bool gold;
   };
+  // The grand total's coin carries the bill's own currency sign.
+  const bool rupees = BusinessCurrencyCodes::normalize(d.currencyCode) == BusinessCurrencyCodes::inr;
   const Figure stats[] = {{"TOTAL ITEMS", kRoyalCart, QString::number(d.items.size()), false},
                           {"SUB TOTAL", kRoyalReceipt, preview::money(d, d.subtotal), false},
                           {"TOTAL TAX", kRoyalPercent, preview::money(d, d.taxAmount), false},
-                          {"GRAND TOTAL", kRoyalRupee, preview::money(d, d.grandTotal), true}};
+                          {"GRAND TOTAL", rupees ? kRoyalRupee : kRoyalCash, preview::money(d, d.grandTotal), true}};
   const double fw = figures.width() / 4;
   for (int i = 0; i < 4; ++i) {
     const Figure& f = stats[i];

@@ -344,8 +344,9 @@ QCoro::Task<DeviceSession> AuthRepository::createOrReplaceDeviceSession(QString 
     unwritten = std::current_exception();
   }
   if (unwritten) {
-    // A batch the store refused wrote nothing, so there is nothing to end.
-    if (!mayHaveLanded(unwritten)) opened_.reset();
+    // A new session whose batch the store refused was never written, so
+    // there is nothing to end; this device's active one stays to be ended.
+    if (!existing && !mayHaveLanded(unwritten)) opened_.reset();
     std::rethrow_exception(unwritten);
   }
   // A shared server ties this sign-in to the record, so that marking it

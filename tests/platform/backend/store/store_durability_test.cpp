@@ -706,15 +706,7 @@ TEST_F(StoreDurabilityTest, PartsOfTheCheckGoRoundTheWholeFileAndFindADamagedTab
 bool committedWithoutTheLoop(QCoro::Task<void> task, const QString& database) {
   bool done = false;
   std::exception_ptr error;
-  auto runner = [&]() -> QCoro::Task<void> {
-    try {
-      co_await std::move(task);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  };
-  auto running = runner();
+  auto running = test::runUntilItWaits(std::move(task), done, error);
   EXPECT_TRUE(done) << "the commit waited";
   if (!error) return true;
   expectRefusedAsDamaged([&] { std::rethrow_exception(error); }, database);

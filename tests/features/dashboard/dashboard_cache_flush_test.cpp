@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "core/services/local_storage_service.h"
 #include "features/dashboard/data/dashboard_cache_envelope.h"

@@ -25,8 +25,11 @@ QColor blended(const QColor& ink, const QColor& ground, double opacity) {
 
 QColor readableInk(const QColor& ink, const QColor& ground, double ratio, double tint) {
   const QColor opaque(ink.rgb());
-  const auto reads = [&](const QColor& c) { return contrastRatio(c, blended(c, ground, tint)) >= ratio; };
-  if (reads(opaque)) return opaque;
+  if (contrastRatio(opaque, blended(opaque, ground, tint)) >= ratio) return opaque;
+  // A lighter or darker form aims a little over the ratio: a wash painted at an opacity of whole
+  // 255ths and a blend under a glyph's edge land a few hundredths off the reckoned colours.
+  const double aim = ratio * 1.03;
+  const auto reads = [&](const QColor& c) { return contrastRatio(c, blended(c, ground, tint)) >= aim; };
   const bool lighten = luminance(ground) < 0.18;
   const QColor hsl = opaque.toHsl();
   // Lightness in steps of one in 255: the first that reads is the form closest to the ink.

@@ -189,7 +189,9 @@ QWidget* summaryCard(int index, int width, const SummaryCardContent& content) {
   auto* head = new QHBoxLayout;
   head->setSpacing(8);
   const QColor accent = onCard(plan.accent, kIconContrast, 0.18);
-  head->addWidget(iconTile(plan.icon, accent, darkTheme(t) ? withOpacity(accent, 0.18) : plan.tint, 30, 18));
+  QLabel* symbol = iconTile(plan.icon, accent, darkTheme(t) ? withOpacity(accent, 0.18) : plan.tint, 30, 18);
+  symbol->setObjectName(QStringLiteral("summaryCardSymbol"));
+  head->addWidget(symbol);
   auto* title = textLabel(uiText(plan.title), 13, 600, t.textPrimary);
   title->setWordWrap(true);
   head->addWidget(title, 1);
@@ -403,6 +405,7 @@ class RecentRow : public QWidget {
     right->addWidget(when_);
     row->addLayout(right, 9);
     badge_ = new QLabel;
+    badge_->setObjectName(QStringLiteral("recentRowStatus"));
     badge_->setFont(AppTheme::font(11, 700));
     badge_->setFixedWidth(74);
     badge_->setAlignment(Qt::AlignCenter);

@@ -166,6 +166,40 @@ TEST_F(LongBusinessNameTest, TheDashboardStaysInsideTheWindow) {
   }
 }
 
+// The other screens that show either name, the other side's included: the order lists and
+// details, the purchase history, the seller's marketplace settings and the settings hub.
+TEST_F(LongBusinessNameTest, TheScreensThatShowTheNameStayInsideTheWindow) {
+  const std::vector<std::pair<ProgramInstance*, QStringList>> sides = {
+      {retailerApp.get(),
+       {"/orders/my", "/orders/purchase-history", "/orders/" + order.orderId + "?viewType=retailer", "/settings",
+        "/marketplace/wholesaler/w1"}},
+      {wholesalerApp.get(),
+       {"/orders/incoming", "/orders/" + order.orderId + "?viewType=wholesaler", "/marketplace/manage", "/settings"}},
+  };
+  for (const auto& [app, locations] : sides) {
+    ProgramWindow window(*app);
+    ASSERT_TRUE(waitUntil([&] { return window.location() == "/dashboard"; }, 20000)) << window.location().toStdString();
+    for (const QString& location : locations) {
+      SCOPED_TRACE(location.toStdString());
+      window.router()->go(location);
+      ASSERT_TRUE(waitUntil([&] { return window.location() == location; }, 10000)) << window.location().toStdString();
+      for (const QSize size : {QSize(1280, 800), QSize(800, 900)}) {
+        SCOPED_TRACE(size.width());
+        window.widget()->resize(size);
+        // The page has drawn the name it shows once something holds it.
+        ASSERT_TRUE(waitUntil([&] {
+          for (QLabel* label : window.widget()->findChildren<QLabel*>())
+            if (label->isVisible() && (label->text().contains("Maharashtra Kirana") || label->text().contains("Shree Ganesh")))
+              return true;
+          return false;
+        }, 10000));
+        EXPECT_TRUE(waitUntil([&] { return pastTheEdge(window.widget()).isEmpty(); }, 5000))
+            << pastTheEdge(window.widget()).join(", ").toStdString();
+      }
+    }
+  }
+}
+
 TEST_F(LongBusinessNameTest, DISABLED_ScreensForReview) {
   struct Side {
     const char* name;

@@ -1,9 +1,11 @@
 #include "core/widgets/fitted_text_label.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/theme/app_theme.h"
 
@@ -32,23 +34,26 @@ int FittedTextLabel::drawnPixelSize() const {
   // Sizes are tried from the largest down: a glyph's advance does not shrink exactly in
   // proportion to the size, so the first size whose line fits is the one drawn.
   for (int size = pixelSize_; size > smallest_; --size) {
-    if (QFontMetrics(fontAt(size)).horizontalAdvance(t) <= room) return size;
+    if (QFontMetricsF(fontAt(size)).horizontalAdvance(t) <= room) return size;
   }
   return smallest_;
 }
 
 bool FittedTextLabel::isCut() const {
-  return QFontMetrics(fontAt(drawnPixelSize())).horizontalAdvance(text()) > available();
+  return QFontMetricsF(fontAt(drawnPixelSize())).horizontalAdvance(text()) > available();
 }
 
 QString FittedTextLabel::drawnText() const {
+  // Only a text that does not fit is cut: Qt's eliding cuts one exactly as wide as the room too.
+  if (!isCut()) return text();
   return QFontMetrics(fontAt(drawnPixelSize())).elidedText(text(), Qt::ElideRight, available());
 }
 
 QSize FittedTextLabel::sizeHint() const {
-  const QFontMetrics fm(fontAt(pixelSize_));
+  const QFontMetricsF fm(fontAt(pixelSize_));
   const QMargins m = contentsMargins();
-  return {fm.horizontalAdvance(text()) + m.left() + m.right(), fm.height() + m.top() + m.bottom()};
+  return {static_cast<int>(std::ceil(fm.horizontalAdvance(text()))) + m.left() + m.right(),
+          static_cast<int>(std::ceil(fm.height())) + m.top() + m.bottom()};
 }
 
 QSize FittedTextLabel::minimumSizeHint() const {

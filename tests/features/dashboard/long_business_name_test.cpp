@@ -14,6 +14,7 @@
 #include "core/localization/app_language_switch.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/fitted_text_label.h"
+#include "features/cross_platform_promo/presentation/providers/cross_platform_promo_provider.h"
 #include "features/orders/data/orders_providers.h"
 #include "shared/models/marketplace_cart.h"
 #include "shared/models/prepared_order.h"
@@ -160,6 +161,12 @@ TEST_F(LongBusinessNameTest, TheDashboardStaysInsideTheWindow) {
         return out;
       };
       ASSERT_TRUE(waitUntil([&] { return !amounts().isEmpty(); }, 10000));
+      // A number or a name given the room it needs is drawn whole.
+      for (FittedTextLabel* text : shown->findChildren<FittedTextLabel*>()) {
+        if (text->isVisible() && text->width() >= text->sizeHint().width()) {
+          EXPECT_EQ(text->drawnText(), text->text());
+        }
+      }
       for (QLabel* amount : amounts())
         EXPECT_GE(amount->width(), amount->fontMetrics().horizontalAdvance(amount->text())) << amount->text().toStdString();
     }
@@ -214,6 +221,9 @@ TEST_F(LongBusinessNameTest, DISABLED_ScreensForReview) {
       {"wholesaler", wholesalerApp.get(),
        {"/dashboard", "/orders/incoming", "/orders/w1/" + order.orderId, "/marketplace/manage", "/settings"}},
   };
+  // The invitation to the other editions, due at the third opening, would cover the later looks.
+  for (ProgramInstance* app : {retailerApp.get(), wholesalerApp.get()})
+    runTask(app->read(crossPlatformPromoProvider)->dontShowAgain());
   ThemeController::instance().attach(qApp);
   for (const Side& side : sides) {
     ProgramWindow window(*side.app);

@@ -86,6 +86,8 @@ class ProgramWindow {
 
   routing::Router* router() const;
   QString location() const;
+  // The window itself, to resize or grab.
+  QWidget* widget() const { return widget_; }
   // The first shown widget of that type and object name (any name when empty).
   template <typename W>
   W* visible(const QString& name = {}) const {

@@ -18,6 +18,7 @@
 #include "core/widgets/circular_progress.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/readable_ink.h"
 #include "core/widgets/ui_text.h"
 #include "core/sync/sync_status_provider.h"
 
@@ -383,38 +384,62 @@ void SyncStatusBanner::paintEvent(QPaintEvent* event) {
   if (current_) paintStrip(p, *current_, look_, fade_);
 }
 
+namespace {
+
+// The reminder's colours: pale orange in the light theme; in the dark one an orange wash on the
+// card colour, with the text, the icon and the action in light forms of the same oranges.
+struct PendingReminderLook {
+  QColor fill, border, circle, icon, text, action;
+};
+
+PendingReminderLook pendingReminderLook() {
+  const QColor orange(0xEA580C);
+  const AppThemeExtension t = appThemeTokens();
+  if (t.surface.lightness() >= 100) return {QColor(0xFFF7ED), QColor(0xFED7AA), Qt::white, orange, QColor(0x7C2D12), orange};
+  const QColor fill = blended(orange, t.surface, 0.14);
+  const QColor circle = blended(orange, t.surface, 0.24);
+  return {fill, blended(orange, t.surface, 0.45), circle, readableInk(orange, circle, kIconContrast),
+          readableInk(QColor(0xFED7AA), fill, kTextContrast), readableInk(orange, fill, kTextContrast)};
+}
+
+}  // namespace
+
 PendingOrderReminderBanner::PendingOrderReminderBanner(int count, QWidget* parent) : QWidget(parent), count_(count) {
   setObjectName(QStringLiteral("pendingOrderReminderBanner"));
   if (count < 1) {
     setVisible(false);
     return;
   }
+  const PendingReminderLook look = pendingReminderLook();
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(14, 10, 10, 10);
   row->setSpacing(12);
   auto* circle = new QLabel;
+  circle->setObjectName(QStringLiteral("pendingOrderReminderIcon"));
   circle->setFixedSize(36, 36);
   circle->setAlignment(Qt::AlignCenter);
-  circle->setPixmap(materialIconPixmap(0xf1bb, 20, QColor(0xEA580C)));
-  circle->setStyleSheet(QStringLiteral("background: white; border-radius: 18px;"));
+  circle->setPixmap(materialIconPixmap(0xf1bb, 20, look.icon));
+  circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 18px;").arg(look.circle.name()));
   row->addWidget(circle);
   auto* text = new QLabel(uiText("You have ") + QString::number(count) + uiText(" pending orders waiting for action."));
+  text->setObjectName(QStringLiteral("pendingOrderReminderText"));
   text->setFont(AppTheme::font(14, 700));
-  text->setStyleSheet(QStringLiteral("color: #7C2D12;"));
+  text->setStyleSheet(QStringLiteral("color: %1;").arg(look.text.name()));
   text->setWordWrap(true);
   row->addWidget(text, 1);
   auto* view = new AppButton(uiText("View Orders"), [this] {
     RouteBackSource::pushWithSource(this, QStringLiteral("/orders/incoming?status=pending"));
-  }, 0, AppButtonVariant::text, false, false, std::nullopt, QColor(0xEA580C));
+  }, 0, AppButtonVariant::text, false, false, std::nullopt, look.action);
   view->setObjectName(QStringLiteral("viewPendingOrdersButton"));
   row->addWidget(view);
 }
 
 void PendingOrderReminderBanner::paintEvent(QPaintEvent*) {
+  const PendingReminderLook look = pendingReminderLook();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(0xFED7AA), 1));
-  p.setBrush(QColor(0xFFF7ED));
+  p.setPen(QPen(look.border, 1));
+  p.setBrush(look.fill);
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
 

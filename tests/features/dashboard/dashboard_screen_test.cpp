@@ -11,6 +11,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
 #include "core/widgets/circular_progress.h"
+#include "core/widgets/order_screen_banners.h"
 #include "features/billing/domain/providers/billing_repository_providers.h"
 #include "features/cross_platform_promo/presentation/providers/cross_platform_promo_provider.h"
 #include "features/dashboard/presentation/providers/dashboard_providers.h"
@@ -373,6 +374,32 @@ TEST_F(DashboardScreenTest, AShowingAgainReadsTheFiguresInPlace) {
   EXPECT_TRUE(waitUntil([&] { return outstanding(screen) == CurrencyUtils::formatStatsAmount(0); }, 5000))
       << outstanding(screen).toStdString();
   EXPECT_EQ(keys, QStringList{"data"});
+}
+
+// A wholesaler's dashboard shown again reads its pending orders again: the reminder counts the
+// order that came in while the dashboard was covered, not only the statistics do.
+TEST_F(DashboardScreenTest, AShowingAgainCountsThePendingOrdersAgain) {
+  auto app = open("wholesaler");
+  const auto pendingOrder = [&](const QString& id) {
+    runTask(admin->doc("businesses/b1/incoming_orders/" + id)
+                .set(ValueMap{{"orderId", id}, {"retailerBusinessId", "r1"}, {"wholesalerBusinessId", "b1"},
+                              {"status", "pending"}, {"isDeleted", false},
+                              {"createdAt", DateTime(QDateTime::currentDateTimeUtc()).toTimestamp()}}));
+  };
+  pendingOrder("o1");
+  DashboardScreen screen(*app->container);
+  screen.resize(1280, 800);
+  screen.show();
+  const auto reminded = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* banner = screen.findChild<PendingOrderReminderBanner*>();
+    return banner && banner->isVisible() ? banner->count() : 0;
+  };
+  ASSERT_TRUE(waitUntil([&] { return reminded() == 1; }, 5000)) << reminded();
+  pendingOrder("o2");
+  screen.hide();
+  screen.show();
+  EXPECT_TRUE(waitUntil([&] { return reminded() == 2; }, 5000)) << reminded();
 }
 
 // The cards are made again for new figures only: a new width sizes the same cards.

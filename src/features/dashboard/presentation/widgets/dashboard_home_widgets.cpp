@@ -23,8 +23,10 @@
 #include "core/utils/date_time_utils.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/circular_progress.h"
+#include "core/widgets/fitted_text_label.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/painted_looks.h"
+#include "core/widgets/readable_ink.h"
 #include "core/widgets/ui_text.h"
 #include "features/orders/domain/order_statuses.h"
 #include "platform/async/clock.h"
@@ -121,6 +123,16 @@ void styleCard(QFrame* frame, const QString& name) {
   frame->setGraphicsEffect(cardShadowEffect(withOpacity(t.shadow.isValid() ? t.shadow : QColor(0, 0, 0), 0.06)));
 }
 
+bool darkTheme(const AppThemeExtension& t) { return t.surface.lightness() < 100; }
+
+// A colour the dashboard's looks fix for both themes, as drawn on the theme's cards: itself in the
+// light theme, and in the dark one a lighter form of it wherever it falls below `ratio` on the
+// card (over its own wash at `tint` where it stands on one).
+QColor onCard(const QColor& color, double ratio, double tint = 0) {
+  const AppThemeExtension t = appThemeTokens();
+  return darkTheme(t) ? readableInk(color, t.surface, ratio, tint) : color;
+}
+
 QLabel* textLabel(const QString& text, int size, int weight, const QColor& color) {
   auto* label = new QLabel(text);
   // Opaque: the welcome line's translucent white has always been drawn as plain white.
@@ -176,8 +188,10 @@ QWidget* summaryCard(int index, int width, const SummaryCardContent& content) {
   col->setSpacing(2);
   auto* head = new QHBoxLayout;
   head->setSpacing(8);
-  const bool dark = t.surface.lightness() < 100;
-  head->addWidget(iconTile(plan.icon, plan.accent, dark ? withOpacity(plan.accent, 0.18) : plan.tint, 30, 18));
+  const QColor accent = onCard(plan.accent, kIconContrast, 0.18);
+  QLabel* symbol = iconTile(plan.icon, accent, darkTheme(t) ? withOpacity(accent, 0.18) : plan.tint, 30, 18);
+  symbol->setObjectName(QStringLiteral("summaryCardSymbol"));
+  head->addWidget(symbol);
   auto* title = textLabel(uiText(plan.title), 13, 600, t.textPrimary);
   title->setWordWrap(true);
   head->addWidget(title, 1);
@@ -188,7 +202,7 @@ QWidget* summaryCard(int index, int width, const SummaryCardContent& content) {
   valueLabel->setToolTip(content.tooltip.isEmpty() ? content.value : content.tooltip);
   col->addWidget(valueLabel);
   const bool up = content.hideChange || content.change >= 0;
-  const QColor changeColor = up ? t.success : t.error;
+  const QColor changeColor = onCard(up ? t.success : t.error, kTextContrast);
   auto* changeRow = new QHBoxLayout;
   changeRow->setSpacing(2);
   auto* arrow = new QLabel;
@@ -270,9 +284,9 @@ class QuickActionTile : public QWidget {
     }
     const int circle = compact_ ? 40 : 52;
     const QRectF c((width() - circle) / 2.0, 8, circle, circle);
-    const bool dark = t.surface.lightness() < 100;
-    if (dark) {
-      p.setBrush(withOpacity(accent_, 0.2));
+    const QColor accent = onCard(accent_, kIconContrast, 0.2);
+    if (darkTheme(t)) {
+      p.setBrush(withOpacity(accent, 0.2));
     } else {
       QLinearGradient g(c.topLeft(), c.bottomRight());
       g.setColorAt(0, from_);
@@ -281,7 +295,7 @@ class QuickActionTile : public QWidget {
     }
     p.setPen(Qt::NoPen);
     p.drawEllipse(c);
-    paintMaterialIcon(p, c, icon_, accent_, compact_ ? 20 : 26);
+    paintMaterialIcon(p, c, icon_, accent, compact_ ? 20 : 26);
     p.setPen(t.textPrimary);
     p.setFont(AppTheme::font(compact_ ? 11 : 13, 700));
     const QRectF titleRect(2, c.bottom() + 6, width() - 4, 18);
@@ -312,12 +326,15 @@ struct RecentStatusStyle {
   friend bool operator==(const RecentStatusStyle&, const RecentStatusStyle&) = default;
 };
 
+// A status's colour as its badge draws it: the label on a wash of 12 % of its colour.
+QColor badgeInk(const QColor& color) { return onCard(color, kTextContrast, 0.12); }
+
 RecentStatusStyle invoiceStatusStyle(const QString& paymentStatus) {
   const AppThemeExtension t = appThemeTokens();
-  if (paymentStatus == QLatin1String("paid")) return {t.success, uiText("Paid")};
-  if (paymentStatus == QLatin1String("partial")) return {t.primary, uiText("Partial")};
-  if (paymentStatus == QLatin1String("unpaid")) return {t.error, uiText("Unpaid")};
-  return {t.warning, paymentStatus};
+  if (paymentStatus == QLatin1String("paid")) return {badgeInk(t.success), uiText("Paid")};
+  if (paymentStatus == QLatin1String("partial")) return {badgeInk(t.primary), uiText("Partial")};
+  if (paymentStatus == QLatin1String("unpaid")) return {badgeInk(t.error), uiText("Unpaid")};
+  return {badgeInk(t.warning), paymentStatus};
 }
 
 RecentStatusStyle orderStatusStyle(const QString& status) {
@@ -326,7 +343,7 @@ RecentStatusStyle orderStatusStyle(const QString& status) {
   if (status == QLatin1String("delivered")) c = t.success;
   else if (status == QLatin1String("dispatched") || status == QLatin1String("packed")) c = t.primary;
   else if (status == QLatin1String("cancelled") || status == QLatin1String("rejected")) c = t.error;
-  return {c, uiText(OrderStatuses::getStatusLabel(status))};
+  return {badgeInk(c), uiText(OrderStatuses::getStatusLabel(status))};
 }
 
 // What one row shows.
@@ -359,7 +376,10 @@ class RecentRow : public QWidget {
     left->setSpacing(2);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
-    title_ = textLabel(QString(), 14, 700, t.textPrimary);
+    // The number and the other party's name are cut with "…" where they are longer than the
+    // row has room for: the amount and the status beside them keep their whole width.
+    title_ = new FittedTextLabel(QString(), 14, 700, 14);
+    setLabelColor(title_, t.textPrimary);
     titleRow->addWidget(title_);
     if (content.fast) {
       auto* chip = textLabel(QStringLiteral("⚡ ") + uiText("FAST"), 10, 800, QColor(0xFF6F00));
@@ -370,12 +390,14 @@ class RecentRow : public QWidget {
     }
     titleRow->addStretch();
     left->addLayout(titleRow);
-    subtitle_ = textLabel(QString(), 12, 400, t.textSecondary);
+    subtitle_ = new FittedTextLabel(QString(), 12, 400, 12);
+    setLabelColor(subtitle_, t.textSecondary);
     left->addWidget(subtitle_);
     row->addLayout(left, 12);
     auto* right = new QVBoxLayout;
     right->setSpacing(2);
     amount_ = textLabel(QString(), 14, 700, t.textPrimary);
+    amount_->setObjectName(QStringLiteral("recentRowAmount"));
     amount_->setAlignment(Qt::AlignRight);
     right->addWidget(amount_);
     when_ = textLabel(QString(), 12, 400, t.textSecondary);
@@ -383,6 +405,7 @@ class RecentRow : public QWidget {
     right->addWidget(when_);
     row->addLayout(right, 9);
     badge_ = new QLabel;
+    badge_->setObjectName(QStringLiteral("recentRowStatus"));
     badge_->setFont(AppTheme::font(11, 700));
     badge_->setFixedWidth(74);
     badge_->setAlignment(Qt::AlignCenter);
@@ -553,7 +576,10 @@ WelcomeBannerWidget::WelcomeBannerWidget(ProviderContainer& container, QWidget* 
   auto* col = new QVBoxLayout;
   col->addStretch();
   col->addWidget(textLabel(uiText("Welcome back,"), 15, 500, QColor(255, 255, 255, 220)));
-  name_ = textLabel(QString(), 26, 800, Qt::white);
+  // One line however long the name: scaled down to the banner's width, and only a name too long
+  // for the smallest size is cut.
+  name_ = new FittedTextLabel(QString(), 26, 800, 16);
+  setLabelColor(name_, Qt::white);
   name_->setObjectName(QStringLiteral("welcomeBusinessName"));
   col->addWidget(name_);
   type_ = textLabel(QString(), 15, 800, QColor(0xFF8A00));
@@ -778,7 +804,7 @@ RecentActivityPanel::RecentActivityPanel(ProviderContainer& container, Kind kind
   head->addStretch();
   const QString all = kind == Kind::invoices ? RouteConstants::billing : RouteConstants::orders;
   auto* viewAll = new AppButton(uiText("View All"), [this, all] { RouteBackSource::pushWithSource(this, all); }, 0,
-                                AppButtonVariant::text, false, false, std::nullopt, t.primary);
+                                AppButtonVariant::text, false, false, std::nullopt, onCard(t.primary, kTextContrast));
   viewAll->setObjectName(QStringLiteral("recentViewAllButton"));
   head->addWidget(viewAll);
   col->addLayout(head);

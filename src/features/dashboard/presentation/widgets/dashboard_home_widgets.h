@@ -23,6 +23,8 @@ class QVBoxLayout;
 
 namespace zk {
 
+class FittedTextLabel;
+
 // The set of cards the summary shows, by the live and cached statistics.
 enum class SummaryCardsSet { live, cached, placeholder, cachedError, error };
 QString summaryCardsKey(SummaryCardsSet set);
@@ -46,7 +48,7 @@ class WelcomeBannerWidget : public QFrame {
  private:
   void rebuild();
   ProviderContainer& container_;
-  QLabel* name_;
+  FittedTextLabel* name_;
   QLabel* type_;
 };
 

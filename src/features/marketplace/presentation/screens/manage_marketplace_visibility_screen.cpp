@@ -475,7 +475,16 @@ QWidget* ManageMarketplaceVisibilityScreen::buildHeader(const MarketplaceSetting
   pillRow->setContentsMargins(0, 8, 0, 0);
   const QColor blue(0xFF2563EB);
   const ApprovalLook look = approvalLook(profile_.hasValue() ? profile_.value().approvalStatus : QString(), t);
-  pillRow->addWidget(sellerPill(business_->businessName, blue, pills));
+  // The name's pill holds at most 360 pixels of it, cut with "…" after (the whole name in its
+  // tooltip): a name as long as a profile takes stays inside the narrowest window.
+  auto* namePill = sellerPill(business_->businessName, blue, pills);
+  const QString shortName = namePill->fontMetrics().elidedText(business_->businessName, Qt::ElideRight, 360);
+  if (shortName != business_->businessName) {
+    namePill->setText(shortName);
+    namePill->setToolTip(business_->businessName);
+  }
+  namePill->setObjectName(QStringLiteral("headerBusinessNamePill"));
+  pillRow->addWidget(namePill);
   pillRow->addWidget(sellerPill(uiText(BusinessCategories::labelFor(business_->category)), t.textSecondary, pills));
   pillRow->addWidget(sellerPill(business_->city + QStringLiteral(", ") + business_->state, blue, pills));
   auto* approval = sellerPill(look.pill, look.color, pills);

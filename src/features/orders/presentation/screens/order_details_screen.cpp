@@ -337,7 +337,8 @@ QWidget* OrderDetailsScreen::businessCard(const Order& o, bool wholesaler) {
   row->addWidget(logo);
   auto* texts = new QVBoxLayout;
   texts->addWidget(orderLabel(wholesaler ? uiText("Wholesaler") : uiText("Retailer"), 11, 700, t.textSecondary));
-  auto* nameLabel = orderLabel(name.isEmpty() ? uiText("Business Profile") : name, 16, 700);
+  // Names wrap: one as long as a profile takes stays inside its card.
+  auto* nameLabel = orderLabel(name.isEmpty() ? uiText("Business Profile") : name, 16, 700, std::nullopt, true);
   nameLabel->setObjectName(QStringLiteral("businessCardName"));
   texts->addWidget(nameLabel);
   if (!category.isEmpty()) {
@@ -423,7 +424,7 @@ QWidget* OrderDetailsScreen::addressCard(const Order& o) {
   row->setContentsMargins(16, 14, 16, 14);
   row->addWidget(orderIcon(OrderIcons::location, 22, t.primary), 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
-  texts->addWidget(orderLabel(name.isEmpty() ? uiText("Retailer") : name, 15, 700));
+  texts->addWidget(orderLabel(name.isEmpty() ? uiText("Retailer") : name, 15, 700, std::nullopt, true));
   texts->addWidget(orderLabel(phone, 13, 500, t.textSecondary));
   auto* line = orderLabel(address, 13, 400, t.textSecondary, true);
   line->setObjectName(QStringLiteral("addressLine"));

@@ -321,7 +321,10 @@ QWidget* OrdersScreen::buildCard(const Order& order, bool isDraft, const QString
   number->setObjectName(QStringLiteral("orderCardNumber"));
   left->addWidget(number);
   const QString party = retailerSide ? order.wholesalerBusinessName : order.retailerBusinessName;
-  left->addWidget(orderLabel(party.isEmpty() ? uiText("Business pending") : party, 14, 500, t.textSecondary));
+  // Wrapped: a business name as long as a profile takes stays inside the card.
+  auto* partyLabel = orderLabel(party.isEmpty() ? uiText("Business pending") : party, 14, 500, t.textSecondary, true);
+  partyLabel->setObjectName(QStringLiteral("orderCardParty"));
+  left->addWidget(partyLabel);
   // The order's own date, as its details give it: a status change moves
   // updatedAt, never the day the order was placed.
   auto* date = orderLabel(DateTimeUtils::formatDateTime(order.createdAt.toLocal().toQDateTime()), 12, 400, t.textSecondary);

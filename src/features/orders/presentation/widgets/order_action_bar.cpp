@@ -6,6 +6,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/readable_ink.h"
 #include "core/widgets/ui_text.h"
 #include "features/orders/domain/order_statuses.h"
 #include "features/orders/presentation/providers/order_action_controller.h"
@@ -64,9 +65,14 @@ OrderActionBar::OrderActionBar(Order order, QString currentBusinessId, bool isBu
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
   column->addLayout(row);
-  const QColor surface = appThemeTokens().surface;
+  const AppThemeExtension t = appThemeTokens();
+  const QColor surface = t.surface;
+  const bool dark = surface.lightness() < 100;
   for (const Action& action : actions_) {
-    const auto [foreground, fill] = actionColors(action.label, action.isSecondary);
+    auto [foreground, fill] = actionColors(action.label, action.isSecondary);
+    // An outlined action's text stands on the card: in the dark theme, a light form of its red
+    // or orange wherever that one does not read there.
+    if (!fill && dark) foreground = readableInk(foreground, surface, kTextContrast);
     auto* button = new AppButton(uiText(action.label), action.onPressed, action.icon,
                                  action.isSecondary ? AppButtonVariant::secondary : AppButtonVariant::primary, busy_,
                                  false, fill.value_or(surface), foreground);

@@ -91,7 +91,8 @@ PurchaseHistoryOrderCard::PurchaseHistoryOrderCard(const Order& order, std::func
 
   auto* info = new QVBoxLayout;
   info->setSpacing(3);
-  info->addWidget(orderLabel(order.wholesalerBusinessName, 16, 700));
+  // Wrapped: a wholesaler's name as long as a profile takes stays inside the card.
+  info->addWidget(orderLabel(order.wholesalerBusinessName, 16, 700, std::nullopt, true));
   info->addWidget(orderLabel(uiText("ID: ") + order.orderNumber.value_or(order.orderId), 12, 500, t.textSecondary));
   info->addWidget(orderLabel(historyTime(order.createdAt), 12, 400, t.textSecondary));
   info->addWidget(orderLabel(order.wholesalerCity.isEmpty() ? uiText("Location N/A") : order.wholesalerCity, 12, 400,

@@ -21,6 +21,8 @@
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
+#include "features/billing/domain/providers/billing_repository_providers.h"
+#include "features/inventory/domain/providers/inventory_provider.h"
 #include "features/reports/presentation/screens/gst_report_screen.h"
 #include "features/reports/presentation/screens/inventory_report_screen.h"
 #include "features/reports/presentation/screens/payment_report_screen.h"
@@ -633,6 +635,101 @@ TEST_F(ReportScreensTest, PaymentListHoldsRowsOnlyNearTheView) {
     scroll->verticalScrollBar()->setValue(0);
     QApplication::processEvents();
     EXPECT_LE(list->liveRowCount(), bound) << c.filter;
+  }
+}
+
+// A report shown, left for another page, and shown again after a write shows the store's figure
+// with the write in it: a bill, a payment, a deletion, a stock change, each written as the program
+// writes it.
+TEST_F(ReportScreensTest, AReportShownAgainAfterAWriteShowsTheNewFigure) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  // The bills fall in this month unless it has just begun.
+  if (QDateTime::currentDateTime().date().day() == 1 && QDateTime::currentDateTime().time().hour() < 1) GTEST_SKIP();
+  using Overview = ViewReportsOverviewData;
+  struct Case {
+    const char* write;
+    std::function<void(ProgramInstance&, const Bill&)> run;
+    std::function<double(const Overview&)> overviewFigure;  // none: the inventory's stock units
+    double before;
+    double after;
+  };
+  const auto sales = [](const Overview& o) { return o.totalSales; };
+  const std::vector<Case> cases{
+      {"a bill",
+       [](ProgramInstance& app, const Bill&) {
+         Bill bill;
+         bill.billId = "bill-2";
+         bill.businessId = "b1";
+         bill.createdBy = "u1";
+         bill.items = {manualBillLine("2", "Toor Dal", 300)};
+         bill.createdAt = DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros() - 60'000'000, true);
+         bill.updatedAt = bill.createdAt;
+         runTask(app.read(billingRepositoryProvider)->finalizeBill(bill.recalculated()));
+       },
+       sales, 500, 800},
+      {"a payment",
+       [](ProgramInstance& app, const Bill& first) {
+         runTask(app.read(billingRepositoryProvider)->recordInvoicePayment(first.billId, QString(), "cash", 200));
+       },
+       [](const Overview& o) { return o.totalCollected; }, 0, 200},
+      {"a deletion",
+       [](ProgramInstance& app, const Bill& first) {
+         runTask(app.read(billingRepositoryProvider)->deleteFinalizedBill(first.billId));
+       },
+       sales, 500, 0},
+      {"a stock change",
+       [](ProgramInstance& app, const Bill&) {
+         runTask(app.read(inventoryRepositoryProvider)
+                     ->adjustStock("p1", StockMovementTypes::purchase, 5, QStringLiteral("New lot"), std::nullopt));
+       },
+       nullptr, 20, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.write);
+    backendFolder = file(QStringLiteral("backend-") + QString::fromUtf8(c.write).replace(' ', '-'));
+    admin = adminStore(backendFolder);
+    auto app = open();
+    storeProduct();  // 20 in stock
+    Bill first;
+    first.billId = "bill-1";
+    first.businessId = "b1";
+    first.createdBy = "u1";
+    first.items = {manualBillLine("1", "Basmati Rice 5kg", 500)};
+    first.paidAmount = 0;
+    first.createdAt = DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros() - 300'000'000, true);
+    first.updatedAt = first.createdAt;
+    first = runTask(app->read(billingRepositoryProvider)->finalizeBill(first.recalculated()));
+
+    std::unique_ptr<ReportScreenFrame> screen;
+    std::function<std::optional<double>()> figure;
+    if (c.overviewFigure) {
+      auto* overview = new ReportsScreen(*app->container);
+      figure = [overview, &c]() -> std::optional<double> {
+        if (!overview->report()) return std::nullopt;
+        return c.overviewFigure(*overview->report());
+      };
+      screen.reset(overview);
+    } else {
+      auto* inventory = new InventoryReportScreen(*app->container);
+      figure = [inventory]() -> std::optional<double> {
+        if (!inventory->report()) return std::nullopt;
+        return static_cast<double>(inventory->report()->totalStockUnits);
+      };
+      screen.reset(inventory);
+    }
+    showWithData(*screen);
+    ASSERT_TRUE(waitUntil([&] { return figure() == c.before; }, 10000)) << figure().value_or(-1);
+
+    const auto watch = app->read(reportWriteWatchProvider);
+    // Left for another page, the write, and shown again.
+    screen->hide();
+    const std::int64_t heardBefore = watch->writesHeard();
+    c.run(*app, first);
+    ASSERT_TRUE(waitUntil([&] { return watch->writesHeard() > heardBefore; }, 10000));
+    QApplication::processEvents();
+    EXPECT_EQ(figure(), c.before);  // hidden, it is not read again
+    screen->show();
+    EXPECT_TRUE(waitUntil([&] { return figure() == c.after; }, 10000)) << figure().value_or(-1);
   }
 }
 

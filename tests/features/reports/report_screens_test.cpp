@@ -880,6 +880,51 @@ TEST_F(ReportScreensTest, DISABLED_ScreenshotsForReview) {
   shoot("entries", [&] { return new ProfitAndLossEntriesScreen(c, ReportRangeOption::thisMonth, std::nullopt); });
 }
 
+// The overview shown, a bill written as the program writes it, and the overview shown again; and the
+// date picker's boxes: in each look and width.
+TEST_F(ReportScreensTest, DISABLED_AfterAWriteForReview) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  const QString folder = screenshotFolder();
+  ThemeController::instance().attach(qApp);
+  int n = 0;
+  for (const ReviewLook& look : reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    for (int width : {1280, 800}) {
+      backendFolder = file(QStringLiteral("review-%1").arg(++n));
+      admin = adminStore(backendFolder);
+      auto app = open();
+      storeProduct();
+      storeBill("1", 1250, "paid", 5);
+      ReportsScreen screen(*app->container);
+      showWithData(screen, width);
+      runEventsFor(300);
+      screen.grab().save(QStringLiteral("%1/report_write_%2_%3_before.png").arg(folder, look.name).arg(width));
+      screen.hide();
+      Bill bill;
+      bill.billId = "bill-2";
+      bill.businessId = "b1";
+      bill.createdBy = "u1";
+      bill.items = {manualBillLine("2", "Toor Dal", 480)};
+      bill.createdAt = DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros() - 60'000'000, true);
+      bill.updatedAt = bill.createdAt;
+      runTask(app->read(billingRepositoryProvider)->finalizeBill(bill.recalculated()));
+      runEventsFor(300);
+      screen.show();
+      waitUntil([&] { return screen.report() && screen.report()->totalSales == 1730; }, 10000);
+      runEventsFor(300);
+      screen.grab().save(QStringLiteral("%1/report_write_%2_%3_after.png").arg(folder, look.name).arg(width));
+    }
+    PremiumDateRangePickerDialog picker({QDate(2024, 3, 1), QDate(2024, 3, 9)}, [](int) {});
+    picker.resize(380, 640);
+    picker.show();
+    runEventsFor(200);
+    picker.grab().save(QStringLiteral("%1/report_range_picker_%2.png").arg(folder, look.name));
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
+}
+
 // A small shop's month: ₹27 of tax in all and a bill of ₹282.80, its trend axis and its rows.
 TEST_F(ReportScreensTest, DISABLED_SmallAmountsForReview) {
   ScopedTimeZone zone("Asia/Kolkata");

@@ -103,6 +103,19 @@ class ReportScreensTest : public TempDirTest {
     return app;
   }
 
+  // An unpaid bill of one line typed in, finalised as the bill editor does, made minutesAgo.
+  static Bill finalise(ProgramInstance& app, const QString& id, const QString& name, double price, int minutesAgo) {
+    Bill bill;
+    bill.billId = id;
+    bill.businessId = "b1";
+    bill.createdBy = "u1";
+    bill.items = {manualBillLine(id, name, price)};
+    bill.createdAt =
+        DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros() - std::int64_t(minutesAgo) * 60'000'000, true);
+    bill.updatedAt = bill.createdAt;
+    return runTask(app.read(billingRepositoryProvider)->finalizeBill(bill.recalculated()));
+  }
+
   void storeProduct() {
     ValueMap data = sampleProduct("p1", "b1", "Rice", 100, 20).toJson();
     data.insert("isDeleted", false);
@@ -656,16 +669,7 @@ TEST_F(ReportScreensTest, AReportShownAgainAfterAWriteShowsTheNewFigure) {
   const auto sales = [](const Overview& o) { return o.totalSales; };
   const std::vector<Case> cases{
       {"a bill",
-       [](ProgramInstance& app, const Bill&) {
-         Bill bill;
-         bill.billId = "bill-2";
-         bill.businessId = "b1";
-         bill.createdBy = "u1";
-         bill.items = {manualBillLine("2", "Toor Dal", 300)};
-         bill.createdAt = DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros() - 60'000'000, true);
-         bill.updatedAt = bill.createdAt;
-         runTask(app.read(billingRepositoryProvider)->finalizeBill(bill.recalculated()));
-       },
+       [](ProgramInstance& app, const Bill&) { finalise(app, "bill-2", "Toor Dal", 300, 1); },
        sales, 500, 800},
       {"a payment",
        [](ProgramInstance& app, const Bill& first) {
@@ -690,15 +694,7 @@ TEST_F(ReportScreensTest, AReportShownAgainAfterAWriteShowsTheNewFigure) {
     admin = adminStore(backendFolder);
     auto app = open();
     storeProduct();  // 20 in stock
-    Bill first;
-    first.billId = "bill-1";
-    first.businessId = "b1";
-    first.createdBy = "u1";
-    first.items = {manualBillLine("1", "Basmati Rice 5kg", 500)};
-    first.paidAmount = 0;
-    first.createdAt = DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros() - 300'000'000, true);
-    first.updatedAt = first.createdAt;
-    first = runTask(app->read(billingRepositoryProvider)->finalizeBill(first.recalculated()));
+    const Bill first = finalise(*app, "bill-1", "Basmati Rice 5kg", 500, 5);
 
     std::unique_ptr<ReportScreenFrame> screen;
     std::function<std::optional<double>()> figure;
@@ -901,14 +897,7 @@ TEST_F(ReportScreensTest, DISABLED_AfterAWriteForReview) {
       runEventsFor(300);
       screen.grab().save(QStringLiteral("%1/report_write_%2_%3_before.png").arg(folder, look.name).arg(width));
       screen.hide();
-      Bill bill;
-      bill.billId = "bill-2";
-      bill.businessId = "b1";
-      bill.createdBy = "u1";
-      bill.items = {manualBillLine("2", "Toor Dal", 480)};
-      bill.createdAt = DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros() - 60'000'000, true);
-      bill.updatedAt = bill.createdAt;
-      runTask(app->read(billingRepositoryProvider)->finalizeBill(bill.recalculated()));
+      finalise(*app, "bill-2", "Toor Dal", 480, 1);
       runEventsFor(300);
       screen.show();
       waitUntil([&] { return screen.report() && screen.report()->totalSales == 1730; }, 10000);

@@ -12,7 +12,13 @@ set(ZK_FONT_FILES
   /usr/share/fonts/truetype/noto/NotoSerif-Regular.ttf
   /usr/share/fonts/truetype/noto/NotoSerif-Bold.ttf
   /usr/share/fonts/opentype/dancingscript/DancingScript-Regular.otf
-  /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf)
+  /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf
+  /usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf)
+
+# The emoji face of the PDFs is as large as all the others together and only a PDF with an emoji
+# draws from it: it is stored compressed (1.4 MB of its 3.1) and unpacked when the first PDF of a
+# run registers it, never at start-up.
+set(ZK_COMPRESSED_FONTS "Symbola_hint.ttf")
 
 # The icons' face is bundled under a family name of its own (cmake/tools/rename_font.cpp): asked
 # for as "Material Icons", the font database drew the system's copy where one is installed, often
@@ -37,7 +43,11 @@ foreach(f IN LISTS ZK_FONT_FILES)
   else()
     configure_file("${f}" "${ZK_FONT_DIR}/${name}" COPYONLY)
   endif()
-  string(APPEND _qrc "    <file>${name}</file>\n")
+  if(name IN_LIST ZK_COMPRESSED_FONTS)
+    string(APPEND _qrc "    <file compression-algorithm=\"zstd\" compress=\"19\" threshold=\"0\">${name}</file>\n")
+  else()
+    string(APPEND _qrc "    <file>${name}</file>\n")
+  endif()
 endforeach()
 string(APPEND _qrc "  </qresource>\n</RCC>\n")
 file(WRITE "${ZK_FONT_DIR}/fonts.qrc.in" "${_qrc}")

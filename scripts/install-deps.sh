@@ -18,6 +18,7 @@ BUILD=(
   libgl-dev libxkbcommon-dev
   # compiled into the program
   fonts-noto-core fonts-noto-mono fonts-dancingscript fonts-roboto-unhinted fonts-material-design-icons-iconfont
+  fonts-symbola
   # loaded by the running program: WebP and other photos, location sources, the sign-in browser
   qt6-image-formats-plugins libqt6positioning6-plugins xdg-utils
   # the shop's backup and restore (scripts/backup.sh, scripts/restore.sh)

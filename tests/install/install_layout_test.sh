@@ -96,7 +96,7 @@ fi
 
 # Every font compiled into the program is named, with its licence, in the program's copyright file.
 program_copyright="$p/share/doc/zorvikavro/copyright"
-for font in $(grep -o '[A-Za-z-]*\.[ot]tf' "$source/cmake/fonts.cmake"); do
+for font in $(grep -o '[A-Za-z0-9_-]*\.[ot]tf' "$source/cmake/fonts.cmake"); do
   grep -q "fonts/$font" "$program_copyright" || fail "the copyright file does not name $font"
 done
 for licence in $(sed -n 's/^License: *//p' "$program_copyright" | sort -u); do

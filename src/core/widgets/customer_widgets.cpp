@@ -446,7 +446,7 @@ CustomerTotalsRow::CustomerTotalsRow(QWidget* parent) : QScrollArea(parent) {
 
 void CustomerTotalsRow::setStats(const CustomerStats& s) {
   const auto from = [](int count) {
-    return uiText("From ") + CurrencyUtils::formatStatsCount(count) + QLatin1Char(' ') + uiText("Customers");
+    return uiText("From %1 Customers").arg(CurrencyUtils::formatStatsCount(count));
   };
   cards_[0]->setFigure(CurrencyUtils::formatStatsCount(s.totalCustomers), CurrencyUtils::formatFullCount(s.totalCustomers),
                        uiText("Active Accounts"));

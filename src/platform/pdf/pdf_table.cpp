@@ -7,6 +7,33 @@
 
 namespace zk::pdf {
 
+namespace {
+
+int spanOf(const TableRow& row, size_t cell) { return cell < row.spans.size() ? row.spans[cell] : 1; }
+
+// Whether a cell of row spans across the line after column `boundary`.
+bool spansAcross(const TableRow& row, size_t boundary) {
+  if (row.spans.empty()) return false;
+  size_t column = 0;
+  for (size_t i = 0; i < row.cells.size(); ++i) {
+    const size_t last = column + static_cast<size_t>(std::max(1, spanOf(row, i)));
+    if (column <= boundary && boundary + 1 < last) return true;
+    if (last > boundary) return false;
+    column = last;
+  }
+  return false;
+}
+
+// How many of row's cells stand in the table's columns.
+size_t placedCells(const TableRow& row, size_t columns) {
+  size_t placed = 0;
+  for (size_t column = 0; placed < row.cells.size() && column < columns; ++placed)
+    column += static_cast<size_t>(std::max(1, spanOf(row, placed)));
+  return placed;
+}
+
+}  // namespace
+
 Table::Table(TableOptions options, std::vector<TableRow> rows) : options_(std::move(options)), rows_(std::move(rows)) {
   setBreakMode(BreakMode::betweenParts);
 }
@@ -32,23 +59,36 @@ QSizeF Table::performLayout(LayoutContext& ctx, const Constraints& constraints) 
   double height = 0;
   for (auto& r : rows_) {
     double rowHeight = r.minHeight;
-    for (size_t i = 0; i < r.cells.size() && i < cols.size(); ++i) {
-      if (!r.cells[i]) continue;
-      const double inner = std::max(0.0, columnWidths_[i] - pad.horizontal());
+    const size_t placed = placedCells(r, cols.size());
+    // Cell i starts at column start and is cellWidth wide: its own column, or the columns it spans.
+    const auto walk = [&](auto&& visit) {
+      double x = 0;
+      for (size_t i = 0, start = 0; i < placed; ++i) {
+        const size_t end = std::min(cols.size(), start + static_cast<size_t>(std::max(1, spanOf(r, i))));
+        double cellWidth = 0;
+        for (size_t c = start; c < end; ++c) cellWidth += columnWidths_[c];
+        visit(i, start, x, cellWidth);
+        x += cellWidth;
+        start = end;
+      }
+    };
+    walk([&](size_t i, size_t, double, double cellWidth) {
+      if (!r.cells[i]) return;
+      const double inner = std::max(0.0, cellWidth - pad.horizontal());
       const QSizeF s = r.cells[i]->layout(ctx, Constraints{0, inner, 0, kUnbounded});
       rowHeight = std::max(rowHeight, s.height() + pad.vertical());
-    }
-    double x = 0;
-    for (size_t i = 0; i < cols.size(); ++i) {
+    });
+    walk([&](size_t i, size_t start, double x, double cellWidth) {
       QPointF at(x + pad.left, pad.top);
-      if (i < r.cells.size() && r.cells[i]) {
-        const Alignment a = (i < r.alignments.size() && r.alignments[i]) ? *r.alignments[i] : cols[i].alignment;
-        const QSizeF room(columnWidths_[i] - pad.horizontal(), rowHeight - pad.vertical());
+      if (r.cells[i]) {
+        const Alignment a = (i < r.alignments.size() && r.alignments[i]) ? *r.alignments[i] : cols[start].alignment;
+        const QSizeF room(cellWidth - pad.horizontal(), rowHeight - pad.vertical());
         at += a.offset(r.cells[i]->size(), room);
       }
       cellOffsets_.push_back(at);
-      x += columnWidths_[i];
-    }
+    });
+    // One offset a column, whatever the number of cells.
+    for (size_t i = placed; i < cols.size(); ++i) cellOffsets_.emplace_back(pad.left, pad.top);
     rowHeights_.push_back(rowHeight);
     height += rowHeight;
   }
@@ -65,7 +105,8 @@ void Table::paint(QPainter& painter, QPointF origin) const {
     const QRectF rowRect(origin.x(), y, total.width(), rowHeights_[r]);
     rows_[r].decoration.paint(painter, rowRect);
     const std::size_t columns = options_.columns.size();
-    for (size_t i = 0; i < rows_[r].cells.size() && i < columns; ++i) {
+    const size_t placed = placedCells(rows_[r], columns);
+    for (size_t i = 0; i < placed; ++i) {
       if (rows_[r].cells[i]) rows_[r].cells[i]->paint(painter, QPointF(origin.x(), y) + cellOffsets_[r * columns + i]);
     }
     if (!rows_[r].bottom.isNone()) {
@@ -107,7 +148,17 @@ void Table::paint(QPainter& painter, QPointF origin) const {
   double x = origin.x();
   for (size_t i = 0; i + 1 < columnWidths_.size(); ++i) {
     x += columnWidths_[i];
-    lines.emplace_back(QPointF(x, origin.y()), QPointF(x, origin.y() + total.height()));
+    // Down from the top, broken where a cell spans across it.
+    double from = origin.y();
+    double rowTop = origin.y();
+    for (size_t r = 0; r < rows_.size(); ++r) {
+      if (spansAcross(rows_[r], i)) {
+        if (rowTop > from) lines.emplace_back(QPointF(x, from), QPointF(x, rowTop));
+        from = rowTop + rowHeights_[r];
+      }
+      rowTop += rowHeights_[r];
+    }
+    if (origin.y() + total.height() > from) lines.emplace_back(QPointF(x, from), QPointF(x, origin.y() + total.height()));
   }
   draw(b.verticalInside);
   if (!b.outside.isNone()) {

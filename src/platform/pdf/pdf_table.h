@@ -29,6 +29,9 @@ struct TableRow {
   BorderSide bottom;  // a line under this row alone
   // Per-cell alignment overriding the column's (none keeps the column's).
   std::vector<std::optional<Alignment>> alignments;
+  // How many columns each cell covers (none or 1: its own); the cells after a wide one take the
+  // columns after it, and no column line is drawn through it.
+  std::vector<int> spans;
 };
 
 struct TableBorder {

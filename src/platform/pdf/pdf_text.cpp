@@ -110,11 +110,25 @@ QTextOption textOption(bool wrap) {
   return option;
 }
 
+QStringList& fallbackList() {
+  static QStringList families;
+  return families;
+}
+
 }  // namespace
+
+void setFallbackFamilies(QStringList families) { fallbackList() = std::move(families); }
+
+const QStringList& fallbackFamilies() { return fallbackList(); }
 
 QFont TextStyle::font() const {
   QFont f;
-  if (!families.isEmpty()) f.setFamilies(families);
+  if (!families.isEmpty()) {
+    QStringList all = families;
+    for (const QString& family : fallbackList())
+      if (!all.contains(family)) all.append(family);
+    f.setFamilies(all);
+  }
   f.setPointSizeF(size > 0 ? size : 1);
   f.setWeight(bold && weightedFaces ? QFont::Bold : QFont::Normal);
   f.setItalic(italic && weightedFaces);

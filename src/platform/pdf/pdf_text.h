@@ -42,9 +42,14 @@ struct TextStyle {
   TextStyle withLetterSpacing(double v) const { auto s = *this; s.letterSpacing = v; return s; }
   TextStyle withLineSpacing(double v) const { auto s = *this; s.lineSpacing = v; return s; }
 
-  // The font this style prints with.
+  // The font this style prints with: its families, then the fallback families.
   QFont font() const;
 };
+
+// The families every text with families of its own falls back to after them, for the characters
+// none of them has (emoji): set by whoever registers those faces, before the texts are laid out.
+void setFallbackFamilies(QStringList families);
+const QStringList& fallbackFamilies();
 
 // One run of a text with its own style.
 struct Span {

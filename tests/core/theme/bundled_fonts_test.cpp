@@ -2,8 +2,11 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QResource>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include "core/theme/bundled_fonts.h"
 #include "core/widgets/material_icon_codes.h"
@@ -44,6 +47,19 @@ TEST(BundledFonts, FamiliesOfTheTextFacesAndAMissingFile) {
     EXPECT_FALSE(QFontDatabase::applicationFontFamilies(id).isEmpty()) << file;
   }
   EXPECT_EQ(registerBundledFont("NoSuchFont.ttf"), -1);
+}
+
+// The PDFs' emoji face is stored compressed (it is as large as all the others together) and still
+// registers, with the emoji the document faces lack.
+TEST(BundledFonts, TheEmojiFaceIsStoredCompressedAndHasTheEmoji) {
+  EXPECT_EQ(QResource(QStringLiteral(":/fonts/Symbola_hint.ttf")).compressionAlgorithm(),
+            QResource::ZstdCompression);
+  const int id = registerBundledFont("Symbola_hint.ttf");
+  ASSERT_GE(id, 0);
+  ASSERT_EQ(QFontDatabase::applicationFontFamilies(id), QStringList{QStringLiteral("Symbola")});
+  QFont emoji(QStringLiteral("Symbola"));
+  emoji.setStyleStrategy(QFont::NoFontMerging);
+  for (char32_t c : {U'\U0001F6D2', U'\U0001F3E0', U'\u2615'}) EXPECT_TRUE(QFontMetrics(emoji).inFontUcs4(c)) << std::uint32_t(c);
 }
 
 }  // namespace

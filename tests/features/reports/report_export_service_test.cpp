@@ -115,6 +115,8 @@ class ReportExportTest : public TempDirTest {
     EXPECT_TRUE(text.contains(figure)) << name.toStdString() << "\n" << text.toStdString();
     // Without a bundled logo image the brand's letter badge stands before the brand line.
     EXPECT_TRUE(text.contains(QRegularExpression(R"(\bZ\s+ZorviKavro)"))) << name.toStdString();
+    // A totals label in a narrow "#" column takes the empty cells after it instead of breaking.
+    EXPECT_FALSE(text.contains(QRegularExpression(R"(\bTot\b)"))) << name.toStdString() << "\n" << text.toStdString();
     keep(pdf, name);
   }
 
@@ -155,7 +157,42 @@ TEST_F(ReportExportTest, EveryDocumentPrintsItsTitleAndFigures) {
     products.push_back(item.withDerivedFields());
   }
   const auto inventory = service.computeInventoryReportFromData(p, filter, products, {});
-  check(ReportExportService::inventoryPdf(inventory, std::nullopt, at), "INVENTORY REPORT", "Category 6", "inventory");
+  const QByteArray inventoryPdf = ReportExportService::inventoryPdf(inventory, std::nullopt, at);
+  check(inventoryPdf, "INVENTORY REPORT", "Category 6", "inventory");
+  // Both tables' totals: stock 0 + 1 + 2 + 3 against alerts of 3 each; five categories.
+  const QString inventoryText = pdfText(inventoryPdf);
+  EXPECT_TRUE(inventoryText.contains(QRegularExpression(R"(Total\s+6\s+12)"))) << inventoryText.toStdString();
+  EXPECT_TRUE(inventoryText.contains(QRegularExpression(R"(Total\s+5\s+20\s+Rs\. 11,000\.00)")))
+      << inventoryText.toStdString();
+}
+
+// A business, an address and a product named with emoji print them in the emoji face the PDFs fall
+// back to, never as the empty boxes of a face that lacks them.
+TEST_F(ReportExportTest, EmojiPrintInTheEmojiFace) {
+  CurrencyUtils::setActiveCurrencyCode("INR");
+  BusinessProfile p = profile();
+  p.businessName = QStringLiteral("Asha Stores \U0001F6D2");
+  p.address = QStringLiteral("12 MG Road \U0001F3E0");
+  Product rice;
+  rice.productId = "p1";
+  rice.name = QStringLiteral("Rice \U0001F35A");
+  rice.category = "Grocery";
+  rice.currentStock = 1;
+  rice.minimumStockAlert = 3;
+  const auto inventory = service.computeInventoryReportFromData(p, filter, {rice.withDerivedFields()}, {});
+  const QByteArray pdf = ReportExportService::inventoryPdf(inventory, std::nullopt, at);
+  keep(pdf, "inventory_emoji");
+  // Every face in the file is one the program carries: the emoji come from its own emoji face, not
+  // from whatever the machine happens to have installed (where nothing has them, empty boxes).
+  const QString fonts = runPdfTool(QStringLiteral("pdffonts"), {QStringLiteral("{}")}, pdf).output;
+  EXPECT_TRUE(fonts.contains(QStringLiteral("\nSymbola "))) << fonts.toStdString();
+  static const QRegularExpression face(QStringLiteral(R"(^(?:[A-Z]{6}\+)?(\S+)\s+(?:CID )?TrueType)"),
+                                       QRegularExpression::MultilineOption);
+  const QStringList carried{"NotoSans-Regular", "NotoSansDevanagari-Regular", "Symbola", "DancingScript"};
+  for (auto it = face.globalMatch(fonts); it.hasNext();) {
+    const QString name = it.next().captured(1);
+    EXPECT_TRUE(carried.contains(name)) << name.toStdString() << "\n" << fonts.toStdString();
+  }
 }
 
 // Every text expected on the page, each reported on its own when missing.

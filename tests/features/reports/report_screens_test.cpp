@@ -21,6 +21,8 @@
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
+#include "features/billing/domain/providers/billing_repository_providers.h"
+#include "features/inventory/domain/providers/inventory_provider.h"
 #include "features/reports/presentation/screens/gst_report_screen.h"
 #include "features/reports/presentation/screens/inventory_report_screen.h"
 #include "features/reports/presentation/screens/payment_report_screen.h"
@@ -99,6 +101,19 @@ class ReportScreensTest : public TempDirTest {
     storeProduct();
     storeBill("1", 1250, "paid", 5);
     return app;
+  }
+
+  // An unpaid bill of one line typed in, finalised as the bill editor does, made minutesAgo.
+  static Bill finalise(ProgramInstance& app, const QString& id, const QString& name, double price, int minutesAgo) {
+    Bill bill;
+    bill.billId = id;
+    bill.businessId = "b1";
+    bill.createdBy = "u1";
+    bill.items = {manualBillLine(id, name, price)};
+    bill.createdAt =
+        DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros() - std::int64_t(minutesAgo) * 60'000'000, true);
+    bill.updatedAt = bill.createdAt;
+    return runTask(app.read(billingRepositoryProvider)->finalizeBill(bill.recalculated()));
   }
 
   void storeProduct() {
@@ -636,6 +651,84 @@ TEST_F(ReportScreensTest, PaymentListHoldsRowsOnlyNearTheView) {
   }
 }
 
+// A report shown, left for another page, and shown again after a write shows the store's figure
+// with the write in it: a bill, a payment, a deletion, a stock change, each written as the program
+// writes it.
+TEST_F(ReportScreensTest, AReportShownAgainAfterAWriteShowsTheNewFigure) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  // The bills fall in this month unless it has just begun.
+  if (QDateTime::currentDateTime().date().day() == 1 && QDateTime::currentDateTime().time().hour() < 1) GTEST_SKIP();
+  using Overview = ViewReportsOverviewData;
+  struct Case {
+    const char* write;
+    std::function<void(ProgramInstance&, const Bill&)> run;
+    std::function<double(const Overview&)> overviewFigure;  // none: the inventory's stock units
+    double before;
+    double after;
+  };
+  const auto sales = [](const Overview& o) { return o.totalSales; };
+  const std::vector<Case> cases{
+      {"a bill",
+       [](ProgramInstance& app, const Bill&) { finalise(app, "bill-2", "Toor Dal", 300, 1); },
+       sales, 500, 800},
+      {"a payment",
+       [](ProgramInstance& app, const Bill& first) {
+         runTask(app.read(billingRepositoryProvider)->recordInvoicePayment(first.billId, QString(), "cash", 200));
+       },
+       [](const Overview& o) { return o.totalCollected; }, 0, 200},
+      {"a deletion",
+       [](ProgramInstance& app, const Bill& first) {
+         runTask(app.read(billingRepositoryProvider)->deleteFinalizedBill(first.billId));
+       },
+       sales, 500, 0},
+      {"a stock change",
+       [](ProgramInstance& app, const Bill&) {
+         runTask(app.read(inventoryRepositoryProvider)
+                     ->adjustStock("p1", StockMovementTypes::purchase, 5, QStringLiteral("New lot"), std::nullopt));
+       },
+       nullptr, 20, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.write);
+    backendFolder = file(QStringLiteral("backend-") + QString::fromUtf8(c.write).replace(' ', '-'));
+    admin = adminStore(backendFolder);
+    auto app = open();
+    storeProduct();  // 20 in stock
+    const Bill first = finalise(*app, "bill-1", "Basmati Rice 5kg", 500, 5);
+
+    std::unique_ptr<ReportScreenFrame> screen;
+    std::function<std::optional<double>()> figure;
+    if (c.overviewFigure) {
+      auto* overview = new ReportsScreen(*app->container);
+      figure = [overview, &c]() -> std::optional<double> {
+        if (!overview->report()) return std::nullopt;
+        return c.overviewFigure(*overview->report());
+      };
+      screen.reset(overview);
+    } else {
+      auto* inventory = new InventoryReportScreen(*app->container);
+      figure = [inventory]() -> std::optional<double> {
+        if (!inventory->report()) return std::nullopt;
+        return static_cast<double>(inventory->report()->totalStockUnits);
+      };
+      screen.reset(inventory);
+    }
+    showWithData(*screen);
+    ASSERT_TRUE(waitUntil([&] { return figure() == c.before; }, 10000)) << figure().value_or(-1);
+
+    const auto watch = app->read(reportWriteWatchProvider);
+    // Left for another page, the write, and shown again.
+    screen->hide();
+    const std::int64_t heardBefore = watch->writesHeard();
+    c.run(*app, first);
+    ASSERT_TRUE(waitUntil([&] { return watch->writesHeard() > heardBefore; }, 10000));
+    QApplication::processEvents();
+    EXPECT_EQ(figure(), c.before);  // hidden, it is not read again
+    screen->show();
+    EXPECT_TRUE(waitUntil([&] { return figure() == c.after; }, 10000)) << figure().value_or(-1);
+  }
+}
+
 TEST_F(ReportScreensTest, WithoutABusinessEveryScreenAsksForSetup) {
   auto app = open();
   runTask(app->storage->writeString(LocalStorageKeys::activeBusinessId, ""));
@@ -781,6 +874,44 @@ TEST_F(ReportScreensTest, DISABLED_ScreenshotsForReview) {
   shoot("inventory", [&] { return new InventoryReportScreen(c); });
   shoot("pnl", [&] { return new ProfitAndLossReportScreen(c); });
   shoot("entries", [&] { return new ProfitAndLossEntriesScreen(c, ReportRangeOption::thisMonth, std::nullopt); });
+}
+
+// The overview shown, a bill written as the program writes it, and the overview shown again; and the
+// date picker's boxes: in each look and width.
+TEST_F(ReportScreensTest, DISABLED_AfterAWriteForReview) {
+  ScopedTimeZone zone("Asia/Kolkata");
+  const QString folder = screenshotFolder();
+  ThemeController::instance().attach(qApp);
+  int n = 0;
+  for (const ReviewLook& look : reviewLooks()) {
+    ThemeController::instance().setMode(look.mode);
+    applyAppLanguage(look.locale);
+    for (int width : {1280, 800}) {
+      backendFolder = file(QStringLiteral("review-%1").arg(++n));
+      admin = adminStore(backendFolder);
+      auto app = open();
+      storeProduct();
+      storeBill("1", 1250, "paid", 5);
+      ReportsScreen screen(*app->container);
+      showWithData(screen, width);
+      runEventsFor(300);
+      screen.grab().save(QStringLiteral("%1/report_write_%2_%3_before.png").arg(folder, look.name).arg(width));
+      screen.hide();
+      finalise(*app, "bill-2", "Toor Dal", 480, 1);
+      runEventsFor(300);
+      screen.show();
+      waitUntil([&] { return screen.report() && screen.report()->totalSales == 1730; }, 10000);
+      runEventsFor(300);
+      screen.grab().save(QStringLiteral("%1/report_write_%2_%3_after.png").arg(folder, look.name).arg(width));
+    }
+    PremiumDateRangePickerDialog picker({QDate(2024, 3, 1), QDate(2024, 3, 9)}, [](int) {});
+    picker.resize(380, 640);
+    picker.show();
+    runEventsFor(200);
+    picker.grab().save(QStringLiteral("%1/report_range_picker_%2.png").arg(folder, look.name));
+  }
+  ThemeController::instance().setMode(AppThemeMode::light);
+  applyAppLanguage(QLocale(QLocale::English));
 }
 
 // A small shop's month: ₹27 of tax in all and a bill of ₹282.80, its trend axis and its rows.

@@ -175,6 +175,24 @@ TEST(PremiumDateRangePickerTest, ChipsMatchIndependently) {
   EXPECT_EQ(dialog.calendar()->currentMonth(), QDate(2024, 2, 1));  // the shown month stays
 }
 
+// In Hindi the two boxes read "से" and "तक": the start of a range has a row of its own, not the
+// customer cards' "From N Customers" ("कुल", a total).
+TEST(PremiumDateRangePickerTest, TheBoxesCaptionsInHindi) {
+  struct English {
+    ~English() { applyAppLanguage(QLocale(QLocale::English)); }
+  } restore;
+  WidgetDay day(QDate(2024, 4, 1));
+  for (const bool hindi : {false, true}) {
+    applyAppLanguage(QLocale(hindi ? QLocale::Hindi : QLocale::English));
+    PremiumDateRangePickerDialog dialog({QDate(2024, 3, 1), QDate(2024, 3, 9)}, [](int) {});
+    QStringList texts;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+    const QStringList expected = hindi ? QStringList{"से", "तक"} : QStringList{"From", "To"};
+    for (const QString& caption : expected) EXPECT_TRUE(texts.contains(caption)) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.contains("कुल")) << texts.join(" | ").toStdString();
+  }
+}
+
 TEST(ReportChartsTest, TrendLineConfiguration) {
   ReportTrendLineChart zeros(points({0, 0, 0}), QColor(0x2563EB), 240, "Nothing here.", false);
   EXPECT_TRUE(zeros.isEmpty());

@@ -358,6 +358,33 @@ TEST_F(ReportsStoreTest, TwoReportsOfOneRangeLoadOnceWithinTheKeepAlive) {
   EXPECT_GT(counting->queries, afterFirst);  // past the keep-alive, loaded again
 }
 
+// A report shown again with no write since its loads reads nothing; after a write it reads the
+// store again and shows the write.
+TEST_F(ReportsStoreTest, AShowingAfterAWriteReadsAgainAndOneWithoutReadsNothing) {
+  store(reportBill("a", DateTime::local(2024, 3, 5, 10).toUtc(), {reportLine("p1", 2, 50)}));
+  auto container = makeContainer();
+  const ReportFilter sales = march(1, 15, "sales");
+  Subscription keepSales = container->listen(salesReportProvider(sales), [](const auto&) {});
+  ASSERT_DOUBLE_EQ(settled(container->read(salesReportProvider(sales))).value().totalSales, 100);
+  const int loaded = counting->queries;
+
+  dropStaleReportLoads(*container);
+  const ReportFilter payments = march(1, 15, "payment");
+  Subscription keepPayments = container->listen(paymentReportProvider(payments), [](const auto&) {});
+  ASSERT_TRUE(settled(container->read(paymentReportProvider(payments))).hasValue());
+  EXPECT_EQ(counting->queries, loaded);
+
+  const auto watch = container->read(reportWriteWatchProvider);
+  store(reportBill("b", DateTime::local(2024, 3, 6, 10).toUtc(), {reportLine("p1", 1, 70)}));
+  ASSERT_TRUE(waitUntil([&] { return watch->writesHeard() > 0; }));
+  dropStaleReportLoads(*container);
+  const auto again = settled(container->read(salesReportProvider(sales)));
+  ASSERT_TRUE(again.hasValue()) << again.errorText().toStdString();
+  EXPECT_DOUBLE_EQ(again.value().totalSales, 170);
+  EXPECT_DOUBLE_EQ(settled(container->read(paymentReportProvider(payments))).value().totalCollected, 170);
+  EXPECT_GT(counting->queries, loaded);
+}
+
 TEST_F(ReportsStoreTest, AFailedLoadIsLoadedAgainOnRetry) {
   store(reportBill("a", DateTime::local(2024, 3, 5, 10).toUtc(), {reportLine("p1", 2, 50)}));
   counting->failNextQueries = 2;  // the bills and the product details the range's figures read

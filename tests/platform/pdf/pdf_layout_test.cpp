@@ -303,6 +303,37 @@ TEST(PdfLayout, RowsGiveFixedChildrenTheirSizeAndShareTheRestByFlex) {
   EXPECT_DOUBLE_EQ(spread->offsets()[1].x(), 150);
   EXPECT_DOUBLE_EQ(spread->offsets()[2].x(), 300);
 }
+// A cell spanning two columns gets their width, the next cell stands in the column after them,
+// and the line between the two columns stops at the spanning row.
+TEST(PdfLayout, ACellSpanningColumnsTakesTheirWidthAndNoLineCrossesIt) {
+  LayoutContext ctx;
+  auto wide = sizedBox(10, 10);
+  const QColor mark(0x00, 0x00, 0xFF);
+  auto after = filledBox(10, 10, mark);
+  TableRow spanning{.cells = {wide, after}, .minHeight = 20};
+  spanning.spans = {2};
+  const QColor line(0xFF, 0x00, 0x00);
+  auto t = std::static_pointer_cast<Table>(
+      table({.columns = {{ColumnWidth::flex(1)}, {ColumnWidth::flex(1)}, {ColumnWidth::flex(1), Alignment::centerRight()}},
+             .border = {.verticalInside = {2, line}},
+             .fillHeight = false},
+            {TableRow{.cells = {sizedBox(10, 10), sizedBox(10, 10), sizedBox(10, 10)}, .minHeight = 20}, spanning}));
+  t->layout(ctx, Constraints::loose(QSizeF(300, 100)));
+  // The spanning cell was offered both columns' width.
+  EXPECT_DOUBLE_EQ(wide->constraints().maxWidth, 200);
+  QImage image(300, 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    t->paint(p, QPointF(0, 0));
+  }
+  EXPECT_EQ(image.pixelColor(100, 10), line);  // between the first two columns in the first row
+  EXPECT_EQ(image.pixelColor(100, 30), QColor(Qt::white));  // not through the spanning cell
+  EXPECT_EQ(image.pixelColor(200, 30), line);  // the line after it still runs
+  // The cell after it stands at the right of the third column.
+  EXPECT_EQ(image.pixelColor(295, 30), mark);
+}
+
 
 TEST(PdfLayout, AQrCodeReadsBackAsItsTextAtLevelL) {
   const QString link = QStringLiteral("upi://pay?pa=shop%40okaxis&pn=Green+Valley&am=1180.00&cu=INR&tn=Invoice+ZK-1");

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QSet>
+#include <QStringList>
 #include <QTime>
 
 #include <algorithm>
@@ -10,10 +11,12 @@
 #include <cstring>
 #include <map>
 #include <span>
+#include <utility>
 
 #include "core/utils/gst_halves.h"
 #include "core/utils/stats_keys.h"
 #include "platform/backend/store/value_codec.h"
+#include "platform/errors.h"
 #include "shared/models/app_exception.h"
 #include "shared/models/document_fields.h"
 #include "shared/models/firestore_timestamp_converter.h"
@@ -810,6 +813,39 @@ QCoro::Task<std::vector<Bill>> ReportsQueryService::cachedBills() {
   LocalCacheManager cache = *cache_;
   std::vector<Bill> bills = co_await cache.getCachedBills();
   co_return bills;
+}
+
+std::vector<backend::ListenerRegistration> ReportsQueryService::listenForWrites(
+    std::function<void()> onWrite, std::function<void()> onLost, std::function<void()> onFirstAnswers) const {
+  std::vector<backend::ListenerRegistration> listeners;
+  if (!store_) return listeners;
+  const QString base = businessPath();
+  QStringList collections{QStringLiteral("/bills"), QStringLiteral("/products"), QStringLiteral("/orders")};
+  if (defaultRoleFor(businessType_) == QLatin1String("wholesaler")) collections << QStringLiteral("/incoming_orders");
+  const QStringList documents{base, base + QStringLiteral("/dashboard_figures/head")};
+  // The first answer of each is what the store holds now; every later one is a write.
+  auto unanswered = std::make_shared<qsizetype>(collections.size() + documents.size());
+  const auto heard = [onWrite, onFirstAnswers, unanswered] {
+    return [onWrite, onFirstAnswers, unanswered, first = std::make_shared<bool>(true)] {
+      if (!std::exchange(*first, false)) {
+        onWrite();
+      } else if (--*unanswered == 0) {
+        onFirstAnswers();
+      }
+    };
+  };
+  const auto lost = [onLost](const BackendException&) { onLost(); };
+  for (const QString& collection : collections) {
+    listeners.push_back(store_->collection(base + collection)
+                            .orderBy("updatedAt", true)
+                            .limit(1)
+                            .onSnapshot([answer = heard()](const backend::QuerySnapshot&) { answer(); }, lost));
+  }
+  for (const QString& path : documents) {
+    listeners.push_back(
+        store_->doc(path).onSnapshot([answer = heard()](const backend::DocumentSnapshot&) { answer(); }, lost));
+  }
+  return listeners;
 }
 
 QCoro::Task<std::optional<BusinessProfile>> ReportsQueryService::loadBusinessProfile() {

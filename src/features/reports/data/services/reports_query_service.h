@@ -158,6 +158,16 @@ class ReportsQueryService {
   QCoro::Task<std::vector<Product>> loadActiveProducts();
   QCoro::Task<std::vector<StockMovement>> loadStockMovements(ReportFilter filter);
 
+  // Listens, while the registrations live, for the writes that change what the loads read: the
+  // newest written bill, product and order of the business (a bill's, a payment's, a deletion's,
+  // a stock change's write moves them), the running totals every bill transaction counts itself
+  // on, and the business document. onWrite is called for every answer after each listener's
+  // first; onLost once a listener has ended with an error; onFirstAnswers once every listener has
+  // given its first answer. Nothing is listened to without a store.
+  std::vector<backend::ListenerRegistration> listenForWrites(std::function<void()> onWrite,
+                                                             std::function<void()> onLost,
+                                                             std::function<void()> onFirstAnswers) const;
+
   // ---- the computations (synchronous; each validates its filter first)
   // The sales, GST and payment reports list the bundle's bills: they share
   // the bundle. Given a bundle by reference, they share a copy of it.

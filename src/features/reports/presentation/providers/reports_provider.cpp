@@ -95,6 +95,63 @@ QCoro::Task<InventoryReport> inventoryTask(std::shared_ptr<ReportsQueryService> 
 
 }  // namespace reports_detail
 
+ReportWriteWatch::ReportWriteWatch(const ReportsQueryService& service) {
+  std::weak_ptr<Heard> heard = heard_;
+  Completer<void> ready = ready_;
+  listeners_ = service.listenForWrites(
+      [heard] {
+        if (auto live = heard.lock()) ++live->writes;
+      },
+      [heard, ready]() mutable {
+        if (auto live = heard.lock()) live->lost = true;
+        ready.complete();
+      },
+      [ready]() mutable { ready.complete(); });
+  if (listeners_.empty()) {
+    ready_.complete();
+    return;
+  }
+  // A store that does not answer stops no report.
+  readyAtLatest_ = defaultClock().singleShot(std::chrono::seconds(3), [ready]() mutable { ready.complete(); });
+}
+
+std::int64_t ReportWriteWatch::began(const ProviderBase& load) {
+  const std::int64_t number = nextBuild_++;
+  builds_[&load] = Build{number, heard_->writes};
+  return number;
+}
+
+void ReportWriteWatch::ended(const ProviderBase& load, std::int64_t build) {
+  // A rebuild may have begun before the build it replaces ended.
+  if (auto it = builds_.find(&load); it != builds_.end() && it->second.number == build) builds_.erase(it);
+}
+
+bool ReportWriteWatch::isStale(const ProviderBase& load) const {
+  const auto it = builds_.find(&load);
+  return it != builds_.end() && (heard_->lost || it->second.writesBefore < heard_->writes);
+}
+
+std::vector<const ProviderBase*> ReportWriteWatch::staleLoads() const {
+  std::vector<const ProviderBase*> stale;
+  for (const auto& [load, build] : builds_)
+    if (isStale(*load)) stale.push_back(load);
+  return stale;
+}
+
+void dropStaleReportLoads(ProviderContainer& container) {
+  if (!container.contains(reportWriteWatchProvider)) return;
+  std::shared_ptr<ReportWriteWatch> watch;
+  try {
+    watch = container.read(reportWriteWatchProvider);
+  } catch (...) {
+    return;  // no account scope: no shared loads either
+  }
+  // Dropping one load rebuilds the loads made from it (the range's figures
+  // from its product details): those are fresh and stay.
+  for (const ProviderBase* load : watch->staleLoads())
+    if (watch->isStale(*load) && container.contains(*load)) container.invalidate(*load);
+}
+
 void retryReportLoads(ProviderContainer& container, const ReportFilter& filter) {
   const auto key = ReportRangeCacheKey::of(filter);
   container.invalidate(reportBillsBundleProvider(key));

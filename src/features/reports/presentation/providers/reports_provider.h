@@ -2,13 +2,20 @@
 // four shared loads of one business and range (kept at least 300 s after
 // they start, so the report screens and exports of one range load once),
 // and the six report families keyed by ReportFilter. The shared bills load
-// keeps the figures made from the range's bills, not the bills.
+// keeps the figures made from the range's bills, not the bills. A shared
+// load made before a write to the business's bills, products, orders or
+// profile is stale: the report screens drop stale loads when they are shown,
+// so a report shown after a bill, a payment, a deletion or a stock change
+// reads the store again, and screens shown with no write between share one
+// load.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
 
 #include <chrono>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,6 +47,50 @@ inline const Provider<std::shared_ptr<ReportsQueryService>> reportsQueryServiceP
     },
     Lifetime::AutoDispose};
 
+// The writes heard since each shared load began. One per query service,
+// alive while any shared load is; its listeners are the service's
+// listenForWrites. When a listener fails, every load counts as stale: the
+// reports are then read again on every showing.
+class ReportWriteWatch {
+ public:
+  explicit ReportWriteWatch(const ReportsQueryService& service);
+  ReportWriteWatch(const ReportWriteWatch&) = delete;
+  ReportWriteWatch& operator=(const ReportWriteWatch&) = delete;
+
+  // Completed once every listener has given its first answer (or failed, or
+  // a few seconds passed): the loads read after it, so a write made before
+  // a load's reads is never taken for what the store held before it.
+  Completer<void> ready() const { return ready_; }
+  // A build of load begins; answers its number, for ended.
+  std::int64_t began(const ProviderBase& load);
+  void ended(const ProviderBase& load, std::int64_t build);
+  // Whether load's current build began before the last write heard.
+  bool isStale(const ProviderBase& load) const;
+  std::vector<const ProviderBase*> staleLoads() const;
+  std::int64_t writesHeard() const { return heard_->writes; }
+
+ private:
+  struct Heard {
+    std::int64_t writes = 0;
+    bool lost = false;
+  };
+  struct Build {
+    std::int64_t number = 0;
+    std::int64_t writesBefore = 0;
+  };
+  std::shared_ptr<Heard> heard_ = std::make_shared<Heard>();
+  Completer<void> ready_;
+  TimerHandle readyAtLatest_;
+  std::map<const ProviderBase*, Build> builds_;
+  std::int64_t nextBuild_ = 1;
+  std::vector<backend::ListenerRegistration> listeners_;
+};
+
+inline const Provider<std::shared_ptr<ReportWriteWatch>> reportWriteWatchProvider{
+    QStringLiteral("reportWriteWatch"),
+    [](Ref& ref) { return std::make_shared<ReportWriteWatch>(*ref.watch(reportsQueryServiceProvider)); },
+    Lifetime::AutoDispose};
+
 namespace reports_detail {
 
 // What one shared load owns while it lives: its keep-alive hold, the timer
@@ -52,13 +103,27 @@ struct SharedLoadLife {
   std::unique_ptr<QObject> context = std::make_unique<QObject>();
 };
 
-// Starts task as the value of the building shared provider. The hold keeps
-// the load for reportSharedLoadKeepAlive after it starts; a failed load lets
-// go at once (a later read loads again), and a load built from the mirror is
-// invalidated when connectivity returns.
+template <typename T>
+QCoro::Task<T> afterWatchReady(Completer<void> ready, std::function<QCoro::Task<T>()> start) {
+  co_await ready;
+  QCoro::Task<T> load = start();
+  T value = co_await load;
+  co_return value;
+}
+
+// Starts the load as the value of the building shared provider, once the
+// write watch is ready. The hold keeps the load for reportSharedLoadKeepAlive
+// after it starts; a failed load lets go at once (a later read loads again),
+// and a load built from the mirror is invalidated when connectivity returns.
 template <typename T>
 Completer<T> startSharedLoad(Ref& ref, const ProviderBase& self, std::shared_ptr<NetworkStatusService> network,
-                             QCoro::Task<T> task, std::function<bool(const T&)> builtOffline = {}) {
+                             std::function<QCoro::Task<T>()> start, std::function<bool(const T&)> builtOffline = {}) {
+  std::shared_ptr<ReportWriteWatch> watch = ref.watch(reportWriteWatchProvider);
+  const std::int64_t build = watch->began(self);
+  QCoro::Task<T> task = afterWatchReady<T>(watch->ready(), std::move(start));
+  ref.onDispose([weakWatch = std::weak_ptr<ReportWriteWatch>(watch), load = &self, build] {
+    if (auto live = weakWatch.lock()) live->ended(*load, build);
+  });
   auto life = std::make_shared<SharedLoadLife>();
   life->hold = ref.keepAlive();
   std::weak_ptr<SharedLoadLife> weak = life;
@@ -102,7 +167,7 @@ inline const Provider<Completer<std::optional<BusinessProfile>>> reportBusinessP
     [](Ref& ref) {
       auto service = ref.watch(reportsQueryServiceProvider);
       return reports_detail::startSharedLoad<std::optional<BusinessProfile>>(
-          ref, reportBusinessProfileProvider, nullptr, service->loadBusinessProfile());
+          ref, reportBusinessProfileProvider, nullptr, [service] { return service->loadBusinessProfile(); });
     },
     Lifetime::AutoDispose};
 
@@ -112,7 +177,7 @@ inline const ProviderFamily<Completer<ReportOrdersBundle>, ReportRangeCacheKey> 
       auto service = ref.watch(reportsQueryServiceProvider);
       auto network = ref.watch(networkStatusServiceProvider);
       return reports_detail::startSharedLoad<ReportOrdersBundle>(
-          ref, reportOrdersBundleProvider(key), network, service->loadOrdersBundle(key),
+          ref, reportOrdersBundleProvider(key), network, [service, key] { return service->loadOrdersBundle(key); },
           [](const ReportOrdersBundle& b) { return b.builtOffline; });
     },
     Lifetime::AutoDispose};
@@ -123,8 +188,8 @@ inline const ProviderFamily<Completer<ProductDetailsMap>, QString> reportProduct
     QStringLiteral("reportProductDetailsMap"),
     [](Ref& ref, const QString& businessId) {
       auto service = ref.watch(reportsQueryServiceProvider);
-      return reports_detail::startSharedLoad<ProductDetailsMap>(ref, reportProductDetailsMapProvider(businessId),
-                                                                nullptr, service->loadProductDetailsMap());
+      return reports_detail::startSharedLoad<ProductDetailsMap>(
+          ref, reportProductDetailsMapProvider(businessId), nullptr, [service] { return service->loadProductDetailsMap(); });
     },
     Lifetime::AutoDispose};
 
@@ -139,7 +204,7 @@ inline const ProviderFamily<Completer<SharedReportRangeFigures>, ReportRangeCach
       auto profile = ref.watch(reportBusinessProfileProvider);
       return reports_detail::startSharedLoad<SharedReportRangeFigures>(
           ref, reportBillsBundleProvider(key), network,
-          reports_detail::sharedRangeFigures(service, key, std::move(details), std::move(profile)),
+          [service, key, details, profile] { return reports_detail::sharedRangeFigures(service, key, details, profile); },
           [](const SharedReportRangeFigures& f) { return f->builtOffline; });
     },
     Lifetime::AutoDispose};
@@ -148,8 +213,8 @@ inline const ProviderFamily<Completer<std::vector<Product>>, QString> reportActi
     QStringLiteral("reportActiveProducts"),
     [](Ref& ref, const QString& businessId) {
       auto service = ref.watch(reportsQueryServiceProvider);
-      return reports_detail::startSharedLoad<std::vector<Product>>(ref, reportActiveProductsProvider(businessId),
-                                                                   nullptr, service->loadActiveProducts());
+      return reports_detail::startSharedLoad<std::vector<Product>>(
+          ref, reportActiveProductsProvider(businessId), nullptr, [service] { return service->loadActiveProducts(); });
     },
     Lifetime::AutoDispose};
 
@@ -251,5 +316,9 @@ inline const ProviderFamily<std::shared_ptr<AsyncState<InventoryReport>>, Report
 // The retry of a report screen: the shared loads of the filter's business
 // and range are loaded again, and with them every report that uses them.
 void retryReportLoads(ProviderContainer& container, const ReportFilter& filter);
+
+// A report is being shown: the shared loads made before the last write heard
+// are loaded again, and with them the reports that use them.
+void dropStaleReportLoads(ProviderContainer& container);
 
 }  // namespace zk

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -100,6 +101,8 @@ void ReportScreenFrame::rebuild() {
   if (!subscribed_ || !(*subscribed_ == filter)) {
     filter_ = filter;
     subscribed_ = filter;
+    // What was loaded before a write is read again; what was not is shared.
+    dropStaleReportLoads(container_);
     subscribe(filter);
     return;
   }
@@ -187,6 +190,15 @@ void ReportScreenFrame::rebuildBody() {
   setPage(scroll, QStringLiteral("data"));
   scroll_ = scroll;
   scroll_->verticalScrollBar()->setValue(previousScroll);
+}
+
+void ReportScreenFrame::showEvent(QShowEvent* event) {
+  BackPressScope::showEvent(event);
+  // A window brought back from the task bar is not a new showing; the first
+  // showing follows the subscription that just dropped the stale loads.
+  if (event->spontaneous()) return;
+  if (shownOnce_ && subscribed_) dropStaleReportLoads(container_);
+  shownOnce_ = true;
 }
 
 void ReportScreenFrame::resizeEvent(QResizeEvent* event) {

@@ -92,6 +92,7 @@ class ReportScreenFrame : public BackPressScope {
   QWidget* exportButton(std::function<void()> onTap);
 
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
   ProviderContainer& container_;
   QString backTarget_;
@@ -115,6 +116,7 @@ class ReportScreenFrame : public BackPressScope {
   void watchSyncStatus();
   void setPage(QWidget* page, const QString& name);
   std::optional<ReportFilter> subscribed_;
+  bool shownOnce_ = false;
 };
 
 // A frame watching one report family.

@@ -553,10 +553,12 @@ BlockPtr reportTable(const std::vector<A>& aligns, const std::vector<double>& fl
                                                        : a == A::right ? Alignment::centerRight()
                                                                        : Alignment::center()});
   }
-  auto cells = [&aligns](const QStringList& texts, double size, const QColor& color, bool bold) {
+  // The cells of texts, the first standing in column `first`.
+  auto cells = [&aligns](const QStringList& texts, double size, const QColor& color, bool bold, int first = 0) {
     Blocks out;
     for (int i = 0; i < texts.size(); ++i) {
-      const A a = i < static_cast<int>(aligns.size()) ? aligns[static_cast<std::size_t>(i)] : A::left;
+      const int column = first + i;
+      const A a = column < static_cast<int>(aligns.size()) ? aligns[static_cast<std::size_t>(column)] : A::left;
       const TextAlign align = a == A::left ? TextAlign::left : a == A::right ? TextAlign::right : TextAlign::center;
       out.push_back(bold || a != A::left ? label(texts[i], size, color, bold, 0, align)
                                          : nameLabel(texts[i], size, color, align));
@@ -580,7 +582,18 @@ BlockPtr reportTable(const std::vector<A>& aligns, const std::vector<double>& fl
     tableRows.push_back(r);
   }
   TableRow totalRow;
-  totalRow.cells = wrap(cells(total, 7, kAccent, true), 3);
+  // The totals' label takes the empty cells after it: in a narrow "#" column it would break.
+  int spanned = 1;
+  while (!total.isEmpty() && !total.first().isEmpty() && spanned < total.size() && total[spanned].isEmpty()) ++spanned;
+  if (spanned > 1) {
+    totalRow.cells = wrap({label(total.first(), 7, kAccent, true, 0, TextAlign::left)}, 3);
+    const Blocks rest = wrap(cells(total.mid(spanned), 7, kAccent, true, spanned), 3);
+    totalRow.cells.insert(totalRow.cells.end(), rest.begin(), rest.end());
+    totalRow.spans = {spanned};
+    totalRow.alignments = {Alignment::centerLeft()};
+  } else {
+    totalRow.cells = wrap(cells(total, 7, kAccent, true), 3);
+  }
   totalRow.decoration.border = Border::onlyTop(0.8, kRule);
   if (totalRow.cells.empty()) totalRow.minHeight = 6;
   tableRows.push_back(totalRow);

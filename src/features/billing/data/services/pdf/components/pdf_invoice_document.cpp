@@ -1,6 +1,7 @@
 #include "features/billing/data/services/pdf/components/pdf_invoice_document.h"
 
 #include "core/theme/bundled_fonts.h"
+#include "platform/pdf/pdf_text.h"
 #include "shared/models/app_exception.h"
 
 namespace zk {
@@ -21,6 +22,9 @@ const Loaded& loaded() {
     l.document = addFont("NotoSans-Regular.ttf") && addFont("NotoSansDevanagari-Regular.ttf");
     l.mono = addFont("NotoSansMono-Regular.ttf");
     l.script = addFont("DancingScript-Regular.otf");
+    // Emoji in a name or an address: the document faces lack them. Registered with the first PDF
+    // of a run, never at start-up: the face is large and stored compressed.
+    if (addFont("Symbola_hint.ttf")) pdf::setFallbackFamilies({QStringLiteral("Symbola")});
     return l;
   }();
   return fonts;

@@ -2,7 +2,7 @@
 // into the program and registered once per run: the document face is Noto Sans followed by Noto
 // Sans Devanagari (English, digits, the rupee sign and shaped Hindi), the roll face Noto Sans Mono
 // with the same Devanagari fallback, and a script face for the two decorative lines that ask for
-// one.
+// one. Every PDF text falls back to Symbola for the emoji the other faces lack.
 #pragma once
 
 #include <optional>

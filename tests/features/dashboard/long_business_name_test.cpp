@@ -20,19 +20,13 @@
 #include "shared/models/prepared_order.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/routing/router.h"
+#include "support/long_text_fit.h"
 #include "support/program_instance.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
 
 namespace zk::test {
 namespace {
-
-// `start` repeated, between words, to exactly `length` characters.
-QString longName(const QString& start, int length = 120) {
-  QString name = start;
-  while (name.size() < length) name += QStringLiteral(" ") + start;
-  return name.left(length).trimmed().leftJustified(length, QLatin1Char('x'));
-}
 
 // Whether `w` stands in one of the rows that scroll sideways when the window is too narrow for
 // them (the summary cards, the quick actions), where standing past the edge is how they work.
@@ -41,26 +35,6 @@ bool inASidewaysRow(const QWidget* w) {
     if (p->objectName() == QLatin1String("summaryCards") || p->objectName() == QLatin1String("quickActions"))
       return true;
   return false;
-}
-
-// What stands past the window's right edge: the outermost shown widgets there, as
-// "Class#name (right edge)", and every scroll area outside those rows that scrolls sideways.
-QStringList pastTheEdge(QWidget* window) {
-  QStringList out;
-  const int edge = window->width();
-  const auto right = [&](const QWidget* w) { return w->mapTo(window, QPoint(w->width(), 0)).x(); };
-  for (QWidget* w : window->findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(window) || w->isWindow() || inASidewaysRow(w)) continue;
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->horizontalScrollBar()->maximum() > 0) {
-      out << QStringLiteral("%1#%2 scrolls sideways").arg(w->metaObject()->className(), w->objectName());
-      continue;
-    }
-    if (right(w) <= edge + 1) continue;
-    const QWidget* parent = w->parentWidget();
-    if (parent && parent != window && right(parent) > edge + 1) continue;
-    out << QStringLiteral("%1#%2 (%3)").arg(w->metaObject()->className(), w->objectName()).arg(right(w));
-  }
-  return out;
 }
 
 class LongBusinessNameTest : public TempDirTest {
@@ -131,7 +105,7 @@ TEST_F(LongBusinessNameTest, TheDashboardStaysInsideTheWindow) {
       shown->resize(size);
       // Each part of the dashboard, and where it stands in the window.
       const auto outside = [&] {
-        QStringList out = pastTheEdge(shown);
+        QStringList out = pastTheEdge(shown, inASidewaysRow);
         QStringList parts = {"welcomeBanner", "summaryCards", "quickActions", panel};
         for (int i = 0; i < 4; ++i) parts << QStringLiteral("summaryCard%1").arg(i);
         for (int i = 0; i < 5; ++i) parts << QStringLiteral("quickAction%1").arg(i);
@@ -200,8 +174,8 @@ TEST_F(LongBusinessNameTest, TheScreensThatShowTheNameStayInsideTheWindow) {
               return true;
           return false;
         }, 10000));
-        EXPECT_TRUE(waitUntil([&] { return pastTheEdge(window.widget()).isEmpty(); }, 5000))
-            << pastTheEdge(window.widget()).join(", ").toStdString();
+        EXPECT_TRUE(waitUntil([&] { return pastTheEdge(window.widget(), inASidewaysRow).isEmpty(); }, 5000))
+            << pastTheEdge(window.widget(), inASidewaysRow).join(", ").toStdString();
       }
     }
   }
@@ -236,7 +210,7 @@ TEST_F(LongBusinessNameTest, DISABLED_ScreensForReview) {
         for (const QSize& size : reviewSizes()) {
           window.widget()->resize(size);
           runEventsFor(600);
-          const QStringList past = pastTheEdge(window.widget());
+          const QStringList past = pastTheEdge(window.widget(), inASidewaysRow);
           if (!past.isEmpty())
             std::cout << side.name << " " << location.toStdString() << " " << look.name.toStdString() << " "
                       << size.width() << ": " << past.join(", ").toStdString() << std::endl;

@@ -5,10 +5,16 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QDir>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string_view>
 
 #include "platform/backend/auth/task_runner.h"
 
@@ -35,6 +41,8 @@
 #include "platform/async/virtual_clock.h"
 #include "platform/pdf_view/pdf_pages_view.h"
 #include "core/sync/sync_status_provider.h"
+#include "core/widgets/fitted_text_label.h"
+#include "support/long_text_fit.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
 
@@ -111,7 +119,7 @@ class BillScreensTest : public test::TempDirTest {
     share = std::make_shared<RecordingShare>();
     container = std::make_unique<ProviderContainer>(std::vector<Override>{
         override(billingRepositoryProvider, std::shared_ptr<BillingRepository>(repo)),
-        override(billingBusinessProfileProvider, ready<std::optional<BusinessProfile>>(screenProfile())),
+        override(billingBusinessProfileProvider, ready<std::optional<BusinessProfile>>(profile)),
         override(billingInvoiceSettingsProvider, ready<InvoiceSettings>(InvoiceSettings{})),
         override(inventoryRealtimeProvider, ready<std::vector<Product>>({})),
         override(featureFlagsProvider, FeatureFlags{}),
@@ -137,6 +145,7 @@ class BillScreensTest : public test::TempDirTest {
   }
 
   test::ScopedTimeZone zone{"Asia/Kolkata"};
+  BusinessProfile profile = screenProfile();
   std::shared_ptr<FakeBillListRepository> repo = std::make_shared<FakeBillListRepository>();
   std::shared_ptr<RecordingShare> share;
   std::unique_ptr<ProviderContainer> container;
@@ -321,6 +330,93 @@ TEST_F(BillScreensTest, TheReceiptCardKeepsItsLightLookInTheDarkTheme) {
   QApplication::setPalette(before);
   ThemeController::instance().setMode(AppThemeMode::light);
   EXPECT_EQ(light, dark);
+}
+
+// The names as long as their forms take: the business's 120 characters, its owner's and the
+// customer's 100.
+class LongNameBillScreensTest : public BillScreensTest {
+ protected:
+  LongNameBillScreensTest() {
+    profile.businessName = test::longName("Shree Ganesh General Provision Store");
+    profile.ownerName = test::longName("Ramchandra Vishwanath Deshpande", 100);
+  }
+  Bill longNameBill() const {
+    Bill bill = screenBill("b1", now().addMicroseconds(-3600'000'000LL));
+    bill.customerName = test::longName("Venkatanarasimha Raju Pedapati", 100);
+    bill.notes = "Deliver before noon";
+    return bill;
+  }
+};
+
+// The bill details, and the preview that shows the same receipt, with those names at 1280 and 800
+// wide, in English and Hindi: nothing stands past the window or the receipt, nothing scrolls
+// sideways; the names wrap between words, and the signature and the sales person, one line each,
+// are scaled or cut with "…" and stay inside it.
+TEST_F(LongNameBillScreensTest, TheDetailsStayInsideTheWindow) {
+  repo->stored = {longNameBill()};
+  Bill draft = longNameBill();
+  draft.billId = "d1";
+  draft.status = "draft";
+  draft.invoiceNumber.reset();
+  repo->drafts = {draft};
+  const std::vector<std::pair<const char*, std::function<QWidget*()>>> screens = {
+      {"details", [&] { return new BillDetailsScreen(*container, "b1"); }},
+      {"preview", [&] { return new BillPreviewScreen(*container, "d1"); }},
+  };
+  for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::Hindi)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    applyAppLanguage(locale);
+    for (const auto& [which, make] : screens) {
+      SCOPED_TRACE(which);
+      std::unique_ptr<QWidget> screen(show(make()));
+      const auto card = [&] { return screen->findChild<BillReceiptCard*>(); };
+      ASSERT_TRUE(test::waitUntil([&] { return card() != nullptr; }));
+      for (const QSize size : {QSize(1280, 800), QSize(800, 900)}) {
+        SCOPED_TRACE(size.width());
+        screen->resize(size);
+        const auto outside = [&] {
+          QStringList out = test::pastTheEdge(screen.get());
+          if (BillReceiptCard* receipt = card()) out << test::pastTheEdge(receipt);
+          return out;
+        };
+        EXPECT_TRUE(test::waitUntil([&] { return outside().isEmpty(); }, 5000)) << outside().join(", ").toStdString();
+        ASSERT_NE(card(), nullptr);
+        for (const char* name : {"receiptBusinessName", "receiptCustomer"}) {
+          auto* label = card()->findChild<QLabel*>(name);
+          ASSERT_NE(label, nullptr) << name;
+          EXPECT_EQ(label->text().size(), std::string_view(name) == "receiptCustomer" ? 100 : 120) << name;
+          EXPECT_TRUE(label->wordWrap()) << name;
+        }
+        for (const char* name : {"receiptSignatureName", "receiptSalesPerson"}) {
+          auto* line = card()->findChild<FittedTextLabel*>(name);
+          ASSERT_NE(line, nullptr) << name;
+          EXPECT_EQ(line->text(), profile.ownerName) << name;
+          EXPECT_TRUE(line->drawnText() == line->text() || line->drawnText().endsWith(QChar(0x2026)))
+              << line->drawnText().toStdString();
+          QFont drawn = line->font();
+          drawn.setPixelSize(line->drawnPixelSize());
+          EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(line->drawnText()), line->contentsRect().width() + 1) << name;
+        }
+      }
+    }
+  }
+  applyAppLanguage(QLocale(QLocale::English));
+}
+
+// For review: the details with the longest names, in light, dark and Hindi, 1280 and 800 wide.
+TEST_F(LongNameBillScreensTest, DISABLED_LongNameDetailsForReview) {
+  repo->stored = {longNameBill()};
+  test::forEachReviewLook([&](const test::ReviewLook& look, const QSize& size) {
+    BillDetailsScreen screen(*container, "b1");
+    screen.resize(size);
+    screen.show();
+    test::waitUntil([&] { return screen.receiptCard() != nullptr; });
+    test::runEventsFor(150);
+    const QString name = test::reviewShotName("bill_details_long_names", look, size);
+    screen.grab().save(QStringLiteral("%1/%2.png").arg(test::screenshotFolder(), name));
+    // The whole receipt, below the fold too.
+    screen.receiptCard()->grab().save(QStringLiteral("%1/%2_receipt.png").arg(test::screenshotFolder(), name));
+  });
 }
 
 TEST_F(BillScreensTest, DetailsDeleteTimerAndActionResults) {

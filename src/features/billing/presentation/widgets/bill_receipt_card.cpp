@@ -21,9 +21,11 @@
 #include "core/utils/date_time_utils.h"
 #include "core/utils/gst_halves.h"
 #include "shared/models/money_rounding.h"
+#include "core/widgets/fitted_text_label.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/material_icon_codes.h"
 #include "core/widgets/modal_overlay.h"
+#include "core/widgets/painted_looks.h"
 #include "core/widgets/stored_image.h"
 #include "core/widgets/ui_text.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
@@ -45,6 +47,7 @@ const QColor kReceiptBlue("#0D47A1");
 const QColor kReceiptRed("#D32F2F");
 const QString kSampleSalesPerson = QStringLiteral("Store Manager");
 constexpr int kHsnMinWidth = 430;
+constexpr int kSmallestSignaturePixels = 11;
 constexpr std::int64_t kReceiptDayMicros = 86'400'000'000LL;
 constexpr char16_t kQrIcon = 0xef6b;
 constexpr char16_t kStoreIcon = 0xea12;
@@ -292,6 +295,8 @@ QWidget* BillReceiptCard::buildCustomer() {
   const QString name = b.customerName.value_or(QString());
   auto* customer = receiptText(name.isEmpty() ? uiText("Walk-in Customer") : name, 14, 700, text, box);
   customer->setObjectName(QStringLiteral("receiptCustomer"));
+  // Wrapped between words: a name as long as the customer form takes stays inside the card.
+  customer->setWordWrap(true);
   left->addWidget(customer);
   if (!b.customerPhone.value_or(QString()).isEmpty()) left->addWidget(receiptText(*b.customerPhone, 12, 400, muted, box));
   const QString address = b.customerAddress.value_or(QString());
@@ -321,8 +326,13 @@ QWidget* BillReceiptCard::buildCustomer() {
   auto* due = receiptText(bill_receipt::dueText(data_), 12, 600, text, right);
   due->setObjectName(QStringLiteral("receiptDueDate"));
   infoRow(uiText("Due Date"), due);
-  infoRow(uiText("Sales Person"),
-          receiptText(data_.profile ? data_.profile->ownerName : kSampleSalesPerson, 12, 600, text, right));
+  // One line, cut with "…" where the owner's name is longer than the room (the whole name in its
+  // tooltip).
+  auto* salesPerson = new FittedTextLabel(data_.profile ? data_.profile->ownerName : kSampleSalesPerson, 12, 600, 12, right);
+  salesPerson->setObjectName(QStringLiteral("receiptSalesPerson"));
+  salesPerson->setAlignment(Qt::AlignRight);
+  setLabelColor(salesPerson, text);
+  infoRow(uiText("Sales Person"), salesPerson);
   info->addStretch(1);
   row->addWidget(right, 0, Qt::AlignTop | Qt::AlignRight);
   return box;
@@ -520,13 +530,18 @@ QWidget* BillReceiptCard::buildFooter() {
     image->setSource(signature);
     right->addWidget(image, 0, Qt::AlignHCenter);
   } else {
-    auto* cursive = receiptText(data_.profile ? data_.profile->ownerName : kSampleSalesPerson, 15, 600, kReceiptBlue, box);
+    // A signature is one line: a long owner's name is drawn smaller to fit its part of the
+    // footer, and cut with "…" below the smallest size.
+    auto* cursive = new FittedTextLabel(data_.profile ? data_.profile->ownerName : kSampleSalesPerson, 15, 600,
+                                        kSmallestSignaturePixels, box);
     QFont f = cursive->font();
     f.setItalic(true);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     cursive->setFont(f);
+    cursive->setAlignment(Qt::AlignHCenter);
+    setLabelColor(cursive, kReceiptBlue);
     cursive->setObjectName(QStringLiteral("receiptSignatureName"));
-    right->addWidget(cursive, 0, Qt::AlignHCenter);
+    right->addWidget(cursive);
   }
   right->addWidget(new ReceiptDottedLine(2, 2, box));
   row->addLayout(right, 4);

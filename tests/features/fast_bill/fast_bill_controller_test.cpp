@@ -86,6 +86,16 @@ class FastBillControllerTest : public ::testing::Test {
   std::unique_ptr<FastBillController> make(FastBillDefaults defaults = {}) {
     return std::make_unique<FastBillController>(inventory, billing, "b1", "u1", defaults, &clock);
   }
+  // What the screen reads: this controller and the default invoice settings, then `more`.
+  static std::vector<Override> screenOverrides(const std::shared_ptr<FastBillController>& controller,
+                                               std::vector<Override> more = {}) {
+    auto settings = std::make_shared<AsyncState<InvoiceSettings>>();
+    settings->setState(AsyncValue<InvoiceSettings>::data(InvoiceSettings{}));
+    std::vector<Override> overrides{override(fastBillControllerProvider, controller),
+                                    override(billingInvoiceSettingsProvider, settings)};
+    for (Override& o : more) overrides.push_back(std::move(o));
+    return overrides;
+  }
   test::ScopedTimeZone zone{"Asia/Kolkata"};
   VirtualClock clock;
   std::shared_ptr<FakeBarcodeInventory> inventory = std::make_shared<FakeBarcodeInventory>();
@@ -249,13 +259,8 @@ TEST_F(FastBillControllerTest, NewDefaultsKeepTheBillInProgress) {
 
 TEST_F(FastBillControllerTest, CtrlSOnTheScreenFinalisesOnce) {
   auto controller = std::shared_ptr<FastBillController>(make());
-  auto settings = std::make_shared<AsyncState<InvoiceSettings>>();
-  settings->setState(AsyncValue<InvoiceSettings>::data(InvoiceSettings{}));
-  ProviderContainer container(std::vector<Override>{
-      override(fastBillControllerProvider, controller),
-      override(billingInvoiceSettingsProvider, settings),
-      override(billingRepositoryProvider, std::shared_ptr<BillingRepository>(billing)),
-  });
+  ProviderContainer container(
+      screenOverrides(controller, {override(billingRepositoryProvider, std::shared_ptr<BillingRepository>(billing))}));
   auto* screen = new FastBillScreen(container);
   screen->resize(1280, 800);
   screen->show();
@@ -281,13 +286,8 @@ TEST_F(FastBillControllerTest, CtrlSOnTheScreenFinalisesOnce) {
 // rebuilds the rows) or in another part of the window must not take them away.
 TEST_F(FastBillControllerTest, ShortcutsWorkWhateverWasClickedLast) {
   auto controller = std::shared_ptr<FastBillController>(make());
-  auto settings = std::make_shared<AsyncState<InvoiceSettings>>();
-  settings->setState(AsyncValue<InvoiceSettings>::data(InvoiceSettings{}));
-  ProviderContainer container(std::vector<Override>{
-      override(fastBillControllerProvider, controller),
-      override(billingInvoiceSettingsProvider, settings),
-      override(billingRepositoryProvider, std::shared_ptr<BillingRepository>(billing)),
-  });
+  ProviderContainer container(
+      screenOverrides(controller, {override(billingRepositoryProvider, std::shared_ptr<BillingRepository>(billing))}));
   QWidget window;
   auto* row = new QHBoxLayout(&window);
   auto* elsewhere = new QLineEdit(&window);
@@ -325,15 +325,9 @@ TEST_F(FastBillControllerTest, ShortcutsWorkWhateverWasClickedLast) {
 
 TEST_F(FastBillControllerTest, ProductPickerAddsInChoosingOrderAndLinesKeepTheCardLook) {
   auto controller = std::shared_ptr<FastBillController>(make());
-  auto settings = std::make_shared<AsyncState<InvoiceSettings>>();
-  settings->setState(AsyncValue<InvoiceSettings>::data(InvoiceSettings{}));
   auto products = std::make_shared<AsyncState<std::vector<Product>>>();
   products->setState(AsyncValue<std::vector<Product>>::data({counterProduct("a", 10), counterProduct("b", 20)}));
-  ProviderContainer container(std::vector<Override>{
-      override(fastBillControllerProvider, controller),
-      override(billingInvoiceSettingsProvider, settings),
-      override(inventoryRealtimeProvider, products),
-  });
+  ProviderContainer container(screenOverrides(controller, {override(inventoryRealtimeProvider, products)}));
   auto screen = std::make_unique<FastBillScreen>(container);
   screen->resize(1280, 800);
   screen->show();
@@ -376,12 +370,7 @@ TEST_F(FastBillControllerTest, ProductPickerAddsInChoosingOrderAndLinesKeepTheCa
 // themes and languages.
 TEST_F(FastBillControllerTest, PaymentListShowsEveryChoiceWholeAndItsHighlightReads) {
   auto controller = std::shared_ptr<FastBillController>(make());
-  auto settings = std::make_shared<AsyncState<InvoiceSettings>>();
-  settings->setState(AsyncValue<InvoiceSettings>::data(InvoiceSettings{}));
-  ProviderContainer container(std::vector<Override>{
-      override(fastBillControllerProvider, controller),
-      override(billingInvoiceSettingsProvider, settings),
-  });
+  ProviderContainer container(screenOverrides(controller));
   ThemeController::instance().attach(qApp);
   const auto restore = qScopeGuard([] {
     ThemeController::instance().setMode(AppThemeMode::light);
@@ -420,12 +409,7 @@ TEST_F(FastBillControllerTest, PaymentListShowsEveryChoiceWholeAndItsHighlightRe
 // Run by hand: the screen with its payment list open, in every look and size.
 TEST_F(FastBillControllerTest, DISABLED_PaymentListForReview) {
   auto controller = std::shared_ptr<FastBillController>(make());
-  auto settings = std::make_shared<AsyncState<InvoiceSettings>>();
-  settings->setState(AsyncValue<InvoiceSettings>::data(InvoiceSettings{}));
-  ProviderContainer container(std::vector<Override>{
-      override(fastBillControllerProvider, controller),
-      override(billingInvoiceSettingsProvider, settings),
-  });
+  ProviderContainer container(screenOverrides(controller));
   controller->addProduct(counterProduct("a", 45.5, 18));
   test::forEachReviewLook([&](const test::ReviewLook& look, const QSize& size) {
     FastBillScreen screen(container);
@@ -445,12 +429,7 @@ TEST_F(FastBillControllerTest, DISABLED_PaymentListForReview) {
 // Run by hand: the fast bill wide and compact as PNG files.
 TEST_F(FastBillControllerTest, DISABLED_Screenshots) {
   auto controller = std::shared_ptr<FastBillController>(make({5, "gst"}));
-  auto settings = std::make_shared<AsyncState<InvoiceSettings>>();
-  settings->setState(AsyncValue<InvoiceSettings>::data(InvoiceSettings{}));
-  ProviderContainer container(std::vector<Override>{
-      override(fastBillControllerProvider, controller),
-      override(billingInvoiceSettingsProvider, settings),
-  });
+  ProviderContainer container(screenOverrides(controller));
   for (int i = 0; i < 4; ++i) controller->addProduct(counterProduct(QString::number(i), 45.5 * (i + 1), 18));
   ManualItemInput manual;
   manual.name = "Gift wrap";

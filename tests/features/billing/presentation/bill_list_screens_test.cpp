@@ -138,6 +138,18 @@ class BillScreensTest : public test::TempDirTest {
     container.reset();
   }
   DateTime now() const { return DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros(), true); }
+  DateTime hoursAgo(std::int64_t h) const { return now().addMicroseconds(-h * 3'600'000'000LL); }
+  // Paid, part-paid, unpaid and overdue bills under the given ids, newest first.
+  std::vector<Bill> billsOfEveryStatus(const QString& paid, const QString& partial, const QString& unpaid,
+                                       const QString& overdue) const {
+    Bill part = screenBill(partial, hoursAgo(2));
+    part.paidAmount = 500;
+    part.paymentStatus = "partial";
+    Bill late = screenBill(overdue, hoursAgo(24 * 40));
+    late.dueDate = hoursAgo(24 * 10).toUtc();
+    return {screenBill(paid, hoursAgo(1), 1180, "paid"), part.recalculated(), screenBill(unpaid, hoursAgo(3)),
+            late.recalculated()};
+  }
   template <typename W>
   W* show(W* screen, QSize size = QSize(1280, 800)) {
     screen->resize(size);
@@ -186,16 +198,11 @@ TEST_F(BillScreensTest, ListPagerAndFooter) {
 // Every status badge shows its whole text inside the row's icon column, in English and in Hindi,
 // whose "Paid" and "Overdue" are longer than the icon tile.
 TEST_F(BillScreensTest, EveryStatusBadgeShowsItsWholeText) {
-  const auto hoursAgo = [&](std::int64_t h) { return now().addMicroseconds(-h * 3'600'000'000LL); };
-  Bill partial = screenBill("partial", hoursAgo(2));
-  partial.paidAmount = 500;
-  partial.paymentStatus = "partial";
-  Bill overdue = screenBill("overdue", hoursAgo(24 * 40));
-  overdue.dueDate = hoursAgo(24 * 10).toUtc();
+  std::vector<Bill> bills = billsOfEveryStatus("paid", "partial", "unpaid", "overdue");
   Bill unknown = screenBill("unknown", hoursAgo(4));
   unknown.paymentStatus = "awaiting bank confirmation";
-  repo->setCached({screenBill("paid", hoursAgo(1), 1180, "paid"), partial.recalculated(),
-                   screenBill("unpaid", hoursAgo(3)), overdue.recalculated(), unknown});
+  bills.push_back(unknown);
+  repo->setCached(bills);
   const std::map<QString, QString> statuses{{"paid", "Paid"},
                                             {"partial", "Partial"},
                                             {"unpaid", "Unpaid"},
@@ -324,14 +331,7 @@ TEST_F(BillScreensTest, DISABLED_BillDetailsForReview) {
 // For review: the invoice list's status chips and filters (paid, part-paid, unpaid, overdue, a
 // draft) in light, dark and Hindi, and Hindi in the dark theme as well.
 TEST_F(BillScreensTest, DISABLED_BillListStatusesForReview) {
-  const auto hoursAgo = [&](std::int64_t h) { return now().addMicroseconds(-h * 3'600'000'000LL); };
-  Bill partial = screenBill("s2", hoursAgo(2));
-  partial.paidAmount = 500;
-  partial.paymentStatus = "partial";
-  Bill overdue = screenBill("s4", hoursAgo(24 * 40));
-  overdue.dueDate = hoursAgo(24 * 10).toUtc();
-  repo->setCached({screenBill("s1", hoursAgo(1), 1180, "paid"), partial.recalculated(), screenBill("s3", hoursAgo(3)),
-                   overdue.recalculated()});
+  repo->setCached(billsOfEveryStatus("s1", "s2", "s3", "s4"));
   Bill draft = screenBill("draft1", now());
   draft.status = "draft";
   draft.invoiceNumber.reset();

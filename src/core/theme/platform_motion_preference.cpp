@@ -1,6 +1,7 @@
 #include "core/theme/platform_motion_preference.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
@@ -8,6 +9,8 @@
 #include <QDBusVariant>
 #include <QFuture>
 #include <QFutureWatcher>
+#include <QDebug>
+#include <QMetaType>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
@@ -64,8 +67,12 @@ void PortalMotionPreference::connected(bool isConnected) {
     return;
   }
   QDBusConnection bus = bus_();
-  bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
-              SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+  // The slot's argument type must be known to the meta-type system before the bus can match it.
+  qRegisterMetaType<QDBusVariant>();
+  if (!bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
+                   SLOT(onSettingChanged(QString, QString, QDBusVariant)))) {
+    qDebug().noquote() << "Reduced motion: cannot follow the portal's SettingChanged:" << bus.lastError().message();
+  }
   read(kAppearance, kReducedMotion);
   read(kGnomeInterface, kEnableAnimations);
 }

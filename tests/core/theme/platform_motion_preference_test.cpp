@@ -140,8 +140,14 @@ TEST_F(PortalOnAPrivateBus, TheSwitchIsReadAndFollowed) {
                                                     "SettingChanged");
   changed << QString("org.gnome.desktop.interface") << QString("enable-animations")
           << QVariant::fromValue(QDBusVariant(true));
-  ASSERT_TRUE(service.send(changed));
-  ASSERT_TRUE(test::waitUntil([&] { return portal.animationsAllowed(); }, 10000));
+  // The toolkit subscribes to the signal on its own thread, so the first signal may come before the
+  // bus knows of the subscription: it is sent again until it is heard.
+  int polls = 0;
+  ASSERT_TRUE(test::waitUntil([&] {
+    if (portal.animationsAllowed()) return true;
+    if (polls++ % 100 == 0) service.send(changed);
+    return false;
+  }, 20000));
   EXPECT_EQ(answers.count(), 2);
 }
 

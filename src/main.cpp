@@ -6,6 +6,7 @@
 #include "core/providers/program_overrides.h"
 #include "core/services/debug_log.h"
 #include "core/routing/provider_app_environment.h"
+#include "core/theme/platform_motion_preference.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/scrolling_form_wheel_guard.h"
 #include "platform/modules/program_pages.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
   zk::runAfterFirstFrame(window, [&environment, &window] {
     QApplication::setWindowIcon(zk::programIcon());
     environment.start();
+    // Asks the desktop about reduced motion without waiting; animations run until it answers.
+    zk::followPlatformMotionPreference();
     zk::runOnceSignedInOrRetranslated(window, environment, zk::installFallbackFonts);
     zk::startBackgroundTaskRegistration();
     // The relocations and the static initialisers have done their work before main.

@@ -6,6 +6,7 @@
 #include <QStyleFactory>
 
 #include "core/theme/app_theme.h"
+#include "core/theme/platform_motion_preference.h"
 
 namespace zk {
 
@@ -84,11 +85,35 @@ void ThemeController::setDensity(AppVisualDensity density) {
 }
 
 void ThemeController::setAnimationsEnabled(bool enabled) {
-  if (enabled == animationsEnabled_) return;
-  animationsEnabled_ = enabled;
+  const bool before = animationsEnabled();
+  animationsSwitch_ = enabled;
+  animationsChanged(before);
+}
+
+void ThemeController::setPlatformAnimationsAllowed(bool allowed) {
+  const bool before = animationsEnabled();
+  platformAllowsAnimations_ = allowed;
+  animationsChanged(before);
+}
+
+void ThemeController::followPlatformMotion(std::shared_ptr<PlatformMotionPreference> preference) {
+  if (platformMotion_) disconnect(platformMotion_.get(), nullptr, this, nullptr);
+  platformMotion_ = std::move(preference);
+  if (!platformMotion_) {
+    setPlatformAnimationsAllowed(true);
+    return;
+  }
+  connect(platformMotion_.get(), &PlatformMotionPreference::animationsAllowedChanged, this,
+          &ThemeController::setPlatformAnimationsAllowed);
+  setPlatformAnimationsAllowed(platformMotion_->animationsAllowed());
+  platformMotion_->start();
+}
+
+void ThemeController::animationsChanged(bool before) {
+  if (animationsEnabled() == before) return;
   // Palette and style sheet stay as they are: setting them again would restyle every widget.
   if (attached_) applyEffects();
-  Q_EMIT animationsEnabledChanged(enabled);
+  Q_EMIT animationsEnabledChanged(animationsEnabled());
 }
 
 void ThemeController::changed(AppBrightness before, double scaleBefore) {
@@ -117,7 +142,7 @@ void ThemeController::applyTo(QApplication* app) const {
 void ThemeController::applyEffects() const {
   for (const Qt::UIEffect effect : {Qt::UI_AnimateMenu, Qt::UI_FadeMenu, Qt::UI_AnimateCombo, Qt::UI_AnimateTooltip,
                                     Qt::UI_FadeTooltip, Qt::UI_AnimateToolBox}) {
-    QApplication::setEffectEnabled(effect, animationsEnabled_);
+    QApplication::setEffectEnabled(effect, animationsEnabled());
   }
 }
 

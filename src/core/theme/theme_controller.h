@@ -4,10 +4,16 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 #include "core/theme/app_color_scheme.h"
 #include "core/theme/app_theme_extension.h"
 
 class QApplication;
+
+namespace zk {
+class PlatformMotionPreference;
+}
 
 namespace zk {
 
@@ -39,14 +45,17 @@ class ThemeController : public QObject {
   AppVisualDensity density() const { return density_; }
   void setDensity(AppVisualDensity density);
 
-  // The appearance's animations switch, the one answer to "do animations run?": with it off every
-  // animation of the program shows its end at once (a looping one stands on one still frame), and
-  // the toolkit's menus, combo boxes and tooltips open without their effects. The desktop's own
-  // reduced-motion setting is not read: on Linux Qt reports none (its GNOME, KDE and generic
-  // themes answer one fixed set of UI effects whatever the desktop says), and reading GNOME's
-  // setting itself would need a session-bus or GSettings client the program does not link.
-  bool animationsEnabled() const { return animationsEnabled_; }
+  // The one answer to "do animations run?": the appearance's animations switch is on and the
+  // desktop has not asked for reduced motion. With it false every animation of the program shows
+  // its end at once (a looping one stands on one still frame), and the toolkit's menus, combo
+  // boxes and tooltips open without their effects.
+  bool animationsEnabled() const { return animationsSwitch_ && platformAllowsAnimations_; }
+  // The appearance's animations switch.
   void setAnimationsEnabled(bool enabled);
+  // The desktop's side (PlatformMotionPreference): false while it asks for reduced motion.
+  void setPlatformAnimationsAllowed(bool allowed);
+  // Follows `preference` from now on (it is started here); the last one given is kept.
+  void followPlatformMotion(std::shared_ptr<PlatformMotionPreference> preference);
 
   // What "system" resolves to; read from the platform's palette when the controller is made.
   AppBrightness systemBrightness() const { return systemBrightness_; }
@@ -61,7 +70,7 @@ class ThemeController : public QObject {
 
  Q_SIGNALS:
   void themeChanged();
-  // The animations switch changed; nothing else of the theme did.
+  // animationsEnabled() changed (the switch or the desktop); nothing else of the theme did.
   void animationsEnabledChanged(bool enabled);
 
  private:
@@ -73,11 +82,15 @@ class ThemeController : public QObject {
   AppBrightness systemBrightness_ = AppBrightness::light;
   double textScale_ = 1.0;
   AppVisualDensity density_ = AppVisualDensity::comfortable;
-  bool animationsEnabled_ = true;
+  void animationsChanged(bool before);
+
+  bool animationsSwitch_ = true;
+  bool platformAllowsAnimations_ = true;
+  std::shared_ptr<PlatformMotionPreference> platformMotion_;
   QApplication* attached_ = nullptr;
 };
 
-// Whether the program's animations run (the controller's switch).
+// Whether the program's animations run (the switch and the desktop's setting).
 bool appAnimationsEnabled();
 // The tokens of the current theme.
 AppThemeExtension appThemeTokens();

@@ -201,7 +201,9 @@ QWidget* helpSortControl(const QStringList& options, const QString& current,
   button->setLayoutDirection(Qt::RightToLeft);
   button->setAutoRaise(true);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QToolButton { font-size: 13px; font-weight: 600; color: %1; }")
+  // The drawn arrow stands for the menu: the toolkit's own indicator would be a second one.
+  button->setStyleSheet(QStringLiteral("QToolButton { font-size: 13px; font-weight: 600; color: %1; }"
+                                       " QToolButton::menu-indicator { image: none; width: 0; }")
                             .arg(t.textPrimary.name()));
   auto* menu = new QMenu(button);
   menu->setObjectName(QStringLiteral("sortMenu"));

@@ -1,8 +1,11 @@
 #include "features/fast_bill/presentation/providers/fast_bill_provider.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include "features/inventory/domain/providers/inventory_provider.h"
 #include "platform/async/completer.h"
 #include "platform/async/virtual_clock.h"
+#include "support/painted_contrast.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
 
@@ -81,6 +85,16 @@ class FastBillControllerTest : public ::testing::Test {
  protected:
   std::unique_ptr<FastBillController> make(FastBillDefaults defaults = {}) {
     return std::make_unique<FastBillController>(inventory, billing, "b1", "u1", defaults, &clock);
+  }
+  // What the screen reads: this controller and the default invoice settings, then `more`.
+  static std::vector<Override> screenOverrides(const std::shared_ptr<FastBillController>& controller,
+                                               std::vector<Override> more = {}) {
+    auto settings = std::make_shared<AsyncState<InvoiceSettings>>();
+    settings->setState(AsyncValue<InvoiceSettings>::data(InvoiceSettings{}));
+    std::vector<Override> overrides{override(fastBillControllerProvider, controller),
+                                    override(billingInvoiceSettingsProvider, settings)};
+    for (Override& o : more) overrides.push_back(std::move(o));
+    return overrides;
   }
   test::ScopedTimeZone zone{"Asia/Kolkata"};
   VirtualClock clock;
@@ -245,13 +259,8 @@ TEST_F(FastBillControllerTest, NewDefaultsKeepTheBillInProgress) {
 
 TEST_F(FastBillControllerTest, CtrlSOnTheScreenFinalisesOnce) {
   auto controller = std::shared_ptr<FastBillController>(make());
-  auto settings = std::make_shared<AsyncState<InvoiceSettings>>();
-  settings->setState(AsyncValue<InvoiceSettings>::data(InvoiceSettings{}));
-  ProviderContainer container(std::vector<Override>{
-      override(fastBillControllerProvider, controller),
-      override(billingInvoiceSettingsProvider, settings),
-      override(billingRepositoryProvider, std::shared_ptr<BillingRepository>(billing)),
-  });
+  ProviderContainer container(
+      screenOverrides(controller, {override(billingRepositoryProvider, std::shared_ptr<BillingRepository>(billing))}));
   auto* screen = new FastBillScreen(container);
   screen->resize(1280, 800);
   screen->show();
@@ -277,13 +286,8 @@ TEST_F(FastBillControllerTest, CtrlSOnTheScreenFinalisesOnce) {
 // rebuilds the rows) or in another part of the window must not take them away.
 TEST_F(FastBillControllerTest, ShortcutsWorkWhateverWasClickedLast) {
   auto controller = std::shared_ptr<FastBillController>(make());
-  auto settings = std::make_shared<AsyncState<InvoiceSettings>>();
-  settings->setState(AsyncValue<InvoiceSettings>::data(InvoiceSettings{}));
-  ProviderContainer container(std::vector<Override>{
-      override(fastBillControllerProvider, controller),
-      override(billingInvoiceSettingsProvider, settings),
-      override(billingRepositoryProvider, std::shared_ptr<BillingRepository>(billing)),
-  });
+  ProviderContainer container(
+      screenOverrides(controller, {override(billingRepositoryProvider, std::shared_ptr<BillingRepository>(billing))}));
   QWidget window;
   auto* row = new QHBoxLayout(&window);
   auto* elsewhere = new QLineEdit(&window);
@@ -321,15 +325,9 @@ TEST_F(FastBillControllerTest, ShortcutsWorkWhateverWasClickedLast) {
 
 TEST_F(FastBillControllerTest, ProductPickerAddsInChoosingOrderAndLinesKeepTheCardLook) {
   auto controller = std::shared_ptr<FastBillController>(make());
-  auto settings = std::make_shared<AsyncState<InvoiceSettings>>();
-  settings->setState(AsyncValue<InvoiceSettings>::data(InvoiceSettings{}));
   auto products = std::make_shared<AsyncState<std::vector<Product>>>();
   products->setState(AsyncValue<std::vector<Product>>::data({counterProduct("a", 10), counterProduct("b", 20)}));
-  ProviderContainer container(std::vector<Override>{
-      override(fastBillControllerProvider, controller),
-      override(billingInvoiceSettingsProvider, settings),
-      override(inventoryRealtimeProvider, products),
-  });
+  ProviderContainer container(screenOverrides(controller, {override(inventoryRealtimeProvider, products)}));
   auto screen = std::make_unique<FastBillScreen>(container);
   screen->resize(1280, 800);
   screen->show();
@@ -368,15 +366,70 @@ TEST_F(FastBillControllerTest, ProductPickerAddsInChoosingOrderAndLinesKeepTheCa
   EXPECT_FALSE(priceLine.contains(QStringLiteral("per"))) << priceLine.toStdString();
 }
 
+// The payment list opens with all three choices whole, and the highlighted one reads, in both
+// themes and languages.
+TEST_F(FastBillControllerTest, PaymentListShowsEveryChoiceWholeAndItsHighlightReads) {
+  auto controller = std::shared_ptr<FastBillController>(make());
+  ProviderContainer container(screenOverrides(controller));
+  ThemeController::instance().attach(qApp);
+  const auto restore = qScopeGuard([] {
+    ThemeController::instance().setMode(AppThemeMode::light);
+    AppUiCopy::setActiveLocale(QLocale(QLocale::English));
+  });
+  for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+    for (const QLocale::Language language : {QLocale::English, QLocale::Hindi}) {
+      SCOPED_TRACE(testing::Message() << (mode == AppThemeMode::dark ? "dark " : "light ")
+                                      << (language == QLocale::Hindi ? "Hindi" : "English"));
+      ThemeController::instance().setMode(mode);
+      AppUiCopy::setActiveLocale(QLocale(language));
+      FastBillScreen screen(container);
+      screen.resize(1280, 800);
+      screen.show();
+      QCoreApplication::processEvents();
+      auto* choice = screen.findChild<QComboBox*>("fastBillPaymentMode");
+      ASSERT_NE(choice, nullptr);
+      choice->showPopup();
+      QAbstractItemView* list = choice->view();
+      ASSERT_TRUE(test::waitUntil([&] { return list->isVisible(); }));
+      test::runEventsFor(50);
+      const QRect shown = list->viewport()->rect();
+      for (int row = 0; row < choice->count(); ++row) {
+        const QRect rect = list->visualRect(choice->model()->index(row, 0));
+        EXPECT_TRUE(shown.contains(rect)) << choice->itemText(row).toStdString() << " at " << rect.y() << "+"
+                                          << rect.height() << " in " << shown.height();
+        EXPECT_GE(rect.height(), list->fontMetrics().height()) << choice->itemText(row).toStdString();
+      }
+      const QRect current = list->visualRect(choice->model()->index(choice->currentIndex(), 0));
+      EXPECT_GE(test::paintedInk(list->viewport(), current).contrast(), 4.5);
+      choice->hidePopup();
+    }
+  }
+}
+
+// Run by hand: the screen with its payment list open, in every look and size.
+TEST_F(FastBillControllerTest, DISABLED_PaymentListForReview) {
+  auto controller = std::shared_ptr<FastBillController>(make());
+  ProviderContainer container(screenOverrides(controller));
+  controller->addProduct(counterProduct("a", 45.5, 18));
+  test::forEachReviewLook([&](const test::ReviewLook& look, const QSize& size) {
+    FastBillScreen screen(container);
+    screen.resize(size);
+    screen.show();
+    test::runEventsFor(100);
+    auto* choice = screen.findChild<QComboBox*>("fastBillPaymentMode");
+    choice->showPopup();
+    test::runEventsFor(100);
+    const QString stem = test::screenshotFolder() + "/" + test::reviewShotName("fast_bill_payment_list", look, size);
+    screen.grab().save(stem + ".png");
+    choice->view()->window()->grab().save(stem + "_popup.png");
+    choice->hidePopup();
+  });
+}
+
 // Run by hand: the fast bill wide and compact as PNG files.
 TEST_F(FastBillControllerTest, DISABLED_Screenshots) {
   auto controller = std::shared_ptr<FastBillController>(make({5, "gst"}));
-  auto settings = std::make_shared<AsyncState<InvoiceSettings>>();
-  settings->setState(AsyncValue<InvoiceSettings>::data(InvoiceSettings{}));
-  ProviderContainer container(std::vector<Override>{
-      override(fastBillControllerProvider, controller),
-      override(billingInvoiceSettingsProvider, settings),
-  });
+  ProviderContainer container(screenOverrides(controller));
   for (int i = 0; i < 4; ++i) controller->addProduct(counterProduct(QString::number(i), 45.5 * (i + 1), 18));
   ManualItemInput manual;
   manual.name = "Gift wrap";

@@ -2,7 +2,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QMenu>
 #include <QTest>
+#include <QToolButton>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -14,6 +16,7 @@
 #include "core/providers/account_session_providers.h"
 #include "core/providers/service_providers.h"
 #include "core/routing/app_router.h"
+#include "core/theme/theme_controller.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/modal_overlay.h"
@@ -26,6 +29,7 @@
 #include "platform/routing/router.h"
 #include "features/help/help_screen_fixture.h"
 #include "support/fake_link_launcher.h"
+#include "support/menu_button_look.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
 
@@ -46,6 +50,20 @@ TEST(HelpFormats, RelativeTimesAndStatusChips) {
   EXPECT_EQ(ticketStatusColors("RESOLVED").text, QColor(0x10B981));
   EXPECT_EQ(ticketStatusColors("In Progress").background, QColor(0xDBEAFE));
   for (const char* other : {"Open", "", "Closed"}) EXPECT_EQ(ticketStatusColors(other).text, QColor(0xF59E0B));
+}
+
+// "Sort by:" draws its own arrow beside the choice; the toolkit's menu arrow would be a second one.
+TEST(HelpSortControlTest, ShowsOnlyItsOwnArrow) {
+  ThemeController::instance().attach(qApp);
+  QWidget window;
+  QWidget* control = helpSortControl({"Most Helpful", "Newest"}, "Most Helpful", [](const QString&) {}, &window);
+  window.resize(400, 60);
+  window.show();
+  QCoreApplication::processEvents();
+  auto* button = control->findChild<QToolButton*>("sortButton");
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->menu(), nullptr);
+  EXPECT_FALSE(test::paintsMenuIndicator(button));
 }
 
 TEST_F(HelpScreenTest, TicketFormStaysOpenOnFailureAndClosesWhenStored) {

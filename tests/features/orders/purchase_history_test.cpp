@@ -2,16 +2,21 @@
 // the screen over orders placed through the real store.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
+#include <QToolButton>
 #include <QTimeZone>
 
 #include "core/providers/marketplace_cart_provider.h"
 #include "core/widgets/app_button.h"
+#include "core/theme/theme_controller.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "features/orders/orders_test_world.h"
 #include "features/orders/presentation/screens/purchase_history_screen.h"
 #include "features/orders/presentation/widgets/orders_page_footer.h"
 #include "features/orders/presentation/widgets/purchase_history_order_card.h"
+#include "support/menu_button_look.h"
 
 namespace zk {
 namespace {
@@ -39,6 +44,20 @@ TEST(PurchaseHistoryCardTest, InitialsMenuAndPaymentLabels) {
   EXPECT_EQ(PurchaseHistoryOrderCard::paymentModeLabel("cash"), "COD");
   EXPECT_EQ(PurchaseHistoryOrderCard::paymentModeLabel("bank_transfer"), "BANK TRANSFER");
   EXPECT_EQ(PurchaseHistoryOrderCard::paymentModeLabel("cheque"), "CHEQUE");
+}
+
+// The ⋮ alone stands for the order's menu, as on every other menu button: no toolkit arrow beside it.
+TEST(PurchaseHistoryCardTest, TheMenuButtonShowsNoDropDownArrow) {
+  ThemeController::instance().attach(qApp);
+  Order o;
+  o.orderId = "o1";
+  o.status = "delivered";
+  PurchaseHistoryOrderCard card(o, [] {}, {});
+  card.resize(720, 220);
+  card.show();
+  QCoreApplication::processEvents();
+  ASSERT_NE(card.menuButton()->menu(), nullptr);
+  EXPECT_FALSE(test::paintsMenuIndicator(card.menuButton()));
 }
 
 TEST(PurchaseHistoryPresetTest, TheMarkedPresetFollowsTheKeptDate) {

@@ -34,6 +34,7 @@
 #include "core/layouts/shell_context.h"
 #include "support/fake_link_launcher.h"
 #include "support/program_instance.h"
+#include "support/painted_contrast.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
 
@@ -298,6 +299,35 @@ TEST_F(AccountSettingsScreensTest, InHindiTheHubTileAndItsPageSayAppearanceInOne
   ASSERT_TRUE(test::waitUntil([&] { return find<QLabel>("appearanceTitle") != nullptr; }));
   EXPECT_EQ(tile, "दिखावट");
   EXPECT_EQ(find<QLabel>("appearanceTitle")->text(), tile);
+}
+
+// In the dark theme each theme option's icon, selected or not, reads on its card (3:1): the deep
+// indigo moon and the blue of "System" take lighter forms there. The light theme keeps its accents.
+TEST_F(AccountSettingsScreensTest, ThemeOptionIconsReadInTheDarkTheme) {
+  ThemeController::instance().attach(qApp);
+  const auto light = qScopeGuard([] { ThemeController::instance().setMode(AppThemeMode::light); });
+  for (const QString selected : {"light", "dark", "system"}) {
+    ThemeController::instance().setMode(AppThemeMode::dark);
+    open<AppearanceScreen>();
+    ASSERT_TRUE(test::waitUntil([&] { return find("themeOption_" + selected) != nullptr; }));
+    QTest::mouseClick(find("themeOption_" + selected), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] {
+      QWidget* option = find("themeOption_" + selected);
+      return option && option->property("selected").toBool();
+    }, 5000));
+    // The stored choice may carry the program's theme with it: the look under test comes back.
+    ThemeController::instance().setMode(AppThemeMode::dark);
+    test::runEventsFor(100);
+    ASSERT_TRUE(find("themeOption_" + selected)->property("selected").toBool());
+    for (const QString value : {"light", "dark", "system"}) {
+      SCOPED_TRACE(testing::Message() << selected.toStdString() << " selected, icon of " << value.toStdString());
+      QWidget* icon = find("themeOptionIcon_" + value);
+      ASSERT_NE(icon, nullptr);
+      // As the window shows it: the selected card's tint lies over the card below it.
+      QWidget* window = icon->window();
+      EXPECT_GE(test::paintedInk(window, test::rectIn(icon, window)).contrast(), 3.0);
+    }
+  }
 }
 
 TEST(AccountSettingsLinks, ARefusalAndAThrowReadApart) {

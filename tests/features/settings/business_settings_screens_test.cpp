@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QTest>
 #include <QScrollArea>
@@ -20,6 +22,9 @@
 #include "core/widgets/custom_dropdown_field.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/neumorphic_toggle_switch.h"
+#include "core/widgets/photo_picker/app_photo_picker.h"
+#include "core/widgets/signature_capture_card.h"
+#include "core/widgets/signature_pad.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/unsaved_changes_guard.h"
 #include "core/notifications/notification_settings_providers.h"
@@ -326,6 +331,61 @@ TEST_F(BusinessSettingsScreensTest, ProfileEditorAskedBeforeLeavingWithEditsAndA
   EXPECT_FALSE(editor.hasUnsavedChanges());
   EXPECT_TRUE(find("profileLogo")->isVisibleTo(screen.get()));
   EXPECT_FALSE(find("profileLogoEmpty")->isVisibleTo(screen.get()));
+}
+
+// The screen's own logo and signature raise the stored version but change no field: what is being
+// typed stays, and still counts as unsaved. A text stored elsewhere still replaces it.
+TEST_F(BusinessSettingsScreensTest, ProfileEditorKeepsTypedTextThroughItsOwnLogoAndSignature) {
+  QImage photo(64, 64, QImage::Format_RGB32);
+  photo.fill(QColor(0xF9, 0x73, 0x16));
+  const QString photoFile = file("logo.png");
+  ASSERT_TRUE(photo.save(photoFile, "PNG"));
+  photoPickerPlatform().chooseImageFile = [photoFile](QWidget*) -> QCoro::Task<std::optional<QString>> {
+    std::optional<QString> chosen = photoFile;
+    co_return chosen;
+  };
+  const auto resetPicker = qScopeGuard([] { resetPhotoPickerPlatform(); });
+  auto& editor = open<BusinessProfileEditScreen>();
+  ASSERT_TRUE(test::waitUntil([&] { return formShown("profileSave"); }, 5000));
+  const qint64 version = stored("businesses/b1").value("version").toInt();
+  type("profileBusinessName", "Asha General Stores");
+  type("profileAddress", "14 MG Road, Indore");
+  ASSERT_TRUE(editor.hasUnsavedChanges());
+  const auto keepsTyping = [&] {
+    EXPECT_EQ(find<AppTextField>("profileBusinessName")->text(), "Asha General Stores");
+    EXPECT_EQ(find<AppTextField>("profileAddress")->text(), "14 MG Road, Indore");
+    EXPECT_TRUE(editor.hasUnsavedChanges());
+    EXPECT_TRUE(guard()->hasUnsavedChanges());
+  };
+
+  QTest::mouseClick(find<QToolButton>("profileLogoCamera"), Qt::LeftButton);
+  AppPhotoPickerSheet* sheet = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] {
+    for (auto* s : screen->window()->findChildren<AppPhotoPickerSheet*>())
+      if (s->isVisible()) sheet = s;
+    return sheet != nullptr;
+  }, 5000));
+  Q_EMIT sheet->selected(AppPhotoSource::gallery);
+  ASSERT_TRUE(test::waitUntil([&] { return snackShows("Logo updated."); }, 10000));
+  ASSERT_TRUE(test::waitUntil([&] { return find("profileLogo")->isVisibleTo(screen.get()); }, 5000));
+  EXPECT_GT(stored("businesses/b1").value("version").toInt(), version);
+  keepsTyping();
+
+  auto* signature = find<SignatureCaptureCard>("profileSignature");
+  signature->pad()->setStrokes({{QPointF(5, 5), QPointF(50, 40)}});
+  runTask(signature->save());
+  ASSERT_TRUE(test::waitUntil([&] { return snackShows("Signature updated."); }, 10000));
+  ASSERT_TRUE(test::waitUntil([&] { return stored("businesses/b1").value("signatureUrl").isString(); }, 5000));
+  test::runEventsFor(100);
+  keepsTyping();
+  EXPECT_EQ(stored("businesses/b1").value("businessName").toString(), "Asha Stores");
+
+  // Another device renames the shop: the stored name replaces the typed one, and nothing is unsaved.
+  storeAs("businesses/b1", ValueMap{{"businessName", "Asha & Sons"}, {"address", "12 MG Road"}, {"version", 40}});
+  ASSERT_TRUE(
+      test::waitUntil([&] { return find<AppTextField>("profileBusinessName")->text() == "Asha & Sons"; }, 5000));
+  EXPECT_EQ(find<AppTextField>("profileAddress")->text(), "12 MG Road");
+  EXPECT_FALSE(editor.hasUnsavedChanges());
 }
 
 TEST_F(BusinessSettingsScreensTest, InvoiceSettingsReapplyOnlyForANewStoredDocument) {

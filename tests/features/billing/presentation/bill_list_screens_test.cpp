@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string_view>
 
@@ -27,6 +29,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/utils/currency_utils.h"
 #include "core/widgets/modal_overlay.h"
+#include "core/widgets/ui_text.h"
 #include "features/billing/data/services/invoice_file_name.h"
 #include "features/billing/presentation/fake_bill_list_repository.h"
 #include "features/billing/presentation/providers/bill_share_provider.h"
@@ -135,6 +138,18 @@ class BillScreensTest : public test::TempDirTest {
     container.reset();
   }
   DateTime now() const { return DateTime::fromMicrosecondsSinceEpoch(defaultClock().nowMicros(), true); }
+  DateTime hoursAgo(std::int64_t h) const { return now().addMicroseconds(-h * 3'600'000'000LL); }
+  // Paid, part-paid, unpaid and overdue bills under the given ids, newest first.
+  std::vector<Bill> billsOfEveryStatus(const QString& paid, const QString& partial, const QString& unpaid,
+                                       const QString& overdue) const {
+    Bill part = screenBill(partial, hoursAgo(2));
+    part.paidAmount = 500;
+    part.paymentStatus = "partial";
+    Bill late = screenBill(overdue, hoursAgo(24 * 40));
+    late.dueDate = hoursAgo(24 * 10).toUtc();
+    return {screenBill(paid, hoursAgo(1), 1180, "paid"), part.recalculated(), screenBill(unpaid, hoursAgo(3)),
+            late.recalculated()};
+  }
   template <typename W>
   W* show(W* screen, QSize size = QSize(1280, 800)) {
     screen->resize(size);
@@ -178,6 +193,53 @@ TEST_F(BillScreensTest, ListPagerAndFooter) {
   EXPECT_EQ(screen->rowActions(draft), QStringList({"view", "delete"}));
   Bill old = screenBill("old", now().addMicroseconds(-3600'000'000LL));
   EXPECT_EQ(screen->rowActions(old), QStringList({"view", "record_payment"}));
+}
+
+// Every status badge shows its whole text inside the row's icon column, in English and in Hindi,
+// whose "Paid" and "Overdue" are longer than the icon tile.
+TEST_F(BillScreensTest, EveryStatusBadgeShowsItsWholeText) {
+  std::vector<Bill> bills = billsOfEveryStatus("paid", "partial", "unpaid", "overdue");
+  Bill unknown = screenBill("unknown", hoursAgo(4));
+  unknown.paymentStatus = "awaiting bank confirmation";
+  bills.push_back(unknown);
+  repo->setCached(bills);
+  const std::map<QString, QString> statuses{{"paid", "Paid"},
+                                            {"partial", "Partial"},
+                                            {"unpaid", "Unpaid"},
+                                            {"overdue", "Overdue"},
+                                            {"unknown", "awaiting bank confirmation"}};
+  const auto english = qScopeGuard([] { applyAppLanguage(QLocale(QLocale::English)); });
+  for (const QLocale::Language language : {QLocale::English, QLocale::Hindi}) {
+    SCOPED_TRACE(language == QLocale::Hindi ? "Hindi" : "English");
+    applyAppLanguage(QLocale(language));
+    auto* screen = show(new BillingScreen(*container));
+    ASSERT_TRUE(test::waitUntil([&] { return screen->rowFor("overdue") != nullptr; }));
+    for (const QSize size : {QSize(1280, 800), QSize(800, 900)}) {
+      SCOPED_TRACE(size.width());
+      screen->resize(size);
+      QCoreApplication::processEvents();
+      int column = -1;
+      for (const auto& [id, status] : statuses) {
+        QWidget* row = screen->rowFor(id);
+        ASSERT_NE(row, nullptr) << id.toStdString();
+        auto* badge = row->findChild<QLabel*>("billStatusBadge");
+        ASSERT_NE(badge, nullptr) << id.toStdString();
+        const QRect box = badge->parentWidget()->rect();
+        EXPECT_TRUE(box.contains(badge->geometry())) << id.toStdString();
+        EXPECT_GE(badge->contentsRect().width(), badge->fontMetrics().horizontalAdvance(badge->text()))
+            << id.toStdString();
+        if (id == "unknown") {
+          EXPECT_TRUE(badge->text().endsWith(QChar(0x2026))) << badge->text().toStdString();
+        } else {
+          EXPECT_EQ(badge->text(), uiText(status)) << id.toStdString();
+        }
+        // One column width for every row, so the numbers beside the badges stand in line.
+        if (column < 0) column = box.width();
+        EXPECT_EQ(box.width(), column) << id.toStdString();
+      }
+    }
+    delete screen;
+  }
 }
 
 TEST_F(BillScreensTest, ReceiptTextsAndQr) {
@@ -269,14 +331,7 @@ TEST_F(BillScreensTest, DISABLED_BillDetailsForReview) {
 // For review: the invoice list's status chips and filters (paid, part-paid, unpaid, overdue, a
 // draft) in light, dark and Hindi, and Hindi in the dark theme as well.
 TEST_F(BillScreensTest, DISABLED_BillListStatusesForReview) {
-  const auto hoursAgo = [&](std::int64_t h) { return now().addMicroseconds(-h * 3'600'000'000LL); };
-  Bill partial = screenBill("s2", hoursAgo(2));
-  partial.paidAmount = 500;
-  partial.paymentStatus = "partial";
-  Bill overdue = screenBill("s4", hoursAgo(24 * 40));
-  overdue.dueDate = hoursAgo(24 * 10).toUtc();
-  repo->setCached({screenBill("s1", hoursAgo(1), 1180, "paid"), partial.recalculated(), screenBill("s3", hoursAgo(3)),
-                   overdue.recalculated()});
+  repo->setCached(billsOfEveryStatus("s1", "s2", "s3", "s4"));
   Bill draft = screenBill("draft1", now());
   draft.status = "draft";
   draft.invoiceNumber.reset();

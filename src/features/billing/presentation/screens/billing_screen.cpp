@@ -1,6 +1,7 @@
 #include "features/billing/presentation/screens/billing_screen.h"
 #include "core/widgets/layout_clearing.h"
 
+#include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/constants/route_constants.h"
@@ -57,6 +59,17 @@ QToolButton* makeListToolButton(char16_t icon, const QString& tooltip, QWidget* 
   button->setFixedSize(44, 44);
   button->setCursor(Qt::PointingHandCursor);
   return button;
+}
+
+// The width of the icon column: the icon tile's 60, or the widest status badge of the shown
+// language with its padding, so that every row's badge shows whole and the rows stay aligned.
+constexpr int kBadgePadding = 4;
+int statusColumnWidth(const QFont& badgeFont) {
+  const QFontMetrics metrics(badgeFont);
+  int widest = 0;
+  for (const char* status : {"Draft", "Overdue", "Paid", "Partial", "Unpaid"})
+    widest = std::max(widest, metrics.horizontalAdvance(uiText(QString::fromLatin1(status))));
+  return std::max(60, widest + 2 * kBadgePadding + 2);
 }
 
 }  // namespace
@@ -453,19 +466,28 @@ QWidget* BillingScreen::buildRow(const Bill& bill, QWidget* parent) {
   const BillStatusColors tile = billIconTileColors(status);
   const BillStatusColors badge = billStatusBadgeColors(status);
   auto* iconBox = new QWidget(row);
-  iconBox->setFixedSize(60, 58);
   auto* iconTile = new QLabel(iconBox);
-  iconTile->setGeometry(8, 0, 44, 44);
   iconTile->setAlignment(Qt::AlignCenter);
   iconTile->setPixmap(materialIconPixmap(MaterialIcons::description, 22, tile.foreground, 2.0));
   iconTile->setStyleSheet(QStringLiteral("background:%1; border-radius:10px;").arg(tile.background.name()));
   auto* badgeLabel = makeBillLabel(uiText(status), 10, 700, badge.foreground, iconBox);
   badgeLabel->setObjectName(QStringLiteral("billStatusBadge"));
   badgeLabel->setAlignment(Qt::AlignCenter);
-  badgeLabel->setStyleSheet(QStringLiteral("color:%1; background:%2; border-radius:6px; padding:1px 4px;")
-                                .arg(badge.foreground.name(), badge.background.name()));
+  badgeLabel->setStyleSheet(QStringLiteral("color:%1; background:%2; border-radius:6px; padding:1px %3px;")
+                                .arg(badge.foreground.name(), badge.background.name())
+                                .arg(kBadgePadding));
+  // A stored status outside the known ones may still be longer: it is cut with "…".
+  const int column = statusColumnWidth(badgeLabel->font());
+  const QString shown = badgeLabel->fontMetrics().elidedText(badgeLabel->text(), Qt::ElideRight,
+                                                             column - 2 * kBadgePadding - 2);
+  if (shown != badgeLabel->text()) {
+    badgeLabel->setToolTip(badgeLabel->text());
+    badgeLabel->setText(shown);
+  }
   badgeLabel->adjustSize();
-  badgeLabel->move((60 - badgeLabel->width()) / 2, 38);
+  iconBox->setFixedSize(column, 58);
+  iconTile->setGeometry((column - 44) / 2, 0, 44, 44);
+  badgeLabel->move((column - badgeLabel->width()) / 2, 38);
   layout->addWidget(iconBox);
 
   auto* middle = new QVBoxLayout;

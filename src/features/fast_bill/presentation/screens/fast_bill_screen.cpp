@@ -1,13 +1,17 @@
 #include "features/fast_bill/presentation/screens/fast_bill_screen.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/constants/product_units.h"
 #include "core/constants/route_constants.h"
@@ -38,6 +42,29 @@
 namespace zk {
 
 namespace {
+
+// The payment list. The toolkit's own menu-like list paints its highlight in the palette's strong
+// blue under the theme's dark text and opens too short for three rows of the field's font; as an
+// ordinary list it takes the theme's list colours, and it opens as tall and wide as its rows.
+class PaymentModeChoice : public QComboBox {
+ public:
+  explicit PaymentModeChoice(QWidget* parent) : QComboBox(parent) {
+    setItemDelegate(new QStyledItemDelegate(this));
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"
+                                 " QComboBox QAbstractItemView::item { min-height: 34px; padding: 0px 12px; }"));
+  }
+
+  void showPopup() override {
+    QAbstractItemView* list = view();
+    list->ensurePolished();
+    int rows = 0;
+    for (int row = 0; row < count(); ++row) rows += list->sizeHintForRow(row);
+    const int frame = 2 * list->frameWidth();
+    list->setMinimumHeight(rows + frame);
+    list->setMinimumWidth(std::max(width(), list->sizeHintForColumn(0) + frame));
+    QComboBox::showPopup();
+  }
+};
 
 constexpr char16_t kFastScanIcon = 0xe4f7;      // qr_code_scanner
 constexpr char16_t kFastManualIcon = 0xe146;    // add_box
@@ -403,7 +430,7 @@ QWidget* FastBillScreen::buildActionRow(const FastBillState& state, QWidget* par
   auto* box = new QWidget(parent);
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
-  auto* mode = new QComboBox(box);
+  auto* mode = new PaymentModeChoice(box);
   mode->setObjectName(QStringLiteral("fastBillPaymentMode"));
   mode->addItem(uiText("Cash"), QStringLiteral("cash"));
   mode->addItem(QStringLiteral("UPI"), QStringLiteral("upi"));

@@ -111,6 +111,7 @@ PurchaseHistoryOrderCard::PurchaseHistoryOrderCard(const Order& order, std::func
   menuButton_->setAutoRaise(true);
   menuButton_->setIcon(materialIcon(OrderIcons::moreVert, 20, t.textSecondary));
   menuButton_->setPopupMode(QToolButton::InstantPopup);
+  menuButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
   auto* menu = new QMenu(menuButton_);
   for (const QString& entry : menuEntries(order)) {
     QAction* action = menu->addAction(uiText(entry));

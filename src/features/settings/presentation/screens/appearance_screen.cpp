@@ -17,6 +17,7 @@
 #include "core/widgets/material_icon_codes.h"
 #include "core/widgets/neumorphic_toggle_switch.h"
 #include "core/widgets/ui_text.h"
+#include "core/widgets/readable_ink.h"
 #include "features/settings/presentation/widgets/account_settings_widgets.h"
 #include "platform/async/fire_and_forget.h"
 
@@ -151,7 +152,13 @@ QWidget* AppearanceScreen::themeCard(QWidget* parent) {
     auto* mark = new IconLabel(isSelected ? 0xe86c : 0xe836, 20, isSelected ? t.primary : t.textSecondary, option);
     inner->addWidget(mark, 0, Qt::AlignRight);
     inner->addStretch(1);
-    auto* icon = new IconLabel(choice.icon, 34, choice.accent, option);
+    // On the dark cards the deep indigo moon and the blue of "System" fall under what reads: the
+    // dark theme draws a lighter form of each hue.
+    const bool dark = t.background.lightness() < 128;
+    const QColor ground = isSelected ? blended(t.primary, t.surface, 0.18) : t.inputFill;
+    auto* icon = new IconLabel(choice.icon, 34, dark ? readableInk(choice.accent, ground, kIconContrast) : choice.accent,
+                               option);
+    icon->setObjectName(QStringLiteral("themeOptionIcon_") + value);
     inner->addWidget(icon, 0, Qt::AlignHCenter);
     inner->addWidget(settingsText(uiText(choice.label), int(font(14, 15)), t.textPrimary, 700, option), 0, Qt::AlignHCenter);
     inner->addWidget(settingsText(uiText(choice.subtitle), int(font(11, 12)), t.textSecondary, 400, option), 0,

@@ -114,6 +114,32 @@ QString profileKey(const BusinessProfile& profile) {
   return profile.businessId + QLatin1Char(':') + QString::number(profile.version);
 }
 
+// Everything of a stored document that the form's fields and choices show, as stored.
+BusinessProfileSnapshot storedFormValues(const BusinessProfileDocument& document) {
+  const BusinessProfile& p = document.profile;
+  const ValueMap& stored = document.editorFields;
+  const Value& fssai = stored.value(QStringLiteral("fssaiNumber"));
+  const Value& language = stored.value(QStringLiteral("preferredLanguage"));
+  const BusinessContactPreferences contact =
+      BusinessContactPreferences::fromJson(stored.value(QStringLiteral("contactPreferences")));
+  return BusinessProfileSnapshot{p.businessName,
+                                 p.ownerName,
+                                 p.phone,
+                                 p.email.value_or(QString()),
+                                 p.gstNumber.value_or(QString()),
+                                 p.address,
+                                 p.city,
+                                 p.state,
+                                 p.pincode,
+                                 p.category,
+                                 p.businessType,
+                                 fssai.isString() ? fssai.toString() : QString(),
+                                 language.isString() ? language.toString() : QString(),
+                                 contact.phoneCalls,
+                                 contact.whatsApp,
+                                 contact.email};
+}
+
 // A tappable frame of the business type choice.
 class TypeCard : public QFrame {
  public:
@@ -353,8 +379,13 @@ void BusinessProfileEditScreen::applyDocument(const BusinessProfileDocument& doc
   const QString key = profileKey(profile);
   if (appliedKey_ == key) return;
   if (!form_) buildForm();
-  applying_ = true;
   appliedKey_ = key;
+  // A new version that changes nothing the form shows (a logo or a signature, stored from here or
+  // elsewhere) leaves what is being typed, and whether it is unsaved, as it is.
+  BusinessProfileSnapshot values = storedFormValues(document);
+  if (appliedValues_ == values) return;
+  appliedValues_ = std::move(values);
+  applying_ = true;
   if (!formInitialised_) {
     // The location choice is made once, from the stored state: a name outside
     // the list is typed; an empty state stays empty (the list shows its hint).

@@ -1,7 +1,7 @@
 // /settings/business-profile: the business profile editor. The live profile
-// is copied into the form once per stored version; the texts, type and
-// category save through BusinessProfileEditController, logo and signature
-// through SettingsController.
+// is copied into the form once per stored version that changes what the form
+// shows; the texts, type and category save through
+// BusinessProfileEditController, logo and signature through SettingsController.
 #pragma once
 
 #include <QString>
@@ -102,6 +102,7 @@ class BusinessProfileEditScreen : public BusinessSettingsFrame {
   std::optional<AsyncValue<std::optional<BusinessProfileDocument>>> documentValue_;
   std::optional<BusinessProfile> profile_;
   std::optional<QString> appliedKey_;
+  std::optional<BusinessProfileSnapshot> appliedValues_;
   bool applying_ = false;
   bool formInitialised_ = false;
   std::optional<BusinessProfileSnapshot> baseline_;

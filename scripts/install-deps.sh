@@ -37,6 +37,8 @@ TEST=(
   valgrind
   # the check that every source compiles on its own (scripts/own-includes-check.py)
   python3
+  # a private session bus for the desktop's reduced-motion setting
+  dbus-daemon
 )
 SERVER=(postgresql-15 openssl)
 # lintian and devscripts' hardening-check judge the packages (scripts/package-check.sh)

@@ -6,7 +6,10 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
+#include "core/localization/app_language_switch.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/painted_looks.h"

@@ -14,12 +14,14 @@
 
 #include <cmath>
 
+#include "core/theme/app_color_scheme.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_extension.h"
 #include "core/theme/theme_controller.h"
 #include "core/utils/date_time_utils.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/modal_overlay.h"
+#include "core/widgets/readable_ink.h"
 #include "core/widgets/ui_text.h"
 #include "features/reports/presentation/widgets/report_controls.h"
 #include "platform/async/fire_and_forget.h"
@@ -34,6 +36,41 @@ const QColor kRgEnd(0xFF5A00);
 const QColor kRgDim(0xCBD5E1);
 
 QString rgCss(const QColor& c) { return c.name(QColor::HexArgb); }
+
+// The picker's fixed colours as the theme shown draws them. The light theme takes them as they
+// are. On the dark card the accent blue, the pale band with the theme's light day numbers on it,
+// the white chips and white on orange do not read, so the dark theme keeps their hues in forms
+// that do: the band becomes the scheme's dark blue container, and the blues drawn on the card or
+// the band are lightened until they read there.
+struct RangeInks {
+  QColor band;        // the range band and a selected chip's fill
+  QColor onBand;      // a selected chip's label and border
+  QColor outlined;    // "Cancel"'s label and border, on the card
+  QColor todayRing;   // a mark on the card
+  QColor endNumber;   // the end day's number on its orange circle
+  QColor chipFill;    // a chip not selected
+  QColor dim;         // neighbouring months' and future days, the inert arrow
+  QColor dimOnBand;   // a neighbouring month's day inside the band
+};
+
+RangeInks rgInks() {
+  const AppThemeExtension t = appThemeTokens();
+  const AppColorScheme& scheme = appColorScheme();
+  if (!scheme.isDark())
+    return {kRgBand, kRgAccent, kRgAccent, kRgAccent, QColor(Qt::white), QColor(Qt::white), kRgDim, kRgDim};
+  const QColor band = scheme.primaryContainer;
+  // The muted text is already #CBD5E1 here: a dimmed day one step darker still tells itself apart
+  // from the days that can be picked, and still reads.
+  const QColor dim = readableInk(QColor(0x94A3B8), t.surface, kTextContrast);
+  return {band,
+          readableInk(kRgAccent, band, kTextContrast),
+          readableInk(kRgAccent, t.surface, kTextContrast),
+          readableInk(kRgAccent, t.surface, kIconContrast),
+          readableInk(scheme.onPrimaryOrange(), kRgEnd, kTextContrast),
+          t.surface,
+          dim,
+          readableInk(dim, band, kTextContrast)};
+}
 
 }  // namespace report_range_detail
 
@@ -258,7 +295,7 @@ void PremiumDragCalendar::relayout() {
   title_->setText(DateTimeUtils::format(currentMonth_, QStringLiteral("MMMM yyyy")));
   const bool forward = canGoForward();
   forward_->setEnabled(forward);
-  forward_->setIcon(materialIcon(MaterialIcons::chevronRight, 22, forward ? appThemeTokens().textSecondary : kRgDim));
+  forward_->setIcon(materialIcon(MaterialIcons::chevronRight, 22, forward ? appThemeTokens().textSecondary : rgInks().dim));
   back_->move(0, 4);
   forward_->move(std::max(0, width() - 36), 4);
   title_->setGeometry(40, 0, std::max(0, width() - 80), kHeaderHeight);
@@ -302,6 +339,7 @@ void PremiumDragCalendar::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const AppThemeExtension t = appThemeTokens();
+  const RangeInks inks = rgInks();
   const double cw = width() / 7.0;
   static const char* names[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   p.setFont(AppTheme::font(11, 700));
@@ -311,32 +349,40 @@ void PremiumDragCalendar::paintEvent(QPaintEvent*) {
   const QDate today = reportToday();
   const bool multi = range_.start != range_.end;
   const int top = kHeaderHeight + kWeekdayHeight;
+  // The band's pieces meet on whole pixels: smoothed edges of neighbouring cells would leave a
+  // seam of the ground between them.
+  const auto band = [&](double left, double right, double y) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(inks.band);
+    p.drawRect(QRect(QPoint(static_cast<int>(std::lround(left)), static_cast<int>(y)),
+                     QPoint(static_cast<int>(std::lround(right)) - 1, static_cast<int>(y) + 31)));
+    p.setRenderHint(QPainter::Antialiasing, true);
+  };
   for (int i = 0; i < weeks() * 7; ++i) {
     const QDate d = dayOfCell(i);
     const QRectF cell((i % 7) * cw, top + (i / 7) * kRowHeight, cw, kRowHeight);
     const QRectF circle(cell.center().x() - 16, cell.center().y() - 16, 32, 32);
     const bool selectable = d <= today;
-    QColor number = (d.month() == currentMonth_.month() && selectable) ? t.textPrimary : kRgDim;
+    const bool plain = d.month() == currentMonth_.month() && selectable;
+    const bool inBand = multi && d > range_.start && d < range_.end;
+    QColor number = plain ? t.textPrimary : inBand ? inks.dimOnBand : inks.dim;
     bool bold = false;
     p.setPen(Qt::NoPen);
     if (multi) {
       if (d == range_.start) {
-        p.setBrush(kRgBand);
-        p.drawRect(QRectF(cell.center().x(), circle.top(), cell.width() / 2, 32));
+        band(cell.center().x(), cell.right(), circle.top());
         p.setBrush(kRgAccent);
         p.drawEllipse(circle);
         number = Qt::white;
         bold = true;
       } else if (d == range_.end) {
-        p.setBrush(kRgBand);
-        p.drawRect(QRectF(cell.left(), circle.top(), cell.width() / 2, 32));
+        band(cell.left(), cell.center().x(), circle.top());
         p.setBrush(kRgEnd);
         p.drawEllipse(circle);
-        number = Qt::white;
+        number = inks.endNumber;
         bold = true;
-      } else if (d > range_.start && d < range_.end) {
-        p.setBrush(kRgBand);
-        p.drawRect(QRectF(cell.left(), circle.top(), cell.width(), 32));
+      } else if (inBand) {
+        band(cell.left(), cell.right(), circle.top());
       }
     } else if (d == range_.start) {
       p.setBrush(kRgAccent);
@@ -346,7 +392,7 @@ void PremiumDragCalendar::paintEvent(QPaintEvent*) {
     }
     if (d == today && d != range_.start && d != range_.end) {
       p.setBrush(Qt::NoBrush);
-      p.setPen(QPen(kRgAccent, 1.5));
+      p.setPen(QPen(inks.todayRing, 1.5));
       p.drawEllipse(circle.adjusted(1, 1, -1, -1));
     }
     p.setPen(number);
@@ -366,13 +412,15 @@ QPushButton* rgRangeChip(const QString& label, bool selected, std::function<void
   chip->setProperty("selected", selected);
   chip->setCursor(Qt::PointingHandCursor);
   chip->setFont(AppTheme::font(12, selected ? 700 : 400));
+  const RangeInks inks = rgInks();
+  // The sheet names the font too: the application's rule for buttons would draw the label larger.
   chip->setStyleSheet(
       selected ? QStringLiteral("QPushButton { background: %1; border: 1.5px solid %2; color: %2; border-radius: 15px;"
-                                " padding: 5px 12px; }")
-                     .arg(rgCss(kRgBand), rgCss(kRgAccent))
-               : QStringLiteral("QPushButton { background: white; border: 1px solid %1; color: %2; border-radius: 15px;"
-                                " padding: 5px 12px; }")
-                     .arg(t.border.name(), t.textSecondary.name()));
+                                " padding: 5px 12px; font-size: 12px; font-weight: 700; }")
+                     .arg(rgCss(inks.band), rgCss(inks.onBand))
+               : QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: %3; border-radius: 15px;"
+                                " padding: 5px 12px; font-size: 12px; font-weight: 400; }")
+                     .arg(rgCss(inks.chipFill), t.border.name(), t.textSecondary.name()));
   QObject::connect(chip, &QPushButton::clicked, chip, [onTap] {
     if (onTap) onTap();
   });
@@ -451,7 +499,7 @@ PremiumDateRangePickerDialog::PremiumDateRangePickerDialog(ReportDateRange initi
   cancel->setFixedHeight(42);
   cancel->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: 1.5px solid %1; color: %1;"
                                        " border-radius: 10px; font-weight: 700; }")
-                            .arg(rgCss(kRgAccent)));
+                            .arg(rgCss(rgInks().outlined)));
   connect(cancel, &QPushButton::clicked, this, [finish] { finish(-1); });
   auto* apply = new QPushButton(uiText("Apply"));
   apply->setObjectName(QStringLiteral("rangePickerApply"));

@@ -46,11 +46,18 @@ DECLARED_AT_LINE_START = re.compile(
     r'(?:[\w:<>,\*&]+[ \t]+)+?[\*&]*([A-Za-z_]\w*)[ \t]*(?:\(|\{|=|;|\[)', re.M)
 # A class or struct the header defines, and one it only declares ahead ("class AppButton;"): a file
 # that calls a function returning such a type needs the definition, though it never names it.
-DEFINED_TYPE = re.compile(r'\b(?:class|struct)[ \t]+(?:\w+_EXPORT[ \t]+)?([A-Za-z_]\w*)[ \t]*(?:final[ \t]*)?[:{]')
+# Qt writes the brace of a class on the line after its name ("class Q_GUI_EXPORT QPainter\n{").
+DEFINED_TYPE = re.compile(r'\b(?:class|struct)[ \t]+(?:\w+_EXPORT[ \t]+)?([A-Za-z_]\w*)\s*(?:final\s*)?(?::(?!:)|\{)')
 FORWARD_TYPE = re.compile(r'^[ \t]*(?:class|struct)[ \t]+([A-Za-z_]\w*)[ \t]*;', re.M)
 # A function that hands out a pointer or reference to a type: "AppButton* cancelButton() const".
 RETURNS = re.compile(r'\b([A-Za-z_]\w*)[ \t]*[\*&]+[ \t]*([A-Za-z_]\w*)[ \t]*\(')
 ANY_NAME = re.compile(r'\b[A-Za-z_]\w*\b')
+# Uses of a class that need its definition, not a declaration ahead: an object of it ("QPainter p(this)",
+# "QPainter{"), a temporary, new, sizeof, a member of the class ("QPainter::Antialiasing"), and a
+# pointer or reference to it that the file reaches through ("QPainter* p ...; p->drawRect").
+COMPLETE_USE = re.compile(r'(?<![\w:])([A-Z]\w*)(?:[ \t]+[A-Za-z_]\w*[ \t]*[(\{;=,)]|[ \t]*[(\{]|::)')
+COMPLETE_USE_NEW = re.compile(r'\b(?:new|sizeof[ \t]*\()[ \t]*([A-Z]\w*)')
+POINTER_VARIABLE = re.compile(r'(?<![\w:])([A-Z]\w*)[ \t]*(?:const[ \t]*)?[\*&]+[ \t]*([A-Za-z_]\w*)')
 NAMESPACE_OPEN = re.compile(r'^namespace[ \t]+([\w:]+)[ \t]*\{', re.M)
 USING_NAMESPACE = re.compile(r'\busing[ \t]+namespace[ \t]+(?:zk::)?(?:\w+::)*(\w+)[ \t]*;')
 QUALIFIED = re.compile(r'\b(\w+)::([A-Za-z_]\w*)')
@@ -117,6 +124,7 @@ class Tree:
         self.closures = {}
         self.names = {}
         self.types = {}
+        self.complete = {}
 
     def text(self, path):
         if path not in self.texts:
@@ -202,6 +210,17 @@ class Tree:
             self.types[path] = (frozenset(DEFINED_TYPE.findall(code)), ahead, handing)
         return self.types[path]
 
+    def complete_uses(self, path):
+        """The class names the file uses where only a definition will do."""
+        if path not in self.complete:
+            code = COMMENT_OR_TEXT.sub(' ', self.text(path))
+            uses = set(COMPLETE_USE.findall(code)) | set(COMPLETE_USE_NEW.findall(code))
+            for kind, variable in POINTER_VARIABLE.findall(code):
+                if kind not in uses and re.search(r'\b' + variable + r'[ \t]*(?:->|\.)[ \t]*[A-Za-z_]', code):
+                    uses.add(kind)
+            self.complete[path] = frozenset(uses)
+        return self.complete[path]
+
     def any_names(self, path):
         return set(ANY_NAME.findall(COMMENT_OR_TEXT.sub(' ', self.text(path))))
 
@@ -249,24 +268,28 @@ def suspects(tree, entry, files, everything):
                 for header in reach:
                     visible |= tree.declared(header)
                 offered = set()
+                hidden_defined = set()
                 for header in hidden:
                     offered |= tree.declared(header)
-                why = {f'{inner}::{name}' if inner else name for inner, name in tree.used(source) & (offered - visible)}
-                # A type the file's own headers only declare ahead, handed out by a function the
-                # file calls (this tree's headers: Qt's declare ahead most of Qt).
-                defined, handed, hidden_defined = set(), set(), set()
+                    hidden_defined |= tree.types_of(header)[0]
+                defined, ahead, handed = set(), set(), set()
                 names = None
                 for header in reach:
-                    d, _, handing = tree.types_of(header)
+                    d, a, handing = tree.types_of(header)
                     defined |= d
+                    ahead |= a
+                    # A type the file's own headers only declare ahead, handed out by a function the
+                    # file calls (this tree's headers: Qt's declare ahead most of Qt).
                     if handing and not header.startswith('/usr/'):
                         names = names if names is not None else tree.any_names(source)
                         for function in handing.keys() & names:
                             handed |= handing[function]
-                if handed:
-                    for header in hidden:
-                        hidden_defined |= tree.types_of(header)[0]
-                    why |= (handed - defined) & hidden_defined
+                # A class the file's headers only declare ahead ("class QPainter;" in qwidget.h) is
+                # no more than a name: an object of it needs the definition a neighbour brought in.
+                incomplete = (ahead - defined) & hidden_defined & tree.complete_uses(source)
+                visible = {(inner, name) for inner, name in visible if name not in incomplete}
+                why = {f'{inner}::{name}' if inner else name for inner, name in tree.used(source) & (offered - visible)}
+                why |= (handed - defined) & hidden_defined
                 if everything or why:
                     yield source, args, why
         before |= reach

@@ -75,6 +75,10 @@ done
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
+# How a unit's start ends when its program is gone: the unit names it in
+# RestartPreventExitStatus=, since trying again every few seconds cannot
+# bring the program back (78: a configuration to mend, as sysexits has it).
+NO_PROGRAM_STATUS=78
 # ZK_SERVER_PROGRAM: a server built elsewhere (a test build, say).
 SERVER=$(realpath -m "${ZK_SERVER_PROGRAM:-$ROOT/build/zorvikavro-server}")
 # What the server needs, installed, and the server built when it is not. A unit's start at boot
@@ -84,7 +88,7 @@ prepare_server() {
   if [ "${ZK_RUN_SERVER_AT_BOOT:-}" = 1 ]; then
     if [ ! -x "$SERVER" ]; then
       echo "run-server: no server program at $SERVER: make the unit again (scripts/run-server.sh $FOLDER unit ...), which builds it" >&2
-      exit 1
+      exit $NO_PROGRAM_STATUS
     fi
     return 0
   fi
@@ -136,6 +140,8 @@ Environment=$(unit_assignment "ZK_SERVER_PROGRAM=$SERVER")
 ExecStart=$exec_start
 Restart=on-failure
 RestartSec=5
+# The program is gone (the build removed or moved): said once, not retried.
+RestartPreventExitStatus=$NO_PROGRAM_STATUS
 TimeoutStopSec=90
 
 [Install]

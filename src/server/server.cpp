@@ -243,7 +243,8 @@ struct Server::Impl {
   // issued before it buys a new session for the kept device alone, which
   // proves itself with a token of its own session. Kept among the server's
   // own documents, which no user may read or write, so every server process
-  // over them agrees within deviceSessionCheckMs; in memory without them.
+  // over them ends the sessions it ended within deviceSessionCheckMs, and
+  // sells no new one against it at once; in memory without them.
   struct SignOut {
     qint64 beforeMs = 0;  // milliseconds since the epoch; 0: never
     // The caller's device session, and the lineage of its session: the
@@ -266,11 +267,16 @@ struct Server::Impl {
     return deviceSessionStore;
   }
 
-  QCoro::Task<SignOut> lastSignOut(QString uid) {
+  // fresh: read the record even when one read lately is at hand. A new
+  // session lasts for hours and nothing ends it once it is issued after
+  // the sign-out, so its sale may not trust a record another server
+  // process may have replaced since; sign-ins are rare enough to afford it.
+  QCoro::Task<SignOut> lastSignOut(QString uid, bool fresh = false) {
     const qint64 now = sinceStart.elapsed();
     const auto cached = signOutChecks.constFind(uid);
     const bool stored = static_cast<bool>(options.deviceSessions);
-    if (cached != signOutChecks.cend() && (!stored || now - cached->checkedAt < options.deviceSessionCheckMs))
+    if (cached != signOutChecks.cend() &&
+        (!stored || (!fresh && now - cached->checkedAt < options.deviceSessionCheckMs)))
       co_return cached->signOut;
     if (!stored) co_return SignOut{};
     const std::shared_ptr<backend::DocumentStore> store = serverStore();
@@ -414,7 +420,7 @@ struct Server::Impl {
     // is not enough, since the ID token's holder could read that id. The ID
     // token's "iat" is whole seconds: one from the sign-out's own second
     // counts as before it.
-    QCoro::Task<SignOut> lastOf = lastSignOut(*uid);
+    QCoro::Task<SignOut> lastOf = lastSignOut(*uid, true);
     const SignOut last = co_await lastOf;
     if (last.predates(issuedAtOf(idToken) * 1000) && !(previous && last.keeps(*previous))) {
       co_return ApiReply::error(QStringLiteral("unauthenticated"), QStringLiteral("The ID token was refused."));

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSslCertificate>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -21,6 +22,8 @@
 
 #include "platform/backend/auth/task_runner.h"
 #include "platform/backend/embedded_document_store.h"
+#include "platform/backend/remote/remote_document_store.h"
+#include "server/session_tokens.h"
 #include "server/store/postgres_database.h"
 #include "server/store/postgres_document_store.h"
 #include "support/test_support.h"
@@ -94,6 +97,7 @@ class ReadmeServerCommandsTest : public test::TempDirTest {
                                       QFileDevice::ExeGroup | QFileDevice::ExeOther);
     idPort_ = freeReadmePort();
     serverPort_ = freeReadmePort();
+    secondPort_ = freeReadmePort();
     environment_ = QProcessEnvironment::systemEnvironment();
     const QString server = QStringLiteral(ZK_SERVER_PROGRAM);
     environment_.insert(QStringLiteral("ZK_SERVER_PROGRAM"), server);
@@ -119,6 +123,7 @@ class ReadmeServerCommandsTest : public test::TempDirTest {
     command.replace(QStringLiteral("backend.shop.example"), QStringLiteral("localhost"));
     command.replace(QStringLiteral("--listen 0.0.0.0"), QStringLiteral("--listen 127.0.0.1"));
     command.replace(QStringLiteral("--port 8443"), QStringLiteral("--port %1").arg(serverPort_));
+    command.replace(QStringLiteral("--port 8444"), QStringLiteral("--port %1").arg(secondPort_));
     command.replace(QStringLiteral("BUSINESS_ID"), QStringLiteral("w1"));
     return command;
   }
@@ -160,8 +165,58 @@ class ReadmeServerCommandsTest : public test::TempDirTest {
     }
   }
 
+  // Whether the script's server on port serves a session signed with the
+  // folder's session key.
+  void servesASessionOfTheFolder(quint16 port) {
+    const QString folder = path() + QStringLiteral("/srv/zorvikavro");
+    QFile key(folder + QStringLiteral("/data/session.key"));
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    const server::SessionTokens tokens(key.readAll());
+    const QString token = tokens.issue(QStringLiteral("u1"));
+    backend::RemoteDocumentStore::Options o;
+    o.serverUrl = QUrl(QStringLiteral("https://localhost:%1").arg(port));
+    o.pinnedCertificate = QSslCertificate::fromPath(folder + QStringLiteral("/tls/server.pem")).value(0).toDer();
+    o.sessionToken = [token](QString) -> QCoro::Task<QString> { co_return token; };
+    backend::RemoteDocumentStore store(std::move(o));
+    store.setCurrentUserProvider([] { return QStringLiteral("u1"); });
+    try {
+      test::runTask(store.doc("users/u1").get(backend::Source::Server));
+    } catch (const BackendException& e) {
+      ADD_FAILURE() << "port " << port << ": " << e.code().toStdString() << " " << e.message().toStdString();
+    }
+  }
+
+  // A serving command of the README, started; up once its server said it
+  // listens (what it said is in said). Run as root, the server, which faces
+  // the network, runs as its own user.
+  std::unique_ptr<QProcess> startServing(const QString& command, QByteArray& said, bool& up) {
+    std::unique_ptr<QProcess> p(start(local(command)));
+    test::waitUntil(
+        [&] {
+          said += p->readAll();
+          return said.contains("listening on port") || p->state() != QProcess::Running;
+        },
+        240'000);
+    up = said.contains("listening on port");
+    EXPECT_TRUE(up) << said.toStdString();
+    if (up && ::geteuid() == 0) {
+      EXPECT_EQ(serverUserOf(*p), "zorvikavro");
+    }
+    return p;
+  }
+
+  // The user a script's one child (the server) runs as.
+  static QString serverUserOf(const QProcess& script) {
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(script.processId()));
+    if (!children.open(QIODevice::ReadOnly)) return {};
+    const QList<QByteArray> pids = children.readAll().trimmed().split(' ');
+    if (pids.size() != 1) return QStringLiteral("%1 children").arg(pids.size());
+    return QFileInfo(QStringLiteral("/proc/") + QString::fromLatin1(pids.front())).owner();
+  }
+
   quint16 idPort_ = 0;
   quint16 serverPort_ = 0;
+  quint16 secondPort_ = 0;
   QProcessEnvironment environment_;
   std::vector<QProcess*> background_;
 };
@@ -180,6 +235,8 @@ TEST_F(ReadmeServerCommandsTest, EveryCommandOfTheServerSectionsRunsAsWritten) {
     return is(c, "scripts/run-server.sh") &&
            !QRegularExpression(QStringLiteral(R"( (pending|approve|reject|unit)\b)")).match(c).hasMatch();
   };
+  // A second server process, started beside the first.
+  const auto second = [&](const QString& c) { return serving(c) && c.contains(QLatin1String(" --port 8444 ")); };
   const auto unit = [&](const QString& c) { return is(c, "scripts/run-server.sh") && c.contains(QLatin1String(" unit ")); };
 
   // The issuer first: everything else needs its key set.
@@ -238,10 +295,17 @@ TEST_F(ReadmeServerCommandsTest, EveryCommandOfTheServerSectionsRunsAsWritten) {
     EXPECT_TRUE(text.contains(QLatin1String("Environment=\"ZK_RUN_SERVER_AT_BOOT=1\""))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Environment=\"ZK_SERVER_PROGRAM=%1\"").arg(QStringLiteral(ZK_SERVER_PROGRAM))))
         << text.toStdString();
+    // Nor does systemd start it again and again: the status it stops with is the one the unit
+    // names as final.
+    const QRegularExpressionMatch final =
+        QRegularExpression(QStringLiteral(R"(\nRestartPreventExitStatus=(\d+)\n)")).match(text);
+    ASSERT_TRUE(final.hasMatch()) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("\nRestart=on-failure\n"))) << text.toStdString();
     const Ran atBoot = run(QStringLiteral("env ZK_RUN_SERVER_AT_BOOT=1 ZK_SERVER_PROGRAM=%1/no-server "
                                           "scripts/run-server.sh %1/boot-folder --port 9")
                                .arg(path()));
-    EXPECT_EQ(atBoot.exitCode, 1) << atBoot.output.toStdString();
+    EXPECT_EQ(atBoot.exitCode, final.captured(1).toInt()) << atBoot.output.toStdString();
+    EXPECT_NE(atBoot.exitCode, 0);
     EXPECT_TRUE(atBoot.output.contains(QStringLiteral("no server program at %1/no-server").arg(path())))
         << atBoot.output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path() + QStringLiteral("/boot-folder/postgres")));
@@ -257,26 +321,13 @@ TEST_F(ReadmeServerCommandsTest, EveryCommandOfTheServerSectionsRunsAsWritten) {
   const QString socket = path() + QStringLiteral("/srv/zorvikavro/postgres-socket");
   bool seeded = false;
   bool looked = false;
+  int seconds = 0;
   for (const QString& c : commands) {
-    if (!serving(c)) continue;
+    if (!serving(c) || second(c)) continue;
     SCOPED_TRACE(c.toStdString());
-    std::unique_ptr<QProcess> server(start(local(c)));
     QByteArray said;
-    const bool up = test::waitUntil(
-        [&] {
-          said += server->readAll();
-          return said.contains("listening on port") || server->state() != QProcess::Running;
-        },
-        240'000);
-    EXPECT_TRUE(up && said.contains("listening on port")) << said.toStdString();
-    // Run as root, the server, which faces the network, runs as its own user.
-    if (up && ::geteuid() == 0) {
-      QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(server->processId()));
-      ASSERT_TRUE(children.open(QIODevice::ReadOnly));
-      const QList<QByteArray> pids = children.readAll().trimmed().split(' ');
-      ASSERT_EQ(pids.size(), 1);
-      EXPECT_EQ(QFileInfo(QStringLiteral("/proc/") + QString::fromLatin1(pids.front())).owner(), "zorvikavro");
-    }
+    bool up = false;
+    std::unique_ptr<QProcess> server = startServing(c, said, up);
     if (up && !seeded) {
       // A wholesaler asks for approval, on the server's database.
       server::PostgresDocumentStore::Options o;
@@ -293,12 +344,30 @@ TEST_F(ReadmeServerCommandsTest, EveryCommandOfTheServerSectionsRunsAsWritten) {
         EXPECT_EQ(looked_at.exitCode, 0) << looked_at.output.toStdString();
         looked = true;
       }
+      // A second process beside it, as the README starts one: the same user, the same
+      // session key, and the first one's database, which outlives the second.
+      for (const QString& s : commands) {
+        if (!second(s)) continue;
+        SCOPED_TRACE(s.toStdString());
+        QByteArray told;
+        bool besideUp = false;
+        std::unique_ptr<QProcess> beside = startServing(s, told, besideUp);
+        if (besideUp) {
+          servesASessionOfTheFolder(secondPort_);
+          servesASessionOfTheFolder(serverPort_);
+        }
+        stop(*beside);
+        EXPECT_EQ(beside->exitStatus(), QProcess::NormalExit) << told.toStdString();
+        servesASessionOfTheFolder(serverPort_);
+        ++seconds;
+      }
     }
     stop(*server);
     EXPECT_EQ(server->exitStatus(), QProcess::NormalExit) << said.toStdString();
   }
   ASSERT_TRUE(seeded);
   EXPECT_TRUE(looked);
+  EXPECT_EQ(seconds, 1);
 
   // The cluster listens on no address however it is started, and started on one after
   // all, it refuses a login without a password there.

@@ -347,10 +347,14 @@ class SignOutTest : public ServerTest {
   // /v1/session for an ID token, naming a device session and the session it
   // renews when given.
   RawAnswer open(const QString& idToken, const QString& deviceSession = {}, const QString& renewed = {}) const {
+    return openAt(*server_, idToken, deviceSession, renewed);
+  }
+  static RawAnswer openAt(const test::InProcessServer& server, const QString& idToken,
+                          const QString& deviceSession = {}, const QString& renewed = {}) {
     QJsonObject body{{"idToken", idToken}};
     if (!deviceSession.isEmpty()) body.insert("deviceSession", deviceSession);
     if (!renewed.isEmpty()) body.insert("renewsSession", renewed);
-    return postTo(server_->url(), "/v1/session", json(body));
+    return postTo(server.url(), "/v1/session", json(body));
   }
   QString sessionOf(const RawAnswer& answer) const { return answer.body.value("sessionToken").toString(); }
   QString bound(const QString& token, const QString& deviceSession) const {
@@ -467,6 +471,52 @@ TEST_F(SignOutTest, ASessionOpenedInTheSameSecondBeforeTheSignOutEndsWithIt) {
   clockMs_ += 200;
   const QString later = sessionOf(open(idToken, "office", office));
   EXPECT_EQ(statusOfGet(later), 200);
+  // An ID token's "iat" is whole seconds: one of the sign-out's own second
+  // may have been issued before it, and buys nothing but the kept device's
+  // renewal; one of the next second is a sign-in after it.
+  const QString sameSecond = idTokenAt(start_);
+  EXPECT_EQ(open(sameSecond).code, "unauthenticated");
+  EXPECT_EQ(open(sameSecond, "office").code, "unauthenticated");
+  EXPECT_EQ(open(sameSecond, "office", later).status, 200);
+  EXPECT_EQ(open(idTokenAt(start_ + 1)).status, 200);
+}
+
+// Another server process over the same documents, which read the record of
+// the user's sign-outs just before it changed: it ends that user's older
+// sessions within its check, but it sells no new session to the copied ID
+// token meanwhile, since nothing would end that one.
+TEST_F(SignOutTest, AnotherServerProcessSellsNoSessionToAnIdTokenFromBeforeTheSignOut) {
+  test::InProcessServer::Settings settings = settings_;
+  // What it read is trusted long past the test's end for calls with a session.
+  settings.deviceSessionCheckMs = 600'000;
+  const auto other = std::make_shared<test::InProcessServer>(dir_.path(), server::StoreForUser{}, settings);
+  const QString idToken = idTokenAt(start_ - 30);
+  const QString office = bound(sessionOf(open(idToken)), "office");
+  ASSERT_EQ(openAt(*other, idToken).status, 200);
+
+  clockMs_ += 200;
+  ASSERT_EQ(postTo(server_->url(), "/v1/session/end-others", "{}", office).status, 200);
+  EXPECT_EQ(openAt(*other, idToken).code, "unauthenticated");
+  EXPECT_EQ(openAt(*other, idToken, "office").code, "unauthenticated");
+  // The device that stayed signed in renews there too.
+  EXPECT_EQ(openAt(*other, idToken, "office", office).status, 200);
+}
+
+// A sign-in that signs the other devices out before it ties its session to
+// its device record (the two calls may cross): the tied session continues
+// the sign-in that was kept, and so does its renewal with the ID token from
+// before the sign-out.
+TEST_F(SignOutTest, ASessionTiedToItsDeviceAfterTheSignOutIsStillTheSignInThatWasKept) {
+  const QString idToken = idTokenAt(start_ - 30);
+  const QString signedIn = sessionOf(open(idToken));
+  const QString stray = sessionOf(open(idToken));
+  clockMs_ += 200;
+  ASSERT_EQ(postTo(server_->url(), "/v1/session/end-others", "{}", signedIn).status, 200);
+  EXPECT_TRUE(bound(stray, "office").isEmpty());
+  const QString office = bound(signedIn, "office");
+  ASSERT_FALSE(office.isEmpty());
+  EXPECT_EQ(statusOfGet(office), 200);
+  EXPECT_EQ(open(idToken, "office", office).status, 200);
 }
 
 // A sign-out recorded before the milliseconds and lineages were kept still

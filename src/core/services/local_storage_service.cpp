@@ -123,10 +123,20 @@ std::optional<QString> LocalStorageService::readString(const QString& key) const
 
 QCoro::Task<void> LocalStorageService::writeString(QString key, std::optional<QString> value) {
   co_await initialize();
+  putString(key, value, localdb::Durability::Flushed);
+}
+
+QCoro::Task<void> LocalStorageService::writeCacheString(QString key, std::optional<QString> value) {
+  co_await initialize();
+  putString(key, value, localdb::Durability::Unflushed);
+}
+
+void LocalStorageService::putString(const QString& key, const std::optional<QString>& value,
+                                    localdb::Durability durability) {
   if (!value || value->trimmed().isEmpty()) {
     box_->remove(key);
   } else {
-    box_->put(key, Value(*value));
+    box_->put(key, Value(*value), durability);
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/async/shared_call.h"
 #include "platform/localdb/box.h"
+#include "platform/localdb/durability.h"
 
 namespace zk {
 
@@ -75,6 +76,11 @@ class LocalStorageService {
   // A value that is null or blank after trimming deletes the key; any other
   // value is stored exactly as given.
   QCoro::Task<void> writeString(QString key, std::optional<QString> value);
+  // The same for a value the program can make again from the shop's store (a
+  // cache of its figures, written at every showing): the write does not wait
+  // for the disk, so a power cut may take it back and the next showing makes
+  // it again. Settings, drafts and queued writes use writeString.
+  QCoro::Task<void> writeCacheString(QString key, std::optional<QString> value);
   bool readBool(const QString& key) const;
   QCoro::Task<void> writeBool(QString key, bool value);
   QStringList readStringList() const;
@@ -106,6 +112,8 @@ class LocalStorageService {
 
  private:
   QCoro::Task<void> openStore();
+  // A blank value deletes the key.
+  void putString(const QString& key, const std::optional<QString>& value, localdb::Durability durability);
 
   QString documentsFolder_;
   std::shared_ptr<localdb::Box> box_;

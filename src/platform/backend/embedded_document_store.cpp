@@ -43,10 +43,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <coroutine>
 #include <limits>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/async/clock.h"
 #include "platform/backend/store/apply_write.h"
@@ -87,8 +90,9 @@ constexpr int kIdleCheckpointMs = 400;
 constexpr std::chrono::milliseconds kIdlePageCheck{30'000};
 // While writes go on, a part of the file (checkSomeTables) is read at a write
 // at least this long after the last part ended, and at least kPartPause
-// times as long after it as the part took: the parts keep at most a fifth of
-// a core busy, and a busy shop's damage is found within seconds.
+// times as long after it as the part took (both as its own thread measured
+// them): the parts keep at most a fifth of a core busy, and a busy shop's
+// damage is found within seconds.
 constexpr std::chrono::milliseconds kPartEvery{1'000};
 constexpr int kPartPause = 4;
 
@@ -158,13 +162,19 @@ struct EmbeddedDocumentStore::Impl {
   // Set once SQLite has called the file damaged (a statement, or the check
   // of every page): no write goes into it after that.
   bool damaged = false;
+  // Set by a check's own thread the moment it finds the file damaged (it
+  // writes the marker's line then too): the next write looks at it before
+  // it writes, whether or not the event loop has run since.
+  std::atomic<bool> checkFoundDamage{false};
   std::function<void()> damageListener;
   // The check of every page once idle: whether a write came since the last
   // check began (or the open, before the first), the file's last change
   // then (another copy's writes count too), and when the last write came.
   Clock* timers = nullptr;
   TimerHandle pageCheckTimer;
+  // The check under way, and what its outcome does once it is taken in.
   std::unique_ptr<BackgroundPageCheck> pageCheck;
+  std::function<void(const BackgroundPageCheck::Outcome&)> pageCheckEnded;
   int pageCheckRun = 0;
   bool writtenSinceCheck = true;
   std::int64_t changeAtCheck = -1;
@@ -247,6 +257,7 @@ struct EmbeddedDocumentStore::Impl {
   ~Impl() {
     pageCheckTimer.cancel();
     pageCheck.reset();  // before the context its verdict is delivered to
+    if (checkFoundDamage.load()) markDamaged();
     context.reset();    // no timer or queued delivery runs after this
     checkpointTimer = nullptr;
     pollTimer = nullptr;
@@ -303,7 +314,7 @@ struct EmbeddedDocumentStore::Impl {
   // Before each write: refused once this copy or another found the file
   // damaged; before this copy's first, the marker says the store is open.
   void refuseWritesIfDamaged() {
-    if (!damaged && opened && marker.saysDamaged()) markDamaged();
+    if (!damaged && (checkFoundDamage.load() || (opened && marker.saysDamaged()))) markDamaged();
     if (damaged) throwStoreDamaged(StoreDamage::Damaged, path);
     markOpenBeforeWriting();
   }
@@ -338,32 +349,63 @@ struct EmbeddedDocumentStore::Impl {
   void noteWrite() {
     writtenSinceCheck = true;
     lastWriteMicros = timers->nowMicros();
+    takeEndedCheck();
     if (!pageCheck && !lockHeld && lastWriteMicros >= nextPartMicros) startPartCheck();
     if (!pageCheckTimer.isActive() && !pageCheck) armPageCheck(kIdlePageCheck);
   }
 
+  // A check is started with what its outcome does; on its own thread, damage
+  // it finds is told to the next write and to the other copies at once.
+  void startCheck(std::function<void(const BackgroundPageCheck::Outcome&)> ended,
+                  BackgroundPageCheck::Check check = {}) {
+    const int run = ++pageCheckRun;
+    pageCheckEnded = std::move(ended);
+    pageCheck = std::make_unique<BackgroundPageCheck>(
+        path, context.get(),
+        [this, run](PageCheck) {
+          if (run == pageCheckRun) takeEndedCheck();
+        },
+        std::move(check),
+        [this] {
+          checkFoundDamage.store(true);
+          marker.markDamaged();
+        });
+  }
+
+  // Takes in the outcome of a check that has ended: from the event loop's
+  // delivery, or before that from the next write or timer that looks.
+  void takeEndedCheck() {
+    if (!pageCheck) return;
+    const std::optional<BackgroundPageCheck::Outcome> outcome = pageCheck->outcome();
+    if (!outcome) return;
+    pageCheck.reset();
+    const auto ended = std::exchange(pageCheckEnded, {});
+    ended(*outcome);
+  }
+
   void startPartCheck() {
     if (damaged) return;
-    const int run = ++pageCheckRun;
-    const std::int64_t startedMicros = timers->nowMicros();
     auto next = std::make_shared<QString>(nextPart);
     const auto part = [next](sqlite3* reader, const std::function<bool()>& stop) {
       return checkSomeTables(reader, *next, stop);
     };
-    pageCheck = std::make_unique<BackgroundPageCheck>(
-        path, context.get(),
-        [this, run, startedMicros, next](PageCheck verdict) {
-          if (run != pageCheckRun) return;
-          pageCheck.reset();
-          const std::int64_t endedMicros = timers->nowMicros();
-          nextPartMicros = endedMicros + std::max<std::int64_t>(
-                                             std::chrono::microseconds(kPartEvery).count(),
-                                             kPartPause * (endedMicros - startedMicros));
-          if (verdict == PageCheck::Damaged) {
+    startCheck(
+        [this, next](const BackgroundPageCheck::Outcome& outcome) {
+          // The pause runs from the part's own end, as long ago as its
+          // thread's clock says, on the store's clock.
+          using std::chrono::duration_cast;
+          using std::chrono::microseconds;
+          const std::int64_t sinceEnd =
+              duration_cast<microseconds>(std::chrono::steady_clock::now() - outcome.ended).count();
+          const std::int64_t endedMicros = timers->nowMicros() - std::max<std::int64_t>(sinceEnd, 0);
+          const std::int64_t tookMicros = duration_cast<microseconds>(outcome.took).count();
+          nextPartMicros =
+              endedMicros + std::max<std::int64_t>(microseconds(kPartEvery).count(), kPartPause * tookMicros);
+          if (outcome.verdict == PageCheck::Damaged) {
             markDamaged();
             return;
           }
-          if (verdict == PageCheck::Sound) nextPart = *next;  // else the same part again
+          if (outcome.verdict == PageCheck::Sound) nextPart = *next;  // else the same part again
           if (writtenSinceCheck && !pageCheckTimer.isActive()) armPageCheck(kIdlePageCheck);
         },
         part);
@@ -381,25 +423,24 @@ struct EmbeddedDocumentStore::Impl {
       armPageCheck(kIdlePageCheck - idle);
       return;
     }
+    takeEndedCheck();
+    if (damaged) return;
     if (lockHeld || pageCheck) {  // a transaction, or a part's check, is under way
       armPageCheck(kIdlePageCheck);
       return;
     }
-    const int run = ++pageCheckRun;
     writtenSinceCheck = false;
     try {
       changeAtCheck = lastChangeIn(*sql);
     } catch (const BackendException&) {
       changeAtCheck = -1;
     }
-    pageCheck = std::make_unique<BackgroundPageCheck>(path, context.get(), [this, run](PageCheck verdict) {
-      if (run != pageCheckRun) return;
-      pageCheck.reset();
-      if (verdict == PageCheck::Damaged) {
+    startCheck([this](const BackgroundPageCheck::Outcome& outcome) {
+      if (outcome.verdict == PageCheck::Damaged) {
         markDamaged();
         return;
       }
-      if (verdict == PageCheck::Undecided) writtenSinceCheck = true;
+      if (outcome.verdict == PageCheck::Undecided) writtenSinceCheck = true;
       if (writtenSinceCheck) armPageCheck(kIdlePageCheck);
     });
   }
@@ -2096,7 +2137,7 @@ bool EmbeddedDocumentStore::isOnline() const { return d->online; }
 
 QString EmbeddedDocumentStore::databasePath() const { return d->path; }
 
-bool EmbeddedDocumentStore::isDamaged() const { return d->damaged; }
+bool EmbeddedDocumentStore::isDamaged() const { return d->damaged || d->checkFoundDamage.load(); }
 
 void EmbeddedDocumentStore::setDamageListener(std::function<void()> listener) {
   d->damageListener = std::move(listener);

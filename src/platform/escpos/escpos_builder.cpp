@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace zk::escpos {
 
@@ -94,8 +95,11 @@ void EscPosBuilder::setStyle(const TextStyle& style) {
 
 void EscPosBuilder::text(const QString& text, const TextStyle& style, int linesAfter) {
   setStyle(style);
-  bytes_.append(latin1(text));
-  bytes_.append(QByteArray(1 + std::max(0, linesAfter), kLf));
+  for (const QString& line : wrapWords(text, charsPerLine(style))) {
+    bytes_.append(latin1(line));
+    bytes_.append(kLf);
+  }
+  bytes_.append(QByteArray(std::max(0, linesAfter), kLf));
 }
 
 void EscPosBuilder::row(const std::vector<Column>& columns, bool continueOverflow) {
@@ -204,5 +208,17 @@ QByteArray EscPosBuilder::takeBytes() {
 }
 
 QByteArray EscPosBuilder::latin1(const QString& text) { return text.toLatin1(); }
+
+QStringList EscPosBuilder::wrapWords(const QString& text, int perLine, std::optional<int> firstLine) {
+  QStringList lines;
+  QString rest = text;
+  do {
+    const int room = std::max(1, lines.isEmpty() ? firstLine.value_or(perLine) : perLine);
+    auto [head, tail] = splitToFit(rest, room);
+    lines << head;
+    rest = tail;
+  } while (!rest.isEmpty());
+  return lines;
+}
 
 }  // namespace zk::escpos

@@ -86,7 +86,9 @@ class EscPosBuilder {
   // Sends the commands that take the printer from its current style to `style`.
   void setStyle(const TextStyle& style);
 
-  // The text in the style, then a line feed and `linesAfter` more.
+  // The text in the style on the lines of `wrapWords` for the style's characters per line, each
+  // ended by a line feed, then `linesAfter` more line feeds. The printer never has to break a
+  // line itself, so it never cuts a word that fits on the next line.
   void text(const QString& text, const TextStyle& style = {}, int linesAfter = 0);
   // One printed line of cells placed with ESC $. A cell too long for its column continues on
   // following lines when `continueOverflow`; otherwise it is printed whole from its column's
@@ -109,6 +111,10 @@ class EscPosBuilder {
   QByteArray takeBytes();
 
   static QByteArray latin1(const QString& text);
+  // The text in lines of at most `perLine` characters (`firstLine` on the first, when given):
+  // each line ends at the last space that fits, and only a word longer than a line is cut. The
+  // spaces at a break go; a text that fits is one line as it is (an empty text is one empty line).
+  static QStringList wrapWords(const QString& text, int perLine, std::optional<int> firstLine = std::nullopt);
 
  private:
   struct Cell {

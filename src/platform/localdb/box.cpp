@@ -81,9 +81,11 @@ int Box::size() const {
   return q.next() ? static_cast<int>(q.integer(0)) : 0;
 }
 
-void Box::put(const QString& key, const Value& value) { putAll(ValueMap{{key, value}}); }
+void Box::put(const QString& key, const Value& value, Durability durability) {
+  putAll(ValueMap{{key, value}}, durability);
+}
 
-void Box::putAll(const ValueMap& entries) {
+void Box::putAll(const ValueMap& entries, Durability durability) {
   if (entries.isEmpty()) return;
   std::vector<QByteArray> encoded;
   for (const auto& [key, value] : entries) encoded.push_back(encodeValue(value));
@@ -94,7 +96,7 @@ void Box::putAll(const ValueMap& entries) {
       q.bind(1, key).bind(2, encoded[i++]).exec();
       q.reset();
     }
-  });
+  }, durability);
   notify(entries.keys());
 }
 

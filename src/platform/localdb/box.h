@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/localdb/durability.h"
 #include "platform/localdb/subscription.h"
 #include "platform/value/value.h"
 
@@ -38,9 +39,11 @@ class Box {
   ValueMap toMap() const;
   int size() const;
 
-  // Writing an existing key keeps its place in the key order.
-  void put(const QString& key, const Value& value);
-  void putAll(const ValueMap& entries);
+  // Writing an existing key keeps its place in the key order. A value the
+  // program can make again (a cache) is written Unflushed: no wait for the
+  // disk on the UI thread.
+  void put(const QString& key, const Value& value, Durability durability = Durability::Flushed);
+  void putAll(const ValueMap& entries, Durability durability = Durability::Flushed);
   // Returns whether the key existed.
   bool remove(const QString& key);
   // Returns how many of the keys existed.

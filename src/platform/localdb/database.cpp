@@ -2,6 +2,7 @@
 
 #include "platform/private_files.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -518,11 +519,26 @@ int Database::changedRows() const { return d_->sql->changes(); }
 
 bool Database::inTransaction() const { return d_->inTransaction; }
 
-void Database::runTransaction(const std::function<void()>& body) {
+void Database::runTransaction(const std::function<void()>& body, Durability durability) {
   checkThread();
   if (d_->inTransaction)
     throw LocalDbException(QStringLiteral("nested-transaction"),
                            QStringLiteral("a write transaction is already running on %1").arg(d_->name));
+  // In WAL mode NORMAL commits without syncing the log (a checkpoint still
+  // syncs it first, so the file is never left damaged); the connection is
+  // FULL again for every other write, however this one ends.
+  struct Unflushed {
+    sqlite3* db = nullptr;
+    explicit Unflushed(sqlite3* connection) : db(connection) {
+      if (db) sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
+    ~Unflushed() {
+      if (db && sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        qWarning() << "localdb: the flush of every commit could not be set again:" << sqlite3_errmsg(db);
+    }
+    Unflushed(const Unflushed&) = delete;
+    Unflushed& operator=(const Unflushed&) = delete;
+  } const unflushed(durability == Durability::Unflushed ? d_->db.get() : nullptr);
   d_->sql->run("BEGIN IMMEDIATE").exec();
   d_->inTransaction = true;
   d_->changed.clear();

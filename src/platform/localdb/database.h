@@ -7,7 +7,8 @@
 //
 // Durability: the file runs in WAL mode with synchronous=FULL; a commit that
 // returned is on disk, and a crash in the middle of a write transaction leaves
-// the file as it was before that transaction.
+// the file as it was before that transaction. A box's write of what can be
+// made again may commit without the flush (Durability::Unflushed).
 #pragma once
 
 #include <QHash>
@@ -22,6 +23,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/localdb/durability.h"
 #include "platform/localdb/local_db_exception.h"
 #include "platform/localdb/query.h"
 #include "platform/localdb/schema.h"
@@ -146,7 +148,7 @@ class Database : public std::enable_shared_from_this<Database> {
   friend class Box;
   Database();
 
-  void runTransaction(const std::function<void()>& body);
+  void runTransaction(const std::function<void()>& body, Durability durability = Durability::Flushed);
   // Runs `fn` inside the running transaction, or in one of its own.
   void write(const QString& collection, const std::function<void()>& fn);
   void registerCollections(const std::vector<CollectionSchema>& schemas);

@@ -1,6 +1,7 @@
 // The embedded key-value store: named boxes kept in one SQLite file
 // ("boxes.sqlite") in a folder, one table per box, on the same engine as the
-// object database (WAL, synchronous=FULL, UI thread only).
+// object database (WAL, synchronous=FULL unless a write says it is a cache,
+// UI thread only).
 #pragma once
 
 #include <QHash>

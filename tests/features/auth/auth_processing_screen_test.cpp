@@ -15,6 +15,8 @@
 #include "platform/async/completer.h"
 #include "platform/async/virtual_clock.h"
 #include "platform/backend/auth/task_runner.h"
+#include "platform/backend/remote/remote_http.h"
+#include "platform/errors.h"
 #include "platform/routing/router.h"
 #include "support/animation_test_support.h"
 #include "support/screenshots.h"
@@ -52,6 +54,7 @@ class AuthProcessingScreenTest : public test::TempDirTest {
     r.localState = world->state;
     r.cleanup = world->cleanup;
     r.deviceInfo = device;
+    r.serverAddress = QStringLiteral("backend.shop.example:8443");
     repository = std::make_shared<AuthRepository>(r);
     LogoutController::Dependencies l;
     l.repository = repository;
@@ -68,6 +71,7 @@ class AuthProcessingScreenTest : public test::TempDirTest {
     p.accountStatus = [this](QString) -> QCoro::Task<AccountStatusSnapshot> {
       if (!statusFailure.isEmpty()) throw AppException(statusFailure, QString("status-failed"));
       if (statusTimesOut) throw signInTimedOut();
+      if (statusError) std::rethrow_exception(statusError);
       auto copy = status;
       co_return copy;
     };
@@ -107,6 +111,7 @@ class AuthProcessingScreenTest : public test::TempDirTest {
   AccountStatusSnapshot status;
   QString statusFailure;
   bool statusTimesOut = false;
+  std::exception_ptr statusError;
   QStringList calls;
   QStringList recorded;
 };
@@ -203,6 +208,21 @@ TEST_F(AuthProcessingScreenTest, AFailureIsShownAndReportedOncePerDistinctMessag
   ASSERT_TRUE(test::waitUntil([&] { return calls.contains("go:/business-setup"); }, 5000));
   EXPECT_FALSE(screen.showsError());
   EXPECT_TRUE(calls.filter("go:").size() == 1);
+}
+
+TEST_F(AuthProcessingScreenTest, ASignInTheSharedServerDidNotConfirmIsSaidInTheActiveLanguage) {
+  signedInUser();
+  statusError = std::make_exception_ptr(
+      BackendException(QStringLiteral("deadline-exceeded"), backend::remote::kChangeUnconfirmedMessage));
+  applyAppLanguage(QLocale(QStringLiteral("hi")));
+  AuthProcessingScreen screen(deps());
+  const bool shown = test::waitUntil([&] { return screen.showsError(); }, 5000);
+  const QString text = screen.findChild<QLabel*>("processingErrorMessage")->text();
+  applyAppLanguage(QLocale(QLocale::English));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(text,
+            "साझा सर्वर backend.shop.example:8443 ने आपके साइन इन की पुष्टि नहीं की। हो सकता है यह दर्ज हुआ हो, हो सकता "
+            "है न हुआ हो: कृपया फिर से कोशिश करें।");
 }
 
 TEST_F(AuthProcessingScreenTest, BackToSignInLogsOutThenOpensLoginAndAFailedLogoutStays) {
@@ -319,21 +339,30 @@ TEST_F(AuthProcessingScreenTest, DISABLED_RendersItsStatesForReview) {
       screen.resize(800, 900);
       shoot(screen, "processing_error" + suffix);
     }
-    // A step past its limit, in English and in Hindi.
+    // A step past its limit, and a write the shared server did not confirm,
+    // in English and in Hindi.
     statusFailure.clear();
-    statusTimesOut = true;
-    for (const char* language : {"en", "hi"}) {
-      applyAppLanguage(QLocale(QString::fromLatin1(language)));
-      AuthProcessingScreen screen(deps());
-      screen.resize(1280, 800);
-      screen.show();
-      test::waitUntil([&] { return screen.showsError(); }, 5000);
-      shoot(screen, QStringLiteral("processing_timeout_%1").arg(QString::fromLatin1(language)) + suffix);
-      screen.resize(800, 900);
-      shoot(screen, QStringLiteral("processing_timeout_%1").arg(QString::fromLatin1(language)) + suffix);
+    for (const char* failure : {"timeout", "unconfirmed"}) {
+      const bool late = failure == std::string("timeout");
+      statusTimesOut = late;
+      statusError = late ? nullptr
+                         : std::make_exception_ptr(BackendException(QStringLiteral("deadline-exceeded"),
+                                                                    backend::remote::kChangeUnconfirmedMessage));
+      for (const char* language : {"en", "hi"}) {
+        applyAppLanguage(QLocale(QString::fromLatin1(language)));
+        AuthProcessingScreen screen(deps());
+        screen.resize(1280, 800);
+        screen.show();
+        test::waitUntil([&] { return screen.showsError(); }, 5000);
+        const QString name = QStringLiteral("processing_%1_%2").arg(QString::fromLatin1(failure), QString::fromLatin1(language));
+        shoot(screen, name + suffix);
+        screen.resize(800, 900);
+        shoot(screen, name + suffix);
+      }
     }
     applyAppLanguage(QLocale(QLocale::English));
     statusTimesOut = false;
+    statusError = nullptr;
     calls.clear();
   }
   ThemeController::instance().setMode(AppThemeMode::light);

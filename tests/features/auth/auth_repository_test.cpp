@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/errors/error_handler.h"
+#include "core/localization/app_ui_copy.h"
 #include "features/auth/auth_fakes.h"
+#include "features/auth/domain/sign_in_failures.h"
 #include "platform/backend/auth/task_runner.h"
+#include "platform/backend/remote/remote_http.h"
 #include "platform/errors.h"
 #include "platform/modules/module_loader.h"
 
@@ -64,6 +68,97 @@ TEST(AuthErrorMappingTest, SignInFailuresMapToOneMessageAndCode) {
     EXPECT_EQ(e.message(), c.message);
     EXPECT_EQ(e.codeOr(), c.code);
   }
+}
+
+// What the sign-in says when the shared server fails it: the server by its
+// address, and a sentence of the sign-in's own, in English and in Hindi.
+TEST(AuthErrorMappingTest, SharedServerFailuresAreSaidInTheSignInsOwnWordsInBothLanguages) {
+  const QString address = QStringLiteral("backend.shop.example:8443");
+  const auto authError = [](const char* code, const char* message) {
+    return std::make_exception_ptr(BackendException(code, message, auth_error::kComponent));
+  };
+  const auto storeError = [](const char* code, const QString& message) {
+    return std::make_exception_ptr(BackendException(code, message));
+  };
+  AuthRepository::Dependencies atServer;
+  atServer.serverAddress = address;
+  const AuthRepository overServer(atServer);
+  const AuthRepository builtIn{AuthRepository::Dependencies{}};
+  struct Case {
+    const char* name;
+    Failure failure;
+    QString code;
+    QString english;
+    QString hindi;
+  };
+  const auto signIn = [](std::exception_ptr e, const QString& at) {
+    return ErrorHandler::handle(std::make_exception_ptr(AuthRepository::mapSignInFailure(e, at)));
+  };
+  const auto processing = [](const AuthRepository& r, std::exception_ptr e) {
+    return ErrorHandler::handle(r.inSignInWords(e));
+  };
+  const QString unreachable =
+      "The shared server at backend.shop.example:8443 cannot be reached. Check this computer's connection to it and "
+      "try signing in again.";
+  const QString unreachableHi =
+      "साझा सर्वर backend.shop.example:8443 से संपर्क नहीं हो पा रहा। इस कंप्यूटर का उससे कनेक्शन जाँचें और फिर से "
+      "साइन इन करके देखें।";
+  const QString unconfirmed =
+      "The shared server at backend.shop.example:8443 did not confirm your sign-in. It may or may not have been "
+      "recorded: please try again.";
+  const QString unconfirmedHi =
+      "साझा सर्वर backend.shop.example:8443 ने आपके साइन इन की पुष्टि नहीं की। हो सकता है यह दर्ज हुआ हो, हो सकता है "
+      "न हुआ हो: कृपया फिर से कोशिश करें।";
+  const std::vector<Case> cases{
+      {"sign-in service over the shared server", signIn(authError("network-request-failed", "x"), address),
+       "shared-server-unreachable", unreachable, unreachableHi},
+      {"sign-in service of the built-in backend", signIn(authError("network-request-failed", "x"), {}),
+       "network-error", "A network error occurred. Please check your internet connection and try again.",
+       "नेटवर्क में गड़बड़ी हुई। कृपया अपना इंटरनेट कनेक्शन जाँचें और फिर कोशिश करें।"},
+      {"store unreachable while processing",
+       processing(overServer, storeError("unavailable", backend::remote::kServerUnreachableMessage)),
+       "shared-server-unreachable", unreachable, unreachableHi},
+      {"a call that never reached the server",
+       processing(overServer, std::make_exception_ptr(backend::remote::ServerUnreachable{})),
+       "shared-server-unreachable", unreachable, unreachableHi},
+      {"server without its records",
+       processing(overServer, storeError("unavailable", backend::remote::kServerNotServingMessage)),
+       "shared-server-not-serving",
+       "The shared server at backend.shop.example:8443 cannot reach its records just now. Try signing in again in a "
+       "few minutes.",
+       "साझा सर्वर backend.shop.example:8443 अभी अपने रिकॉर्ड तक नहीं पहुँच पा रहा। कुछ मिनट बाद फिर से साइन इन करके "
+       "देखें।"},
+      {"unconfirmed session batch",
+       processing(overServer, storeError("deadline-exceeded", backend::remote::kChangeUnconfirmedMessage)),
+       "sign-in-unconfirmed", unconfirmed, unconfirmedHi},
+      {"unconfirmed, keyed call", processing(overServer, std::make_exception_ptr(backend::remote::AnswerNeverCame{})),
+       "sign-in-unconfirmed", unconfirmed, unconfirmedHi},
+      {"unconfirmed, address not known",
+       processing(builtIn, storeError("deadline-exceeded", backend::remote::kChangeUnconfirmedMessage)),
+       "sign-in-unconfirmed",
+       "The shared server did not confirm your sign-in. It may or may not have been recorded: please try again.",
+       "साझा सर्वर ने आपके साइन इन की पुष्टि नहीं की। हो सकता है यह दर्ज हुआ हो, हो सकता है न हुआ हो: कृपया फिर से "
+       "कोशिश करें।"},
+      {"another store error stays as it is", processing(overServer, storeError("permission-denied", "Not yours.")),
+       "permission-denied", "Not yours.", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.failure.code.value_or(QString()), c.code);
+    EXPECT_EQ(c.failure.message, c.english);
+    AppUiCopy::setActiveLocale(QStringLiteral("en"));
+    EXPECT_EQ(signInFailureText(c.failure), c.english);
+    AppUiCopy::setActiveLocale(QStringLiteral("hi"));
+    // Empty: the copy table's sentence for any error.
+    EXPECT_EQ(signInFailureText(c.failure),
+              c.hindi.isEmpty() ? AppUiCopy::errorMessage(c.failure.code, c.failure.message) : c.hindi);
+    AppUiCopy::setActiveLocale(QStringLiteral("en"));
+  }
+  // A bill's change the server did not confirm keeps its own sentence, now with its Hindi.
+  AppUiCopy::setActiveLocale(QStringLiteral("hi"));
+  EXPECT_EQ(AppUiCopy::errorMessage(QStringLiteral("deadline-exceeded"), backend::remote::kChangeUnconfirmedMessage),
+            "साझा सर्वर ने इस बदलाव की पुष्टि नहीं की। हो सकता है यह सेव हो गया हो: दोबारा दर्ज करने से पहले इसे देख लें।");
+  AppUiCopy::setActiveLocale(QStringLiteral("en"));
 }
 
 TEST_F(AuthRepositoryTest, ASignInOnAThirdWindowsComputerReplacesOnlyTheWindowsSessions) {

@@ -10,6 +10,8 @@
 #include "features/auth/auth_fakes.h"
 
 #include "core/theme/theme_controller.h"
+#include "core/localization/app_language_switch.h"
+#include "features/auth/domain/sign_in_failures.h"
 #include "features/auth/domain/sign_in_time_limits.h"
 #include "features/auth/presentation/screens/google_sign_in_icon.h"
 #include "platform/async/completer.h"
@@ -187,6 +189,21 @@ TEST_F(LoginScreenTest, TheLineUnderTheFooterNamesTheBackendInUse) {
   EXPECT_EQ(screen.findChild<QLabel*>("backendInUse")->text(), "Your shop's data is kept on the shared server at backend.shop.example:8443");
 }
 
+// The shared server's sentence is said in the language the screen shows, its
+// address and all.
+TEST_F(LoginScreenTest, TheSharedServersSentenceIsShownInTheActiveLanguage) {
+  repository->failure = std::make_exception_ptr(sharedServerUnreachable("backend.shop.example:8443"));
+  applyAppLanguage(QLocale(QStringLiteral("hi")));
+  LoginScreen screen(deps());
+  test::runTask(screen.continueWithGoogle());
+  applyAppLanguage(QLocale(QLocale::English));
+  EXPECT_EQ(errorLabel(screen)->text(),
+            "साझा सर्वर backend.shop.example:8443 से संपर्क नहीं हो पा रहा। इस कंप्यूटर का उससे कनेक्शन जाँचें और फिर से "
+            "साइन इन करके देखें।");
+  ASSERT_FALSE(snacks.empty());
+  EXPECT_EQ(snacks.back().message, errorLabel(screen)->text());
+}
+
 // The line under the footer, built-in and shared with a misplaced file, for review.
 TEST_F(LoginScreenTest, DISABLED_TheBackendLineForReview) {
   ThemeController::instance().attach(qApp);
@@ -251,6 +268,11 @@ TEST_F(LoginScreenTest, DISABLED_RendersItsStatesForReview) {
       button(screen)->click();
       test::waitUntil([&] { return !screen.isBusy(); });
       shoot(screen, "login_timeout");
+      // Longer still: the shared server by its address.
+      repository->failure = std::make_exception_ptr(sharedServerUnreachable("backend.shop.example:8443"));
+      button(screen)->click();
+      test::waitUntil([&] { return !screen.isBusy(); });
+      shoot(screen, "login_server_unreachable");
       repository->failure = nullptr;
     }
   }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -31,7 +32,16 @@ class StepGates {
     reachedHeld_ = false;
     seen_.clear();
   }
-  void releaseAll() { held_.clear(); }
+  // The nth call of the named step fails with error instead.
+  void fail(const QString& step, std::exception_ptr error, int nth = 1) {
+    failing_ = step;
+    failNth_ = nth;
+    failure_ = std::move(error);
+  }
+  void releaseAll() {
+    held_.clear();
+    failing_.clear();
+  }
   bool reached(const QString& step) const { return reachedHeld_ && held_ == step; }
   QStringList passed() const { return passed_; }
 
@@ -39,6 +49,7 @@ class StepGates {
   QCoro::Task<void> pass(QString step) {
     passed_ << step;
     const int n = ++seen_[step];
+    if (!failing_.isEmpty() && step == failing_ && n == failNth_) std::rethrow_exception(failure_);
     if (held_.isEmpty() || step != held_ || n != nth_) co_return;
     reachedHeld_ = true;
     // Long past every limit: the answer that comes after it changes nothing.
@@ -52,10 +63,14 @@ class StepGates {
   bool reachedHeld_ = false;
   QHash<QString, int> seen_;
   QStringList passed_;
+  QString failing_;
+  int failNth_ = 1;
+  std::exception_ptr failure_;
 };
 
 // "get users", "query sessions", "commit notifications": the operation and
-// the collection its document or query is in.
+// the collection its document or query is in; "answer commit sessions" is the
+// answer of a commit that the store has made.
 inline QString collectionOf(const QString& path, bool documentPath) {
   QStringList parts = path.split(QLatin1Char('/'));
   if (documentPath && !parts.isEmpty()) parts.removeLast();
@@ -87,6 +102,8 @@ class GatedStore : public ForwardingStore {
     co_await wait;
     QCoro::Task<void> commit = inner()->commitWrites(std::move(writes));
     co_await commit;
+    QCoro::Task<void> answer = gates_->pass(QStringLiteral("answer commit ") + where);
+    co_await answer;
   }
 
  private:
@@ -113,6 +130,9 @@ class GatedAuthBackend : public FakeAuthBackend {
   QCoro::Task<void> bindDeviceSession(QString uid, QString sessionId) override {
     return afterGate<void>(gates_, QStringLiteral("bind device session"),
                            [this, uid, sessionId] { return AuthBackend::bindDeviceSession(uid, sessionId); });
+  }
+  QCoro::Task<void> signOut() override {
+    return afterGate<void>(gates_, QStringLiteral("sign out"), [this] { return FakeAuthBackend::signOut(); });
   }
 
  private:

@@ -4,11 +4,15 @@
 // profile refresh) is dropped at its limit and the run goes on.
 #include <gtest/gtest.h>
 
+#include "features/auth/domain/sign_in_failures.h"
 #include "features/auth/domain/sign_in_time_limits.h"
+#include "features/auth/domain/providers/logout_controller.h"
 #include "features/auth/presentation/providers/auth_processing_controller.h"
 #include "features/auth/sign_in_gates.h"
 #include "platform/async/task_probe.h"
 #include "platform/backend/auth/task_runner.h"
+#include "platform/backend/remote/remote_http.h"
+#include "platform/errors.h"
 
 namespace zk {
 namespace {
@@ -23,6 +27,7 @@ struct ProcessingWorld {
     AuthRepository::Dependencies d =
         test::fakeRepositoryDependencies(auth, store, state, cleanup, device, notices, &sessions);
     d.clock = &clock;
+    d.serverAddress = QStringLiteral("backend.shop.example:8443");
     repository = std::make_shared<AuthRepository>(d);
 
     AuthProcessingController::Dependencies p;
@@ -51,6 +56,18 @@ struct ProcessingWorld {
   }
 
   void put(const QString& docPath, ValueMap data) { test::runTask(embedded->doc(docPath).set(std::move(data))); }
+  backend::DocumentSnapshot get(const QString& docPath) { return test::runTask(embedded->doc(docPath).get()); }
+
+  // "Back to Sign In": the logout every logout button calls.
+  QCoro::Task<void> backToSignIn() {
+    LogoutController::Dependencies l;
+    l.repository = repository;
+    l.accountSession = session;
+    l.clock = &clock;
+    LogoutController logout(l);
+    QCoro::Task<void> running = logout.call();
+    co_await running;
+  }
 
   // A user who set up a business on another computer.
   void withBusiness() {
@@ -161,6 +178,151 @@ TEST_F(SignInTimeLimitTest, AFailedRunWhoseCleanUpHangsStillShowsItsFailure) {
   ASSERT_TRUE(w.controller->state().error);
   EXPECT_EQ(w.controller->state().error->code, QString("user-blocked"));
   EXPECT_FALSE(w.controller->state().isLoading);
+}
+
+// The session batch of a sign-in that failed, whether or not it landed:
+// "Back to Sign In" ends what may have been written, so no other device lists
+// this one as signed in, and writes no record of a session that never was.
+TEST_F(SignInTimeLimitTest, BackToSignInEndsTheSessionAFailedRunMayHaveWritten) {
+  const auto storeError = [](const QString& code, const QString& message) {
+    return std::make_exception_ptr(BackendException(code, message));
+  };
+  struct Case {
+    const char* name;
+    const char* step;  // held without an error
+    std::exception_ptr error;
+    QString code;
+    bool written;
+  };
+  const Case cases[] = {
+      {"the answer never comes", "answer commit sessions", nullptr, kSignInTimeoutCode, true},
+      {"the server did not confirm it", "answer commit sessions",
+       storeError("deadline-exceeded", backend::remote::kChangeUnconfirmedMessage), sign_in_failure_code::kUnconfirmed,
+       true},
+      {"the server was not reached", "commit sessions",
+       storeError("unavailable", backend::remote::kServerUnreachableMessage),
+       sign_in_failure_code::kServerUnreachable, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProcessingWorld w(path() + QStringLiteral("/case%1").arg(++n));
+    const QString step = QString::fromLatin1(c.step);
+    if (c.error) {
+      w.gates->fail(step, c.error);
+    } else {
+      w.gates->hold(step);
+    }
+    auto run = probe(w.controller->processCurrentUser());
+    w.clock.advance(kSignInStepLimit);
+    ASSERT_TRUE(run.isDone());
+    ASSERT_TRUE(w.controller->state().error);
+    EXPECT_EQ(w.controller->state().error->code, c.code);
+    EXPECT_FALSE(w.state->values.contains("currentSessionId"));
+    const QString sessionPath = QStringLiteral("users/u1/sessions/session-1");
+    EXPECT_EQ(w.get(sessionPath).exists, c.written);
+
+    w.gates->releaseAll();
+    auto logout = probe(w.backToSignIn());
+    ASSERT_TRUE(logout.isDone());
+    const backend::DocumentSnapshot session = w.get(sessionPath);
+    ASSERT_EQ(session.exists, c.written);
+    if (!c.written) continue;
+    EXPECT_FALSE(session.data.value("isActive").toBool());
+    EXPECT_EQ(session.data.value("logoutReason").toString(), logout_reason::kUserLogout);
+    EXPECT_FALSE(w.auth->currentUser());
+  }
+}
+
+// A clean-up step of the logout that never ends counts as failed at its
+// limit: the logout goes on with the steps after it and ends, reporting it.
+TEST_F(SignInTimeLimitTest, ALogoutCleanUpStepThatNeverEndsFailsAtItsLimitAndTheRestStillRuns) {
+  struct Case {
+    const char* step;
+    bool signedIn;  // a user is known (one local clean-up), else the two steps without one
+  };
+  const Case cases[] = {
+      {"local clean-up", true},
+      {"stop sync", false},
+      {"clear sign-in keys", false},
+      {"sign out", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    ProcessingWorld w(path() + QStringLiteral("/case%1").arg(++n));
+    const QString step = QString::fromLatin1(c.step);
+    if (c.signedIn) {
+      w.state->values = {{"currentUserId", "u1"}, {"currentSessionId", "s1"}};
+      w.put("users/u1/sessions/s1", {{"isActive", true}});
+    } else {
+      w.auth->current.reset();
+    }
+    w.gates->hold(step);
+    auto logout = probe(w.repository->logout(true));
+    ASSERT_TRUE(w.gates->reached(step)) << w.gates->passed().join(", ").toStdString();
+    w.clock.advance(kSignInStepLimit - 1ms);
+    EXPECT_FALSE(logout.isDone());
+    w.clock.advance(1ms);
+    ASSERT_TRUE(logout.isDone());
+    ASSERT_TRUE(logout.hasError());
+    try {
+      logout.value();
+    } catch (const AppException& e) {
+      EXPECT_EQ(e.codeOr(), kSignInTimeoutCode);
+    }
+    // Every step after the held one ran.
+    EXPECT_TRUE(w.gates->passed().contains("sign out"));
+    if (c.signedIn) {
+      EXPECT_FALSE(w.get("users/u1/sessions/s1").data.value("isActive").toBool());
+    }
+  }
+}
+
+QStringList& capturedLog() {
+  static QStringList lines;
+  return lines;
+}
+
+// The log tells a run that finished from one that failed, ran out of time or
+// was left behind, and names the step.
+TEST_F(SignInTimeLimitTest, TheLogSaysWhereEachRunEnded) {
+  struct Case {
+    const char* name;
+    const char* held;  // empty: nothing held
+    bool signedOutMeanwhile;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"finished", "", false, {"Auth processing run ended at /business-setup"}},
+      {"out of time",
+       "commit sessions",
+       false,
+       {"Auth processing failed during create device session: it ran out of time",
+        "Auth processing run ended at the failure of create device session"}},
+      {"left behind",
+       "device info",
+       true,
+       {"Auth processing failed during create device session: it ran out of time",
+        "Auth processing run stopped, no longer current, during create device session"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProcessingWorld w(path() + QStringLiteral("/case%1").arg(++n));
+    if (*c.held) w.gates->hold(QString::fromLatin1(c.held));
+    capturedLog().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& line) {
+          if (line.startsWith(QLatin1String("Auth processing"))) capturedLog() << line;
+        });
+    auto run = probe(w.controller->processCurrentUser());
+    if (c.signedOutMeanwhile) w.session->markSignedOut();
+    w.clock.advance(kSignInStepLimit);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(run.isDone());
+    EXPECT_EQ(capturedLog(), c.lines);
+  }
 }
 
 }  // namespace

@@ -60,14 +60,14 @@ TEST(AmountInWordsDocumentsTest, EveryDocumentNamesTheSameAmountInItsOwnForm) {
     EXPECT_FALSE(text.contains(QStringLiteral("Forty Six")));
   }
 
-  // The printed receipt.
+  // The printed receipt, on lines broken between words.
   VirtualClock clock;
   ThermalReceiptGenerator generator(nullptr, &clock);
   ThermalReceiptPrintSettings settings;
   settings.showQrCode = false;
   auto printing = probe(generator.buildInvoiceReceipt(bill, test::invoiceBusiness(), settings));
   clock.advance(0ms);
-  EXPECT_TRUE(test::decodedTexts(printing.value()).contains(kBracketed));
+  EXPECT_TRUE(test::decodedTexts(printing.value()).join(QLatin1Char(' ')).contains(kBracketed));
 
   // The order invoice.
   Order order;

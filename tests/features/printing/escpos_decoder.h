@@ -1,6 +1,8 @@
 // Reads ESC/POS bytes back into printed lines, for tests that check what a receipt says
 // rather than every byte. Each line is its text; cells placed with ESC $ are joined with " | ".
 // Images, feeds, initialisations and cuts appear as "[image WxH]", "[feed n]", "[init]", "[cut]".
+// Given the paper's dots per line, it also does what the printer does with a character that would
+// end past the line: prints the line so far and carries on on a new one (marked `carried`).
 #pragma once
 
 #include <QByteArray>
@@ -15,14 +17,17 @@ struct DecodedLine {
   int font = 0;   // 0 = A, 1 = B
   int align = 0;  // 0 left, 1 centre, 2 right
   int size = 0;   // the GS ! value
+  int inkEnd = 0;        // the dot just right of the last character, from the left margin
+  bool carried = false;  // begun by the printer, because the line before ran out of paper
 };
 
-inline std::vector<DecodedLine> decodeEscPos(const QByteArray& bytes) {
+inline std::vector<DecodedLine> decodeEscPos(const QByteArray& bytes, int lineDots = 0) {
   std::vector<DecodedLine> lines;
   DecodedLine current;
   bool started = false;
   bool bold = false;
   int font = 0, align = 0, size = 0;
+  int x = 0;  // the print position in dots
   const auto flush = [&] {
     current.bold = bold;
     current.font = font;
@@ -31,6 +36,7 @@ inline std::vector<DecodedLine> decodeEscPos(const QByteArray& bytes) {
     lines.push_back(current);
     current = DecodedLine{};
     started = false;
+    x = 0;
   };
   const auto marker = [&](const QString& text) {
     if (started) flush();
@@ -57,6 +63,7 @@ inline std::vector<DecodedLine> decodeEscPos(const QByteArray& bytes) {
       } else if (op == '$') {
         if (started) current.text += QStringLiteral(" | ");
         started = true;
+        x = byte(i + 2) + 256 * byte(i + 3);
         i += 3;
       }
       continue;
@@ -79,16 +86,23 @@ inline std::vector<DecodedLine> decodeEscPos(const QByteArray& bytes) {
       flush();
       continue;
     }
+    const int dots = (font == 1 ? 9 : 12) * ((size >> 4) + 1);
+    if (lineDots > 0 && x + dots > lineDots) {
+      flush();
+      current.carried = true;
+    }
     started = true;
     current.text += QChar(c);
+    x += dots;
+    current.inkEnd = x;
   }
   if (started) flush();
   return lines;
 }
 
-inline QStringList decodedTexts(const QByteArray& bytes) {
+inline QStringList decodedTexts(const QByteArray& bytes, int lineDots = 0) {
   QStringList out;
-  for (const DecodedLine& line : decodeEscPos(bytes)) out << line.text;
+  for (const DecodedLine& line : decodeEscPos(bytes, lineDots)) out << line.text;
   return out;
 }
 

@@ -21,6 +21,7 @@
 #include "features/printing/presentation/screens/thermal_print_preview_screen.h"
 #include "features/printing/presentation/widgets/printing_widgets.h"
 #include "features/printing/printer_rig.h"
+#include "features/printing/receipt_fixtures.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
 
@@ -357,21 +358,26 @@ std::pair<int, int> inkColumns(QWidget* widget) {
   return {first, last};
 }
 
-// The words come out on the lines the printer breaks them into, every full line of its small
-// font, and each line stays on the paper.
-TEST_F(ThermalPreviewScreenTest, TheAmountInWordsBreaksWhereThePrinterBreaksIt) {
+// The words and the header come out on the lines the printer prints them on, broken between
+// words, and each line stays on the paper.
+TEST_F(ThermalPreviewScreenTest, TheWordsAndTheHeaderBreakWhereThePrinterBreaksThem) {
   const struct {
     double price;
     bool wide;
     QStringList lines;
   } cases[] = {
-      {563.33, false, {"(Five Hundred Sixty Three Rupees and Thirt", "y Three Paise Only)"}},
-      {945.60, false, {"(Nine Hundred Forty Five Rupees and Sixty ", "Paise Only)"}},
+      {563.33, false, {"(Five Hundred Sixty Three Rupees and", "Thirty Three Paise Only)"}},
+      {945.60, false, {"(Nine Hundred Forty Five Rupees and Sixty", "Paise Only)"}},
       {0, false, {"(Zero Rupees Only)"}},
       // The paper chosen is kept, so the wide cases come last.
       {945.60, true, {"(Nine Hundred Forty Five Rupees and Sixty Paise Only)"}},
-      {78999.99, true, {"(Seventy Eight Thousand Nine Hundred Ninety Nine Rupees and Nine", "ty Nine Paise Only)"}},
+      {78999.99, true, {"(Seventy Eight Thousand Nine Hundred Ninety Nine Rupees and", "Ninety Nine Paise Only)"}},
   };
+  business_ = test::longHeaderBusiness();
+  const QStringList header58{"Shree Laxmi Narayan General", "Provision Store", "Shop No 4, Opposite Gandhi",
+                             "Maidan, Near Patna Junction", "Road, Patna, Bihar - 800001", "Phone: 9876543210"};
+  const QStringList header80{"Shree Laxmi Narayan General Provision Store", "Shop No 4, Opposite Gandhi Maidan, Near Patna",
+                             "Junction Road, Patna, Bihar - 800001", "Phone: 9876543210"};
   for (const auto& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 on %2").arg(c.price).arg(c.wide ? "80mm" : "58mm").toStdString());
     Bill bill = previewBill();
@@ -390,6 +396,11 @@ TEST_F(ThermalPreviewScreenTest, TheAmountInWordsBreaksWhereThePrinterBreaksIt) 
     const auto [first, last] = inkColumns(words);
     EXPECT_GT(first, 0);
     EXPECT_LT(last, words->width() - 1);
+    QStringList header;
+    QList<QWidget*> headerLines = find(screen_, "thermal-business-name")->findChildren<QWidget*>();
+    headerLines += screen_->findChildren<QWidget*>(QStringLiteral("thermal-header-line"));
+    for (QWidget* line : headerLines) header << line->property("receiptText").toString();
+    EXPECT_EQ(header, c.wide ? header80 : header58);
     window_.reset();
   }
 }
@@ -596,13 +607,14 @@ TEST(PrintingScreensReview, DISABLED_RendersTheScreensForReview) {
 namespace zk {
 namespace {
 
-// The receipt preview of a long total on both papers, in every look and size, so the amount in
-// words can be seen on its lines inside the paper.
+// The receipt preview of a long total and a long header on both papers, in every look and size,
+// so the header and the amount in words can be seen on their lines inside the paper.
 TEST(PrintingScreensReview, DISABLED_ThermalPreviewLongTotalsForReview) {
   test::ScopedTimeZone zone("Asia/Kolkata");
   Bill bill = previewBill();
   bill.items[0].quantity = 1;
   bill.items[0].sellingPrice = 78999.99;
+  const BusinessProfile business = test::longHeaderBusiness();
   for (const char* paper : {"58mm", "80mm"}) {
     test::PrinterRig rig;
     rig.start();
@@ -610,15 +622,17 @@ TEST(PrintingScreensReview, DISABLED_ThermalPreviewLongTotalsForReview) {
     settings.paperSize = QString::fromLatin1(paper);
     settings.showQrCode = false;
     rig.run(rig.notifier->savePrintSettings(settings));
-    test::shootForReview(QStringLiteral("printing_preview_long_total_%1").arg(QString::fromLatin1(paper)), [&] {
-      return std::unique_ptr<QWidget>(std::make_unique<ThermalPrintPreviewScreen>(
-          previewDependencies(rig.notifier, bill, std::nullopt, std::make_shared<FakePdfActions>())));
-    }, [](QWidget& screen) {
-      // The words sit low on the strip: the scrolling middle is shown at its end.
-      test::runEventsFor(100);
-      for (auto* scroll : screen.findChildren<QScrollArea*>())
-        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    });
+    for (const bool end : {false, true}) {
+      test::shootForReview(QStringLiteral("printing_preview_long_total_%1_%2").arg(QString::fromLatin1(paper), end ? "end" : "top"), [&] {
+        return std::unique_ptr<QWidget>(std::make_unique<ThermalPrintPreviewScreen>(
+            previewDependencies(rig.notifier, bill, business, std::make_shared<FakePdfActions>())));
+      }, [end](QWidget& screen) {
+        // The words sit low on the strip: the scrolling middle is shown at its end.
+        test::runEventsFor(100);
+        for (auto* scroll : screen.findChildren<QScrollArea*>())
+          scroll->verticalScrollBar()->setValue(end ? scroll->verticalScrollBar()->maximum() : 0);
+      });
+    }
   }
 }
 

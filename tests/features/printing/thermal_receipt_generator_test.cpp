@@ -3,10 +3,13 @@
 #include <QBuffer>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "core/constants/payment_modes.h"
 #include "core/services/network_image_cache.h"
 #include "features/printing/data/services/thermal_receipt_generator.h"
 #include "features/printing/escpos_decoder.h"
+#include "features/printing/receipt_fixtures.h"
 #include "platform/async/async.h"
 #include "platform/async/virtual_clock.h"
 #include "support/test_support.h"
@@ -87,8 +90,9 @@ TEST_F(ThermalReceiptGeneratorTest, A58mmReceiptByteForByte) {
       hex("1B244A01") + "Amount\n" + dashes42 + "\n" +
       hex("1B240000") + "1. Basmati" + hex("1B249900") + "2" + hex("1B240901") + "50" + hex("1B246501") + "100\n" +
       "Rice Premium\n" + "5kg\n" + dashes42 + "\n" +
-      hex("1B240000") + "Sub Total     " + hex("1B242A01") + "Rs. 100.00\n" +
-      hex("1B240000") + "Taxable Amount" + hex("1B242A01") + "Rs. 100.00\n" +
+      // The values end at dot 378 in font B: 378 - 10 x 9 = 288.
+      hex("1B240000") + "Sub Total     " + hex("1B242001") + "Rs. 100.00\n" +
+      hex("1B240000") + "Taxable Amount" + hex("1B242001") + "Rs. 100.00\n" +
       hex("1B4D00") + equals32 + "\n" +
       hex("1B4501 1B240000") + "TOTAL AMOUNT" + hex("1B240801") + "Rs. 100.00\n" +
       hex("1B4500 1B4D01 1B6102") + "(One Hundred Rupees Only)\n" + hex("1B4D00 1B6100") + equals32 + "\n" +
@@ -109,6 +113,73 @@ TEST_F(ThermalReceiptGeneratorTest, An80mmReceiptUsesTheWiderLayout) {
   EXPECT_TRUE(lines.contains(QStringLiteral("Premium 5kg")));
   // No UPI id on the profile and nothing stored: no QR code.
   EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("[image")));
+}
+
+// The receipt as the printer prints it, for totals whose words fill a line and a long header: the
+// header and the amount in words break between words, on the lines the preview shows, every value
+// ends inside the paper and the printer never has to carry a line over by itself.
+TEST_F(ThermalReceiptGeneratorTest, LinesBreakBetweenWordsAndStayOnThePaper) {
+  struct Case {
+    double total;
+    const char* paper;
+    QStringList words;
+  };
+  const Case cases[] = {
+      {13.99, "58mm", {"(Thirteen Rupees and Ninety Nine Paise", "Only)"}},
+      {563.33, "58mm", {"(Five Hundred Sixty Three Rupees and", "Thirty Three Paise Only)"}},
+      {945.60, "58mm", {"(Nine Hundred Forty Five Rupees and Sixty", "Paise Only)"}},
+      {0, "58mm", {"(Zero Rupees Only)"}},
+      {78999.99, "58mm", {"(Seventy Eight Thousand Nine Hundred", "Ninety Nine Rupees and Ninety Nine Paise", "Only)"}},
+      {13.99, "80mm", {"(Thirteen Rupees and Ninety Nine Paise Only)"}},
+      {563.33, "80mm", {"(Five Hundred Sixty Three Rupees and Thirty Three Paise Only)"}},
+      {945.60, "80mm", {"(Nine Hundred Forty Five Rupees and Sixty Paise Only)"}},
+      {0, "80mm", {"(Zero Rupees Only)"}},
+      {78999.99, "80mm", {"(Seventy Eight Thousand Nine Hundred Ninety Nine Rupees and", "Ninety Nine Paise Only)"}},
+  };
+  const QStringList header58{"Shree Laxmi Narayan General", "Provision Store", "Shop No 4, Opposite Gandhi",
+                             "Maidan, Near Patna Junction", "Road, Patna, Bihar - 800001"};
+  const QStringList header80{"Shree Laxmi Narayan General Provision Store", "Shop No 4, Opposite Gandhi Maidan, Near Patna",
+                             "Junction Road, Patna, Bihar - 800001"};
+  const BusinessProfile business = test::longHeaderBusiness();
+  const QString place = QStringLiteral("Shop No 4, Opposite Gandhi Maidan, Near Patna Junction Road, Patna, Bihar - 800001");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 on %2").arg(c.total).arg(QLatin1String(c.paper)).toStdString());
+    ThermalReceiptPrintSettings settings;
+    settings.paperSize = QString::fromLatin1(c.paper);
+    settings.showQrCode = false;
+    const bool wide = settings.is80mm();
+    const int lineDots = wide ? 576 : 384;
+    Bill bill = fixtureBill();
+    bill.billType = QStringLiteral("gst");  // CGST and SGST print too
+    bill.items = {line("Rice", 1, c.total)};
+    ASSERT_DOUBLE_EQ(bill.recalculated().grandTotal, c.total);
+
+    const std::vector<test::DecodedLine> printed = test::decodeEscPos(build(bill, business, settings), lineDots);
+    QStringList texts;
+    for (const test::DecodedLine& l : printed) {
+      texts << l.text;
+      EXPECT_FALSE(l.carried) << l.text.toStdString();
+      EXPECT_LE(l.inkEnd, lineDots) << l.text.toStdString();
+    }
+    const QStringList& header = wide ? header80 : header58;
+    EXPECT_EQ(texts.mid(texts.indexOf(header.first()), header.size()), header);
+    const qsizetype total = texts.indexOf(QStringLiteral("TOTAL AMOUNT | ") + Generator::fullAmount({}, c.total));
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(texts.mid(total + 1, c.words.size()), c.words);
+    EXPECT_EQ(texts.value(total + 1 + c.words.size()), QString(wide ? 48 : 32, QLatin1Char('=')));
+    // Each summary value on its label's line, ending at the summary edge.
+    const std::pair<const char*, double> summary[] = {{"Sub Total", c.total}, {"Taxable Amount", c.total}, {"CGST", 0}, {"SGST", 0}};
+    for (const auto& [label, value] : summary) {
+      const auto it = std::find_if(printed.begin(), printed.end(),
+                                   [&](const test::DecodedLine& l) { return l.text.startsWith(QLatin1String(label)); });
+      ASSERT_NE(it, printed.end()) << label;
+      EXPECT_TRUE(it->text.endsWith(QStringLiteral("| ") + Generator::fullAmount({}, value))) << it->text.toStdString();
+      EXPECT_EQ(it->inkEnd, wide ? 570 : 378) << label;
+    }
+    // The preview shows the same lines.
+    EXPECT_EQ(Generator::amountInWordsLines(c.total, settings), c.words);
+    EXPECT_EQ(Generator::headerLines(business.businessName, settings) + Generator::headerLines(place, settings), header);
+  }
 }
 
 TEST_F(ThermalReceiptGeneratorTest, CopiesAreFramedAndClamped) {
@@ -348,7 +419,10 @@ TEST_F(ThermalReceiptGeneratorTest, TheTestReceipt) {
   const qsizetype time = lines.indexOf(QStringLiteral("Time | 05 Mar 2026"));
   ASSERT_GE(time, 0);
   EXPECT_EQ(lines.value(time + 1), QStringLiteral("02:30 pm"));
-  EXPECT_TRUE(lines.contains(QStringLiteral("If you can read this, Bluetooth printing is working.")));
+  // Broken between words into lines of 32 characters.
+  const qsizetype sentence = lines.indexOf(QStringLiteral("If you can read this, Bluetooth"));
+  ASSERT_GE(sentence, 0);
+  EXPECT_EQ(lines.value(sentence + 1), QStringLiteral("printing is working."));
   EXPECT_TRUE(bytes.endsWith(hex("1B6402") + "\n\n\n\n\n" + hex("1D5631")));
 }
 

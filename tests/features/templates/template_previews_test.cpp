@@ -117,6 +117,35 @@ std::vector<DrawnText> paintedTexts(const QString& templateId, const SampleInvoi
   return device.engine.texts;
 }
 
+// The texts alone, in painting order.
+QStringList paintedStrings(const QString& templateId, const SampleInvoiceData& data, bool compact) {
+  QStringList out;
+  for (const DrawnText& text : paintedTexts(templateId, data, compact)) out << text.text;
+  return out;
+}
+
+// The owner's bill for a business keeping its books in `code`: as the previews draw it and as its
+// PDF is built.
+struct ShopBill {
+  SampleInvoiceData data;
+  InvoicePdfRenderContext context;
+};
+ShopBill shopBillIn(const Bill& bill, const char* code) {
+  BusinessProfile profile = test::invoiceBusiness();
+  profile.currencyCode = QString::fromLatin1(code);
+  InvoiceSettings settings;
+  settings.currencyCode = profile.currencyCode;
+  return {buildTemplatePreviewData(bill, profile, settings), test::buildContext(bill, profile, settings)};
+}
+
+// The texts of every page of the template's PDF.
+QStringList pdfStrings(const QString& templateId, const InvoicePdfRenderContext& context) {
+  const QByteArray pdf = test::runTask(PdfTemplateFactory::getRenderer(templateId).renderWithContext(context));
+  QStringList out;
+  for (int page = 1; page <= test::pdfPageCount(pdf); ++page) out << test::pdfText(pdf, page);
+  return out;
+}
+
 bool drawn(const std::vector<DrawnText>& texts, const QString& wanted) {
   return std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == wanted; });
 }
@@ -364,8 +393,21 @@ TEST(TemplatePreviews, DISABLED_SpeltTotalsForReview) {
   for (const char* currency : {"INR", "USD"}) {
     SampleInvoiceData data = previewBill();
     data.currencyCode = QString::fromLatin1(currency);
-    for (const char* id : {"modern_gst_pro", "royal_business_pro", "marketplace_order_invoice"})
+    for (const char* id : {"modern_gst_pro", "royal_business_pro", "marketplace_order_invoice", "zorvi_blue_pro",
+                           "clean_retail_invoice", "premium_blue_orange"})
       savePreviewPage(QString::fromLatin1(id), data, false, QStringLiteral("words_%1").arg(QString::fromLatin1(currency)));
+  }
+}
+
+// For review: a dollar shop's bill in two framed previews, in every look and size.
+TEST(TemplatePreviews, DISABLED_DollarShopPreviewsForReview) {
+  test::ScopedTimeZone zone("Asia/Kolkata");
+  SampleInvoiceData data = previewBill();
+  data.currencyCode = QStringLiteral("USD");
+  for (const char* id : {"modern_gst_pro", "royal_business_pro"}) {
+    test::shootForReview(QStringLiteral("template_preview_usd_%1").arg(QString::fromLatin1(id)), [&] {
+      return std::unique_ptr<QWidget>(std::make_unique<SampleInvoicePreview>(QString::fromLatin1(id), false, 1.0, true, data));
+    });
   }
 }
 
@@ -439,30 +481,51 @@ TEST(TemplatePreviews, ThePreviewSpellsTheTotalWhereThePdfDoes) {
   int spellingPreviews = 0;
   for (const char* code : {"INR", "USD", " usd ", "EUR", ""}) {
     SCOPED_TRACE(code);
-    BusinessProfile profile = test::invoiceBusiness();
-    profile.currencyCode = QString::fromLatin1(code);
-    InvoiceSettings settings;
-    settings.currencyCode = profile.currencyCode;
-    const SampleInvoiceData data = buildTemplatePreviewData(bill, profile, settings);
-    const InvoicePdfRenderContext context = test::buildContext(bill, profile, settings);
+    const auto [data, context] = shopBillIn(bill, code);
     for (const InvoiceTemplate& t : InvoiceTemplateRegistry::templates()) {
       SCOPED_TRACE(t.id.toStdString());
-      QStringList drawnTexts;
-      for (const DrawnText& text : paintedTexts(t.id, data, false)) drawnTexts << text.text;
+      const QStringList drawnTexts = paintedStrings(t.id, data, false);
       // Some designs write the total in figures in place of words; they are not asked.
       SampleInvoiceData rupees = data;
       rupees.currencyCode = QStringLiteral("INR");
-      QStringList rupeeTexts;
-      for (const DrawnText& text : paintedTexts(t.id, rupees, false)) rupeeTexts << text.text;
-      if (!spells(rupeeTexts)) continue;
+      if (!spells(paintedStrings(t.id, rupees, false))) continue;
       ++spellingPreviews;
-      const QByteArray pdf = test::runTask(PdfTemplateFactory::getRenderer(t.id).renderWithContext(context));
-      QStringList pdfTexts;
-      for (int page = 1; page <= test::pdfPageCount(pdf); ++page) pdfTexts << test::pdfText(pdf, page);
-      EXPECT_EQ(spells(drawnTexts), spells(pdfTexts));
+      EXPECT_EQ(spells(drawnTexts), spells(pdfStrings(t.id, context)));
     }
   }
   EXPECT_GT(spellingPreviews, 0) << "no design spells the total";
+}
+
+// A dollar shop's preview shows what its PDF prints: no amount-in-words block, caption and all,
+// where the PDF has none, and the PDF's "$" where a rupee shop's shows "₹".
+TEST(TemplatePreviews, APreviewShowsThePdfsWordsBlockAndCurrencySign) {
+  test::ScopedTimeZone zone("Asia/Kolkata");
+  const Bill bill = test::invoiceBill();
+  const auto hasCaption = [](const QStringList& texts) {
+    return texts.join(QLatin1Char(' ')).contains(QLatin1String("amount in words"), Qt::CaseInsensitive);
+  };
+  const auto hasSign = [](const QStringList& texts, const QString& sign) { return texts.join(QLatin1Char(' ')).contains(sign); };
+  for (const char* code : {"USD", "INR"}) {
+    SCOPED_TRACE(code);
+    const bool dollars = QLatin1String(code) == QLatin1String("USD");
+    const auto [data, context] = shopBillIn(bill, code);
+    for (const InvoiceTemplate& t : InvoiceTemplateRegistry::templates()) {
+      SCOPED_TRACE(t.id.toStdString());
+      for (const bool compact : {false, true}) {
+        const QStringList drawnTexts = paintedStrings(t.id, data, compact);
+        EXPECT_EQ(hasSign(drawnTexts, QStringLiteral("$")), dollars) << drawnTexts.join(QLatin1Char('|')).toStdString();
+        if (dollars) {
+          EXPECT_FALSE(hasSign(drawnTexts, QStringLiteral("₹"))) << drawnTexts.join(QLatin1Char('|')).toStdString();
+          EXPECT_FALSE(hasCaption(drawnTexts)) << drawnTexts.join(QLatin1Char('|')).toStdString();
+        }
+      }
+      if (!dollars) continue;
+      const QStringList pdfTexts = pdfStrings(t.id, context);
+      EXPECT_TRUE(hasSign(pdfTexts, QStringLiteral("$")));
+      EXPECT_FALSE(hasSign(pdfTexts, QStringLiteral("₹")));
+      EXPECT_FALSE(hasCaption(pdfTexts));
+    }
+  }
 }
 
 TEST(TemplatePreviews, CompactAndFullDrawTheSameBlocks) {

@@ -80,6 +80,31 @@ TEST(EscPosBuilderTest, ALongCellContinuesOnTheNextLineUnlessTold) {
   EXPECT_THROW(b.row({Column{QStringLiteral("a"), 7, {}}, Column{QStringLiteral("b"), 6, {}}}), std::invalid_argument);
 }
 
+// A text longer than its line goes out as whole lines broken between words, so the printer never
+// breaks a line itself; only a word longer than a line is cut.
+TEST(EscPosBuilderTest, TextBreaksBetweenWords) {
+  const struct {
+    const char* text;
+    int perLine;
+    std::optional<int> firstLine;
+    QStringList lines;
+  } cases[] = {
+      {"General Provision Store", 14, {}, {"General", "Provision", "Store"}},
+      {"Opposite Gandhi Maidan", 8, {}, {"Opposite", "Gandhi", "Maidan"}},  // a word that fills a line
+      {"Bihar - 800001", 32, {}, {"Bihar - 800001"}},
+      {"Supercalifragilistic  rice", 8, {}, {"Supercal", "ifragili", "stic", "rice"}},
+      {"a  b", 1, {}, {"a", "b"}},
+      {"", 10, {}, {""}},
+      {"Rice Premium 5kg", 13, 10, {"Rice", "Premium 5kg"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(EscPosBuilder::wrapWords(QString::fromLatin1(c.text), c.perLine, c.firstLine), c.lines) << c.text;
+
+  EscPosBuilder b(PaperSize::mm58);
+  b.text(QStringLiteral("(Thirteen Rupees and Ninety Nine Paise Only)"), styled(false, Align::right, Font::b), 1);
+  EXPECT_EQ(b.bytes(), hex("1B4D01 1B6102") + "(Thirteen Rupees and Ninety Nine Paise\nOnly)\n\n");
+}
+
 TEST(EscPosBuilderTest, RasterFeedCutAndText) {
   QImage image(10, 2, QImage::Format_RGB32);
   image.fill(Qt::white);

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/localdb/database.h"
 #include "platform/localdb/value_codec.h"
+#include "support/sync_counter.h"
 #include "support/test_support.h"
 
 namespace zk::localdb {
@@ -164,6 +167,39 @@ TEST_F(KeyValueStoreTest, OneStorePerFolderAndOneBoxPerName) {
       EXPECT_EQ(e.code(), "invalid-name");
     }
   }
+}
+
+// A cache's write commits without waiting for the disk; every other write,
+// also the next after a cache's, still waits for it.
+TEST(KeyValueStoreFlushTest, OnlyWritesOfWhatCanBeMadeAgainGoWithoutAFlush) {
+  QTemporaryDir dir;
+  test::SyncCounter counter;
+  auto store = KeyValueStore::open(dir.path());
+  auto settings = store->openBox("local_state");
+  const auto syncsOf = [&](const std::function<void()>& write) {
+    counter.reset();
+    write();
+    return counter.syncs();
+  };
+  EXPECT_GT(syncsOf([&] { settings->put("appearanceSettings", Value("dark")); }), 0);
+  EXPECT_EQ(syncsOf([&] { settings->put("dashboard_stats_b1", Value("{}"), Durability::Unflushed); }), 0);
+  EXPECT_EQ(syncsOf([&] {
+              settings->putAll({{"dashboard_summary_b1", Value("{}")}, {"dashboard_stats_b1", Value("{\"a\":1}")}},
+                               Durability::Unflushed);
+            }),
+            0);
+  EXPECT_GT(syncsOf([&] { settings->put("app_language_code", Value("hi")); }), 0);
+  EXPECT_GT(syncsOf([&] { settings->remove("app_language_code"); }), 0);
+  // Another box on the same file flushes as before.
+  auto other = store->openBox("drafts");
+  EXPECT_GT(syncsOf([&] { other->put("draft_1", Value("bill")); }), 0);
+  // What went in without the flush reads back as written, also after the
+  // store is opened again.
+  EXPECT_EQ(settings->get("dashboard_stats_b1"), Value("{\"a\":1}"));
+  other.reset();
+  settings.reset();
+  store.reset();
+  EXPECT_EQ(KeyValueStore::open(dir.path())->openBox("local_state")->get("dashboard_summary_b1"), Value("{}"));
 }
 
 TEST(ValueCodecTest, RefusesBytesItDidNotWrite) {

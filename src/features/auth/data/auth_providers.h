@@ -64,6 +64,7 @@ inline const Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider{
       deps.deviceInfo = std::make_shared<DeviceInfoSignInSource>(ref.watch(deviceInfoServiceProvider));
       deps.notices = std::make_shared<SecurityNotificationNotices>(ref.watch(securityNotificationServiceProvider));
       deps.oauth = ref.watch(windowsGoogleOAuthServiceProvider);
+      deps.serverAddress = ref.watch(backendInUseProvider).serverAddress;
       return std::make_shared<AuthRepository>(std::move(deps));
     }};
 

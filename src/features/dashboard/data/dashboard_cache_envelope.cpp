@@ -42,7 +42,7 @@ QCoro::Task<void> writeDashboardCache(QString businessId, QString key, std::shar
   if (sourceUpdatedAt) envelope.insert(QStringLiteral("sourceUpdatedAt"), sourceUpdatedAt->toUtc().toIso8601String());
   envelope.insert(QStringLiteral("payload"), normalizeForDashboardJson(Value(std::move(payload))));
   const QString text = json::encodeToString(Value(std::move(envelope)));
-  co_await store->writeString(key, text);
+  co_await store->writeCacheString(key, text);
 }
 
 std::optional<DashboardCacheEnvelope> envelopeFromMap(const ValueMap& map, const QString& businessId,

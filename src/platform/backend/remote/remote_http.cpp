@@ -31,6 +31,24 @@ QCoro::Task<ServerConnections::Answer> postChecked(ServerConnections& network, C
 
 }  // namespace
 
+ServerTrouble serverTroubleOf(std::exception_ptr error) {
+  if (!error) return ServerTrouble::none;
+  try {
+    std::rethrow_exception(error);
+  } catch (const ServerUnreachable&) {
+    return ServerTrouble::unreachable;
+  } catch (const AnswerNeverCame&) {
+    return ServerTrouble::unconfirmed;
+  } catch (const BackendException& e) {
+    // The messages are the server's own: no other part of the program says them.
+    if (e.message() == kServerUnreachableMessage) return ServerTrouble::unreachable;
+    if (e.message() == kServerNotServingMessage) return ServerTrouble::notServing;
+    if (e.message() == kChangeUnconfirmedMessage) return ServerTrouble::unconfirmed;
+  } catch (...) {
+  }
+  return ServerTrouble::none;
+}
+
 QJsonObject answerObject(const ServerConnections::Answer& answer) {
   QJsonParseError parseError{};
   const QJsonDocument doc = QJsonDocument::fromJson(answer.body, &parseError);

@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -37,6 +38,13 @@ inline const QString kChangeUnconfirmedMessage =
 // detail for its operator's log, not for the person at the counter.
 inline const QString kServerNotServingMessage = QStringLiteral(
     "The shared server cannot reach its records just now. What you change is not saved until it works again.");
+
+// Which of the shared server's own failures above an error is (the two
+// thrown here, or the store's "unavailable" and "deadline-exceeded" that carry
+// their messages), so that a caller can say it in the words of its own work:
+// a sign-in is not a change to look for before entering it again.
+enum class ServerTrouble { none, unreachable, notServing, unconfirmed };
+ServerTrouble serverTroubleOf(std::exception_ptr error);
 
 struct CallSettings {
   QUrl serverUrl;

@@ -119,13 +119,18 @@ struct BackgroundPageCheck::Shared {
   std::mutex mutex;
   sqlite3* running = nullptr;  // while the check reads
   bool stopped = false;
+  // Written by the check's thread before `ended` is set, read only after.
+  Outcome outcome;
+  std::atomic<bool> ended{false};
 };
 
 BackgroundPageCheck::BackgroundPageCheck(const QString& path, QObject* context, std::function<void(PageCheck)> done,
-                                         Check check)
+                                         Check check, std::function<void()> found)
     : shared_(std::make_shared<Shared>()) {
   if (!check) check = [](sqlite3* db, const std::function<bool()>&) { return checkEveryPage(db); };
-  thread_ = std::thread([shared = shared_, path, context, done = std::move(done), check = std::move(check)] {
+  thread_ = std::thread([shared = shared_, path, context, done = std::move(done), check = std::move(check),
+                         found = std::move(found)] {
+    const auto started = std::chrono::steady_clock::now();
     SqliteConnection connection = openForReading(path);
     {
       const std::lock_guard<std::mutex> lock(shared->mutex);
@@ -137,14 +142,23 @@ BackgroundPageCheck::BackgroundPageCheck(const QString& path, QObject* context, 
       return shared->stopped;
     };
     const PageCheck verdict = connection ? check(connection.get(), stopped) : PageCheck::Undecided;
+    const auto ended = std::chrono::steady_clock::now();
     {
       const std::lock_guard<std::mutex> lock(shared->mutex);
       shared->running = nullptr;
       if (shared->stopped) return;
     }
     connection.reset();
+    if (verdict == PageCheck::Damaged && found) found();
+    shared->outcome = Outcome{verdict, ended - started, ended};
+    shared->ended.store(true, std::memory_order_release);
     QMetaObject::invokeMethod(context, [done, verdict] { done(verdict); }, Qt::QueuedConnection);
   });
+}
+
+std::optional<BackgroundPageCheck::Outcome> BackgroundPageCheck::outcome() const {
+  if (!shared_->ended.load(std::memory_order_acquire)) return std::nullopt;
+  return shared_->outcome;
 }
 
 BackgroundPageCheck::~BackgroundPageCheck() {

@@ -10,9 +10,12 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "platform/backend/store/sqlite_statements.h"
@@ -50,14 +53,29 @@ class BackgroundPageCheck {
  public:
   using Check = std::function<PageCheck(sqlite3* db, const std::function<bool()>& stop)>;
 
+  // What the check found, and when and for how long it read, on its own
+  // thread's clock: the time it took is its own, however long the thread
+  // that started it is kept from looking.
+  struct Outcome {
+    PageCheck verdict = PageCheck::Undecided;
+    std::chrono::steady_clock::duration took{};
+    std::chrono::steady_clock::time_point ended;
+  };
+
   // `done` runs on the thread of `context` with the verdict, unless this goes
   // first: it then stops the check and waits for its thread to end. `context`
-  // must outlive this.
+  // must outlive this. `found` runs on the check's own thread, before the
+  // outcome is published, when the check finds the file damaged: what must
+  // be known at once, whether or not the event loop runs.
   BackgroundPageCheck(const QString& path, QObject* context, std::function<void(PageCheck)> done,
-                      Check check = {});
+                      Check check = {}, std::function<void()> found = {});
   ~BackgroundPageCheck();
   BackgroundPageCheck(const BackgroundPageCheck&) = delete;
   BackgroundPageCheck& operator=(const BackgroundPageCheck&) = delete;
+
+  // The outcome once the check has ended, without waiting and without the
+  // event loop; empty while it reads.
+  std::optional<Outcome> outcome() const;
 
  private:
   struct Shared;

@@ -975,6 +975,13 @@ TEST_F(PostgresStoreTest, PagesTheSqlDecidesAnswerAsTheEmbeddedStoreDoes) {
       {"by long name", [&](auto& s) { return bills(s).orderBy("customerNameSearch"); }},
       {"by long name, last", [&](auto& s) { return bills(s).orderBy("customerNameSearch", true); }},
       {"a customer's", [](auto& s) { return s.collection("businesses/b1/bills").where("customerId", "==", "c1").orderBy("createdAt", true); }},
+      // A declared index walks these, but what they leave out is the matcher's to judge.
+      {"not then", [&](auto& s) { return bills(s).where("createdAt", "!=", Timestamp{1'700'000'100, 0}).orderBy("createdAt", true); }},
+      {"not these amounts", [&](auto& s) { return bills(s).where("grandTotal", "not-in", ValueList{1, -3}).orderBy("grandTotal"); }},
+      {"not paid", [&](auto& s) { return bills(s).where("paymentStatus", "!=", "paid").orderBy("paymentStatus").orderBy("createdAt"); }},
+      {"other customers'", [&](auto& s) {
+         return bills(s).where("customerId", "not-in", ValueList{"c1"}).orderBy("customerId", true).orderBy("createdAt", true);
+       }},
       {"a kind", [](auto& s) { return s.collection("items").where("kind", "==", "a").orderBy("at", true); }},
       {"kinds", [](auto& s) { return s.collection("items").where("kind", "in", ValueList{"a", 1}).orderBy("at"); }},
       {"a long kind", [&](auto& s) { return s.collection("items").where("kind", "==", longName + "x").orderBy("at", true); }},

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <exception>
 #include <optional>
 #include <cstdio>
 #include <map>
@@ -698,6 +701,22 @@ TEST_F(StoreDurabilityTest, PartsOfTheCheckGoRoundTheWholeFileAndFindADamagedTab
   EXPECT_EQ(store::checkSomeTables(reader.get(), next), store::PageCheck::Damaged);
 }
 
+// Runs a commit that has nothing to wait for without giving the event loop a
+// turn; false when it is refused as damaged.
+bool committedWithoutTheLoop(QCoro::Task<void> task, const QString& database) {
+  bool done = false;
+  std::exception_ptr error;
+  auto running = test::runUntilItWaits(std::move(task), done, error);
+  EXPECT_TRUE(done) << "the commit waited";
+  if (!error) return true;
+  expectRefusedAsDamaged([&] { std::rethrow_exception(error); }, database);
+  return false;
+}
+
+// How long commits go on before the damage must have been found: the checks
+// read on threads of their own, at the machine's speed.
+constexpr qint64 kWallBoundMs = 60'000;
+
 // Copies of the program on a shop of 300 bills closed by its program, on
 // virtual time.
 class StoreCopiesTest : public StoreDurabilityTest {
@@ -727,20 +746,26 @@ TEST_F(StoreCopiesTest, DamageFoundWhileWritesGoOnStopsTheWritesOfEveryCopy) {
       listening->doc("businesses/b1/settings/invoice").onSnapshot([](const DocumentSnapshot&) {});
   scrambleThePageOfTheFirstBill(database);
 
-  // A payment every 200 ms: never idle long enough for the check of every
-  // page, and no read of the damaged page.
-  for (int n = 0; n < 10; ++n) {
-    await(payment(*busy, n));
+  // A payment every 200 ms, and never a turn of the event loop between them:
+  // never idle long enough for the check of every page, and no read of the
+  // damaged page. A part of the check finds it, and the next payment is
+  // refused.
+  QElapsedTimer wall;
+  wall.start();
+  int n = 0;
+  while (committedWithoutTheLoop(payment(*busy, n), database)) {
+    ASSERT_LT(wall.elapsed(), kWallBoundMs) << n + 1 << " payments went into the damaged file";
+    ++n;
     clock.advance(std::chrono::milliseconds(200));
   }
-  ASSERT_TRUE(zk::test::waitUntil([&] { return busy->isDamaged(); }));
-  expectRefused([&] { await(payment(*busy, 10)); });
+  EXPECT_TRUE(busy->isDamaged());
+  expectRefused([&] { await(payment(*busy, n)); });
 
   // The listening copy stops its window without a write; the idle one
   // refuses its next write, and tells its window then.
   EXPECT_TRUE(zk::test::waitUntil([&] { return listening->isDamaged(); }));
   EXPECT_FALSE(idle->isDamaged());
-  expectRefused([&] { await(payment(*idle, 20)); });
+  expectRefused([&] { await(payment(*idle, 100'000)); });
   expectRefused([&] { await(idle->batch().set(idle->doc(billPath(900)), bill(900)).commit()); });
   expectRefused([&] {
     await(idle->runTransaction([&](Transaction& tx) -> QCoro::Task<void> {
@@ -758,6 +783,79 @@ TEST_F(StoreCopiesTest, DamageFoundWhileWritesGoOnStopsTheWritesOfEveryCopy) {
   const std::map<QString, QByteArray> before = folderDigest(closed);
   expectRefused([&] { openAdmin(closed); });
   EXPECT_EQ(folderDigest(closed), before);
+}
+
+// A shop whose bills fill more than one part of the check reads (32 MB):
+// 40 bills with 900 KB of notes each, closed by its program.
+void closeShopWithLargeBills(const QString& folder) {
+  auto store = openAdmin(folder);
+  for (int n = 0; n < 40; ++n) {
+    ValueMap large = bill(n);
+    large.insert("notes", QString(900'000, QChar('a' + n % 26)));
+    await(store->doc(billPath(n)).set(large));
+  }
+}
+
+// The page where a small table's rows are (its root).
+std::int64_t pageOfTheRowsOf(const QString& database, const QString& table) {
+  zk::test::PlainConnection plain(database);
+  EXPECT_EQ(plain.number(QStringLiteral("SELECT COUNT(*) > 0 FROM \"%1\"").arg(table)), 1) << "no rows";
+  return plain.number(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = '%1'").arg(table));
+}
+
+// Random bytes over a page, as a failing disk leaves it.
+void scramblePage(const QString& database, std::int64_t page) {
+  ASSERT_GT(page, 1);
+  QByteArray garbage(8192, '\0');
+  std::mt19937 random(7);
+  for (char& c : garbage) c = static_cast<char>(random());
+  overwrite(database, (page - 1) * 8192, garbage);
+}
+
+TEST_F(StoreDurabilityTest, PartsGoOnFromWhereTheLastEndedAndFindDamageInATableThatSortsLast) {
+  const QString shop = file("shop");
+  closeShopWithLargeBills(shop);
+  VirtualClock clock;
+  const ScopedClockOverride useClock(clock);
+  struct {
+    const char* name;
+    // How long the main thread is kept from looking once the first part
+    // has begun, and whether the writes after it let the event loop run.
+    std::chrono::seconds busy;
+    bool events;
+  } const cases[] = {
+      {"writes that never let the event loop run", std::chrono::seconds(0), false},
+      {"a main thread kept busy while the first part reads", std::chrono::seconds(18), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = file(QString::fromLatin1(c.name));
+    copyFolder(shop, folder);
+    const QString database = QDir(folder).filePath("documents.db");
+    // Only the open reads the field lists, and they sort after the bills:
+    // the first part (from the first table through the bills) does not
+    // reach them, the second begins where it ended.
+    const std::int64_t fieldLists = pageOfTheRowsOf(database, "field_lists");
+    auto store = openAdmin(folder);
+    scramblePage(database, fieldLists);
+    clock.advance(std::chrono::seconds(1));
+    ASSERT_TRUE(committedWithoutTheLoop(payment(*store, 0), database));  // the first part begins
+    clock.advance(c.busy);
+    // Found within a minute of the store's time: the next part waits a
+    // second after the last one's own end, and four times as long as it
+    // read, however late the main thread looks.
+    const std::int64_t until = clock.nowMicros() + 60'000'000;
+    QElapsedTimer wall;
+    wall.start();
+    int n = 1;
+    while (committedWithoutTheLoop(payment(*store, n), database)) {
+      ASSERT_LT(wall.elapsed(), kWallBoundMs) << n << " payments went into the damaged file";
+      ++n;
+      if (c.events) QCoreApplication::processEvents();
+      if (clock.nowMicros() < until) clock.advance(std::chrono::milliseconds(200));
+    }
+    EXPECT_TRUE(store->isDamaged());
+  }
 }
 
 TEST_F(StoreCopiesTest, TheLastCopyToCloseReadsEveryPageAfterAnotherCopysWrites) {

@@ -44,18 +44,21 @@ T await(QCoro::Task<T> task) {
   return std::move(*result);
 }
 
+// Runs the task as far as it goes without waiting; `done` is set once it has
+// ended, `error` to its exception.
+inline QCoro::Task<void> runUntilItWaits(QCoro::Task<void> task, bool& done, std::exception_ptr& error) {
+  try {
+    co_await std::move(task);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  done = true;
+}
+
 inline void await(QCoro::Task<void> task) {
   std::exception_ptr error;
   bool done = false;
-  auto runner = [&]() -> QCoro::Task<void> {
-    try {
-      co_await std::move(task);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  };
-  auto running = runner();
+  auto running = runUntilItWaits(std::move(task), done, error);
   while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   if (error) std::rethrow_exception(error);
 }

@@ -3,6 +3,7 @@
 #include <QUuid>
 #include <QtDebug>
 
+#include "features/auth/domain/sign_in_failures.h"
 #include "features/auth/domain/sign_in_time_limits.h"
 #include "platform/errors.h"
 #include "platform/modules/module_loader.h"
@@ -51,6 +52,20 @@ bool isFalseFlag(const Value& v) {
   return false;
 }
 
+// Whether a write that failed with error may still have been applied: its
+// answer did not come in time, or the store could not confirm it.
+bool mayHaveLanded(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const AppException& e) {
+    return e.code() == kSignInTimeoutCode;
+  } catch (const BackendException& e) {
+    return e.code() == QLatin1String("deadline-exceeded");
+  } catch (...) {
+  }
+  return false;
+}
+
 // Runs one clean-up step, keeping the first failure; a step that does not end
 // in time counts as failed, so that the steps after it still run.
 QCoro::Task<void> runCleanupStep(QCoro::Task<void> step, std::exception_ptr& firstFailure, Clock& clock) {
@@ -81,7 +96,8 @@ QDateTime AuthRepository::nowUtc() const { return deps_.clock->now().toUTC(); }
 
 QCoro::Task<bool> AuthRepository::followUp(QCoro::Task<void> task) { return followUpInTime(std::move(task), *deps_.clock); }
 
-AppException AuthRepository::mapSignInFailure(std::exception_ptr error) {
+AppException AuthRepository::mapSignInFailure(std::exception_ptr error, const QString& serverAddress) {
+  if (auto own = sharedServerSignInFailure(error, serverAddress)) return *own;
   try {
     std::rethrow_exception(error);
   } catch (const AppException& e) {
@@ -89,9 +105,14 @@ AppException AuthRepository::mapSignInFailure(std::exception_ptr error) {
   } catch (const BackendException& e) {
     const QString code = e.code();
     const QString message = e.message();
+    // Over the shared server the sign-in service is that server: the network
+    // that failed is the way to it, not the internet.
+    const bool viaServer = !serverAddress.isEmpty();
     if (e.component() == auth_error::kComponent) {
       if (isCancellation(code, message)) return AppException(kCancelled, QStringLiteral("sign-in-cancelled"), message);
-      if (isNetworkFailure(code, message)) return AppException(kNetwork, QStringLiteral("network-error"), message);
+      if (isNetworkFailure(code, message))
+        return viaServer ? sharedServerUnreachable(serverAddress, message)
+                         : AppException(kNetwork, QStringLiteral("network-error"), message);
       if (code == "operation-not-allowed")
         return AppException(QStringLiteral("Google sign-in is not enabled in Firebase Authentication yet."), code,
                             message);
@@ -106,7 +127,9 @@ AppException AuthRepository::mapSignInFailure(std::exception_ptr error) {
     }
     // Another backend component answers like a platform channel error.
     if (isCancellation(code, message)) return AppException(kCancelled, QStringLiteral("sign-in-cancelled"), message);
-    if (isNetworkFailure(code, message)) return AppException(kNetwork, QStringLiteral("network-error"), message);
+    if (isNetworkFailure(code, message))
+      return viaServer ? sharedServerUnreachable(serverAddress, message)
+                       : AppException(kNetwork, QStringLiteral("network-error"), message);
     return AppException(message.isEmpty() ? QStringLiteral("Google sign-in failed. Please try again.") : message, code);
   } catch (const modules::ModuleUnavailableException& e) {
     // A part of the program is missing: its own sentence says so, whatever words it holds.
@@ -133,6 +156,11 @@ AppException AuthRepository::mapSignInFailure(std::exception_ptr error) {
     return AppException(QStringLiteral("An unexpected error occurred during Google sign-in."),
                         QStringLiteral("google-sign-in-failed"));
   }
+}
+
+std::exception_ptr AuthRepository::inSignInWords(std::exception_ptr error) const {
+  if (auto own = sharedServerSignInFailure(error, deps_.serverAddress)) return std::make_exception_ptr(*own);
+  return error;
 }
 
 QCoro::Task<void> AuthRepository::prepareForFreshGoogleSignIn() {
@@ -170,7 +198,7 @@ QCoro::Task<AuthUser> AuthRepository::signInWithGoogle() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) throw mapSignInFailure(failure);
+  if (failure) throw mapSignInFailure(failure, deps_.serverAddress);
   co_return user;
 }
 
@@ -307,8 +335,20 @@ QCoro::Task<DeviceSession> AuthRepository::createOrReplaceDeviceSession(QString 
     batch.set(sessions.doc(doc.id), std::move(replacedKeys), backend::SetOptions::mergeAll());
     ++replaced;
   }
-  QCoro::Task<void> committing = step(batch.commit());
-  co_await committing;
+  opened_ = OpenedSession{uid, sessionId};
+  std::exception_ptr unwritten;
+  try {
+    QCoro::Task<void> committing = step(batch.commit());
+    co_await committing;
+  } catch (...) {
+    unwritten = std::current_exception();
+  }
+  if (unwritten) {
+    // A new session whose batch the store refused was never written, so
+    // there is nothing to end; this device's active one stays to be ended.
+    if (!existing && !mayHaveLanded(unwritten)) opened_.reset();
+    std::rethrow_exception(unwritten);
+  }
   // A shared server ties this sign-in to the record, so that marking it
   // signed out from another device ends it there too.
   if (deps_.auth) {
@@ -384,7 +424,9 @@ QCoro::Task<void> AuthRepository::logout(bool markSessionLoggedOut, QString logo
   const auto backendUser = deps_.auth->currentUser();
   const QString userId = backendUser ? backendUser->uid
                                      : deps_.localState->readString(QStringLiteral("currentUserId")).value_or(QString());
-  const QString sessionId = deps_.localState->readString(QStringLiteral("currentSessionId")).value_or(QString());
+  QString sessionId = deps_.localState->readString(QStringLiteral("currentSessionId")).value_or(QString());
+  if (sessionId.isEmpty() && opened_ && opened_->uid == userId) sessionId = opened_->sessionId;
+  opened_.reset();
   const std::optional<QString> businessId = deps_.localState->readString(QStringLiteral("activeBusinessId"));
   const QDateTime now = nowUtc();
   std::exception_ptr firstFailure;

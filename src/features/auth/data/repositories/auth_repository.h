@@ -48,6 +48,9 @@ class AuthRepository : public SessionSignOut {
     std::shared_ptr<const WindowsGoogleOAuthService> oauth;
     Clock* clock = nullptr;  // defaultClock() when null
     std::function<QString()> newSessionId;  // a version-4 UUID when null
+    // The shared server's host and port, as the sign-in's sentences name it;
+    // empty for the built-in backend.
+    QString serverAddress;
   };
 
   explicit AuthRepository(Dependencies dependencies);
@@ -64,8 +67,12 @@ class AuthRepository : public SessionSignOut {
   // Every clean-up step runs; the first failure is rethrown at the end.
   QCoro::Task<void> logout(bool markSessionLoggedOut, QString logoutReason = logout_reason::kUserLogout) override;
 
-  // The failure table of the sign-in, public for the tests.
-  static AppException mapSignInFailure(std::exception_ptr error);
+  // The failure table of the sign-in, public for the tests. A failure of the
+  // shared server at serverAddress is said in the sign-in's own words.
+  static AppException mapSignInFailure(std::exception_ptr error, const QString& serverAddress = {});
+  // An error of the account processing: the shared server's in the sign-in's
+  // own words (sign_in_failures.h), any other as it is.
+  std::exception_ptr inSignInWords(std::exception_ptr error) const;
 
  protected:
   AuthRepository() = default;  // for fakes
@@ -82,6 +89,15 @@ class AuthRepository : public SessionSignOut {
   QCoro::Task<bool> followUp(QCoro::Task<void> task);
 
   Dependencies deps_;
+  // The device session this program wrote, or may have written, for a user:
+  // kept from just before its write, so that a logout ends it even when the
+  // sign-in gave up before the id was stored (a write whose answer never
+  // came) or its failure's clean-up cleared it.
+  struct OpenedSession {
+    QString uid;
+    QString sessionId;
+  };
+  std::optional<OpenedSession> opened_;
 };
 
 }  // namespace zk

@@ -3,6 +3,7 @@
 #include <QtDebug>
 
 #include "core/errors/error_handler.h"
+#include "platform/error_text.h"
 #include "platform/errors.h"
 
 namespace zk {
@@ -51,15 +52,17 @@ QCoro::Task<void> AuthProcessingController::processCurrentUser() {
   }
   record(QStringLiteral("start"));
   QString step;
+  std::optional<QString> route;
   std::exception_ptr failure;
   try {
-    QCoro::Task<void> steps = runSteps(&generation, &step);
+    QCoro::Task<void> steps = runSteps(&generation, &step, &route);
     co_await steps;
   } catch (...) {
     failure = std::current_exception();
   }
+  if (failure) logFailedStep(step, failure);
   if (failure && canContinue(generation)) {
-    qDebug().noquote() << "Auth processing failed during" << step;
+    if (deps_.repository) failure = deps_.repository->inSignInWords(failure);
     QCoro::Task<void> cleaning = cleanupFailedProcessing();
     co_await cleaning;
     if (canContinue(generation)) {
@@ -70,17 +73,44 @@ QCoro::Task<void> AuthProcessingController::processCurrentUser() {
       failed.currentMessage = QStringLiteral("Authentication could not be completed.");
       failed.successRoute.reset();
       setState(std::move(failed));
+      route = QStringLiteral("the failure of ") + step;
     }
   }
+  logEnding(route, step);
   if (*mounted) running_ = false;
+}
+
+// One line for each step that failed or ran out of time, and one for the way
+// each run ended, so that the log tells a finished sign-in from one that
+// stopped, and where.
+void AuthProcessingController::logFailedStep(const QString& step, std::exception_ptr failure) {
+  bool late = false;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const AppException& e) {
+    late = e.code() == kSignInTimeoutCode;
+  } catch (...) {
+  }
+  qInfo().noquote() << "Auth processing failed during" << step + QStringLiteral(":")
+                     << (late ? QStringLiteral("it ran out of time") : errorText(failure));
+}
+
+void AuthProcessingController::logEnding(const std::optional<QString>& endedAt, const QString& step) {
+  if (endedAt) {
+    qInfo().noquote() << "Auth processing run ended at" << *endedAt;
+  } else {
+    // A sign-out, a newer attempt or the screen closing moved on past it.
+    qInfo().noquote() << "Auth processing run stopped, no longer current, during" << step;
+  }
 }
 
 // Each step ends the run quietly once it has gone stale (a newer attempt, a
 // sign-out or the screen closing); a failure, a step past its limit among
 // them, is thrown to the caller.
-QCoro::Task<void> AuthProcessingController::runSteps(int* generation, QString* step) {
+QCoro::Task<void> AuthProcessingController::runSteps(int* generation, QString* step, std::optional<QString>* endedAt) {
   auto check = [this, generation] { return canContinue(*generation); };
-  auto finish = [this](const QString& message, std::optional<QString> route) {
+  auto finish = [this, endedAt](const QString& message, std::optional<QString> route) {
+    *endedAt = route;
     AuthProcessingState done = state();
     done.isLoading = false;
     done.currentMessage = message;

@@ -8,6 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,8 +64,10 @@ class AuthProcessingController : public Observable<AuthProcessingState> {
   void record(const QString& step);
   void setMessage(const QString& message);
   QCoro::Task<void> cleanupFailedProcessing();
-  QCoro::Task<void> runSteps(int* generation, QString* step);
+  QCoro::Task<void> runSteps(int* generation, QString* step, std::optional<QString>* endedAt);
   void adoptOwnSignOut(int before, int* generation) const;
+  static void logFailedStep(const QString& step, std::exception_ptr failure);
+  static void logEnding(const std::optional<QString>& endedAt, const QString& step);
   Clock& clock() const { return deps_.clock ? *deps_.clock : defaultClock(); }
   // A step of the run within its limit (sign_in_time_limits.h).
   template <typename T>

@@ -24,6 +24,7 @@
 #include "core/widgets/cached_picture.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/ui_text.h"
+#include "features/auth/domain/sign_in_failures.h"
 #include "features/auth/domain/sign_in_time_limits.h"
 #include "features/auth/presentation/screens/app_logo_mark.h"
 #include "features/auth/presentation/screens/soft_shadow.h"
@@ -718,7 +719,7 @@ AuthProcessingScreen::StepStatus AuthProcessingScreen::shownStatus(int index) co
 void AuthProcessingScreen::render(const AuthProcessingState& state) {
   progress_->setStep(currentStep(state.currentMessage));
   const bool failed = state.error.has_value();
-  if (failed) error_->setMessage(AppUiCopy::errorMessage(state.error->code, state.error->message));
+  if (failed) error_->setMessage(signInFailureText(*state.error));
   if (failed != showsError_) {
     showsError_ = failed;
     crossFadeTo(failed ? 1 : 0);

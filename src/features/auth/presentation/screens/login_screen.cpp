@@ -19,6 +19,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/ui_text.h"
+#include "features/auth/domain/sign_in_failures.h"
 #include "features/auth/domain/sign_in_time_limits.h"
 #include "features/auth/presentation/screens/app_logo_mark.h"
 #include "features/auth/presentation/screens/google_sign_in_icon.h"
@@ -506,7 +507,7 @@ QCoro::Task<void> LoginScreen::continueWithGoogle() {
       deps_.accountSession->markSignedOut();
     }
     errorMessage_ = f.message;
-    const QString shown = AppUiCopy::errorMessage(f.code, f.message);
+    const QString shown = signInFailureText(f);
     error_->setText(shown);
     error_->show();
     showErrorSnackBar(shown);

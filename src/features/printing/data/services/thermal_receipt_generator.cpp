@@ -108,7 +108,9 @@ void summaryLine(EscPosBuilder& b, const CopyStyles& styles, bool narrow, const 
   const QString cleanValue = ThermalReceiptGenerator::clean(value);
   b.setStyle(styles.summary.withAlign(Align::left));
   const int edge = narrow ? 378 : 570;
-  const int charWidth = narrow ? 8 : 12;
+  // The value ends at the edge in the font it prints in (font B is 9 dots a character), so it
+  // never runs past the paper's line and leaves its last characters to a line of their own.
+  const int charWidth = b.charDots(styles.summary);
   const int position = std::clamp(edge - static_cast<int>(cleanValue.size()) * charWidth, 0, edge);
   QByteArray bytes;
   bytes.append("\x1B\x24\x00\x00", 4);
@@ -199,11 +201,13 @@ QString ThermalReceiptGenerator::fullAmount(const QString& currencyCode, double 
 }
 
 QStringList ThermalReceiptGenerator::amountInWordsLines(double total, const ThermalReceiptPrintSettings& settings) {
-  const QString words = AmountInWords::bracketed(total);
   const int perLine = EscPosBuilder(settings.posPaperSize()).charsPerLine(wordsStyle());
-  QStringList lines;
-  for (qsizetype i = 0; i < words.size(); i += perLine) lines << words.mid(i, perLine);
-  return lines;
+  return EscPosBuilder::wrapWords(AmountInWords::bracketed(total), perLine);
+}
+
+QStringList ThermalReceiptGenerator::headerLines(const QString& text, const ThermalReceiptPrintSettings& settings) {
+  const int perLine = EscPosBuilder(settings.posPaperSize()).charsPerLine(style(false, Align::center, Font::a));
+  return EscPosBuilder::wrapWords(text, perLine);
 }
 
 QString ThermalReceiptGenerator::tableAmount(const QString& currencyCode, const QString& paperSize, double value) {

@@ -43,10 +43,12 @@ class ThermalReceiptGenerator {
   static QString fullAmount(const QString& currencyCode, double value);
   // The table form: "1,234.50", "250"; commas dropped when longer than 9 (58 mm) or 11 characters.
   static QString tableAmount(const QString& currencyCode, const QString& paperSize, double value);
-  // The amount in words of a total, "(... Only)", in the lines it prints on: the receipt sends it
-  // as one text and the printer carries on after every full line of its font (42 characters on
-  // 58 mm, 64 on 80 mm), wherever that falls in a word.
+  // The amount in words of a total, "(... Only)", in the lines it prints on: broken between words
+  // into lines of its small font (42 characters on 58 mm, 64 on 80 mm).
   static QStringList amountInWordsLines(double total, const ThermalReceiptPrintSettings& settings);
+  // A centred header text (the business name, its address, its phone) in the lines it prints on:
+  // broken between words into lines of font A (32 characters on 58 mm, 48 on 80 mm).
+  static QStringList headerLines(const QString& text, const ThermalReceiptPrintSettings& settings);
   // The QR payload of the receipt, or none.
   static std::optional<QString> qrData(const Bill& bill, const std::optional<BusinessProfile>& business);
   // The black-on-white QR image of the payload, 256 (58 mm) or 320 (80 mm) pixels square; fails

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/escpos/escpos_builder.h"
+
 namespace zk {
 
 int ThermalReceiptLayout::itemColumnCharacters(const QString& paperSize) {
@@ -13,26 +15,8 @@ QStringList ThermalReceiptLayout::itemNameLines(int index, const QString& paperS
   const QString prefix = QString::number(index) + QStringLiteral(". ");
   if (text.isEmpty()) return {QString::number(index) + QLatin1Char('.')};
   const int width = itemColumnCharacters(paperSize);
-  QStringList parts;
-  QString rest = text;
-  while (!rest.isEmpty()) {
-    const int room = std::clamp(parts.isEmpty() ? width - static_cast<int>(prefix.size()) : width, 1, width);
-    QString taken;
-    if (rest.size() > room) {
-      const qsizetype space = rest.lastIndexOf(QLatin1Char(' '), room);
-      const qsizetype cut = space > 0 ? space : room;
-      taken = rest.left(cut);
-      rest = rest.mid(cut);
-    } else {
-      taken = rest;
-      rest.clear();
-    }
-    while (!taken.isEmpty() && taken.back().isSpace()) taken.chop(1);
-    parts << taken;
-    qsizetype lead = 0;
-    while (lead < rest.size() && rest.at(lead).isSpace()) ++lead;
-    rest = rest.mid(lead);
-  }
+  const int firstRoom = std::clamp(width - static_cast<int>(prefix.size()), 1, width);
+  QStringList parts = escpos::EscPosBuilder::wrapWords(text, width, firstRoom);
   parts[0] = prefix + parts[0];
   return parts;
 }

@@ -156,14 +156,6 @@ struct PreviewSizes {
   }
 };
 
-// Breaks a text into pieces of `width` characters, each trimmed.
-QStringList everyNCharacters(const QString& text, int width) {
-  QStringList pieces;
-  for (qsizetype i = 0; i < text.size(); i += width) pieces << text.mid(i, width).trimmed();
-  if (pieces.isEmpty()) pieces << QString();
-  return pieces;
-}
-
 // Label, spaces, value on one line of `width` characters (at least one space).
 QString oneLine(const QString& label, const QString& value, int width) {
   const int spaces = std::clamp(width - static_cast<int>(value.size()) - static_cast<int>(label.size()), 1, width);
@@ -474,16 +466,18 @@ QWidget* ThermalPrintPreviewScreen::buildReceiptPreview(const Bill& bill) {
   nameLines->setContentsMargins(0, 0, 0, 0);
   nameLines->setSpacing(0);
   const QString name = business_ ? business_->businessName : QStringLiteral("Your Store");
-  for (const QString& piece : everyNCharacters(name, z.width))
+  for (const QString& piece : Generator::headerLines(name, settings_))
     nameLines->addWidget(new ReceiptLine(piece, z.large, 700, Qt::AlignHCenter, nameBox, 2.0, ReceiptLine::Fit::shrink));
   lines->addWidget(nameBox);
   // 3. Address, phone, GSTIN.
   const QString place = business_ ? business_->address + QStringLiteral(", ") + business_->city + QStringLiteral(", ") +
                                         business_->state + QStringLiteral(" - ") + business_->pincode
                                   : uiText(QStringLiteral("Address not available"));
-  for (const QString& piece : everyNCharacters(place, z.width)) add(piece, z.large, z.densityWeight, Qt::AlignHCenter);
+  for (const QString& piece : Generator::headerLines(place, settings_))
+    add(piece, z.large, z.densityWeight, Qt::AlignHCenter, ReceiptLine::Fit::none, "thermal-header-line");
   const QString phone = business_ ? QStringLiteral("Phone: ") + business_->phone : uiText(QStringLiteral("Phone not available"));
-  for (const QString& piece : everyNCharacters(phone, z.width)) add(piece, z.large, z.densityWeight, Qt::AlignHCenter);
+  for (const QString& piece : Generator::headerLines(phone, settings_))
+    add(piece, z.large, z.densityWeight, Qt::AlignHCenter, ReceiptLine::Fit::none, "thermal-header-line");
   if (business_ && !business_->gstNumber.value_or(QString()).trimmed().isEmpty())
     add(QStringLiteral("GSTIN: ") + *business_->gstNumber, z.large, z.densityWeight, Qt::AlignHCenter);
   // 4 to 7.
@@ -563,7 +557,8 @@ QWidget* ThermalPrintPreviewScreen::buildReceiptPreview(const Bill& bill) {
   add(equals, z.large, 400, Qt::AlignLeft, ReceiptLine::Fit::shrink);
   add(oneLine(QStringLiteral("TOTAL AMOUNT"), Generator::fullAmount(currency, bill.grandTotal), z.width), z.large, 700,
       Qt::AlignLeft, ReceiptLine::Fit::shrink, "thermal-total-line");
-  // The words break where the printer breaks them; a line a wider face would not fit is scaled down.
+  // The words break where the printer breaks them, between words; a line a wider face would not
+  // fit is scaled down.
   add(Generator::amountInWordsLines(bill.grandTotal, settings_).join(QLatin1Char('\n')), z.small, 400, Qt::AlignRight,
       ReceiptLine::Fit::shrink, "thermal-amount-words");
   add(equals, z.large, 400, Qt::AlignLeft, ReceiptLine::Fit::shrink);

@@ -13,6 +13,7 @@
 #include "features/billing/data/services/pdf/components/pdf_invoice_formatters.h"
 #include "features/billing/data/services/pdf/components/pdf_invoice_layout.h"
 #include "platform/pdf/pdf_image.h"
+#include "shared/models/business_currency.h"
 
 namespace zk {
 
@@ -119,9 +120,17 @@ QString sellerGstin(const SampleInvoiceData& data) {
 
 QString amountInWords(const SampleInvoiceData& data, const QString& sample) {
   if (data.isDemo) return sample;
-  // Spelt where the bill's PDF spells it, by the PDF's own rule.
-  if (!PdfInvoiceLayout::spellsAmount(data.currencyCode)) return {};
+  if (!spellsAmount(data)) return {};
   return AmountInWords::convert(data.grandTotal);
+}
+
+// Spelt where the bill's PDF spells it, by the PDF's own rule.
+bool spellsAmount(const SampleInvoiceData& data) { return PdfInvoiceLayout::spellsAmount(data.currencyCode); }
+
+QString currencySymbol(const SampleInvoiceData& data) { return BusinessCurrencyCodes::symbol(data.currencyCode); }
+
+QString money(const SampleInvoiceData& data, double amount) {
+  return currencySymbol(data) + SampleInvoiceData::formatCurrency(amount);
 }
 
 QString halfTaxLabel(const SampleInvoiceData& data, const QString& name, const QString& sample) {
@@ -140,7 +149,7 @@ std::vector<QStringList> itemRows(const SampleInvoiceData& data, ItemColumns col
     QStringList cells{QString::number(++line), item.name};
     if (columns == ItemColumns::hsn) cells << item.hsnCode;
     cells << (columns == ItemColumns::withUnit ? item.quantityLabel() : wholeQuantity(item.quantity))
-          << SampleInvoiceData::money(item.rate) << SampleInvoiceData::money(item.amount);
+          << money(data, item.rate) << money(data, item.amount);
     rows.push_back(cells);
   }
   return rows;
@@ -243,6 +252,11 @@ CardInvoicePreview::CardInvoicePreview(CardPageDesign design, SampleInvoiceData 
   // A fact the bill does not have is left out, as its PDF leaves it out.
   if (!this->data().isDemo) {
     std::erase_if(design_.details, [](const CardPageDesign::Detail& d) { return d.value.trimmed().isEmpty(); });
+  }
+  if (!preview::spellsAmount(this->data())) {
+    design_.wordsLabel.reset();
+    design_.wordsValue.reset();
+    design_.wordsBoxed = false;
   }
 }
 

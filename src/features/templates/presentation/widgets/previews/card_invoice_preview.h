@@ -274,6 +274,13 @@ QString sellerGstin(const SampleInvoiceData& data);
 // The grand total in words as the bill's invoice PDF prints it (empty where the PDF spells
 // nothing); the demo's is `sample`.
 QString amountInWords(const SampleInvoiceData& data, const QString& sample);
+// Whether the bill's invoice PDF has an amount-in-words block: where it has none, the preview
+// leaves the whole block out, caption and all.
+bool spellsAmount(const SampleInvoiceData& data);
+// The currency sign the bill's invoice PDF prints: "₹", "$".
+QString currencySymbol(const SampleInvoiceData& data);
+// That sign before the amount with two decimals in Indian grouping: "₹1,180.00", "$-15.00".
+QString money(const SampleInvoiceData& data, double amount);
 // "CGST (9%)": half the rate every line shares, or the bare name when the lines differ.
 QString halfTaxLabel(const SampleInvoiceData& data, const QString& name, const QString& sample);
 // A quantity rounded to a whole number, halves away from zero.

@@ -65,7 +65,7 @@ CardPageDesign CleanRetailInvoicePreview::pageDesign(const SampleInvoiceData& d,
   s.tableRadius = c(4, 8);
 
   s.wordsLabel = run(QStringLiteral("Amount in Words:"), c(6, 8.5), QFont::Bold, muted);
-  s.wordsValue = run(SampleInvoiceData::money(d.grandTotal) + QStringLiteral(" Only"), body, QFont::Bold, ink);
+  s.wordsValue = run(preview::money(d, d.grandTotal) + QStringLiteral(" Only"), body, QFont::Bold, ink);
   CardPageDesign::Payment pay;
   pay.gapAbove = c(6, 10);
   pay.square = c(40, 70);
@@ -79,8 +79,8 @@ CardPageDesign CleanRetailInvoicePreview::pageDesign(const SampleInvoiceData& d,
 
   s.totalsWidth = c(190, 300);
   s.paymentGap = c(12, 24);
-  s.totals = {{QStringLiteral("Sub Total"), SampleInvoiceData::money(d.subtotal), ink},
-              {QStringLiteral("Discount"), QStringLiteral("- ") + SampleInvoiceData::money(d.discount), success}};
+  s.totals = {{QStringLiteral("Sub Total"), preview::money(d, d.subtotal), ink},
+              {QStringLiteral("Discount"), QStringLiteral("- ") + preview::money(d, d.discount), success}};
   s.totalLabelFont = preview::font(c(7, 10), QFont::Medium);
   s.totalValueFont = preview::font(c(7, 10), QFont::Bold);
   s.totalLabelColor = muted;
@@ -88,7 +88,7 @@ CardPageDesign CleanRetailInvoicePreview::pageDesign(const SampleInvoiceData& d,
   s.dividerSpace = c(6, 10);
   s.dividerColor = hairline;
   s.grandLabel = run(QStringLiteral("GRAND TOTAL"), body, QFont::Bold, ink);
-  s.grandValue = run(SampleInvoiceData::money(d.grandTotal), c(10, 15), QFont::Bold, accent);
+  s.grandValue = run(preview::money(d, d.grandTotal), c(10, 15), QFont::Bold, accent);
   s.signGap = c(12, 22);
   s.signCentred = true;
   s.signatureWord = run(QStringLiteral("Signature"), c(9, 14), QFont::Normal, Qt::black, 1, true);

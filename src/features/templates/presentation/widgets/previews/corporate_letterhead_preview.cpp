@@ -63,18 +63,18 @@ CardPageDesign CorporateLetterheadPreview::pageDesign(const SampleInvoiceData& d
   s.wordsRadius = 4;
   s.wordsLabel = run(QStringLiteral("AMOUNT IN WORDS"), c(6, 8.5), QFont::Bold, muted);
   s.wordsGap = 2;
-  s.wordsValue = run(SampleInvoiceData::money(d.grandTotal) + QStringLiteral(" Only"), c(7.5, 11), QFont::Bold, navy);
+  s.wordsValue = run(preview::money(d, d.grandTotal) + QStringLiteral(" Only"), c(7.5, 11), QFont::Bold, navy);
   s.payment.reset();
 
   const GstHalves halves = splitGstHalves(d.taxAmount);
-  s.totals = {{QStringLiteral("Sub Total"), SampleInvoiceData::money(d.subtotal), ink},
-              {QStringLiteral("Discount"), QStringLiteral("- ") + SampleInvoiceData::money(d.discount), ink},
+  s.totals = {{QStringLiteral("Sub Total"), preview::money(d, d.subtotal), ink},
+              {QStringLiteral("Discount"), QStringLiteral("- ") + preview::money(d, d.discount), ink},
               {preview::halfTaxLabel(d, QStringLiteral("CGST"), QStringLiteral("CGST (6%)")),
-               SampleInvoiceData::money(halves.cgst), ink},
+               preview::money(d, halves.cgst), ink},
               {preview::halfTaxLabel(d, QStringLiteral("SGST"), QStringLiteral("SGST (6%)")),
-               SampleInvoiceData::money(halves.sgst), ink}};
+               preview::money(d, halves.sgst), ink}};
   s.grandLabel = run(QStringLiteral("GRAND TOTAL"), c(8, 12), QFont::Bold, navy);
-  s.grandValue = run(SampleInvoiceData::money(d.grandTotal), c(10, 15), QFont::Bold, navy);
+  s.grandValue = run(preview::money(d, d.grandTotal), c(10, 15), QFont::Bold, navy);
 
   CleanRetailInvoicePreview::stampBesideSignatory(s, compact, navy);
 

@@ -94,16 +94,16 @@ CardPageDesign MarketplaceOrderInvoicePreview::pageDesign(const SampleInvoiceDat
   s.payment = pay;
 
   const GstHalves halves = splitGstHalves(d.taxAmount);
-  s.totals = {{QStringLiteral("Sub Total"), SampleInvoiceData::money(d.subtotal), ink}};
+  s.totals = {{QStringLiteral("Sub Total"), preview::money(d, d.subtotal), ink}};
   if (d.discount > 0) {
-    s.totals.push_back({QStringLiteral("Discount"), QStringLiteral("- ") + SampleInvoiceData::money(d.discount), ink});
+    s.totals.push_back({QStringLiteral("Discount"), QStringLiteral("- ") + preview::money(d, d.discount), ink});
   }
   s.totals.push_back({preview::halfTaxLabel(d, QStringLiteral("CGST"), QStringLiteral("CGST (9%)")),
-                      SampleInvoiceData::money(halves.cgst), ink});
+                      preview::money(d, halves.cgst), ink});
   s.totals.push_back({preview::halfTaxLabel(d, QStringLiteral("SGST"), QStringLiteral("SGST (9%)")),
-                      SampleInvoiceData::money(halves.sgst), ink});
+                      preview::money(d, halves.sgst), ink});
   s.grandLabel = run(QStringLiteral("GRAND TOTAL"), c(8, 12), QFont::Bold, blue);
-  s.grandValue = run(SampleInvoiceData::money(d.grandTotal), c(10, 15), QFont::Bold, orange);
+  s.grandValue = run(preview::money(d, d.grandTotal), c(10, 15), QFont::Bold, orange);
 
   CleanRetailInvoicePreview::stampBesideSignatory(s, compact, blue);
 

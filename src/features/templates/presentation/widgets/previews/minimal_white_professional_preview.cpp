@@ -52,13 +52,13 @@ CardPageDesign MinimalWhiteProfessionalPreview::pageDesign(const SampleInvoiceDa
   s.payment.reset();
 
   s.totalsWidth = c(190, 250);
-  s.totals = {{QStringLiteral("Sub Total"), SampleInvoiceData::money(d.subtotal), ink}};
+  s.totals = {{QStringLiteral("Sub Total"), preview::money(d, d.subtotal), ink}};
   if (d.discount > 0) {
-    s.totals.push_back({QStringLiteral("Discount"), QStringLiteral("- ") + SampleInvoiceData::money(d.discount), ink});
+    s.totals.push_back({QStringLiteral("Discount"), QStringLiteral("- ") + preview::money(d, d.discount), ink});
   }
   s.dividerSpace = 6;
   s.grandLabel = run(QStringLiteral("Total"), c(8, 12), QFont::Bold, ink);
-  s.grandValue = run(SampleInvoiceData::money(d.grandTotal), body, QFont::Bold, ink);
+  s.grandValue = run(preview::money(d, d.grandTotal), body, QFont::Bold, ink);
 
   s.signatureWord.reset();
   s.signLineWidth = c(60, 100);

@@ -81,12 +81,12 @@ std::vector<QStringList> ModernGstProPreview::itemCells(const SampleInvoiceData&
     if (position == kGstRowsShown) break;
     const double tax = item.amount * item.taxPercent / 100;
     const QString taxCell = item.taxPercent > 0 ? quantityText(item.taxPercent) + QStringLiteral("%\n") +
-                                                      withoutSymbol(SampleInvoiceData::money(tax))
+                                                      withoutSymbol(preview::money(d, tax))
                                                 : QStringLiteral("0.00");
     rows.push_back({QString::number(++position), item.name, item.hsnCode,
-                    withoutSymbol(SampleInvoiceData::money(item.rate)), item.quantityLabel(),
-                    withoutSymbol(SampleInvoiceData::money(item.amount)), taxCell,
-                    withoutSymbol(SampleInvoiceData::money(item.amount + tax))});
+                    withoutSymbol(preview::money(d, item.rate)), item.quantityLabel(),
+                    withoutSymbol(preview::money(d, item.amount)), taxCell,
+                    withoutSymbol(preview::money(d, item.amount + tax))});
   }
   return rows;
 }
@@ -112,7 +112,10 @@ void ModernGstProPreview::paintPage(QPainter& p, const QSizeF& size) const {
   const double x = kGstPadX;
   const double w = page.width() - 2 * kGstPadX;
   double y = kGstPadY;
-  const double itemsHeight = page.height() - 2 * kGstPadY - (202 + 10 + 150 + 10 + 30 + 142 + 76);
+  // Without its amount in words (the PDF spells rupees only) the items take the bar's room.
+  const bool words = preview::spellsAmount(d);
+  const double wordsHeight = words ? 30 : 0;
+  const double itemsHeight = page.height() - 2 * kGstPadY - (202 + 10 + 150 + 10 + wordsHeight + 142 + 76);
   paintHeader(p, QRectF(x, y, w, 202));
   y += 212;
   paintParties(p, QRectF(x, y, w, 150));
@@ -120,8 +123,8 @@ void ModernGstProPreview::paintPage(QPainter& p, const QSizeF& size) const {
   paintItems(p, QRectF(x, y, w, itemsHeight));
   y += itemsHeight;
   // Amount in words: ruled left, right and below.
-  {
-    const QRectF bar(x, y, w, 30);
+  if (words) {
+    const QRectF bar(x, y, w, wordsHeight);
     gstVLine(p, bar.left(), bar.top(), bar.height());
     gstVLine(p, bar.right() - 0.7, bar.top(), bar.height());
     gstHLine(p, bar.left(), bar.bottom() - 0.7, bar.width());
@@ -133,7 +136,7 @@ void ModernGstProPreview::paintPage(QPainter& p, const QSizeF& size) const {
                      preview::amountInWords(d, AmountInWords::convert(d.grandTotal)), gstFont(10, QFont::Bold, true),
                      kGstText);
   }
-  y += 30;
+  y += wordsHeight;
   paintPayment(p, QRectF(x, y, w, 142));
   y += 142;
   paintNotes(p, QRectF(x, y, w, 76));
@@ -328,12 +331,12 @@ void ModernGstProPreview::paintItems(QPainter& p, const QRectF& area) const {
     QString label, value;
     bool grand = false, payable = false;
   };
-  std::vector<Line> lines{{QStringLiteral("Subtotal"), SampleInvoiceData::money(d.subtotal), false, false}};
-  if (d.discount > 0) lines.push_back({QStringLiteral("Discount"), QStringLiteral("- ") + SampleInvoiceData::money(d.discount), false, false});
-  lines.push_back({QStringLiteral("Taxable Amount"), SampleInvoiceData::money(d.subtotal - d.discount), false, false});
-  if (d.taxAmount > 0) lines.push_back({QStringLiteral("Total GST"), SampleInvoiceData::money(d.taxAmount), false, false});
-  lines.push_back({QStringLiteral("Grand Total"), SampleInvoiceData::money(d.grandTotal), true, false});
-  lines.push_back({QStringLiteral("Amount Payable"), SampleInvoiceData::money(d.balanceDue), false, true});
+  std::vector<Line> lines{{QStringLiteral("Subtotal"), preview::money(d, d.subtotal), false, false}};
+  if (d.discount > 0) lines.push_back({QStringLiteral("Discount"), QStringLiteral("- ") + preview::money(d, d.discount), false, false});
+  lines.push_back({QStringLiteral("Taxable Amount"), preview::money(d, d.subtotal - d.discount), false, false});
+  if (d.taxAmount > 0) lines.push_back({QStringLiteral("Total GST"), preview::money(d, d.taxAmount), false, false});
+  lines.push_back({QStringLiteral("Grand Total"), preview::money(d, d.grandTotal), true, false});
+  lines.push_back({QStringLiteral("Amount Payable"), preview::money(d, d.balanceDue), false, true});
   double blockHeight = 0;
   for (const Line& l : lines) blockHeight += (l.grand || l.payable) ? 24 : 20;
   const double bottom = area.bottom();

@@ -87,7 +87,7 @@ CardPageDesign PremiumBlueOrangePreview::pageDesign(const SampleInvoiceData& d, 
   s.wordsLabel = run(QStringLiteral("AMOUNT IN WORDS"), n(8.5, 6), QFont::Bold, muted);
   s.wordsGap = 2;
   // The amount in figures, followed by " Only".
-  s.wordsValue = run(SampleInvoiceData::money(d.grandTotal) + QStringLiteral(" Only"), n(11, 7.5), QFont::Bold, orange);
+  s.wordsValue = run(preview::money(d, d.grandTotal) + QStringLiteral(" Only"), n(11, 7.5), QFont::Bold, orange);
   CardPageDesign::Payment pay;
   pay.gapAbove = n(12, 8);
   pay.square = n(70, 40);
@@ -103,12 +103,12 @@ CardPageDesign PremiumBlueOrangePreview::pageDesign(const SampleInvoiceData& d, 
   s.totalsWidth = n(300, 190);
   s.paymentGap = n(24, 12);
   const GstHalves halves = splitGstHalves(d.taxAmount);
-  s.totals = {{QStringLiteral("Sub Total"), SampleInvoiceData::money(d.subtotal), ink},
-              {QStringLiteral("Discount"), QStringLiteral("- ") + SampleInvoiceData::money(d.discount), success},
+  s.totals = {{QStringLiteral("Sub Total"), preview::money(d, d.subtotal), ink},
+              {QStringLiteral("Discount"), QStringLiteral("- ") + preview::money(d, d.discount), success},
               {preview::halfTaxLabel(d, QStringLiteral("CGST"), QStringLiteral("CGST (6%)")),
-               SampleInvoiceData::money(halves.cgst), ink},
+               preview::money(d, halves.cgst), ink},
               {preview::halfTaxLabel(d, QStringLiteral("SGST"), QStringLiteral("SGST (6%)")),
-               SampleInvoiceData::money(halves.sgst), ink}};
+               preview::money(d, halves.sgst), ink}};
   s.totalLabelFont = preview::font(n(10, 7), QFont::Medium);
   s.totalValueFont = preview::font(n(10, 7), QFont::Bold);
   s.totalLabelColor = muted;
@@ -118,7 +118,7 @@ CardPageDesign PremiumBlueOrangePreview::pageDesign(const SampleInvoiceData& d, 
   s.grandFill = QColor(0xFFF3E0);
   s.grandPad = n(8, 4);
   s.grandLabel = run(QStringLiteral("GRAND TOTAL"), n(12, 8), QFont::Bold, orange);
-  s.grandValue = run(SampleInvoiceData::money(d.grandTotal), n(15, 10), QFont::Bold, orange);
+  s.grandValue = run(preview::money(d, d.grandTotal), n(15, 10), QFont::Bold, orange);
 
   s.signGap = n(12, 8);
   s.stamp = CardPageDesign::Stamp::circle;
@@ -183,7 +183,7 @@ void PremiumBlueOrangePreview::squareLedger(CardPageDesign& s, const SampleInvoi
   s.wordsBoxed = false;
   s.wordsPad = 0;
   s.wordsLabel = run(QStringLiteral("AMOUNT IN WORDS"), n(8, 6), QFont::Bold, colours.muted);
-  s.wordsValue = run(SampleInvoiceData::money(d.grandTotal) + QStringLiteral(" Only"), body, QFont::Bold, ink);
+  s.wordsValue = run(preview::money(d, d.grandTotal) + QStringLiteral(" Only"), body, QFont::Bold, ink);
 
   s.totalLabelColor = colours.muted;
   s.dividerColor = colours.rule;

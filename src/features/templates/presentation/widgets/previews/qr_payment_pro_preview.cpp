@@ -78,12 +78,12 @@ CardPageDesign QrPaymentProPreview::pageDesign(const SampleInvoiceData& d, bool 
   s.payment = pay;
 
   s.totalsWidth = n(280, 190);
-  s.totals = {{QStringLiteral("Sub Total"), SampleInvoiceData::money(d.subtotal), ink},
-              {QStringLiteral("Discount"), QStringLiteral("- ") + SampleInvoiceData::money(d.discount), ink}};
+  s.totals = {{QStringLiteral("Sub Total"), preview::money(d, d.subtotal), ink},
+              {QStringLiteral("Discount"), QStringLiteral("- ") + preview::money(d, d.discount), ink}};
   s.grandFill.reset();
   s.grandLabel = run(QStringLiteral("GRAND TOTAL"), n(14, 10), QFont::Bold, ink);
-  s.grandValue = run(SampleInvoiceData::money(d.grandTotal), n(14, 10), QFont::Bold, orange);
-  s.afterGrand = {{QStringLiteral("Due Amount"), SampleInvoiceData::money(d.balanceDue), orange}};
+  s.grandValue = run(preview::money(d, d.grandTotal), n(14, 10), QFont::Bold, orange);
+  s.afterGrand = {{QStringLiteral("Due Amount"), preview::money(d, d.balanceDue), orange}};
 
   s.stamp = CardPageDesign::Stamp::none;
   s.signatureWord.reset();

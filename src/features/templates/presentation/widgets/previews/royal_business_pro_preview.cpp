@@ -10,6 +10,7 @@
 #include "features/templates/presentation/widgets/previews/preview_decorations.h"
 #include "features/templates/presentation/widgets/previews/card_invoice_preview.h"
 #include "features/templates/presentation/widgets/previews/template_preview_builders.h"
+#include "shared/models/business_currency.h"
 
 namespace zk {
 
@@ -28,8 +29,8 @@ constexpr char16_t kRoyalPin = 0xe0c8, kRoyalPhone = 0xe0cd, kRoyalMail = 0xe0be
                    kRoyalPayments = 0xef63, kRoyalNotes = 0xe26c, kRoyalSeal = 0xef76, kRoyalQr = 0xef6b,
                    kRoyalCheque = 0xe870, kRoyalCash = 0xe227;
 
-// `money` without its rupee sign.
-QString royalPlain(double amount) { return SampleInvoiceData::money(amount).remove(QStringLiteral("₹")); }
+// `money` without its currency sign.
+QString royalPlain(double amount) { return SampleInvoiceData::formatCurrency(amount); }
 
 QString royalTruncated(double value) { return QString::number(static_cast<long long>(std::trunc(value))); }
 
@@ -173,10 +174,12 @@ double paintRoyalBilledTo(const RoyalPage& g, double y) {
     QString value;
     bool gold;
   };
+  // The grand total's coin carries the bill's own currency sign.
+  const bool rupees = BusinessCurrencyCodes::normalize(d.currencyCode) == BusinessCurrencyCodes::inr;
   const Figure stats[] = {{"TOTAL ITEMS", kRoyalCart, QString::number(d.items.size()), false},
-                          {"SUB TOTAL", kRoyalReceipt, SampleInvoiceData::money(d.subtotal), false},
-                          {"TOTAL TAX", kRoyalPercent, SampleInvoiceData::money(d.taxAmount), false},
-                          {"GRAND TOTAL", kRoyalRupee, SampleInvoiceData::money(d.grandTotal), true}};
+                          {"SUB TOTAL", kRoyalReceipt, preview::money(d, d.subtotal), false},
+                          {"TOTAL TAX", kRoyalPercent, preview::money(d, d.taxAmount), false},
+                          {"GRAND TOTAL", rupees ? kRoyalRupee : kRoyalCash, preview::money(d, d.grandTotal), true}};
   const double fw = figures.width() / 4;
   for (int i = 0; i < 4; ++i) {
     const Figure& f = stats[i];
@@ -272,11 +275,11 @@ void paintRoyalBottomBlocks(const RoyalPage& g, double y, double bottomHeight, c
   preview::fillBox(p, summary, kRoyalPanel, kRoyalLine, 0.8 * s, 6 * s);
   const GstHalves halves = splitGstHalves(d.taxAmount);
   const std::pair<QString, QString> summaryLines[] = {
-      {QStringLiteral("Sub Total"), SampleInvoiceData::money(d.subtotal)},
-      {QStringLiteral("Discount"), QStringLiteral("- ") + SampleInvoiceData::money(d.discount)},
-      {QStringLiteral("Taxable Amount"), SampleInvoiceData::money(d.subtotal - d.discount)},
-      {preview::halfTaxLabel(d, QStringLiteral("CGST"), QStringLiteral("CGST (9%)")), SampleInvoiceData::money(halves.cgst)},
-      {preview::halfTaxLabel(d, QStringLiteral("SGST"), QStringLiteral("SGST (9%)")), SampleInvoiceData::money(halves.sgst)}};
+      {QStringLiteral("Sub Total"), preview::money(d, d.subtotal)},
+      {QStringLiteral("Discount"), QStringLiteral("- ") + preview::money(d, d.discount)},
+      {QStringLiteral("Taxable Amount"), preview::money(d, d.subtotal - d.discount)},
+      {preview::halfTaxLabel(d, QStringLiteral("CGST"), QStringLiteral("CGST (9%)")), preview::money(d, halves.cgst)},
+      {preview::halfTaxLabel(d, QStringLiteral("SGST"), QStringLiteral("SGST (9%)")), preview::money(d, halves.sgst)}};
   const QRectF sum = summary.adjusted(8 * s, 6 * s, -8 * s, 0);
   yy = sum.top();
   auto summaryLine_ = [&](const QString& label, const QString& value) {
@@ -290,10 +293,10 @@ void paintRoyalBottomBlocks(const RoyalPage& g, double y, double bottomHeight, c
   const QRectF grand(summary.left(), yy + 2 * s, summary.width(), bandHeight);
   p.fillRect(grand, kRoyalNavy);
   preview::centred(p, grand.adjusted(8 * s, 0, -8 * s, 0), QStringLiteral("GRAND TOTAL"), bandFont, Qt::white);
-  preview::centred(p, grand.adjusted(8 * s, 0, -8 * s, 0), SampleInvoiceData::money(d.grandTotal), bandFont, Qt::white,
+  preview::centred(p, grand.adjusted(8 * s, 0, -8 * s, 0), preview::money(d, d.grandTotal), bandFont, Qt::white,
                    Qt::AlignRight);
   yy = grand.bottom() + 2 * s;
-  summaryLine_(QStringLiteral("Round Off"), QStringLiteral("₹0.00"));
+  summaryLine_(QStringLiteral("Round Off"), preview::money(d, 0));
   {
     const QRectF payable(summary.left(), yy + 2 * s, summary.width(), summary.bottom() - yy - 2 * s);
     QPainterPath path;
@@ -307,7 +310,7 @@ void paintRoyalBottomBlocks(const RoyalPage& g, double y, double bottomHeight, c
     path.closeSubpath();
     p.fillPath(path, kRoyalGold);
     preview::centred(p, payable.adjusted(8 * s, 0, -8 * s, 0), QStringLiteral("AMOUNT PAYABLE"), bandFont, Qt::white);
-    preview::centred(p, payable.adjusted(8 * s, 0, -8 * s, 0), SampleInvoiceData::money(d.grandTotal), bandFont,
+    preview::centred(p, payable.adjusted(8 * s, 0, -8 * s, 0), preview::money(d, d.grandTotal), bandFont,
                      Qt::white, Qt::AlignRight);
   }
 }
@@ -435,16 +438,19 @@ void RoyalBusinessProPreview::paintPage(QPainter& p, const QSizeF& size) const {
   const double summaryLine = preview::lineHeight(summaryFont) + 5 * s;
   const double bandHeight = preview::lineHeight(font(10, QFont::Bold)) + 8 * s;
   const double bottomHeight = summaryLine * 6 + 2 * bandHeight + 16 * s;
+  // The amount-in-words bar and its gaps, only where the PDF spells the amount (rupees).
+  const bool words = preview::spellsAmount(d);
   const double wordsHeight = preview::lineHeight(bodyBold) + 14 * s;
+  const double wordsBlock = words ? wordsHeight + 10 * s : 0;
   const double footerHeight = 16 * s * 1.6 + line * 3 + 6 * s;
-  const double tableBottom = content.bottom() - footerHeight - 10 * s - wordsHeight - 8 * s - bottomHeight - 10 * s;
+  const double tableBottom = content.bottom() - footerHeight - wordsBlock - 8 * s - bottomHeight - 10 * s;
   const QRectF table(content.left(), y, content.width(), std::max(0.0, tableBottom - y));
   paintItems(p, table, s);
   y = table.bottom() + 10 * s;
 
   paintRoyalBottomBlocks(g, y, bottomHeight, summaryFont, summaryLine, bandHeight);
   y += bottomHeight + 8 * s;
-  y = paintRoyalAmountInWords(g, y, wordsHeight);
+  if (words) y = paintRoyalAmountInWords(g, y, wordsHeight);
   paintRoyalFooter(g, y);
   p.restore();
 }

@@ -44,7 +44,7 @@ CardPageDesign ShopStampClassicPreview::pageDesign(const SampleInvoiceData& d, b
   // Every total in the same ink; only the total payable stands out.
   for (CardPageDesign::Total& t : s.totals) t.color = ink;
   s.grandLabel = run(QStringLiteral("TOTAL PAYABLE"), n(12, 8), QFont::Bold, ink);
-  s.grandValue = run(SampleInvoiceData::money(d.grandTotal), n(15, 10), QFont::Bold, dark);
+  s.grandValue = run(preview::money(d, d.grandTotal), n(15, 10), QFont::Bold, dark);
 
   s.stampSize = n(65, 40);
   s.stampBorderWidth = 1;

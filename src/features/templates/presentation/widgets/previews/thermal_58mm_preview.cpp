@@ -106,22 +106,22 @@ void Thermal58mmPreview::paintPage(QPainter& p, const QSizeF& size) const {
     line(item.name, bold, Qt::AlignLeft);
     const double h = QFontMetricsF(regular).height() * 1.18;
     p.setFont(regular);
-    const QString detail = receiptQuantity(item.quantity) + QLatin1Char(' ') + item.unit + QStringLiteral(" x ₹") +
+    const QString detail = receiptQuantity(item.quantity) + QLatin1Char(' ') + item.unit + QStringLiteral(" x ") + preview::currencySymbol(d) +
                            SampleInvoiceData::formatCurrency(item.rate);
     p.drawText(QRectF(left, y, w * 5 / 7, h), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(regular).elidedText(detail, Qt::ElideRight, w * 5 / 7));
     p.drawText(QRectF(left + w * 5 / 7, y, w * 2 / 7, h), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("₹") + SampleInvoiceData::formatCurrency(item.amount));
+               preview::money(d, item.amount));
     y += h;
     if (y > paper.bottom()) break;
   }
   divider();
-  pair(QStringLiteral("Subtotal"), SampleInvoiceData::money(d.subtotal), false);
-  pair(QStringLiteral("GST"), SampleInvoiceData::money(d.taxAmount), false);
-  pair(QStringLiteral("Paid"), SampleInvoiceData::money(d.paidAmount), false);
-  pair(QStringLiteral("Due"), SampleInvoiceData::money(d.balanceDue), false);
+  pair(QStringLiteral("Subtotal"), preview::money(d, d.subtotal), false);
+  pair(QStringLiteral("GST"), preview::money(d, d.taxAmount), false);
+  pair(QStringLiteral("Paid"), preview::money(d, d.paidAmount), false);
+  pair(QStringLiteral("Due"), preview::money(d, d.balanceDue), false);
   divider();
-  pair(QStringLiteral("TOTAL"), SampleInvoiceData::money(d.grandTotal), true);
+  pair(QStringLiteral("TOTAL"), preview::money(d, d.grandTotal), true);
   y += sz(10, 6);
   const double glyph = sz(82, 54);
   paintQrGlyph(p, QRectF(paper.center().x() - glyph / 2, y, glyph, glyph), QColor(0x1E293B));

@@ -48,7 +48,7 @@ CardPageDesign WholesaleProInvoicePreview::pageDesign(const SampleInvoiceData& d
 
   s.totals[1].color = teal;
   s.grandLabel = run(QStringLiteral("TOTAL PAYABLE"), body, QFont::Bold, ink);
-  s.grandValue = run(SampleInvoiceData::money(d.grandTotal), n(15, 10), QFont::Bold, slate);
+  s.grandValue = run(preview::money(d, d.grandTotal), n(15, 10), QFont::Bold, slate);
 
   s.stampSize = n(50, 30);
   s.stampGap = n(14, 8);

@@ -269,13 +269,16 @@ void ZorviBlueProPreview::paintPage(QPainter& p, const QSizeF& size) const {
   const double ruleGap = c(16, 34);
   const double left = w - totalsWidth - 2 * ruleGap - 1;
   const QFont wordsFont = font(c(8.2, 12.5), QFont::Bold);
-  const QString words = SampleInvoiceData::money(d.grandTotal) + QStringLiteral(" Only");
+  const QString words = preview::money(d, d.grandTotal) + QStringLiteral(" Only");
+  // The words block is left out, title and all, where the PDF spells nothing (not rupees).
+  const bool spelt = preview::spellsAmount(d);
+  const double wordsBlock =
+      spelt ? preview::lineHeight(section) + c(5, 10) + preview::height(words, wordsFont, left, compact() ? 1 : 2, true) + c(9, 18)
+            : 0;
   const double panelPad = c(8, 14);
   const double tile = c(56, 88);
   // The words, the hairline and the payment panel under one another.
-  const double paymentBlock = preview::lineHeight(section) + c(5, 10) +
-                              preview::height(words, wordsFont, left, compact() ? 1 : 2, true) + c(9, 18) +
-                              c(0.8, 1) + c(12, 22) + tile + 2 * panelPad;
+  const double paymentBlock = wordsBlock + c(0.8, 1) + c(12, 22) + tile + 2 * panelPad;
   const double paymentHeight = std::max({totalsHeight, c(118, 180), paymentBlock});
   const double tableHeight = std::max(0.0, content.bottom() - footerHeight - c(12, 22) - paymentHeight - gap - y);
   paintItems(p, QRectF(x, y, w, tableHeight));
@@ -283,10 +286,13 @@ void ZorviBlueProPreview::paintPage(QPainter& p, const QSizeF& size) const {
 
   {
     const double top = y;
-    double ly = top + preview::text(p, QRectF(x, top, left, 40), QStringLiteral("AMOUNT IN WORDS"), section, kZorviBlue);
-    ly += c(5, 10);
-    ly += preview::text(p, QRectF(x, ly, left, 80), words, wordsFont, kZorviNavy, Qt::AlignLeft, compact() ? 1 : 2);
-    ly += c(9, 18);
+    double ly = top;
+    if (spelt) {
+      ly += preview::text(p, QRectF(x, top, left, 40), QStringLiteral("AMOUNT IN WORDS"), section, kZorviBlue);
+      ly += c(5, 10);
+      ly += preview::text(p, QRectF(x, ly, left, 80), words, wordsFont, kZorviNavy, Qt::AlignLeft, compact() ? 1 : 2);
+      ly += c(9, 18);
+    }
     p.fillRect(QRectF(x, ly, left, c(0.8, 1)), kZorviRule);
     ly += c(0.8, 1) + c(12, 22);
     const QRectF panel(x, ly, left, tile + 2 * panelPad);
@@ -314,13 +320,13 @@ void ZorviBlueProPreview::paintPage(QPainter& p, const QSizeF& size) const {
     const QRectF totals(content.right() - totalsWidth, top, totalsWidth, totalsHeight);
     const GstHalves halves = splitGstHalves(d.taxAmount);
     const std::tuple<QString, QString, QColor> lines[] = {
-        {QStringLiteral("Sub Total"), SampleInvoiceData::money(d.subtotal), kZorviNavy},
-        {QStringLiteral("Discount"), QStringLiteral("- ") + SampleInvoiceData::money(d.discount), kZorviGreen},
-        {QStringLiteral("Taxable Amount"), SampleInvoiceData::money(d.subtotal - d.discount), kZorviNavy},
+        {QStringLiteral("Sub Total"), preview::money(d, d.subtotal), kZorviNavy},
+        {QStringLiteral("Discount"), QStringLiteral("- ") + preview::money(d, d.discount), kZorviGreen},
+        {QStringLiteral("Taxable Amount"), preview::money(d, d.subtotal - d.discount), kZorviNavy},
         {preview::halfTaxLabel(d, QStringLiteral("CGST"), QStringLiteral("CGST (6%)")),
-         SampleInvoiceData::money(halves.cgst), kZorviNavy},
+         preview::money(d, halves.cgst), kZorviNavy},
         {preview::halfTaxLabel(d, QStringLiteral("SGST"), QStringLiteral("SGST (6%)")),
-         SampleInvoiceData::money(halves.sgst), kZorviNavy}};
+         preview::money(d, halves.sgst), kZorviNavy}};
     double ry = totals.top();
     for (const auto& [label, value, color] : lines) {
       const QRectF row(totals.left(), ry, totals.width(), totalLine);
@@ -333,7 +339,7 @@ void ZorviBlueProPreview::paintPage(QPainter& p, const QSizeF& size) const {
     preview::fillBox(p, grand, kZorviPanel, std::nullopt, 0, 8);
     preview::centred(p, grand.adjusted(c(10, 18), 0, -c(10, 18), 0), QStringLiteral("GRAND TOTAL"), grandLabel,
                      kZorviBlue);
-    preview::centred(p, grand.adjusted(c(10, 18), 0, -c(10, 18), 0), SampleInvoiceData::money(d.grandTotal),
+    preview::centred(p, grand.adjusted(c(10, 18), 0, -c(10, 18), 0), preview::money(d, d.grandTotal),
                      grandValue, kZorviBlue, Qt::AlignRight);
     y = top + paymentHeight + c(12, 22);
   }
@@ -411,7 +417,7 @@ void ZorviBlueProPreview::paintItems(QPainter& p, const QRectF& area) const {
     const SampleInvoiceItem& item = d.items[static_cast<size_t>(k)];
     row(y,
         {QString::number(k + 1), item.name, item.hsnCode, preview::wholeQuantity(item.quantity),
-         SampleInvoiceData::money(item.rate), SampleInvoiceData::money(item.amount)},
+         preview::money(d, item.rate), preview::money(d, item.amount)},
         std::nullopt, kZorviNavy, false);
     y += fit.rowHeight;
   }

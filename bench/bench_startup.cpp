@@ -1,7 +1,7 @@
-// Start-up as a shop sees it, whole processes, side by side with a minimal Qt Widgets window
-// (startup_minimal_window): the program with a new user (it settles on the login screen) and the
-// program of a signed-in shop (splash, then the dashboard), each started afresh, under an Xvfb of
-// the bench's own at 1280x1024x24.
+// Start-up as a shop sees it, whole processes, side by side with a bare Qt Widgets window
+// (startup_minimal_window: a QWidget of the program's size, shown): the program with a new user
+// (it settles on the login screen) and the program of a signed-in shop (splash, then the
+// dashboard), each started afresh, under an Xvfb of the bench's own at 1280x1024x24.
 //
 // For each process, from just before it is started:
 //   maps     the first MapNotify of a top-level window (the root's substructure events);
@@ -311,7 +311,7 @@ int main(int argc, char** argv) {
                                     QStringLiteral("200"));
   const QCommandLineOption programOpt(QStringLiteral("program"), QStringLiteral("The program."), QStringLiteral("path"),
                                       QDir(bin).filePath(QStringLiteral("../zorvikavro")));
-  const QCommandLineOption minimalOpt(QStringLiteral("minimal"), QStringLiteral("The minimal window."),
+  const QCommandLineOption minimalOpt(QStringLiteral("minimal"), QStringLiteral("The bare window."),
                                       QStringLiteral("path"), QDir(bin).filePath(QStringLiteral("startup_minimal_window")));
   const QCommandLineOption beforeOpt(QStringLiteral("before"),
                                      QStringLiteral("Another build of the program, run beside it in the same rounds."),
@@ -348,7 +348,9 @@ int main(int argc, char** argv) {
       QString home;
       std::vector<Run> runs;
     };
-    std::vector<Case> cases{{"minimal window", cli.value(minimalOpt), minimalHome, {}},
+    // Another reference (--minimal) is named as such: the goals are set against the bare window.
+    const char* reference = cli.isSet(minimalOpt) ? "reference window" : "bare window";
+    std::vector<Case> cases{{reference, cli.value(minimalOpt), minimalHome, {}},
                             {"program, login screen", cli.value(programOpt), newHome, {}},
                             {"program, signed-in shop", cli.value(programOpt), shopHome, {}}};
     if (cli.isSet(beforeOpt)) {
@@ -379,11 +381,11 @@ int main(int argc, char** argv) {
       std::printf("%-26s %9.1f %8.0f %11.1f %9.1f %8.1f  %s\n", c.name, median(m), median(f), median(s), median(cpu),
                   median(mem), late.isEmpty() ? "none" : qPrintable(late.join(QLatin1Char(' '))));
     }
-    std::printf("signed-in shop maps at %.2fx the minimal window (goal 1.5x); login screen RSS %.2fx (goal 1.3x)\n",
-                maps[2] / maps[0], rss[1] / rss[0]);
+    std::printf("signed-in shop maps at %.2fx the %s (goal 1.5x); login screen RSS %.2fx (goal 1.2x)\n",
+                maps[2] / maps[0], reference, rss[1] / rss[0]);
     if (cases.size() > 3)
-      std::printf("before: signed-in shop maps at %.2fx the minimal window; login screen RSS %.2fx\n",
-                  maps[4] / maps[0], rss[3] / rss[0]);
+      std::printf("before: signed-in shop maps at %.2fx the %s; login screen RSS %.2fx\n", maps[4] / maps[0],
+                  reference, rss[3] / rss[0]);
   }
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);

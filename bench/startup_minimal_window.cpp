@@ -1,15 +1,11 @@
-// The reference of bench_startup: the least a Qt Widgets program does to show a window of the
-// program's size with a line of text, and then nothing more.
+// The reference of bench_startup: a bare Qt Widgets window of the program's size, shown (and so
+// mapped), and then nothing more: no layout, no text, so no font is loaded or shaped before it maps.
 #include <QApplication>
-#include <QLabel>
-#include <QVBoxLayout>
 #include <QWidget>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QWidget window;
-  auto* layout = new QVBoxLayout(&window);
-  layout->addWidget(new QLabel(QStringLiteral("ZorviKavro"), &window));
   window.resize(1280, 860);
   window.show();
   return app.exec();

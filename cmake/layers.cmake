@@ -4,13 +4,13 @@
 # (layers/zk_models/shared/models -> src/shared/models), and the roots of the libraries it links:
 # an include against the layers' direction names a file no root of that library holds and fails
 # to build. A quoted include is first looked for beside the including file, and no folder holds
-# two layers, so that lookup finds nothing of another layer either.
+# two layers, so that lookup finds nothing of another layer either. There are no exceptions: what
+# pairs a lower piece with a screen is handed down from above (a registration, a factory).
 set(ZK_LAYERS_DIR "${CMAKE_BINARY_DIR}/layers")
 # Made anew at every configure, so a folder removed from the lists disappears too (the removal
 # deletes the links, never what they point to).
 file(REMOVE_RECURSE "${ZK_LAYERS_DIR}")
 set_property(GLOBAL PROPERTY ZK_LAYER_ROOTS)
-set_property(GLOBAL PROPERTY ZK_LAYER_OWNERS)
 
 function(zk_layer_link root path)
   get_filename_component(dir "${root}/${path}" DIRECTORY)
@@ -34,52 +34,8 @@ function(zk_layer_root target)
   set(root "${ZK_LAYERS_DIR}/${target}")
   foreach(path IN LISTS ARGN)
     zk_layer_link("${root}" "${path}")
-    set_property(GLOBAL APPEND PROPERTY ZK_LAYER_OWNERS "${path}=${target}")
   endforeach()
   zk_target_root(${target} "${root}")
-endfunction()
-
-# The library whose root holds a file under src/: the one of the longest entry it lies in.
-function(zk_library_of out path)
-  get_property(owners GLOBAL PROPERTY ZK_LAYER_OWNERS)
-  set(best "")
-  set(best_length 0)
-  foreach(entry IN LISTS owners)
-    string(REGEX REPLACE "=[^=]*$" "" prefix "${entry}")
-    string(LENGTH "${prefix}" length)
-    string(SUBSTRING "${path}/" 0 ${length} head)
-    string(SUBSTRING "${path}/" ${length} 1 next)
-    if(head STREQUAL prefix AND next STREQUAL "/" AND length GREATER best_length)
-      string(REGEX REPLACE "^.*=" "" best "${entry}")
-      set(best_length ${length})
-    endif()
-  endforeach()
-  if(NOT best)
-    message(FATAL_ERROR "No library's root holds src/${path}")
-  endif()
-  set(${out} ${best} PARENT_SCOPE)
-endfunction()
-
-# zk_allow_includes(<library> <header>...): an include against the direction that stays allowed
-# until the code moves. The library sees just these headers of the higher layers (with those they
-# include in turn, listed too) and links the libraries that build them.
-function(zk_allow_includes target)
-  set(root "${ZK_LAYERS_DIR}/allowed/${target}")
-  set(owners)
-  foreach(header IN LISTS ARGN)
-    if(NOT EXISTS "${CMAKE_SOURCE_DIR}/src/${header}")
-      message(FATAL_ERROR "The allowed include ${header} of ${target} names no file: remove it from the list")
-    endif()
-    zk_layer_link("${root}" "${header}")
-    zk_library_of(owner "${header}")
-    list(APPEND owners ${owner})
-  endforeach()
-  zk_target_root(${target} "${root}")
-  list(REMOVE_DUPLICATES owners)
-  foreach(owner IN LISTS owners)
-    # The symbols only: the owner's own root stays out of sight.
-    target_link_libraries(${target} PRIVATE "$<LINK_ONLY:${owner}>")
-  endforeach()
 endfunction()
 
 # Every root, for the tests and benchmarks, which reach into any layer: call after the libraries.

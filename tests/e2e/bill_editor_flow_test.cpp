@@ -16,7 +16,7 @@
 #include "features/billing/presentation/widgets/select_product_popup.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/routing/router.h"
-#include "shared/providers/local_cache_provider.h"
+#include "providers/local_cache_provider.h"
 #include "support/program_instance.h"
 #include "support/test_support.h"
 

@@ -28,7 +28,7 @@
 #include "core/widgets/barcode_scan_button.h"
 #include "platform/backend/auth/task_runner.h"
 #include "platform/routing/router.h"
-#include "shared/providers/local_cache_provider.h"
+#include "providers/local_cache_provider.h"
 #include "support/program_instance.h"
 #include "support/test_support.h"
 

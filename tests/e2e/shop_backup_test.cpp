@@ -22,7 +22,7 @@
 #include "platform/routing/router.h"
 #include "shared/local_models/cached_bill.h"
 #include "shared/local_models/local_record_rows.h"
-#include "shared/providers/local_cache_provider.h"
+#include "providers/local_cache_provider.h"
 #include "support/plain_sqlite.h"
 #include "support/program_instance.h"
 

@@ -9,7 +9,7 @@
 #include "features/settings/domain/providers/settings_provider.h"
 #include "platform/async/task_probe.h"
 #include "platform/backend/embedded_document_store.h"
-#include "shared/providers/local_cache_provider.h"
+#include "providers/local_cache_provider.h"
 #include "support/test_support.h"
 
 namespace zk {

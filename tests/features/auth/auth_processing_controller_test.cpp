@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "features/auth/auth_fakes.h"
-#include "features/auth/presentation/providers/logout_controller.h"
+#include "features/auth/domain/providers/logout_controller.h"
 #include "platform/async/completer.h"
 #include "platform/backend/auth/task_runner.h"
 

@@ -6,8 +6,8 @@
 
 #include "features/auth/domain/sign_in_failures.h"
 #include "features/auth/domain/sign_in_time_limits.h"
+#include "features/auth/domain/providers/logout_controller.h"
 #include "features/auth/presentation/providers/auth_processing_controller.h"
-#include "features/auth/presentation/providers/logout_controller.h"
 #include "features/auth/sign_in_gates.h"
 #include "platform/async/task_probe.h"
 #include "platform/backend/auth/task_runner.h"

@@ -19,7 +19,7 @@
 #include "features/dashboard/presentation/widgets/dashboard_home_widgets.h"
 #include "platform/async/virtual_clock.h"
 #include "platform/backend/auth/task_runner.h"
-#include "shared/providers/local_cache_provider.h"
+#include "providers/local_cache_provider.h"
 #include "support/program_instance.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"

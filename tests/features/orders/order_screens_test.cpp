@@ -22,7 +22,7 @@
 #include "features/orders/presentation/widgets/order_action_bar.h"
 #include "features/orders/presentation/widgets/order_reason_dialog.h"
 #include "features/orders/presentation/widgets/orders_page_footer.h"
-#include "shared/providers/local_cache_provider.h"
+#include "providers/local_cache_provider.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
 

@@ -1,8 +1,8 @@
 // The sign-in feature over the application's providers: the browser sign-in,
-// the authentication repository, the account processing and the logout.
+// the authentication repository and the logout. The processing screen's
+// controller is built by the screens (auth_processing_controller_factory.h).
 #pragma once
 
-#include "core/auth/account_status_service.h"
 #include "core/crash/crash_providers.h"
 #include "core/providers/account_session_providers.h"
 #include "core/providers/backend_providers.h"
@@ -13,8 +13,7 @@
 #include "features/auth/data/auth_service_adapters.h"
 #include "features/auth/data/repositories/auth_repository.h"
 #include "features/auth/data/services/windows_google_oauth_service.h"
-#include "features/auth/presentation/providers/auth_processing_controller.h"
-#include "features/auth/presentation/providers/logout_controller.h"
+#include "features/auth/domain/providers/logout_controller.h"
 #include "platform/async/fire_and_forget.h"
 
 namespace zk {
@@ -83,29 +82,6 @@ inline std::function<QCoro::Task<void>(QString, std::optional<QString>)> busines
   return [lifecycle](QString next, std::optional<QString> previous) -> QCoro::Task<void> {
     if (auto live = lifecycle.lock()) co_await live->handleBusinessScopeChanged(next, previous);
   };
-}
-
-// A fresh controller for each processing screen.
-inline std::shared_ptr<AuthProcessingController> makeAuthProcessingController(ProviderContainer& ref) {
-  AuthProcessingController::Dependencies deps;
-  deps.repository = ref.read(authRepositoryProvider);
-  deps.localState = ref.read(authLocalStateProvider);
-  deps.cleanup = ref.read(authCleanupProvider);
-  std::weak_ptr<AccountStatusService> status = ref.read(accountStatusServiceProvider);
-  deps.accountStatus = [status](QString uid) -> QCoro::Task<AccountStatusSnapshot> {
-    auto live = status.lock();
-    if (!live) co_return AccountStatusSnapshot{};
-    const AccountStatusSnapshot snapshot = co_await live->getStatus(uid);
-    co_return snapshot;
-  };
-  deps.businessScopeChanged = businessScopeSwitcher(ref);
-  deps.startSync = syncStarter(ref);
-  deps.accountSession = ref.read(signInAccountSessionProvider);
-  std::weak_ptr<AppCrashlyticsService> crash = ref.read(crashlyticsServiceProvider);
-  deps.recordStep = [crash](const QString& step) {
-    if (auto live = crash.lock()) fireAndForget(live->setAuthProcessingStep(step), QStringLiteral("Processing step"));
-  };
-  return std::make_shared<AuthProcessingController>(std::move(deps));
 }
 
 // A fresh controller for each setup wizard.

@@ -7,6 +7,7 @@
 #include "core/routing/page_handle.h"
 #include "core/security/session_security_providers.h"
 #include "features/auth/data/auth_providers.h"
+#include "features/auth/presentation/providers/auth_processing_controller_factory.h"
 #include "features/auth/presentation/screens/auth_processing_screen.h"
 #include "features/auth/presentation/screens/login_screen.h"
 

@@ -7,7 +7,7 @@
 #include "core/providers/service_providers.h"
 #include "features/notifications/data/services/order_notification_service.h"
 #include "features/orders/data/repositories/orders_repository.h"
-#include "shared/providers/local_cache_provider.h"
+#include "providers/local_cache_provider.h"
 
 namespace zk {
 

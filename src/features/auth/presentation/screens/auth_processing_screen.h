@@ -17,7 +17,7 @@
 
 #include "core/widgets/cached_picture.h"
 #include "features/auth/presentation/providers/auth_processing_controller.h"
-#include "features/auth/presentation/providers/logout_controller.h"
+#include "features/auth/domain/providers/logout_controller.h"
 #include "platform/async/clock.h"
 
 class QLabel;

@@ -14,7 +14,7 @@
 #include "features/billing/data/services/invoice_pdf_service_provider.h"
 #include "features/settings/domain/providers/settings_provider.h"
 #include "platform/state/async_value.h"
-#include "shared/providers/local_cache_provider.h"
+#include "providers/local_cache_provider.h"
 
 namespace zk {
 

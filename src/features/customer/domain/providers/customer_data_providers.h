@@ -16,7 +16,7 @@
 #include "features/customer/data/repositories/customer_repository_impl.h"
 #include "platform/async/completer.h"
 #include "platform/state/async_value.h"
-#include "shared/providers/local_cache_provider.h"
+#include "providers/local_cache_provider.h"
 
 namespace zk {
 

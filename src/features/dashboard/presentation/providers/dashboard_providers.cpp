@@ -17,7 +17,7 @@
 #include "features/dashboard/data/dashboard_cache_envelope.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/with_timeout.h"
-#include "shared/providers/local_cache_provider.h"
+#include "providers/local_cache_provider.h"
 
 namespace zk {
 namespace {

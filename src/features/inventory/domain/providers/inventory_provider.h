@@ -14,7 +14,7 @@
 #include "features/inventory/domain/providers/inventory_controller.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
-#include "shared/providers/local_cache_provider.h"
+#include "providers/local_cache_provider.h"
 
 namespace zk {
 

@@ -9,7 +9,7 @@
 #include "features/marketplace/domain/services/marketplace_filter_service.h"
 #include "platform/async/fire_and_forget.h"
 #include "core/providers/backend_providers.h"
-#include "shared/providers/local_cache_provider.h"
+#include "providers/local_cache_provider.h"
 
 namespace zk {
 

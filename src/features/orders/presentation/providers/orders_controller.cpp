@@ -8,7 +8,7 @@
 #include "core/providers/account_session_providers.h"
 #include "core/utils/validators.h"
 #include "platform/async/fire_and_forget.h"
-#include "shared/providers/local_cache_provider.h"
+#include "providers/local_cache_provider.h"
 
 namespace zk {
 

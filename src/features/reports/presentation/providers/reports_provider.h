@@ -28,7 +28,7 @@
 #include "platform/async/completer.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
-#include "shared/providers/local_cache_provider.h"
+#include "providers/local_cache_provider.h"
 
 namespace zk {
 

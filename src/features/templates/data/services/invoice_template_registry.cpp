@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "shared/models/invoice_template_ids.h"
-#include "features/templates/presentation/widgets/previews/template_preview_builders.h"
 #include "features/billing/data/services/pdf/templates/clean_retail_invoice_pdf_template.h"
 #include "features/billing/data/services/pdf/templates/corporate_letterhead_pdf_template.h"
 #include "features/billing/data/services/pdf/templates/marketplace_order_invoice_pdf_template.h"
@@ -34,7 +33,6 @@ struct Entry {
   const char* name;
   const char* category;
   const char* description;
-  TemplatePreviewBuilder preview;
   TemplatePdfRendererBuilder renderer;
 };
 
@@ -46,7 +44,7 @@ InvoiceTemplateDefinition defineA4(const Entry& e, int sortOrder) {
   t.description = QString::fromUtf8(e.description);
   t.paperSizes = {QStringLiteral("a4")};
   t.sortOrder = sortOrder;
-  return {t, e.preview, e.renderer, &defaultA4PreviewSize};
+  return {t, e.renderer, &defaultA4PreviewSize};
 }
 
 }  // namespace
@@ -67,41 +65,36 @@ const std::vector<InvoiceTemplateDefinition>& InvoiceTemplateRegistry::all() {
     thermal.isThermal = true;
     thermal.isUnlisted = true;
     thermal.sortOrder = 1;
-    list.push_back({thermal, &buildThermal58mmPreview, &rendererOf<Thermal58mmPdfTemplate>, &thermalPreviewSize});
+    list.push_back({thermal, &rendererOf<Thermal58mmPdfTemplate>, &thermalPreviewSize});
     const Entry a4[] = {
         {Ids::zorviBluePro, "Zorvi Blue Pro", "modern",
-         "Premium blue invoice with payment QR, GST summary, and signature.", &buildZorviBlueProPreview,
-         &rendererOf<ZorviBlueProPdfTemplate>},
+         "Premium blue invoice with payment QR, GST summary, and signature.", &rendererOf<ZorviBlueProPdfTemplate>},
         {Ids::royalBusinessPro, "Royal Business Pro", "modern",
          "A premium A4 invoice design with royal header, GST summary, QR payment, stamp and signature support.",
-         &buildRoyalBusinessProPreview, &rendererOf<RoyalBusinessProPdfTemplate>},
+         &rendererOf<RoyalBusinessProPdfTemplate>},
         {Ids::modernGstPro, "Modern GST Pro", "modern", "A modern, tax-focused template with prominent GST breakups.",
-         &buildModernGstProPreview, &rendererOf<ModernGstProPdfTemplate>},
+         &rendererOf<ModernGstProPdfTemplate>},
         {Ids::cleanRetailInvoice, "Clean Retail Invoice", "minimal",
-         "A simple, ink-friendly retail template for daily billing.", &buildCleanRetailInvoicePreview,
-         &rendererOf<CleanRetailInvoicePdfTemplate>},
+         "A simple, ink-friendly retail template for daily billing.", &rendererOf<CleanRetailInvoicePdfTemplate>},
         {Ids::premiumBlueOrange, "Premium Blue Orange", "colorful",
-         "A bold, brand-consistent blue and orange SaaS layout.", &buildPremiumBlueOrangePreview,
-         &rendererOf<PremiumBlueOrangePdfTemplate>},
+         "A bold, brand-consistent blue and orange SaaS layout.", &rendererOf<PremiumBlueOrangePdfTemplate>},
         {Ids::wholesaleProInvoice, "Wholesale Pro Invoice", "classic",
-         "Data-dense wholesale layout built for large inventories.", &buildWholesaleProInvoicePreview,
-         &rendererOf<WholesaleProInvoicePdfTemplate>},
+         "Data-dense wholesale layout built for large inventories.", &rendererOf<WholesaleProInvoicePdfTemplate>},
         {Ids::minimalWhiteProfessional, "Minimal White Professional", "minimal",
-         "A clean, white, low-ink layout for professional invoices.", &buildMinimalWhiteProfessionalPreview,
+         "A clean, white, low-ink layout for professional invoices.",
          &rendererOf<MinimalWhiteProfessionalPdfTemplate>},
         {Ids::corporateLetterhead, "Corporate Letterhead", "classic",
          "Premium corporate-style invoice that looks like professional company letterhead.",
-         &buildCorporateLetterheadPreview, &rendererOf<CorporateLetterheadPdfTemplate>},
+         &rendererOf<CorporateLetterheadPdfTemplate>},
         {Ids::shopStampClassic, "Shop Stamp Classic", "classic",
-         "Classic Indian shop invoice style with strong stamp/signature area.", &buildShopStampClassicPreview,
+         "Classic Indian shop invoice style with strong stamp/signature area.",
          &rendererOf<ShopStampClassicPdfTemplate>},
         {Ids::qrPaymentPro, "QR Payment Pro", "modern",
-         "Premium invoice template focused on fast QR/UPI payment collection.", &buildQrPaymentProPreview,
-         &rendererOf<QrPaymentProPdfTemplate>},
+         "Premium invoice template focused on fast QR/UPI payment collection.", &rendererOf<QrPaymentProPdfTemplate>},
         {Ids::marketplaceOrderInvoice, "Marketplace Order Invoice", "modern",
          "A premium B2B order invoice design for retailer-wholesaler marketplace orders, payment collection, GST "
          "billing and delivery-style business transactions.",
-         &buildMarketplaceOrderInvoicePreview, &rendererOf<MarketplaceOrderInvoicePdfTemplate>},
+         &rendererOf<MarketplaceOrderInvoicePdfTemplate>},
     };
     int sortOrder = 2;
     for (const Entry& e : a4) list.push_back(defineA4(e, sortOrder++));

@@ -7,12 +7,9 @@
 
 #include <vector>
 
-class QWidget;
-
 namespace zk {
 
 class PdfInvoiceTemplateRenderer;
-struct SampleInvoiceData;
 
 // What a template is, as lists, cards and the settings store read it.
 struct InvoiceTemplate {
@@ -34,14 +31,13 @@ struct InvoiceTemplate {
   friend bool operator==(const InvoiceTemplate&, const InvoiceTemplate&) = default;
 };
 
-// The on-screen picture of a template, built from sample data and the compact flag.
-using TemplatePreviewBuilder = QWidget* (*)(const SampleInvoiceData& data, bool compact);
+// The on-screen picture of a template is the screens' (TemplatePreviewFactory); the catalogue keeps
+// the size it is laid out at.
 using TemplatePdfRendererBuilder = const PdfInvoiceTemplateRenderer& (*)();
 using TemplatePreviewSizeRule = QSize (*)(bool compact);
 
 struct InvoiceTemplateDefinition {
   InvoiceTemplate invoiceTemplate;
-  TemplatePreviewBuilder previewBuilder = nullptr;
   TemplatePdfRendererBuilder pdfRendererBuilder = nullptr;
   TemplatePreviewSizeRule previewSizeFor = nullptr;
 
@@ -49,10 +45,6 @@ struct InvoiceTemplateDefinition {
   const QString& name() const { return invoiceTemplate.name; }
   // The template's one constant renderer, the same object on every call.
   const PdfInvoiceTemplateRenderer& createPdfRenderer() const { return pdfRendererBuilder(); }
-  // A new preview widget (the caller owns it).
-  QWidget* buildPreview(const SampleInvoiceData& data, bool compact = false) const {
-    return previewBuilder(data, compact);
-  }
   // The logical size the preview is laid out at before it is scaled.
   QSize previewSize(bool compact) const { return previewSizeFor(compact); }
 };

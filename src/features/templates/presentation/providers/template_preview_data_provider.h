@@ -9,7 +9,7 @@
 #include "shared/models/bill.h"
 #include "shared/models/business_profile.h"
 #include "shared/models/sample_invoice_data.h"
-#include "shared/providers/local_cache_provider.h"
+#include "providers/local_cache_provider.h"
 
 namespace zk {
 

@@ -1,4 +1,4 @@
-#include "features/auth/presentation/providers/logout_controller.h"
+#include "features/auth/domain/providers/logout_controller.h"
 
 #include <QtDebug>
 

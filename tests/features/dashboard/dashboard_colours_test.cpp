@@ -10,7 +10,7 @@
 #include "core/widgets/painted_looks.h"
 #include "features/dashboard/presentation/widgets/dashboard_home_widgets.h"
 #include "platform/backend/auth/task_runner.h"
-#include "shared/providers/local_cache_provider.h"
+#include "providers/local_cache_provider.h"
 #include "support/painted_contrast.h"
 #include "support/program_instance.h"
 #include "support/test_support.h"
